@@ -1,0 +1,31 @@
+# Adds <root>/<folder> for every listed folder that has a CMakeLists.txt.
+function(calvian_add_folders root)
+  foreach(folder IN LISTS ARGN)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/${folder}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${root}/${folder}
+                       ${CMAKE_BINARY_DIR}/${root}/${folder})
+    endif()
+  endforeach()
+endfunction()
+
+# calvian_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program registered with ctest.
+function(calvian_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    CALVIAN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    CALVIAN_SHARE="${CALVIAN_SHARE_DIR}"
+    CALVIAN_BIN="${CMAKE_BINARY_DIR}/bin")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# calvian_add_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program in build/bench.
+function(calvian_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
