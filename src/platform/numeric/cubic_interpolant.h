@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "platform/numeric/scattered_interpolant.h"
+#include "platform/numeric/triangulation.h"
+
+namespace calvian::num {
+
+// Cubic interpolation on the triangles: the Clough-Tocher macro-element (each triangle split at
+// its centroid into three cubic pieces), C1 across all edges, with gradients at the data points
+// estimated by `estimateGradients`. Reproduces quadratic data exactly and data points' values;
+// NaN outside the convex hull. The triangulation must outlive the interpolant.
+class CubicInterpolant : public ScatteredInterpolant {
+ public:
+  CubicInterpolant(const Triangulation& triangulation, std::span<const double> z);
+
+ protected:
+  double valueAt(double x, double y, int& cursor) const override;
+
+ private:
+  double inTriangle(int t, const std::array<double, 3>& weights) const;
+
+  const Triangulation& tri_;
+  std::vector<double> z_;
+  std::vector<std::array<double, 2>> gradients_;
+};
+
+}  // namespace calvian::num

@@ -1,0 +1,66 @@
+#include "platform/numeric/sort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/value/error.h"
+
+namespace calvian::num {
+
+namespace {
+
+// a before b in the given direction, NaN as the largest value; false for equal values.
+bool before(double a, double b, SortOrder order) {
+  if (order == SortOrder::Ascending) return !std::isnan(a) && (std::isnan(b) || a < b);
+  return !std::isnan(b) && (std::isnan(a) || a > b);
+}
+
+}  // namespace
+
+SortResult sort(std::span<const double> values, SortOrder order) {
+  SortResult out;
+  out.index.resize(values.size());
+  std::iota(out.index.begin(), out.index.end(), std::size_t{0});
+  std::stable_sort(out.index.begin(), out.index.end(), [&](std::size_t a, std::size_t b) {
+    return before(values[a], values[b], order);
+  });
+  out.values.reserve(values.size());
+  for (std::size_t i : out.index) out.values.push_back(values[i]);
+  return out;
+}
+
+SortRowsResult sortrows(std::span<const double> table, std::size_t columns,
+                        std::span<const SortKey> keys) {
+  if (columns == 0 ? !table.empty() : table.size() % columns != 0) {
+    throw Error("sortrows: the table size is not a whole number of rows");
+  }
+  std::vector<SortKey> all;
+  if (keys.empty()) {
+    for (std::size_t c = 0; c < columns; ++c) all.push_back({c, SortOrder::Ascending});
+    keys = all;
+  }
+  for (const SortKey& k : keys) {
+    if (k.column >= columns) throw Error("sortrows: sort column out of range");
+  }
+  const std::size_t rows = columns == 0 ? 0 : table.size() / columns;
+  SortRowsResult out;
+  out.index.resize(rows);
+  std::iota(out.index.begin(), out.index.end(), std::size_t{0});
+  std::stable_sort(out.index.begin(), out.index.end(), [&](std::size_t a, std::size_t b) {
+    for (const SortKey& k : keys) {
+      const double va = table[a * columns + k.column], vb = table[b * columns + k.column];
+      if (before(va, vb, k.order)) return true;
+      if (before(vb, va, k.order)) return false;
+    }
+    return false;
+  });
+  out.table.reserve(table.size());
+  for (std::size_t r : out.index) {
+    out.table.insert(out.table.end(), table.begin() + r * columns,
+                     table.begin() + (r + 1) * columns);
+  }
+  return out;
+}
+
+}  // namespace calvian::num

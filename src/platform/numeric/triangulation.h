@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/numeric/convhull.h"
+
+namespace calvian::num {
+
+// Why a point set has no triangles.
+enum class TriangulationState {
+  Ok,            // at least one triangle
+  TooFewPoints,  // fewer than three distinct positions
+  Collinear,     // three or more distinct positions, all on one line
+};
+
+// Where a query point fell: the containing triangle and the barycentric weights of its three
+// vertices (in the order of `Triangulation::triangle`). `triangle` is -1 outside the hull; the
+// weights are then meaningless.
+struct TriangleLocation {
+  int triangle = -1;
+  std::array<double, 3> weights{};
+  bool inside() const { return triangle >= 0; }
+};
+
+// Delaunay triangulation of scattered points in the plane. Points are addressed by their index
+// in the input (0-based); points that share a position are represented by the lowest of their
+// indices, the others belong to no triangle. The triangles are counter-clockwise. A set that
+// cannot be triangulated (too few distinct points, all collinear) gives an empty triangulation
+// with a state that says why; nothing throws for it. Non-finite coordinates are refused.
+class Triangulation {
+ public:
+  Triangulation() = default;
+  Triangulation(std::span<const double> x, std::span<const double> y);
+
+  TriangulationState state() const { return state_; }
+  bool degenerate() const { return state_ != TriangulationState::Ok; }
+  // A sentence saying why the set is degenerate; empty when it is not.
+  std::string degenerateReason() const;
+
+  std::size_t pointCount() const { return x_.size(); }
+  std::span<const double> x() const { return x_; }
+  std::span<const double> y() const { return y_; }
+
+  std::size_t triangleCount() const { return triangles_.size(); }
+  const std::vector<std::array<int, 3>>& triangles() const { return triangles_; }
+  const std::array<int, 3>& triangle(int t) const { return triangles_[t]; }
+  // Neighbour k of triangle t lies across the edge opposite vertex k; -1 on the hull.
+  const std::array<int, 3>& neighbours(int t) const { return neighbours_[t]; }
+  // One triangle having point i as a vertex; -1 for duplicates and for degenerate sets.
+  int triangleOf(int point) const { return vertexTriangle_[point]; }
+
+  // The triangle containing (x, y) and the barycentric weights there. Points on an edge or a
+  // vertex are inside. `hint` is a triangle to start the walk from (the previous answer for
+  // coherent queries); -1 starts from a coarse index of the plane.
+  TriangleLocation locate(double x, double y, int hint = -1) const;
+  // The triangle containing (x, y), or -1 outside the hull. `cursor` is where the walk starts
+  // (-1: from the coarse index); on return it holds the last triangle visited, a good start for
+  // the next nearby query.
+  int findTriangle(double x, double y, int& cursor) const;
+  // Barycentric weights of (x, y) in triangle t: they sum to one (to rounding), are >= 0 inside,
+  // and are exactly 1 and 0 on a vertex.
+  std::array<double, 3> barycentric(int t, double x, double y) const;
+  // The triangulated point nearest to (x, y), found by a greedy walk over the Delaunay graph;
+  // among equally near points the walk prefers the lower index. -1 for a degenerate set.
+  int nearestPoint(double x, double y) const;
+  // Convex hull of the input points (see `convhull`).
+  ConvexHull convexHull() const { return convhull(x_, y_); }
+
+ private:
+  void buildStartIndex();
+  int startTriangle(double x, double y) const;
+
+  std::vector<double> x_, y_;
+  std::vector<std::array<int, 3>> triangles_;
+  std::vector<std::array<int, 3>> neighbours_;
+  std::vector<int> vertexTriangle_;
+  TriangulationState state_ = TriangulationState::TooFewPoints;
+  // Coarse cells over the bounding box, each holding a triangle near it, to start walks.
+  std::vector<int> startCells_;
+  int cellsX_ = 0, cellsY_ = 0;
+  double cellX0_ = 0, cellY0_ = 0, cellW_ = 1, cellH_ = 1;
+};
+
+}  // namespace calvian::num

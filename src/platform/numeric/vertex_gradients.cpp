@@ -1,0 +1,128 @@
+#include "platform/numeric/vertex_gradients.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/numeric/parallel_for.h"
+
+namespace calvian::num {
+
+namespace {
+
+// Neighbours of every vertex in compressed rows, each neighbour once.
+struct Adjacency {
+  std::vector<int> start, list;
+  std::span<const int> of(int v) const {
+    return {list.data() + start[v], static_cast<std::size_t>(start[v + 1] - start[v])};
+  }
+};
+
+Adjacency buildAdjacency(const Triangulation& tri) {
+  // Every interior edge is seen once in each direction by its two triangles; a hull edge only
+  // once, so it is added in both directions.
+  const std::size_t n = tri.pointCount();
+  Adjacency adj;
+  adj.start.assign(n + 1, 0);
+  auto forEachDirected = [&](auto&& add) {
+    for (std::size_t t = 0; t < tri.triangleCount(); ++t) {
+      const auto& v = tri.triangle(static_cast<int>(t));
+      const auto& nb = tri.neighbours(static_cast<int>(t));
+      for (int k = 0; k < 3; ++k) {
+        const int a = v[(k + 1) % 3], b = v[(k + 2) % 3];
+        add(a, b);
+        if (nb[k] < 0) add(b, a);
+      }
+    }
+  };
+  forEachDirected([&](int a, int) { ++adj.start[a + 1]; });
+  for (std::size_t i = 0; i < n; ++i) adj.start[i + 1] += adj.start[i];
+  adj.list.resize(adj.start[n]);
+  std::vector<int> fill(adj.start.begin(), adj.start.end() - 1);
+  forEachDirected([&](int a, int b) { adj.list[fill[a]++] = b; });
+  return adj;
+}
+
+using Matrix5 = Eigen::Matrix<double, 5, 5>;
+using Vector5 = Eigen::Matrix<double, 5, 1>;
+
+constexpr std::size_t kFitPoints = 12;
+
+// Weighted least-squares fit of dz = gx u + gy t + a u^2 + b u t + c t^2 over the nearest
+// neighbours, u and t being offsets scaled by the fitting radius R. The weights
+// ((R - d) / (R d))^2 favour close points and fade out towards R, as in Renka and Cline's
+// gradient estimates; they keep one-sided stencils on the hull well behaved.
+std::array<double, 2> fitGradient(const Triangulation& tri, std::span<const double> z, int v,
+                                  const std::vector<std::pair<double, int>>& near) {
+  const auto x = tri.x();
+  const auto y = tri.y();
+  const double radius = 1.1 * std::sqrt(near.back().first);
+  if (!(radius > 0)) return {0, 0};
+  Matrix5 ata = Matrix5::Zero();
+  Vector5 atb = Vector5::Zero();
+  for (const auto& [d2, p] : near) {
+    const double d = std::sqrt(d2);
+    if (d == 0) continue;
+    const double w =
+        ((radius - d) / (radius * d)) * ((radius - d) / (radius * d)) * radius * radius;
+    const double u = (x[p] - x[v]) / radius, t = (y[p] - y[v]) / radius;
+    Vector5 row;
+    row << u, t, u * u, u * t, t * t;
+    ata.noalias() += w * row * row.transpose();
+    atb.noalias() += w * row * (z[p] - z[v]);
+  }
+  if (near.size() >= 5) {
+    const Eigen::LDLT<Matrix5> ldlt(ata);
+    const auto d = ldlt.vectorD().cwiseAbs();
+    if (ldlt.info() == Eigen::Success && d.minCoeff() > 1e-8 * d.maxCoeff()) {
+      const Vector5 s = ldlt.solve(atb);
+      return {s[0] / radius, s[1] / radius};
+    }
+  }
+  // Plane fit when a quadratic is not determined.
+  const Eigen::Matrix2d a2 = ata.topLeftCorner<2, 2>();
+  const double det = a2.determinant();
+  if (!(std::abs(det) > 1e-12 * a2.squaredNorm())) return {0, 0};
+  const Eigen::Vector2d s = a2.inverse() * atb.head<2>();
+  return {s[0] / radius, s[1] / radius};
+}
+
+}  // namespace
+
+std::vector<std::array<double, 2>> estimateGradients(const Triangulation& tri,
+                                                     std::span<const double> z) {
+  const std::size_t n = tri.pointCount();
+  std::vector<std::array<double, 2>> gradients(n, {0.0, 0.0});
+  if (tri.degenerate()) return gradients;
+  const Adjacency adj = buildAdjacency(tri);
+  constexpr std::size_t kBlock = 4096;
+  parallelFor((n + kBlock - 1) / kBlock, [&](std::size_t block) {
+    std::vector<std::pair<double, int>> near;
+    const std::size_t end = std::min(n, (block + 1) * kBlock);
+    for (std::size_t i = block * kBlock; i < end; ++i) {
+      const int v = static_cast<int>(i);
+      if (tri.triangleOf(v) < 0) continue;
+      // Candidates: the first and second rings of Delaunay neighbours; the nearest are kept.
+      near.clear();
+      auto consider = [&](int q) {
+        if (q == v) return;
+        for (const auto& item : near) {
+          if (item.second == q) return;
+        }
+        const double dx = tri.x()[q] - tri.x()[v], dy = tri.y()[q] - tri.y()[v];
+        near.emplace_back(dx * dx + dy * dy, q);
+      };
+      for (int p : adj.of(v)) {
+        consider(p);
+        for (int q : adj.of(p)) consider(q);
+      }
+      if (near.empty()) continue;
+      std::sort(near.begin(), near.end());
+      if (near.size() > kFitPoints) near.resize(kFitPoints);
+      gradients[i] = fitGradient(tri, z, v, near);
+    }
+  });
+  return gradients;
+}
+
+}  // namespace calvian::num

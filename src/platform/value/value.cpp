@@ -1,0 +1,584 @@
+#include "platform/value/value.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/value/error.h"
+
+namespace calvian::val {
+
+namespace {
+
+constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
+
+const Value& emptyValue() {
+  static const Value empty;
+  return empty;
+}
+
+}  // namespace
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Double: return "double";
+    case Kind::Logical: return "logical";
+    case Kind::Char: return "char";
+    case Kind::Cell: return "cell";
+    case Kind::Struct: return "struct";
+  }
+  return "?";
+}
+
+std::size_t numelOf(const Dims& dims) {
+  std::size_t n = 1;
+  for (std::size_t d : dims) n *= d;
+  return n;
+}
+
+Dims normalisedDims(Dims dims) {
+  while (dims.size() < 2) dims.push_back(dims.empty() ? 0 : 1);
+  while (dims.size() > 2 && dims.back() == 1) dims.pop_back();
+  return dims;
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+Value::Value() = default;
+
+Value::Value(double scalar) : dims_{1, 1}, numbers_{scalar} {}
+
+Value::Value(std::string_view utf8) : kind_(Kind::Char), chars_(utf8ToUtf16(utf8)) {
+  dims_ = chars_.empty() ? Dims{0, 0} : Dims{1, chars_.size()};
+}
+
+Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
+
+Value::Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
+
+Value Value::zeros(std::size_t rows, std::size_t cols) {
+  return matrix(rows, cols, std::vector<double>(rows * cols, 0.0));
+}
+
+Value Value::matrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor) {
+  return array({rows, cols}, std::move(columnMajor));
+}
+
+Value Value::array(Dims dims, std::vector<double> columnMajor) {
+  dims = normalisedDims(std::move(dims));
+  if (numelOf(dims) != columnMajor.size()) throw Error("Value: data size does not match dims");
+  Value v;
+  v.dims_ = std::move(dims);
+  v.numbers_ = std::move(columnMajor);
+  return v;
+}
+
+Value Value::row(std::vector<double> values) {
+  const std::size_t n = values.size();
+  return matrix(n == 0 ? 0 : 1, n, std::move(values));
+}
+
+Value Value::row(std::initializer_list<double> values) {
+  return row(std::vector<double>(values));
+}
+
+Value Value::column(std::vector<double> values) {
+  const std::size_t n = values.size();
+  return matrix(n, n == 0 ? 0 : 1, std::move(values));
+}
+
+Value Value::empty(Kind kind) {
+  Value v;
+  v.kind_ = kind;
+  return v;
+}
+
+Value Value::logical(bool b) {
+  Value v(b ? 1.0 : 0.0);
+  v.kind_ = Kind::Logical;
+  return v;
+}
+
+Value Value::logicalMatrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor) {
+  for (double& x : columnMajor) x = (x != 0.0) ? 1.0 : 0.0;
+  Value v = matrix(rows, cols, std::move(columnMajor));
+  v.kind_ = Kind::Logical;
+  return v;
+}
+
+Value Value::fromUtf16(std::u16string units) {
+  const std::size_t n = units.size();
+  return chars({n == 0 ? 0u : 1u, n}, std::move(units));
+}
+
+Value Value::textRows(const std::vector<std::string>& rows) {
+  std::vector<std::u16string> wide;
+  std::size_t width = 0;
+  for (const std::string& r : rows) {
+    wide.push_back(utf8ToUtf16(r));
+    width = std::max(width, wide.back().size());
+  }
+  const std::size_t height = wide.size();
+  std::u16string data(height * width, u' ');
+  for (std::size_t r = 0; r < height; ++r)
+    for (std::size_t c = 0; c < wide[r].size(); ++c) data[c * height + r] = wide[r][c];
+  if (width == 0) return chars({height == 0 ? 0u : height, 0}, {});
+  return chars({height, width}, std::move(data));
+}
+
+Value Value::chars(Dims dims, std::u16string columnMajor) {
+  dims = normalisedDims(std::move(dims));
+  if (numelOf(dims) != columnMajor.size()) throw Error("Value: text size does not match dims");
+  Value v;
+  v.kind_ = Kind::Char;
+  v.dims_ = std::move(dims);
+  v.chars_ = std::move(columnMajor);
+  return v;
+}
+
+Value Value::cell(std::size_t rows, std::size_t cols) {
+  Value v;
+  v.kind_ = Kind::Cell;
+  v.dims_ = {rows, cols};
+  v.items_.resize(rows * cols);
+  return v;
+}
+
+Value Value::cellRow(std::vector<Value> items) {
+  Value v = cell(items.empty() ? 0 : 1, items.size());
+  v.items_ = std::move(items);
+  return v;
+}
+
+Value Value::cellColumn(std::vector<Value> items) {
+  Value v = cell(items.size(), items.empty() ? 0 : 1);
+  v.items_ = std::move(items);
+  return v;
+}
+
+Value Value::cellOfTexts(const std::vector<std::string>& texts) {
+  std::vector<Value> items;
+  items.reserve(texts.size());
+  for (const std::string& t : texts) items.emplace_back(t);
+  return cellColumn(std::move(items));
+}
+
+Value Value::structure() { return structArray(1, 1, {}); }
+
+Value Value::structArray(std::size_t rows, std::size_t cols, std::vector<std::string> fields) {
+  Value v;
+  v.kind_ = Kind::Struct;
+  v.dims_ = {rows, cols};
+  v.fields_ = std::move(fields);
+  v.items_.resize(rows * cols * v.fields_.size());
+  return v;
+}
+
+// ---- shape --------------------------------------------------------------------------------
+
+std::size_t Value::cols() const {
+  std::size_t n = 1;
+  for (std::size_t i = 1; i < dims_.size(); ++i) n *= dims_[i];
+  return n;
+}
+
+std::size_t Value::numel() const { return numelOf(dims_); }
+
+bool Value::isVector() const {
+  return dims_.size() == 2 && (dims_[0] == 1 || dims_[1] == 1) && numel() > 0;
+}
+
+void Value::reshape(Dims dims) {
+  dims = normalisedDims(std::move(dims));
+  if (numelOf(dims) != numel()) throw Error("reshape: the number of elements must not change");
+  dims_ = std::move(dims);
+}
+
+void Value::requireKind(Kind kind, const char* what) const {
+  const bool ok = kind == kind_ || (kind == Kind::Double && kind_ == Kind::Logical);
+  if (!ok)
+    throw Error(std::string(what) + ": expected a " + kindName(kind) + " value, got " +
+                kindName(kind_));
+}
+
+// ---- numbers ------------------------------------------------------------------------------
+
+std::span<const double> Value::numbers() const {
+  if (!isNumeric()) {
+    if (isEmpty()) return {};
+    requireKind(Kind::Double, "numbers");
+  }
+  return numbers_;
+}
+
+std::span<double> Value::numbers() {
+  if (!isNumeric()) {
+    if (isEmpty()) return {};
+    requireKind(Kind::Double, "numbers");
+  }
+  return numbers_;
+}
+
+std::vector<double> Value::toVector() const {
+  auto s = numbers();
+  return {s.begin(), s.end()};
+}
+
+double Value::number(std::size_t i) const {
+  requireKind(Kind::Double, "number");
+  if (i >= numbers_.size()) throw Error("Index exceeds matrix dimensions.");
+  return numbers_[i];
+}
+
+double Value::number(std::size_t r, std::size_t c) const {
+  if (r >= rows() || c >= cols()) throw Error("Index exceeds matrix dimensions.");
+  return number(c * rows() + r);
+}
+
+void Value::setNumber(std::size_t i, double x) {
+  requireKind(Kind::Double, "setNumber");
+  if (i >= numbers_.size()) throw Error("Index exceeds matrix dimensions.");
+  numbers_[i] = (kind_ == Kind::Logical) ? (x != 0.0 ? 1.0 : 0.0) : x;
+}
+
+double Value::scalarValue() const {
+  if (!isNumeric()) requireKind(Kind::Double, "scalar");
+  if (numbers_.empty()) throw Error("expected a number, got an empty value");
+  return numbers_[0];
+}
+
+bool Value::isTrue() const {
+  if (isEmpty()) return false;
+  if (isChar()) return std::all_of(chars_.begin(), chars_.end(), [](char16_t c) { return c != 0; });
+  auto s = numbers();
+  return std::all_of(s.begin(), s.end(), [](double x) { return x != 0.0 && !std::isnan(x); });
+}
+
+// ---- characters ---------------------------------------------------------------------------
+
+const std::u16string& Value::utf16() const {
+  static const std::u16string none;
+  if (!isChar()) {
+    if (isEmpty()) return none;
+    requireKind(Kind::Char, "text");
+  }
+  return chars_;
+}
+
+std::string Value::str() const {
+  if (!isChar()) {
+    if (isEmpty()) return {};
+    requireKind(Kind::Char, "text");
+  }
+  if (rows() <= 1) return utf16ToUtf8(chars_);
+  std::string out;
+  const auto lines = textLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+std::vector<std::string> Value::textLines() const {
+  if (!isChar()) {
+    if (isEmpty()) return {};
+    requireKind(Kind::Char, "text");
+  }
+  std::vector<std::string> lines;
+  const std::size_t h = rows(), w = cols();
+  for (std::size_t r = 0; r < h; ++r) {
+    std::u16string line(w, u' ');
+    for (std::size_t c = 0; c < w; ++c) line[c] = chars_[c * h + r];
+    lines.push_back(utf16ToUtf8(line));
+  }
+  return lines;
+}
+
+bool Value::isText(std::string_view utf8) const {
+  return isChar() && rows() <= 1 && chars_ == utf8ToUtf16(utf8);
+}
+
+// ---- cells --------------------------------------------------------------------------------
+
+const Value& Value::cellAt(std::size_t i) const {
+  requireKind(Kind::Cell, "cell index");
+  if (i >= items_.size()) throw Error("Index exceeds matrix dimensions.");
+  return items_[i];
+}
+
+Value& Value::cellAt(std::size_t i) {
+  requireKind(Kind::Cell, "cell index");
+  if (i >= items_.size()) throw Error("Index exceeds matrix dimensions.");
+  return items_[i];
+}
+
+const Value& Value::cellAt(std::size_t r, std::size_t c) const {
+  if (r >= rows() || c >= cols()) throw Error("Index exceeds matrix dimensions.");
+  return cellAt(c * rows() + r);
+}
+
+Value& Value::cellAt(std::size_t r, std::size_t c) {
+  if (r >= rows() || c >= cols()) throw Error("Index exceeds matrix dimensions.");
+  return cellAt(c * rows() + r);
+}
+
+std::span<const Value> Value::cells() const {
+  if (isEmpty() && !isCell()) return {};
+  requireKind(Kind::Cell, "cells");
+  return items_;
+}
+
+std::span<Value> Value::cells() {
+  if (isEmpty() && !isCell()) return {};
+  requireKind(Kind::Cell, "cells");
+  return items_;
+}
+
+void Value::appendCell(Value v) {
+  if (isEmpty()) *this = cell(0, 0);
+  requireKind(Kind::Cell, "appendCell");
+  if (rows() > 1 && cols() == 1) {
+    items_.push_back(std::move(v));
+    dims_ = {items_.size(), 1};
+  } else if (rows() <= 1) {
+    items_.push_back(std::move(v));
+    dims_ = {1, items_.size()};
+  } else {
+    throw Error("appendCell: the cell array is not a vector");
+  }
+}
+
+std::vector<std::string> Value::cellTexts() const {
+  std::vector<std::string> out;
+  for (const Value& v : cells()) {
+    if (!v.isChar() && !v.isEmpty()) throw Error("Cell array must contain only strings.");
+    out.push_back(v.str());
+  }
+  return out;
+}
+
+// ---- structs ------------------------------------------------------------------------------
+
+const std::vector<std::string>& Value::fieldNames() const {
+  static const std::vector<std::string> none;
+  if (!isStruct()) return none;
+  return fields_;
+}
+
+std::size_t Value::fieldIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i] == name) return i;
+  return kNpos;
+}
+
+bool Value::hasField(std::string_view name) const {
+  return isStruct() && fieldIndex(name) != kNpos;
+}
+
+const Value* Value::findField(std::string_view name, std::size_t i) const {
+  if (!isStruct()) return nullptr;
+  const std::size_t f = fieldIndex(name);
+  if (f == kNpos || i >= numel()) return nullptr;
+  return &items_[i * fields_.size() + f];
+}
+
+const Value& Value::field(std::string_view name, std::size_t i) const {
+  requireKind(Kind::Struct, "field");
+  const Value* v = findField(name, i);
+  if (!v) {
+    if (i >= numel()) throw Error("Index exceeds matrix dimensions.");
+    throw Error("Reference to non-existent field '" + std::string(name) + "'.");
+  }
+  return *v;
+}
+
+std::size_t Value::addField(std::string_view name) {
+  // Insert the new field's slot at the end of every element.
+  const std::size_t nf = fields_.size(), n = numel();
+  std::vector<Value> grown;
+  grown.reserve(n * (nf + 1));
+  for (std::size_t e = 0; e < n; ++e) {
+    for (std::size_t k = 0; k < nf; ++k) grown.push_back(std::move(items_[e * nf + k]));
+    grown.emplace_back();
+  }
+  items_ = std::move(grown);
+  fields_.emplace_back(name);
+  return nf;
+}
+
+Value& Value::fieldRef(std::string_view name, std::size_t i) {
+  if (isEmpty() && !isStruct()) *this = structure();
+  requireKind(Kind::Struct, "field");
+  if (i >= numel()) throw Error("Index exceeds matrix dimensions.");
+  std::size_t f = fieldIndex(name);
+  if (f == kNpos) f = addField(name);
+  return items_[i * fields_.size() + f];
+}
+
+void Value::setField(std::string_view name, Value v, std::size_t i) {
+  fieldRef(name, i) = std::move(v);
+}
+
+void Value::removeField(std::string_view name) {
+  requireKind(Kind::Struct, "rmfield");
+  const std::size_t f = fieldIndex(name);
+  if (f == kNpos) return;
+  const std::size_t nf = fields_.size(), n = numel();
+  std::vector<Value> kept;
+  kept.reserve(n * (nf - 1));
+  for (std::size_t e = 0; e < n; ++e)
+    for (std::size_t k = 0; k < nf; ++k)
+      if (k != f) kept.push_back(std::move(items_[e * nf + k]));
+  items_ = std::move(kept);
+  fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(f));
+}
+
+Value Value::element(std::size_t i) const {
+  requireKind(Kind::Struct, "struct element");
+  if (i >= numel()) throw Error("Index exceeds matrix dimensions.");
+  Value one = structArray(1, 1, fields_);
+  const std::size_t nf = fields_.size();
+  for (std::size_t k = 0; k < nf; ++k) one.items_[k] = items_[i * nf + k];
+  return one;
+}
+
+void Value::appendElement(const Value& oneStruct) {
+  if (!oneStruct.isStruct() || oneStruct.numel() != 1)
+    throw Error("struct append: expected a 1x1 struct");
+  if (!isStruct()) {
+    if (!isEmpty()) throw Error("struct append: the value is not a struct");
+    *this = structArray(0, 0, {});
+  }
+  if (rows() > 1) throw Error("struct append: the struct array is not a row");
+  for (const std::string& name : oneStruct.fields_)
+    if (fieldIndex(name) == kNpos) addField(name);
+  for (const std::string& name : fields_) {
+    const Value* v = oneStruct.findField(name);
+    items_.push_back(v ? *v : emptyValue());
+  }
+  dims_ = {1, numel() + 1};
+}
+
+// ---- comparison ---------------------------------------------------------------------------
+
+bool operator==(const Value& a, const Value& b) {
+  if (a.isNumeric() != b.isNumeric()) return false;
+  if (!a.isNumeric() && a.kind_ != b.kind_) return false;
+  if (a.dims_ != b.dims_) return false;
+  switch (a.kind_) {
+    case Kind::Double:
+    case Kind::Logical: return a.numbers_ == b.numbers_;
+    case Kind::Char: return a.chars_ == b.chars_;
+    case Kind::Cell: return a.items_ == b.items_;
+    case Kind::Struct: {
+      if (a.fields_.size() != b.fields_.size()) return false;
+      for (std::size_t e = 0; e < a.numel(); ++e)
+        for (const std::string& f : a.fields_) {
+          const Value* bv = b.findField(f, e);
+          if (!bv || !(*a.findField(f, e) == *bv)) return false;
+        }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Value::identical(const Value& other) const {
+  if (kind_ != other.kind_ || dims_ != other.dims_) return false;
+  switch (kind_) {
+    case Kind::Double:
+    case Kind::Logical:
+      for (std::size_t i = 0; i < numbers_.size(); ++i)
+        if (std::bit_cast<std::uint64_t>(numbers_[i]) !=
+            std::bit_cast<std::uint64_t>(other.numbers_[i]))
+          return false;
+      return true;
+    case Kind::Char: return chars_ == other.chars_;
+    case Kind::Cell:
+    case Kind::Struct:
+      if (fields_ != other.fields_) return false;
+      for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!items_[i].identical(other.items_[i])) return false;
+      return true;
+  }
+  return false;
+}
+
+// ---- UTF conversions ----------------------------------------------------------------------
+
+std::u16string utf8ToUtf16(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c >> 5) == 0x6) {
+      len = 2;
+    } else if ((c >> 4) == 0xE) {
+      len = 3;
+    } else if ((c >> 3) == 0x1E) {
+      len = 4;
+    }
+    if (len > 1) {
+      bool ok = i + len <= s.size();
+      char32_t v = c & (0xFF >> (len + 1));
+      for (std::size_t k = 1; ok && k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc >> 6) != 0x2) ok = false;
+        v = (v << 6) | (cc & 0x3F);
+      }
+      // Overlong forms, surrogates and values past U+10FFFF are not characters.
+      static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+      const bool valid = v >= kSmallest[len] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
+      if (!ok) len = 1;
+      else if (valid) cp = v;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char32_t cp = s[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+        s[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace calvian::val

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvian::val {
+
+// The kinds a dynamic array value can hold. An empty value of any kind has numel() == 0.
+enum class Kind : std::uint8_t { Double, Logical, Char, Cell, Struct };
+
+const char* kindName(Kind kind);
+
+// Array dimensions: at least two entries (rows, columns), trailing singleton dimensions trimmed.
+using Dims = std::vector<std::size_t>;
+
+// The dynamic array value used where the program stores untyped data: object properties,
+// user and application data, the preferences record, language texts, .mat files and callback
+// arguments. Elements are stored column-major. Characters are UTF-16 code units. A struct array
+// holds, for each element, one value per field in field order.
+class Value {
+ public:
+  Value();  // [] : a 0x0 double matrix
+  Value(double scalar);
+  Value(int scalar) : Value(static_cast<double>(scalar)) {}
+  Value(std::string_view utf8);
+  Value(const char* utf8);
+  Value(const std::string& utf8);
+
+  // Numbers.
+  static Value scalar(double x) { return Value(x); }
+  static Value zeros(std::size_t rows, std::size_t cols);
+  static Value matrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor);
+  static Value array(Dims dims, std::vector<double> columnMajor);
+  static Value row(std::vector<double> values);
+  static Value row(std::initializer_list<double> values);
+  static Value column(std::vector<double> values);
+  static Value empty(Kind kind = Kind::Double);  // 0x0 of the given kind
+
+  // Logicals (stored as 0/1 doubles).
+  static Value logical(bool b);
+  static Value logicalMatrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor);
+
+  // Characters.
+  static Value text(std::string_view utf8) { return Value(utf8); }
+  static Value fromUtf16(std::u16string units);  // a row
+  // A char matrix with one row per text, padded with blanks to the longest (like char(...)).
+  static Value textRows(const std::vector<std::string>& rows);
+  static Value chars(Dims dims, std::u16string columnMajor);
+
+  // Cell arrays.
+  static Value cell(std::size_t rows, std::size_t cols);
+  static Value cellRow(std::vector<Value> items);
+  static Value cellColumn(std::vector<Value> items);
+  static Value cellOfTexts(const std::vector<std::string>& texts);  // a column, as the lists are
+
+  // Structs: a 1x1 struct with no fields, or an array of the given shape and fields.
+  static Value structure();
+  static Value structArray(std::size_t rows, std::size_t cols, std::vector<std::string> fields);
+
+  // Shape.
+  Kind kind() const { return kind_; }
+  const Dims& dims() const { return dims_; }
+  std::size_t rows() const { return dims_[0]; }
+  std::size_t cols() const;  // all dimensions past the first, as size(x,2) of a reshaped 2-D view
+  std::size_t numel() const;
+  bool isEmpty() const { return numel() == 0; }
+  bool isScalar() const { return numel() == 1; }
+  bool isVector() const;  // 1xN or Nx1 (a scalar included)
+  bool isDouble() const { return kind_ == Kind::Double; }
+  bool isLogical() const { return kind_ == Kind::Logical; }
+  bool isNumeric() const { return kind_ == Kind::Double || kind_ == Kind::Logical; }
+  bool isChar() const { return kind_ == Kind::Char; }
+  bool isCell() const { return kind_ == Kind::Cell; }
+  bool isStruct() const { return kind_ == Kind::Struct; }
+  // Changes the dimensions, keeping the elements in column-major order.
+  void reshape(Dims dims);
+
+  // Numbers and logicals.
+  std::span<const double> numbers() const;
+  std::span<double> numbers();
+  std::vector<double> toVector() const;  // numbers in column-major order
+  double number(std::size_t i) const;
+  double number(std::size_t r, std::size_t c) const;
+  void setNumber(std::size_t i, double x);
+  // The first element of a numeric value; throws when the value is empty or not numeric.
+  double scalarValue() const;
+  bool isTrue() const;  // all elements non-zero and not empty, as an `if` test
+
+  // Characters.
+  const std::u16string& utf16() const;
+  // A char row as UTF-8 (a matrix gives its rows joined by '\n'); an empty non-char gives "".
+  std::string str() const;
+  // Each row of a char matrix as UTF-8, trailing blanks kept.
+  std::vector<std::string> textLines() const;
+  bool isText(std::string_view utf8) const;  // a char row equal to the given text
+
+  // Cells.
+  const Value& cellAt(std::size_t i) const;
+  Value& cellAt(std::size_t i);
+  const Value& cellAt(std::size_t r, std::size_t c) const;
+  Value& cellAt(std::size_t r, std::size_t c);
+  std::span<const Value> cells() const;
+  std::span<Value> cells();
+  void appendCell(Value v);  // grows a row (or an empty) cell array by one element
+  // The texts of a cell array of char rows (cellstr); non-char cells throw.
+  std::vector<std::string> cellTexts() const;
+
+  // Struct fields, in creation order; element index i counts column-major.
+  const std::vector<std::string>& fieldNames() const;
+  bool hasField(std::string_view name) const;
+  const Value& field(std::string_view name, std::size_t i = 0) const;  // throws when missing
+  const Value* findField(std::string_view name, std::size_t i = 0) const;
+  // Sets a field of element i, adding the field (empty in every element) when it is new.
+  void setField(std::string_view name, Value v, std::size_t i = 0);
+  Value& fieldRef(std::string_view name, std::size_t i = 0);  // adds the field when new
+  void removeField(std::string_view name);
+  Value element(std::size_t i) const;  // element i of a struct array as a 1x1 struct
+  void appendElement(const Value& oneStruct);  // grows a struct row by one element
+
+  // isequal: same kind class, shape and contents (NaN differs from NaN; numeric kinds compare by
+  // value, so a logical equals the same double).
+  friend bool operator==(const Value& a, const Value& b);
+  // Bit-for-bit identity, kinds included (NaN equals the same NaN, -0 differs from 0).
+  bool identical(const Value& other) const;
+
+ private:
+  Kind kind_ = Kind::Double;
+  Dims dims_{0, 0};
+  std::vector<double> numbers_;      // Double, Logical
+  std::u16string chars_;             // Char
+  std::vector<Value> items_;         // Cell: numel items; Struct: numel * fields, element-major
+  std::vector<std::string> fields_;  // Struct
+
+  std::size_t fieldIndex(std::string_view name) const;  // npos when missing
+  std::size_t addField(std::string_view name);          // empty in every element
+  void requireKind(Kind kind, const char* what) const;
+};
+
+// Product of the dimensions.
+std::size_t numelOf(const Dims& dims);
+// Removes trailing singleton dimensions past the second.
+Dims normalisedDims(Dims dims);
+
+// UTF-8 <-> UTF-16 conversions; invalid input bytes become U+FFFD.
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace calvian::val

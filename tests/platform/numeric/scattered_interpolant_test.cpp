@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/numeric/biharmonic_interpolant.h"
+#include "platform/numeric/cubic_interpolant.h"
+#include "platform/numeric/linear_interpolant.h"
+#include "platform/numeric/linspace.h"
+#include "platform/numeric/nearest_interpolant.h"
+#include "platform/numeric/triangulation.h"
+#include "platform/numeric/vertex_gradients.h"
+#include "test_points.h"
+
+namespace calvian::num {
+namespace {
+
+using Surface = std::function<double(double, double)>;
+
+std::vector<double> sample(const testing::Scatter& s, const Surface& f) {
+  std::vector<double> z;
+  for (std::size_t i = 0; i < s.x.size(); ++i) z.push_back(f(s.x[i], s.y[i]));
+  return z;
+}
+
+// Scattered points in the unit square with its four corners, so the hull is the square.
+testing::Scatter squareData(std::size_t n, unsigned seed) {
+  auto s = testing::randomPoints(n, seed);
+  for (double cx : {0.0, 1.0}) {
+    for (double cy : {0.0, 1.0}) {
+      s.x.push_back(cx);
+      s.y.push_back(cy);
+    }
+  }
+  return s;
+}
+
+// Largest difference from f over the grid nodes, all of which must be defined.
+double gridError(const ScatteredInterpolant& k, const Surface& f, const std::vector<double>& xg,
+                 const std::vector<double>& yg) {
+  const auto z = k.evaluateGrid(xg, yg);
+  double worst = 0;
+  for (std::size_t i = 0; i < yg.size(); ++i) {
+    for (std::size_t j = 0; j < xg.size(); ++j) {
+      const double v = z[i * xg.size() + j];
+      if (std::isnan(v)) return INFINITY;
+      worst = std::max(worst, std::abs(v - f(xg[j], yg[i])));
+    }
+  }
+  return worst;
+}
+
+const Surface kPlane = [](double x, double y) { return 2.5 * x - 1.25 * y + 3; };
+const Surface kQuadratic = [](double x, double y) { return x * x + 0.5 * x * y - y * y; };
+
+TEST(ScatteredInterpolants, PlaneIsReproducedByLinearAndCubicInsideTheHull) {
+  const auto data = squareData(300, 3);
+  const auto z = sample(data, kPlane);
+  const Triangulation tri(data.x, data.y);
+  const auto xg = linspace(0, 1, 37), yg = linspace(0, 1, 41);
+  EXPECT_LT(gridError(LinearInterpolant(tri, z), kPlane, xg, yg), 1e-13);
+  EXPECT_LT(gridError(CubicInterpolant(tri, z), kPlane, xg, yg), 1e-12);
+}
+
+TEST(ScatteredInterpolants, BiharmonicPassesThroughItsDataAndFollowsAPlaneBetweenThem) {
+  const auto data = squareData(150, 4);
+  const auto z = sample(data, kPlane);
+  const BiharmonicInterpolant v4(data.x, data.y, z);
+  const auto back = v4.evaluate(data.x, data.y);
+  for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(back[i], z[i], 1e-9);
+  // The spline has no polynomial part (G w = z alone fixes it), so between the data a plane is
+  // followed to within a small fraction of its range (3.75 here), not to the last bit.
+  const auto xg = linspace(0, 1, 21), yg = linspace(0, 1, 21);
+  const double error = gridError(v4, kPlane, xg, yg);
+  EXPECT_LT(error, 0.01 * 3.75);
+  EXPECT_GT(error, 1e-9);
+}
+
+TEST(ScatteredInterpolants, GradientsAreExactForQuadraticData) {
+  const auto data = squareData(200, 5);
+  const auto z = sample(data, kQuadratic);
+  const Triangulation tri(data.x, data.y);
+  const auto g = estimateGradients(tri, z);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    EXPECT_NEAR(g[i][0], 2 * data.x[i] + 0.5 * data.y[i], 1e-8) << i;
+    EXPECT_NEAR(g[i][1], 0.5 * data.x[i] - 2 * data.y[i], 1e-8) << i;
+  }
+}
+
+TEST(ScatteredInterpolants, CubicFollowsAQuadraticCloserThanLinear) {
+  const auto data = squareData(400, 6);
+  const auto z = sample(data, kQuadratic);
+  const Triangulation tri(data.x, data.y);
+  const auto xg = linspace(0, 1, 50), yg = linspace(0, 1, 50);
+  const double linear = gridError(LinearInterpolant(tri, z), kQuadratic, xg, yg);
+  const double cubic = gridError(CubicInterpolant(tri, z), kQuadratic, xg, yg);
+  EXPECT_LT(cubic, 1e-10);  // Clough-Tocher with exact gradients reproduces quadratics
+  EXPECT_GT(linear, 1e-4);
+  EXPECT_LT(cubic, linear);
+}
+
+TEST(ScatteredInterpolants, TriangleKernelsAreNaNOutsideTheHullAndExactAtDataPoints) {
+  const std::vector<double> x = {0, 1, 0, 1, 0.4}, y = {0, 0, 1, 1, 0.3};
+  const std::vector<double> z = {1, 2, 3, 4, 7};
+  const Triangulation tri(x, y);
+  const LinearInterpolant linear(tri, z);
+  const CubicInterpolant cubic(tri, z);
+  for (const ScatteredInterpolant* k : {static_cast<const ScatteredInterpolant*>(&linear),
+                                        static_cast<const ScatteredInterpolant*>(&cubic)}) {
+    EXPECT_TRUE(std::isnan((*k)(1.5, 0.5)));
+    EXPECT_TRUE(std::isnan((*k)(0.5, std::nextafter(1.0, 2.0))));
+    EXPECT_TRUE(std::isnan((*k)(NAN, 0.5)));
+    EXPECT_FALSE(std::isnan((*k)(0.5, 1.0)));  // on the hull
+    const auto back = k->evaluate(x, y);
+    for (std::size_t i = 0; i < z.size(); ++i) EXPECT_EQ(back[i], z[i]);
+  }
+}
+
+TEST(ScatteredInterpolants, DegenerateTriangulationGivesNaNEverywhere) {
+  const std::vector<double> x = {0, 1, 2}, y = {0, 1, 2}, z = {1, 2, 3};
+  const Triangulation tri(x, y);
+  const LinearInterpolant linear(tri, z);
+  const CubicInterpolant cubic(tri, z);
+  EXPECT_TRUE(std::isnan(linear(1, 1)));
+  EXPECT_TRUE(std::isnan(cubic(1, 1)));
+}
+
+TEST(ScatteredInterpolants, NearestTakesTheClosestPointEverywhereLowestIndexOnTies) {
+  const std::vector<double> x = {0, 2, 0, 2}, y = {0, 0, 2, 2}, z = {10, 20, 30, 40};
+  const NearestInterpolant nearest(x, y, z);
+  EXPECT_EQ(nearest(0.1, 0.2), 10);
+  EXPECT_EQ(nearest(5, 5), 40);    // far outside the hull
+  EXPECT_EQ(nearest(1, 1), 10);    // all four equally near
+  EXPECT_EQ(nearest(1, 2.5), 30);  // 2 and 3 equally near
+  EXPECT_TRUE(std::isnan(nearest(NAN, 1)));
+}
+
+TEST(ScatteredInterpolants, GridFastPathEqualsPointwiseEvaluation) {
+  const auto data = testing::randomPoints(500, 9);
+  const auto z = sample(data, [](double x, double y) { return std::sin(4 * x) * std::cos(3 * y); });
+  const Triangulation tri(data.x, data.y);
+  const auto xg = linspace(-0.1, 1.1, 61), yg = linspace(-0.1, 1.1, 47);
+  std::vector<double> qx, qy;
+  for (double y : yg) {
+    for (double x : xg) {
+      qx.push_back(x);
+      qy.push_back(y);
+    }
+  }
+  const LinearInterpolant linear(tri, z);
+  const CubicInterpolant cubic(tri, z);
+  const NearestInterpolant nearest(data.x, data.y, z);
+  for (const ScatteredInterpolant* k : {static_cast<const ScatteredInterpolant*>(&linear),
+                                        static_cast<const ScatteredInterpolant*>(&cubic),
+                                        static_cast<const ScatteredInterpolant*>(&nearest)}) {
+    const auto grid = k->evaluateGrid(xg, yg);
+    const auto points = k->evaluate(qx, qy);
+    ASSERT_EQ(grid.size(), points.size());
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      if (std::isnan(points[i])) {
+        EXPECT_TRUE(std::isnan(grid[i])) << i;
+      } else {
+        EXPECT_NEAR(grid[i], points[i], 1e-12) << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calvian::num

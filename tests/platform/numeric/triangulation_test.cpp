@@ -1,0 +1,143 @@
+#include "platform/numeric/triangulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/numeric/orientation.h"
+#include "platform/value/error.h"
+#include "test_points.h"
+
+namespace calvian::num {
+namespace {
+
+bool contains(const Triangulation& tri, int t, double x, double y) {
+  const auto& v = tri.triangle(t);
+  for (int k = 0; k < 3; ++k) {
+    const int a = v[(k + 1) % 3], b = v[(k + 2) % 3];
+    if (orientation(tri.x()[a], tri.y()[a], tri.x()[b], tri.y()[b], x, y) < 0) return false;
+  }
+  return true;
+}
+
+TEST(Triangulation, SquareWithCentreHasFourCounterClockwiseTrianglesWithMutualNeighbours) {
+  const std::vector<double> x = {0, 1, 1, 0, 0.5}, y = {0, 0, 1, 1, 0.5};
+  const Triangulation tri(x, y);
+  ASSERT_EQ(tri.state(), TriangulationState::Ok);
+  ASSERT_EQ(tri.triangleCount(), 4u);
+  for (int t = 0; t < 4; ++t) {
+    const auto& v = tri.triangle(t);
+    EXPECT_EQ(orientation(x[v[0]], y[v[0]], x[v[1]], y[v[1]], x[v[2]], y[v[2]]), 1);
+    for (int k = 0; k < 3; ++k) {
+      const int n = tri.neighbours(t)[k];
+      if (n < 0) continue;
+      const auto& nn = tri.neighbours(n);
+      EXPECT_TRUE(nn[0] == t || nn[1] == t || nn[2] == t);
+    }
+  }
+}
+
+TEST(Triangulation, DuplicatesAreRepresentedByTheirLowestIndex) {
+  const std::vector<double> x = {0, 1, 0, 1, 0, 1, 0.3}, y = {0, 0, 1, 1, 0, 1, 0.6};
+  const Triangulation tri(x, y);
+  ASSERT_FALSE(tri.degenerate());
+  std::set<int> used;
+  for (const auto& t : tri.triangles()) used.insert(t.begin(), t.end());
+  EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3, 6}));
+  EXPECT_EQ(tri.triangleOf(4), -1);
+  EXPECT_EQ(tri.triangleOf(5), -1);
+  EXPECT_EQ(tri.nearestPoint(0.01, 0.0), 0);
+  EXPECT_EQ(tri.nearestPoint(0.99, 0.99), 3);
+}
+
+TEST(Triangulation, DegenerateSetsAreReportedNotThrown) {
+  struct Case {
+    std::vector<double> x, y;
+    TriangulationState state;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, TriangulationState::TooFewPoints},
+      {{1, 2}, {1, 2}, TriangulationState::TooFewPoints},
+      {{1, 1, 2, 2}, {5, 5, 6, 6}, TriangulationState::TooFewPoints},
+      {{0, 1, 2, 3, 1.5}, {0, 2, 4, 6, 3}, TriangulationState::Collinear},
+  };
+  for (const Case& c : cases) {
+    const Triangulation tri(c.x, c.y);
+    EXPECT_EQ(tri.state(), c.state);
+    EXPECT_TRUE(tri.degenerate());
+    EXPECT_FALSE(tri.degenerateReason().empty());
+    EXPECT_EQ(tri.triangleCount(), 0u);
+    EXPECT_FALSE(tri.locate(0.5, 0.5).inside());
+    EXPECT_EQ(tri.nearestPoint(0.5, 0.5), -1);
+  }
+}
+
+TEST(Triangulation, RefusesNonFiniteCoordinatesAndUnequalLengths) {
+  const std::vector<double> x = {0, 1, NAN}, y = {0, 0, 1};
+  EXPECT_THROW(Triangulation(x, y), Error);
+  const std::vector<double> shortY = {0, 0};
+  EXPECT_THROW(Triangulation(x, shortY), Error);
+}
+
+TEST(Triangulation, LocateAgreesWithExactContainmentAndGivesBarycentricWeights) {
+  const auto pts = testing::randomPoints(2000, 7);
+  const Triangulation tri(pts.x, pts.y);
+  const auto q = testing::randomPoints(3000, 8, -0.1, 1.1, -0.1, 1.1);
+  int hint = -1;
+  for (std::size_t i = 0; i < q.x.size(); ++i) {
+    const TriangleLocation loc = tri.locate(q.x[i], q.y[i], hint);
+    bool anyContains = false;
+    if (!loc.inside()) {
+      for (std::size_t t = 0; t < tri.triangleCount() && !anyContains; ++t) {
+        anyContains = contains(tri, static_cast<int>(t), q.x[i], q.y[i]);
+      }
+      EXPECT_FALSE(anyContains) << "point " << i << " reported outside";
+      continue;
+    }
+    hint = loc.triangle;
+    ASSERT_TRUE(contains(tri, loc.triangle, q.x[i], q.y[i]));
+    const auto& v = tri.triangle(loc.triangle);
+    double sx = 0, sy = 0, sw = 0;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(loc.weights[k], -1e-12);
+      sx += loc.weights[k] * pts.x[v[k]];
+      sy += loc.weights[k] * pts.y[v[k]];
+      sw += loc.weights[k];
+    }
+    EXPECT_NEAR(sw, 1.0, 1e-12);
+    EXPECT_NEAR(sx, q.x[i], 1e-12);
+    EXPECT_NEAR(sy, q.y[i], 1e-12);
+  }
+}
+
+TEST(Triangulation, VerticesAndEdgesAreInside) {
+  const std::vector<double> x = {0, 2, 0}, y = {0, 0, 2};
+  const Triangulation tri(x, y);
+  const TriangleLocation atVertex = tri.locate(2, 0);
+  ASSERT_TRUE(atVertex.inside());
+  const auto& v = tri.triangle(atVertex.triangle);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(atVertex.weights[k], v[k] == 1 ? 1.0 : 0.0);
+  EXPECT_TRUE(tri.locate(1, 1).inside());  // on the hypotenuse
+  EXPECT_TRUE(tri.locate(1, 0).inside());  // on the base
+  EXPECT_FALSE(tri.locate(1, std::nextafter(1.0, 2.0)).inside());
+  EXPECT_FALSE(tri.locate(NAN, 0.5).inside());
+}
+
+TEST(Triangulation, NearestPointMatchesBruteForceInsideAndOutsideTheHull) {
+  const auto pts = testing::randomPoints(1500, 11);
+  const Triangulation tri(pts.x, pts.y);
+  const auto q = testing::randomPoints(2000, 12, -0.5, 1.5, -0.5, 1.5);
+  for (std::size_t i = 0; i < q.x.size(); ++i) {
+    double best = INFINITY;
+    for (std::size_t p = 0; p < pts.x.size(); ++p) {
+      best = std::min(best, std::hypot(pts.x[p] - q.x[i], pts.y[p] - q.y[i]));
+    }
+    const int found = tri.nearestPoint(q.x[i], q.y[i]);
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(std::hypot(pts.x[found] - q.x[i], pts.y[found] - q.y[i]), best) << i;
+  }
+}
+
+}  // namespace
+}  // namespace calvian::num
