@@ -1,0 +1,169 @@
+// Timings of the graphics object model on a drawing of 100 000 lines (5 vertices each, a tag
+// out of 100, a layer number as UserData, one of three colours), generated from a seed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/world.h"
+
+namespace {
+
+using namespace calvian::hg;
+using calvian::val::Value;
+
+constexpr int kLines = 100000;
+
+struct Drawing {
+  Handle fig = kRoot, ax = kRoot;
+  Handles lines;
+};
+
+void fill(Drawing& d, int count, unsigned seed) {
+  d.fig = create(Type::Figure, kRoot, {{"Visible", "off"}, {"Tag", "QUELVARFIG"}});
+  d.ax = create(Type::Axes, d.fig,
+                {{"Tag", "QUELVARAXES"},
+                 {"XLim", Value::row({0, 1000})},
+                 {"YLim", Value::row({0, 1000})},
+                 {"DataAspectRatio", Value::row({1, 1, 1})}});
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> coord(0, 1000);
+  const char* colours[] = {"r", "b", "k"};
+  d.lines.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    std::vector<double> x(5), y(5);
+    for (int k = 0; k < 5; ++k) {
+      x[k] = coord(rng);
+      y[k] = coord(rng);
+    }
+    std::string tag = "L";
+    tag += std::to_string(i % 100);
+    d.lines.push_back(create(Type::Line, d.ax,
+                             {{"XData", Value::row(std::move(x))},
+                              {"YData", Value::row(std::move(y))},
+                              {"Tag", tag},
+                              {"UserData", static_cast<double>(i % 10)},
+                              {"Color", colours[i % 3]}}));
+  }
+}
+
+// One drawing shared by the read-only benchmarks.
+Drawing& shared() {
+  static ScopedWorld world;
+  static Drawing d = [] {
+    Drawing out;
+    fill(out, kLines, 42);
+    return out;
+  }();
+  return d;
+}
+
+void BM_CreateLines(benchmark::State& state) {
+  for (auto _ : state) {
+    ScopedWorld world;
+    Drawing d;
+    fill(d, static_cast<int>(state.range(0)), 42);
+    benchmark::DoNotOptimize(d.lines.back());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreateLines)->Arg(kLines)->Unit(benchmark::kMillisecond);
+
+void BM_FindobjByTag(benchmark::State& state) {
+  Drawing& d = shared();
+  for (auto _ : state) benchmark::DoNotOptimize(findobj(d.ax, Query().tag("L7")));
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_FindobjByTag)->Unit(benchmark::kMillisecond);
+
+void BM_FindobjByUserData(benchmark::State& state) {
+  Drawing& d = shared();
+  for (auto _ : state) benchmark::DoNotOptimize(findobj(d.ax, Query().where("UserData", 3.0)));
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_FindobjByUserData)->Unit(benchmark::kMillisecond);
+
+void BM_FindobjByColour(benchmark::State& state) {
+  Drawing& d = shared();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(findobj(d.ax, Query().type(Type::Line).where("Color", "r")));
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_FindobjByColour)->Unit(benchmark::kMillisecond);
+
+void BM_SetColourByName(benchmark::State& state) {
+  Drawing& d = shared();
+  std::size_t i = 0;
+  const Value red = Value::row({1, 0, 0}), blue = Value::row({0, 0, 1});
+  for (auto _ : state) {
+    set(d.lines[i % d.lines.size()], "Color", (i & 1) ? red : blue);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetColourByName);
+
+void BM_GetXDataByName(benchmark::State& state) {
+  Drawing& d = shared();
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(get(d.lines[i++ % d.lines.size()], "xdata"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetXDataByName);
+
+void BM_GetXDataTyped(benchmark::State& state) {
+  Drawing& d = shared();
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(xdataOf(d.lines[i++ % d.lines.size()]).data());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetXDataTyped);
+
+std::filesystem::path benchFile() {
+  return std::filesystem::temp_directory_path() /
+         ("calvian-graphics-bench-" + std::to_string(::getpid()) + ".tmt");
+}
+
+void BM_HgSave(benchmark::State& state) {
+  Drawing& d = shared();
+  const auto file = benchFile();
+  for (auto _ : state) hgsave(d.fig, file);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_HgSave)->Unit(benchmark::kMillisecond);
+
+void BM_HgLoad(benchmark::State& state) {
+  Drawing& d = shared();
+  const auto file = benchFile();
+  hgsave(d.fig, file);
+  for (auto _ : state) {
+    const Handle f = hgload(file);
+    state.PauseTiming();
+    deleteObject(f);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(file);
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_HgLoad)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteDrawing(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScopedWorld world;
+    Drawing d;
+    fill(d, kLines, 7);
+    state.ResumeTiming();
+    deleteObject(d.fig);
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_DeleteDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

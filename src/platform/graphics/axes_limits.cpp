@@ -1,0 +1,143 @@
+#include "platform/graphics/axes_limits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/graphics/model.h"
+
+namespace calvian::hg::detail {
+
+using val::Value;
+
+namespace {
+
+constexpr PropId kLim[3] = {prop::XLim, prop::YLim, prop::ZLim};
+constexpr PropId kLimMode[3] = {prop::XLimMode, prop::YLimMode, prop::ZLimMode};
+constexpr PropId kTick[3] = {prop::XTick, prop::YTick, prop::ZTick};
+constexpr PropId kTickMode[3] = {prop::XTickMode, prop::YTickMode, prop::ZTickMode};
+constexpr PropId kTickLabel[3] = {prop::XTickLabel, prop::YTickLabel, prop::ZTickLabel};
+constexpr PropId kTickLabelMode[3] = {prop::XTickLabelMode, prop::YTickLabelMode,
+                                      prop::ZTickLabelMode};
+constexpr PropId kData[3] = {prop::XData, prop::YData, prop::ZData};
+
+struct Range {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void add(double v) {
+    if (std::isfinite(v)) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  void add(const Value& v) {
+    if (v.isNumeric())
+      for (double x : v.numbers()) add(x);
+  }
+  bool empty() const { return !(lo <= hi); }
+};
+
+// The extent of a child's data along one dimension.
+void addChildExtent(const Object& c, int dim, Range& r) {
+  switch (c.type) {
+    case Type::Line:
+    case Type::Patch:
+    case Type::Surface:
+      if (const Value* v = c.findValue(kData[dim])) {
+        r.add(*v);
+      } else if (dim < 2) {
+        r.add(defOf(c, kData[dim]).defaultValue);
+      }
+      break;
+    case Type::Image: {
+      const Value& cdata = storedOrDefault(c, prop::CData);
+      if (dim == 2 || cdata.isEmpty()) break;
+      const Value& d = storedOrDefault(c, kData[dim]);
+      const double n = static_cast<double>(dim == 0 ? cdata.dims()[1] : cdata.dims()[0]);
+      const double first = d.isEmpty() ? 1 : d.number(0);
+      const double last = d.numel() >= 2 ? d.number(d.numel() - 1) : first + n - 1;
+      const double half = n > 1 ? (last - first) / (n - 1) / 2 : 0.5;
+      r.add(std::min(first, last) - half);
+      r.add(std::max(first, last) + half);
+      break;
+    }
+    case Type::Rectangle: {
+      if (dim == 2) break;
+      const Value& p = storedOrDefault(c, prop::Position);
+      r.add(p.number(dim));
+      r.add(p.number(dim) + p.number(dim + 2));
+      break;
+    }
+    case Type::Text: {
+      const Value& p = storedOrDefault(c, prop::Position);
+      if (word(c, prop::Units) == "data" && c.role == LabelRole::None) r.add(p.number(dim));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::string shortNumber(double x) {
+  if (std::fabs(x) < 1e-12) x = 0;
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+std::vector<double> niceTicks(double lo, double hi) {
+  std::vector<double> ticks;
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
+  const double rough = (hi - lo) / 5.0;
+  const double p = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = p;
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    step = m * p;
+    if ((hi - lo) / step <= 10.0) break;
+  }
+  const double first = std::ceil(lo / step - 1e-9);
+  for (double k = first; k * step <= hi + step * 1e-9; k += 1.0) {
+    double t = k * step;
+    if (std::fabs(t) < step * 1e-9) t = 0;
+    ticks.push_back(t);
+  }
+  return ticks;
+}
+
+std::array<double, 2> axesLimits(const Object& axes, int dim) {
+  if (word(axes, kLimMode[dim]) == "manual") {
+    const Value& v = storedOrDefault(axes, kLim[dim]);
+    return {v.number(0), v.number(1)};
+  }
+  Range r;
+  for (Handle h : axes.children) {
+    const Object* c = world().find(h);
+    if (c && c->visible) addChildExtent(*c, dim, r);
+  }
+  if (r.empty()) {
+    if (dim == 2) return {-1, 1};
+    return {0, 1};
+  }
+  if (r.lo == r.hi) return {r.lo - 1, r.hi + 1};
+  const std::vector<double> t = niceTicks(r.lo, r.hi);
+  const double step = t.size() >= 2 ? t[1] - t[0] : (r.hi - r.lo);
+  return {std::floor(r.lo / step + 1e-9) * step, std::ceil(r.hi / step - 1e-9) * step};
+}
+
+std::vector<double> axesTicks(const Object& axes, int dim) {
+  if (word(axes, kTickMode[dim]) == "manual") return storedOrDefault(axes, kTick[dim]).toVector();
+  const auto lim = axesLimits(axes, dim);
+  return niceTicks(lim[0], lim[1]);
+}
+
+Value axesTickLabels(const Object& axes, int dim) {
+  if (word(axes, kTickLabelMode[dim]) == "manual") return storedOrDefault(axes, kTickLabel[dim]);
+  std::vector<std::string> rows;
+  for (double t : axesTicks(axes, dim)) rows.push_back(shortNumber(t));
+  return Value::textRows(rows);
+}
+
+}  // namespace calvian::hg::detail

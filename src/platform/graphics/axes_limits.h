@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/graphics/object.h"
+#include "platform/value/value.h"
+
+// Internal to the graphics model: the limits and ticks of axes, set or automatic.
+namespace calvian::hg::detail {
+
+// The X (0), Y (1) or Z (2) limits: the set ones, or in automatic mode the extent of the data
+// of the visible children rounded out to tick steps ([0 1] without data).
+std::array<double, 2> axesLimits(const Object& axes, int dim);
+// The tick positions: the set ones, or in automatic mode round steps within the limits.
+std::vector<double> axesTicks(const Object& axes, int dim);
+// The tick labels: the set ones, or in automatic mode the ticks as short numbers (a padded
+// character matrix).
+val::Value axesTickLabels(const Object& axes, int dim);
+
+// Round tick steps (1, 2 or 5 times a power of ten) giving 4 to 11 ticks within [lo, hi].
+std::vector<double> niceTicks(double lo, double hi);
+
+}  // namespace calvian::hg::detail

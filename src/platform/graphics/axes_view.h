@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+
+#include "platform/graphics/handle.h"
+
+namespace calvian::hg {
+
+struct Object;
+
+// A rectangle in pixels: left, bottom (from the bottom-left corner of the figure or screen),
+// width, height.
+struct PixelRect {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool contains(double px, double py) const {
+    return px >= x && px <= x + w && py >= y && py <= y + h;
+  }
+};
+
+using Point3 = std::array<double, 3>;
+
+// The geometry of an axes as it is drawn, computed from its properties at construction: the
+// limits (set or automatic), the position box and plot box in figure pixels, and the mapping
+// between data and pixels. In a 2-D view (View [0 90]) the data box fills the position box,
+// unless DataAspectRatio, PlotBoxAspectRatio or CameraViewAngle were set, in which case the
+// box keeps its proportions and shrinks to fit, centred. Other views use the camera properties
+// (set or automatic) with an orthographic or perspective projection. Reversed axis directions
+// are honoured. The renderer and hit testing use the same mapping.
+class AxesView {
+ public:
+  explicit AxesView(Handle axes);
+
+  const std::array<double, 2>& limits(int dim) const { return lim_[dim]; }  // 0 x, 1 y, 2 z
+  PixelRect positionBox() const { return position_; }
+  // The drawn data box: its bounding rectangle in figure pixels.
+  PixelRect plotBox() const { return plotBox_; }
+  bool is2D() const { return is2D_; }
+
+  // Figure pixels of a data point (x, y) and its depth along the line of sight.
+  Point3 toPixel(double x, double y, double z = 0) const;
+  // The data point under a pixel in a 2-D view (z ignored).
+  std::array<double, 2> toData(double px, double py) const;
+  // The points where the line of sight through a pixel enters and leaves the data box, as the
+  // two rows of the axes' CurrentPoint [front; back].
+  std::array<Point3, 2> lineOfSight(double px, double py) const;
+
+  // The camera, in data units, and the derived aspect ratios (the values the automatic modes
+  // give).
+  Point3 cameraPosition() const { return fromBox(pos_); }
+  Point3 cameraTarget() const { return fromBox(target_); }
+  Point3 cameraUpVector() const { return up_; }
+  double cameraViewAngle() const { return viewAngle_; }
+  Point3 dataAspectRatio() const { return dar_; }
+  Point3 plotBoxAspectRatio() const { return pbar_; }
+
+ private:
+  std::array<std::array<double, 2>, 3> lim_{};
+  std::array<bool, 3> reverse_{};
+  Point3 box_{1, 1, 1};  // size of the data box in box units
+  Point3 dar_{1, 1, 1}, pbar_{1, 1, 1};
+  PixelRect position_, plotBox_;
+  bool is2D_ = true;
+  bool perspective_ = false;
+  // Camera in box units.
+  Point3 pos_{}, target_{}, up_{0, 1, 0};
+  Point3 right_{}, upOrtho_{}, forward_{};
+  double viewAngle_ = 0, distance_ = 1;
+  double scaleX_ = 1, scaleY_ = 1;  // pixels per box unit on the screen axes
+  double centreX_ = 0, centreY_ = 0;
+
+  Point3 toBox(const Point3& data) const;
+  Point3 fromBox(const Point3& box) const;
+  std::array<double, 3> project(const Point3& box) const;  // screen units and depth
+  void setUpCamera(const Object& axes);
+};
+
+}  // namespace calvian::hg

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/graphics/handle.h"
+#include "platform/graphics/prop_id.h"
+
+namespace calvian::hg {
+
+// Told of every change of the object tree, so that a window system can mirror the objects
+// (windows, widgets, menus) and a renderer can repaint. Notifications arrive after the change,
+// except objectDeleting, which arrives while the object can still be read. A created object is
+// the newest child of its parent (a created tree is told parent first); childrenReordered comes
+// only when existing children change places (Children set, Parent set, menu Position). The
+// state that events write (CurrentPoint, SelectionType, CurrentObject, ...) is not told.
+class ModelObserver {
+ public:
+  virtual ~ModelObserver() = default;
+  virtual void objectCreated(Handle) {}
+  virtual void propertyChanged(Handle, PropId) {}
+  virtual void childrenReordered(Handle /*parent*/) {}
+  virtual void objectDeleting(Handle) {}
+};
+
+// Observers are not owned; remove one before destroying it.
+void addObserver(ModelObserver* observer);
+void removeObserver(ModelObserver* observer);
+
+// The window system tells the model the size of the screen (pixels) and its resolution; they
+// are the root's ScreenSize and ScreenPixelsPerInch.
+void setScreen(double widthPixels, double heightPixels, double pixelsPerInch);
+
+}  // namespace calvian::hg

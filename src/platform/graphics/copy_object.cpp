@@ -1,0 +1,91 @@
+#include "platform/graphics/copy_object.h"
+
+#include <unordered_map>
+
+#include "platform/graphics/model.h"
+#include "platform/value/error.h"
+
+namespace calvian::hg {
+
+using val::Value;
+
+namespace {
+
+using HandleMap = std::unordered_map<Handle, Handle>;
+
+Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
+  Object& c = world().newObject(src.type);
+  map[src.handle] = c.handle;
+  c.tag = src.tag;
+  c.visible = src.visible;
+  c.selected = src.selected;
+  c.handleVisibility = src.handleVisibility;
+  c.role = src.role;
+  c.userData = src.userData;
+  c.appData = src.appData;
+  c.callbacks = src.callbacks;
+  const TypeTable& table = typeTable(src.type);
+  for (const auto& [id, value] : src.values) {
+    const PropertyDef* d = table.find(id);
+    if (d && d->transient() && d->kind != PropKind::Handle) continue;
+    c.values.emplace_back(id, value);
+  }
+  detail::linkChild(parent, c);
+  for (Handle h : src.children)
+    if (const Object* child = world().find(h)) cloneTree(*child, c, map);
+  return c;
+}
+
+// Handle properties of the copies point into the copy where the original pointed into the
+// original; a context menu of another window is dropped.
+void remapHandles(Object& c, const HandleMap& map, Object* destFigure) {
+  for (auto it = c.values.begin(); it != c.values.end();) {
+    const PropertyDef* d = typeTable(c.type).find(it->first);
+    if (d && d->kind == PropKind::Handle && it->second.numel() == 1) {
+      auto m = map.find(it->second.number(0));
+      if (m != map.end()) {
+        it->second = Value(m->second);
+      } else if (Object* target = world().find(it->second.number(0));
+                 !target || d->transient() ||
+                 (d->id == prop::UIContextMenu && detail::figureObject(*target) != destFigure)) {
+        it = c.values.erase(it);
+        continue;
+      }
+    }
+    ++it;
+  }
+  for (Handle h : c.children)
+    if (Object* child = world().find(h)) remapHandles(*child, map, destFigure);
+}
+
+void announce(Object& o) {
+  o.announced = true;
+  detail::notifyCreated(o);
+  for (Handle h : o.children)
+    if (Object* c = world().find(h)) announce(*c);
+}
+
+}  // namespace
+
+Handle copyobj(Handle h, Handle newParent) {
+  const Object& src = world().require(h);
+  Object& parent = world().require(newParent);
+  if (!canBeChildOf(src.type, parent.type))
+    throw Error(std::string("copyobj: a ") + typeName(src.type) + " cannot be a child of a " +
+                typeName(parent.type));
+  HandleMap map;
+  Object& copy = cloneTree(src, parent, map);
+  Object* destFigure = detail::figureObject(copy);
+  remapHandles(copy, map, destFigure);
+  announce(copy);
+  return copy.handle;
+}
+
+Handles copyobj(const Handles& hs, Handle newParent) {
+  Handles out;
+  out.reserve(hs.size());
+  for (Handle h : hs) out.push_back(copyobj(h, newParent));
+  return out;
+}
+
+}  // namespace calvian::hg

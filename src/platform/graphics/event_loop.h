@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace calvian::hg {
+
+// The event loop of the window system, through which every wait of the model runs. The Qt
+// backend runs nested event loops; tests install a ScriptedUser.
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // Runs the events that are pending now.
+  virtual void processEvents() = 0;
+  // Runs events until done() is true (checked before waiting and after every event). Waits
+  // nest: an inner wait returns before an outer one can. `what` names the wait in messages.
+  virtual void waitUntil(const std::function<bool()>& done, std::string_view what) = 0;
+  // Lets the given time pass while events keep running.
+  virtual void pause(double seconds) = 0;
+  // Brings the screen up to date and runs pending events.
+  virtual void drawnow() = 0;
+};
+
+// The loop in use. Without an installed loop, processing and drawing do nothing and a wait
+// whose condition is not already true throws Error (nothing could ever end it).
+EventLoop& eventLoop();
+// Not owned; nullptr uninstalls.
+void installEventLoop(EventLoop* loop);
+
+}  // namespace calvian::hg

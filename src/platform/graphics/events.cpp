@@ -1,0 +1,236 @@
+#include "platform/graphics/events.h"
+
+#include <cmath>
+
+#include "platform/graphics/callback_runner.h"
+#include "platform/graphics/current_objects.h"
+#include "platform/graphics/hit_test.h"
+#include "platform/graphics/model.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/units.h"
+
+namespace calvian::hg {
+
+using detail::storedOrDefault;
+using detail::word;
+using val::Value;
+
+namespace {
+
+Object* liveFigure(Handle figure) {
+  Object* f = world().find(figure);
+  return f && f->type == Type::Figure ? f : nullptr;
+}
+
+// The figure's and every axes' CurrentPoint for a pointer position.
+void updatePointer(Object& f, double px, double py) {
+  const auto p = figurePointInUnits(f.handle, px, py);
+  f.storeValue(prop::CurrentPoint, Value::row({p[0], p[1]}));
+  for (Handle h : f.children) {
+    Object* ax = world().find(h);
+    if (!ax || ax->type != Type::Axes) continue;
+    const auto los = AxesView(h).lineOfSight(px, py);
+    ax->storeValue(
+        prop::CurrentPoint,
+        Value::matrix(2, 3, {los[0][0], los[1][0], los[0][1], los[1][1], los[0][2], los[1][2]}));
+  }
+  const PixelRect fp = pixelPosition(f.handle);
+  world().root().storeValue(prop::PointerLocation, Value::row({fp.x + px, fp.y + py}));
+}
+
+void makeCurrent(Object& f) {
+  world().root().storeValue(prop::CurrentFigure, Value(f.handle));
+}
+
+// A pending ginput takes the press or key instead of the figure's callbacks.
+bool feedPointRequest(Object& f, double px, double py, int button, bool empty) {
+  PointRequest* req = world().pointRequest;
+  if (!req || req->figure != f.handle || req->done) return false;
+  req->done = true;
+  req->empty = empty;
+  req->button = button;
+  const Handle ax = currentAxes(f.handle);
+  if (ax != kRoot) {
+    const auto d = AxesView(ax).toData(px, py);
+    req->x = d[0];
+    req->y = d[1];
+  } else {
+    req->x = px;
+    req->y = py;
+  }
+  return true;
+}
+
+bool enabled(const Object& c) {
+  return word(c, prop::Enable) == "on";
+}
+
+void activateWithCallback(Object& c) {
+  Object* f = detail::figureObject(c);
+  if (f) {
+    makeCurrent(*f);
+    f->storeValue(prop::CurrentObject, Value(c.handle));
+  }
+  runCallback(c.handle, prop::Callback);
+}
+
+}  // namespace
+
+std::string selectionType(MouseButton button, Modifiers mods, bool doubleClick,
+                          const std::string& previous) {
+  if (doubleClick && previous == "normal") return "open";
+  if (button == MouseButton::Right || (button == MouseButton::Left && mods.control)) return "alt";
+  if (button == MouseButton::Middle || (button == MouseButton::Left && mods.shift)) return "extend";
+  return "normal";
+}
+
+void mousePress(Handle figure, double px, double py, MouseButton button, Modifiers mods,
+                bool doubleClick) {
+  Object* f = liveFigure(figure);
+  if (!f) return;
+  updatePointer(*f, px, py);
+  const int code = button == MouseButton::Left ? 1 : button == MouseButton::Middle ? 2 : 3;
+  if (feedPointRequest(*f, px, py, code, false)) return;
+  const std::string type = selectionType(button, mods, doubleClick, word(*f, prop::SelectionType));
+  f->storeValue(prop::SelectionType, Value(type));
+  const Handle hit = hitTest(figure, px, py);
+  f->storeValue(prop::CurrentObject, Value(hit));
+  const Handle ax = axesOf(hit);
+  if (ax != kRoot) f->storeValue(prop::CurrentAxes, Value(ax));
+  makeCurrent(*f);
+  runCallback(figure, prop::WindowButtonDownFcn);
+  if (!ishandle(hit)) return;
+  runCallback(hit, prop::ButtonDownFcn);
+  if (button != MouseButton::Right || !ishandle(hit) || typeOf(hit) == Type::Root) return;
+  const Value menu = get(hit, prop::UIContextMenu);
+  if (menu.isEmpty()) return;
+  const Handle cm = menu.number(0);
+  set(cm, prop::Position, Value::row({px, py}));
+  set(cm, prop::Visible, Value("on"));
+  runCallback(cm, prop::Callback);
+}
+
+void mouseMotion(Handle figure, double px, double py) {
+  Object* f = liveFigure(figure);
+  if (!f) return;
+  updatePointer(*f, px, py);
+  if (world().pointRequest && world().pointRequest->figure == figure) return;
+  runCallback(figure, prop::WindowButtonMotionFcn);
+}
+
+void mouseRelease(Handle figure, double px, double py) {
+  Object* f = liveFigure(figure);
+  if (!f) return;
+  updatePointer(*f, px, py);
+  if (world().pointRequest && world().pointRequest->figure == figure) return;
+  runCallback(figure, prop::WindowButtonUpFcn);
+}
+
+void keyPress(Handle figure, const std::string& character, const std::string& key, Modifiers mods) {
+  Object* f = liveFigure(figure);
+  if (!f) return;
+  const Value point = storedOrDefault(*f, prop::CurrentPoint);
+  if (world().pointRequest && world().pointRequest->figure == figure) {
+    const bool enter = key == "return" || character == "\r";
+    const int code = character.empty() ? 0 : static_cast<unsigned char>(character[0]);
+    // The key's point is where the pointer is.
+    const PixelRect box = pixelPosition(figure);
+    const Rect4 px = rectToPixels({point.number(0), point.number(1), 0, 0},
+                                  unitFromWord(word(*f, prop::Units)), box.w, box.h);
+    feedPointRequest(*f, px[0], px[1], code, enter);
+    return;
+  }
+  f->storeValue(prop::CurrentCharacter, Value(character));
+  f->storeValue(prop::CurrentKey, Value(key));
+  std::vector<std::string> modifiers;
+  if (mods.shift) modifiers.push_back("shift");
+  if (mods.control) modifiers.push_back("control");
+  if (mods.alt) modifiers.push_back("alt");
+  const Value modifierValue = Value::cellRow([&] {
+    std::vector<Value> v;
+    for (const std::string& m : modifiers) v.emplace_back(m);
+    return v;
+  }());
+  f->storeValue(propIdOf("CurrentModifier"), modifierValue);
+  makeCurrent(*f);
+  Value event = Value::structure();
+  event.setField("Character", Value(character));
+  event.setField("Modifier", modifierValue);
+  event.setField("Key", Value(key));
+  runCallback(figure, prop::KeyPressFcn, event);
+}
+
+void figureResized(Handle figure, const PixelRect& screenPixels) {
+  if (!liveFigure(figure)) return;
+  setPixelPosition(figure, screenPixels);
+  runCallback(figure, prop::ResizeFcn);
+}
+
+void closeRequest(Handle figure) {
+  Object* f = liveFigure(figure);
+  if (!f) return;
+  makeCurrent(*f);
+  runCallback(figure, prop::CloseRequestFcn);
+}
+
+void controlActivated(Handle control) {
+  Object* c = world().find(control);
+  if (!c || c->type != Type::Uicontrol || !enabled(*c)) return;
+  const std::string style = word(*c, prop::Style);
+  if (style == "text" || style == "frame") return;
+  if (style == "togglebutton" || style == "radiobutton" || style == "checkbox") {
+    const double max = detail::number(*c, prop::Max), min = detail::number(*c, prop::Min);
+    const Value& v = storedOrDefault(*c, prop::Value);
+    const bool on = v.numel() == 1 && v.number(0) == max;
+    set(control, prop::Value, Value(on ? min : max));
+  }
+  if (Object* again = world().find(control)) activateWithCallback(*again);
+}
+
+void editCommitted(Handle control, const std::string& text) {
+  Object* c = world().find(control);
+  if (!c || c->type != Type::Uicontrol || !enabled(*c)) return;
+  set(control, prop::String, Value(text));
+  if (Object* again = world().find(control)) activateWithCallback(*again);
+}
+
+void entriesPicked(Handle control, const std::vector<double>& entries, bool doubleClick) {
+  Object* c = world().find(control);
+  if (!c || c->type != Type::Uicontrol || !enabled(*c)) return;
+  set(control, prop::Value, Value::row(entries));
+  if (Object* f = detail::figureObject(*c))
+    f->storeValue(prop::SelectionType, Value(doubleClick ? "open" : "normal"));
+  if (Object* again = world().find(control)) activateWithCallback(*again);
+}
+
+void sliderMoved(Handle control, double value) {
+  Object* c = world().find(control);
+  if (!c || c->type != Type::Uicontrol || !enabled(*c)) return;
+  set(control, prop::Value, Value(value));
+  if (Object* again = world().find(control)) activateWithCallback(*again);
+}
+
+void menuActivated(Handle item) {
+  Object* m = world().find(item);
+  if (!m || word(*m, prop::Enable) != "on") return;
+  if (Object* f = detail::figureObject(*m)) makeCurrent(*f);
+  switch (m->type) {
+    case Type::Uimenu:
+      runCallback(item, prop::Callback);
+      break;
+    case Type::Uipushtool:
+      runCallback(item, prop::ClickedCallback);
+      break;
+    case Type::Uitoggletool: {
+      const bool on = word(*m, prop::State) != "on";
+      set(item, prop::State, Value(on ? "on" : "off"));
+      runCallback(item, on ? prop::OnCallback : prop::OffCallback);
+      runCallback(item, prop::ClickedCallback);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace calvian::hg

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/axes_view.h"
+#include "platform/graphics/handle.h"
+
+// The entry points a window system calls when the user acts. Positions are figure pixels from
+// the bottom-left corner of the figure's client area. Each entry point updates the state the
+// program reads (CurrentPoint of the figure and of its axes, SelectionType, CurrentObject,
+// CurrentCharacter/CurrentKey, the current figure and axes) and then runs the callbacks in the
+// runtime's order. A failing callback prints one console line; the next event still runs.
+namespace calvian::hg {
+
+enum class MouseButton { Left, Middle, Right };
+
+struct Modifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+// "normal", "alt" (right button or Ctrl+left), "extend" (middle button or Shift+left), "open"
+// (the second press of a double click that followed a "normal" press).
+std::string selectionType(MouseButton button, Modifiers mods, bool doubleClick,
+                          const std::string& previous);
+
+// A press: WindowButtonDownFcn of the figure, then ButtonDownFcn of the object hit; a right
+// press on an object with a UIContextMenu then shows that menu.
+void mousePress(Handle figure, double px, double py, MouseButton button = MouseButton::Left,
+                Modifiers mods = {}, bool doubleClick = false);
+// Pointer motion: WindowButtonMotionFcn.
+void mouseMotion(Handle figure, double px, double py);
+// A release: WindowButtonUpFcn.
+void mouseRelease(Handle figure, double px, double py);
+// A key: CurrentCharacter (the typed text, empty for keys that type nothing), CurrentKey (the
+// key name: "a", "return", "escape", "delete", "leftarrow", ...), CurrentModifier; then the
+// figure's KeyPressFcn.
+void keyPress(Handle figure, const std::string& character, const std::string& key,
+              Modifiers mods = {});
+// The window got a new size or place (screen pixels): Position, then ResizeFcn.
+void figureResized(Handle figure, const PixelRect& screenPixels);
+// The user asked to close the window: CloseRequestFcn ('closereq' deletes the figure).
+void closeRequest(Handle figure);
+
+// Controls. A push button runs its Callback; a toggle button, radio button or check box flips
+// its Value between Max and Min first. Disabled controls do nothing.
+void controlActivated(Handle control);
+// An edit box's text was committed: String, then Callback.
+void editCommitted(Handle control, const std::string& text);
+// Entries picked in a pop-up menu or list box (1-based): Value, then Callback. A double click
+// in a list box sets the figure's SelectionType to "open" ("normal" otherwise).
+void entriesPicked(Handle control, const std::vector<double>& entries, bool doubleClick = false);
+// A slider moved: Value, then Callback.
+void sliderMoved(Handle control, double value);
+// A menu item or toolbar tool was chosen: a uimenu's Callback; a push tool's ClickedCallback;
+// a toggle tool flips State, runs OnCallback or OffCallback, then ClickedCallback.
+void menuActivated(Handle item);
+
+}  // namespace calvian::hg

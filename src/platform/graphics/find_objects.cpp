@@ -1,0 +1,154 @@
+#include "platform/graphics/find_objects.h"
+
+#include "platform/graphics/model.h"
+#include "platform/graphics/text_compare.h"
+#include "platform/graphics/value_check.h"
+#include "platform/value/error.h"
+
+namespace calvian::hg {
+
+using val::Value;
+
+namespace {
+
+// Resolves a property condition for one object type: the property and the wanted value in
+// stored form; nullptr when no object of the type can match.
+const PropertyDef* resolve(Type type, const std::string& name, const Value& wanted,
+                           Value& normalised) {
+  const PropertyDef* d = nullptr;
+  try {
+    d = typeTable(type).tryLookup(name);
+    if (d) normalised = checkValue(type, *d, wanted);
+  } catch (const Error&) {
+    return nullptr;  // ambiguous for this type, or a value the property cannot hold
+  }
+  return d;
+}
+
+bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted) {
+  switch (d.id) {
+    case prop::Tag:
+      return wanted.isChar() && wanted.str() == o.tag;
+    case prop::Type:
+      return wanted.isChar() && equalsNoCase(wanted.str(), typeName(o.type));
+    case prop::Visible:
+      return wanted.isText(o.visible ? "on" : "off");
+    case prop::Selected:
+      return wanted.isText(o.selected ? "on" : "off");
+    case prop::UserData:
+      return o.userData == wanted;
+    default:
+      break;
+  }
+  if (d.kind == PropKind::Callback || o.type == Type::Axes || d.id == prop::Extent ||
+      d.id == prop::HandleVisibility || d.id == prop::Parent || d.id == prop::Children)
+    return detail::readProperty(o, d) == wanted;
+  return detail::storedOrDefault(o, d.id) == wanted;
+}
+
+void collect(const Object& o, const Query& q, int level, bool all, Handles& out) {
+  if (q.matches(o.handle)) out.push_back(o.handle);
+  if (q.maxDepth() >= 0 && level >= q.maxDepth()) return;
+  for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, out);
+  }
+}
+
+Handles search(const Handles& from, const Query& q, bool all) {
+  Handles out;
+  for (Handle h : from)
+    if (const Object* o = world().find(h)) collect(*o, q, 0, all, out);
+  return out;
+}
+
+}  // namespace
+
+Query& Query::type(Type t) {
+  hasType_ = true;
+  type_ = t;
+  return *this;
+}
+
+Query& Query::tag(std::string tag) {
+  hasTag_ = true;
+  tag_ = std::move(tag);
+  return *this;
+}
+
+Query& Query::where(std::string property, Value value) {
+  Condition c;
+  c.name = std::move(property);
+  c.value = std::move(value);
+  c.byType.resize(kTypeCount);
+  props_.push_back(std::move(c));
+  return *this;
+}
+
+Query& Query::where(std::function<bool(Handle)> test) {
+  tests_.push_back(std::move(test));
+  return *this;
+}
+
+Query& Query::depth(int levels) {
+  depth_ = levels;
+  return *this;
+}
+
+bool Query::matches(Handle h) const {
+  const Object* o = world().find(h);
+  if (!o) return false;
+  if (hasType_ && o->type != type_) return false;
+  if (hasTag_ && o->tag != tag_) return false;
+  for (const Condition& c : props_) {
+    auto& r = c.byType[static_cast<int>(o->type)];
+    if (!r.done) {
+      r.def = resolve(o->type, c.name, c.value, r.normalised);
+      r.done = true;
+    }
+    if (!r.def || !propertyMatches(*o, *static_cast<const PropertyDef*>(r.def), r.normalised))
+      return false;
+  }
+  for (const auto& test : tests_)
+    if (!test(h)) return false;
+  return true;
+}
+
+Handles findobj(const Handles& from, const Query& query) {
+  return search(from, query, false);
+}
+Handles findobj(Handle from, const Query& query) {
+  return search({from}, query, false);
+}
+Handles findall(const Handles& from, const Query& query) {
+  return search(from, query, true);
+}
+Handles findall(Handle from, const Query& query) {
+  return search({from}, query, true);
+}
+
+Handles findobj(Handle from, const std::vector<Value>& args) {
+  Query q;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string name = args[i].str();
+    if (equalsNoCase(name, "-depth")) {
+      if (i + 1 >= args.size()) throw Error("findobj: '-depth' needs a number");
+      q.depth(static_cast<int>(args[++i].scalarValue()));
+      continue;
+    }
+    if (i + 1 >= args.size()) throw Error("findobj: property '" + name + "' has no value");
+    if (equalsNoCase(name, "type")) {
+      auto t = typeFromName(args[i + 1].str());
+      if (!t) return {};
+      q.type(*t);
+    } else if (equalsNoCase(name, "tag")) {
+      q.tag(args[i + 1].str());
+    } else {
+      q.where(name, args[i + 1]);
+    }
+    ++i;
+  }
+  return findobj(from, q);
+}
+
+}  // namespace calvian::hg

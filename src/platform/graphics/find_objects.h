@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "platform/graphics/object_type.h"
+#include "platform/value/value.h"
+
+namespace calvian::hg {
+
+// What findobj looks for: every condition must hold.
+//   hg::findobj(ax, hg::Query().type(hg::Type::Line).tag("spline"))
+//   hg::findobj(fig, hg::Query().where("UserData", 3.0).where("Selected", "on"))
+class Query {
+ public:
+  Query& type(Type t);
+  Query& tag(std::string tag);
+  // The property equals the value (isequal; colours and enumerated words are compared in
+  // stored form, so 'r' finds [1 0 0] and 'ON' finds 'on'). Objects without the property do
+  // not match.
+  Query& where(std::string property, val::Value value);
+  // Any test of the handle.
+  Query& where(std::function<bool(Handle)> test);
+  // How deep below the starting objects to look: 0 = only them, 1 = their children, ...
+  Query& depth(int levels);
+
+  bool matches(Handle h) const;
+  int maxDepth() const { return depth_; }
+
+ private:
+  bool hasType_ = false;
+  Type type_ = Type::Root;
+  bool hasTag_ = false;
+  std::string tag_;
+  // A property condition, resolved once per object type.
+  struct Condition {
+    std::string name;
+    val::Value value;
+    struct Resolved {
+      bool done = false;
+      const void* def = nullptr;  // the PropertyDef, or nullptr when the type cannot match
+      val::Value normalised;
+    };
+    mutable std::vector<Resolved> byType;
+  };
+  std::vector<Condition> props_;
+  std::vector<std::function<bool(Handle)>> tests_;
+  int depth_ = -1;
+};
+
+// findobj: the starting objects and their descendants that match, each parent before its
+// children and children newest first. Objects whose handles are hidden (HandleVisibility 'off',
+// or 'callback' outside callbacks, with the root's ShowHiddenHandles 'off') are skipped with
+// everything below them; the starting objects themselves are always searched.
+Handles findobj(const Handles& from, const Query& query = Query());
+Handles findobj(Handle from, const Query& query = Query());
+// findall: the same, hidden handles included.
+Handles findall(const Handles& from, const Query& query = Query());
+Handles findall(Handle from, const Query& query = Query());
+
+// The runtime's argument form: findobj(h, 'Prop', value, ..., '-depth', n).
+Handles findobj(Handle from, const std::vector<val::Value>& args);
+
+}  // namespace calvian::hg

@@ -1,0 +1,189 @@
+#include <cmath>
+#include <string>
+
+#include "platform/graphics/hg_file.h"
+#include "platform/graphics/hg_file_format.h"
+#include "platform/graphics/model.h"
+#include "platform/graphics/value_check.h"
+#include "platform/value/error.h"
+#include "platform/value/mat_file.h"
+
+namespace calvian::hg {
+
+using val::Value;
+
+namespace {
+
+[[noreturn]] void corrupt(const std::filesystem::path& file, const std::string& why) {
+  throw Error("hgload: '" + file.string() + "' is not a readable graphics file (" + why + ")");
+}
+
+// The values of one group, one per object row.
+std::vector<Value> decodeGroup(const Value& props, std::size_t i, std::size_t count,
+                               const std::filesystem::path& file) {
+  const std::string kind = props.field("kind", i).str();
+  const Value& data = props.field("data", i);
+  const Value& sizes = props.field("sizes", i);
+  std::vector<Value> out;
+  out.reserve(count);
+  if (kind == "num") {
+    if (!data.isNumeric() || sizes.numel() != 2 * count) corrupt(file, "bad numeric group");
+    const auto nums = data.numbers();
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const double r = sizes.number(k), c = sizes.number(count + k);
+      if (!(r >= 0 && c >= 0) || at + static_cast<std::size_t>(r * c) > nums.size())
+        corrupt(file, "bad numeric sizes");
+      const auto len = static_cast<std::size_t>(r * c);
+      out.push_back(Value::matrix(static_cast<std::size_t>(r), static_cast<std::size_t>(c),
+                                  std::vector<double>(nums.begin() + at, nums.begin() + at + len)));
+      at += len;
+    }
+  } else if (kind == "text") {
+    const std::u16string chars = data.isChar() ? data.utf16() : std::u16string();
+    if (sizes.numel() != count) corrupt(file, "bad text group");
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const double len = sizes.number(k);
+      if (!(len >= 0) || at + static_cast<std::size_t>(len) > chars.size())
+        corrupt(file, "bad text lengths");
+      out.push_back(Value::fromUtf16(chars.substr(at, static_cast<std::size_t>(len))));
+      at += static_cast<std::size_t>(len);
+    }
+  } else if (kind == "cell") {
+    if (!data.isCell() || data.numel() != count) corrupt(file, "bad cell group");
+    for (const Value& v : data.cells()) out.push_back(v);
+  } else {
+    corrupt(file, "unknown group kind '" + kind + "'");
+  }
+  return out;
+}
+
+void destroyTree(Object& o) {
+  for (Handle h : std::vector<Handle>(o.children))
+    if (Object* c = world().find(h)) destroyTree(*c);
+  if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
+  world().destroy(o.handle);
+}
+
+// Stores a loaded value without the side effects of set(): the file holds a consistent state.
+void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<Object*>& objects) {
+  if (name.starts_with(detail::kAppDataPrefix)) {
+    o.appData.emplace_back(name.substr(std::string_view(detail::kAppDataPrefix).size()),
+                           std::move(v));
+    return;
+  }
+  const bool isHandle = name.starts_with(detail::kHandlePrefix);
+  const std::string propName =
+      isHandle ? name.substr(std::string_view(detail::kHandlePrefix).size()) : name;
+  const PropertyDef* d = typeTable(o.type).tryLookup(propName);
+  if (!d || d->name != propName) return;  // a property this version does not know
+  if (isHandle) {
+    const double row = v.isNumeric() && v.numel() == 1 ? v.number(0) : 0;
+    if (row >= 1 && row <= static_cast<double>(objects.size()))
+      o.storeValue(d->id, Value(objects[static_cast<std::size_t>(row) - 1]->handle));
+    return;
+  }
+  switch (d->id) {
+    case prop::Tag:
+      o.tag = v.str();
+      return;
+    case prop::UserData:
+      o.userData = std::move(v);
+      return;
+    case prop::Visible:
+      o.visible = v.isText("on");
+      return;
+    case prop::Selected:
+      o.selected = v.isText("on");
+      return;
+    case prop::HandleVisibility:
+      o.handleVisibility = v.isText("on")         ? HandleVisibility::On
+                           : v.isText("callback") ? HandleVisibility::Callback
+                                                  : HandleVisibility::Off;
+      return;
+    default:
+      break;
+  }
+  if (d->kind == PropKind::Callback) {
+    o.storeCallback(d->id, Callback::text(v.str()));
+    return;
+  }
+  if (d->readOnly() || d->kind == PropKind::Handle || d->kind == PropKind::Handles) return;
+  o.storeValue(d->id, checkValue(o.type, *d, v));
+}
+
+void announce(Object& o) {
+  o.announced = true;
+  detail::notifyCreated(o);
+  for (Handle h : o.children)
+    if (Object* c = world().find(h)) announce(*c);
+}
+
+}  // namespace
+
+Handle hgload(const std::filesystem::path& file, Handle parent) {
+  const val::MatVariables vars = val::loadMat(file);
+  const Value* format = val::findVariable(vars, detail::kVarFormat);
+  const Value* types = val::findVariable(vars, detail::kVarTypes);
+  const Value* tree = val::findVariable(vars, detail::kVarTree);
+  const Value* props = val::findVariable(vars, detail::kVarProps);
+  if (!format || !format->isText(detail::kHgFormat) || !types || !tree || !props)
+    corrupt(file, "missing or unknown format");
+  if (!types->isCell() || !tree->isNumeric() || !props->isStruct()) corrupt(file, "bad variables");
+  std::vector<Type> typeOfCode;
+  for (const std::string& name : types->cellTexts()) {
+    const auto t = typeFromName(name);
+    if (!t) corrupt(file, "unknown object type '" + name + "'");
+    typeOfCode.push_back(*t);
+  }
+  const std::size_t n = tree->rows();
+  if (n == 0 || tree->cols() != 3) corrupt(file, "empty or malformed tree");
+  Object& top = world().require(parent);
+
+  std::vector<Object*> objects;
+  objects.reserve(n);
+  try {
+    for (std::size_t i = 0; i < n; ++i) {
+      const double code = tree->number(i, 0), p = tree->number(i, 1), role = tree->number(i, 2);
+      if (!(code >= 0 && code < static_cast<double>(typeOfCode.size())) || code != std::floor(code))
+        corrupt(file, "bad type number");
+      if (!(p >= 0 && p <= static_cast<double>(i)) || (i == 0) != (p == 0))
+        corrupt(file, "bad parent row");
+      if (!(role >= 0 && role <= 4)) corrupt(file, "bad label role");
+      Object& owner = i == 0 ? top : *objects[static_cast<std::size_t>(p) - 1];
+      const Type type = typeOfCode[static_cast<std::size_t>(code)];
+      if (!canBeChildOf(type, owner.type))
+        corrupt(file, std::string("a ") + typeName(type) + " under a " + typeName(owner.type));
+      Object& o = world().newObject(type);
+      o.role = static_cast<LabelRole>(static_cast<int>(role));
+      detail::linkChild(owner, o);
+      objects.push_back(&o);
+      if (o.role != LabelRole::None && owner.type == Type::Axes) {
+        const PropId slots[] = {prop::Title, prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel};
+        owner.storeValue(slots[static_cast<int>(o.role)], Value(o.handle));
+      }
+    }
+    for (std::size_t g = 0; g < props->numel(); ++g) {
+      const std::string name = props->field("name", g).str();
+      const Value& rows = props->field("objects", g);
+      if (!rows.isNumeric()) corrupt(file, "bad object rows");
+      std::vector<Value> values = decodeGroup(*props, g, rows.numel(), file);
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        const double row = rows.number(k);
+        if (!(row >= 1 && row <= static_cast<double>(n))) corrupt(file, "bad object row");
+        applyLoaded(*objects[static_cast<std::size_t>(row) - 1], name, std::move(values[k]),
+                    objects);
+      }
+    }
+  } catch (...) {
+    if (!objects.empty()) destroyTree(*objects[0]);
+    throw;
+  }
+  Object& root = *objects[0];
+  announce(root);
+  if (root.type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(root.handle));
+  return root.handle;
+}
+
+}  // namespace calvian::hg

@@ -1,0 +1,212 @@
+#include "platform/graphics/hit_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/axes_view.h"
+#include "platform/graphics/model.h"
+#include "platform/graphics/text_extent.h"
+#include "platform/graphics/units.h"
+
+namespace calvian::hg {
+
+using detail::number;
+using detail::storedOrDefault;
+using detail::word;
+using val::Value;
+
+namespace {
+
+struct Px {
+  double x, y;
+};
+
+double segmentDistance(Px p, Px a, Px b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+bool insidePolygon(Px p, const std::vector<Px>& poly) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Px a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// Pixel vertices of a data column set; NaN vertices are kept as breaks.
+std::vector<Px> pixelsOf(const AxesView& view, const Value& x, const Value& y, const Value& z,
+                         std::size_t from, std::size_t count) {
+  std::vector<Px> out;
+  out.reserve(count);
+  const bool hasZ = z.numel() == x.numel();
+  for (std::size_t i = from; i < from + count; ++i) {
+    const double zi = hasZ ? z.number(i) : 0.0;
+    if (std::isnan(x.number(i)) || std::isnan(y.number(i)) || std::isnan(zi)) {
+      out.push_back({NAN, NAN});
+      continue;
+    }
+    const Point3 q = view.toPixel(x.number(i), y.number(i), zi);
+    out.push_back({q[0], q[1]});
+  }
+  return out;
+}
+
+bool nearPath(Px p, const std::vector<Px>& pts, double tol, bool closed) {
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+    const Px a = pts[i], b = pts[(i + 1) % n];
+    if (std::isnan(a.x) || std::isnan(b.x)) continue;
+    if (segmentDistance(p, a, b) <= tol) return true;
+  }
+  return false;
+}
+
+bool nearVertex(Px p, const std::vector<Px>& pts, double tol) {
+  return std::any_of(pts.begin(), pts.end(), [&](Px v) {
+    return !std::isnan(v.x) && std::hypot(p.x - v.x, p.y - v.y) <= tol;
+  });
+}
+
+bool hitLine(const Object& o, const AxesView& view, Px p) {
+  const Value& x = storedOrDefault(o, prop::XData);
+  const Value& y = storedOrDefault(o, prop::YData);
+  if (x.numel() != y.numel() || x.isEmpty()) return false;
+  const auto pts = pixelsOf(view, x, y, storedOrDefault(o, prop::ZData), 0, x.numel());
+  const double tol = kHitTolerance + number(o, prop::LineWidth) / 2;
+  if (word(o, prop::LineStyle) != "none" && nearPath(p, pts, tol, false)) return true;
+  const double markerTol = std::max(kHitTolerance, number(o, prop::MarkerSize) / 2 + 1);
+  return (word(o, prop::Marker) != "none" || pts.size() == 1) && nearVertex(p, pts, markerTol);
+}
+
+bool hitPatch(const Object& o, const AxesView& view, Px p) {
+  const Value& x = storedOrDefault(o, prop::XData);
+  const Value& y = storedOrDefault(o, prop::YData);
+  if (x.numel() != y.numel() || x.isEmpty()) return false;
+  const std::size_t m = x.rows(), faces = x.numel() / m;
+  const bool filled = !storedOrDefault(o, prop::FaceColor).isText("none");
+  const bool edged = !storedOrDefault(o, prop::EdgeColor).isText("none");
+  for (std::size_t f = 0; f < faces; ++f) {
+    auto pts = pixelsOf(view, x, y, storedOrDefault(o, prop::ZData), f * m, m);
+    if (edged && nearPath(p, pts, kHitTolerance, true)) return true;
+    pts.erase(std::remove_if(pts.begin(), pts.end(), [](Px v) { return std::isnan(v.x); }),
+              pts.end());
+    if (filled && pts.size() >= 3 && insidePolygon(p, pts)) return true;
+  }
+  return false;
+}
+
+bool hitRectangle(const Object& o, const AxesView& view, Px p) {
+  const Value& r = storedOrDefault(o, prop::Position);
+  const double x0 = r.number(0), y0 = r.number(1), x1 = x0 + r.number(2), y1 = y0 + r.number(3);
+  std::vector<Px> pts;
+  for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    const Point3 q = view.toPixel(x, y, 0);
+    pts.push_back({q[0], q[1]});
+  }
+  if (!storedOrDefault(o, prop::FaceColor).isText("none") && insidePolygon(p, pts)) return true;
+  return !storedOrDefault(o, prop::EdgeColor).isText("none") &&
+         nearPath(p, pts, kHitTolerance + number(o, prop::LineWidth) / 2, true);
+}
+
+bool hitImage(const Object& o, const AxesView& view, Px p) {
+  const Value& c = storedOrDefault(o, prop::CData);
+  if (c.isEmpty()) return false;
+  const Value& xd = storedOrDefault(o, prop::XData);
+  const Value& yd = storedOrDefault(o, prop::YData);
+  const double cols = static_cast<double>(c.dims()[1]), rows = static_cast<double>(c.dims()[0]);
+  const double xa = xd.isEmpty() ? 1 : xd.number(0), ya = yd.isEmpty() ? 1 : yd.number(0);
+  const double xb = xd.numel() >= 2 ? xd.number(xd.numel() - 1) : xa + cols - 1;
+  const double yb = yd.numel() >= 2 ? yd.number(yd.numel() - 1) : ya + rows - 1;
+  const double hx = cols > 1 ? (xb - xa) / (cols - 1) / 2 : 0.5;
+  const double hy = rows > 1 ? (yb - ya) / (rows - 1) / 2 : 0.5;
+  const Point3 a = view.toPixel(std::min(xa, xb) - std::fabs(hx), std::min(ya, yb) - std::fabs(hy));
+  const Point3 b = view.toPixel(std::max(xa, xb) + std::fabs(hx), std::max(ya, yb) + std::fabs(hy));
+  return p.x >= std::min(a[0], b[0]) && p.x <= std::max(a[0], b[0]) &&
+         p.y >= std::min(a[1], b[1]) && p.y <= std::max(a[1], b[1]);
+}
+
+bool hitSurface(const Object& o, const AxesView& view, Px p) {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  const Value& x = storedOrDefault(o, prop::XData);
+  const Value& y = storedOrDefault(o, prop::YData);
+  const Value& z = storedOrDefault(o, prop::ZData);
+  const std::size_t rows = z.rows();
+  for (std::size_t i = 0; i < z.numel(); ++i) {
+    const std::size_t r = i % rows, c = i / rows;
+    const double xi = x.numel() == z.numel() ? x.number(i) : x.number(std::min(c, x.numel() - 1));
+    const double yi = y.numel() == z.numel() ? y.number(i) : y.number(std::min(r, y.numel() - 1));
+    if (std::isnan(z.number(i))) continue;
+    const Point3 q = view.toPixel(xi, yi, z.number(i));
+    x0 = std::min(x0, q[0]);
+    x1 = std::max(x1, q[0]);
+    y0 = std::min(y0, q[1]);
+    y1 = std::max(y1, q[1]);
+  }
+  return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+bool hitDrawn(const Object& o, const AxesView& view, Px p) {
+  switch (o.type) {
+    case Type::Line:
+      return hitLine(o, view, p);
+    case Type::Patch:
+      return hitPatch(o, view, p);
+    case Type::Rectangle:
+      return hitRectangle(o, view, p);
+    case Type::Text:
+      return textPixelBox(o.handle).contains(p.x, p.y);
+    case Type::Image:
+      return hitImage(o, view, p);
+    case Type::Surface:
+      return hitSurface(o, view, p);
+    default:
+      return false;
+  }
+}
+
+bool pickable(const Object& o) {
+  return o.visible && word(o, prop::HitTest) == "on";
+}
+
+Handle hitInAxes(const Object& ax, Px p) {
+  const AxesView view(ax.handle);
+  for (auto it = ax.children.rbegin(); it != ax.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (!c || !pickable(*c) || c->role != LabelRole::None) continue;
+    if (hitDrawn(*c, view, p)) return c->handle;
+  }
+  // Invisible axes still show their objects but take no clicks themselves.
+  return ax.visible && view.plotBox().contains(p.x, p.y) ? ax.handle : kRoot;
+}
+
+}  // namespace
+
+Handle hitTest(Handle figure, double px, double py) {
+  const Object& f = world().require(figure);
+  const Px p{px, py};
+  // Controls are drawn over axes.
+  for (auto it = f.children.rbegin(); it != f.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (c && c->type == Type::Uicontrol && pickable(*c) &&
+        pixelPosition(c->handle).contains(px, py))
+      return c->handle;
+  }
+  for (auto it = f.children.rbegin(); it != f.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (!c || c->type != Type::Axes) continue;
+    const Handle h = hitInAxes(*c, p);
+    if (h != kRoot) {
+      if (h == c->handle && word(*c, prop::HitTest) != "on") continue;
+      return h;
+    }
+  }
+  return figure;
+}
+
+}  // namespace calvian::hg

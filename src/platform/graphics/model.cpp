@@ -1,0 +1,141 @@
+#include "platform/graphics/model.h"
+
+#include <algorithm>
+
+#include "platform/graphics/backend.h"
+#include "platform/value/error.h"
+
+namespace calvian::hg::detail {
+
+using val::Value;
+
+const PropertyDef* findDef(const Object& o, PropId id) {
+  return typeTable(o.type).find(id);
+}
+
+const PropertyDef& defOf(const Object& o, PropId id) {
+  if (const PropertyDef* d = findDef(o, id)) return *d;
+  throw Error(std::string(typeName(o.type)) + " objects have no '" + propName(id) + "' property");
+}
+
+const Value& storedOrDefault(const Object& o, PropId id) {
+  if (const Value* v = o.findValue(id)) return *v;
+  return defOf(o, id).defaultValue;
+}
+
+std::string word(const Object& o, PropId id) {
+  return storedOrDefault(o, id).str();
+}
+
+double number(const Object& o, PropId id) {
+  const Value& v = storedOrDefault(o, id);
+  return v.isEmpty() ? 0.0 : v.number(0);
+}
+
+bool handleShown(const Object& o) {
+  switch (o.handleVisibility) {
+    case HandleVisibility::On:
+      return true;
+    case HandleVisibility::Callback:
+      if (!world().callbackStack.empty()) return true;
+      break;
+    case HandleVisibility::Off:
+      break;
+  }
+  const Value* show = world().root().findValue(prop::ShowHiddenHandles);
+  return show && show->isText("on");
+}
+
+void linkChild(Object& parent, Object& child) {
+  child.parent = parent.handle;
+  parent.children.push_back(child.handle);
+}
+
+void unlinkChild(Object& parent, Handle child) {
+  auto& c = parent.children;
+  // The newest children are the most often removed (previews, temporary objects).
+  for (auto it = c.rbegin(); it != c.rend(); ++it) {
+    if (*it == child) {
+      c.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+Object* figureObject(Object& o) {
+  Object* p = &o;
+  while (p && p->type != Type::Figure) {
+    if (p->type == Type::Root) return nullptr;
+    p = world().find(p->parent);
+  }
+  return p;
+}
+
+Object* axesObject(Object& o) {
+  Object* p = &o;
+  while (p && p->type != Type::Axes) {
+    if (p->type == Type::Root || p->type == Type::Figure) return nullptr;
+    p = world().find(p->parent);
+  }
+  return p;
+}
+
+void notifyCreated(const Object& o) {
+  for (ModelObserver* obs : world().observers) obs->objectCreated(o.handle);
+}
+
+void notifyChanged(const Object& o, PropId id) {
+  if (!o.announced) return;
+  for (ModelObserver* obs : world().observers) obs->propertyChanged(o.handle, id);
+}
+
+void notifyReordered(const Object& parent) {
+  if (!parent.announced && parent.type != Type::Root) return;
+  for (ModelObserver* obs : world().observers) obs->childrenReordered(parent.handle);
+}
+
+void notifyDeleting(const Object& o) {
+  if (!o.announced) return;
+  for (ModelObserver* obs : world().observers) obs->objectDeleting(o.handle);
+}
+
+Value onOff(bool on) {
+  return Value(on ? "on" : "off");
+}
+
+const char* handleVisibilityWord(HandleVisibility hv) {
+  switch (hv) {
+    case HandleVisibility::On:
+      return "on";
+    case HandleVisibility::Callback:
+      return "callback";
+    case HandleVisibility::Off:
+      return "off";
+  }
+  return "on";
+}
+
+}  // namespace calvian::hg::detail
+
+namespace calvian::hg {
+
+void addObserver(ModelObserver* observer) {
+  auto& obs = world().observers;
+  if (observer && std::find(obs.begin(), obs.end(), observer) == obs.end()) obs.push_back(observer);
+}
+
+void removeObserver(ModelObserver* observer) {
+  auto& obs = world().observers;
+  obs.erase(std::remove(obs.begin(), obs.end(), observer), obs.end());
+}
+
+void setScreen(double widthPixels, double heightPixels, double pixelsPerInch) {
+  if (!(widthPixels > 0 && heightPixels > 0 && pixelsPerInch > 0))
+    throw Error("setScreen: the screen size and resolution must be positive");
+  Object& root = world().root();
+  root.storeValue(prop::ScreenSize, val::Value::row({1, 1, widthPixels, heightPixels}));
+  root.storeValue(propIdOf("MonitorPositions"), val::Value::row({1, 1, widthPixels, heightPixels}));
+  root.storeValue(prop::ScreenPixelsPerInch, val::Value(pixelsPerInch));
+}
+
+}  // namespace calvian::hg

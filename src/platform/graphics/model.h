@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/object.h"
+#include "platform/graphics/property_table.h"
+#include "platform/graphics/world.h"
+
+// Internal to the graphics model: helpers shared by its implementation files.
+namespace calvian::hg::detail {
+
+const PropertyDef& defOf(const Object& o, PropId id);  // throws when the type lacks it
+const PropertyDef* findDef(const Object& o, PropId id);
+
+// Reads and writes a property of an object (with the model's side effects).
+val::Value readProperty(const Object& o, const PropertyDef& def);
+void writeProperty(Object& o, const PropertyDef& def, const val::Value& value);
+void writeCallback(Object& o, const PropertyDef& def, Callback callback);
+
+// Stored value or default, without computed properties; never copies.
+const val::Value& storedOrDefault(const Object& o, PropId id);
+// The text of an enumerated property as stored.
+std::string word(const Object& o, PropId id);
+double number(const Object& o, PropId id);
+
+// Whether an object's handle is visible to findobj, gcf, get(h,'Children') now.
+bool handleShown(const Object& o);
+
+// Tree links.
+void linkChild(Object& parent, Object& child);  // as the newest child
+void unlinkChild(Object& parent, Handle child);
+Object* figureObject(Object& o);
+Object* axesObject(Object& o);
+
+// Observer notifications.
+void notifyCreated(const Object& o);
+void notifyChanged(const Object& o, PropId id);
+void notifyReordered(const Object& parent);
+void notifyDeleting(const Object& o);
+
+val::Value onOff(bool on);
+const char* handleVisibilityWord(HandleVisibility hv);
+
+}  // namespace calvian::hg::detail

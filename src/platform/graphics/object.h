@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/callback.h"
+#include "platform/graphics/handle.h"
+#include "platform/graphics/object_type.h"
+#include "platform/graphics/prop_id.h"
+#include "platform/value/value.h"
+
+namespace calvian::hg {
+
+// Internal to the graphics model: the stored state of one object. Other code reads and writes
+// objects through the functions of object_api.h and typed_access.h.
+
+enum class HandleVisibility : std::uint8_t { On, Callback, Off };
+
+// The text objects an axes owns for its title and axis labels.
+enum class LabelRole : std::uint8_t { None, Title, XLabel, YLabel, ZLabel };
+
+struct Object {
+  Type type = Type::Root;
+  Handle handle = kRoot;
+  Handle parent = kRoot;
+  std::vector<Handle> children;  // oldest first; the model shows them newest first
+  // Hot properties kept typed.
+  std::string tag;
+  bool visible = true;
+  bool selected = false;
+  bool beingDeleted = false;
+  bool announced = false;  // observers know of it (set once creation is complete)
+  HandleVisibility handleVisibility = HandleVisibility::On;
+  LabelRole role = LabelRole::None;
+  val::Value userData;
+  // Other properties that differ from the type's defaults, sorted by id.
+  std::vector<std::pair<PropId, val::Value>> values;
+  std::vector<std::pair<PropId, Callback>> callbacks;
+  // Application data in insertion order.
+  std::vector<std::pair<std::string, val::Value>> appData;
+
+  const val::Value* findValue(PropId id) const;
+  val::Value& valueRef(PropId id);  // inserts an empty value when missing
+  void storeValue(PropId id, val::Value v);
+  void eraseValue(PropId id);
+  const Callback* findCallback(PropId id) const;
+  void storeCallback(PropId id, Callback cb);
+};
+
+}  // namespace calvian::hg

@@ -1,0 +1,123 @@
+#include "platform/graphics/scripted_user.h"
+
+#include "platform/graphics/axes_view.h"
+#include "platform/graphics/callback_runner.h"
+#include "platform/graphics/current_objects.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/world.h"
+
+namespace calvian::hg {
+
+using val::Value;
+
+namespace {
+
+Handle byTag(const std::string& tag, std::initializer_list<Type> types, const char* what) {
+  for (Handle h : findall(kRoot, Query().tag(tag))) {
+    for (Type t : types)
+      if (typeOf(h) == t) return h;
+  }
+  throw Error(std::string("Scripted user: there is no ") + what + " tagged '" + tag + "'");
+}
+
+Handle controlByTag(const std::string& tag) {
+  return byTag(tag, {Type::Uicontrol}, "control");
+}
+
+}  // namespace
+
+ScriptedUser::ScriptedUser() : previous_(world().loop) {
+  installEventLoop(this);
+}
+
+ScriptedUser::~ScriptedUser() {
+  if (world().loop == this) installEventLoop(previous_);
+}
+
+ScriptedUser& ScriptedUser::press(std::string tag) {
+  return then("press " + tag, [tag] { controlActivated(controlByTag(tag)); });
+}
+
+ScriptedUser& ScriptedUser::type(std::string tag, std::string text) {
+  return then("type '" + text + "' into " + tag,
+              [tag, text] { editCommitted(controlByTag(tag), text); });
+}
+
+ScriptedUser& ScriptedUser::pick(std::string tag, double entry, bool doubleClick) {
+  return pick(std::move(tag), std::vector<double>{entry}, doubleClick);
+}
+
+ScriptedUser& ScriptedUser::pick(std::string tag, std::vector<double> entries, bool doubleClick) {
+  return then("pick in " + tag, [tag, entries, doubleClick] {
+    entriesPicked(controlByTag(tag), entries, doubleClick);
+  });
+}
+
+ScriptedUser& ScriptedUser::slide(std::string tag, double value) {
+  return then("slide " + tag, [tag, value] { sliderMoved(controlByTag(tag), value); });
+}
+
+ScriptedUser& ScriptedUser::menu(std::string tag) {
+  return then("menu " + tag, [tag] {
+    menuActivated(byTag(tag, {Type::Uimenu, Type::Uipushtool, Type::Uitoggletool}, "menu item"));
+  });
+}
+
+ScriptedUser& ScriptedUser::close(std::string name) {
+  return then("close " + name, [name] {
+    for (Handle h : allChildren(kRoot)) {
+      if (tagOf(h) == name || get(h, prop::Name).str() == name) {
+        closeRequest(h);
+        return;
+      }
+    }
+    throw Error("Scripted user: there is no window '" + name + "'");
+  });
+}
+
+ScriptedUser& ScriptedUser::closeCurrent() {
+  return then("close the current window", [] {
+    const Handle f = currentFigure();
+    if (f == kRoot) throw Error("Scripted user: there is no window to close");
+    closeRequest(f);
+  });
+}
+
+ScriptedUser& ScriptedUser::click(std::string axesTag, double x, double y, MouseButton button,
+                                  Modifiers mods, bool doubleClick) {
+  return then("click in " + axesTag, [=] {
+    const Handle ax = byTag(axesTag, {Type::Axes}, "axes");
+    const Point3 p = AxesView(ax).toPixel(x, y, 0);
+    const Handle fig = figureOf(ax);
+    mousePress(fig, p[0], p[1], button, mods, doubleClick);
+    mouseRelease(fig, p[0], p[1]);
+  });
+}
+
+ScriptedUser& ScriptedUser::key(std::string character, std::string keyName, Modifiers mods) {
+  return then("key " + keyName, [=] {
+    const Handle f = currentFigure();
+    if (f == kRoot) throw Error("Scripted user: there is no window for a key");
+    keyPress(f, character, keyName, mods);
+  });
+}
+
+ScriptedUser& ScriptedUser::then(std::string description, std::function<void()> action) {
+  actions_.push_back({std::move(description), std::move(action)});
+  return *this;
+}
+
+void ScriptedUser::waitUntil(const std::function<bool()>& finished, std::string_view what) {
+  while (!finished()) {
+    if (actions_.empty())
+      throw WaitNotScripted("The test scripted nothing more for the " + std::string(what));
+    Action a = std::move(actions_.front());
+    actions_.pop_front();
+    done_.push_back(a.description);
+    a.run();
+  }
+}
+
+}  // namespace calvian::hg

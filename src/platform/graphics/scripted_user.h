@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/event_loop.h"
+#include "platform/graphics/events.h"
+
+namespace calvian::hg {
+
+// A user for tests: a queue of actions run one by one whenever the program waits (uiwait,
+// waitfor, ginput), until the wait is over. A wait that finds nothing left to do throws
+// WaitNotScripted instead of hanging, and that failure is not swallowed by callbacks.
+// Controls, axes and windows are found by Tag (windows also by Name) among all objects, hidden
+// ones included, newest window first. pause and drawnow return at once.
+//
+//   hg::ScriptedUser user;
+//   user.type("edit1", "12.5").press("pushbutton1");
+//   showDialog();  // its uiwait runs the two actions
+class ScriptedUser : public EventLoop {
+ public:
+  ScriptedUser();  // installs itself as the current world's event loop
+  ~ScriptedUser() override;
+
+  ScriptedUser& press(std::string tag);                   // a push/toggle/radio/check
+  ScriptedUser& type(std::string tag, std::string text);  // into an edit box
+  ScriptedUser& pick(std::string tag, double entry, bool doubleClick = false);
+  ScriptedUser& pick(std::string tag, std::vector<double> entries, bool doubleClick = false);
+  ScriptedUser& slide(std::string tag, double value);
+  ScriptedUser& menu(std::string tag);               // a menu item or tool
+  ScriptedUser& close(std::string figureTagOrName);  // the window's close box
+  ScriptedUser& closeCurrent();                      // the current window's close box
+  // A press and release at data coordinates of the axes with this tag.
+  ScriptedUser& click(std::string axesTag, double x, double y,
+                      MouseButton button = MouseButton::Left, Modifiers mods = {},
+                      bool doubleClick = false);
+  // A key in the current window.
+  ScriptedUser& key(std::string character, std::string keyName, Modifiers mods = {});
+  // Anything else.
+  ScriptedUser& then(std::string description, std::function<void()> action);
+
+  std::size_t pending() const { return actions_.size(); }
+  // The descriptions of the actions run so far.
+  const std::vector<std::string>& done() const { return done_; }
+  int pauses() const { return pauses_; }
+
+  void processEvents() override {}
+  void waitUntil(const std::function<bool()>& finished, std::string_view what) override;
+  void pause(double) override { ++pauses_; }
+  void drawnow() override {}
+
+ private:
+  struct Action {
+    std::string description;
+    std::function<void()> run;
+  };
+  std::deque<Action> actions_;
+  std::vector<std::string> done_;
+  int pauses_ = 0;
+  EventLoop* previous_ = nullptr;
+};
+
+}  // namespace calvian::hg

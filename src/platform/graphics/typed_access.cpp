@@ -1,0 +1,51 @@
+#include "platform/graphics/typed_access.h"
+
+#include "platform/graphics/model.h"
+#include "platform/graphics/object_api.h"
+
+namespace calvian::hg {
+
+using val::Value;
+
+const std::string& tagOf(Handle h) {
+  return world().require(h).tag;
+}
+bool isVisible(Handle h) {
+  return world().require(h).visible;
+}
+bool isSelected(Handle h) {
+  return world().require(h).selected;
+}
+const Value& userDataOf(Handle h) {
+  return world().require(h).userData;
+}
+
+const Value& valueRef(Handle h, PropId id) {
+  return detail::storedOrDefault(world().require(h), id);
+}
+
+std::span<const double> numbersOf(Handle h, PropId id) {
+  const Value& v = valueRef(h, id);
+  if (!v.isNumeric()) return {};
+  return v.numbers();
+}
+
+double numberOf(Handle h, PropId id) {
+  return detail::number(world().require(h), id);
+}
+
+std::string wordOf(Handle h, PropId id) {
+  return detail::word(world().require(h), id);
+}
+
+std::optional<Rgb> colorOf(Handle h, PropId id) {
+  return rgbOf(valueRef(h, id));
+}
+
+void setData(Handle h, std::vector<double> x, std::vector<double> y, std::vector<double> z) {
+  set(h, prop::XData, Value::row(std::move(x)));
+  set(h, prop::YData, Value::row(std::move(y)));
+  set(h, prop::ZData, Value::row(std::move(z)));
+}
+
+}  // namespace calvian::hg

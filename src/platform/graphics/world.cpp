@@ -1,0 +1,81 @@
+#include "platform/graphics/world.h"
+
+#include "platform/graphics/event_loop.h"
+#include "platform/graphics/text_metrics.h"
+#include "platform/value/error.h"
+
+namespace calvian::hg {
+
+namespace {
+
+World*& currentWorld() {
+  static World* w = nullptr;
+  return w;
+}
+
+// Without a window system nothing can end a wait.
+class HeadlessLoop : public EventLoop {
+ public:
+  void processEvents() override {}
+  void waitUntil(const std::function<bool()>& done, std::string_view what) override {
+    if (!done()) throw Error("No event loop is installed to wait for " + std::string(what));
+  }
+  void pause(double) override {}
+  void drawnow() override {}
+};
+
+}  // namespace
+
+World::World()
+    : fixedMetrics(std::make_unique<FixedTextMetrics>()),
+      headlessLoop(std::make_unique<HeadlessLoop>()) {
+  rootObject_ = std::make_unique<Object>();
+  rootObject_->type = Type::Root;
+  rootObject_->handle = kRoot;
+  rootObject_->parent = kRoot;
+  root_ = rootObject_.get();
+  slots_.emplace_back();  // serial 0 is never given
+}
+
+World::~World() = default;
+
+Object& World::require(Handle h) {
+  if (Object* o = find(h)) return *o;
+  throw Error("Invalid or deleted graphics handle");
+}
+
+Object& World::newObject(Type type) {
+  const std::size_t serial = slots_.size();
+  auto object = std::make_unique<Object>();
+  object->type = type;
+  object->handle = static_cast<double>(serial) + kFraction;
+  slots_.push_back(std::move(object));
+  ++live_;
+  return *slots_.back();
+}
+
+void World::destroy(Handle h) {
+  Object* o = find(h);
+  if (!o || o == root_) return;
+  slots_[static_cast<std::size_t>(h - kFraction)].reset();
+  --live_;
+}
+
+World& world() {
+  World*& w = currentWorld();
+  if (!w) {
+    static World mainWorld;
+    w = &mainWorld;
+  }
+  return *w;
+}
+
+ScopedWorld::ScopedWorld() : mine_(std::make_unique<World>()), previous_(&world()) {
+  currentWorld() = mine_.get();
+}
+
+ScopedWorld::~ScopedWorld() {
+  currentWorld() = previous_;
+}
+
+}  // namespace calvian::hg

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/graphics/callback.h"
+#include "platform/graphics/object.h"
+
+namespace calvian::hg {
+
+class EventLoop;
+class ModelObserver;
+class TextMetrics;
+
+// An active uiwait/waitfor: which object it waits on and whether it was resumed.
+struct WaitFrame {
+  Handle object = kRoot;
+  bool resumed = false;
+};
+
+// A pending ginput: the figure it listens to and what it got.
+struct PointRequest {
+  Handle figure = kRoot;
+  bool done = false;
+  double x = 0, y = 0;
+  int button = 0;  // 1 left, 2 middle, 3 right, or a key code; 0 for none (Enter)
+  bool empty = false;
+};
+
+// Internal to the graphics model: every object of the session and the session's state. The
+// free functions of the model act on the current world; tests give each test a fresh one with
+// ScopedWorld.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The live object of a handle, or nullptr (deleted, never existed, not a handle).
+  Object* find(Handle h) {
+    const double n = h - kFraction;
+    if (!(n >= 0) || n >= static_cast<double>(slots_.size())) return h == kRoot ? root_ : nullptr;
+    const auto i = static_cast<std::size_t>(n);
+    if (static_cast<double>(i) != n) return nullptr;
+    return slots_[i].get();
+  }
+  // The live object of a handle; throws Error when there is none.
+  Object& require(Handle h);
+  Object& root() { return *root_; }
+
+  // A new, unlinked object with a fresh handle.
+  Object& newObject(Type type);
+  // Frees an object that has been unlinked from the tree.
+  void destroy(Handle h);
+  std::size_t liveCount() const { return live_; }
+
+  // Installed services (not owned) and their defaults.
+  TextMetrics* metrics = nullptr;
+  std::unique_ptr<TextMetrics> fixedMetrics;
+  EventLoop* loop = nullptr;
+  std::unique_ptr<EventLoop> headlessLoop;
+  std::vector<ModelObserver*> observers;
+
+  // Callbacks running now, innermost last (gcbo, gcbf).
+  std::vector<CallContext> callbackStack;
+  // Active waits, innermost last.
+  std::vector<WaitFrame> waits;
+  // The point an active ginput waits for.
+  PointRequest* pointRequest = nullptr;
+  // Root-level defaults set with set(0, 'Default<Type><Property>', value).
+  std::vector<std::tuple<Type, PropId, val::Value>> defaults;
+
+ private:
+  // Handles are serial numbers plus this fraction: never integers, exact in a double.
+  static constexpr double kFraction = 1.0 / 4096.0;
+  std::vector<std::unique_ptr<Object>> slots_;  // index = serial; slot 0 unused
+  std::unique_ptr<Object> rootObject_;
+  Object* root_ = nullptr;
+  std::size_t live_ = 0;
+};
+
+// The current world.
+World& world();
+
+// Gives the current scope a fresh world (a new root, no objects) and restores the previous one
+// when it ends. Installed services are not carried over.
+class ScopedWorld {
+ public:
+  ScopedWorld();
+  ~ScopedWorld();
+  ScopedWorld(const ScopedWorld&) = delete;
+  ScopedWorld& operator=(const ScopedWorld&) = delete;
+
+ private:
+  std::unique_ptr<World> mine_;
+  World* previous_;
+};
+
+}  // namespace calvian::hg

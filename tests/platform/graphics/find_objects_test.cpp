@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "graphics_fixture.h"
+
+namespace calvian::hg {
+namespace {
+
+using val::Value;
+
+// fig
+//   ax1 (tag A)  : l1 'p', l2 'p' (hidden), l3 'q' red, t1 'p' (callback-only)
+//   ax2 (hidden) : l4 'p'
+//   button
+class FindObjects : public GraphicsTest {
+ protected:
+  Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  Handle ax1 = create(Type::Axes, fig, {{"Tag", "A"}});
+  Handle l1 = create(Type::Line, ax1, {{"Tag", "p"}, {"UserData", 1.0}});
+  Handle l2 =
+      create(Type::Line, ax1, {{"Tag", "p"}, {"UserData", 2.0}, {"HandleVisibility", "off"}});
+  Handle l3 = create(Type::Line, ax1, {{"Tag", "q"}, {"Color", "r"}});
+  Handle t1 = create(Type::Text, ax1, {{"Tag", "p"}, {"HandleVisibility", "callback"}});
+  Handle ax2 = create(Type::Axes, fig, {{"HandleVisibility", "off"}});
+  Handle l4 = create(Type::Line, ax2, {{"Tag", "p"}});
+  Handle button = create(Type::Uicontrol, fig, {{"Tag", "btn"}});
+};
+
+TEST_F(FindObjects, HiddenHandlesAndTheirSubtreesAreSkipped) {
+  EXPECT_EQ(findobj(fig, Query().tag("p")), (Handles{l1}));
+  EXPECT_EQ(findall(fig, Query().tag("p")), (Handles{l4, t1, l2, l1}));
+  // A starting object is searched even when hidden.
+  EXPECT_EQ(findobj(ax2, Query().tag("p")), (Handles{l4}));
+}
+
+TEST_F(FindObjects, CallbackVisibleHandlesShowInsideCallbacks) {
+  Handles inside;
+  setCallback(button, "Callback", Callback::bound([&](const CallContext&) {
+                inside = findobj(fig, Query().tag("p"));
+              }));
+  controlActivated(button);
+  EXPECT_EQ(inside, (Handles{t1, l1}));
+
+  set(kRoot, "ShowHiddenHandles", "on");
+  EXPECT_EQ(findobj(fig, Query().tag("p")), findall(fig, Query().tag("p")));
+}
+
+TEST_F(FindObjects, QueriesCombineTypeTagPropertiesAndDepth) {
+  EXPECT_EQ(findobj(fig, Query().where("Color", "r")), (Handles{l3}));
+  EXPECT_EQ(findobj(fig, Query().where("color", row({1, 0, 0})).type(Type::Line)), (Handles{l3}));
+  EXPECT_EQ(findall(fig, Query().where("UserData", 2.0)), (Handles{l2}));
+  EXPECT_EQ(findobj(fig, Query().type(Type::Line)), (Handles{l3, l1}));
+  EXPECT_EQ(findobj(fig, Query().where("Visible", "ON").tag("q")), (Handles{l3}));
+  // Objects without the property never match.
+  EXPECT_EQ(findobj(fig, Query().where("String", "")), (Handles{button}));
+  EXPECT_EQ(findobj(fig, Query().depth(1)), (Handles{fig, button, ax1}));
+  EXPECT_EQ(findobj(fig, Query().depth(0)), (Handles{fig}));
+  EXPECT_EQ(findobj(fig, Query().where([&](Handle h) { return h == l3 || h == ax1; })),
+            (Handles{ax1, l3}));
+  EXPECT_EQ(findobj(fig, {Value("Type"), Value("line"), Value("Tag"), Value("p")}), (Handles{l1}));
+  EXPECT_EQ(findobj(fig, {Value("tag"), Value("A"), Value("-depth"), Value(0.0)}), Handles{});
+  EXPECT_EQ(findobj(kRoot, Query().tag("btn")), (Handles{button}));
+}
+
+}  // namespace
+}  // namespace calvian::hg

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "graphics_fixture.h"
+#include "platform/value/mat_file.h"
+
+namespace calvian::hg {
+namespace {
+
+using val::Value;
+namespace fs = std::filesystem;
+
+class HgFile : public GraphicsTest {
+ protected:
+  HgFile() {
+    dir = fs::temp_directory_path() /
+          ("calvian-hgfile-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    registerFunction("registraCarga",
+                     [this](const std::vector<Value>&, const CallContext&) { ++createCalls; });
+  }
+  ~HgFile() override {
+    unregisterFunction("registraCarga");
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  int createCalls = 0;
+};
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Value jobState() {
+  Value s = Value::structure();
+  s.setField("xlim", row({-10, 10}));
+  s.setField("ylim", row({-8, 8}));
+  s.setField("tol", Value(0.1));
+  s.setField("layers", Value::cellRow({Value("Capa 0"), Value("Curvas ñ")}));
+  s.setField("seleccionados", Value::matrix(2, 4, {1, 2, 3.5, 4.25, 0.1 + 0.2, -0.0, 7, 8}));
+  s.setField("variograma", Value());
+  return s;
+}
+
+// A drawing with every kind of object the job files hold.
+Handle buildDrawing() {
+  const double nan = std::nan("");
+  const Handle fig = create(Type::Figure, kRoot,
+                            {{"Visible", "off"},
+                             {"Name", "Calvian - [plano ñº.tmt]"},
+                             {"Position", row({100, 100, 800, 600})},
+                             {"Colormap", Value::matrix(2, 3, {0, 1, 0, 1, 0, 1})},
+                             {"WindowButtonDownFcn", "k72down"},
+                             {"KeyPressFcn", "k72('teclazo')"},
+                             {"ResizeFcn", "registraCarga"}});
+  setappdata(fig, "layers", Value::cellRow({Value("Capa 0"), Value("Curvas")}));
+  const Handle ax = create(Type::Axes, fig,
+                           {{"Tag", "QUELVARAXES"},
+                            {"XLim", row({-10, 10})},
+                            {"YLim", row({-8, 8})},
+                            {"DataAspectRatio", row({1, 1, 1})},
+                            {"XDir", "reverse"},
+                            {"XTickLabel", ""},
+                            {"UserData", jobState()}});
+  set(get(ax, "Title").number(0), "String", "Planta");
+  const Handle menu = create(Type::Uicontextmenu, fig, {{"Tag", "menuLinea"}});
+  create(Type::Line, ax,
+         {{"XData", row({0, 1, nan, 2, 3})},
+          {"YData", row({0, 1, nan, 1, 0})},
+          {"ZData", row({1, 2, nan, 3, 4})},
+          {"Color", row({0.1, 0.2, 0.3})},
+          {"LineWidth", 2.0},
+          {"UserData", 3.0},
+          {"Tag", "poly"},
+          {"Selected", "on"},
+          {"UIContextMenu", menu},
+          {"CreateFcn", "registraCarga"}});
+  create(Type::Line, ax,
+         {{"XData", 5.0},
+          {"YData", 6.0},
+          {"ZData", 0.1 + 0.2},
+          {"Marker", "o"},
+          {"MarkerFaceColor", "r"},
+          {"LineStyle", "none"},
+          {"Tag", "12:cota"},
+          {"UserData", 1.0}});
+  create(Type::Text, ax,
+         {{"String", "Cota 12,5 ºñ"},
+          {"Position", row({1, 2, 0})},
+          {"FontSize", 14.0},
+          {"Rotation", 30.0},
+          {"HorizontalAlignment", "center"},
+          {"Tag", "texto"}});
+  Value link = Value::structure();
+  link.setField("xdata", row({1, 5, 5, 1, 1}));
+  link.setField("ydata", row({1, 1, 3, 3, 1}));
+  create(Type::Rectangle, ax,
+         {{"Position", row({1, 1, 4, 2})},
+          {"Curvature", row({1, 1})},
+          {"EdgeColor", "b"},
+          {"UserData", link}});
+  create(Type::Patch, ax,
+         {{"XData", Value::column({0, 1, 1})},
+          {"YData", Value::column({0, 0, 1})},
+          {"FaceColor", row({1, 0.5, 0})},
+          {"Tag", "desmonte"}});
+  std::vector<double> pixels(4 * 5 * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<double>(i) / 59.0;
+  create(Type::Image, ax,
+         {{"CData", Value::array({4, 5, 3}, pixels)},
+          {"XData", row({0, 10})},
+          {"YData", row({0, 8})}});
+  create(Type::Line, ax,
+         {{"Tag", "letrerito"},
+          {"HandleVisibility", "off"},
+          {"Visible", "off"},
+          {"UserData", Value::logical(true)}});
+  create(Type::Uicontrol, fig,
+         {{"Style", "popupmenu"},
+          {"Tag", "PopUpDeCapas"},
+          {"String", Value::cellOfTexts({"Capa 0", "Curvas"})},
+          {"Value", 2.0},
+          {"Units", "normalized"},
+          {"Position", row({0.1, 0.9, 0.2, 0.05})},
+          {"Callback", "k72('setearLayerPorDefectoConPopUp')"}});
+  const Handle file = create(Type::Uimenu, fig, {{"Label", "&Archivo"}});
+  create(Type::Uimenu, file,
+         {{"Label", "Nuevo"},
+          {"Callback", "k72('nuevo')"},
+          {"Accelerator", "N"},
+          {"Separator", "on"}});
+  return fig;
+}
+
+// Every property of every object of two trees, compared bit for bit (handle-valued and
+// session-state properties excepted).
+void expectSameTree(Handle a, Handle b) {
+  ASSERT_EQ(typeOf(a), typeOf(b));
+  EXPECT_NE(a, b);
+  for (const PropertyDef& d : typeTable(typeOf(a)).defs()) {
+    if (d.kind == PropKind::Handle || d.kind == PropKind::Handles || d.transient()) continue;
+    EXPECT_TRUE(get(a, d.id).identical(get(b, d.id)))
+        << typeName(typeOf(a)) << "." << d.name << " tag " << tagOf(a);
+  }
+  EXPECT_TRUE(getappdata(a).identical(getappdata(b)));
+  const Handles ka = allChildren(a), kb = allChildren(b);
+  ASSERT_EQ(ka.size(), kb.size()) << typeName(typeOf(a)) << " " << tagOf(a);
+  for (std::size_t i = 0; i < ka.size(); ++i) expectSameTree(ka[i], kb[i]);
+}
+
+TEST_F(HgFile, SaveAndLoadGiveTheSameDrawingWithFreshHandles) {
+  const Handle fig = buildDrawing();
+  EXPECT_EQ(createCalls, 1);
+  const fs::path file = dir / "plano.tmt";
+  hgsave(fig, file);
+  const Handle loaded = hgload(file);
+  EXPECT_EQ(createCalls, 1);  // no callback ran while loading
+  expectSameTree(fig, loaded);
+  EXPECT_EQ(gcf(), loaded);
+
+  const Handle ax = findobj(loaded, Query().tag("QUELVARAXES")).at(0);
+  EXPECT_EQ(currentAxes(loaded), ax);
+  EXPECT_TRUE(get(get(ax, "Title").number(0), "String").isText("Planta"));
+  const Handle poly = findobj(loaded, Query().tag("poly")).at(0);
+  EXPECT_EQ(get(poly, "UIContextMenu").number(0), findobj(loaded, Query().tag("menuLinea")).at(0));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(zdataOf(findobj(loaded, Query().tag("12:cota")).at(0))[0]),
+            std::bit_cast<std::uint64_t>(0.1 + 0.2));
+  EXPECT_TRUE(std::isnan(xdataOf(poly)[2]));
+  EXPECT_EQ(findall(loaded, Query().tag("letrerito")).size(), 1u);
+
+  std::set<Handle> before;
+  for (Handle h : findall(fig)) before.insert(h);
+  for (Handle h : findall(loaded)) EXPECT_EQ(before.count(h), 0u);
+}
+
+TEST_F(HgFile, AFailedSaveLeavesThePreviousFileUntouched) {
+  const Handle fig = buildDrawing();
+  const fs::path file = dir / "plano.tmt";
+  hgsave(fig, file);
+  const std::string previous = bytesOf(file);
+
+  // A big line, then a file size limit that the new file cannot fit in.
+  const Handle ax = findobj(fig, Query().tag("QUELVARAXES")).at(0);
+  create(Type::Line, ax, {{"XData", Value::zeros(1, 200000)}, {"YData", Value::zeros(1, 200000)}});
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = previous.size() + 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(hgsave(fig, file), Error);
+  setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_EQ(bytesOf(file), previous);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  expectSameTree(hgload(file), hgload(file));
+}
+
+TEST_F(HgFile, LoadingABadFileCreatesNothing) {
+  EXPECT_THROW(hgload(dir / "missing.tmt"), Error);
+  val::saveMat(dir / "other.mat", {{"valoresPorDefecto", Value(1.0)}});
+  EXPECT_THROW(hgload(dir / "other.mat"), Error);
+  // A tree row pointing past itself.
+  val::saveMat(
+      dir / "bad.tmt",
+      {{"hgformat", Value("calvian-hg 1")},
+       {"hgtypes", Value::cellOfTexts({"root", "figure", "axes"})},
+       {"hgtree", Value::matrix(2, 3, {1, 2, 0, 2, 0, 0})},
+       {"hgprops", Value::structArray(1, 0, {"name", "objects", "kind", "data", "sizes"})}});
+  EXPECT_THROW(hgload(dir / "bad.tmt"), Error);
+  EXPECT_TRUE(allChildren(kRoot).empty());
+}
+
+}  // namespace
+}  // namespace calvian::hg

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "graphics_fixture.h"
+
+namespace calvian::hg {
+namespace {
+
+using val::Value;
+
+using ObjectTree = GraphicsTest;
+
+TEST_F(ObjectTree, HandlesAreNeverIntegersAndNeverReused) {
+  std::set<Handle> seen;
+  for (int round = 0; round < 3; ++round) {
+    const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    const Handle a = create(Type::Axes, f);
+    const Handle l = create(Type::Line, a);
+    for (Handle h : {f, a, l}) {
+      EXPECT_NE(h, std::floor(h));
+      EXPECT_TRUE(seen.insert(h).second) << "handle reused";
+    }
+    deleteObject(f);
+    EXPECT_FALSE(ishandle(f));
+    EXPECT_FALSE(ishandle(l));
+  }
+  EXPECT_TRUE(ishandle(kRoot));
+  for (double notAHandle : {1.0, 2.0, -1.0, 0.5, std::nan(""), HUGE_VAL})
+    EXPECT_FALSE(ishandle(notAHandle));
+  const Value mask = ishandle(Value::row({kRoot, 3.0, *seen.begin()}));
+  EXPECT_TRUE(mask.isLogical());
+  EXPECT_TRUE(mask.identical(Value::logicalMatrix(1, 3, {1, 0, 0})));
+}
+
+TEST_F(ObjectTree, CreationFollowsTheCurrentFigureAndAxes) {
+  EXPECT_EQ(currentFigure(), kRoot);
+  const Handle l = create(Type::Line);  // makes a figure and axes
+  const Handle ax = parentOf(l);
+  const Handle f = parentOf(ax);
+  EXPECT_EQ(typeOf(f), Type::Figure);
+  EXPECT_EQ(gcf(), f);
+  EXPECT_EQ(gca(), ax);
+
+  const Handle f2 = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  EXPECT_EQ(gcf(), f2);
+  const Handle ax2 = create(Type::Axes);
+  EXPECT_EQ(parentOf(ax2), f2);
+  EXPECT_EQ(gca(), ax2);
+  // An explicit parent does not change the current axes.
+  const Handle l2 = create(Type::Line, kAutoParent, {{"Parent", ax}, {"Tag", "p"}});
+  EXPECT_EQ(parentOf(l2), ax);
+  EXPECT_EQ(gca(), ax2);
+  makeCurrentAxes(ax);
+  EXPECT_EQ(gcf(), f);
+  EXPECT_EQ(gca(), ax);
+
+  // After the current figure goes, the newest remaining one takes over.
+  makeCurrentFigure(f2);
+  deleteObject(f2);
+  EXPECT_EQ(gcf(), f);
+  EXPECT_THROW(create(Type::Line, f), Error);
+  EXPECT_THROW(create(Type::Axes, ax), Error);
+  EXPECT_THROW(create(Type::Line, ax, {{"NoSuchProperty", 1.0}}), Error);
+  EXPECT_EQ(allChildren(ax).size(), 4u + 2u);  // four label texts, l and l2: nothing left over
+}
+
+TEST_F(ObjectTree, ChildrenAreNewestFirstAndCanBeReordered) {
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, f);
+  const Handle a = create(Type::Line, ax);
+  const Handle b = create(Type::Text, ax);
+  const Handle c = create(Type::Patch, ax);
+  EXPECT_EQ(children(ax), (Handles{c, b, a}));
+  EXPECT_TRUE(get(ax, "Children").identical(Value::column({c, b, a})));
+
+  set(ax, "Children", Value::column({a, c, b}));
+  EXPECT_EQ(children(ax), (Handles{a, c, b}));
+  EXPECT_THROW(set(ax, "Children", Value::column({a, c})), Error);
+
+  const Handle copy = copyobj(b, ax);
+  EXPECT_EQ(children(ax), (Handles{copy, a, c, b}));
+
+  // A new parent: the object becomes its newest child.
+  const Handle ax2 = create(Type::Axes, f);
+  const Handle d = create(Type::Line, ax2);
+  set(a, "Parent", ax2);
+  EXPECT_EQ(children(ax2), (Handles{a, d}));
+  EXPECT_EQ(children(ax), (Handles{copy, c, b}));
+  EXPECT_THROW(set(a, "Parent", f), Error);
+}
+
+TEST_F(ObjectTree, AxesOwnHiddenLabelTexts) {
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, f);
+  EXPECT_TRUE(children(ax).empty());
+  EXPECT_EQ(allChildren(ax).size(), 4u);
+  const Handle title = get(ax, "Title").number(0);
+  EXPECT_EQ(typeOf(title), Type::Text);
+  EXPECT_TRUE(get(title, "HandleVisibility").isText("off"));
+  set(get(ax, "XLabel").number(0), "String", "Distancia");
+  set(kRoot, "ShowHiddenHandles", "on");
+  EXPECT_EQ(children(ax).size(), 4u);
+}
+
+TEST_F(ObjectTree, WindowsWithHiddenHandlesNeverBecomeGcf) {
+  const Handle main = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, main);
+  const Handle dialog =
+      create(Type::Figure, kRoot, {{"Visible", "off"}, {"HandleVisibility", "callback"}});
+  create(Type::Axes, dialog, {{"HandleVisibility", "off"}});
+  EXPECT_EQ(gcf(), main);
+  EXPECT_EQ(parentOf(create(Type::Line)), ax);
+  // Inside the dialog's callbacks it is the current window.
+  Handle inside = kRoot;
+  const Handle b = create(Type::Uicontrol, dialog);
+  setCallback(b, "Callback", Callback::bound([&](const CallContext&) { inside = gcf(); }));
+  controlActivated(b);
+  EXPECT_EQ(inside, dialog);
+}
+
+TEST_F(ObjectTree, ObserversHearOfCreationChangesAndDeletion) {
+  struct Recorder : ModelObserver {
+    std::vector<std::string> events;
+    void objectCreated(Handle h) override { events.push_back("new " + tagOf(h)); }
+    void propertyChanged(Handle h, PropId id) override {
+      events.push_back("set " + tagOf(h) + "." + propName(id));
+    }
+    void childrenReordered(Handle h) override { events.push_back("order " + tagOf(h)); }
+    void objectDeleting(Handle h) override { events.push_back("delete " + tagOf(h)); }
+  } recorder;
+  addObserver(&recorder);
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}, {"Tag", "f"}});
+  const Handle a = create(Type::Uicontrol, f, {{"Tag", "a"}, {"String", "OK"}});
+  const Handle b = create(Type::Uicontrol, f, {{"Tag", "b"}});
+  set(a, "String", "Aceptar");
+  set(f, "Children", Value::column({a, b}));  // a is now the newest: deleted first
+  deleteObject(f);
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"new f", "new a", "new b", "set a.String", "order f",
+                                      "delete a", "delete b", "delete f"}));
+}
+
+TEST_F(ObjectTree, MenusAreOrderedByPosition) {
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle m1 = create(Type::Uimenu, f, {{"Label", "Archivo"}});
+  const Handle m2 = create(Type::Uimenu, f, {{"Label", "Editar"}});
+  const Handle m3 = create(Type::Uimenu, f, {{"Label", "Ver"}});
+  EXPECT_TRUE(get(m1, "Position").identical(Value(1.0)));
+  EXPECT_TRUE(get(m3, "Position").identical(Value(3.0)));
+  set(m3, "Position", 1.0);
+  EXPECT_EQ(children(f), (Handles{m2, m1, m3}));
+  EXPECT_TRUE(get(m2, "Position").identical(Value(3.0)));
+}
+
+}  // namespace
+}  // namespace calvian::hg
