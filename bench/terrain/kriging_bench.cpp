@@ -1,0 +1,104 @@
+// Ordinary kriging of 2 000 survey points onto a 250 × 250 grid, with every data point in every
+// estimate and with the 16 nearest. With --export=<folder> the program instead runs each case
+// once, writes the data, the grid, its estimates and its times there, and exits; the script
+// compare_gstat.py uses that to time gstat on the same data.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "bench_data.h"
+#include "terrain/krige1.h"
+#include "terrain/ukstd.h"
+
+namespace calvian::terrain::bench {
+namespace {
+
+constexpr Eigen::Index kPoints = 2000, kGrid = 250;
+constexpr double kExtent = 1000, kSill = 25, kRange = 300;
+constexpr int kSpherical = 4;
+
+struct Case {
+  Scatter data = surveyPoints(kPoints, kExtent, 20240607);
+  Eigen::VectorXd xt, yt;
+  Case() { gridNodes(kGrid, kGrid, kExtent, xt, yt); }
+};
+
+const Case& theCase() {
+  static const Case c;
+  return c;
+}
+
+UkstdResult krige(const Case& c, std::optional<double> NMAX, unsigned threads = 0) {
+  VariogramRecord v;
+  v.model = kSpherical;
+  v.Sill = kSill;
+  v.Range = kRange;
+  const KrigingMatrix k = krige1(c.data.x, c.data.y, v);
+  UkstdOptions options;
+  options.results = 2;
+  options.NMAX = NMAX;
+  options.threads = threads;
+  Eigen::MatrixXd param(1, 2);
+  param << kSill, kRange;
+  return ukstd(c.data.z, k.a, 0, "monom   ", {double(kSpherical)}, param, c.data.x, c.data.y, c.xt,
+               c.yt, options);
+}
+
+// The argument is the number of threads, 0 for every hardware thread.
+void BM_OrdinaryKrigingAllPoints(benchmark::State& state) {
+  const Case& c = theCase();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(krige(c, std::nullopt, unsigned(state.range(0))).Zaster.data());
+}
+BENCHMARK(BM_OrdinaryKrigingAllPoints)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void BM_OrdinaryKrigingNmax16(benchmark::State& state) {
+  const Case& c = theCase();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(krige(c, 16.0, unsigned(state.range(0))).Zaster.data());
+}
+BENCHMARK(BM_OrdinaryKrigingNmax16)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+int exportRun(const std::string& folder) {
+  const Case& c = theCase();
+  writeColumns(folder + "/data.csv", "x,y,z", {&c.data.x, &c.data.y, &c.data.z});
+  std::ofstream(folder + "/setup.txt")
+      << kGrid << " " << kExtent << " " << kSill << " " << kRange << "\n";
+  for (const auto& [name, NMAX] : {std::pair{"all", std::optional<double>{}},
+                                   std::pair{"nmax16", std::optional<double>{16}}}) {
+    const auto start = std::chrono::steady_clock::now();
+    const UkstdResult r = krige(c, NMAX);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    writeColumns(folder + "/calvian_" + name + ".csv", "x,y,pred,var",
+                 {&c.xt, &c.yt, &r.Zaster, &r.sigma});
+    std::ofstream(folder + "/calvian_" + name + "_seconds.txt") << seconds << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace calvian::terrain::bench
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--export=", 9) == 0)
+      return calvian::terrain::bench::exportRun(argv[i] + 9);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Eigen/Core>
+
+#include "terrain/variogram_record.h"
+
+namespace calvian::terrain {
+
+struct KrigingMatrix {
+  // Strictly upper triangular (N + 1) × (N + 1): γ between data points i < j, 1 in the last
+  // column above the corner. The kriging system is a + aᵀ.
+  Eigen::MatrixXd a;
+  // N × N plan distances between the data points.
+  Eigen::MatrixXd distance;
+};
+
+// Builds the ordinary-kriging matrix of the data points (X, Y) for the variogram `parameters`
+// once, so that `ukstd` can estimate any number of test points from it.
+// Throws calvian::Error "unimplemented yet!" for a model outside 1 to 15 and
+// "unimplemented here..." for a drift degree other than 0.
+KrigingMatrix krige1(const Eigen::VectorXd& X, const Eigen::VectorXd& Y,
+                     const VariogramRecord& parameters);
+
+}  // namespace calvian::terrain

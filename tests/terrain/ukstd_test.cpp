@@ -1,0 +1,445 @@
+#include "terrain/ukstd.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/value/error.h"
+#include "terrain/krige1.h"
+
+namespace calvian::terrain {
+namespace {
+
+using Eigen::MatrixXd;
+using Eigen::VectorXd;
+
+VectorXd vec(std::initializer_list<double> v) {
+  VectorXd r(v.size());
+  Eigen::Index i = 0;
+  for (double x : v) r(i++) = x;
+  return r;
+}
+
+MatrixXd rows(std::initializer_list<std::initializer_list<double>> v) {
+  MatrixXd m(v.size(), v.begin()->size());
+  Eigen::Index i = 0;
+  for (const auto& row : v) {
+    Eigen::Index j = 0;
+    for (double x : row) m(i, j++) = x;
+    ++i;
+  }
+  return m;
+}
+
+// A matrix from krige1 for the record that matches one row of ukstd's param.
+MatrixXd matrixFor(const VectorXd& X, const VectorXd& Y, double model, double sill, double range,
+                   std::optional<double> b = {}, std::optional<double> r = {}) {
+  VariogramRecord v;
+  v.model = model;
+  v.Sill = sill;
+  v.Range = range;
+  v.b = b;
+  v.r = r;
+  return krige1(X, Y, v).a;
+}
+
+UkstdOptions asking(int results, std::optional<double> NMAX = {}) {
+  UkstdOptions o;
+  o.results = results;
+  o.NMAX = NMAX;
+  return o;
+}
+
+std::string errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(Ukstd, OneDataPointGivesItsHeightAndTwiceTheVariogram) {
+  const VectorXd X = vec({0}), Y = vec({0}), Z = vec({7});
+  const UkstdResult r = ukstd(Z, matrixFor(X, Y, 5, 2, 10), 0, "monom   ", {5}, rows({{2, 10}}), X,
+                              Y, vec({5}), vec({0}), asking(5));
+  EXPECT_DOUBLE_EQ(r.Zaster(0), 7);
+  EXPECT_DOUBLE_EQ(r.sigma(0), 2);
+  EXPECT_DOUBLE_EQ(r.lambda(0, 0), 1);
+  EXPECT_NEAR(r.Zgrad(0, 0), 0, 1e-15);
+  EXPECT_NEAR(r.Zgrad(0, 1), 0, 1e-15);
+}
+
+TEST(Ukstd, TwoDataPointsGiveTheMidpointEstimateAndSlope) {
+  const VectorXd X = vec({0, 10}), Y = vec({0, 0}), Z = vec({0, 10});
+  const UkstdResult r = ukstd(Z, matrixFor(X, Y, 5, 1, 20), 0, "monom   ", {5}, rows({{1, 20}}), X,
+                              Y, vec({5}), vec({0}), asking(5));
+  EXPECT_NEAR(r.Zaster(0), 5, 1e-14);
+  EXPECT_NEAR(r.sigma(0), 0.25, 1e-15);
+  EXPECT_NEAR(r.lambda(0, 0), 0.5, 1e-15);
+  EXPECT_NEAR(r.lambda(1, 0), 0.5, 1e-15);
+  EXPECT_NEAR(r.Zgrad(0, 0), 1, 1e-14);
+  EXPECT_NEAR(r.Zgrad(0, 1), 0, 1e-15);
+}
+
+TEST(Ukstd, NeighbourhoodTiesGoToTheLowerDataIndex) {
+  // Data points 1 and 2 tie at lag 0.25; with NMAX = 2 both are taken, the far one is not.
+  const VectorXd X = vec({0, 10, 100}), Y = vec({0, 0, 0}), Z = vec({0, 10, 100});
+  const MatrixXd a = matrixFor(X, Y, 5, 1, 20);
+  const UkstdResult r =
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 20}}), X, Y, vec({5}), vec({0}), asking(3, 2));
+  EXPECT_NEAR(r.Zaster(0), 5, 1e-14);
+  EXPECT_NEAR(r.sigma(0), 0.25, 1e-15);
+  EXPECT_TRUE(r.lambda.isApprox(vec({0.5, 0.5, 0}), 1e-15)) << r.lambda;
+
+  // Five points, test point equally far from points 2 and 4 (behind point 1): with NMAX = 2
+  // the lower-numbered of the tied pair wins the last place.
+  const VectorXd X5 = vec({1, 0, 5, 0, 9}), Y5 = vec({0, 2, 5, -2, 9}), Z5 = vec({1, 2, 3, 4, 5});
+  const UkstdResult t = ukstd(Z5, matrixFor(X5, Y5, 2, 1, 10), 0, "monom   ", {2}, rows({{1, 10}}),
+                              X5, Y5, vec({0}), vec({0}), asking(3, 2));
+  EXPECT_NE(t.lambda(0, 0), 0);
+  EXPECT_NE(t.lambda(1, 0), 0);
+  EXPECT_EQ(t.lambda(3, 0), 0);
+}
+
+TEST(Ukstd, ATestPointOnADataPointGetsItsHeightWithZeroVariance) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> u(0, 100);
+  VectorXd X(12), Y(12), Z(12);
+  for (int i = 0; i < 12; ++i) X(i) = u(random), Y(i) = u(random), Z(i) = u(random) / 10;
+  struct Model {
+    double number, sill, range;
+  };
+  for (const Model m : {Model{2, 3, 20}, Model{3, 2, 15}, Model{4, 2, 50}, Model{5, 1, 80},
+                        Model{8, 1, 10}, Model{10, 1, 30}}) {
+    const MatrixXd a = matrixFor(X, Y, m.number, m.sill, m.range);
+    for (std::optional<double> NMAX : {std::optional<double>{}, std::optional<double>{6}}) {
+      const UkstdResult r = ukstd(Z, a, 0, "monom   ", {m.number}, rows({{m.sill, m.range}}), X, Y,
+                                  X, Y, asking(3, NMAX));
+      EXPECT_TRUE(r.Zaster.isApprox(Z, 1e-9)) << "model " << m.number;
+      EXPECT_LT(r.sigma.cwiseAbs().maxCoeff(), 1e-9) << "model " << m.number;
+      for (int k = 0; k < 12; ++k) EXPECT_NEAR(r.lambda(k, k), 1, 1e-9);
+    }
+  }
+}
+
+// Per-node reference: the bordered system solved column by column with a full-pivoting LU.
+struct Reference {
+  VectorXd Zaster, sigma;
+  MatrixXd lambda;
+};
+Reference solvePerNode(const VectorXd& Z, const MatrixXd& a, const VectorXd& X, const VectorXd& Y,
+                       const VectorXd& Xt, const VectorXd& Yt, double range,
+                       const std::function<double(double)>& gamma, Eigen::Index NMAX) {
+  const Eigen::Index N = Z.size(), M = Xt.size();
+  const MatrixXd full = a + a.transpose();
+  Reference ref{VectorXd(M), VectorXd(M), MatrixXd::Zero(N, M)};
+  for (Eigen::Index k = 0; k < M; ++k) {
+    std::vector<Eigen::Index> order(N);
+    std::iota(order.begin(), order.end(), 0);
+    auto lag = [&](Eigen::Index i) { return std::hypot(X(i) - Xt(k), Y(i) - Yt(k)) / range; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](Eigen::Index p, Eigen::Index q) { return lag(p) < lag(q); });
+    order.resize(NMAX);
+    order.push_back(N);
+    MatrixXd A(NMAX + 1, NMAX + 1);
+    VectorXd b(NMAX + 1);
+    for (Eigen::Index p = 0; p <= NMAX; ++p) {
+      for (Eigen::Index q = 0; q <= NMAX; ++q) A(p, q) = full(order[p], order[q]);
+      b(p) = p == NMAX ? 1.0 : gamma(lag(order[p]));
+    }
+    const VectorXd s = A.fullPivLu().solve(b);
+    ref.Zaster(k) = 0;
+    for (Eigen::Index p = 0; p < NMAX; ++p) {
+      ref.Zaster(k) += s(p) * Z(order[p]);
+      ref.lambda(order[p], k) = s(p);
+    }
+    ref.sigma(k) = s.dot(b);
+  }
+  return ref;
+}
+
+TEST(Ukstd, ManyTestPointsEqualThePerNodeSolutionWhateverTheThreads) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> u(0, 100);
+  const Eigen::Index N = 60, M = 1100;  // several chunks of test points
+  VectorXd X(N), Y(N), Z(N), Xt(M), Yt(M);
+  for (Eigen::Index i = 0; i < N; ++i) X(i) = u(random), Y(i) = u(random), Z(i) = u(random);
+  for (Eigen::Index k = 0; k < M; ++k) Xt(k) = u(random), Yt(k) = u(random);
+
+  // The spherical model is solved in covariance form, the logarithmic one (unbounded) through
+  // the bordered system.
+  struct Model {
+    double number, range;
+    std::function<double(double)> gamma;
+  };
+  const Model models[] = {{4, 40,
+                           [](double h) {
+                             const double m = std::min(h, 1.0);
+                             return 2 * (1.5 * m - 0.5 * m * m * m);
+                           }},
+                          {8, 40, [](double h) { return h == 0 ? 0.0 : 2 * (1 - std::log10(h)); }}};
+  for (const Model& model : models)
+    for (Eigen::Index NMAX : {N, Eigen::Index(8)}) {
+      const MatrixXd a = matrixFor(X, Y, model.number, 2, model.range);
+      const MatrixXd param = rows({{2, model.range}});
+      const Reference ref = solvePerNode(Z, a, X, Y, Xt, Yt, model.range, model.gamma, NMAX);
+      UkstdOptions one = asking(5, double(NMAX)), many = one;
+      one.threads = 1;
+      many.threads = 5;
+      const UkstdResult r1 = ukstd(Z, a, 0, "monom   ", {model.number}, param, X, Y, Xt, Yt, one);
+      const UkstdResult r5 = ukstd(Z, a, 0, "monom   ", {model.number}, param, X, Y, Xt, Yt, many);
+      EXPECT_LT((r1.Zaster - ref.Zaster).cwiseAbs().maxCoeff(), 1e-9)
+          << "model " << model.number << " NMAX " << NMAX;
+      EXPECT_LT((r1.sigma - ref.sigma).cwiseAbs().maxCoeff(), 1e-10)
+          << "model " << model.number << " NMAX " << NMAX;
+      EXPECT_LT((r1.lambda - ref.lambda).cwiseAbs().maxCoeff(), 1e-10)
+          << "model " << model.number << " NMAX " << NMAX;
+      EXPECT_EQ(r1.Zaster, r5.Zaster);
+      EXPECT_EQ(r1.sigma, r5.sigma);
+      EXPECT_EQ(r1.lambda, r5.lambda);
+      EXPECT_EQ(r1.Zgrad, r5.Zgrad);
+
+      // The estimate alone (dual form) agrees with the weighted one.
+      const UkstdResult e =
+          ukstd(Z, a, 0, "monom   ", {model.number}, param, X, Y, Xt, Yt, asking(1, double(NMAX)));
+      EXPECT_LT((e.Zaster - ref.Zaster).cwiseAbs().maxCoeff(), 1e-9)
+          << "model " << model.number << " NMAX " << NMAX;
+    }
+}
+
+TEST(Ukstd, GradientMatchesFiniteDifferencesOfTheEstimate) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> u(0, 100);
+  VectorXd X(25), Y(25), Z(25);
+  for (int i = 0; i < 25; ++i) X(i) = u(random), Y(i) = u(random), Z(i) = u(random);
+  const double step = 1e-5;
+  const VectorXd Xt = vec({41.3, 41.3 + step, 41.3 - step, 41.3, 41.3});
+  const VectorXd Yt = vec({57.9, 57.9, 57.9, 57.9 + step, 57.9 - step});
+  // The gaussian model gets a short range: a long one makes its system too ill-conditioned for
+  // finite differences.
+  for (const auto& [model, range] : std::vector<std::pair<double, double>>{
+           {2, 120}, {3, 20}, {4, 120}, {5, 120}, {6, 120}, {8, 120}}) {
+    const MatrixXd a = matrixFor(X, Y, model, 2, range);
+    for (std::optional<double> NMAX : {std::optional<double>{}, std::optional<double>{10}}) {
+      const UkstdResult r =
+          ukstd(Z, a, 0, "monom   ", {model}, rows({{2, range}}), X, Y, Xt, Yt, asking(5, NMAX));
+      const double gx = (r.Zaster(1) - r.Zaster(2)) / (2 * step);
+      const double gy = (r.Zaster(3) - r.Zaster(4)) / (2 * step);
+      EXPECT_NEAR(r.Zgrad(0, 0), gx, 1e-5 * std::max(1.0, std::fabs(gx))) << "model " << model;
+      EXPECT_NEAR(r.Zgrad(0, 1), gy, 1e-5 * std::max(1.0, std::fabs(gy))) << "model " << model;
+    }
+  }
+}
+
+TEST(Ukstd, NestedStructuresAddUpAndTheNuggetRangeIsNotRead) {
+  // One data point: the variance is twice the summed variogram at the test point.
+  const VectorXd X = vec({0}), Y = vec({0}), Z = vec({1});
+  const MatrixXd a = matrixFor(X, Y, 4, 2, 10);
+  const UkstdResult r = ukstd(Z, a, 0, "monom   ", {1, 4}, rows({{0.5, 0, 0}, {2, 10, 0}}), X, Y,
+                              vec({5}), vec({0}), asking(2));
+  EXPECT_NEAR(r.sigma(0), 2 * (0.5 + 2 * (0.75 - 0.0625)), 1e-14);
+}
+
+TEST(Ukstd, ModelNamesSelectTheirStructures) {
+  EXPECT_EQ(variogramModelsNamed("sph"), std::vector<double>{4});
+  EXPECT_EQ(variogramModelsNamed("exp(-h)"), (std::vector<double>{11, 12}));
+  EXPECT_EQ(variogramModelsNamed("exp(-h^2"), std::vector<double>{});  // longer than 7
+  const VectorXd X = vec({0, 10}), Y = vec({0, 0}), Z = vec({0, 10});
+  const MatrixXd a = matrixFor(X, Y, 4, 1, 20);
+  const UkstdResult byName =
+      ukstd(Z, a, 0, "monom   ", "sph", rows({{1, 20}}), X, Y, vec({3}), vec({1}), asking(2));
+  const UkstdResult byNumber =
+      ukstd(Z, a, 0, "monom   ", {4}, rows({{1, 20}}), X, Y, vec({3}), vec({1}), asking(2));
+  EXPECT_EQ(byName.Zaster, byNumber.Zaster);
+  EXPECT_EQ(byName.sigma, byNumber.sigma);
+}
+
+TEST(Ukstd, NegativeParametersAreTakenAbsoluteWithAComplaint) {
+  const VectorXd X = vec({0, 10, 30}), Y = vec({0, 0, 5}), Z = vec({0, 10, 4});
+  const MatrixXd a = matrixFor(X, Y, 4, 2, 10);
+  for (std::optional<double> NMAX : {std::optional<double>{}, std::optional<double>{2}}) {
+    ::testing::internal::CaptureStdout();
+    const UkstdResult negative = ukstd(Z, a, 0, "monom   ", {4}, rows({{-2, 10}}), X, Y,
+                                       vec({28, 1}), vec({4, 0}), asking(3, NMAX));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "some negative parameters... continuing but under complain!\n");
+    const UkstdResult positive = ukstd(Z, a, 0, "monom   ", {4}, rows({{2, 10}}), X, Y,
+                                       vec({28, 1}), vec({4, 0}), asking(3, NMAX));
+    EXPECT_EQ(negative.Zaster, positive.Zaster);
+    EXPECT_EQ(negative.sigma, positive.sigma);
+    // Weights outside a neighbourhood stay 0: point 1 is not among the two nearest of (28, 4).
+    EXPECT_EQ(negative.lambda, positive.lambda);
+  }
+}
+
+TEST(Ukstd, ModelFifteenUsesTheSameParameterInMatrixAndEstimate) {
+  const VectorXd X = vec({0, 1, 3, 0.5}), Y = vec({0, 2, 1, 3}), Z = vec({1, 2, 3, 4});
+  const MatrixXd a = matrixFor(X, Y, 15, 2, 2, 0.5, 0.8);
+  const UkstdResult r =
+      ukstd(Z, a, 0, "monom   ", {15}, rows({{2, 2, 0.5, 0.8}}), X, Y, X, Y, asking(2));
+  EXPECT_TRUE(r.Zaster.isApprox(Z, 1e-10));
+  EXPECT_LT(r.sigma.cwiseAbs().maxCoeff(), 1e-10);
+}
+
+TEST(Ukstd, ConditionNumberIsTheTwoNormOne) {
+  const VectorXd X = vec({0, 3, 0}), Y = vec({0, 0, 4}), Z = vec({1, 2, 3});
+  const MatrixXd a = matrixFor(X, Y, 5, 2, 5);
+  const UkstdResult r =
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{2, 5}}), X, Y, vec({1}), vec({1}), asking(4));
+  const Eigen::JacobiSVD<MatrixXd> svd(a + a.transpose());
+  const double expected = svd.singularValues()(0) / svd.singularValues()(3);
+  EXPECT_NEAR(r.COND, expected, 1e-12 * expected);
+}
+
+TEST(Ukstd, DriftDegreeAboveZeroWorksInANeighbourhoodOnly) {
+  const VectorXd X = vec({0, 10, 30}), Y = vec({0, 0, 5}), Z = vec({0, 10, 4});
+  const MatrixXd a = matrixFor(X, Y, 5, 1, 50);
+  // P = 0 uses the monomial family whatever the name says.
+  const UkstdResult hermite =
+      ukstd(Z, a, 0, "hermite ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(2));
+  const UkstdResult monom =
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(2));
+  EXPECT_EQ(hermite.Zaster, monom.Zaster);
+  // A neighbourhood uses the constant drift row of any degree.
+  const UkstdResult local2 =
+      ukstd(Z, a, 2, "legendre", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(2, 2));
+  const UkstdResult local0 =
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(2, 2));
+  EXPECT_EQ(local2.Zaster, local0.Zaster);
+}
+
+TEST(Ukstd, ReportsUnsuitableArgumentsWithTheirTexts) {
+  const VectorXd X = vec({0, 10, 30}), Y = vec({0, 0, 5}), Z = vec({0, 10, 4});
+  const MatrixXd a = matrixFor(X, Y, 5, 1, 50);
+  const MatrixXd p = rows({{1, 50}});
+  auto call = [&](auto&&... change) {
+    return [=]() {
+      VectorXd Zc = Z, Xc = X, Yc = Y;
+      MatrixXd ac = a, pc = p;
+      double P = 0;
+      std::string Polin = "monom   ";
+      std::vector<double> model{5};
+      UkstdOptions o = asking(2);
+      (change(Zc, ac, P, Polin, model, pc, Xc, Yc, o), ...);
+      ukstd(Zc, ac, P, Polin, model, pc, Xc, Yc, vec({4}), vec({1}), o);
+    };
+  };
+  struct Case {
+    std::function<void()> run;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {call([](auto&, auto&, auto&, auto&, auto&, auto&, auto&, auto&, auto& o) { o.NMAX = 4; }),
+       "exiting!"},
+      {call([](auto&, auto& a2, auto&, auto&, auto&, auto&, auto&, auto&, auto&) {
+         a2 = MatrixXd::Zero(3, 4);
+       }),
+       "dimensions of the \"a\" matrix (3,4) do not agree with those of \"Z\" (3) plus 1.0"},
+      {call([](auto&, auto&, auto&, auto&, auto&, auto&, auto& x, auto&, auto&) {
+         x = vec({0, 1});
+       }),
+       "dimensions of the \"X\" vector (2) do not match that of vector \"Z\" (3)"},
+      {call([](auto&, auto&, auto&, auto&, auto&, auto&, auto&, auto& y, auto&) { y = vec({0}); }),
+       "dimensions of the \"Y\" vector (1) do not match that of vector \"Z\" (3)"},
+      {call([](auto&, auto&, auto& P, auto& Polin, auto&, auto&, auto&, auto&, auto& o) {
+         P = 1;
+         Polin = "monom";
+         o.NMAX = 2;
+       }),
+       "el polinomio esta mal definido; el texto que llego es \"monom\""},
+      {call([](auto&, auto&, auto&, auto&, auto& m, auto&, auto&, auto&, auto&) { m = {16}; }),
+       "unimplemented yet!"},
+      {call([](auto&, auto&, auto&, auto&, auto& m, auto&, auto&, auto&, auto& o) {
+         m = {10};
+         o.results = 5;
+       }),
+       "No esta implementado el RHS para este modelo"},
+      {call([](auto&, auto&, auto& P, auto&, auto&, auto&, auto&, auto&, auto&) { P = 1; }),
+       "ukstd: the kriging matrix holds the constant drift only; drift degree 1 needs a local "
+       "neighbourhood (NMAX < N) or P = 0"},
+      {call([](auto&, auto&, auto&, auto&, auto&, auto& pc, auto&, auto&, auto&) {
+         pc = rows({{1, 50}, {1, 10}});
+       }),
+       "ukstd: param has 2 rows but only 1 variogram models are given"},
+      {call([](auto&, auto&, auto&, auto&, auto&, auto& pc, auto&, auto&, auto&) {
+         pc = MatrixXd(0, 2);
+       }),
+       "ukstd: param needs a row [S R] for every variogram structure"},
+      {call([](auto&, auto&, auto&, auto&, auto&, auto&, auto& x, auto&, auto& o) {
+         x(1) = std::nan("");
+         o.NMAX = 2;
+       }),
+       "ukstd: the data points need finite X and Y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorOf(c.run), c.message);
+
+  // Models 9 to 15 estimate without the gradient, with or without a shape column.
+  for (double model : {10.0, 11.0, 15.0})
+    for (const MatrixXd& param : {rows({{1, 50}}), rows({{1, 50, 0.5}})})
+      EXPECT_NO_THROW(ukstd(Z, matrixFor(X, Y, model, 1, 50), 0, "monom   ", {model}, param, X, Y,
+                            vec({4}), vec({1}), asking(2)));
+  EXPECT_EQ(errorOf([&] {
+              ukstd(Z, a, 0, "monom   ", "spline", p, X, Y, vec({4}), vec({1}), asking(2));
+            }),
+            "ukstd: no variogram model is named \"spline\"");
+}
+
+TEST(Ukstd, UnsuitableNmaxIsToldOnTheConsole) {
+  const VectorXd X = vec({0, 10, 30}), Y = vec({0, 0, 5}), Z = vec({0, 10, 4});
+  const MatrixXd a = matrixFor(X, Y, 5, 1, 50);
+  for (const auto& [NMAX, text] :
+       std::vector<std::pair<double, std::string>>{{4, "4"}, {-1, "-1"}, {2.5, "2.5"}}) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(errorOf([&] {
+                ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}),
+                      asking(2, NMAX));
+              }),
+              "exiting!");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "in ukstd, unsuitable NMAX=" + text + "\n");
+  }
+  const UkstdResult given =
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(3, 3));
+  const UkstdResult absent =
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(3));
+  EXPECT_EQ(given.Zaster, absent.Zaster);
+  EXPECT_EQ(given.lambda, absent.lambda);
+}
+
+TEST(Ukstd, ANegativeVarianceInANeighbourhoodIsReportedAndKept) {
+  // Beyond ten ranges the logarithmic model is negative, and so is the variance from the one
+  // nearest point; a rounding-sized negative variance on a data point is made positive.
+  const VectorXd X = vec({0, 1000}), Y = vec({0, 0}), Z = vec({1, 2});
+  const MatrixXd a = matrixFor(X, Y, 8, 1, 1);
+  ::testing::internal::CaptureStdout();
+  const UkstdResult r = ukstd(Z, a, 0, "monom   ", {8}, rows({{1, 1}}), X, Y, vec({200, 0}),
+                              vec({0, 0}), asking(2, 1));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "varianza negativa en ukstd\n");
+  EXPECT_NEAR(r.sigma(0), 2 * (1 - std::log10(200.0)), 1e-14);
+  EXPECT_GE(r.sigma(1), 0);
+  EXPECT_EQ(r.Zaster(1), 1);
+}
+
+TEST(Ukstd, SingularSystemsAreErrorsNotNaN) {
+  // Two data points at one position with the full and a local neighbourhood, and an empty
+  // neighbourhood.
+  const VectorXd X = vec({0, 0, 10}), Y = vec({0, 0, 0}), Z = vec({1, 2, 3});
+  const MatrixXd a = matrixFor(X, Y, 5, 1, 50);
+  for (std::optional<double> NMAX :
+       {std::optional<double>{}, std::optional<double>{2}, std::optional<double>{0}}) {
+    const std::string message = errorOf([&] {
+      ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}), asking(2, NMAX));
+    });
+    EXPECT_NE(message.find("is singular to working precision (condition number"), std::string::npos)
+        << message;
+  }
+}
+
+}  // namespace
+}  // namespace calvian::terrain
