@@ -1,0 +1,7 @@
+// Variogram fitting with model choice by cross-validation.
+#include "calc/run_helper.h"
+#include "calc/variogram_fit_service.h"
+
+int main() {
+  return calvian::calc::runHelper("tavrop_mlcv", calvian::calc::answerVariogramFit);
+}

@@ -1,0 +1,7 @@
+// Total-least-squares line through points.
+#include "calc/regression_service.h"
+#include "calc/run_helper.h"
+
+int main() {
+  return calvian::calc::runHelper("tavrop-tls", calvian::calc::answerTotalLeastSquares);
+}

@@ -1,0 +1,141 @@
+#include "calc/contour_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "calc/area_clipping.h"
+#include "calc/contour_request.h"
+#include "calc/grid_gradient.h"
+#include "calc/grid_rule.h"
+#include "calc/method_surface.h"
+#include "calc/model_area.h"
+#include "calc/nice_levels.h"
+#include "calc/slope_arrows.h"
+#include "platform/numeric/contourc.h"
+#include "platform/value/error.h"
+
+namespace calvian::calc {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+ModelArea modelAreaOf(const DataPoints& merged, const ContourRequest& request) {
+  ModelArea area(merged.x, merged.y, request.boundaries, request.holes);
+  if (area.hull().size() < 3)
+    throw Error(
+        "the data points do not enclose an area: there are fewer than three distinct"
+        " points or they all lie on one line");
+  if (area.empty())
+    throw Error(
+        "the model area is empty: the boundary and the holes leave nothing of the area"
+        " of the data points");
+  return area;
+}
+
+// Contours of the whole grid at the levels, clipped to A, as the blocks cs and cnivel.
+void writeContours(AnswerWriter& answer, const ModelArea& area, const Grid& grid,
+                   const std::vector<double>& z, const std::vector<double>& levels,
+                   const num::Progress& progress) {
+  const num::ContourMatrix cs =
+      clipToArea(area, num::contourc(grid.x, grid.y, z, levels, progress));
+  std::vector<double> rows = cs.first;
+  rows.insert(rows.end(), cs.second.begin(), cs.second.end());
+  answer.block(cs.empty() ? 0 : 2, cs.columns(), rows);
+  answer.row(contourLevels(cs));
+}
+
+std::vector<double> masked(std::vector<double> values, const std::vector<char>& inside) {
+  for (std::size_t k = 0; k < values.size(); ++k)
+    if (!inside[k]) values[k] = kNaN;
+  return values;
+}
+
+void writeLayoutA(AnswerWriter& answer, SurfaceMethod method, const Grid& grid,
+                  const std::vector<double>& z) {
+  const std::size_t nx = grid.x.size(), ny = grid.y.size();
+  std::vector<double> m;
+  m.reserve((nx + 1) * (ny + 1));
+  m.push_back(methodCode(method));
+  m.insert(m.end(), grid.x.begin(), grid.x.end());
+  for (std::size_t i = 0; i < ny; ++i) {
+    m.push_back(grid.y[i]);
+    m.insert(m.end(), z.begin() + std::ptrdiff_t(i * nx), z.begin() + std::ptrdiff_t((i + 1) * nx));
+  }
+  answer.block(ny + 1, nx + 1, m);
+}
+
+void writeLayoutB(AnswerWriter& answer, const Grid& grid,
+                  std::initializer_list<const std::vector<double>*> grids) {
+  const std::size_t nx = grid.x.size(), ny = grid.y.size();
+  answer.number(1);
+  answer.number(double(2 + nx + ny + grids.size() * nx * ny));
+  answer.number(double(nx));
+  answer.number(double(ny));
+  answer.numbers(grid.x);
+  answer.numbers(grid.y);
+  for (const std::vector<double>* g : grids)
+    for (std::size_t j = 0; j < nx; ++j)
+      for (std::size_t i = 0; i < ny; ++i) answer.number((*g)[i * nx + j]);
+}
+
+void writePolylines(AnswerWriter& answer, const std::vector<double>& xy) {
+  answer.block(xy.size() / 2, xy.empty() ? 0 : 2, xy);
+}
+
+// What kriging adds: the grids of layout B (heights, standard errors, slopes, azimuths), the
+// contours of the standard error with their levels, and the slope arrows.
+void writeKrigingBlocks(AnswerWriter& answer, const ModelArea& area, const Grid& grid,
+                        const SurfaceValues& surface) {
+  const std::vector<char> inside = area.containsGrid(grid.x, grid.y);
+  std::vector<double> slope(grid.nodes()), azimuth(grid.nodes());
+  const GridGradient gradient = gridGradient(grid, surface.z);
+  double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+  for (std::size_t k = 0; k < grid.nodes(); ++k) {
+    slope[k] = slopePercent(gradient.gx[k], gradient.gy[k]);
+    azimuth[k] = descentAzimuth(gradient.gx[k], gradient.gy[k]);
+    if (inside[k] && std::isfinite(surface.sigma[k])) {
+      lowest = std::min(lowest, surface.sigma[k]);
+      highest = std::max(highest, surface.sigma[k]);
+    }
+  }
+  const std::vector<double> z = masked(surface.z, inside);
+  const std::vector<double> error = masked(surface.sigma, inside);
+  slope = masked(std::move(slope), inside);
+  azimuth = masked(std::move(azimuth), inside);
+  writeLayoutB(answer, grid, {&z, &error, &slope, &azimuth});
+
+  writeContours(answer, area, grid, surface.sigma, niceLevels(lowest, highest), {});
+  const SlopeArrows arrows = slopeArrows(area, grid, gradient);
+  writePolylines(answer, arrows.bodies);
+  writePolylines(answer, arrows.heads);
+  writePolylines(answer, arrows.markers);
+}
+
+}  // namespace
+
+AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
+  const ContourRequest r = readContourRequest(request);
+  const DataPoints merged = mergedDataPoints(r.points);
+  // A triangulation's own failure (too few or collinear points) says more than an empty area.
+  std::optional<MethodSurface> surface;
+  if (r.method != SurfaceMethod::Kriging) surface.emplace(merged, r.method, r.variogram);
+  // The model area before kriging: its failure costs nothing to find.
+  const ModelArea area = modelAreaOf(merged, r);
+  const Grid grid = gridRule(area.bounds(), r.detail);
+  if (!surface) surface.emplace(merged, r.method, r.variogram);
+  const bool kriging = r.method == SurfaceMethod::Kriging;
+  const SurfaceValues values = surface->onGrid(grid, progress.stage(kriging ? "kriging" : "grid"));
+
+  AnswerWriter answer;
+  writeContours(answer, area, grid, values.z, r.levels, progress.stage("contours"));
+  if (kriging)
+    writeKrigingBlocks(answer, area, grid, values);
+  else
+    writeLayoutA(answer, r.method, grid, masked(values.z, area.containsGrid(grid.x, grid.y)));
+  return answer;
+}
+
+}  // namespace calvian::calc

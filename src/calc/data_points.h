@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "calc/request_reader.h"
+
+namespace calvian::calc {
+
+// Scattered data points: plan position and height.
+struct DataPoints {
+  std::vector<double> x, y, z;
+  std::size_t size() const { return x.size(); }
+};
+
+// Reads the three vector fields of the data points (named X, Y, Z by every client) and checks
+// them: equal lengths and finite values, else a RequestError naming the field and element.
+DataPoints readDataPoints(RequestReader& request);
+
+// The points as every surface sees them: points sharing a plan position merged as the gridding
+// of the terrain model merges them (repeated rows dropped, heights of one position averaged).
+DataPoints mergedDataPoints(const DataPoints& points);
+
+// Throws a RequestError when the values of the field are not all finite.
+void requireFinite(std::span<const double> values, std::string_view field);
+
+}  // namespace calvian::calc

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "calc/model_area.h"
+
+namespace calvian::calc {
+
+// A regular grid of square cells: nodes (x[j], y[i]). Values on it are kept row-major, one row
+// per y value: value(i, j) at index i * x.size() + j.
+struct Grid {
+  std::vector<double> x, y;
+  double step = 0;
+  std::size_t nodes() const { return x.size() * y.size(); }
+};
+
+// The grid of a box at a detail: `detail` cells across the shorter side, square cells, nodes
+// from the lower-left corner by the step up to and covering the far sides. The nodes are those
+// of the colon rule xmin:step:xmax that the terrain window uses, with one more node on a side
+// the steps do not reach exactly. Throws calvian::Error for a detail that is not a positive
+// number and for a grid of more than 2.5e7 nodes.
+Grid gridRule(const Bounds& box, double detail);
+
+}  // namespace calvian::calc

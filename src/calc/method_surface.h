@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "calc/data_points.h"
+#include "calc/grid_rule.h"
+#include "calc/surface_method.h"
+#include "platform/numeric/progress.h"
+#include "terrain/variogram_record.h"
+
+namespace calvian::calc {
+
+class KrigingSurface;
+class TriangulatedSurface;
+
+// Heights of a surface and their standard deviations: the kriging standard error for kriging,
+// zero for the triangulated surfaces.
+struct SurfaceValues {
+  std::vector<double> z, sigma;
+};
+
+// The terrain surface of the (merged) data points by the method of a request: "TIN" and
+// "CUBICO" on the triangulation (nearest height where they leave a gap), "KRIGEADO" with the
+// request's variogram, which must then be given. Masking to the model area is the caller's.
+// Throws calvian::Error when the surface cannot be built (too few or collinear points for a
+// triangulation, an unsolvable kriging system).
+class MethodSurface {
+ public:
+  MethodSurface(const DataPoints& merged, SurfaceMethod method,
+                const std::optional<terrain::VariogramRecord>& variogram);
+  ~MethodSurface();
+
+  SurfaceMethod method() const { return method_; }
+  // Values at the points (xq[k], yq[k]).
+  SurfaceValues at(std::span<const double> xq, std::span<const double> yq,
+                   const num::Progress& progress = {}) const;
+  // Values at the grid nodes, row-major.
+  SurfaceValues onGrid(const Grid& grid, const num::Progress& progress = {}) const;
+
+ private:
+  SurfaceMethod method_;
+  std::unique_ptr<TriangulatedSurface> triangulated_;
+  std::unique_ptr<KrigingSurface> kriging_;
+};
+
+}  // namespace calvian::calc

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value/error.h"
+
+namespace calvian::calc {
+
+// A request that does not have the layout its helper expects. The message names the field.
+struct RequestError : Error {
+  using Error::Error;
+};
+
+// The number the calling program writes where a value is missing ("not given").
+inline constexpr double kMissingValue = 123412341234.0;
+
+// How one numeric line of a request reads.
+struct NumberLine {
+  enum class Kind {
+    Value,     // a number, NaN and the infinities included
+    Empty,     // "[]"
+    NotGiven,  // the missing-value number
+  };
+  Kind kind = Kind::Value;
+  double value = 0;  // NaN unless kind is Value
+};
+
+// Reads a numeric line: an integer, a real in C notation (decimal or hexadecimal), NaN, Inf,
+// -Inf, "[]" or the missing-value number; blanks around it are ignored. nullopt for anything
+// else, an out-of-range magnitude included.
+std::optional<NumberLine> parseNumberLine(std::string_view line);
+
+// Splits text at CR, LF or CR LF. A terminator after the last line opens no further line.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Reads the fields of a request one after the other. The request is plain text, one value per
+// line; its two first lines are credentials and are skipped. Each reading function names the
+// field it reads so that a malformed request gives a RequestError saying which field is wrong.
+class RequestReader {
+ public:
+  explicit RequestReader(std::string text);
+
+  // A text field: the line as it is.
+  std::string text(std::string_view field);
+  // A numeric field; nullopt when empty ("[]") or not given.
+  std::optional<double> optionalNumber(std::string_view field);
+  // A numeric field that must be given (NaN and the infinities are numbers here).
+  double number(std::string_view field);
+  // A field holding a whole number (counts, codes, degrees).
+  long long integer(std::string_view field);
+  // A vector field: a count line, then that many numeric lines. Missing and empty elements read
+  // as NaN.
+  std::vector<double> vector(std::string_view field);
+
+  // A 2 x N field: a count line N, the N elements of row 1, the count N again, row 2.
+  struct TwoRows {
+    std::vector<double> first, second;
+  };
+  TwoRows twoRows(std::string_view field);
+
+  // Whether every line has been read.
+  bool atEnd() const { return next_ >= lines_.size(); }
+
+ private:
+  std::string_view nextLine(std::string_view field);
+  double element(std::string_view field, std::size_t index);
+  std::size_t countLine(std::string_view field);
+  [[noreturn]] void fail(std::string_view field, const std::string& problem) const;
+
+  std::string text_;
+  std::vector<std::string_view> lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace calvian::calc

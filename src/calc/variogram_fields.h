@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "terrain/variogram_record.h"
+
+namespace calvian::calc {
+
+// The drift-family name of a Polin code 1 to 5 ("monom   ", "hermite ", "tcheb   ",
+// "legendre", "laguerre"); nullopt for any other value.
+std::optional<std::string> polinName(double code);
+
+// The variogram fields of a kriging request, as the clients send them. Missing values are
+// nullopt.
+struct VariogramFields {
+  std::optional<double> Sill, Range, model, P, polinCode, r, b;
+};
+
+// The variogram record of the fields, checked so that kriging can use it: a positive finite sill
+// and range, a model number 1 to 15, a drift degree 0 to 4 and, for a drift, a Polin code 1 to
+// 5. A missing or NaN r or b is left out (the kriging defaults apply). Throws calvian::Error
+// saying which field is unusable.
+terrain::VariogramRecord usableVariogram(const VariogramFields& fields);
+
+}  // namespace calvian::calc

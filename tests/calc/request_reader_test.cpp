@@ -1,0 +1,111 @@
+#include "calc/request_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace calvian::calc {
+namespace {
+
+using Kind = NumberLine::Kind;
+
+struct NumberCase {
+  std::string line;
+  Kind kind;
+  double value;  // NaN: expect NaN
+};
+
+class NumberLines : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberLines, ReadEveryNumericForm) {
+  const std::optional<NumberLine> n = parseNumberLine(GetParam().line);
+  ASSERT_TRUE(n) << GetParam().line;
+  EXPECT_EQ(n->kind, GetParam().kind);
+  if (std::isnan(GetParam().value))
+    EXPECT_TRUE(std::isnan(n->value));
+  else
+    EXPECT_EQ(n->value, GetParam().value);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NumberLines,
+    ::testing::Values(NumberCase{"20", Kind::Value, 20}, NumberCase{"-7", Kind::Value, -7},
+                      NumberCase{"0.5", Kind::Value, 0.5}, NumberCase{"+.5", Kind::Value, 0.5},
+                      NumberCase{"1e-300", Kind::Value, 1e-300},
+                      NumberCase{"2.500000e+00", Kind::Value, 2.5},
+                      NumberCase{"6.02E23", Kind::Value, 6.02e23},
+                      NumberCase{"0x1.8p1", Kind::Value, 3},
+                      NumberCase{"0.30000000000000004", Kind::Value, 0.1 * 3},
+                      NumberCase{" 12 ", Kind::Value, 12}, NumberCase{"NaN", Kind::Value, kNaN},
+                      NumberCase{"nan", Kind::Value, kNaN}, NumberCase{"Inf", Kind::Value, kInf},
+                      NumberCase{"-Inf", Kind::Value, -kInf}, NumberCase{"[]", Kind::Empty, kNaN},
+                      NumberCase{"123412341234", Kind::NotGiven, kNaN},
+                      NumberCase{"1.23412341234e11", Kind::NotGiven, kNaN}));
+
+TEST(NumberLinesRefused, AreNotNumbers) {
+  for (const char* line : {"", "abc", "1,5", "1.5.2", "--1", "1e", "12 34", "1e400", "[ ]x"})
+    EXPECT_FALSE(parseNumberLine(line)) << line;
+}
+
+TEST(SplitLines, AcceptsCrLfAndCrLfPairs) {
+  const std::vector<std::string_view> want{"a", "", "b", "c"};
+  for (const char* text : {"a\r\rb\rc\r", "a\n\nb\nc\n", "a\r\n\r\nb\r\nc", "a\r\n\nb\rc\r\n"})
+    EXPECT_EQ(splitLines(text), want) << text;
+}
+
+TEST(RequestReader, ReadsTheFieldsAfterTheCredentials) {
+  RequestReader r("user\rkey\rTIN\r3\r1\r2.5\rNaN\r[]\r123412341234\r2\r1234\r0\r2\r4\r0\r");
+  EXPECT_EQ(r.text("tipo"), "TIN");
+  const std::vector<double> v = r.vector("X");
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], 1);
+  EXPECT_EQ(v[1], 2.5);
+  EXPECT_TRUE(std::isnan(v[2]));
+  EXPECT_EQ(r.optionalNumber("detail"), std::nullopt);  // []
+  EXPECT_EQ(r.optionalNumber("Sill"), std::nullopt);    // not given
+  const RequestReader::TwoRows rows = r.twoRows("dentro");
+  EXPECT_EQ(rows.first, (std::vector<double>{1234, 0}));
+  EXPECT_EQ(rows.second, (std::vector<double>{4, 0}));
+  EXPECT_TRUE(r.atEnd());
+}
+
+struct Malformed {
+  std::string request;
+  std::string message;  // a part of the error message
+};
+
+class MalformedRequests : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedRequests, NameTheField) {
+  try {
+    RequestReader r(GetParam().request);
+    r.text("tipo");
+    r.vector("X");
+    r.integer("modelo");
+    r.twoRows("dentro");
+    FAIL() << "no error";
+  } catch (const RequestError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, MalformedRequests,
+    ::testing::Values(Malformed{"", "credential"},
+                      Malformed{"u\rk\r", "\"tipo\": the request ends"},
+                      Malformed{"u\rk\rTIN\r", "\"X\": the request ends"},
+                      Malformed{"u\rk\rTIN\r-1\r", "\"X\": line 4 should hold a count"},
+                      Malformed{"u\rk\rTIN\r2.5\r", "\"X\": line 4 should hold a count"},
+                      Malformed{"u\rk\rTIN\r9\r1\r", "\"X\": it announces 9 values"},
+                      Malformed{"u\rk\rTIN\r2\r1\rone\r", "\"X\": element 2 (line 6) \"one\""},
+                      Malformed{"u\rk\rTIN\r0\r4.5\r", "\"modelo\": a whole number"},
+                      Malformed{"u\rk\rTIN\r0\r[]\r", "\"modelo\": no value"},
+                      Malformed{"u\rk\rTIN\r0\r4\r1\r5\r2\r5\r6\r",
+                                "\"dentro\": its two rows have 1 and 2"}));
+
+}  // namespace
+}  // namespace calvian::calc
