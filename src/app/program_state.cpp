@@ -1,10 +1,24 @@
 #include "app/program_state.h"
 
+#include "platform/value/error.h"
+
 namespace calvian {
 
 ProgramState& programState() {
   static ProgramState state;
   return state;
+}
+
+hg::Handles& ProgramState::botonera(int k) {
+  switch (k) {
+    case 1: return sax_botonera1;
+    case 2: return sax_botonera2;
+    case 3: return sax_botonera3;
+    case 4: return sax_botonera4;
+    case 5: return sax_botonera5;
+    case 6: return sax_botonera6;
+  }
+  throw Error("there is no toolbar " + std::to_string(k));
 }
 
 const val::Value& textoValue(std::string_view key) {
@@ -18,5 +32,7 @@ std::string texto(std::string_view key) {
   if (v.isChar()) return v.str();
   return std::string(key);
 }
+
+void drawingChanged() { programState().DebeGuardar = true; }
 
 }  // namespace calvian

@@ -80,23 +80,35 @@ Object* axesObject(Object& o) {
   return p;
 }
 
+// Calls every observer on a snapshot of the list, so an observer that adds or removes observers
+// while it is told does not upset the loop; one removed meanwhile is not called.
+template <typename Call>
+void tellObservers(Call call) {
+  if (world().observers.empty()) return;
+  const std::vector<ModelObserver*> snapshot = world().observers;
+  for (ModelObserver* obs : snapshot) {
+    const auto& live = world().observers;
+    if (std::find(live.begin(), live.end(), obs) != live.end()) call(obs);
+  }
+}
+
 void notifyCreated(const Object& o) {
-  for (ModelObserver* obs : world().observers) obs->objectCreated(o.handle);
+  tellObservers([&](ModelObserver* obs) { obs->objectCreated(o.handle); });
 }
 
 void notifyChanged(const Object& o, PropId id) {
   if (!o.announced) return;
-  for (ModelObserver* obs : world().observers) obs->propertyChanged(o.handle, id);
+  tellObservers([&](ModelObserver* obs) { obs->propertyChanged(o.handle, id); });
 }
 
 void notifyReordered(const Object& parent) {
   if (!parent.announced && parent.type != Type::Root) return;
-  for (ModelObserver* obs : world().observers) obs->childrenReordered(parent.handle);
+  tellObservers([&](ModelObserver* obs) { obs->childrenReordered(parent.handle); });
 }
 
 void notifyDeleting(const Object& o) {
   if (!o.announced) return;
-  for (ModelObserver* obs : world().observers) obs->objectDeleting(o.handle);
+  tellObservers([&](ModelObserver* obs) { obs->objectDeleting(o.handle); });
 }
 
 Value onOff(bool on) {

@@ -1,0 +1,147 @@
+// Timings of the figure renderer on a 1920 x 1080 view of a drawing generated from a seed:
+// 10 000 polylines of 10 vertices, 20 000 points drawn as markers (one line object each, as the
+// drawing keeps its points) and 2 000 texts, a quarter of them turned. Each frame paints the
+// whole view: after invalidating every cached picture, after a zoom and after a pan (XLim and
+// YLim set), and from a new renderer with no cache at all; a last case repaints one changed
+// polyline.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <random>
+#include <string>
+
+#include "platform/graphics/graphics.h"
+#include "platform/render/figure_painter.h"
+
+namespace {
+
+using namespace calvian;
+using hg::Handle;
+using val::Value;
+
+constexpr double kWidth = 19200, kHeight = 10800;  // data extent; 10 data units per pixel
+
+struct Drawing {
+  Handle fig = hg::kRoot, ax = hg::kRoot;
+  hg::Handles polylines;
+};
+
+Drawing& drawing() {
+  static Drawing d = [] {
+    Drawing d;
+    d.fig = hg::create(hg::Type::Figure, hg::kRoot,
+                       {{"Visible", "off"}, {"Position", Value::row({0, 0, 1920, 1080})}});
+    d.ax = hg::create(hg::Type::Axes, d.fig,
+                      {{"Position", Value::row({0, 0, 1, 1})},
+                       {"XLim", Value::row({0, kWidth})},
+                       {"YLim", Value::row({0, kHeight})}});
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), step(-150, 150);
+    const char* colours[] = {"k", "b", "r", "g"};
+    for (int i = 0; i < 10000; ++i) {
+      std::vector<double> x(10), y(10);
+      x[0] = ux(rng);
+      y[0] = uy(rng);
+      for (int k = 1; k < 10; ++k) {
+        x[k] = x[k - 1] + step(rng);
+        y[k] = y[k - 1] + step(rng);
+      }
+      d.polylines.push_back(hg::create(hg::Type::Line, d.ax,
+                                       {{"XData", Value::row(x)},
+                                        {"YData", Value::row(y)},
+                                        {"Color", colours[i % 4]},
+                                        {"LineStyle", i % 10 == 0 ? "--" : "-"}}));
+    }
+    for (int i = 0; i < 20000; ++i)
+      hg::create(hg::Type::Line, d.ax,
+                 {{"XData", ux(rng)},
+                  {"YData", uy(rng)},
+                  {"LineStyle", "none"},
+                  {"Marker", i % 2 ? "o" : "+"},
+                  {"MarkerSize", 5},
+                  {"Color", "b"}});
+    for (int i = 0; i < 2000; ++i)
+      hg::create(hg::Type::Text, d.ax,
+                 {{"Position", Value::row({ux(rng), uy(rng)})},
+                  {"String", std::string("P").append(std::to_string(1000 + i))},
+                  {"FontSize", 8},
+                  {"Rotation", i % 4 == 0 ? 30.0 : 0.0}});
+    return d;
+  }();
+  return d;
+}
+
+void setView(Handle ax, double cx, double cy, double zoom) {
+  const double w = kWidth / zoom / 2, h = kHeight / zoom / 2;
+  hg::set(ax, {{"XLim", Value::row({cx - w, cx + w})}, {"YLim", Value::row({cy - h, cy + h})}});
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+  Drawing& d = drawing();
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+  render::FigureRenderer renderer(d.fig);
+  renderer.render();
+  for (auto _ : state) {
+    renderer.invalidateAll();
+    benchmark::DoNotOptimize(renderer.render());
+  }
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomRedraw(benchmark::State& state) {
+  Drawing& d = drawing();
+  render::FigureRenderer renderer(d.fig);
+  bool in = false;
+  for (auto _ : state) {
+    in = !in;
+    setView(d.ax, kWidth * 0.4, kHeight * 0.6, in ? 4 : 1);
+    benchmark::DoNotOptimize(renderer.render());
+  }
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+}
+BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_PanRedraw(benchmark::State& state) {
+  Drawing& d = drawing();
+  render::FigureRenderer renderer(d.fig);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    setView(d.ax, kWidth / 2 + (k % 10) * kWidth / 20, kHeight / 2 - (k % 7) * kHeight / 30, 1);
+    benchmark::DoNotOptimize(renderer.render());
+  }
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+}
+BENCHMARK(BM_PanRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameWithoutCache(benchmark::State& state) {
+  Drawing& d = drawing();
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(render::renderFigure(d.fig));
+}
+BENCHMARK(BM_FirstFrameWithoutCache)->Unit(benchmark::kMillisecond);
+
+void BM_OneObjectChanged(benchmark::State& state) {
+  Drawing& d = drawing();
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+  render::FigureRenderer renderer(d.fig);
+  renderer.render();
+  bool red = false;
+  for (auto _ : state) {
+    red = !red;
+    hg::set(d.polylines[5000], "Color", red ? "r" : "k");
+    benchmark::DoNotOptimize(renderer.render());
+  }
+}
+BENCHMARK(BM_OneObjectChanged)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

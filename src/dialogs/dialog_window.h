@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/graphics/object_api.h"
+
+// What the common dialogs share to build their windows: the screen in points, the factory
+// control font, a dialog window with the runtime's dialog defaults, and a scope that shows hidden
+// handles.
+namespace calvian::dialogs {
+
+// The screen's width and height in points.
+std::array<double, 2> screenSizePoints();
+
+// The runtime's factory control font (root FactoryUIControlFontName / FactoryUIControlFontSize),
+// as FontUnits, FontSize and FontName pairs in points.
+hg::PropList factoryControlFont();
+double factoryControlFontSize();
+
+// A new window with the defaults of the runtime's dialog constructor (control background colour,
+// no menu bar, no number in the title, not resizable, modal, handle visible to callbacks only,
+// no integer handle), then the given pairs in order.
+hg::Handle dialogWindow(const hg::PropList& props);
+
+// The window's background colour as an RGB row.
+val::Value windowColor(hg::Handle window);
+
+// While it lives the root's ShowHiddenHandles is "on"; the old setting comes back at the end.
+class ShowHiddenHandles {
+ public:
+  ShowHiddenHandles();
+  ~ShowHiddenHandles();
+  ShowHiddenHandles(const ShowHiddenHandles&) = delete;
+  ShowHiddenHandles& operator=(const ShowHiddenHandles&) = delete;
+
+ private:
+  val::Value previous_;
+};
+
+// Whether the window is still open (a live figure among the root's children).
+bool windowAlive(hg::Handle window);
+
+}  // namespace calvian::dialogs

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Starting external programs (the calculation helpers, the DXF converter) without a shell: an
+// absolute program path, an argument list and a working folder. The default launcher uses POSIX
+// process creation, so everything works headless; the Qt backend may install its own.
+//
+//   auto helper = hg::startProgram({dir / "tavrop", {"local"}, exchangeDir});
+//   while (!helper->finished()) hg::pause(0.5);
+//   if (helper->exitStatus().failed()) report(helper->errorOutput());
+namespace calvian::hg {
+
+// What to start. The program path must be absolute; the arguments are passed as they are, one
+// each, never through a shell.
+struct ProgramStart {
+  std::filesystem::path program;
+  std::vector<std::string> arguments;
+  std::filesystem::path workingDir;
+};
+
+// How a finished program ended.
+struct ExitStatus {
+  int code = 0;    // the exit code when it exited
+  int signal = 0;  // the signal that ended it, or 0 when it exited
+
+  bool failed() const { return code != 0 || signal != 0; }
+  // "exit status 3", "signal 9".
+  std::string describe() const;
+};
+
+// A started program. Nothing here blocks.
+class ExternalProgram {
+ public:
+  virtual ~ExternalProgram() = default;
+  // Whether the program has ended.
+  virtual bool finished() = 0;
+  // How it ended; meaningful once finished() is true.
+  virtual ExitStatus exitStatus() const = 0;
+  // What it has written to its error stream so far (the last 64 KiB at most).
+  virtual std::string errorOutput() = 0;
+};
+
+// Starts a program; throws calvian::Error naming the program when it cannot be started (a
+// relative path, a missing or non-executable file, a missing working folder).
+std::unique_ptr<ExternalProgram> startProgram(const ProgramStart& start);
+
+// Replaces the way programs are started (the Qt backend installs QProcess); an empty launcher
+// restores the POSIX one.
+using ProgramLauncher = std::function<std::unique_ptr<ExternalProgram>(const ProgramStart&)>;
+void installProgramLauncher(ProgramLauncher launcher);
+
+// The POSIX launcher itself: standard input and output on /dev/null, the error stream through a
+// pipe.
+std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start);
+
+}  // namespace calvian::hg

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/graphics/handle.h"
+
+namespace calvian::qt {
+
+// Puts a picture of the figure (its axes and drawn objects, at its pixel size) on the
+// clipboard. False when there is no clipboard or the figure is gone.
+bool copyFigureToClipboard(hg::Handle figure);
+
+}  // namespace calvian::qt

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/graphics/standard_dialogs.h"
+
+namespace calvian::qt {
+
+// The standard dialogs on Qt: QFileDialog, QColorDialog, QFontDialog, the wait bar, the
+// desktop's web browser, the font database and the clipboard. The dialogs are modal over the
+// active window.
+class QtStandardDialogs : public hg::StandardDialogs {
+ public:
+  std::optional<hg::FileChoice> openFile(const hg::FileRequest& request) override;
+  std::optional<hg::FileChoice> saveFile(const hg::FileRequest& request) override;
+  std::optional<hg::Rgb> chooseColor(const std::optional<hg::Rgb>& initial,
+                                     const std::string& title) override;
+  std::optional<hg::FontChoice> chooseFont(const hg::FontChoice& initial,
+                                           const std::string& title) override;
+  std::vector<std::string> fontFamilies() override;
+  bool openInBrowser(const std::string& address) override;
+  std::unique_ptr<hg::WaitBar> openWaitBar(double fraction, const std::string& message) override;
+  bool copyFigureToClipboard(hg::Handle figure) override;
+};
+
+}  // namespace calvian::qt

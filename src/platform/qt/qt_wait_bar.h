@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointer>
+#include <QProgressDialog>
+#include <string>
+
+#include "platform/graphics/standard_dialogs.h"
+
+namespace calvian::qt {
+
+// The wait bar as a small window with a message and a progress bar and no cancel button. The
+// program works on the GUI thread while it shows, so every update repaints it at once.
+class QtWaitBar : public hg::WaitBar {
+ public:
+  QtWaitBar(double fraction, const std::string& message);
+  ~QtWaitBar() override;
+
+  void update(double fraction) override;
+  void setMessage(const std::string& message) override;
+
+  QProgressDialog* dialog() const { return dialog_; }
+
+ private:
+  void bringUpToDate();
+
+  QPointer<QProgressDialog> dialog_;
+};
+
+}  // namespace calvian::qt

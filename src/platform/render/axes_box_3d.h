@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "platform/render/axes_frame.h"
+#include "platform/render/line_stroke.h"
+
+namespace calvian::render {
+
+struct PaintContext;
+
+// The decoration of an axes seen in 3-D: grid lines on the three back planes of the data box, its
+// edges (all twelve with Box on, else the three edges that carry ticks), and ticks with their
+// labels along the lowest front edges of x and y and the leftmost vertical edge for z.
+class AxesBox3D {
+ public:
+  AxesBox3D(hg::Handle axes, const AxesFrame& frame, const QFont& font);
+
+  void paintLines(PaintContext& ctx) const;
+  void paintTickLabels(PaintContext& ctx) const;
+
+ private:
+  using Corner = std::array<int, 3>;  // 0 = low limit, 1 = high limit, per dimension
+  struct Axis {
+    std::vector<double> ticks;
+    std::vector<std::string> labels;
+    QColor color;
+    bool grid = false;
+    Corner from{}, to{};  // the edge carrying the ticks
+    QPointF outward;      // device direction away from the box, unit length
+  };
+  const AxesFrame& frame_;
+  QFont font_;
+  bool box_ = false;
+  std::array<int, 3> back_{};  // the far side of each dimension
+  std::array<Axis, 3> axes_;
+  LineStroke edgeStroke_, gridStroke_;
+  double tickLength_ = 5;
+
+  QPointF at(const Corner& c) const;
+  QPointF at(int dim, double value, const Corner& c) const;  // a point on edge c along dim
+  void chooseEdge(int dim);
+};
+
+}  // namespace calvian::render

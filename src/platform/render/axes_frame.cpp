@@ -1,0 +1,75 @@
+#include "platform/render/axes_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/units.h"
+
+namespace calvian::render {
+
+QRectF deviceRect(const hg::PixelRect& r, double deviceHeight) {
+  return QRectF(r.x, deviceHeight - (r.y + r.h), r.w, r.h);
+}
+
+QRect touchedPixels(const QRectF& r) {
+  const auto x0 = static_cast<int>(std::floor(r.left())),
+             x1 = static_cast<int>(std::floor(r.right()));
+  const auto y0 = static_cast<int>(std::floor(r.top())),
+             y1 = static_cast<int>(std::floor(r.bottom()));
+  return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
+    : axes_(axes), view_(axes), height_(deviceHeight) {
+  plotRect_ = deviceRect(view_.plotBox(), height_);
+  positionRect_ = deviceRect(view_.positionBox(), height_);
+  plotClip_ = touchedPixels(plotRect_);
+  pixelsPerPoint_ = hg::pixelsPer(hg::Unit::Points);
+  flat_ = view_.is2D() && hg::wordOf(axes, hg::prop::Projection) != "perspective";
+  const auto& lx = view_.limits(0);
+  const auto& ly = view_.limits(1);
+  if (flat_) {
+    // The affine map through three mapped corners reproduces the camera's flat projection.
+    const QPointF p00 = mapProjected(lx[0], ly[0], 0);
+    const QPointF p10 = mapProjected(lx[1], ly[0], 0);
+    const QPointF p01 = mapProjected(lx[0], ly[1], 0);
+    const double sx = lx[1] - lx[0], sy = ly[1] - ly[0];
+    m_[0] = (p10.x() - p00.x()) / sx;
+    m_[1] = (p01.x() - p00.x()) / sy;
+    m_[2] = p00.x() - m_[0] * lx[0] - m_[1] * ly[0];
+    m_[3] = (p10.y() - p00.y()) / sx;
+    m_[4] = (p01.y() - p00.y()) / sy;
+    m_[5] = p00.y() - m_[3] * lx[0] - m_[4] * ly[0];
+    key_ = {1, height_, m_[0], m_[1], m_[2], m_[3], m_[4], m_[5]};
+  } else {
+    // A projection is fixed by where the corners of the data box go.
+    const auto& lz = view_.limits(2);
+    key_ = {0, height_};
+    for (int i = 0; i < 8; ++i) {
+      const auto p = view_.toPixel(lx[i & 1], ly[(i >> 1) & 1], lz[(i >> 2) & 1]);
+      key_.insert(key_.end(), p.begin(), p.end());
+    }
+  }
+  key_.push_back(pixelsPerPoint_);
+}
+
+QPointF AxesFrame::mapProjected(double x, double y, double z) const {
+  const auto p = view_.toPixel(x, y, z);
+  return {p[0], height_ - p[1]};
+}
+
+QRectF AxesFrame::mapBox(double x0, double x1, double y0, double y1, double z0, double z1) const {
+  double l = HUGE_VAL, r = -HUGE_VAL, t = HUGE_VAL, b = -HUGE_VAL;
+  const int corners = flat_ ? 4 : 8;
+  for (int i = 0; i < corners; ++i) {
+    const QPointF p = map((i & 1) ? x1 : x0, (i & 2) ? y1 : y0, (i & 4) ? z1 : z0);
+    l = std::min(l, p.x());
+    r = std::max(r, p.x());
+    t = std::min(t, p.y());
+    b = std::max(b, p.y());
+  }
+  return QRectF(QPointF(l, t), QPointF(r, b));
+}
+
+}  // namespace calvian::render

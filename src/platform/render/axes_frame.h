@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <array>
+#include <vector>
+
+#include "platform/graphics/axes_view.h"
+#include "platform/graphics/handle.h"
+
+namespace calvian::render {
+
+// Where the data of one axes lands on the device in one frame: the model's AxesView (so that
+// painting and hit testing agree) followed by the flip from figure pixels (bottom-left origin)
+// to device pixels (top-left origin): figure point (x, y) is device point (x, H - y). In a flat
+// view (View [0 90], orthographic) the mapping is an affine map of (x, y), evaluated without the
+// camera; other views project every point through the camera.
+class AxesFrame {
+ public:
+  AxesFrame(hg::Handle axes, double deviceHeight);
+
+  hg::Handle axes() const { return axes_; }
+  const hg::AxesView& view() const { return view_; }
+  bool isFlat() const { return flat_; }
+
+  QPointF map(double x, double y, double z = 0) const {
+    if (flat_) return {m_[0] * x + m_[1] * y + m_[2], m_[3] * x + m_[4] * y + m_[5]};
+    return mapProjected(x, y, z);
+  }
+  // Distance along the line of sight (larger is farther).
+  double depth(double x, double y, double z) const { return view_.toPixel(x, y, z)[2]; }
+
+  // The device rectangle bounding a data box (z ignored in a flat view).
+  QRectF mapBox(double x0, double x1, double y0, double y1, double z0, double z1) const;
+
+  QRectF plotRect() const { return plotRect_; }
+  QRectF positionRect() const { return positionRect_; }
+  // The pixels objects clipped to the axes may cover: those the plot box's edges touch and
+  // everything between them.
+  QRect plotClip() const { return plotClip_; }
+  double deviceHeight() const { return height_; }
+  double pixelsPerPoint() const { return pixelsPerPoint_; }
+
+  // Two frames with equal keys map every data point alike, so geometry mapped with one can be
+  // reused with the other.
+  const std::vector<double>& key() const { return key_; }
+
+ private:
+  hg::Handle axes_;
+  hg::AxesView view_;
+  double height_;
+  bool flat_ = false;
+  std::array<double, 6> m_{};
+  QRectF plotRect_, positionRect_;
+  QRect plotClip_;
+  double pixelsPerPoint_ = 1;
+  std::vector<double> key_;
+
+  QPointF mapProjected(double x, double y, double z) const;
+};
+
+// The device rectangle of a figure-pixel rectangle.
+QRectF deviceRect(const hg::PixelRect& r, double deviceHeight);
+// The pixels a rectangle's edges touch and everything between them.
+QRect touchedPixels(const QRectF& r);
+
+}  // namespace calvian::render

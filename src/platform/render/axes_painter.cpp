@@ -1,0 +1,112 @@
+#include "platform/render/axes_painter.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/typed_access.h"
+#include "platform/render/axes_decoration.h"
+#include "platform/render/depth_raster.h"
+#include "platform/render/drawn_item.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/render/text_item.h"
+
+namespace calvian::render {
+
+namespace {
+
+DrawnItem* itemOf(const ChildSlot& slot) {
+  if (!slot.item) return nullptr;
+  if (!*slot.item) *slot.item = makeDrawnItem(slot.handle);
+  return slot.item->get();
+}
+
+void setClip(PaintContext& ctx, const QRect& clip) {
+  if (clip == ctx.clip) return;
+  ctx.painter.setClipRect(clip);
+  ctx.clip = clip;
+}
+
+// The objects of a 3-D view: lines, patches and surfaces through one depth buffer, laid over the
+// axes; then, in child order, what is drawn in front of them (texts, images, rectangles,
+// markers).
+void paintScene(PaintContext& ctx, const std::vector<DrawnItem*>& shown,
+                const ColorMapping& colors) {
+  const AxesFrame& frame = ctx.frame;
+  const hg::AxesView& view = frame.view();
+  double near = HUGE_VAL, far = -HUGE_VAL;
+  for (int i = 0; i < 8; ++i) {
+    const double d = frame.depth(view.limits(0)[i & 1], view.limits(1)[(i >> 1) & 1],
+                                 view.limits(2)[(i >> 2) & 1]);
+    near = std::min(near, d);
+    far = std::max(far, d);
+  }
+  DepthRaster raster(ctx.area);
+  const SceneLighting lighting(frame.axes(), view);
+  DepthPass pass{raster, frame, lighting, &colors, (far - near) * 2e-3};
+  std::vector<bool> inScene(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) inScene[i] = shown[i]->paintDepth(pass);
+  if (!raster.isEmpty()) ctx.painter.drawImage(ctx.area.topLeft(), raster.image());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (inScene[i]) {
+      shown[i]->paintOverDepth(ctx);
+    } else {
+      shown[i]->paint(ctx);
+    }
+  }
+}
+
+}  // namespace
+
+void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& colors,
+               const QColor& figureColor, const AxesContent& content) {
+  const AxesDecoration deco(frame.axes(), frame);
+  const QColor axesColor = qcolor(frame.axes(), hg::prop::Color);
+  PaintContext ctx{target.painter,
+                   frame,
+                   target.area,
+                   target.area,
+                   target.raster,
+                   target.sprites,
+                   axesColor.isValid() ? axesColor : figureColor,
+                   &colors};
+  ctx.painter.setClipRect(target.area);
+  deco.paintBackground(ctx);
+  if (!deco.onTop()) deco.paintLines(ctx);
+
+  const QRect plotClip = frame.plotClip() & target.area;
+  const QRectF area(target.area), plot(plotClip);
+  std::vector<DrawnItem*> shown;
+  for (const ChildSlot& slot : content.children) {
+    DrawnItem* item = itemOf(slot);
+    if (!item) continue;
+    item->lastBounds = item->visible() ? item->bounds(frame) : QRectF();
+    if (item->lastBounds.intersects(item->clipped() && frame.isFlat() ? plot : area))
+      shown.push_back(item);
+  }
+  if (frame.isFlat()) {
+    for (DrawnItem* item : shown) {
+      setClip(ctx, item->clipped() ? plotClip : target.area);
+      item->paint(ctx);
+    }
+  } else {
+    paintScene(ctx, shown, colors);
+  }
+  setClip(ctx, target.area);
+  if (deco.onTop()) deco.paintLines(ctx);
+  deco.paintTickLabels(ctx);
+
+  // The title and labels sit where the axes put them, whatever their Position says.
+  auto label = [&](const ChildSlot& slot, QPointF anchor, bool shown) {
+    auto* text = dynamic_cast<TextItem*>(itemOf(slot));
+    if (!text || !text->visible() || !shown) return;
+    text->lastBounds = text->boundsAt(anchor);
+    if (text->lastBounds.intersects(area)) text->paintAt(ctx, anchor);
+  };
+  label(content.title, deco.titleAnchor(), true);
+  label(content.xLabel, deco.xLabelAnchor(), deco.visible() && frame.isFlat());
+  label(content.yLabel, deco.yLabelAnchor(), deco.visible() && frame.isFlat());
+}
+
+}  // namespace calvian::render

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QRect>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "platform/render/axes_frame.h"
+#include "platform/render/color_mapping.h"
+
+class QPainter;
+
+namespace calvian::render {
+
+class DrawnItem;
+class MarkerSprites;
+class ThinLineRaster;
+
+// Where and with what one pass paints.
+struct PaintTarget {
+  QPainter& painter;
+  QRect area;                        // device pixels to repaint; nothing outside is touched
+  ThinLineRaster* raster = nullptr;  // set on raster targets
+  MarkerSprites* sprites = nullptr;  // set on raster targets
+};
+
+// A child of an axes and the slot holding its cached item: empty until first painted and
+// emptied again when the object changes.
+struct ChildSlot {
+  hg::Handle handle = hg::kRoot;
+  std::unique_ptr<DrawnItem>* item = nullptr;
+};
+
+// What an axes shows besides its own decoration.
+struct AxesContent {
+  std::vector<ChildSlot> children;  // oldest first, without the title and labels
+  ChildSlot title, xLabel, yLabel;
+};
+
+// Paints one axes into the target's area: background, grid, box and ticks (under or over the
+// children by Layer), the children oldest first so the newest lies on top, each clipped to the
+// plot box when its Clipping is on and passed over when it lies outside the area, then the tick
+// labels, title and axis labels. In a 3-D view lines, patches and surfaces go through one depth
+// buffer and the other objects are drawn over them. An invisible axes still shows its children
+// and title.
+void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& colors,
+               const QColor& figureColor, const AxesContent& content);
+
+}  // namespace calvian::render

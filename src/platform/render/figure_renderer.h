@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/graphics/backend.h"
+#include "platform/graphics/handle.h"
+#include "platform/render/axes_frame.h"
+#include "platform/render/axes_painter.h"
+#include "platform/render/drawn_item.h"
+#include "platform/render/marker_sprites.h"
+
+class QPainter;
+
+namespace calvian::render {
+
+class ThinLineRaster;
+
+// Paints one figure's axes and drawn objects, keeping between frames what did not change: the
+// items of the objects (styles, data bounds, text layouts), their mapped device geometry until
+// the axes' mapping changes, marker stamps, and on raster devices the painted figure itself, of
+// which only what the model changed is painted again. It listens to the model to know what
+// changed and can ask the window for a repaint of just that rectangle.
+//
+// A window uses it like this:
+//   FigureRenderer renderer(figure);
+//   renderer.setRepaintRequest([widget](const QRect& r) { widget->update(r); });
+//   // in paintEvent:
+//   QPainter p(widget);
+//   renderer.paint(p, widget->size(), event->rect());
+//
+// Figure pixel (x, y), bottom-left based as the model has it, is device point (x, H - y) where H
+// is the painted height. The renderer must be destroyed before the model world it observes.
+class FigureRenderer : public hg::ModelObserver {
+ public:
+  explicit FigureRenderer(hg::Handle figure);
+  ~FigureRenderer() override;
+  FigureRenderer(const FigureRenderer&) = delete;
+  FigureRenderer& operator=(const FigureRenderer&) = delete;
+
+  hg::Handle figure() const { return figure_; }
+
+  // Paints the figure's client area, `size` device-independent pixels, into the painter, whose
+  // origin is the client area's top-left corner; only `area` is touched (all of it when empty).
+  // Raster devices (images, widgets) get a copy from the renderer's own image of the figure, in
+  // which only invalid parts are painted again; other devices (PDF, SVG) get every object
+  // painted through QPainter.
+  void paint(QPainter& painter, QSize size, const QRect& area = QRect());
+
+  // The figure at its current pixel size.
+  QImage render();
+
+  // Called with the device rectangle to repaint each time the model changes something the
+  // figure shows (the rectangle of the changed objects, or the whole figure).
+  void setRepaintRequest(std::function<void(const QRect&)> request);
+
+  // Makes the next paint draw everything again.
+  void invalidateAll();
+
+  void objectCreated(hg::Handle h) override;
+  void propertyChanged(hg::Handle h, hg::PropId id) override;
+  void childrenReordered(hg::Handle parent) override;
+  void objectDeleting(hg::Handle h) override;
+
+ private:
+  struct AxesState {
+    std::unique_ptr<AxesFrame> frame;  // of the last paint
+    std::optional<std::array<double, 2>> colorLimits;
+    std::optional<AxesContent> content;  // slots in items_, made again when children change
+  };
+
+  hg::Handle figure_;
+  std::unordered_map<hg::Handle, std::unique_ptr<DrawnItem>> items_;
+  std::unordered_map<hg::Handle, AxesState> axes_;
+  MarkerSprites sprites_;
+  QImage layer_;
+  QRegion invalid_;
+  bool allInvalid_ = true;
+  QSize size_;
+  double pixelsPerPoint_ = 0;
+  std::function<void(const QRect&)> repaintRequest_;
+
+  void beginFrame(QSize size);  // notices a new size or screen resolution
+  void prepareFrames(QSize size);
+  void renderArea(QPainter& painter, ThinLineRaster* raster, bool stamps, const QRect& area);
+  void updateLayer(QSize size, qreal ratio, const QRect& want);
+  const AxesContent& contentOf(hg::Handle axes, AxesState& state);
+  bool shows(hg::Handle h) const;  // h is drawn in this figure
+  void safely(const std::function<void()>& handle);
+  void objectTouched(hg::Handle h, bool deleting, bool created);
+  void dropAllItems();
+  void invalidate(const QRectF& r);
+  void forgetSizeDependentItems();
+};
+
+}  // namespace calvian::render

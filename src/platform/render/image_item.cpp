@@ -1,0 +1,105 @@
+#include "platform/render/image_item.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/render/selection_highlight.h"
+
+namespace calvian::render {
+
+namespace prop = hg::prop;
+
+namespace {
+
+// The centre of the first cell and the step between cells along one side. Coordinates that are
+// both the same (the default [1 1]) stand for 1, 2, ... as many as there are cells.
+void axisOf(const val::Value& d, int cells, double& first, double& step) {
+  first = d.numel() > 0 ? d.number(0) : 1;
+  double last = d.numel() >= 2 ? d.number(d.numel() - 1) : first + cells - 1;
+  if (last == first && cells > 1) last = first + cells - 1;
+  step = cells > 1 ? (last - first) / (cells - 1) : 1;
+}
+
+}  // namespace
+
+ImageItem::ImageItem(hg::Handle h) : DrawnItem(h) {
+  const val::Value& c = hg::valueRef(h, prop::CData);
+  if (!c.isNumeric() || c.numel() == 0) return;
+  truecolor_ = isTruecolor(c);
+  rows_ = static_cast<int>(c.dims()[0]);
+  cols_ = static_cast<int>(c.dims()[1]);
+  static const hg::PropId mapping = hg::propIdOf("CDataMapping");
+  scaled_ = hg::wordOf(h, mapping) == "scaled";
+  axisOf(hg::valueRef(h, prop::XData), cols_, x0_, dx_);
+  axisOf(hg::valueRef(h, prop::YData), rows_, y0_, dy_);
+}
+
+QPointF ImageItem::corner(const AxesFrame& frame, double col, double row) const {
+  return frame.map(x0_ + (col - 0.5) * dx_, y0_ + (row - 0.5) * dy_, 0);
+}
+
+QRectF ImageItem::bounds(const AxesFrame& frame) {
+  if (rows_ == 0 || cols_ == 0) return {};
+  const double x0 = x0_ - dx_ / 2, x1 = x0_ + (cols_ - 0.5) * dx_;
+  const double y0 = y0_ - dy_ / 2, y1 = y0_ + (rows_ - 0.5) * dy_;
+  const double r = highlighted_ ? kHighlightReach + 1 : 1;
+  return frame.mapBox(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1), 0, 0)
+      .adjusted(-r, -r, r, r);
+}
+
+const QImage& ImageItem::pixels(const ColorMapping* colors) {
+  const bool needsMap = !truecolor_;
+  if (!pixels_.isNull() &&
+      (!needsMap || !colors ||
+       (colors->limits() == pixelsLimits_ && colors->colormap() == pixelsColormap_)))
+    return pixels_;
+  const val::Value& c = hg::valueRef(handle_, prop::CData);
+  const val::Value& alpha = hg::valueRef(handle_, hg::propIdOf("AlphaData"));
+  const bool perCellAlpha = alpha.numel() == static_cast<std::size_t>(rows_ * cols_);
+  const std::size_t plane = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
+  QImage img(cols_, rows_, QImage::Format_ARGB32);
+  for (int r = 0; r < rows_; ++r) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(r));
+    for (int k = 0; k < cols_; ++k) {
+      const std::size_t i = static_cast<std::size_t>(r) + static_cast<std::size_t>(k) * rows_;
+      std::optional<QRgb> rgb;
+      if (truecolor_) {
+        rgb = truecolor(c.number(i), c.number(i + plane), c.number(i + 2 * plane));
+      } else if (colors) {
+        rgb = colors->indexed(c.number(i), scaled_);
+      }
+      int a = 255;
+      if (perCellAlpha)
+        a = static_cast<int>(std::lround(std::clamp(alpha.number(i), 0.0, 1.0) * 255));
+      line[k] = rgb ? qRgba(qRed(*rgb), qGreen(*rgb), qBlue(*rgb), a) : qRgba(0, 0, 0, 0);
+    }
+  }
+  pixels_ = std::move(img);
+  if (colors) {
+    pixelsLimits_ = colors->limits();
+    pixelsColormap_ = colors->colormap();
+  }
+  return pixels_;
+}
+
+void ImageItem::paint(PaintContext& ctx) {
+  if (rows_ == 0 || cols_ == 0) return;
+  const QImage& img = pixels(ctx.colors);
+  const QPointF p00 = corner(ctx.frame, 0, 0);
+  const QPointF p10 = corner(ctx.frame, cols_, 0);
+  const QPointF p01 = corner(ctx.frame, 0, rows_);
+  const QTransform toDevice((p10.x() - p00.x()) / cols_, (p10.y() - p00.y()) / cols_,
+                            (p01.x() - p00.x()) / rows_, (p01.y() - p00.y()) / rows_, p00.x(),
+                            p00.y());
+  QPainter& p = ctx.painter;
+  const QTransform base = p.worldTransform();
+  p.setWorldTransform(toDevice * base);
+  p.drawImage(QPointF(0, 0), img);
+  p.setWorldTransform(base);
+  if (highlighted_) paintBoxHandles(ctx, bounds(ctx.frame).adjusted(5, 5, -5, -5));
+}
+
+}  // namespace calvian::render

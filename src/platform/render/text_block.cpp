@@ -1,0 +1,45 @@
+#include "platform/render/text_block.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace calvian::render {
+
+QFont qfont(const hg::Font& f) {
+  QFont font(QString::fromStdString(f.name));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.sizePixels))));
+  font.setBold(f.bold);
+  font.setItalic(f.italic);
+  return font;
+}
+
+TextBlock::TextBlock(const std::vector<std::string>& lines, const QFont& font) : font_(font) {
+  const QFontMetricsF fm(font_);
+  lineSpacing_ = fm.lineSpacing();
+  ascent_ = fm.ascent();
+  for (const std::string& l : lines) {
+    const QString text = QString::fromStdString(l);
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font_);
+    lines_.push_back(std::move(st));
+    widths_.push_back(fm.horizontalAdvance(text));
+    width_ = std::max(width_, widths_.back());
+  }
+  height_ = lineSpacing_ * static_cast<double>(std::max<std::size_t>(lines.size(), 1));
+}
+
+void TextBlock::draw(QPainter& painter, QPointF topLeft, int align) const {
+  painter.setFont(font_);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const double slack = width_ - widths_[i];
+    const double x = topLeft.x() + (align < 0 ? 0 : align == 0 ? slack / 2 : slack);
+    painter.drawStaticText(QPointF(x, topLeft.y() + static_cast<double>(i) * lineSpacing_),
+                           lines_[i]);
+  }
+}
+
+}  // namespace calvian::render

@@ -1,0 +1,33 @@
+#include "platform/render/vertex_markers.h"
+
+#include <QPainter>
+#include <limits>
+
+#include "platform/render/drawn_item.h"
+#include "platform/render/marker_sprites.h"
+
+namespace calvian::render {
+
+void paintMarkers(PaintContext& ctx, const MarkerStyle& style, const QPointF* pts, int count,
+                  bool clipped) {
+  if (!style.visible() || count <= 0) return;
+  const double reach = style.reach() + 1;
+  const QRectF near = QRectF(ctx.area).adjusted(-reach, -reach, reach + 1, reach + 1);
+  const double inf = std::numeric_limits<double>::infinity();
+  const QRectF inside =
+      clipped ? QRectF(ctx.frame.plotClip()) : QRectF(QPointF(-inf, -inf), QPointF(inf, inf));
+  const bool widen = ctx.clip != ctx.area;
+  if (widen) ctx.painter.setClipRect(ctx.area);
+  for (int i = 0; i < count; ++i) {
+    const QPointF p = pts[i];
+    if (!near.contains(p) || !inside.contains(p)) continue;  // NaN fails both
+    if (ctx.sprites) {
+      ctx.sprites->stamp(ctx.painter, style, p);
+    } else {
+      paintMarker(ctx.painter, style, p);
+    }
+  }
+  if (widen) ctx.painter.setClipRect(ctx.clip);
+}
+
+}  // namespace calvian::render
