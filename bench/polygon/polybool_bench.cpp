@@ -1,0 +1,192 @@
+// Intersection and union of (a) two rings of 10 000 vertices each and (b) two sets of 1 000 small
+// polygons with a hole each, by the polygon library and, on the same input, by Clipper.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "polygon/polybool.h"
+
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+#include <clipper.hpp>
+#endif
+
+namespace calvian::polygon {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A wavy ring around (cx, cy) at survey coordinates: radius 100 m with a 15 % wave of `waves`
+// periods and 0.3 % noise, counter-clockwise, closed.
+Contour wavyRing(std::uint64_t seed, double cx, double cy, std::size_t n, int waves, double phase) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  Contour c;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double t = 2 * kPi * static_cast<double>(k) / static_cast<double>(n);
+    const double r = 100.0 * (1 + 0.15 * std::sin(waves * t + phase) + 0.003 * noise(rng));
+    appendVertex(c, cx + r * std::cos(t), cy + r * std::sin(t));
+  }
+  appendVertex(c, c.x.front(), c.y.front());
+  return c;
+}
+
+// A square cell of `size` with a square hole of half its size, turned by `angle`.
+Contour holedSquare(double cx, double cy, double size, double angle) {
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  auto corner = [&](Contour& c, double u, double v) {
+    appendVertex(c, cx + u * ca - v * sa, cy + u * sa + v * ca);
+  };
+  const double h = size / 2, q = size / 4;
+  Contour c;
+  for (auto [u, v] : {std::pair{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}}) corner(c, u, v);
+  appendVertex(c, NAN, NAN);
+  for (auto [u, v] : {std::pair{-q, -q}, {-q, q}, {q, q}, {q, -q}, {-q, -q}}) corner(c, u, v);
+  return c;
+}
+
+// 40 x 25 cells of 10 m near (500 000, 4 600 000); the second set is shifted and turned.
+PolygonSet holedGrid(double dx, double dy, double angle) {
+  PolygonSet set;
+  for (int i = 0; i < 40; ++i) {
+    for (int j = 0; j < 25; ++j) {
+      set.push_back(holedSquare(500000 + 10.0 * i + dx, 4600000 + 10.0 * j + dy, 8.0, angle));
+    }
+  }
+  return set;
+}
+
+const PolygonSet& largeA() {
+  static const PolygonSet s{wavyRing(1, 500000, 4600000, 10000, 9, 0.0)};
+  return s;
+}
+const PolygonSet& largeB() {
+  static const PolygonSet s{wavyRing(2, 500030, 4600020, 10000, 7, 1.0)};
+  return s;
+}
+const PolygonSet& gridA() {
+  static const PolygonSet s = holedGrid(0, 0, 0.0);
+  return s;
+}
+const PolygonSet& gridB() {
+  static const PolygonSet s = holedGrid(4.5, 3.0, 0.17);
+  return s;
+}
+
+// Area enclosed by a polygon (outer ring, NaN, holes), relative to its first vertex.
+double polygonArea(const Contour& p) {
+  double total = 0, ring = 0;
+  bool outer = true;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i <= p.size(); ++i) {
+    if (i == p.size() || std::isnan(p.x[i])) {
+      total += outer ? std::fabs(ring) / 2 : -std::fabs(ring) / 2;
+      outer = false;
+      ring = 0;
+      first = i + 1;
+      continue;
+    }
+    const std::size_t j = (i + 1 == p.size() || std::isnan(p.x[i + 1])) ? first : i + 1;
+    ring += (p.x[i] - p.x[first]) * (p.y[j] - p.y[first]) -
+            (p.x[j] - p.x[first]) * (p.y[i] - p.y[first]);
+  }
+  return total;
+}
+
+void runOurs(benchmark::State& state, BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
+  PolygonSet r;
+  for (auto _ : state) {
+    r = booleanOperation(op, a, b);
+    benchmark::DoNotOptimize(r.data());
+  }
+  double area = 0;
+  for (const Contour& p : r) area += polygonArea(p);
+  state.counters["polygons"] = static_cast<double>(r.size());
+  state.counters["area_m2"] = area;
+}
+
+void BM_Ours_LargeRings_Intersection(benchmark::State& s) {
+  runOurs(s, BooleanOp::Intersection, largeA(), largeB());
+}
+void BM_Ours_LargeRings_Union(benchmark::State& s) {
+  runOurs(s, BooleanOp::Union, largeA(), largeB());
+}
+void BM_Ours_HoledGrid_Intersection(benchmark::State& s) {
+  runOurs(s, BooleanOp::Intersection, gridA(), gridB());
+}
+void BM_Ours_HoledGrid_Union(benchmark::State& s) {
+  runOurs(s, BooleanOp::Union, gridA(), gridB());
+}
+
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+// Clipper works on integers: millimetres relative to the middle of the data.
+ClipperLib::Paths toPaths(const PolygonSet& set) {
+  ClipperLib::Paths paths;
+  for (const Contour& p : set) {
+    paths.emplace_back();
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (std::isnan(p.x[i])) {
+        paths.emplace_back();
+        continue;
+      }
+      paths.back().emplace_back(std::llround((p.x[i] - 500000) * 1000),
+                                std::llround((p.y[i] - 4600000) * 1000));
+    }
+  }
+  return paths;
+}
+
+void runClipper(benchmark::State& state, ClipperLib::ClipType op, const PolygonSet& a,
+                const PolygonSet& b) {
+  const ClipperLib::Paths pa = toPaths(a), pb = toPaths(b);
+  ClipperLib::Paths out;
+  for (auto _ : state) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(pa, ClipperLib::ptSubject, true);
+    clipper.AddPaths(pb, ClipperLib::ptClip, true);
+    out.clear();
+    clipper.Execute(op, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    benchmark::DoNotOptimize(out.data());
+  }
+  double area = 0;  // holes run the other way and count negative
+  for (const ClipperLib::Path& path : out) area += ClipperLib::Area(path);
+  state.counters["rings"] = static_cast<double>(out.size());
+  state.counters["area_m2"] = area / 1e6;
+}
+
+void BM_Clipper_LargeRings_Intersection(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctIntersection, largeA(), largeB());
+}
+void BM_Clipper_LargeRings_Union(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctUnion, largeA(), largeB());
+}
+void BM_Clipper_HoledGrid_Intersection(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctIntersection, gridA(), gridB());
+}
+void BM_Clipper_HoledGrid_Union(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctUnion, gridA(), gridB());
+}
+#endif
+
+}  // namespace
+
+BENCHMARK(BM_Ours_LargeRings_Intersection)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_LargeRings_Intersection)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_LargeRings_Union)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_LargeRings_Union)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_HoledGrid_Intersection)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_HoledGrid_Intersection)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_HoledGrid_Union)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_HoledGrid_Union)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace calvian::polygon
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#include "polygon/cleandata.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "polygon/tolerances.h"
+#include "polygon/uniqueerr.h"
+
+namespace calvian::polygon {
+namespace {
+
+constexpr double kErr = kCoarseTol;
+
+// Slopes of two edges count as equal when they differ by at most the tolerance or their
+// difference is not a number (two vertical edges running the same way, or a zero-length edge).
+bool sameSlope(double a, double b) {
+  const double d = std::fabs(b - a);
+  return d <= kErr || std::isnan(d);
+}
+
+}  // namespace
+
+Contour cleandata(const Contour& in) {
+  if (in.x.empty() && in.y.empty()) return in;
+  Contour c = in;
+  mergeWithinTolerance(c.x, kErr);
+  mergeWithinTolerance(c.y, kErr);
+
+  // An open ring is closed before its edges are looked at, so that the closing edge takes part
+  // in the straight-run tests like every other edge.
+  if (!isClosed(c)) appendVertex(c, c.x.front(), c.y.front());
+
+  // Of every run of repeated vertices the last one stays.
+  Contour v;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const bool repeated = k + 1 < c.size() && std::fabs(c.x[k + 1] - c.x[k]) <= kErr &&
+                          std::fabs(c.y[k + 1] - c.y[k]) <= kErr;
+    if (!repeated) appendVertex(v, c.x[k], c.y[k]);
+  }
+  const std::size_t n = v.size();
+  if (n < 2) return {};  // every vertex on one point: no edge, no area
+
+  std::vector<double> m(n - 1);
+  for (std::size_t k = 0; k + 1 < n; ++k) m[k] = (v.y[k + 1] - v.y[k]) / (v.x[k + 1] - v.x[k]);
+
+  // When the last and the first edge run on in a straight line, the ring is started at the first
+  // corner instead, so that the former start vertex can go like any other straight-run vertex.
+  if (sameSlope(m.front(), m.back())) {
+    std::size_t s = 0;
+    while (s < m.size() && !(std::fabs(m[s] - m[0]) > kErr)) ++s;
+    if (s == m.size()) return {};
+    Contour r;
+    appendRange(r, v, s, n);
+    appendRange(r, v, 1, s + 1);
+    std::vector<double> mr(m.begin() + static_cast<std::ptrdiff_t>(s), m.end());
+    mr.insert(mr.end(), m.begin(), m.begin() + static_cast<std::ptrdiff_t>(s));
+    v = std::move(r);
+    m = std::move(mr);
+  }
+
+  Contour out;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const bool straight = k >= 1 && k < m.size() && sameSlope(m[k - 1], m[k]);
+    if (!straight) appendVertex(out, v.x[k], v.y[k]);
+  }
+  if (!out.empty() && !isClosed(out)) appendVertex(out, out.x.front(), out.y.front());
+  return out;
+}
+
+}  // namespace calvian::polygon

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "polygon/contour.h"
+
+namespace calvian::polygon {
+
+// Puts one ring into the form the contour operations work on (tolerance 1e5 eps): coordinates
+// closer than the tolerance take one value, repeated vertices and vertices inside straight runs
+// (spikes included) are removed, and the ring is closed. A ring of no area (all vertices on one
+// line or on one point) comes back empty; an empty ring comes back unchanged.
+Contour cleandata(const Contour& c);
+
+}  // namespace calvian::polygon

@@ -1,0 +1,29 @@
+#include "polygon/contour.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calvian::polygon {
+
+bool isClosed(const Contour& c) {
+  return !c.empty() && c.x.front() == c.x.back() && c.y.front() == c.y.back();
+}
+
+bool hasSeparator(const Contour& c) {
+  return std::any_of(c.x.begin(), c.x.end(), [](double v) { return std::isnan(v); });
+}
+
+Contour reversed(const Contour& c) {
+  Contour r;
+  r.x.assign(c.x.rbegin(), c.x.rend());
+  r.y.assign(c.y.rbegin(), c.y.rend());
+  return r;
+}
+
+void appendRange(Contour& dst, const Contour& src, std::size_t from, std::size_t to) {
+  if (to <= from) return;
+  dst.x.insert(dst.x.end(), src.x.begin() + from, src.x.begin() + to);
+  dst.y.insert(dst.y.end(), src.y.begin() + from, src.y.begin() + to);
+}
+
+}  // namespace calvian::polygon

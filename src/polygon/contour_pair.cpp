@@ -1,0 +1,31 @@
+#include "polygon/contour_pair.h"
+
+#include "polygon/adjustpoly.h"
+#include "polygon/cleandata.h"
+#include "polygon/polygon_locator.h"
+#include "polygon/polyxpoly.h"
+#include "polygon/ptserr.h"
+#include "polygon/sparea.h"
+#include "polygon/tolerances.h"
+
+namespace calvian::polygon {
+
+std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise) {
+  Contour c1 = cleandata(a);
+  Contour c2 = cleandata(b);
+  ptserr(c2.x, c2.y, c1.x, c1.y, kCoarseTol);
+  if (sparea(c1.x, c1.y) > 0) c1 = reversed(c1);
+  const double a2 = sparea(c2.x, c2.y);
+  if (secondClockwise ? a2 < 0 : a2 > 0) c2 = reversed(c2);
+  return {std::move(c1), std::move(c2)};
+}
+
+ContourList walkPair(const Contour& c1, const Contour& c2, WalkOrder order) {
+  auto [a, b] = adjustpoly(c1, c2);
+  const Crossings crossings = polyxpoly(a, b, CrossingOption::Filter);
+  const bool firstInside = PolygonLocator(b.x, b.y).classify(a.x[0], a.y[0]) != Side::Outside;
+  const auto [m1, m2] = insertintpts(a, b, crossings);
+  return crossingWalk(m1, m2, firstInside, order);
+}
+
+}  // namespace calvian::polygon

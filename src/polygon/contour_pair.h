@@ -1,0 +1,20 @@
+#pragma once
+
+#include <utility>
+
+#include "polygon/contour.h"
+#include "polygon/crossing_walk.h"
+
+namespace calvian::polygon {
+
+// The first steps shared by spint, spsub and spuni: both rings cleaned, ring 2 snapped onto the
+// vertex coordinates of ring 1 (1e5 eps), ring 1 turned counter-clockwise and ring 2
+// counter-clockwise, or clockwise when `secondClockwise`.
+std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise);
+
+// The crossing machinery shared by the three operations, for rings that neither lie inside nor
+// outside each other: start vertices off the other ring, filtered crossings inserted into both
+// rings, and the walk.
+ContourList walkPair(const Contour& c1, const Contour& c2, WalkOrder order);
+
+}  // namespace calvian::polygon

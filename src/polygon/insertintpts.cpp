@@ -1,0 +1,160 @@
+#include "polygon/insertintpts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "platform/value/error.h"
+#include "polygon/near_point_index.h"
+#include "polygon/ptserr.h"
+#include "polygon/tolerances.h"
+
+namespace calvian::polygon {
+namespace {
+
+constexpr double kErr = kFineTol;
+
+struct Entry {
+  std::size_t segment;
+  double x, y;
+};
+
+// Inserts the entries after the start vertex of their segment, nearest to that vertex first;
+// entries at equal distance keep the order they are given in. Then, of every run of consecutive
+// copies of a point that was already a vertex, the last copy goes, so that a vertex that was
+// also inserted next to itself stands once.
+Contour insertEntries(const Contour& c, const std::vector<Entry>& entries) {
+  std::set<std::pair<double, double>> hits;
+  {
+    std::set<std::pair<double, double>> points;
+    for (const Entry& e : entries) points.insert({e.x + 0.0, e.y + 0.0});
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (points.count({c.x[k] + 0.0, c.y[k] + 0.0})) hits.insert({c.x[k] + 0.0, c.y[k] + 0.0});
+    }
+  }
+  std::map<std::size_t, std::vector<Entry>> bySegment;
+  for (const Entry& e : entries) bySegment[e.segment].push_back(e);
+  for (auto& [s, list] : bySegment) {
+    std::vector<double> dist;
+    for (const Entry& e : list) {
+      const double dx = e.x - c.x[s], dy = e.y - c.y[s];
+      dist.push_back(std::sqrt(dx * dx + dy * dy));
+    }
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
+    std::vector<Entry> sorted;
+    for (std::size_t i : order) sorted.push_back(list[i]);
+    list = std::move(sorted);
+  }
+
+  Contour out;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    appendVertex(out, c.x[k], c.y[k]);
+    auto it = bySegment.find(k);
+    if (it == bySegment.end()) continue;
+    for (const Entry& e : it->second) appendVertex(out, e.x, e.y);
+  }
+  if (hits.empty()) return out;
+
+  std::vector<bool> drop(out.size(), false);
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::pair<double, double> p{out.x[k] + 0.0, out.y[k] + 0.0};
+    if (!hits.count(p)) continue;
+    const bool runGoesOn =
+        k + 1 < out.size() && out.x[k + 1] == out.x[k] && out.y[k + 1] == out.y[k];
+    if (!runGoesOn) drop[k] = true;
+  }
+  Contour kept;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    if (!drop[k]) appendVertex(kept, out.x[k], out.y[k]);
+  }
+  return kept;
+}
+
+void closeRing(MarkedContour& m) {
+  Contour& c = m.ring;
+  if (c.empty()) return;
+  if (c.x.back() != c.x.front() || c.y.back() != c.y.front()) {
+    appendVertex(c, c.x.front(), c.y.front());
+    m.mark.push_back(m.mark.front());
+  }
+}
+
+}  // namespace
+
+std::pair<MarkedContour, MarkedContour> insertintpts(const Contour& c1, const Contour& c2,
+                                                     const Crossings& crossings) {
+  const std::size_t n = crossings.size();
+  Contour a = c1, b = c2;
+  ptserr(a.x, a.y, crossings.x, crossings.y, kErr);
+  ptserr(b.x, b.y, crossings.x, crossings.y, kErr);
+
+  // Entries in reverse list order; for ring 2 the list is first put in order of its segments.
+  std::vector<Entry> entries1, entries2;
+  for (std::size_t k = n; k-- > 0;) {
+    entries1.push_back({crossings.seg[k][0], crossings.x[k], crossings.y[k]});
+  }
+  std::vector<std::size_t> bySeg2(n);
+  std::iota(bySeg2.begin(), bySeg2.end(), 0);
+  std::stable_sort(bySeg2.begin(), bySeg2.end(), [&](std::size_t i, std::size_t j) {
+    return crossings.seg[i][1] < crossings.seg[j][1];
+  });
+  for (std::size_t k = n; k-- > 0;) {
+    const std::size_t i = bySeg2[k];
+    entries2.push_back({crossings.seg[i][1], crossings.x[i], crossings.y[i]});
+  }
+
+  MarkedContour m1{insertEntries(a, entries1), {}};
+  MarkedContour m2{insertEntries(b, entries2), {}};
+
+  // Ring 1: the vertices at crossing points, in ring order, are the crossings 1, 2, ...
+  m1.mark.assign(m1.ring.size(), 0);
+  const NearPointIndex points(crossings.x, crossings.y);
+  std::vector<double> px, py;
+  for (std::size_t k = 0; k < m1.ring.size(); ++k) {
+    if (!points.any(m1.ring.x[k], m1.ring.y[k], kErr)) continue;
+    px.push_back(m1.ring.x[k]);
+    py.push_back(m1.ring.y[k]);
+    m1.mark[k] = px.size();
+  }
+  if (px.size() != n) {
+    throw Error("Polygon boolean operation: crossing points do not match the first contour");
+  }
+
+  // Ring 2: the vertices at each point take that point's numbers; a doubled point marked
+  // reversed takes them backwards.
+  m2.mark.assign(m2.ring.size(), 0);
+  const NearPointIndex vertices2(m2.ring.x, m2.ring.y);
+  std::vector<double> rx, ry;
+  for (std::size_t r : crossings.reversed) {
+    if (r < n) {
+      rx.push_back(px[r]);
+      ry.push_back(py[r]);
+    }
+  }
+  const NearPointIndex reversedPoints(rx, ry);
+  std::set<std::pair<double, double>> consumed;
+  std::size_t counter = 1;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!consumed.insert({px[k] + 0.0, py[k] + 0.0}).second) continue;
+    const std::vector<std::size_t> at = vertices2.near(px[k], py[k], kErr);
+    bool backwards = false;
+    for (std::size_t v : at) {
+      if (reversedPoints.any(m2.ring.x[v], m2.ring.y[v], kErr)) backwards = true;
+    }
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      m2.mark[at[i]] = backwards ? counter + at.size() - 1 - i : counter + i;
+    }
+    counter += at.size();
+  }
+
+  closeRing(m1);
+  closeRing(m2);
+  return {std::move(m1), std::move(m2)};
+}
+
+}  // namespace calvian::polygon

@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "polygon/orientation.h"
+#include "polygon/polyxpoly.h"
+#include "polygon/ptserr.h"
+#include "polygon/tolerances.h"
+#include "polygon/uniqueerr.h"
+
+namespace calvian::polygon {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Segment {
+  double x0, y0, x1, y1;
+  double slope;      // +inf for a steep (vertical) segment, NaN for a point
+  double intercept;  // start x of a vertical segment, y at x = 0 otherwise
+  double xlo, xhi, ylo, yhi;
+  bool vertical() const { return slope == kInf; }
+};
+
+std::vector<Segment> segmentsOf(const Contour& c) {
+  std::vector<Segment> out;
+  const double steep = 1.0 / kCoarseTol;
+  for (std::size_t s = 0; s + 1 < c.size(); ++s) {
+    Segment g{c.x[s], c.y[s], c.x[s + 1], c.y[s + 1], 0, 0, 0, 0, 0, 0};
+    g.slope = (g.y1 - g.y0) / (g.x1 - g.x0);
+    if (std::fabs(g.slope) > steep) g.slope = kInf;
+    g.intercept = g.vertical() ? g.x0 : g.y0 - g.slope * g.x0;
+    g.xlo = std::min(g.x0, g.x1);
+    g.xhi = std::max(g.x0, g.x1);
+    g.ylo = std::min(g.y0, g.y1);
+    g.yhi = std::max(g.y0, g.y1);
+    out.push_back(g);
+  }
+  return out;
+}
+
+// Segment pairs whose boxes, widened by a little more than twice the tolerance, overlap: the only
+// pairs whose meeting point can pass the box test. Found by a sweep along x; sorted by (s, t).
+std::vector<std::array<std::size_t, 2>> candidatePairs(const std::vector<Segment>& a,
+                                                       const std::vector<Segment>& b) {
+  struct Item {
+    double xlo, xhi, ylo, yhi;
+    std::size_t index;
+    int side;
+  };
+  std::vector<Item> items;
+  items.reserve(a.size() + b.size());
+  auto add = [&](const std::vector<Segment>& segs, int side) {
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      const Segment& g = segs[i];
+      const double scale =
+          std::max({std::fabs(g.xlo), std::fabs(g.xhi), std::fabs(g.ylo), std::fabs(g.yhi)});
+      const double pad = 2.0 * kCoarseTol + 8.0 * kEps * scale;
+      items.push_back({g.xlo - pad, g.xhi + pad, g.ylo - pad, g.yhi + pad, i, side});
+    }
+  };
+  add(a, 0);
+  add(b, 1);
+  std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) { return p.xlo < q.xlo; });
+  std::vector<std::array<std::size_t, 2>> pairs;
+  std::vector<const Item*> active[2];
+  for (const Item& it : items) {
+    std::vector<const Item*>& other = active[1 - it.side];
+    std::erase_if(other, [&](const Item* o) { return o->xhi < it.xlo; });
+    for (const Item* o : other) {
+      if (o->yhi < it.ylo || it.yhi < o->ylo) continue;
+      pairs.push_back(it.side == 0 ? std::array{it.index, o->index}
+                                   : std::array{o->index, it.index});
+    }
+    active[it.side].push_back(&it);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+bool outsideBox(const Segment& g, double x, double y) {
+  return g.xlo - x > kCoarseTol || x - g.xhi > kCoarseTol || g.ylo - y > kCoarseTol ||
+         y - g.yhi > kCoarseTol;
+}
+
+// The meeting point(s) of one segment pair: none, one, or a low end and a high end. A pair that
+// falls into no class (a segment of zero length, or a slope or intercept difference exactly at
+// the tolerance) gives no point.
+int meet(const Segment& p, const Segment& q, double& xl, double& yl, double& xh, double& yh) {
+  const double err = kCoarseTol;
+  const double m1 = p.slope, m2 = q.slope;
+  const double X1 = p.x0, Y1 = p.y0, X2 = q.x0, Y2 = q.y0;
+  const bool bothVertical = p.vertical() && q.vertical();
+  const double dm = std::fabs(m1 - m2);
+  int points = 0;
+  if (dm < err || bothVertical) {
+    const double db = std::fabs(p.intercept - q.intercept);
+    if (!(db < err)) return 0;
+    if (!bothVertical) {
+      const double lo = std::max(p.xlo, q.xlo), hi = std::min(p.xhi, q.xhi);
+      xl = lo;
+      yl = Y1 + m1 * (lo - X1);
+      points = 1;
+      if (!(std::fabs(lo - hi) <= err)) {
+        xh = hi;
+        yh = Y1 + m1 * (hi - X1);
+        points = 2;
+      }
+    } else {
+      xl = X1;
+      yl = std::max(p.ylo, q.ylo);
+      xh = X1;
+      yh = std::min(p.yhi, q.yhi);
+      points = 2;
+    }
+  } else if (dm > err) {
+    const double eps = kEps;
+    if (!p.vertical() && !q.vertical() && std::fabs(m1) > eps && std::fabs(m2) > eps) {
+      // The meeting point of the two lines through the segments' end points, from exact cross
+      // products: rounded slopes and intercepts would misplace the point of nearly parallel
+      // lines by far more than the tolerance.
+      const double t = crossOfDifferences(X1, Y1, X2, Y2, X2, Y2, q.x1, q.y1) /
+                       crossOfDifferences(X1, Y1, p.x1, p.y1, X2, Y2, q.x1, q.y1);
+      xl = t <= 0.5 ? X1 + t * (p.x1 - X1) : p.x1 + (1 - t) * (X1 - p.x1);
+      yl = t <= 0.5 ? Y1 + t * (p.y1 - Y1) : p.y1 + (1 - t) * (Y1 - p.y1);
+    } else if (p.vertical()) {
+      xl = X1;
+      yl = Y2 + m2 * (xl - X2);
+    } else if (q.vertical()) {
+      xl = X2;
+      yl = Y1 + m1 * (xl - X1);
+    } else if (std::fabs(m1) <= eps) {
+      yl = Y1;
+      xl = ((Y1 - Y2) + m2 * X2) / m2;
+    } else if (std::fabs(m2) <= eps) {
+      yl = Y2;
+      xl = ((Y1 - Y2) - m1 * X1) / (-m1);
+    } else {
+      return 0;
+    }
+    points = 1;
+  } else {
+    return 0;
+  }
+  if (outsideBox(p, xl, yl) || outsideBox(q, xl, yl)) return 0;
+  return points;
+}
+
+}  // namespace
+
+Crossings intptsall(const Contour& a, const Contour& b) {
+  const std::vector<Segment> sa = segmentsOf(a), sb = segmentsOf(b);
+  Crossings out;
+  for (const auto& [s, t] : candidatePairs(sa, sb)) {
+    double xl = 0, yl = 0, xh = 0, yh = 0;
+    const int points = meet(sa[s], sb[t], xl, yl, xh, yh);
+    if (points == 2) out.push(s, t, xh, yh);
+    if (points >= 1) out.push(s, t, xl, yl);
+  }
+  if (out.empty()) return out;
+  // Points that differ by no more than the tolerance take one value, and points near a vertex
+  // coordinate of either polyline take that coordinate.
+  mergeWithinTolerance(out.x, kCoarseTol);
+  mergeWithinTolerance(out.y, kCoarseTol);
+  std::vector<double> xa(a.x), ya(a.y);
+  xa.insert(xa.end(), b.x.begin(), b.x.end());
+  ya.insert(ya.end(), b.y.begin(), b.y.end());
+  ptserr(out.x, out.y, xa, ya, kCoarseTol);
+  return out;
+}
+
+}  // namespace calvian::polygon

@@ -1,0 +1,69 @@
+#include "polygon/near_point_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace calvian::polygon {
+
+NearPointIndex::NearPointIndex(std::span<const double> x, std::span<const double> y) {
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!std::isnan(x[i]) && !std::isnan(y[i])) order_.push_back(i);
+  }
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
+    return x[i] < x[j] || (x[i] == x[j] && y[i] < y[j]);
+  });
+  for (std::size_t i : order_) {
+    sx_.push_back(x[i]);
+    sy_.push_back(y[i]);
+  }
+}
+
+// Calls visitor(position) for every near point in sorted order; stops when it returns true.
+// fl(v - p) grows with v, so the near values of one coordinate form one range of the sorted
+// list, found by bisection on the same test the callers state.
+template <typename Visit>
+bool NearPointIndex::visit(double px, double py, double err, Visit visitor) const {
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  auto first =
+      std::partition_point(sx_.begin(), sx_.end(), [&](double v) { return v - px < -err; });
+  auto last = std::partition_point(first, sx_.end(), [&](double v) { return v - px <= err; });
+  for (auto it = first; it != last;) {
+    // One run of equal x, sorted by y.
+    const double xv = *it;
+    auto runEnd = std::find_if(it, last, [&](double v) { return v != xv; });
+    const std::size_t b = it - sx_.begin(), e = runEnd - sx_.begin();
+    auto yFirst = std::partition_point(sy_.begin() + b, sy_.begin() + e,
+                                       [&](double v) { return v - py < -err; });
+    for (auto yt = yFirst; yt != sy_.begin() + e && *yt - py <= err; ++yt) {
+      if (visitor(order_[yt - sy_.begin()])) return true;
+    }
+    it = runEnd;
+  }
+  return false;
+}
+
+std::vector<std::size_t> NearPointIndex::near(double px, double py, double err) const {
+  std::vector<std::size_t> out;
+  visit(px, py, err, [&](std::size_t i) {
+    out.push_back(i);
+    return false;
+  });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool NearPointIndex::any(double px, double py, double err) const {
+  return visit(px, py, err, [](std::size_t) { return true; });
+}
+
+std::vector<bool> ismembererrRows(std::span<const double> ax, std::span<const double> ay,
+                                  std::span<const double> sx, std::span<const double> sy,
+                                  double err) {
+  const NearPointIndex index(sx, sy);
+  std::vector<bool> tf(ax.size());
+  for (std::size_t i = 0; i < ax.size(); ++i) tf[i] = index.any(ax[i], ay[i], err);
+  return tf;
+}
+
+}  // namespace calvian::polygon

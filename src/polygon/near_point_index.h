@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace calvian::polygon {
+
+// A set of points that answers which of them lie within err of a query point in both
+// coordinates (a square of half-width err, |dx| <= err and |dy| <= err as computed in floating
+// point). Built once, it replaces the all-pairs comparison of two point lists.
+class NearPointIndex {
+ public:
+  NearPointIndex(std::span<const double> x, std::span<const double> y);
+
+  // Positions (ascending) of the points near (px, py).
+  std::vector<std::size_t> near(double px, double py, double err) const;
+  bool any(double px, double py, double err) const;
+
+ private:
+  std::vector<std::size_t> order_;  // positions sorted by x, then y; NaN rows left out
+  std::vector<double> sx_, sy_;     // coordinates in that order
+
+  template <typename Visit>
+  bool visit(double px, double py, double err, Visit visitor) const;
+};
+
+// For every row of (ax, ay): true when some row of (sx, sy) lies within err of it in both
+// coordinates.
+std::vector<bool> ismembererrRows(std::span<const double> ax, std::span<const double> ay,
+                                  std::span<const double> sx, std::span<const double> sy,
+                                  double err);
+
+}  // namespace calvian::polygon

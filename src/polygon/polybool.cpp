@@ -1,0 +1,171 @@
+#include "polygon/polybool.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "platform/value/error.h"
+#include "polygon/inputcheck.h"
+#include "polygon/polycut.h"
+#include "polygon/polysplit.h"
+#include "polygon/set_operations.h"
+
+namespace calvian::polygon {
+namespace {
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool lookUp(const std::string& word, BooleanOp& op) {
+  static const std::pair<const char*, BooleanOp> kWords[] = {
+      {"intersection", BooleanOp::Intersection},
+      {"and", BooleanOp::Intersection},
+      {"&", BooleanOp::Intersection},
+      {"union", BooleanOp::Union},
+      {"or", BooleanOp::Union},
+      {"|", BooleanOp::Union},
+      {"+", BooleanOp::Union},
+      {"plus", BooleanOp::Union},
+      {"exclusiveor", BooleanOp::ExclusiveOr},
+      {"xor", BooleanOp::ExclusiveOr},
+      {"subtraction", BooleanOp::Subtraction},
+      {"minus", BooleanOp::Subtraction},
+      {"-", BooleanOp::Subtraction}};
+  for (const auto& [w, o] : kWords) {
+    if (word == w) {
+      op = o;
+      return true;
+    }
+  }
+  return false;
+}
+
+void raiseIfSet(const std::string& msg) {
+  if (!msg.empty()) throw Error(msg);
+}
+
+PolygonSet setFromCells(const Operand& x, const Operand& y) {
+  PolygonSet set;
+  for (std::size_t k = 0; k < x.cells.size(); ++k) {
+    const Operand &cx = x.cells[k], &cy = y.cells[k];
+    if (!cx.isNumeric() || !cy.isNumeric()) throw Error("Polygon cells must hold numeric vectors");
+    set.push_back(Contour{cx.values, cy.values});
+  }
+  return set;
+}
+
+// The middle of the box of all coordinates, rounded to whole units.
+std::pair<double, double> localOrigin(const PolygonSet& p1, const PolygonSet& p2) {
+  double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
+  for (const PolygonSet* set : {&p1, &p2}) {
+    for (const Contour& c : *set) {
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        if (std::isfinite(c.x[i])) xlo = std::min(xlo, c.x[i]), xhi = std::max(xhi, c.x[i]);
+        if (std::isfinite(c.y[i])) ylo = std::min(ylo, c.y[i]), yhi = std::max(yhi, c.y[i]);
+      }
+    }
+  }
+  const double ox = xlo <= xhi ? std::round(xlo / 2 + xhi / 2) : 0.0;
+  const double oy = ylo <= yhi ? std::round(ylo / 2 + yhi / 2) : 0.0;
+  return {ox, oy};
+}
+
+PolygonSet shifted(PolygonSet set, double dx, double dy) {
+  for (Contour& c : set) {
+    for (double& v : c.x) v += dx;
+    for (double& v : c.y) v += dy;
+  }
+  return set;
+}
+
+}  // namespace
+
+PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
+  const auto [ox, oy] = localOrigin(p1, p2);
+  const PolygonSet a = shifted(p1, -ox, -oy), b = shifted(p2, -ox, -oy);
+  PolygonSet result;
+  switch (op) {
+    case BooleanOp::Intersection:
+      result = cpint(a, b);
+      break;
+    case BooleanOp::Union:
+      result = cpuni(a, b);
+      break;
+    case BooleanOp::ExclusiveOr:
+      result = cpxor(a, b);
+      break;
+    case BooleanOp::Subtraction:
+      result = cpsub(a, b);
+      break;
+  }
+  return shifted(std::move(result), ox, oy);
+}
+
+PolyboolResult polybool(std::span<const Operand> args) {
+  if (args.size() != 5 && args.size() != 6) throw Error("Incorrect number of input arguments");
+  const Operand vectorWord = Operand::textOf("vector");
+  const Operand& flag = args[0];
+  const Operand& format = args.size() == 6 ? args[5] : vectorWord;
+  if (!format.isText()) throw Error("Output format flag must be a string");
+  if (!flag.isText()) throw Error("Boolean operation flag must be a string");
+  const std::string word = lowered(flag.text), formatWord = lowered(format.text);
+  PolyboolResult result;
+  if (formatWord == "vector") {
+    result.format = OutputFormat::Vector;
+  } else if (formatWord == "cutvector") {
+    result.format = OutputFormat::CutVector;
+  } else if (formatWord == "cell") {
+    result.format = OutputFormat::Cell;
+  } else {
+    throw Error("Unrecognized ouput format flag");
+  }
+
+  // A numeric pair becomes a set of polygons without holes, one per ring; only the type of the
+  // x argument decides.
+  Operand sets[4] = {args[1], args[2], args[3], args[4]};
+  for (int k = 0; k < 4; k += 2) {
+    if (!sets[k].isCells()) {
+      const Operand pair[2] = {sets[k], sets[k + 1]};
+      raiseIfSet(inputcheck("xyvector", pair));
+      std::vector<Operand> xs, ys;
+      for (const Contour& ring : polysplit(Contour{sets[k].values, sets[k + 1].values})) {
+        xs.push_back(Operand::column(ring.x));
+        ys.push_back(Operand::column(ring.y));
+      }
+      sets[k] = Operand::cellRow(std::move(xs));
+      sets[k + 1] = Operand::cellRow(std::move(ys));
+    }
+  }
+  for (int k = 0; k < 4; k += 2) {
+    const Operand pair[2] = {sets[k], sets[k + 1]};
+    raiseIfSet(inputcheck("cellxyvector", pair));
+  }
+  BooleanOp op;
+  if (!lookUp(word, op)) throw Error("Unrecognized boolean operation");
+
+  PolygonSet out =
+      booleanOperation(op, setFromCells(sets[0], sets[1]), setFromCells(sets[2], sets[3]));
+  switch (result.format) {
+    case OutputFormat::Vector:
+      result.vector = polyjoin(out);
+      break;
+    case OutputFormat::CutVector:
+      result.vector = polycut(out);
+      break;
+    case OutputFormat::Cell:
+      result.cells = std::move(out);
+      break;
+  }
+  return result;
+}
+
+Contour polybool(std::string_view flag, const Contour& a, const Contour& b) {
+  const Operand args[5] = {Operand::textOf(std::string(flag)), Operand::column(a.x),
+                           Operand::column(a.y), Operand::column(b.x), Operand::column(b.y)};
+  return polybool(args).vector;
+}
+
+}  // namespace calvian::polygon

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "polygon/contour.h"
+#include "polygon/operand.h"
+
+namespace calvian::polygon {
+
+enum class BooleanOp { Intersection, Union, ExclusiveOr, Subtraction };
+enum class OutputFormat { Vector, CutVector, Cell };
+
+struct PolyboolResult {
+  OutputFormat format = OutputFormat::Vector;
+  Contour vector;    // "vector" and "cutvector": NaN-separated rings
+  PolygonSet cells;  // "cell": one item per polygon
+};
+
+// The entry of the polygon library: polybool(flag, x1, y1, x2, y2[, format]). The flag names the
+// operation in any case ("intersection", "and", "&"; "union", "or", "|", "+", "plus";
+// "exclusiveor", "xor"; "subtraction", "minus", "-"); the format is "vector" (default),
+// "cutvector" or "cell", in any case. Each polygon set is a numeric pair of NaN-separated rings
+// (every ring one polygon) or a pair of cell lists (every cell one polygon with its holes).
+// Failures throw calvian::Error with the fixed texts of the argument checks.
+PolyboolResult polybool(std::span<const Operand> args);
+
+// The same for two numeric ring vectors, with the result in vector form.
+Contour polybool(std::string_view flag, const Contour& a, const Contour& b);
+
+// Applies an operation to two polygon sets. Both are moved to a local origin near their middle
+// first, so that the absolute tolerances of the machinery keep their meaning at survey
+// coordinates, and the result is moved back.
+PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
+
+}  // namespace calvian::polygon

@@ -1,0 +1,78 @@
+#include "polygon/polyinit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "polygon/inpolygonerr.h"
+#include "polygon/polyxpoly.h"
+#include "polygon/tolerances.h"
+
+namespace calvian::polygon {
+namespace {
+
+constexpr double kErr = kFineTol;
+
+bool sameVertices(const Contour& c1, const Contour& c2) {
+  if (c1.size() != c2.size()) return false;
+  std::set<std::pair<double, double>> vertices;
+  for (std::size_t i = 0; i < c2.size(); ++i) vertices.insert({c2.x[i] + 0.0, c2.y[i] + 0.0});
+  for (std::size_t i = 0; i < c1.size(); ++i) {
+    if (!vertices.count({c1.x[i] + 0.0, c1.y[i] + 0.0})) return false;
+  }
+  return true;
+}
+
+// Rings whose boxes lie further apart than every tolerance can bridge cannot touch.
+bool farApart(const Contour& c1, const Contour& c2) {
+  if (c1.empty() || c2.empty()) return false;
+  auto [x1lo, x1hi] = std::minmax_element(c1.x.begin(), c1.x.end());
+  auto [y1lo, y1hi] = std::minmax_element(c1.y.begin(), c1.y.end());
+  auto [x2lo, x2hi] = std::minmax_element(c2.x.begin(), c2.x.end());
+  auto [y2lo, y2hi] = std::minmax_element(c2.y.begin(), c2.y.end());
+  const double scale =
+      std::max({std::fabs(*x1lo), std::fabs(*x1hi), std::fabs(*y1lo), std::fabs(*y1hi),
+                std::fabs(*x2lo), std::fabs(*x2hi), std::fabs(*y2lo), std::fabs(*y2hi)});
+  const double gap = 4.0 * kCoarseTol + 16.0 * kEps * scale;
+  return *x1lo - *x2hi > gap || *x2lo - *x1hi > gap || *y1lo - *y2hi > gap || *y2lo - *y1hi > gap;
+}
+
+Relation relationOf(const Contour& c, const Contour& other,
+                    const std::function<std::size_t()>& crossingCount) {
+  const PolygonLocator ring(other.x, other.y);
+  std::size_t ni = 0, no = 0, nb = 0;
+  for (std::size_t k = 1; k < c.size(); ++k) {
+    const double side = inpolygonerr(c.x[k], c.y[k], ring, kErr);
+    if (side == 1.0) {
+      ++ni;
+    } else if (side == 0.0) {
+      ++no;
+    } else {
+      ++nb;
+    }
+  }
+  const std::size_t np = c.size() > 0 ? c.size() - 1 : 0;
+  if (ni == np || (nb == 1 && ni + 1 == np)) return Relation::In;
+  if (no == np || (nb == 1 && no + 1 == np)) {
+    return crossingCount() <= 1 ? Relation::Out : Relation::Neither;
+  }
+  return Relation::Neither;
+}
+
+}  // namespace
+
+std::pair<Relation, Relation> polyinit(const Contour& c1, const Contour& c2) {
+  if (sameVertices(c1, c2)) return {Relation::In, Relation::In};
+  if (farApart(c1, c2)) return {Relation::Out, Relation::Out};
+  std::optional<std::size_t> count;
+  auto crossingCount = [&]() -> std::size_t {
+    if (!count) count = polyxpoly(c1, c2, CrossingOption::Unique).size();
+    return *count;
+  };
+  return {relationOf(c1, c2, crossingCount), relationOf(c2, c1, crossingCount)};
+}
+
+}  // namespace calvian::polygon

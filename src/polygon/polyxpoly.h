@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "polygon/contour.h"
+
+namespace calvian::polygon {
+
+// Points where two polylines meet. Segment s of a polyline joins its vertices s and s + 1
+// (numbered from 0); no closing segment is implied.
+struct Crossings {
+  std::vector<double> x, y;
+  std::vector<std::array<std::size_t, 2>> seg;  // segment on polyline 1 and on polyline 2
+  std::vector<std::size_t> reversed;  // rows whose doubled pair runs backwards on polyline 2
+
+  std::size_t size() const { return x.size(); }
+  bool empty() const { return x.empty(); }
+  void push(std::size_t s, std::size_t t, double px, double py) {
+    seg.push_back({s, t});
+    x.push_back(px);
+    y.push_back(py);
+  }
+};
+
+// "all": every meeting point, duplicates included, ordered by segment of polyline 1 and then of
+// polyline 2. "unique": without repeated points (1e4 eps), in that order. "filter": prepared for
+// the boolean walk (both polylines must be closed).
+enum class CrossingOption { All, Unique, Filter };
+
+// Matches an option word by prefix against "all", "unique" and "filter" (case-sensitive).
+// Throws calvian::Error "Valid options are 'all','unique' or 'filter'".
+CrossingOption parseCrossingOption(std::string_view option);
+
+// Throws calvian::Error with the input-check message of a bad pair, and "Line data cannot be
+// filtered for polygon boolean operations" for "filter" on open polylines that meet.
+Crossings polyxpoly(const Contour& a, const Contour& b,
+                    CrossingOption option = CrossingOption::All);
+
+// Keeps one point of every group of points within tol of each other (the first of exactly equal
+// points), in the order of the list.
+Crossings uniqueCrossings(const Crossings& raw, double tol);
+
+// The raw list: every segment of a paired with every segment of b.
+Crossings intptsall(const Contour& a, const Contour& b);
+
+// The raw list of two closed contours turned into the list the boolean walk needs.
+Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw);
+
+}  // namespace calvian::polygon

@@ -1,0 +1,79 @@
+#include "polygon/ptserr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+namespace calvian::polygon {
+namespace {
+
+// Reference values sorted ascending with a range-maximum table of their original positions.
+class SnapTable {
+ public:
+  explicit SnapTable(std::span<const double> reference)
+      : original_(reference.begin(), reference.end()) {
+    std::vector<std::size_t> order;
+    for (std::size_t j = 0; j < reference.size(); ++j) {
+      if (!std::isnan(reference[j])) order.push_back(j);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t i, std::size_t j) { return reference[i] < reference[j]; });
+    for (std::size_t j : order) values_.push_back(reference[j]);
+    levels_.push_back(order);
+    for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {
+      const std::vector<std::size_t>& prev = levels_.back();
+      std::vector<std::size_t> level(prev.size() - w);
+      for (std::size_t i = 0; i < level.size(); ++i) level[i] = std::max(prev[i], prev[i + w]);
+      levels_.push_back(std::move(level));
+    }
+  }
+
+  // The snapped value of v, or v itself.
+  double snap(double v, double err) const {
+    if (!std::isfinite(v)) return v;
+    auto first = std::partition_point(values_.begin(), values_.end(),
+                                      [&](double r) { return r - v < -err; });
+    auto last = std::partition_point(first, values_.end(), [&](double r) { return r - v <= err; });
+    auto eqFirst = std::lower_bound(first, last, v);
+    auto eqLast = std::upper_bound(eqFirst, last, v);
+    const std::size_t a = first - values_.begin(), b = eqFirst - values_.begin();
+    const std::size_t c = eqLast - values_.begin(), d = last - values_.begin();
+    std::size_t best = 0;
+    bool found = false;
+    for (auto [lo, hi] : {std::pair{a, b}, std::pair{c, d}}) {
+      if (lo >= hi) continue;
+      const std::size_t m = maxIn(lo, hi);
+      if (!found || m > best) best = m;
+      found = true;
+    }
+    return found ? original_[best] : v;
+  }
+
+ private:
+  std::vector<double> original_;                  // reference values by position
+  std::vector<double> values_;                    // reference values, ascending
+  std::vector<std::vector<std::size_t>> levels_;  // levels_[k][i]: max position over [i, i+2^k)
+
+  std::size_t maxIn(std::size_t lo, std::size_t hi) const {
+    std::size_t k = 0;
+    while ((std::size_t{2} << k) <= hi - lo) ++k;
+    return std::max(levels_[k][lo], levels_[k][hi - (std::size_t{1} << k)]);
+  }
+};
+
+}  // namespace
+
+void snapCoordinates(std::vector<double>& values, std::span<const double> reference, double err) {
+  if (values.empty() || reference.empty()) return;
+  const SnapTable table(reference);
+  for (double& v : values) v = table.snap(v, err);
+}
+
+void ptserr(std::vector<double>& xi, std::vector<double>& yi, std::span<const double> xa,
+            std::span<const double> ya, double err) {
+  snapCoordinates(xi, xa, err);
+  snapCoordinates(yi, ya, err);
+}
+
+}  // namespace calvian::polygon

@@ -1,0 +1,40 @@
+#include "polygon/contour_operations.h"
+#include "polygon/extractpoly.h"
+#include "polygon/hole_lists.h"
+#include "polygon/may_overlap.h"
+
+namespace calvian::polygon {
+
+// The holes are taken in order. A hole that lies wholly inside the ring is kept for it; one that
+// misses it is passed over; one that covers it ends the cut with nothing left; one that reaches
+// the ring's boundary (biting into it, splitting it, or touching it from inside at several
+// points) cuts it, and every resulting piece is cut anew by the holes kept so far and the holes
+// still to come, since a piece's new boundary may now reach them too.
+PolygonSet spsub1(const Contour& ring, const ContourList& holes) {
+  Contour current = ring;
+  ContourList inside;
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const Contour& hole = holes[i];
+    ContourList r = spsub(current, hole);
+    if (r.empty()) return {};
+    if (r.size() == 1 && hasSeparator(r.front())) {
+      inside.push_back(hole);
+      continue;
+    }
+    if (r.size() == 1 && (!mayOverlap(current, hole) || spint(current, hole).empty())) {
+      current = std::move(r.front());  // missed: the ring as the cut returns it
+      continue;
+    }
+    ContourList rest = inside;
+    rest.insert(rest.end(), holes.begin() + static_cast<std::ptrdiff_t>(i) + 1, holes.end());
+    PolygonSet out;
+    for (const Contour& piece : r) {
+      const PolygonSet cut = spsub1(piece, rest);
+      out.insert(out.end(), cut.begin(), cut.end());
+    }
+    return out;
+  }
+  return {withHoles(current, inside)};
+}
+
+}  // namespace calvian::polygon

@@ -1,0 +1,37 @@
+#include "platform/value/error.h"
+#include "polygon/contour_operations.h"
+#include "polygon/contour_pair.h"
+#include "polygon/extractpoly.h"
+#include "polygon/polyinit.h"
+#include "polygon/sparea.h"
+
+namespace calvian::polygon {
+
+ContourList spuni(const Contour& a, const Contour& b) {
+  auto [c1, c2] = preparePair(a, b, false);
+  if (c1.empty() && c2.empty()) return {};
+  if (c1.empty()) return {c2};
+  if (c2.empty()) return {c1};
+  const auto [p1, p2] = polyinit(c1, c2);
+  if (p1 == Relation::In && p2 == Relation::In) return {c1};
+  if (p1 == Relation::In && p2 == Relation::Out) return {c2};
+  if (p1 == Relation::Out && p2 == Relation::In) return {c1};
+  if (p1 == Relation::Out && p2 == Relation::Out) return {c1, c2};
+
+  // Counter-clockwise pieces are the outer ring (the last one wins), clockwise ones holes.
+  Contour outer;
+  bool haveOuter = false;
+  ContourList holes;
+  for (Contour& piece : walkPair(c1, c2, WalkOrder::SecondThenFirst)) {
+    if (sparea(piece.x, piece.y) <= 0) {
+      outer = std::move(piece);
+      haveOuter = true;
+    } else {
+      holes.push_back(std::move(piece));
+    }
+  }
+  if (!haveOuter) throw Error("Polygon boolean operation: the union has no outer contour");
+  return {withHoles(std::move(outer), holes)};
+}
+
+}  // namespace calvian::polygon

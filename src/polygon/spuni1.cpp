@@ -1,0 +1,62 @@
+#include <set>
+
+#include "platform/value/error.h"
+#include "polygon/contour_operations.h"
+#include "polygon/hole_lists.h"
+#include "polygon/may_overlap.h"
+#include "polygon/overlap_groups.h"
+
+namespace calvian::polygon {
+namespace {
+
+// The union of a growing hole with one more ring; it must stay one simple ring.
+Contour unite(const Contour& hole, const Contour& ring) {
+  ContourList u = spuni(hole, ring);
+  if (u.size() != 1 || hasSeparator(u.front())) {
+    throw Error("Polygon boolean operation: overlapping holes do not unite into one hole");
+  }
+  return std::move(u.front());
+}
+
+}  // namespace
+
+ContourList spuni1(const ContourList& first, const ContourList& second) {
+  std::vector<OverlapPair> pairs;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    for (std::size_t j = 0; j < second.size(); ++j) {
+      if (mayOverlap(first[i], second[j]) && !spint(first[i], second[j]).empty()) {
+        pairs.push_back({i, j});
+      }
+    }
+  }
+  if (pairs.empty()) {
+    ContourList all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    return all;
+  }
+  std::set<std::size_t> used1, used2;
+  for (const OverlapPair& p : pairs) {
+    used1.insert(p[0]);
+    used2.insert(p[1]);
+  }
+
+  ContourList out;
+  for (const std::vector<OverlapPair>& group : overlapGroups(pairs)) {
+    Contour u = first[group.front()[0]];
+    std::set<std::size_t> united1{group.front()[0]}, united2;
+    for (const OverlapPair& p : group) {
+      if (united1.insert(p[0]).second) u = unite(u, first[p[0]]);
+      if (united2.insert(p[1]).second) u = unite(u, second[p[1]]);
+    }
+    out.push_back(std::move(u));
+  }
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (!used1.count(i)) out.push_back(first[i]);
+  }
+  for (std::size_t j = 0; j < second.size(); ++j) {
+    if (!used2.count(j)) out.push_back(second[j]);
+  }
+  return out;
+}
+
+}  // namespace calvian::polygon
