@@ -11,12 +11,18 @@ ProgramState& programState() {
 
 hg::Handles& ProgramState::botonera(int k) {
   switch (k) {
-    case 1: return sax_botonera1;
-    case 2: return sax_botonera2;
-    case 3: return sax_botonera3;
-    case 4: return sax_botonera4;
-    case 5: return sax_botonera5;
-    case 6: return sax_botonera6;
+    case 1:
+      return sax_botonera1;
+    case 2:
+      return sax_botonera2;
+    case 3:
+      return sax_botonera3;
+    case 4:
+      return sax_botonera4;
+    case 5:
+      return sax_botonera5;
+    case 6:
+      return sax_botonera6;
   }
   throw Error("there is no toolbar " + std::to_string(k));
 }
@@ -33,6 +39,8 @@ std::string texto(std::string_view key) {
   return std::string(key);
 }
 
-void drawingChanged() { programState().DebeGuardar = true; }
+void drawingChanged() {
+  programState().DebeGuardar = true;
+}
 
 }  // namespace calvian

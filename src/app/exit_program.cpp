@@ -1,0 +1,72 @@
+#include "app/exit_program.h"
+
+#include "app/preferences.h"
+#include "app/program_state.h"
+#include "app/save_changes_question.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+
+namespace calvian {
+namespace {
+
+bool& exiting() {
+  static bool flag = false;
+  return flag;
+}
+
+void deleteGuarded(hg::Handle h) {
+  try {
+    if (h != hg::kRoot && hg::ishandle(h)) hg::deleteObject(h);
+  } catch (const std::exception&) {
+  }
+}
+
+void rememberWindowPosition() {
+  ProgramState& s = programState();
+  if (s.fig == hg::kRoot || !hg::ishandle(s.fig) || !hg::isVisible(s.fig)) return;
+  hg::set(s.fig, "Units", val::Value("normalized"));
+  const val::Value pos = hg::get(s.fig, hg::prop::Position);
+  hg::set(s.fig, "Units", val::Value("pixels"));
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!(pos.number(i) < 1)) return;
+  s.valoresPorDefecto.setField("POSfig", pos);
+}
+
+}  // namespace
+
+void resetExit() {
+  exiting() = false;
+}
+
+void salir() {
+  // Deleting the main window runs this action once more; the exit under way does the work.
+  if (exiting()) return;
+  switch (saveChangesQuestion(true)) {
+    case SaveChanges::Proceed:
+      break;
+    case SaveChanges::Saved:
+    case SaveChanges::Cancelled:
+      return;
+  }
+  exiting() = true;
+  try {
+    rememberWindowPosition();
+  } catch (const std::exception&) {
+  }
+  try {
+    savePreferences(programState().valoresPorDefecto);
+  } catch (const std::exception&) {
+  }
+  const ProgramState& s = programState();
+  for (hg::Handle w :
+       {s.acot_fig, s.cniv_fig, s.perf_fig, s.vol_fig, s.mdt_fig, s.redond_fig, s.figuraMDT, s.fig})
+    deleteGuarded(w);
+  try {
+    hg::deleteObjects(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)));
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace calvian

@@ -1,0 +1,93 @@
+#include "app/job_file.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/program_state.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/hg_file.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+Value seleccionadosValue() {
+  const auto& rows = programState().seleccionados;
+  if (rows.empty()) return Value();
+  std::vector<double> columnMajor(rows.size() * 4);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t c = 0; c < 4; ++c) columnMajor[i + rows.size() * c] = rows[i][c];
+  return Value::matrix(rows.size(), 4, std::move(columnMajor));
+}
+
+// Puts back the userdata the save replaced, whatever happens to the save.
+class UserDataRestorer {
+ public:
+  void remember(hg::Handle h) { saved_.emplace_back(h, hg::userDataOf(h)); }
+  ~UserDataRestorer() {
+    for (auto& [h, v] : saved_)
+      if (hg::ishandle(h)) hg::set(h, hg::prop::UserData, v);
+  }
+
+ private:
+  std::vector<std::pair<hg::Handle, Value>> saved_;
+};
+
+bool namesAnObject(const Value& v) {
+  return v.isDouble() && v.numel() == 1 && v.number(0) != hg::kRoot && hg::ishandle(v.number(0));
+}
+
+}  // namespace
+
+Value buildJobState() {
+  const ProgramState& s = programState();
+  Value job = Value::structure();
+  job.setField("xlim", hg::get(s.ax, hg::prop::XLim));
+  job.setField("ylim", hg::get(s.ax, hg::prop::YLim));
+  const Value* tol = s.valoresPorDefecto.findField("tol");
+  job.setField("tol", tol ? *tol : Value());
+  job.setField("layers", hg::getappdata(s.fig, "layers"));
+  job.setField("seleccionados", seleccionadosValue());
+  job.setField("variograma", s.variograma);
+  return job;
+}
+
+void writeJobFile(const std::filesystem::path& file) {
+  ProgramState& s = programState();
+  UserDataRestorer restorer;
+  const Value jobState = buildJobState();
+  restorer.remember(s.ax);
+  hg::set(s.ax, hg::prop::UserData, jobState);
+  try {
+    hg::deleteObjects(s.letrerito);
+  } catch (const std::exception&) {
+  }
+  s.letrerito.clear();
+  for (hg::Handle r : hg::findall(s.fig, hg::Query().type(hg::Type::Rectangle))) {
+    const Value& ud = hg::userDataOf(r);
+    if (!namesAnObject(ud)) continue;
+    const hg::Handle line = ud.number(0);
+    const hg::Type type = hg::typeOf(line);
+    if (type != hg::Type::Line && type != hg::Type::Patch) continue;
+    Value record = Value::structure();
+    record.setField("xdata", hg::get(line, hg::prop::XData));
+    record.setField("ydata", hg::get(line, hg::prop::YData));
+    restorer.remember(r);
+    hg::set(r, hg::prop::UserData, record);
+  }
+  hg::hgsave(s.fig, file);
+}
+
+bool isJobState(const Value& record) {
+  if (!record.isStruct() || record.numel() != 1) return false;
+  const Value* x = record.findField("xlim");
+  const Value* y = record.findField("ylim");
+  return x && y && x->isNumeric() && y->isNumeric() && x->numel() == 2 && y->numel() == 2;
+}
+
+}  // namespace calvian

@@ -1,0 +1,273 @@
+#include "app/open_job.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "app/job_file.h"
+#include "app/job_folder.h"
+#include "app/job_hooks.h"
+#include "app/job_relink.h"
+#include "app/k72.h"
+#include "app/program_state.h"
+#include "app/recent_files.h"
+#include "app/save_changes_question.h"
+#include "dialogs/message_dialogs.h"
+#include "mainwin/crear_menues.h"
+#include "mainwin/informacion.h"
+#include "mainwin/newlim.h"
+#include "mainwin/undo_redo.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/copy_object.h"
+#include "platform/graphics/current_objects.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/hg_file.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/prop_id.h"
+#include "platform/graphics/standard_dialogs.h"
+#include "platform/graphics/units.h"
+#include "platform/graphics/waits.h"
+
+namespace calvian {
+namespace {
+
+namespace fs = std::filesystem;
+using val::Value;
+
+std::string lowerExtension(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+void showError(const std::string& message) {
+  hg::uiwait(dialogs::errordlgMorvela(message, texto("ERROR"), "modal"));
+}
+
+// The end of an open that did not happen: the program is idle again.
+void abandonOpen() {
+  programState().OpEnDibujo.clear();
+  idleHandlers();
+}
+
+// Deletes a window loaded from a file. Its callback texts came from the file: none of them runs.
+void discardLoadedWindow(hg::Handle loaded) {
+  if (loaded == hg::kRoot || !hg::ishandle(loaded)) return;
+  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
+  hg::deleteObject(loaded);
+}
+
+// A loaded job window and its drawing axes, or nothing when the file is no job.
+struct LoadedJob {
+  hg::Handle window = 0;
+  hg::Handle axes = 0;
+  Value jobState;
+};
+
+std::optional<LoadedJob> loadJob(const std::string& path) {
+  LoadedJob job;
+  try {
+    job.window = hg::hgload(path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (hg::typeOf(job.window) == hg::Type::Figure) hg::set(job.window, "Visible", Value("off"));
+  const hg::Handles axes =
+      hg::findall(job.window, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES"));
+  if (hg::typeOf(job.window) != hg::Type::Figure || axes.empty() ||
+      !isJobState(hg::get(axes.front(), hg::prop::UserData))) {
+    discardLoadedWindow(job.window);
+    return std::nullopt;
+  }
+  job.axes = axes.front();
+  job.jobState = hg::get(job.axes, hg::prop::UserData);
+  return job;
+}
+
+std::array<double, 2> pairOf(const Value& v) {
+  return {v.number(0), v.number(1)};
+}
+
+void restoreLimits(const Value& jobState) {
+  ProgramState& s = programState();
+  const hg::PixelRect fig = hg::pixelPosition(s.fig);
+  const Value axPos = hg::get(s.ax, hg::prop::Position);
+  const auto lim = newlim(pairOf(jobState.field("xlim")), pairOf(jobState.field("ylim")),
+                          {axPos.number(0), axPos.number(1), axPos.number(2), axPos.number(3)},
+                          {fig.x, fig.y, fig.w, fig.h});
+  if (!lim) return;
+  hg::set(s.ax, {{"XLim", Value::row({lim->x[0], lim->x[1]})},
+                 {"YLim", Value::row({lim->y[0], lim->y[1]})}});
+  s.RangoValoresX = lim->x;
+  s.RangoValoresY = lim->y;
+}
+
+void restoreLayers(const Value& jobState) {
+  ProgramState& s = programState();
+  const Value* layers = jobState.findField("layers");
+  Value names = layers && layers->isCell() && !layers->isEmpty()
+                    ? *layers
+                    : Value::cellRow({Value(texto("LAYERNombreLayerDefecto"))});
+  hg::setappdata(s.fig, "layers", names);
+  s.layersVisibles.assign(names.numel(), 1.0);
+  // The current layer stays when the job has it, else the first.
+  Value& layer = s.valoresPorDefecto.fieldRef("layer");
+  const double current = layer.isNumeric() && layer.numel() == 1 ? layer.number(0) : 1;
+  if (!(current >= 1 && current <= static_cast<double>(names.numel()))) layer = Value(1.0);
+  for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
+    hg::set(p, {{"String", names}, {"Value", layer}});
+}
+
+void restoreSelection(const Value& jobState) {
+  ProgramState& s = programState();
+  s.seleccionados.clear();
+  s.puntosDatoMDT.clear();
+  const Value* rows = jobState.findField("seleccionados");
+  if (!rows || !rows->isNumeric() || rows->isEmpty() || rows->cols() != 4) return;
+  for (std::size_t r = 0; r < rows->rows(); ++r)
+    s.seleccionados.push_back(
+        {rows->number(r, 0), rows->number(r, 1), rows->number(r, 2), rows->number(r, 3)});
+  const std::vector<hg::Handle> owners = relinkSelection(s.ax, s.seleccionados);
+  if (owners.empty()) {
+    s.seleccionados.clear();
+    return;
+  }
+  for (std::size_t i = 0; i < owners.size(); ++i) s.seleccionados[i][3] = owners[i];
+  s.puntosDatoMDT = owners;
+}
+
+// Puts the loaded job in place of the current drawing and restores its state.
+void replaceDrawing(const LoadedJob& job, const std::string& path) {
+  ProgramState& s = programState();
+  s.nombreTrabajo = path;
+  for (hg::Handle old : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
+    hg::deleteObject(old);
+  s.letrerito.clear();
+  s.seleccionados.clear();
+  runJobDiscardSteps();
+
+  hg::deleteObjects(hg::findall(job.axes, hg::Query().tag("letrerito")));
+  s.ax = hg::copyobj(job.axes, s.fig);
+  hg::set(s.ax, hg::prop::UserData, Value());
+
+  restoreLimits(job.jobState);
+  restoreLayers(job.jobState);
+  const Value* variograma = job.jobState.findField("variograma");
+  s.variograma = variograma && !variograma->isEmpty() ? *variograma : defaultVariograma();
+  if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty())
+    s.valoresPorDefecto.setField("tol", *tol);
+  restoreSelection(job.jobState);
+  relinkRectangles(s.fig);
+  runReopenSteps(job.jobState);
+
+  discardLoadedWindow(job.window);
+  hg::makeCurrentFigure(s.fig);
+  setearTitulo(path);
+  resetUndoLists();
+  s.DebeGuardar = false;
+  idleHandlers();
+  s.OpEnDibujo.clear();
+  informacion(texto("INFOListo"));
+  k72("reubicoBotones");
+}
+
+}  // namespace
+
+Value defaultVariograma() {
+  Value v = Value::structure();
+  v.setField("Sill", Value(1.0));
+  v.setField("Range", Value(1.0));
+  v.setField("r", Value(0.0));
+  v.setField("b", Value(0.0));
+  v.setField("model", Value(4.0));
+  v.setField("P", Value(0.0));
+  v.setField("Polin", Value("monom   "));
+  v.setField("linaje", Value("estimated"));
+  return v;
+}
+
+void abrir() {
+  ProgramState& s = programState();
+  informacion(texto("LEYENDAELIJAARCHIVO"));
+  hg::FileRequest request;
+  request.title = texto("LEYENDAELIJAARCHIVO");
+  request.folder = jobFolder();
+  request.filters = {{"*.tmt", ""}};
+  const auto choice = hg::standardDialogs().openFile(request);
+  if (!choice || choice->names.empty() || choice->names[0].empty()) {
+    informacion(texto("LEYENDALECTURACANCELADA"));
+    return;
+  }
+  rememberJobFolder(choice->folder);
+  const std::string path = choice->path();
+  setRecentFiles(markInPlace(recentFiles(), path, recentFileCount()));
+  crearMenues();
+  s.OpEnDibujo = path;
+  const std::string ext = lowerExtension(path);
+  if (ext == ".tmt")
+    k72("ReabrirTrabajo");
+  else if (ext == ".fig")
+    k72("reabrirFig");
+  else
+    abandonOpen();
+}
+
+void reabrirTrabajoN(int n) {
+  ProgramState& s = programState();
+  const std::string callback = "k72('ReabrirTrabajo" + std::to_string(n) + "')";
+  for (hg::Handle item : s.file_menu) {
+    if (item == hg::kRoot || !hg::ishandle(item)) continue;
+    if (hg::get(item, hg::prop::Callback).str().rfind(callback, 0) != 0) continue;
+    s.OpEnDibujo = hg::get(item, hg::prop::Tag).str();
+    k72("ReabrirTrabajo");
+    return;
+  }
+}
+
+void reabrirTrabajo() {
+  ProgramState& s = programState();
+  const std::string path = s.OpEnDibujo;
+  hg::set(s.fig, "WindowButtonMotionFcn", Value(""));
+
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) {
+    showError(path + texto("ERRORalLocalizarArchivo"));
+    abandonOpen();
+    return;
+  }
+  setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
+  const std::string ext = lowerExtension(path);
+  if (ext == ".fig") {
+    k72("reabrirFig");
+    return;
+  }
+  if (ext != ".tmt") {
+    abandonOpen();
+    return;
+  }
+  switch (saveChangesQuestion()) {
+    case SaveChanges::Proceed:
+      break;
+    case SaveChanges::Saved:
+      s.OpEnDibujo = path;
+      k72("ReabrirTrabajo");
+      return;
+    case SaveChanges::Cancelled:
+      abandonOpen();
+      return;
+  }
+
+  // Read and check the file before anything of the current job goes.
+  const auto job = loadJob(path);
+  if (!job) {
+    showError(path + texto("ERRORTrabajoIlegible"));
+    abandonOpen();
+    return;
+  }
+
+  replaceDrawing(*job, path);
+}
+
+}  // namespace calvian

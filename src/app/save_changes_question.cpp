@@ -1,0 +1,35 @@
+#include "app/save_changes_question.h"
+
+#include "app/k72.h"
+#include "app/program_state.h"
+#include "dialogs/questdlg_morvela.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+
+namespace calvian {
+
+bool drawingNeedsSaving() {
+  const ProgramState& s = programState();
+  if (!s.DebeGuardar || s.ax == hg::kRoot || !hg::ishandle(s.ax)) return false;
+  for (hg::Handle h : hg::allChildren(s.ax)) {
+    const std::string& tag = hg::tagOf(h);
+    if (tag != "ejesPorDefault" && tag != "letrerito") return true;
+  }
+  return false;
+}
+
+SaveChanges saveChangesQuestion(bool exiting) {
+  if (!drawingNeedsSaving()) return SaveChanges::Proceed;
+  const std::string si = texto("Si"), no = texto("No");
+  const std::string answer = dialogs::questdlgMorvela(
+      texto("NoGuardoCambios"), texto("AntesDeIrse"), {si, no, texto("Cancelar")}, si);
+  if (answer == no) return SaveChanges::Proceed;
+  if (answer != si) return SaveChanges::Cancelled;
+  ProgramState& s = programState();
+  if (exiting) s.OpEnDibujo = "salir";
+  const bool untitled = hg::get(s.fig, hg::prop::Name).str() == tituloDe(texto("SINTITULO"));
+  k72(untitled ? "salvarComo" : "salvar");
+  return SaveChanges::Saved;
+}
+
+}  // namespace calvian

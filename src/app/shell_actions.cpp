@@ -1,0 +1,45 @@
+#include "app/shell_actions.h"
+
+#include "app/exit_program.h"
+#include "app/k72.h"
+#include "app/main_window.h"
+#include "app/new_job.h"
+#include "app/open_job.h"
+#include "app/save_job.h"
+#include "app/startup.h"
+#include "app/undo_actions.h"
+#include "mainwin/coords.h"
+#include "platform/graphics/function_registry.h"
+
+namespace calvian {
+
+void registerShellActions() {
+  registerAction("start", start);
+  registerAction("reubicoBotones", reubicoBotones);
+  registerAction("nuevo", nuevo);
+  registerAction("salir", salir);
+  registerAction("salvar", salvar);
+  registerAction("salvarComo", salvarComo);
+  registerAction("abrir", abrir);
+  registerAction("ReabrirTrabajo", reabrirTrabajo);
+  for (int n = 1; n <= 10; ++n)
+    registerAction("ReabrirTrabajo" + std::to_string(n), [n] { reabrirTrabajoN(n); });
+  registerAction("deshacer", deshacer);
+  registerAction("rehacer", rehacer);
+
+  hg::registerFunction("k72", [](const std::vector<val::Value>& args, const hg::CallContext&) {
+    if (args.empty())
+      k72();
+    else
+      k72(args[0].str());
+  });
+  hg::registerFunction("coords",
+                       [](const std::vector<val::Value>&, const hg::CallContext&) { coords(); });
+}
+
+void installProgram() {
+  registerShellActions();
+  installSubsystems();
+}
+
+}  // namespace calvian

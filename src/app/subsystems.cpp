@@ -1,0 +1,11 @@
+#include "app/shell_actions.h"
+
+namespace calvian {
+
+// Each subsystem that adds actions, tool windows or job steps to the shell registers them here,
+// one call per subsystem, as it is built: the terrain model, contours, profiles and volumes,
+// property dialogs and the 3-D view their tool windows (registerToolWindow), profiles, drop paths
+// and dams their job steps (registerJobDiscardStep, registerNewJobStep, registerReopenStep).
+void installSubsystems() {}
+
+}  // namespace calvian

@@ -1,0 +1,172 @@
+#include "mainwin/coords.h"
+
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/text_extent.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/units.h"
+#include "platform/value/safe_format.h"
+#include "platform/value/text_number.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+bool alive(hg::Handle h) {
+  return h != hg::kRoot && hg::ishandle(h);
+}
+
+std::array<double, 4> rectOf(const Value& v) {
+  return {v.number(0), v.number(1), v.number(2), v.number(3)};
+}
+
+ToolbarStrip stripOf(const hg::Handles& buttons) {
+  ToolbarStrip strip;
+  if (buttons.empty() || !alive(buttons.front())) return strip;
+  const hg::PixelRect first = hg::pixelPosition(buttons.front());
+  strip.x = first.x;
+  strip.y = first.y;
+  strip.visible = hg::isVisible(buttons.front());
+  for (hg::Handle b : buttons) strip.tags.push_back(alive(b) ? hg::tagOf(b) : std::string());
+  return strip;
+}
+
+// Keeps the text and box of the pair in front of every other object of the drawing axes.
+void keepLetreritoInFront(hg::Handle ax) {
+  const hg::Handles& pair = programState().letrerito;
+  const hg::Handles kids = hg::children(ax);
+  if (kids.empty() || kids.front() == pair[0]) return;
+  hg::Handles order{pair[0], pair[1]};
+  for (hg::Handle h : kids)
+    if (h != pair[0] && h != pair[1]) order.push_back(h);
+  if (order.size() != kids.size()) return;  // the pair is hidden from the children list
+  hg::set(ax, hg::prop::Children, hg::handlesValue(order));
+}
+
+}  // namespace
+
+std::string readoutText(double v, double factor, const std::string& format) {
+  return val::safeFormat(format, val::roundHalfAway(v * factor) / factor);
+}
+
+void fitCoordinateReadout() {
+  const ProgramState& s = programState();
+  const auto ex = hg::extentOf(s.xbox);
+  const auto ey = hg::extentOf(s.ybox);
+  const auto px = rectOf(hg::get(s.xbox, hg::prop::Position));
+  const auto py = rectOf(hg::get(s.ybox, hg::prop::Position));
+  const auto f = rectOf(hg::get(s.frameXY, hg::prop::Position));
+  const double right = py[0] + py[2];
+  hg::set(s.ybox, hg::prop::Position, Value::row({right - 1.1 * ey[2], py[1], 1.1 * ey[2], py[3]}));
+  hg::set(s.xbox, hg::prop::Position,
+          Value::row({right - 1.1 * (ex[2] + ey[2]), px[1], 1.1 * ex[2], px[3]}));
+  const double frameWidth = 1.3 * (ex[2] + ey[2]);
+  const double frameLeft = f[0] + f[2] - frameWidth;
+  hg::set(s.frameXY, hg::prop::Position, Value::row({frameLeft, f[1], frameWidth, f[3]}));
+  const auto info = rectOf(hg::get(s.infoHandle, hg::prop::Position));
+  hg::set(s.infoHandle, hg::prop::Position,
+          Value::row({info[0], info[1], frameLeft - info[0], info[3]}));
+}
+
+ToolbarGeometry currentToolbarGeometry() {
+  const ProgramState& s = programState();
+  ToolbarGeometry g;
+  const hg::PixelRect fig = hg::pixelPosition(s.fig);
+  g.figWidth = fig.w;
+  g.figHeight = fig.h;
+  const Value* size = s.IMAGENES.isStruct() ? s.IMAGENES.findField("size") : nullptr;
+  if (size && size->numel() >= 2) {
+    g.h = size->number(0);
+    g.w = size->number(1);
+  }
+  g.axesLeft = fig.w > 0 ? hg::pixelPosition(s.ax).x / fig.w : 0;
+  g.toolbar1 = stripOf(s.sax_botonera1);
+  g.toolbar2 = stripOf(s.sax_botonera2);
+  g.palette4 = stripOf(s.sax_botonera4);
+  g.palette6 = stripOf(s.sax_botonera6);
+  return g;
+}
+
+void ensureLetrerito() {
+  ProgramState& s = programState();
+  if (s.letrerito.size() == 2 && alive(s.letrerito[0]) && alive(s.letrerito[1])) return;
+  // Half a pair is no pair: what is left of it goes.
+  for (hg::Handle h : s.letrerito)
+    if (alive(h)) hg::deleteObject(h);
+  const Value cp = hg::get(s.ax, hg::prop::CurrentPoint);
+  const hg::Handle box = hg::create(hg::Type::Rectangle, s.ax,
+                                    {{"Position", Value::row({1, 2, 1, 2})},
+                                     {"EdgeColor", Value::row({0, 0, 0})},
+                                     {"FaceColor", Value::row({0.9765625, 0.9453125, 0.8828125})},
+                                     {"Visible", "off"},
+                                     {"Tag", "letrerito"}});
+  const hg::Handle text =
+      hg::create(hg::Type::Text, s.ax,
+                 {{"Position", Value::row({cp.number(0, 0), cp.number(0, 1), 0})},
+                  {"String", " "},
+                  {"FontSize", 8.0},
+                  {"VerticalAlignment", "bottom"},
+                  {"Clipping", "off"},
+                  {"Visible", "off"},
+                  {"Tag", "letrerito"}});
+  hg::set(text, hg::prop::String, Value("Sin Contexto"));
+  s.letrerito = {text, box};
+}
+
+void setLetreritoText(const std::string& text) {
+  const hg::Handles& pair = programState().letrerito;
+  if (pair.size() != 2 || !alive(pair[0]) || !alive(pair[1])) return;
+  hg::set(pair[0], hg::prop::String, Value(text));
+  const auto e = hg::extentOf(pair[0]);
+  hg::set(pair[1], hg::prop::Position, Value::row({e[0], e[1], e[2], e[3]}));
+}
+
+void coords() {
+  ProgramState& s = programState();
+  const hg::Handle ax = s.ax;
+  if (!alive(ax) || !alive(s.fig)) return;
+  const auto xlim = hg::get(ax, hg::prop::XLim);
+  const auto ylim = hg::get(ax, hg::prop::YLim);
+  const Value cp = hg::get(ax, hg::prop::CurrentPoint);
+  const double px = cp.number(0, 0), py = cp.number(0, 1);
+
+  ensureLetrerito();
+
+  if (px >= xlim.number(0) && px <= xlim.number(1) && py >= ylim.number(0) &&
+      py <= ylim.number(1)) {
+    try {
+      hg::set(s.xbox, hg::prop::String, Value(readoutText(px, s.digitos.X, s.digitos.formatX)));
+      hg::set(s.ybox, hg::prop::String, Value(readoutText(py, s.digitos.Y, s.digitos.formatY)));
+    } catch (const std::exception&) {
+    }
+    try {
+      fitCoordinateReadout();
+    } catch (const std::exception&) {
+    }
+  }
+
+  const hg::PixelRect fig = hg::pixelPosition(s.fig);
+  const hg::PixelRect axBox = hg::pixelPosition(ax);
+  const double p1 = axBox.x / fig.w, p2 = axBox.y / fig.h;
+  const double p3 = axBox.w / fig.w, p4 = axBox.h / fig.h;
+  const double v1 = xlim.number(0), v2 = xlim.number(1);
+  const double v3 = ylim.number(0), v4 = ylim.number(1);
+  keepLetreritoInFront(ax);
+  const double mouseX = ((px - v1) / (v2 - v1) * p3 + p1) * fig.w;
+  const double mouseY = ((py - v3) / (v4 - v3) * p4 + p2) * fig.h;
+  const auto hit = toolbarTooltipAt(mouseX, mouseY, currentToolbarGeometry());
+  if (!hit) return;
+  const hg::Handle text = s.letrerito[0], box = s.letrerito[1];
+  hg::set(text, {{"Visible", "on"}, {"Clipping", "off"}});
+  hg::set(box, {{"Visible", "on"}, {"Clipping", "off"}});
+  const double dx = (hit->anchorX / fig.w - p1) / p3 * (v2 - v1) + v1;
+  const double dy = (hit->anchorY / fig.h - p2) / p4 * (v4 - v3) + v3;
+  hg::set(text, hg::prop::Position, Value::row({dx, dy, 0}));
+  setLetreritoText(texto(hit->key));
+}
+
+}  // namespace calvian

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "platform/value/value.h"
+
+// The menu builder: one menu object per definition row, nested by the leading ">" of the labels.
+namespace calvian {
+
+// One row of a menu definition: label, callback text, tag.
+struct MenuRow {
+  std::string label;
+  std::string callback;
+  std::string tag;
+};
+
+// The rows of a menu variable: a cell array of three columns of texts (an empty array has no
+// rows). Throws Error for anything else.
+std::vector<MenuRow> menuRows(const val::Value& menu);
+
+// Builds the rows in the window: a label without ">" is a menu of the menu bar, each ">" one
+// level deeper (an item of the menu, of a submenu ...). A label of ">" and dashes only is a
+// separator row: it makes no object and puts a line above the next item of its level. A trailing
+// "^" and a character give the item that accelerator; "^^" is a "^" and "&&" an "&" (a single
+// "&" marks the mnemonic). Returns one handle per row in row order, NaN for a separator row.
+// Throws Error for a label that goes more than one level deeper than the row before.
+hg::Handles makemenu(hg::Handle figure, const std::vector<MenuRow>& rows);
+
+// A text written so that the builder shows it as it is.
+std::string menuLabelLiteral(const std::string& text);
+
+}  // namespace calvian

@@ -1,0 +1,221 @@
+#include "mainwin/undo_redo.h"
+
+#include <algorithm>
+
+#include "app/program_state.h"
+#include "dialogs/message_dialogs.h"
+#include "mainwin/coords.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+bool alive(hg::Handle h) {
+  return h != hg::kRoot && hg::ishandle(h);
+}
+
+const Value* stepOf(const Value& entry) {
+  return entry.isStruct() ? entry.findField("step") : nullptr;
+}
+
+bool isStepOne(const Value& entry) {
+  const Value* step = stepOf(entry);
+  return step && step->isNumeric() && !step->isEmpty() && step->number(0) == 1;
+}
+
+double stepNumber(const Value& entry) {
+  const Value* step = stepOf(entry);
+  return step && step->isNumeric() && !step->isEmpty() ? step->number(0) : 0;
+}
+
+void assignVariable(const Value& entry) {
+  const Value* variable = entry.findField("variable");
+  const Value* value = entry.findField("value");
+  const std::string name = variable && variable->isChar() ? variable->str() : std::string();
+  ProgramState& s = programState();
+  if (name == "H_TINspline") {
+    s.H_TINspline = value ? *value : Value();
+  } else if (name == "Represas") {
+    s.Represas = value ? *value : Value();
+  } else {
+    std::string message = texto("WARNRedoUndoCannotBeDone");
+    if (auto at = message.find("XXX"); at != std::string::npos) message.replace(at, 3, name);
+    hg::uiwait(dialogs::errordlgMorvela(message, texto("ERROR"), "modal"));
+  }
+}
+
+void setOnAll(const hg::Handles& hs, const std::string& property, const Value& v) {
+  for (hg::Handle h : hs) {
+    try {
+      hg::set(h, property, v);
+    } catch (const std::exception& e) {
+      hg::consoleLine(std::string("undo/redo: ") + e.what());
+    }
+  }
+}
+
+// Applies the entries of one group in the given order; true when something was acted on.
+bool applyGroup(const std::vector<Value>& group) {
+  bool any = false;
+  for (const Value& entry : group) any = applyUndoEntry(entry) || any;
+  return any;
+}
+
+void setIfAlive(hg::Handle h, const hg::PropList& props) {
+  if (!alive(h)) return;
+  try {
+    hg::set(h, props);
+  } catch (const std::exception&) {
+  }
+}
+
+std::string tipOf(const Value& entry) {
+  const Value* tip = entry.isStruct() ? entry.findField("tip") : nullptr;
+  return tip && tip->isChar() ? tip->str() : std::string();
+}
+
+bool onlyFloor(const UndoLists& l) {
+  return l.undoList.size() <= 1;
+}
+
+}  // namespace
+
+bool applyUndoEntry(const Value& entry) {
+  if (!entry.isStruct() || entry.isEmpty()) return true;
+  hg::Handles h;
+  bool namesObjects = false;
+  for (const std::string& field : entry.fieldNames()) {
+    if (field == "handles") {
+      namesObjects = true;
+      h.clear();
+      for (std::size_t j = 0; j < entry.numel(); ++j)
+        for (hg::Handle x : hg::handlesOf(entry.field("handles", j)))
+          if (alive(x)) h.push_back(x);
+      std::sort(h.begin(), h.end());
+      h.erase(std::unique(h.begin(), h.end()), h.end());
+    } else if (field == "action") {
+      const Value& action = entry.field("action");
+      if (action.isText("delete")) {
+        setOnAll(h, "Visible", Value("off"));
+        setOnAll(h, "UserData", Value(-2.0));
+      } else if (action.isText("assign")) {
+        assignVariable(entry);
+      }
+    } else if (field == "step" || field == "tip" || field == "undoTask" || field == "variable" ||
+               field == "value") {
+    } else {
+      for (std::size_t j = 0; j < entry.numel(); ++j) setOnAll(h, field, entry.field(field, j));
+    }
+  }
+  return !namesObjects || !h.empty();
+}
+
+UndoLists undo(UndoLists l) {
+  if (l.undoList.empty()) {
+    hg::consoleLine("nothing to undo!");
+    return l;
+  }
+  while (true) {
+    std::vector<Value> group;
+    while (!l.undoList.empty()) {
+      const Value s = l.undoList.back();
+      if (s.isEmpty()) break;
+      group.push_back(s);
+      const std::size_t at = l.undoList.size() - 1;
+      if (l.redoList.size() <= at) l.redoList.resize(at + 1);
+      if (!l.redoList[at].isStruct()) l.redoList[at] = Value::structure();
+      l.redoList[at].setField("undoTask", s);
+      l.undoList.pop_back();
+      if (l.undoList.empty()) break;
+      const Value& previous = l.undoList.back();
+      if (!stepOf(s) || isStepOne(s) || previous.isEmpty() || !stepOf(previous)) break;
+    }
+    if (group.empty() || applyGroup(group) || l.undoList.empty() || l.undoList.back().isEmpty())
+      return l;
+  }
+}
+
+UndoLists redo(UndoLists l) {
+  while (true) {
+    std::vector<Value> group;
+    while (true) {
+      const std::size_t p = l.undoList.size();
+      if (p >= l.redoList.size()) break;
+      const Value s = l.redoList[p];
+      const Value* task = s.isStruct() ? s.findField("undoTask") : nullptr;
+      if (s.isEmpty() || !task) break;
+      l.undoList.push_back(*task);
+      group.push_back(s);
+      if (l.undoList.size() == l.redoList.size()) break;
+      const Value& next = l.redoList[l.undoList.size()];
+      if (!(stepNumber(next) > 1 && stepOf(s) && stepNumber(s) < stepNumber(next))) break;
+    }
+    if (group.empty() || applyGroup(group)) return l;
+  }
+}
+
+UndoLists undoListEQUALredoList(UndoLists l) {
+  l.redoList.resize(l.undoList.size());
+  const ProgramState& s = programState();
+  const std::string tip = l.undoList.empty() ? std::string() : tipOf(l.undoList.back());
+  setIfAlive(s.BTNUndo, {{"Enable", "on"}, {"Tag", tip}});
+  setLetreritoText(texto(tip));
+  setIfAlive(s.BTNRedo, {{"Tag", "INFOnadaParaRehacer"}, {"Enable", "off"}});
+  return l;
+}
+
+UndoLists updateBTNundoRedo(UndoLists l) {
+  const ProgramState& s = programState();
+  const std::string undoTip = onlyFloor(l) ? "INFOnadaParaDeshacer" : tipOf(l.undoList.back());
+  setIfAlive(s.BTNUndo, {{"Enable", "on"}, {"Tag", undoTip}});
+  setLetreritoText(texto(undoTip));
+  if (l.undoList.size() < l.redoList.size())
+    setIfAlive(s.BTNRedo, {{"Enable", "on"}, {"Tag", tipOf(l.redoList[l.undoList.size()])}});
+  if (l.undoList.size() == l.redoList.size())
+    setIfAlive(s.BTNRedo, {{"Enable", "on"}, {"Tag", "INFOnadaParaRehacer"}});
+  return l;
+}
+
+UndoLists programUndoLists() {
+  const ProgramState& s = programState();
+  return {s.undoList, s.redoList};
+}
+
+void storeUndoLists(UndoLists lists) {
+  ProgramState& s = programState();
+  s.undoList = std::move(lists.undoList);
+  s.redoList = std::move(lists.redoList);
+}
+
+void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
+  try {
+    UndoLists l = programUndoLists();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      Value u = pairs[i].first, r = pairs[i].second;
+      if (pairs.size() > 1) {
+        u.setField("step", Value(static_cast<double>(i + 1)));
+        r.setField("step", Value(static_cast<double>(i + 1)));
+      }
+      l.undoList.push_back(std::move(u));
+      l.redoList.resize(l.undoList.size());
+      l.redoList.back() = std::move(r);
+    }
+    storeUndoLists(undoListEQUALredoList(std::move(l)));
+  } catch (const std::exception& e) {
+    hg::consoleLine(std::string("undo: the action could not be recorded: ") + e.what());
+  }
+  drawingChanged();
+}
+
+void resetUndoLists() {
+  storeUndoLists(UndoLists{});
+  const ProgramState& s = programState();
+  setIfAlive(s.BTNRedo, {{"Enable", "off"}, {"Tag", "INFOnadaParaRehacer"}});
+  setIfAlive(s.BTNUndo, {{"Enable", "off"}, {"Tag", "INFOnadaParaDeshacer"}});
+}
+
+}  // namespace calvian

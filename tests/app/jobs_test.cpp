@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/job_file.h"
+#include "app/recent_files.h"
+#include "app/save_changes_question.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/hg_file.h"
+#include "platform/value/mat_file.h"
+#include "started_program.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+namespace fs = std::filesystem;
+
+class JobsTest : public test::StartedProgramTest {
+ protected:
+  void SetUp() override { startProgram(); }
+
+  // Saves the current job as a file of the scratch folder.
+  std::string saveAs(const std::string& name) {
+    const std::string path = (home / name).string();
+    dialogs.chooseFile(path);
+    k72("salvarComo");
+    return path;
+  }
+  std::size_t fileDialogs() const { return dialogs.fileRequests().size(); }
+  bool questionAsked() const { return hasDone("question"); }
+  bool hasDone(const std::string& what) const {
+    for (const std::string& d : user.done())
+      if (d.find(what) != std::string::npos) return true;
+    return false;
+  }
+  // The scripted answers to the save-changes question.
+  void answer(const char* button) { user.press(button); }
+  static constexpr const char* kYes = "Btn1";
+  static constexpr const char* kNo = "Btn2";
+  static constexpr const char* kCancel = "Btn3";
+};
+
+TEST_F(JobsTest, NoQuestionWithoutChangesOrWithOnlyTheMarker) {
+  drawLine({0, 1}, {0, 1});  // drawn, but nothing marked the job as changed
+  k72("nuevo");
+  EXPECT_EQ(drawing().size(), 1u);
+  drawingChanged();  // changed, but nothing but the marker in the drawing
+  k72("nuevo");
+  EXPECT_EQ(user.done().size(), 0u);
+}
+
+TEST_F(JobsTest, NewJobAnsweringNoDiscardsTheDrawing) {
+  changeDrawing();
+  answer(kNo);
+  k72("nuevo");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(drawing().size(), 1u);
+  EXPECT_EQ(fileDialogs(), 0u);
+  EXPECT_FALSE(programState().DebeGuardar);
+}
+
+TEST_F(JobsTest, NewJobAnsweringYesSavesFirst) {
+  changeDrawing();
+  answer(kYes);
+  const std::string path = (home / "first.tmt").string();
+  dialogs.chooseFile(path);  // the job is untitled: save as
+  k72("nuevo");
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(drawing().size(), 1u);
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+
+  // A titled job is saved under its name without a dialog.
+  const std::string second = saveAs("second.tmt");
+  const auto before = fs::last_write_time(second);
+  changeDrawing();
+  drawLine({1, 2, 3}, {3, 2, 1});
+  answer(kYes);
+  k72("nuevo");
+  EXPECT_EQ(fileDialogs(), 2u);
+  EXPECT_GE(fs::last_write_time(second), before);
+  EXPECT_EQ(drawing().size(), 1u);
+}
+
+TEST_F(JobsTest, CancellingTheSaveAsksAgainAndCancelKeepsEverything) {
+  changeDrawing();
+  const std::size_t objects = drawing().size();
+  answer(kYes);
+  dialogs.cancel();
+  answer(kCancel);
+  k72("nuevo");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(drawing().size(), objects);
+  EXPECT_TRUE(programState().DebeGuardar);
+
+  user.close("Unsaved changes");  // closing the question is a Cancel too
+  k72("nuevo");
+  EXPECT_EQ(drawing().size(), objects);
+}
+
+TEST_F(JobsTest, ExitMatrix) {
+  changeDrawing();
+  answer(kCancel);
+  k72("salir");
+  EXPECT_TRUE(open());
+
+  // Yes on an untitled job, the save cancelled: the question comes again.
+  answer(kYes);
+  dialogs.cancel();
+  answer(kCancel);
+  k72("salir");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_TRUE(open());
+
+  // Yes, saved: the program closes.
+  answer(kYes);
+  const std::string path = (home / "last.tmt").string();
+  dialogs.chooseFile(path);
+  k72("salir");
+  EXPECT_FALSE(open());
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).empty());
+  const Value saved = *val::findVariable(val::loadMat(home / "default.mat"), "valoresPorDefecto");
+  EXPECT_EQ(saved.field("UltimosArchivos").cellAt(0).str(), path);
+}
+
+TEST_F(JobsTest, ExitAnsweringNoClosesWithoutSaving) {
+  changeDrawing();
+  answer(kNo);
+  hg::closeRequest(fig());
+  EXPECT_FALSE(open());
+  EXPECT_EQ(fileDialogs(), 0u);
+}
+
+TEST_F(JobsTest, ExitKeepsThePositionOfAWindowInsideTheScreen) {
+  hg::set(fig(), {{"Units", "normalized"}, {"Position", Value::row({0, 0.2, 0.5, 0.7})}});
+  hg::set(fig(), "Units", Value("pixels"));
+  k72("salir");
+  Value saved = *val::findVariable(val::loadMat(home / "default.mat"), "valoresPorDefecto");
+  EXPECT_NEAR(saved.field("POSfig").number(2), 0.5, 1e-12);
+}
+
+TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
+  ProgramState& s = programState();
+  hg::setappdata(fig(), "layers", Value::cellRow({Value("Layer 1"), Value("Roads")}));
+  const hg::Handle p1 = drawPoint(10, 20, 30.5, "A:");
+  const hg::Handle p2 = drawPoint(10, 20, 30.5, "B:");
+  drawPoint(40, 5, 1.25, "C:");
+  const hg::Handle poly = drawLine({0, 10, 10, 0, 0}, {0, 0, 5, 5, 0}, 2);
+  const hg::Handle rect = hg::create(
+      hg::Type::Rectangle, ax(),
+      {{"Position", Value::row({0, 0, 10, 5})}, {"Visible", "off"}, {"UserData", Value(poly)}});
+  hg::set(ax(), {{"XLim", Value::row({-5, 45})}, {"YLim", Value::row({-5, 30})}});
+  k72("reubicoBotones");
+  s.valoresPorDefecto.setField("tol", Value(0.25));
+  s.seleccionados = {{10, 20, 30.5, p1}, {10, 20, 30.5, p2}};
+  Value variograma = Value::structure();
+  variograma.setField("Sill", Value(2.5));
+  variograma.setField("Range", Value(40.0));
+  s.variograma = variograma;
+  const Value xlim = hg::get(ax(), "XLim"), ylim = hg::get(ax(), "YLim");
+  const std::size_t objects = drawing().size();
+
+  const std::string path = saveAs("round.tmt");
+  // In the running program nothing of the file's records remains.
+  EXPECT_EQ(hg::userDataOf(rect).number(0), poly);
+  EXPECT_TRUE(hg::userDataOf(ax()).isEmpty());
+  EXPECT_EQ(title(), "Calvian - [" + path + "]");
+  k72("salir");
+  ASSERT_FALSE(open());
+
+  // The file holds JobState and the coordinate record in place of the handle.
+  const hg::Handle loaded = hg::hgload(path);
+  const hg::Handle fileAx = hg::findall(loaded, hg::Query().tag("QUELVARAXES")).at(0);
+  const Value job = hg::userDataOf(fileAx);
+  EXPECT_EQ(job.fieldNames(), (std::vector<std::string>{"xlim", "ylim", "tol", "layers",
+                                                        "seleccionados", "variograma"}));
+  EXPECT_EQ(job.field("xlim"), xlim);
+  const hg::Handle fileRect = hg::findall(loaded, hg::Query().type(hg::Type::Rectangle)).at(0);
+  EXPECT_EQ(hg::userDataOf(fileRect).field("ydata"), Value::row({0, 0, 5, 5, 0}));
+  hg::set(loaded, "DeleteFcn", Value(""));
+  hg::deleteObject(loaded);
+
+  k72("start");
+  ASSERT_TRUE(open());
+  dialogs.chooseFile(path);
+  k72("abrir");
+  EXPECT_EQ(title(), "Calvian - [" + path + "]");
+  EXPECT_EQ(drawing().size(), objects);
+  EXPECT_EQ(hg::getappdata(fig(), "layers").cellTexts(),
+            (std::vector<std::string>{"Layer 1", "Roads"}));
+  EXPECT_EQ(s.layersVisibles, (std::vector<double>{1, 1}));
+  EXPECT_EQ(s.valoresPorDefecto.field("tol").number(0), 0.25);
+  EXPECT_EQ(s.variograma.field("Sill").number(0), 2.5);
+  EXPECT_EQ(hg::get(ax(), "XLim"), xlim);
+  EXPECT_EQ(hg::get(ax(), "YLim"), ylim);
+
+  // Both selected points found again, each its own object; the shape's rectangle its polyline.
+  ASSERT_EQ(s.seleccionados.size(), 2u);
+  const hg::Handle n1 = s.seleccionados[0][3], n2 = s.seleccionados[1][3];
+  EXPECT_NE(n1, n2);
+  EXPECT_EQ(hg::zdataOf(n1)[0], 30.5);
+  EXPECT_EQ(hg::zdataOf(n2)[0], 30.5);
+  EXPECT_EQ(s.puntosDatoMDT, (hg::Handles{n1, n2}));
+  const hg::Handle newRect = hg::findall(ax(), hg::Query().type(hg::Type::Rectangle)).at(0);
+  const hg::Handle linked = hg::userDataOf(newRect).number(0);
+  EXPECT_EQ(hg::get(linked, "YData"), Value::row({0, 0, 5, 5, 0}));
+  EXPECT_EQ(hg::userDataOf(linked).number(0), 2);
+
+  EXPECT_FALSE(s.DebeGuardar);
+  EXPECT_TRUE(s.OpEnDibujo.empty());
+  EXPECT_EQ(s.undoList.size(), 1u);
+  // Only the one main window: the window read from the file is gone.
+  EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size(), 1u);
+  EXPECT_EQ(recentFiles().front(), path);
+}
+
+TEST_F(JobsTest, ASelectionThatNoLongerMatchesIsDroppedAndAnEmptyVariogramGetsTheDefault) {
+  ProgramState& s = programState();
+  const hg::Handle p = drawPoint(1, 2, 3);
+  s.seleccionados = {{1, 2, 3, p}};
+  hg::set(p, "Visible", Value("off"));  // a hidden point is no candidate
+  const std::string path = saveAs("hidden.tmt");
+  k72("nuevo");
+  s.OpEnDibujo = path;
+  k72("ReabrirTrabajo");
+  EXPECT_TRUE(s.seleccionados.empty());
+  EXPECT_EQ(s.variograma.field("model").number(0), 4);
+  EXPECT_EQ(s.variograma.field("Polin").str(), "monom   ");
+}
+
+TEST_F(JobsTest, OpeningAskedForAndRecentItemsReopen) {
+  const std::string other = saveAs("other.tmt");
+  k72("nuevo");
+  changeDrawing();
+  // No: the file opens and the changed drawing goes.
+  answer(kNo);
+  programState().OpEnDibujo = other;
+  k72("ReabrirTrabajo");
+  EXPECT_EQ(title(), "Calvian - [" + other + "]");
+  EXPECT_EQ(drawing().size(), 1u);
+
+  // Cancel: nothing changes.
+  changeDrawing();
+  const std::size_t objects = drawing().size();
+  answer(kCancel);
+  dialogs.chooseFile(other);
+  k72("abrir");
+  EXPECT_EQ(drawing().size(), objects);
+  EXPECT_TRUE(programState().OpEnDibujo.empty());
+
+  // The File menu lists the job; its item reopens it.
+  answer(kNo);
+  k72("ReabrirTrabajo1");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(drawing().size(), 1u);
+  const hg::Handle item = programState().file_menu.back();
+  EXPECT_EQ(hg::tagOf(item), other);
+  EXPECT_EQ(hg::get(item, "Label").str(), "other.tmt");
+}
+
+TEST_F(JobsTest, AMissingOrDamagedJobChangesNothing) {
+  ProgramState& s = programState();
+  const std::string mine = saveAs("mine.tmt");
+  changeDrawing();
+  const std::size_t objects = drawing().size();
+  const auto recent = recentFiles();
+  auto expectUntouched = [&](const char* what) {
+    EXPECT_EQ(drawing().size(), objects) << what;
+    EXPECT_EQ(s.nombreTrabajo, mine) << what;
+    EXPECT_EQ(title(), "Calvian - [" + mine + "]") << what;
+    EXPECT_TRUE(s.DebeGuardar) << what;
+    EXPECT_TRUE(s.OpEnDibujo.empty()) << what;
+    EXPECT_EQ(hg::get(fig(), "WindowButtonMotionFcn").str(), "coords") << what;
+    EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size(), 1u)
+        << what;
+  };
+
+  std::string shown;
+  user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
+  s.OpEnDibujo = (home / "gone.tmt").string();
+  k72("ReabrirTrabajo");
+  EXPECT_NE(shown.find("gone.tmt cannot be found."), std::string::npos) << shown;
+  expectUntouched("missing");
+  EXPECT_EQ(recentFiles(), recent);
+
+  // A file that is no .mat file at all, and one that is a saved window but no job.
+  home.write("garbage.tmt", "this is not a job");
+  const hg::Handle other = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+  hg::hgsave(other, home / "window.tmt");
+  hg::deleteObject(other);
+  for (const char* name : {"garbage.tmt", "window.tmt"}) {
+    answer(kNo);
+    user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
+    s.OpEnDibujo = (home / name).string();
+    k72("ReabrirTrabajo");
+    EXPECT_EQ(user.pending(), 0u) << name;
+    EXPECT_NE(shown.find("is not a Calvian job"), std::string::npos) << shown;
+    expectUntouched(name);
+  }
+}
+
+TEST_F(JobsTest, AFailedSaveLosesNothing) {
+  ProgramState& s = programState();
+  changeDrawing();
+  fs::create_directories(home / "taken.tmt");  // a folder stands where the file would go
+  user.press("OKButton");
+  dialogs.chooseFile((home / "taken.tmt").string());
+  k72("salvarComo");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+  EXPECT_EQ(s.nombreTrabajo, "Untitled");
+  EXPECT_TRUE(s.DebeGuardar);
+  EXPECT_TRUE(fs::is_directory(home / "taken.tmt"));
+  EXPECT_TRUE(hg::userDataOf(ax()).isEmpty());
+
+  // On the way out the failed save does not close the program: the question comes again.
+  answer(kYes);
+  user.press("OKButton");
+  dialogs.chooseFile((home / "taken.tmt").string());
+  answer(kCancel);
+  k72("salir");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_TRUE(open());
+}
+
+TEST_F(JobsTest, SaveAsTakesTheJobExtensionAndTheFolder) {
+  const std::string chosen = (home / "plan.v2.txt").string();
+  dialogs.chooseFile(chosen);
+  k72("salvarComo");
+  EXPECT_TRUE(fs::exists(home / "plan.v2.tmt"));
+  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(),
+            home.path().string());
+  EXPECT_EQ(dialogs.fileRequests().back().request.folder, home.path().string());
+  // Saving an untitled job with "salvar" asks for a name; cancelling leaves it untitled.
+  k72("nuevo");
+  changeDrawing();
+  dialogs.cancel();
+  k72("salvar");
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+  EXPECT_TRUE(programState().DebeGuardar);
+}
+
+}  // namespace
+}  // namespace calvian

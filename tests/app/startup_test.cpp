@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "mainwin/propmuestrologo_export.h"
+#include "platform/graphics/units.h"
+#include "platform/value/mat_file.h"
+#include "started_program.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+class StartupTest : public test::StartedProgramTest {};
+
+TEST_F(StartupTest, FirstStartAsksForTheLanguageAndWritesTheDefaults) {
+  std::string question;
+  user.then("read", [&] { question = shownTexts(); }).press("Btn2");  // Español
+  k72("start");
+  ASSERT_TRUE(open());
+  EXPECT_NE(question.find("Choose a language / Elija un idioma"), std::string::npos) << question;
+
+  const Value saved = *val::findVariable(val::loadMat(home / "default.mat"), "valoresPorDefecto");
+  EXPECT_EQ(saved.field("Idioma").str(), "ES");
+  EXPECT_EQ(saved.field("ScreenSize").number(0), 1024.0 * 768.0);
+  EXPECT_EQ(saved.field("POSfig"), Value::row({0.1, 0.1, 0.8, 0.8}));
+  EXPECT_EQ(saved.field("UltimosArchivos").numel(), 10u);
+  EXPECT_EQ(title(), "Calvian - [Sin título]");
+
+  ASSERT_GE(console.size(), 3u);
+  EXPECT_EQ(console.front(), "En k72 action es \"start\"");
+  EXPECT_TRUE(consoleHas("En k72 action es \"reubicoBotones\""));
+  EXPECT_TRUE(consoleHas("En k72 action es \"nuevo\""));
+}
+
+TEST_F(StartupTest, ClosingTheLanguageQuestionAsksAgainAndAnotherScreenSizeAsksAnew) {
+  val::Value r = Value::structure();
+  r.setField("ScreenSize", Value(1280.0 * 1024.0));
+  r.setField("Idioma", Value("ES"));
+  val::saveMat(home / "default.mat", {{"valoresPorDefecto", r}});
+  user.close("Language / Idioma").press("Btn1");
+  k72("start");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+}
+
+TEST_F(StartupTest, TheMainWindowOpensAtItsPlaceWithAnEmptyJob) {
+  startProgram();
+  const ProgramState& s = programState();
+  const hg::PixelRect p = hg::pixelPosition(fig());
+  EXPECT_NEAR(p.x, 102.4, 1e-9);
+  EXPECT_NEAR(p.w, 819.2, 1e-9);
+  EXPECT_TRUE(hg::isVisible(fig()));
+  EXPECT_EQ(hg::get(fig(), "Units").str(), "pixels");
+  EXPECT_EQ(hg::get(s.infoHandle, "String").str(), "Welcome to Calvian.");
+  EXPECT_EQ(hg::getappdata(fig(), "layers").cellTexts(), (std::vector<std::string>{"Layer 1"}));
+  EXPECT_EQ(hg::tagOf(ax()), "QUELVARAXES");
+  EXPECT_EQ(hg::get(ax(), "XTickLabel").numel(), 0u);
+
+  // The empty job: the marker alone, equal scale around [-1 20] x [-1 20], nothing to undo.
+  const hg::Handles d = drawing();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(hg::tagOf(d[0]), "ejesPorDefault");
+  const Value xl = hg::get(ax(), "XLim"), yl = hg::get(ax(), "YLim");
+  const hg::PixelRect box = hg::pixelPosition(ax());
+  EXPECT_NEAR((xl.number(1) - xl.number(0)) / (yl.number(1) - yl.number(0)), box.w / box.h, 1e-9);
+  EXPECT_LE(xl.number(0), -1);
+  EXPECT_LE(yl.number(0), -1);
+  EXPECT_EQ(hg::get(s.BTNUndo, "Enable").str(), "off");
+  EXPECT_FALSE(s.DebeGuardar);
+
+  // The logo window of the start-up is gone, and the helpers' settings are written.
+  EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().tag("banner")).empty());
+  EXPECT_TRUE(std::filesystem::exists(home / "TXT.TXT"));
+  EXPECT_EQ(user.pauses(), 1);
+}
+
+TEST_F(StartupTest, RegisteredToolWindowsAreMadeHiddenAtTheirPlace) {
+  std::vector<std::string> made;
+  auto builder = [&](const char* name) {
+    return [&made, name](const hg::PropList& pairs) {
+      made.push_back(name);
+      EXPECT_EQ(pairs.front().first, "Visible");
+      EXPECT_EQ(pairs.back().second, Value::row({-3, -3, 0.1621, 0.7813}));
+      return hg::create(hg::Type::Figure, hg::kRoot, pairs);
+    };
+  };
+  registerToolWindow(
+      {5, "POSmenucnivel", "PROGRAMA", &ProgramState::mdt_fig, builder("second"), {}});
+  registerToolWindow({1,
+                      "POSmenucnivel",
+                      "PROGRAMA",
+                      &ProgramState::cniv_fig,
+                      builder("first"),
+                      {{"tag", "contours"}}});
+  startProgram();
+  EXPECT_EQ(made, (std::vector<std::string>{"first", "second"}));
+  const hg::Handle w = programState().cniv_fig;
+  ASSERT_TRUE(hg::ishandle(w));
+  EXPECT_FALSE(hg::isVisible(w));
+  EXPECT_EQ(hg::tagOf(w), "contours");
+  EXPECT_EQ(hg::get(w, "Position"), Value::row({0.5, 0.07, 0.1621, 0.7813}));
+  EXPECT_EQ(hg::get(w, "CloseRequestFcn").str(), "cerrarfigs");
+  EXPECT_EQ(hg::get(w, "KeyPressFcn").str(), "k72('teclazo')");
+  EXPECT_TRUE(hg::ishandle(programState().mdt_fig));
+}
+
+TEST_F(StartupTest, LogoWindowIsCentredWithAFiftyPixelMargin) {
+  const auto a = logoWindowPosition(1024, 768, 200, 300);
+  EXPECT_EQ(a, (std::array<double, 4>{312, 234, 400, 300}));
+  const auto b = logoWindowPosition(1024, 768, 120, 300);
+  EXPECT_EQ(b, (std::array<double, 4>{312, 274, 400, 220}));
+  programState().TEXTOS = englishTexts();
+  const hg::Handle w = propmuestrologo_export({{"name", "Calvian"}, {"tag", "banner"}});
+  EXPECT_EQ(hg::get(w, "Name").str(), "Calvian");
+  EXPECT_EQ(hg::get(w, "Resize").str(), "off");
+  EXPECT_EQ(hg::get(w, "MenuBar").str(), "none");
+  EXPECT_EQ(propmuestrologo_export({{"name", "again"}}), w);  // one window at a time
+}
+
+TEST_F(StartupTest, AMissingLanguageFileIsReportedAndEnglishIsUsed) {
+  writeDefaults("FR");
+  std::string shown;
+  user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
+  k72("start");
+  ASSERT_TRUE(open());
+  EXPECT_NE(shown.find("FR.mat is missing"), std::string::npos) << shown;
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+}
+
+TEST_F(StartupTest, AnUnusableUserFolderEndsTheStartCleanlyWithAnError) {
+  const auto blocker = home.write("not-a-folder", "x");
+  test::EnvVar badHome("CALVIAN_HOME", (blocker / "calvian").string());
+  std::string shown;
+  user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
+  k72("start");
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_NE(shown.find("Calvian cannot start."), std::string::npos) << shown;
+  EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).empty());
+}
+
+TEST_F(StartupTest, ACommandLineArgumentThatIsAJobOpensItAndAnyOtherStartsNormally) {
+  writeDefaults();
+  startWithArgument("no-such-thing");
+  ASSERT_TRUE(open());
+  EXPECT_TRUE(consoleHas("\"no-such-thing\" is neither a file nor an action"));
+  drawPoint(1, 2, 3);
+  dialogs.chooseFile((home / "arg.tmt").string());
+  k72("salvarComo");
+  k72("salir");
+  ASSERT_FALSE(open());
+
+  startWithArgument((home / "arg.tmt").string());
+  ASSERT_TRUE(open());
+  EXPECT_EQ(title(), "Calvian - [" + (home / "arg.tmt").string() + "]");
+  EXPECT_EQ(drawing().size(), 2u);  // the marker and the point
+}
+
+}  // namespace
+}  // namespace calvian

@@ -1,0 +1,68 @@
+#include "mainwin/newlim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace calvian {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Case {
+  const char* what;
+  Limits x, y;
+  double ratio;  // width / height of the box
+  Limits wantX, wantY;
+};
+
+// A box of the given ratio, split between the axes position and the window as callers pass it.
+AxisLimits run(const Case& c) {
+  const Rect caja{0.1, 0.1, 0.5, 0.5};
+  const Rect window{0, 0, 400 * c.ratio, 400};
+  const auto out = newlim(c.x, c.y, caja, window);
+  EXPECT_TRUE(out.has_value()) << c.what;
+  return out.value_or(AxisLimits{});
+}
+
+TEST(Newlim, EqualScaleLimitsKeepTheWantedBoxAndItsCentre) {
+  const Case cases[] = {
+      {"wider than a square box", {0, 20}, {0, 10}, 1, {0, 20}, {-5, 15}},
+      {"shape of the box taken as it is", {0, 20}, {0, 10}, 2, {0, 20}, {0, 10}},
+      {"x widened for a wide box", {-10, 10}, {-8, 8}, 2, {-16, 16}, {-8, 8}},
+      {"zero y span: y takes the x span", {0, 10}, {5, 5}, 2, {0, 10}, {2.5, 7.5}},
+      {"zero x span: x takes the y span", {3, 3}, {0, 4}, 0.5, {2, 4}, {0, 4}},
+      {"one point: a span of one unit about it", {7, 7}, {2, 2}, 2, {6, 8}, {1.5, 2.5}},
+  };
+  for (const Case& c : cases) {
+    const AxisLimits out = run(c);
+    EXPECT_DOUBLE_EQ(out.x[0], c.wantX[0]) << c.what;
+    EXPECT_DOUBLE_EQ(out.x[1], c.wantX[1]) << c.what;
+    EXPECT_DOUBLE_EQ(out.y[0], c.wantY[0]) << c.what;
+    EXPECT_DOUBLE_EQ(out.y[1], c.wantY[1]) << c.what;
+    // Equal scale: the spans have the box's ratio.
+    EXPECT_NEAR((out.x[1] - out.x[0]) / (out.y[1] - out.y[0]), c.ratio, 1e-12) << c.what;
+  }
+}
+
+TEST(Newlim, OrderOfTheTwoPositionsMakesNoDifference) {
+  const Rect caja{0.15, 0.1, 0.83, 0.88}, window{10, 20, 1000, 700};
+  const auto a = newlim({0, 50}, {0, 10}, caja, window);
+  const auto b = newlim({0, 50}, {0, 10}, window, caja);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->x, b->x);
+  EXPECT_EQ(a->y, b->y);
+}
+
+TEST(Newlim, NonFiniteInputGivesNoLimitsSoTheCallerKeepsItsOwn) {
+  const Rect caja{0, 0, 1, 1}, window{0, 0, 400, 300};
+  EXPECT_FALSE(newlim({kInf, -kInf}, {kInf, -kInf}, caja, window));  // limits of nothing
+  EXPECT_FALSE(newlim({0, kNaN}, {0, 1}, caja, window));
+  EXPECT_FALSE(newlim({0, 1}, {0, 1}, caja, {0, 0, 400, 0}));  // a window of no height
+  EXPECT_FALSE(newlim({0, 1}, {0, 1}, caja, {0, 0, 0, 300}));  // nor width
+}
+
+}  // namespace
+}  // namespace calvian

@@ -1,0 +1,172 @@
+#include "mainwin/undo_redo.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "program_test_support.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+class UndoRedoTest : public test::ProgramTest {
+ protected:
+  UndoRedoTest() {
+    ProgramState& s = programState();
+    s.TEXTOS = englishTexts();
+    s.fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+    s.ax = hg::create(hg::Type::Axes, s.fig);
+    s.BTNUndo = hg::create(hg::Type::Uicontrol, s.fig, {{"Tag", "INFOnadaParaDeshacer"}});
+    s.BTNRedo = hg::create(hg::Type::Uicontrol, s.fig, {{"Tag", "INFOnadaParaRehacer"}});
+    for (int i = 0; i < 3; ++i)
+      lines.push_back(hg::create(hg::Type::Line, s.ax,
+                                 {{"XData", Value::row({0, 1})}, {"YData", Value::row({double(i), double(i)})}}));
+  }
+
+  // The pair of a selection change of one object: undo deselects, redo selects.
+  static std::pair<Value, Value> selection(hg::Handle h, const char* op = "seleccionar") {
+    Value u = Value::structure(), r = Value::structure();
+    u.setField("handles", Value(h));
+    u.setField("selected", Value("off"));
+    u.setField("tip", Value(std::string("UNDO") + op));
+    r.setField("handles", Value(h));
+    r.setField("selected", Value("on"));
+    r.setField("tip", Value(std::string("REDO") + op));
+    return {u, r};
+  }
+
+  static std::string selected(hg::Handle h) { return hg::get(h, "Selected").str(); }
+  static std::string tag(hg::Handle h) { return hg::tagOf(h); }
+  static std::string enable(hg::Handle h) { return hg::get(h, "Enable").str(); }
+
+  void press(bool undoing) {
+    storeUndoLists(undoing ? undo(programUndoLists()) : redo(programUndoLists()));
+  }
+
+  hg::Handles lines;
+};
+
+TEST_F(UndoRedoTest, AGroupIsUndoneAndRedoneAsOne) {
+  for (hg::Handle h : lines) hg::set(h, "Selected", Value("on"));
+  recordUndo({selection(lines[0], "seleccionarTodo"), selection(lines[1], "seleccionarTodo"),
+              selection(lines[2], "seleccionarTodo")});
+  const ProgramState& s = programState();
+  ASSERT_EQ(s.undoList.size(), 4u);
+  EXPECT_EQ(s.undoList[3].field("step").number(0), 3);
+  EXPECT_EQ(tag(s.BTNUndo), "UNDOseleccionarTodo");
+  EXPECT_EQ(enable(s.BTNRedo), "off");
+  EXPECT_TRUE(s.DebeGuardar);
+
+  press(true);
+  EXPECT_EQ(s.undoList.size(), 1u);
+  for (hg::Handle h : lines) EXPECT_EQ(selected(h), "off");
+  // Each redo entry keeps the undo entry it puts back.
+  EXPECT_EQ(s.redoList[1].field("undoTask").field("step").number(0), 1);
+  EXPECT_EQ(s.redoList[3].field("undoTask").field("step").number(0), 3);
+  press(true);  // only the floor is left: nothing happens
+  EXPECT_EQ(s.undoList.size(), 1u);
+
+  press(false);
+  EXPECT_EQ(s.undoList.size(), 4u);
+  for (hg::Handle h : lines) EXPECT_EQ(selected(h), "on");
+  press(false);  // nothing left to redo
+  EXPECT_EQ(s.undoList.size(), 4u);
+}
+
+TEST_F(UndoRedoTest, ASingleEntryAfterAGroupIsUndoneByItself) {
+  recordUndo({selection(lines[0]), selection(lines[1])});
+  recordUndo({selection(lines[2])});
+  for (hg::Handle h : lines) hg::set(h, "Selected", Value("on"));
+  press(true);
+  EXPECT_EQ(selected(lines[2]), "off");
+  EXPECT_EQ(selected(lines[0]), "on");
+  press(true);
+  EXPECT_EQ(selected(lines[0]), "off");
+  EXPECT_EQ(selected(lines[1]), "off");
+  // Redo stops before the next group.
+  press(false);
+  EXPECT_EQ(selected(lines[0]), "on");
+  EXPECT_EQ(selected(lines[1]), "on");
+  EXPECT_EQ(selected(lines[2]), "off");
+}
+
+TEST_F(UndoRedoTest, APushCutsTheRedoListFirst) {
+  recordUndo({selection(lines[0])});
+  recordUndo({selection(lines[1])});
+  press(true);
+  press(true);
+  ProgramState& s = programState();
+  EXPECT_EQ(s.redoList.size(), 3u);
+  s.letrerito.clear();  // no tooltip pair: the cut still happens
+  recordUndo({selection(lines[2], "eliminar")});
+  EXPECT_EQ(s.undoList.size(), 2u);
+  EXPECT_EQ(s.redoList.size(), 2u);
+  EXPECT_EQ(tag(s.BTNUndo), "UNDOeliminar");
+  EXPECT_EQ(tag(s.BTNRedo), "INFOnadaParaRehacer");
+  EXPECT_EQ(enable(s.BTNRedo), "off");
+  press(false);  // the dropped entries are gone for good
+  EXPECT_EQ(s.undoList.size(), 2u);
+}
+
+TEST_F(UndoRedoTest, AnEntryWhoseObjectsAreGoneIsSkipped) {
+  recordUndo({selection(lines[0])});
+  recordUndo({selection(lines[1])});
+  hg::set(lines[0], "Selected", Value("on"));
+  hg::deleteObject(lines[1]);
+  press(true);  // the dead entry is passed over, the one before it undone
+  const ProgramState& s = programState();
+  EXPECT_EQ(s.undoList.size(), 1u);
+  EXPECT_EQ(selected(lines[0]), "off");
+  EXPECT_TRUE(s.redoList[2].hasField("undoTask"));
+}
+
+TEST_F(UndoRedoTest, DeleteHidesAndMarksAndAssignRestoresTheDams) {
+  hg::set(lines[0], "UserData", Value(3.0));
+  Value u = Value::structure(), r = Value::structure();
+  u.setField("handles", Value::row({lines[0], lines[1]}));
+  u.setField("action", Value("delete"));
+  r.setField("handles", Value::row({lines[0], lines[1]}));
+  r.setField("userdata", Value(3.0));
+  r.setField("visible", Value("on"));
+  Value a = Value::structure();
+  a.setField("action", Value("assign"));
+  a.setField("variable", Value("Represas"));
+  a.setField("value", Value());
+  Value ra = Value::structure();
+  ra.setField("action", Value("assign"));
+  ra.setField("variable", Value("Represas"));
+  ra.setField("value", Value::row({7, 8}));
+  programState().Represas = Value::row({7, 8});
+  recordUndo({{u, r}, {a, ra}});
+  press(true);
+  EXPECT_FALSE(hg::isVisible(lines[0]));
+  EXPECT_EQ(hg::userDataOf(lines[1]).number(0), -2);
+  EXPECT_TRUE(programState().Represas.isEmpty());
+  press(false);
+  EXPECT_TRUE(hg::isVisible(lines[1]));
+  EXPECT_EQ(hg::userDataOf(lines[1]).number(0), 3);
+  EXPECT_EQ(programState().Represas.toVector(), (std::vector<double>{7, 8}));
+}
+
+TEST_F(UndoRedoTest, ButtonsFollowTheLists) {
+  UndoLists l;
+  l = updateBTNundoRedo(l);
+  const ProgramState& s = programState();
+  EXPECT_EQ(tag(s.BTNUndo), "INFOnadaParaDeshacer");
+  EXPECT_EQ(tag(s.BTNRedo), "INFOnadaParaRehacer");
+  recordUndo({selection(lines[0])});
+  press(true);
+  storeUndoLists(updateBTNundoRedo(programUndoLists()));
+  EXPECT_EQ(tag(s.BTNUndo), "INFOnadaParaDeshacer");
+  EXPECT_EQ(tag(s.BTNRedo), "REDOseleccionar");
+  EXPECT_EQ(enable(s.BTNRedo), "on");
+  resetUndoLists();
+  EXPECT_EQ(s.undoList.size(), 1u);
+  EXPECT_EQ(enable(s.BTNUndo), "off");
+}
+
+}  // namespace
+}  // namespace calvian
