@@ -4,23 +4,10 @@
 
 namespace calvian {
 
-namespace {
-
-// Prepends a path without vector::insert at the front, which trips a false -Wrestrict in GCC 12.
-std::vector<std::string> withFirst(const std::string& path, const std::vector<std::string>& rest) {
-  std::vector<std::string> out;
-  out.reserve(rest.size() + 1);
-  out.push_back(path);
-  out.insert(out.end(), rest.begin(), rest.end());
-  return out;
-}
-
-}  // namespace
-
 std::vector<std::string> moveToFront(std::vector<std::string> list, const std::string& path,
                                      std::size_t n) {
   if (list.size() < n) list.resize(n, "1");
-  list = withFirst(path, list);
+  list.insert(list.begin(), path);
   for (std::size_t i = n; i >= 2; --i) {
     if (list[i - 1] != path) continue;
     list.erase(list.begin() + static_cast<long>(i - 1));
@@ -32,7 +19,7 @@ std::vector<std::string> moveToFront(std::vector<std::string> list, const std::s
 
 std::vector<std::string> markInPlace(std::vector<std::string> list, const std::string& path,
                                      std::size_t n) {
-  list = withFirst(path, list);
+  list.insert(list.begin(), path);
   for (std::size_t i = n + 1; i >= 2; --i)
     if (i - 1 < list.size() && list[i - 1] == path) list[i - 1] = "1";
   list.resize(n, "1");

@@ -1,4 +1,6 @@
 #include "app/shell_actions.h"
+#include "mainwin/informacion.h"
+#include "remote/remote_status.h"
 
 namespace calvian {
 
@@ -6,6 +8,9 @@ namespace calvian {
 // one call per subsystem, as it is built: the terrain model, contours, profiles and volumes,
 // property dialogs and the 3-D view their tool windows (registerToolWindow), profiles, drop paths
 // and dams their job steps (registerJobDiscardStep, registerNewJobStep, registerReopenStep).
-void installSubsystems() {}
+void installSubsystems() {
+  // The calculation client reports its waits and failures in the status line.
+  remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
+}
 
 }  // namespace calvian

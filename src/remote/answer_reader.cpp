@@ -1,0 +1,138 @@
+#include "remote/answer_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "platform/value/error.h"
+#include "platform/value/text_number.h"
+
+namespace calvian::remote {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readWholeFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Error("The answer file " + file.string() + " cannot be read");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
+
+std::string_view trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool sameWord(std::string_view a, std::string_view lowerCase) {
+  if (a.size() != lowerCase.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (char(std::tolower(static_cast<unsigned char>(a[i]))) != lowerCase[i]) return false;
+  return true;
+}
+
+std::optional<double> numberOf(std::string_view s) {
+  const bool negative = !s.empty() && s.front() == '-';
+  std::string_view magnitude = (negative || (!s.empty() && s.front() == '+')) ? s.substr(1) : s;
+  if (sameWord(magnitude, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (sameWord(magnitude, "inf"))
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
+  if (magnitude.empty() || magnitude.front() == '-' || magnitude.front() == '+')
+    return std::nullopt;
+  double value = 0;
+  const auto [end, ec] =
+      std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
+  if (ec != std::errc() || end != magnitude.data() + magnitude.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string firstAnswerLine(const fs::path& answerFile) {
+  std::string text = readWholeFile(answerFile);
+  const std::size_t lf = text.find('\n');
+  if (lf != std::string::npos) text.resize(lf);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+bool isErrorLine(std::string_view firstLine) {
+  return firstLine.size() >= 5 && firstLine.substr(0, 5) == "error";
+}
+
+std::vector<double> myload(const fs::path& answerFile) {
+  const std::string text = readWholeFile(answerFile);
+  std::vector<double> numbers;
+  std::size_t start = 0, lineNumber = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    ++lineNumber;
+    const std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+    if (line.empty()) continue;
+    if (const std::optional<double> n = numberOf(line))
+      numbers.push_back(*n);
+    else if (lineNumber != 1)
+      throw Error("Line " + std::to_string(lineNumber) + " of the answer (\"" + std::string(line) +
+                  "\") is not a number");
+  }
+  return numbers;
+}
+
+void replaceMissingValues(std::vector<double>& answer) {
+  for (double& v : answer)
+    if (v == kMissingValue) v = std::numeric_limits<double>::quiet_NaN();
+}
+
+AnswerCursor::AnswerCursor(std::span<const double> answer, std::string client)
+    : answer_(answer), client_(std::move(client)) {}
+
+void AnswerCursor::require(double count, std::string_view output) const {
+  if (count > double(answer_.size() - next_))
+    throw Error("The answer of " + client_ + " ends before \"" + std::string(output) +
+                "\": it needs " + val::num2str(count) + " more numbers after number " +
+                std::to_string(next_) + " of " + std::to_string(answer_.size()));
+}
+
+double AnswerCursor::number(std::string_view output) {
+  require(1, output);
+  return answer_[next_++];
+}
+
+std::size_t AnswerCursor::size(std::string_view output) {
+  const double v = number(output);
+  if (!(v >= 0) || v != std::floor(v) || v > 9.0e15)
+    throw Error("The answer of " + client_ + " gives \"" + std::string(output) + "\" the size " +
+                val::num2str(v) + ", which is not a count");
+  return std::size_t(v);
+}
+
+val::Value AnswerCursor::matrix(std::size_t m, std::size_t n, std::string_view output) {
+  require(double(m) * double(n), output);
+  std::vector<double> columnMajor(m * n);
+  for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t j = 0; j < n; ++j) columnMajor[j * m + i] = answer_[next_ + i * n + j];
+  next_ += m * n;
+  return val::Value::matrix(m, n, std::move(columnMajor));
+}
+
+std::vector<double> AnswerCursor::numbers(std::size_t m, std::string_view output) {
+  require(double(m), output);
+  std::vector<double> values(answer_.begin() + std::ptrdiff_t(next_),
+                             answer_.begin() + std::ptrdiff_t(next_ + m));
+  next_ += m;
+  return values;
+}
+
+}  // namespace calvian::remote

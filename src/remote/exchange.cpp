@@ -1,0 +1,169 @@
+#include "remote/exchange.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+#include "app/program_state.h"
+#include "platform/graphics/external_program.h"
+#include "platform/graphics/waits.h"
+#include "platform/value/error.h"
+#include "remote/answer_reader.h"
+#include "remote/elapsed_time.h"
+#include "remote/exchange_folders.h"
+#include "remote/remote_status.h"
+
+namespace calvian::remote {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{500};
+constexpr std::chrono::milliseconds kSlice{10};
+
+bool& underWay() {
+  static bool busy = false;
+  return busy;
+}
+
+// Marks the exchange as under way for the life of the object.
+struct UnderWay {
+  UnderWay() { underWay() = true; }
+  ~UnderWay() { underWay() = false; }
+  UnderWay(const UnderWay&) = delete;
+  UnderWay& operator=(const UnderWay&) = delete;
+};
+
+std::string replaced(std::string text, std::string_view token, std::string_view value) {
+  for (std::size_t at = text.find(token); at != std::string::npos;
+       at = text.find(token, at + value.size()))
+    text.replace(at, token.size(), value);
+  return text;
+}
+
+// A failure of the exchange itself: shown in the status line and returned as the error line.
+ExchangeOutcome failure(const std::string& text) {
+  showRemoteStatus(text);
+  return {"error: " + text, {}};
+}
+
+// The last line a helper wrote to its error stream: usually why it stopped.
+std::string lastLine(const std::string& text) {
+  const std::size_t end = text.find_last_not_of("\r\n \t");
+  if (end == std::string::npos) return "";
+  const std::size_t breakBefore = text.find_last_of("\r\n", end);
+  const std::size_t start = breakBefore == std::string::npos ? 0 : breakBefore + 1;
+  return text.substr(start, end - start + 1);
+}
+
+void writeRequest(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) throw Error("The request file " + file.string() + " cannot be written");
+}
+
+void removeQuietly(const fs::path& file) {
+  std::error_code ignored;
+  fs::remove(file, ignored);
+}
+
+void removeOrFail(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (ec) throw Error("The exchange file " + file.string() + " cannot be deleted: " + ec.message());
+}
+
+void copyRequest(const fs::path& dir) {
+  std::error_code ec;
+  fs::copy_file(dir / kRequestFile, dir / kRequestCopyFile, fs::copy_options::overwrite_existing,
+                ec);
+  if (ec) throw Error("The request cannot be copied to " + (dir / kRequestCopyFile).string());
+}
+
+bool present(const fs::path& file) {
+  std::error_code ignored;
+  return fs::exists(file, ignored);
+}
+
+// One turn of the wait: half a second with the windows running. An event loop that returns at
+// once (headless, scripted) would make this a busy loop, so the rest of the half second passes
+// here, cut short when the helper is done.
+void waitOneTurn(hg::ExternalProgram& helper, const fs::path& marker) {
+  const Clock::time_point start = Clock::now();
+  hg::pause(std::chrono::duration<double>(kPollInterval).count());
+  while (Clock::now() - start < kPollInterval && !present(marker) && !helper.finished())
+    std::this_thread::sleep_for(kSlice);
+}
+
+// Waits for the marker, showing the elapsed time; an error text when the helper ended without it.
+std::string awaitMarker(hg::ExternalProgram& helper, const std::string& name,
+                        const fs::path& marker) {
+  const Clock::time_point t0 = Clock::now();
+  while (!present(marker)) {
+    if (helper.finished() && !present(marker)) {
+      std::string text = replaced(texto("ERRORAyudanteSinRespuesta"), "{programa}", name);
+      text = replaced(std::move(text), "{estado}", helper.exitStatus().describe());
+      const std::string said = lastLine(helper.errorOutput());
+      return said.empty() ? text : text + ": " + said;
+    }
+    waitOneTurn(helper, marker);
+    const double e = std::chrono::duration<double>(Clock::now() - t0).count();
+    showRemoteStatus(replaced(texto("INFOTiempoTranscurrido"), "%%%", elapsedTimeText(e)));
+  }
+  return "";
+}
+
+}  // namespace
+
+bool exchangeUnderWay() {
+  return underWay();
+}
+
+void removeMarkerQuietly() {
+  removeQuietly(exchangeDir() / kMarkerFile);
+}
+
+ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request) {
+  if (underWay()) return failure(texto("ERRORCalculoRemotoEnCurso"));
+  const UnderWay guard;
+
+  const fs::path dir = exchangeDir();
+  const fs::path requestFile = dir / kRequestFile, copyFile = dir / kRequestCopyFile,
+                 marker = dir / kMarkerFile;
+  writeRequest(requestFile, request);
+  if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
+  if (present(marker)) removeOrFail(marker);
+  if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);
+
+  std::unique_ptr<hg::ExternalProgram> helper;
+  try {
+    helper = hg::startProgram({helperDir() / plan.helper, {texto("webservices")}, dir});
+  } catch (const Error& e) {
+    std::string text = replaced(texto("ERRORAyudanteNoArranca"), "{programa}", plan.helper);
+    return failure(replaced(std::move(text), "{motivo}", e.what()));
+  }
+  if (const std::string died = awaitMarker(*helper, plan.helper, marker); !died.empty())
+    return failure(died);
+  if (plan.deleteMarkerAfterWait) removeOrFail(marker);
+
+  ExchangeOutcome outcome;
+  const std::string firstLine = firstAnswerLine(requestFile);
+  if (isErrorLine(firstLine)) {
+    outcome.errorLine = firstLine;
+    return outcome;
+  }
+  const bool hasCopy = plan.copy != ExchangePlan::RequestCopy::None;
+  if (hasCopy && plan.removeCopyBeforeLoad) removeOrFail(copyFile);
+  outcome.answer = myload(requestFile);
+  replaceMissingValues(outcome.answer);
+  if (hasCopy && !plan.removeCopyBeforeLoad) removeOrFail(copyFile);
+  if (plan.removeRequest) removeOrFail(requestFile);
+  return outcome;
+}
+
+}  // namespace calvian::remote

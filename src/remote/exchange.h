@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The one exchange every calculation client runs with its helper program: the request is
+// written to TEMPORAL in the exchange folder, the helper is started there (no shell), the client
+// polls for the marker END.txt every half second while the windows keep running and the status
+// line shows the elapsed time, then reads the first answer line and the answer numbers.
+namespace calvian::remote {
+
+inline constexpr const char* kRequestFile = "TEMPORAL";
+inline constexpr const char* kRequestCopyFile = "temporal.txt";
+inline constexpr const char* kMarkerFile = "END.txt";
+
+// Where a client departs from the common order of the exchange.
+struct ExchangePlan {
+  // The helper program, a file name in the helper folder ("tavrop").
+  std::string helper;
+  // Whether the request is copied to temporal.txt, before or after a stale marker is removed.
+  enum class RequestCopy { None, BeforeMarkerRemoval, AfterMarkerRemoval };
+  RequestCopy copy = RequestCopy::None;
+  // Whether the marker is deleted as soon as the wait is over.
+  bool deleteMarkerAfterWait = true;
+  // Whether temporal.txt goes before the answer numbers are read (else after).
+  bool removeCopyBeforeLoad = true;
+  // Whether TEMPORAL is removed once the answer numbers are read.
+  bool removeRequest = true;
+};
+
+// What came back. A failed exchange has an error line: the helper's own (its first answer line
+// began with "error"), or the client's when the exchange was refused, the helper could not be
+// started or it ended without its marker; the request and answer files then stay as they are.
+struct ExchangeOutcome {
+  std::string errorLine;
+  // The answer numbers, the missing-value number already turned into NaN.
+  std::vector<double> answer;
+
+  bool failed() const { return !errorLine.empty(); }
+};
+
+// Runs one exchange. Only one can be under way: a second one started meanwhile (from a callback
+// that runs during the wait) is refused with a message in the status line and touches no file.
+// Throws calvian::Error when the request cannot be written or the answer numbers cannot be read.
+ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request);
+
+// Whether an exchange is waiting for its helper.
+bool exchangeUnderWay();
+
+// Deletes the marker when it exists; a failure is ignored.
+void removeMarkerQuietly();
+
+}  // namespace calvian::remote

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/numeric/contour_matrix.h"
+#include "remote/credentials.h"
+#include "remote/drift_codes.h"
+
+// The request file of an exchange: plain text, one value per line, every line ended by a single
+// CR (no LF anywhere), the two credential lines first.
+namespace calvian::remote {
+
+// A real as a request line: the shortest text that reads back to the same double ("20", "0.5",
+// "0.1", "1e+20"), NaN as "NaN", the infinities as "Inf" and "-Inf".
+std::string realLine(double value);
+
+// An integer field's line: a whole number in plain digits; a value with a fractional part in
+// exponent notation with six decimals ("2.500000e+00"); NaN and the infinities as words.
+std::string integerLine(double value);
+
+class RequestWriter {
+ public:
+  explicit RequestWriter(const Credentials& credentials);
+
+  RequestWriter& text(std::string_view text);
+  RequestWriter& integer(double value);
+  RequestWriter& real(double value);
+  // An empty value gives the line "[]".
+  RequestWriter& real(const std::optional<double>& value);
+  // A count line, then one real line per element.
+  RequestWriter& vector(std::span<const double> values);
+  // A 2 x N array: the count N, row 1, the count N again, row 2.
+  RequestWriter& twoRows(const num::ContourMatrix& rows);
+  // A drift field of the integer kind: a number as its integer line, a text as the codes of its
+  // characters, one line each.
+  RequestWriter& integerDrift(const DriftField& field);
+  // A drift field of the real kind: a number as its real line, a text as it is.
+  RequestWriter& realDrift(const DriftField& field);
+
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  void line(std::string_view text);
+
+  std::string bytes_;
+};
+
+}  // namespace calvian::remote

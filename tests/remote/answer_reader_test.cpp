@@ -1,0 +1,106 @@
+// Reading answers: the error-line rule, the answer numbers, blocks and the elapsed-time text.
+#include "remote/answer_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/value/error.h"
+#include "remote/elapsed_time.h"
+#include "remote_test_support.h"
+
+namespace calvian::remote::test {
+namespace {
+
+TEST(ErrorLine, OnlyALowerCaseErrorOfFiveCharactersOrMoreCounts) {
+  const struct {
+    const char* line;
+    bool error;
+  } cases[] = {
+      {"error", true},
+      {"error: the data points do not enclose an area", true},
+      {"errors everywhere", true},
+      {"Error: capital", false},
+      {"erro", false},
+      {"", false},
+      {"OK", false},
+      {" error", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isErrorLine(c.line), c.error) << '"' << c.line << '"';
+}
+
+class AnswerFile : public ::testing::Test {
+ protected:
+  RemoteSandbox sandbox;
+  fs::path file = sandbox.exchange() / "TEMPORAL";
+};
+
+TEST_F(AnswerFile, FirstLineEndsAtTheLineFeed) {
+  writeFile(file, "error: bad request\r\n1\n2\n");
+  EXPECT_EQ(firstAnswerLine(file), "error: bad request");
+  writeFile(file, "");
+  EXPECT_EQ(firstAnswerLine(file), "");
+  EXPECT_FALSE(isErrorLine(firstAnswerLine(file)));
+}
+
+TEST_F(AnswerFile, MyloadSkipsTheStatusLineAndReadsEveryNumber) {
+  writeFile(file, "OK\n2\n-3.5\n\n1e-300\n123412341234\nNaN\n-Inf\r\n");
+  std::vector<double> numbers = myload(file);
+  ASSERT_EQ(numbers.size(), 6u);
+  EXPECT_EQ(numbers[1], -3.5);
+  EXPECT_EQ(numbers[2], 1e-300);
+  EXPECT_EQ(numbers[3], kMissingValue);
+  EXPECT_TRUE(std::isnan(numbers[4]));
+  EXPECT_EQ(numbers[5], -std::numeric_limits<double>::infinity());
+  replaceMissingValues(numbers);
+  EXPECT_TRUE(std::isnan(numbers[3]));
+  EXPECT_EQ(numbers[0], 2);
+
+  writeFile(file, "");
+  EXPECT_TRUE(myload(file).empty());
+}
+
+TEST_F(AnswerFile, MyloadRefusesAWordAmongTheNumbers) {
+  writeFile(file, "OK\n1\nbanana\n");
+  EXPECT_THROW(myload(file), Error);
+  EXPECT_THROW(myload(sandbox.exchange() / "missing"), Error);
+}
+
+TEST(AnswerCursor, BlocksAreFilledRowByRow) {
+  const std::vector<double> answer{1, 2, 3, 4, 5, 6, 7};
+  AnswerCursor cursor(answer, "test");
+  EXPECT_EQ(cursor.matrix(2, 3, "m"), rowsValue({{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(cursor.position(), 6u);
+  EXPECT_THROW(cursor.matrix(1, 2, "tail"), Error);
+}
+
+TEST(AnswerCursor, SizesMustBeCountsAndTheAnswerLongEnough) {
+  const std::vector<double> answer{2.5, -1, std::nan(""), 1e300};
+  AnswerCursor cursor(answer, "test");
+  for (int k = 0; k < 4; ++k) EXPECT_THROW(cursor.size("m"), Error) << k;
+  const std::vector<double> short_{3, 3, 1};
+  AnswerCursor second(short_, "test");
+  const std::size_t m = second.size("m"), n = second.size("n");
+  try {
+    second.matrix(m, n, "block");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"block\""), std::string::npos) << e.what();
+  }
+}
+
+TEST(ElapsedTime, HoursMinutesSecondsOfTwoDigits) {
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0, "00:00:00"},          {0.9, "00:00:00"},
+      {59.99, "00:00:59"},      {3 * 3600 + 7 * 60 + 5, "03:07:05"},
+      {86399, "23:59:59"},      {100 * 3600 + 61, "00:01:01"},
+      {123 * 3600, "23:00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(elapsedTimeText(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace
+}  // namespace calvian::remote::test

@@ -1,0 +1,246 @@
+// The exchange with a helper program: files, the wait, and the failures of the exchange itself.
+#include "remote/exchange.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/graphics/event_loop.h"
+#include "platform/graphics/external_program.h"
+#include "platform/value/paths.h"
+#include "remote/calculo_perfiles_call_ws.h"
+#include "remote/call_ws.h"
+#include "remote/fit_call_ws.h"
+#include "remote/gota_call_ws.h"
+#include "remote/mlcv_call_ws.h"
+#include "remote/volumenes_call_ws.h"
+#include "remote_test_support.h"
+
+namespace calvian::remote::test {
+namespace {
+
+const Credentials credentials;
+
+ContourInputs tinInputs() {
+  ContourInputs in;
+  in.tipo = "TIN";
+  return in;
+}
+
+// One client with an answer its decoding accepts, and what the exchange leaves behind.
+struct Lifecycle {
+  const char* helper;
+  std::string answer;
+  std::function<bool()> call;  // true when the call succeeded
+  const char* seenByHelper;    // the working folder when the helper started
+  bool requestKept, markerKept;
+};
+
+std::vector<Lifecycle> lifecycles() {
+  val::Value variograma = val::Value::structure();
+  return {
+      {"tavrop", okAnswer({1, 1, 0, 1, 1, 0, 2, 2, 3, 1, 2, 4, 5}),
+       [] { return !callWS(credentials, tinInputs()).failed(); }, "TEMPORAL\ntemporal.txt\n", false,
+       false},
+      {"tavrop_mlcv", okAnswer({1, 2, 3, 0, 1, 0, 0}),
+       [] { return !mlcv_callWS(credentials, {}, {}, {}, {}).failed(); }, "TEMPORAL\n", false,
+       false},
+      {"tavrop-gota", okAnswer({1, 2, 3, 1, 1, 3, 1, 2, 3}),
+       [variograma] {
+         return !gota_callWS(credentials, {}, {}, {}, {}, {}, variograma, 1, 0).failed();
+       },
+       "TEMPORAL\n", false, true},
+      {"tavrop-perfiles", okAnswer({1, 1, 0, 1, 1, 5, 1, 1, 0, 1, 1, 0}),
+       [] { return !calculoPerfiles_callWS(credentials, ProfileInputs()).failed(); },
+       "TEMPORAL\ntemporal.txt\n", true, false},
+      {"tavrop-volumenes", okAnswer({1, 1, 2, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0}),
+       [] {
+         return volumenes_estandar_callWS(credentials, VolumeInputs()).errText == "No problem";
+       },
+       "TEMPORAL\ntemporal.txt\n", false, false},
+      {"tavrop-mcd", okAnswer({2, 2, 0, 1, 0, 1, 1, 2, 0, 0}),
+       [] {
+         return !fit_mcd_callWS(credentials, {0, 1}, {0, 1}).isChar();
+       },
+       "TEMPORAL\ntemporal.txt\n", false, false},
+      {"tavrop-tls", okAnswer({2, 2, 0, 1, 0, 1, 1, 3, 1, -1, 0}),
+       [] {
+         return !fit_tls_callWS(credentials, {0, 1}, {0, 1}).failed();
+       },
+       "TEMPORAL\ntemporal.txt\n", false, false},
+  };
+}
+
+TEST(ExchangeLifecycle, EachClientLeavesItsOwnFilesBehind) {
+  for (const Lifecycle& c : lifecycles()) {
+    SCOPED_TRACE(c.helper);
+    RemoteSandbox sandbox;
+    sandbox.script(c.helper, c.answer);
+    writeFile(sandbox.exchange() / "END.txt", "");  // a stale marker of an earlier exchange
+    ASSERT_TRUE(c.call());
+    EXPECT_EQ(sandbox.filesSeen(c.helper), c.seenByHelper);
+    EXPECT_EQ(sandbox.argsSeen(c.helper), "local|");
+    std::string cwd = sandbox.cwdSeen(c.helper);
+    cwd.pop_back();  // the line feed
+    EXPECT_TRUE(fs::equivalent(cwd, sandbox.exchange()));
+    EXPECT_EQ(sandbox.inExchange("TEMPORAL"), c.requestKept);
+    EXPECT_FALSE(sandbox.inExchange("temporal.txt"));
+    EXPECT_EQ(sandbox.inExchange("END.txt"), c.markerKept);
+  }
+}
+
+TEST(ExchangeLifecycle, AnErrorLineLeavesTheRequestAndItsCopy) {
+  RemoteSandbox sandbox;
+  sandbox.script("tavrop", "error: the model area is empty\n");
+  const ContourAnswer a = callWS(credentials, tinInputs());
+  ASSERT_TRUE(a.failed());
+  EXPECT_EQ(a.cs.str(), "error: the model area is empty");
+  EXPECT_EQ(readFile(sandbox.exchange() / "TEMPORAL"), "error: the model area is empty\n");
+  EXPECT_TRUE(sandbox.inExchange("temporal.txt"));
+  EXPECT_EQ(readFile(sandbox.exchange() / "temporal.txt"), callWSRequest(credentials, tinInputs()));
+  EXPECT_FALSE(sandbox.inExchange("END.txt"));
+}
+
+TEST(ExchangeWait, TheStatusLineCountsTheElapsedTime) {
+  RemoteSandbox sandbox;
+  sandbox.script("tavrop-tls",
+                 HelperScript::slow(okAnswer({2, 2, 0, 1, 0, 1, 1, 3, 1, -1, 0}), 1.2));
+  ASSERT_FALSE(fit_tls_callWS(credentials, {0, 1}, {0, 1}).failed());
+  ASSERT_GE(sandbox.status.size(), 2u);
+  EXPECT_EQ(sandbox.status.front(), "elapsed 00:00:00");
+  EXPECT_NE(std::find(sandbox.status.begin(), sandbox.status.end(), "elapsed 00:00:01"),
+            sandbox.status.end());
+}
+
+// A launcher whose "program" answers at once, before the client first looks for the marker.
+class InstantHelper : public hg::ExternalProgram {
+ public:
+  explicit InstantHelper(const hg::ProgramStart& start) {
+    writeFile(start.workingDir / "TEMPORAL", okAnswer({2, 2, 0, 1, 0, 1, 0, 0}));
+    writeFile(start.workingDir / "END.txt", "");
+  }
+  bool finished() override { return true; }
+  hg::ExitStatus exitStatus() const override { return {}; }
+  std::string errorOutput() override { return ""; }
+};
+
+TEST(ExchangeWait, AMarkerThereAtTheFirstLookLeavesTheStatusLineAlone) {
+  RemoteSandbox sandbox;
+  std::vector<hg::ProgramStart> started;
+  hg::installProgramLauncher([&](const hg::ProgramStart& start) {
+    started.push_back(start);
+    return std::make_unique<InstantHelper>(start);
+  });
+  const TlsAnswer a = fit_tls_callWS(credentials, {0, 1}, {0, 1});
+  hg::installProgramLauncher({});
+  EXPECT_EQ(a.tls_data, rowsValue({{0, 1}, {0, 1}}));
+  EXPECT_TRUE(sandbox.status.empty());
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].program, sandbox.helpers() / "tavrop-tls");
+  EXPECT_EQ(started[0].arguments, std::vector<std::string>{"local"});
+  EXPECT_EQ(started[0].workingDir, sandbox.exchange());
+}
+
+// An event loop whose pause runs one callback, as a window would while the client waits.
+class CallbackDuringWait : public hg::EventLoop {
+ public:
+  explicit CallbackDuringWait(std::function<void()> callback) : callback_(std::move(callback)) {
+    hg::installEventLoop(this);
+  }
+  ~CallbackDuringWait() override { hg::installEventLoop(nullptr); }
+  void processEvents() override {}
+  void waitUntil(const std::function<bool()>&, std::string_view) override {}
+  void pause(double) override {
+    if (callback_) std::exchange(callback_, nullptr)();
+  }
+  void drawnow() override {}
+
+ private:
+  std::function<void()> callback_;
+};
+
+TEST(ExchangeWait, ASecondCalculationDuringTheWaitIsRefused) {
+  RemoteSandbox sandbox;
+  sandbox.script("tavrop",
+                 HelperScript::slow(okAnswer({1, 1, 0, 1, 1, 0, 2, 2, 3, 1, 2, 4, 5}), 0.3));
+  sandbox.script("tavrop-tls", okAnswer({0, 0, 0, 0}));
+  std::optional<TlsAnswer> second;
+  bool underWayMeanwhile = false;
+  CallbackDuringWait loop([&] {
+    underWayMeanwhile = exchangeUnderWay();
+    second = fit_tls_callWS(credentials, {5, 6}, {7, 8});
+  });
+  const ContourAnswer first = callWS(credentials, tinInputs());
+
+  EXPECT_TRUE(underWayMeanwhile);
+  ASSERT_TRUE(second.has_value());
+  ASSERT_TRUE(second->failed());
+  EXPECT_EQ(second->tls_data.str(), "error: busy");
+  EXPECT_NE(std::find(sandbox.status.begin(), sandbox.status.end(), "busy"), sandbox.status.end());
+  EXPECT_FALSE(sandbox.ran("tavrop-tls"));
+  ASSERT_FALSE(first.failed());
+  EXPECT_EQ(first.cs, val::Value(0.0));
+  EXPECT_EQ(sandbox.request("tavrop"), callWSRequest(credentials, tinInputs()));
+  EXPECT_FALSE(exchangeUnderWay());
+}
+
+TEST(ExchangeFailure, AHelperThatEndsWithoutItsMarkerEndsTheWait) {
+  const struct {
+    int exitCode;
+    const char* errorText;
+    const char* line;
+  } cases[] = {
+      {3, "out of paper", "error: tavrop-mcd ended (exit status 3): out of paper"},
+      {0, "", "error: tavrop-mcd ended (exit status 0)"},
+  };
+  for (const auto& c : cases) {
+    RemoteSandbox sandbox;
+    sandbox.script("tavrop-mcd", HelperScript::dying(c.exitCode, c.errorText));
+    const val::Value result = fit_mcd_callWS(credentials, {0}, {0});
+    ASSERT_TRUE(result.isChar());
+    EXPECT_EQ(result.str(), c.line);
+    EXPECT_EQ(sandbox.status.back(), std::string(c.line).substr(7));
+    EXPECT_FALSE(exchangeUnderWay());
+  }
+}
+
+TEST(ExchangeFailure, AHelperKilledBySignalIsNamedWithTheSignal) {
+  RemoteSandbox sandbox;
+  writeFile(sandbox.helpers() / "tavrop-gota2", "#!/bin/sh\nkill -9 $$\n");
+  ::chmod((sandbox.helpers() / "tavrop-gota2").c_str(), 0755);
+  const DropPathAnswer a =
+      gota_callWS(credentials, {}, {}, {}, {}, {}, val::Value::structure(), -1, 2);
+  ASSERT_TRUE(a.failed());
+  EXPECT_EQ(a.s.str(), "error: tavrop-gota2 ended (signal 9)");
+}
+
+TEST(ExchangeFailure, AHelperThatCannotStartIsReported) {
+  RemoteSandbox sandbox;
+  const VolumeAnswer missing = volumenes_avanzado_callWS(credentials, VolumeInputs());
+  EXPECT_EQ(missing.errText.rfind("error: cannot start tavrop-volumenes: ", 0), 0u)
+      << missing.errText;
+  EXPECT_EQ(sandbox.status.back(), missing.errText.substr(7));
+
+  writeFile(sandbox.helpers() / "tavrop-volumenes", "#!/bin/sh\n");  // not executable
+  const VolumeAnswer refused = volumenes_avanzado_callWS(credentials, VolumeInputs());
+  EXPECT_EQ(refused.errText.rfind("error: cannot start tavrop-volumenes: ", 0), 0u);
+  EXPECT_FALSE(exchangeUnderWay());
+}
+
+TEST(ExchangeFolders, ThePrivateFolderIsOnlyTheUsers) {
+  setExchangeDir({});
+  const fs::path dir = exchangeDir();
+  EXPECT_EQ(exchangeDir(), dir);
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  setHelperDir({});
+  EXPECT_EQ(helperDir(), val::executableDir());
+}
+
+}  // namespace
+}  // namespace calvian::remote::test

@@ -1,0 +1,214 @@
+// The requests the clients write, to the byte.
+#include "remote/request_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "remote/calculo_perfiles_call_ws.h"
+#include "remote/call_ws.h"
+#include "remote/fit_call_ws.h"
+#include "remote/gota_call_ws.h"
+#include "remote/volumenes_call_ws.h"
+#include "remote_test_support.h"
+
+namespace calvian::remote::test {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const Credentials credentials;
+
+TEST(RequestLines, RealsAreShortestRoundTripAndIntegersPlainDigits) {
+  const struct {
+    double value;
+    const char* real;
+    const char* integer;
+  } cases[] = {
+      {20, "20", "20"},
+      {0.5, "0.5", "5.000000e-01"},
+      {0.1, "0.1", "1.000000e-01"},
+      {0.1 + 0.2, "0.30000000000000004", "3.000000e-01"},
+      {-1, "-1", "-1"},
+      {0, "0", "0"},
+      {1234.5678, "1234.5678", "1.234568e+03"},
+      {123412341234, "123412341234", "123412341234"},
+      {1e20, "1e+20", "1.000000e+20"},
+      {kNaN, "NaN", "NaN"},
+      {kInf, "Inf", "Inf"},
+      {-kInf, "-Inf", "-Inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(realLine(c.value), c.real) << c.real;
+    EXPECT_EQ(integerLine(c.value), c.integer) << c.real;
+  }
+}
+
+TEST(RequestLines, DriftFieldsTravelAsCodesAndOtherTextsAsCharacterCodes) {
+  RequestWriter w(credentials);
+  w.integerDrift(polinCode(std::string("hermite ")))
+      .integerDrift(polinCode(std::string("tcheb")))  // no trailing blanks: no family name
+      .integerDrift(polinCode(7.0))
+      .realDrift(polinCode(std::string("laguerre")));
+  EXPECT_EQ(w.bytes(), lines({"calvian", "local", "2", "116", "99", "104", "101", "98", "7", "5"}));
+  EXPECT_EQ(linajeCode("estimated"), 1);
+  EXPECT_EQ(linajeCode("specified"), 0);
+  EXPECT_EQ(linajeCode("calculated"), 0);
+  EXPECT_EQ(linajeCode("supplied"), 0);
+  EXPECT_EQ(linajeCode("Specified"), 1);
+}
+
+ContourInputs tinInputs() {
+  ContourInputs in;
+  in.tipo = "TIN";
+  in.X = {0, 10};
+  in.Y = {0, 5};
+  in.Z = {1, kNaN};
+  in.levels = {0, 0.1, 0.2};
+  in.detail = 20;
+  return in;
+}
+
+TEST(CallWSRequest, TinWritesNoKrigingLinesAndEndsWithTheHoles) {
+  EXPECT_EQ(callWSRequest(credentials, tinInputs()),
+            lines({"calvian", "local", "TIN", "2",   "0",   "10", "2", "0", "5", "2", "1",
+                   "NaN",     "3",     "0",   "0.1", "0.2", "20", "0", "0", "0", "0"}));
+}
+
+TEST(CallWSRequest, KrigingAddsTheVariogramWithThePolinCode) {
+  ContourInputs in = tinInputs();
+  in.tipo = "KRIGEADO";
+  in.X = {};
+  in.Y = {};
+  in.Z = {};
+  in.dentro = {{1234, 0, 1, 0}, {3, 0, 0, 1}};
+  in.variogram.Sill = 1.5;
+  in.variogram.Rango = 100;
+  in.variogram.modelo = 4;
+  in.variogram.P = 1;
+  in.variogram.Polin = std::string("hermite ");
+  in.variogram.b = 0.25;
+  EXPECT_EQ(
+      callWSRequest(credentials, in),
+      lines({"calvian", "local", "KRIGEADO", "0", "0", "0",   "3",   "0", "0.1", "0.2", "20", "4",
+             "1234",    "0",     "1",        "0", "4", "3",   "0",   "0", "1",   "0",   "0",  //
+             "1.5",     "100",   "4",        "1", "2", "NaN", "0.25"}));
+}
+
+TEST(GotaRequest, FieldsInOrderWithPolinAsARealLine) {
+  val::Value variograma = val::Value::structure();
+  variograma.setField("Sill", 2.0);
+  variograma.setField("Range", 50.0);
+  variograma.setField("model", 5.0);
+  variograma.setField("P", 0.0);
+  variograma.setField("Polin", val::Value("monom   "));
+  EXPECT_EQ(gotaRequest(credentials, {5}, {6}, {0, 1}, {0, 1}, {-kInf, 2}, variograma, -1),
+            lines({"calvian", "local", "1",    "5", "1", "6", "2", "0", "1",  "2", "0",
+                   "1",       "2",     "-Inf", "2", "0", "1", "5", "2", "50", "-1"}));
+  for (auto [algoritmo, helper] : {std::pair{0.0, "tavrop-gota"},
+                                   {1.0, "tavrop-gota1"},
+                                   {2.0, "tavrop-gota2"},
+                                   {3.0, "tavrop-gota"},
+                                   {-1.0, "tavrop-gota"}})
+    EXPECT_EQ(dropPathHelper(algoritmo), helper) << algoritmo;
+}
+
+ProfileInputs referenceProfile() {
+  ProfileInputs in;
+  in.xcn = {0, 10};
+  in.ycn = {0, 0};
+  in.X = {1};
+  in.Y = {2};
+  in.Z = {3};
+  in.tipo = 3;
+  in.paso = 0.5;
+  in.dentro = {{123456}, {0}};
+  in.fuera = {{123456}, {0}};
+  return in;
+}
+
+TEST(CalculoPerfilesRequest, ReferenceProfileSendsTheTextPolinAsCharacterCodes) {
+  EXPECT_EQ(
+      calculoPerfilesRequest(credentials, referenceProfile()),
+      lines({"calvian", "local", "2",    "0",    "10", "2",      "0",  "0", "1", "1",      "1", "2",
+             "1",       "3",     "3",    "0.5",  "1",  "123456", "1",  "0", "1", "123456", "1", "0",
+             "1234",    "1234",  "1234", "1234", "49", "50",     "51", "52"}));
+}
+
+TEST(CalculoPerfilesRequest, PolygonBlocksKeepTheirHeaderColumns) {
+  ProfileInputs in = referenceProfile();
+  in.dentro = {{123456, 0, 4, 4, 0}, {4, 0, 0, 4, 4}};
+  in.tipo = 2;
+  in.Sill = 2;
+  in.Rango = 30;
+  in.modelo = 5;
+  in.P = 0;
+  in.Polin = std::string("tcheb   ");
+  EXPECT_EQ(
+      calculoPerfilesRequest(credentials, in),
+      lines({"calvian", "local", "2",   "0",      "10",     "2", "0", "0",  "1", "1", "1", "2", "1",
+             "3",       "2",     "0.5", "5",      "123456", "0", "4", "4",  "0", "5", "4", "0", "0",
+             "4",       "4",     "1",   "123456", "1",      "0", "2", "30", "5", "0", "3"}));
+}
+
+VolumeInputs volumeInputs() {
+  VolumeInputs in;
+  in.xcn = {0, 1};
+  in.ycn = {2, 3};
+  in.zcn = {4, 5};
+  in.tipo = 2;
+  in.XI = {};
+  in.YI = {};
+  in.order = 5;
+  in.quadMethod = 1;
+  in.quiereDesmontes = 1;
+  in.detalle = 20;
+  in.codigoReferencia = 0;
+  in.NivelDeReferencia = 12.5;
+  in.X = {0};
+  in.Y = {0};
+  in.Z = {0};
+  in.Sill = 1.5;
+  in.Rango = 100;
+  in.modelo = 4;
+  in.P = 0;
+  in.Polin = std::string("tcheb   ");
+  in.linaje = "estimated";
+  return in;
+}
+
+std::string volumeLines(const char* mode, const char* referenceLine, const char* codigo) {
+  return lines({"calvian", "local", mode,          "2", "0", "1", "2", "2", "3",
+                "2",       "4",     "5",           "2", "0", "0", "5", "1", "1",
+                "20",      codigo,  referenceLine, "1", "0", "1", "0", "1", "0",
+                "1.5",     "100",   "4",           "0", "3", "1"});
+}
+
+TEST(VolumeRequest, StandardWritesTheLevelAsARealAndAnEmptyLevelAsBrackets) {
+  VolumeInputs in = volumeInputs();
+  EXPECT_EQ(volumeRequest(VolumeMode::Standard, credentials, in), volumeLines("1", "12.5", "0"));
+  in.codigoReferencia = 1;
+  in.NivelDeReferencia.reset();
+  EXPECT_EQ(volumeRequest(VolumeMode::Standard, credentials, in), volumeLines("1", "[]", "1"));
+}
+
+TEST(VolumeRequest, AdvancedMarksASurfaceAndKeepsAFractionalLevelExact) {
+  VolumeInputs in = volumeInputs();
+  in.NivelDeReferencia = 100;
+  EXPECT_EQ(volumeRequest(VolumeMode::Advanced, credentials, in), volumeLines("2", "100", "0"));
+  in.NivelDeReferencia = 1234.5678;
+  EXPECT_EQ(volumeRequest(VolumeMode::Advanced, credentials, in),
+            volumeLines("2", "1234.5678", "0"));
+  in.codigoReferencia = 1;
+  in.NivelDeReferencia.reset();
+  EXPECT_EQ(volumeRequest(VolumeMode::Advanced, credentials, in),
+            volumeLines("2", "123412341234", "1"));
+}
+
+TEST(LineFitRequest, ThreePointsGiveTwoCountedLists) {
+  EXPECT_EQ(lineFitRequest(credentials, {0, 1, 2}, {1, 3, 5}),
+            lines({"calvian", "local", "3", "0", "1", "2", "3", "1", "3", "5"}));
+}
+
+}  // namespace
+}  // namespace calvian::remote::test
