@@ -11,7 +11,7 @@ namespace calvian::editor {
 
 namespace {
 
-// The properties a line specification such as "k-", "r--o" or "b." stands for. A marker
+// The properties a line style text such as "k-", "r--o" or "b." stands for. A marker
 // without a line style draws no line.
 hg::PropList lineSpecProperties(const std::string& lineSpec) {
   constexpr std::string_view kColors = "ymcrgbwk";
@@ -30,7 +30,7 @@ hg::PropList lineSpecProperties(const std::string& lineSpec) {
     } else if (kMarkers.find(ch) != std::string_view::npos && marker.empty()) {
       marker = std::string(1, ch);
     } else {
-      throw Error("arrowMorvela: invalid line specification \"" + lineSpec + "\"");
+      throw Error("arrowMorvela: invalid line style text \"" + lineSpec + "\"");
     }
   }
   hg::PropList props;

@@ -12,7 +12,7 @@ namespace calvian::editor {
 // object of five vertices (shaft and two head strokes, see arrowShape) and returns its handle.
 // `issquare` takes the axes box as square; otherwise the head is corrected by the aspect of the
 // axes' Position. `headsize` is each stroke's length as a proportion of the axes box (default
-// 5 % of the arrow's normalised length); `style` a line specification (colour letter, line style,
+// 5 % of the arrow's normalised length); `style` a line style text (colour letter, line style,
 // marker), by default "k-".
 hg::Handle arrowMorvela(const std::array<double, 2>& tail, const std::array<double, 2>& head,
                         bool issquare = false, std::optional<double> headsize = std::nullopt,

@@ -107,15 +107,15 @@ std::vector<std::string> splitBar(std::string_view s) {
   return out;
 }
 
-PropertyDef makeDef(const PropSpec& spec) {
+PropertyDef makeDef(const PropSpec& entry) {
   PropertyDef d;
-  d.name = spec.name;
-  d.id = propIdOf(spec.name);
-  d.kind = spec.kind;
-  d.allowed = splitBar(spec.allowed);
-  d.size = spec.size;
-  d.flags = spec.flags;
-  d.defaultValue = parseDefaultLiteral(spec.kind, spec.defaultLiteral);
+  d.name = entry.name;
+  d.id = propIdOf(entry.name);
+  d.kind = entry.kind;
+  d.allowed = splitBar(entry.allowed);
+  d.size = entry.size;
+  d.flags = entry.flags;
+  d.defaultValue = parseDefaultLiteral(entry.kind, entry.defaultLiteral);
   if (d.kind == PropKind::OnOff) d.allowed = {"on", "off"};
   return d;
 }

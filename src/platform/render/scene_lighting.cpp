@@ -83,10 +83,10 @@ Rgbf SceneLighting::shade(const Material& m, const Vec3& point, Vec3 normal,
     // Specular: the light mirrored about the normal, seen from the eye.
     const Vec3 mirrored{2 * diffuse * normal[0] - toLight[0], 2 * diffuse * normal[1] - toLight[1],
                         2 * diffuse * normal[2] - toLight[2]};
-    const double spec = std::pow(std::max(0.0, dot(mirrored, toEye)), m.exponent);
+    const double specular = std::pow(std::max(0.0, dot(mirrored, toEye)), m.exponent);
     for (int k = 0; k < 3; ++k) {
       const double specColor = m.specularColor * 255 + (1 - m.specularColor) * rgb[k];
-      out[k] += l.color[k] * (m.diffuse * diffuse * rgb[k] + m.specular * spec * specColor);
+      out[k] += l.color[k] * (m.diffuse * diffuse * rgb[k] + m.specular * specular * specColor);
     }
   }
   return {static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2])};

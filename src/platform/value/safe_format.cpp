@@ -106,35 +106,35 @@ std::string specialText(const ParsedFormat& p, double x) {
   return text;
 }
 
-// Runs snprintf with a conversion spec we built ourselves, in the C locale so that the decimal
+// Runs snprintf with a conversion we built ourselves, in the C locale so that the decimal
 // separator is always ".".
 template <typename T>
-std::string printOne(const std::string& spec, T value) {
+std::string printOne(const std::string& conversion, T value) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   const locale_t previous = uselocale(cLocale);
-  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  const int n = std::snprintf(nullptr, 0, conversion.c_str(), value);
   std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::snprintf(out.data(), out.size() + 1, spec.c_str(), value);
+  if (n > 0) std::snprintf(out.data(), out.size() + 1, conversion.c_str(), value);
   uselocale(previous);
   return out;
 }
 
 std::string formatNumber(const ParsedFormat& p, double x) {
   if (!std::isfinite(x)) return specialText(p, x);
-  std::string spec = "%" + p.flags + p.width;
+  std::string conversion = "%" + p.flags + p.width;
   const bool integerConversion = p.type == 'd' || p.type == 'i' || p.type == 'u';
   if (integerConversion && x == std::trunc(x) && std::fabs(x) < 9.2e18) {
     // "#" means nothing for integers and C leaves it undefined there: drop it.
     std::string flags = p.flags;
     std::erase(flags, '#');
-    spec = "%" + flags + p.width;
-    if (p.hasPrecision) spec += "." + p.precision;
-    return printOne(spec + "lld", static_cast<long long>(x));
+    conversion = "%" + flags + p.width;
+    if (p.hasPrecision) conversion += "." + p.precision;
+    return printOne(conversion + "lld", static_cast<long long>(x));
   }
   // A fraction under an integer conversion is written in exponent form, as the runtime does.
-  if (integerConversion) return printOne(spec + "e", x);
-  if (p.hasPrecision) spec += "." + p.precision;
-  return printOne(spec + p.type, x);
+  if (integerConversion) return printOne(conversion + "e", x);
+  if (p.hasPrecision) conversion += "." + p.precision;
+  return printOne(conversion + p.type, x);
 }
 
 }  // namespace

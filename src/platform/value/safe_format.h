@@ -12,7 +12,7 @@ namespace calvian::val {
 // conversions, a bare "%", no conversion at all) throws Error. Literal text is copied as it is
 // (UTF-8, "º"). As in the runtime, a fraction under %d/%i/%u is written as %e, %u prints
 // negative numbers with their sign, and NaN/Inf print as "NaN"/"Inf"/"-Inf" padded to the width.
-// The format text itself never reaches printf: we build the conversion spec from the parsed
+// The format text itself never reaches printf: we build the conversion from the parsed
 // parts. The output uses "." as the decimal separator whatever the locale.
 std::string safeFormat(std::string_view format, double x);
 
