@@ -46,6 +46,9 @@ struct ProgramState {
   bool DebeGuardar = false;
   // The full path of the job file, or the text SINTITULO while the job has none.
   std::string nombreTrabajo;
+  // The converter parameters of the next export (" -acad<release> -dwg" or " -dxf"): empty at
+  // start, set by the release actions, kept for the rest of the run.
+  std::string DXF2DWGparameters;
 
   // Undo and redo: parallel lists of entries (records); element 0 is the empty floor, which is
   // never applied nor removed.

@@ -1,4 +1,5 @@
 #include "app/shell_actions.h"
+#include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
 #include "remote/remote_status.h"
 
@@ -11,6 +12,8 @@ namespace calvian {
 void installSubsystems() {
   // The calculation client reports its waits and failures in the status line.
   remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
+  // Point and DXF import, DXF/DWG export and the converter choice.
+  exchange::registerExchangeActions();
 }
 
 }  // namespace calvian

@@ -1,0 +1,88 @@
+#include "exchange/import_actions.h"
+
+#include <filesystem>
+
+#include "app/program_state.h"
+#include "dialogs/message_dialogs.h"
+#include "exchange/drawing_extent.h"
+#include "exchange/layer_list.h"
+#include "exchange/leer_dxf.h"
+#include "mainwin/informacion.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/standard_dialogs.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/waits.h"
+
+namespace calvian::exchange {
+namespace {
+
+namespace fs = std::filesystem;
+using val::Value;
+
+void endDrawingMode(const char* hintKey) {
+  ProgramState& s = programState();
+  informacion(texto(hintKey));
+  hg::set(s.fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
+  s.OpEnDibujo.clear();
+}
+
+// The data folder with its final separator; the current folder when it names no folder.
+std::string dataFolder() {
+  ProgramState& s = programState();
+  const Value* stored = s.valoresPorDefecto.findField("DirectorioDatos");
+  std::error_code ec;
+  if (stored && stored->isChar() && fs::is_directory(stored->str(), ec)) {
+    std::string folder = stored->str();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+  }
+  const std::string current = fs::current_path(ec).string() + "/";
+  s.valoresPorDefecto.setField("DirectorioDatos", Value(current));
+  return current;
+}
+
+}  // namespace
+
+void importarDatos(ColumnOrder order) {
+  endDrawingMode(order == ColumnOrder::YXZ ? "LEYENDAIMPORTARYXZ" : "LEYENDAIMPORTAR");
+  const ImportOutcome outcome = importardatosASC(order);
+  refreshLayerPopUp();
+  if (outcome == ImportOutcome::Imported) informacion(texto("INFOListo"));
+}
+
+void importarDXF() {
+  endDrawingMode("LEYENDAIMPORTARDXF");
+  ProgramState& s = programState();
+  hg::FileRequest request;
+  request.title = texto("LEYENDAELIJAARCHIVO");
+  request.folder = dataFolder();
+  request.filters = {{"*.dxf", ""}};
+  const auto choice = hg::standardDialogs().openFile(request);
+  if (!choice || choice->names.empty() || choice->names[0].empty() || choice->folder.empty()) {
+    informacion(texto("LEYENDALECTURACANCELADA"));
+    return;
+  }
+  s.valoresPorDefecto.setField("DirectorioDatos", Value(choice->folder));
+  const std::string file = choice->path();
+  const std::optional<hg::Handles> drawn = leerDXF(file);
+  if (!drawn) {
+    informacion(texto("LEYENDALECTURACANCELADA"));
+    hg::uiwait(dialogs::errordlgMorvela(file + texto("ERRORDXFIlegible"), texto("ERROR"), "modal"));
+    return;
+  }
+  const Value* layer = s.valoresPorDefecto.findField("layer");
+  std::vector<double> xs, ys;
+  for (hg::Handle h : *drawn) {
+    hg::set(h, "UserData", layer ? *layer : Value(1.0));
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    xs.insert(xs.end(), x.begin(), x.end());
+    ys.insert(ys.end(), y.begin(), y.end());
+  }
+  if (!drawn->empty()) {
+    fitDrawingToImport(xs, ys);
+    drawingChanged();
+  }
+  informacion(texto("INFOListo"));
+}
+
+}  // namespace calvian::exchange

@@ -1,0 +1,176 @@
+#include "exchange/importar_datos_asc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <sstream>
+
+#include "app/program_state.h"
+#include "dialogs/message_dialogs.h"
+#include "exchange/insert_points.h"
+#include "exchange/number_formats.h"
+#include "exchange/text_fields.h"
+#include "mainwin/informacion.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/standard_dialogs.h"
+#include "platform/graphics/waits.h"
+#include "platform/value/text_number.h"
+
+namespace calvian::exchange {
+namespace {
+
+namespace fs = std::filesystem;
+using val::Value;
+
+std::string dataFolder() {
+  ProgramState& s = programState();
+  const Value* stored = s.valoresPorDefecto.findField("DirectorioDatos");
+  std::error_code ec;
+  if (stored && stored->isChar() && fs::is_directory(stored->str(), ec)) return stored->str();
+  const std::string current = fs::current_path(ec).string();
+  s.valoresPorDefecto.setField("DirectorioDatos", Value(current));
+  return current;
+}
+
+std::string withoutTrailingSeparator(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::optional<std::string> readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void showError(const std::vector<std::string>& lines) {
+  hg::uiwait(dialogs::errordlgMorvela(lines, texto("ERROR"), "modal"));
+}
+
+}  // namespace
+
+std::vector<std::string> pointFileMessage(const std::string& file, const PointFileProblem& p) {
+  std::string detail;
+  switch (p.kind) {
+    case PointFileProblem::Kind::TooFewFields:
+      detail = fillFields(texto("ERRORPuntosPocosCampos"),
+                          {{"linea", std::to_string(p.line)}, {"campos", std::to_string(p.found)}});
+      break;
+    case PointFileProblem::Kind::FieldCount:
+      detail = fillFields(texto("ERRORPuntosCampos"), {{"linea", std::to_string(p.line)},
+                                                       {"campos", std::to_string(p.found)},
+                                                       {"esperados", std::to_string(p.expected)}});
+      break;
+    case PointFileProblem::Kind::NotANumber:
+      detail = fillFields(texto("ERRORPuntosNumero"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
+    case PointFileProblem::Kind::NoPoints:
+      detail = texto("ERRORPuntosVacio");
+      break;
+  }
+  return {texto("ERROREnElFormatoDatosEntrada") + file, detail};
+}
+
+std::vector<std::string> duplicateReport(const std::vector<double>& first,
+                                         const std::vector<double>& second,
+                                         const std::vector<double>& height) {
+  const std::size_t n = first.size();
+  if (n < 2) return {};
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return second[a] != second[b] ? second[a] < second[b] : first[a] < first[b];
+  });
+  const auto range = [](const std::vector<double>& v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+  };
+  const double myeps = std::max(range(first), range(second)) * 6.055454452393343e-06;
+  std::vector<std::string> lines;
+  std::vector<double> run;
+  const auto closeRun = [&] {
+    if (run.size() < 2) return;
+    std::string line;
+    for (double z : run) line += (line.empty() ? "" : " ") + val::num2str(z);
+    lines.push_back(line);
+  };
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t a = order[k - 1], b = order[k];
+    const bool duplicate = std::abs(second[b] - second[a]) < myeps &&
+                           std::abs(first[b] - first[a]) < myeps &&
+                           std::abs(height[b] - height[a]) > 0;
+    if (duplicate) {
+      if (run.empty()) run.push_back(height[a]);
+      run.push_back(height[b]);
+    } else {
+      closeRun();
+      run.clear();
+    }
+  }
+  closeRun();
+  if (lines.empty()) return {};
+  lines.insert(lines.begin(), "Duplicate x-y data points detected: using average of the z values.");
+  return lines;
+}
+
+ImportOutcome importardatosASC(ColumnOrder order) {
+  ProgramState& s = programState();
+  hg::FileRequest request;
+  request.title = texto("LEYENDAELIJAARCHIVO");
+  request.folder = dataFolder();
+  for (const char* pattern : {"*.mdt", "*.txt", "*.asc", "*.csv"})
+    request.filters.push_back({pattern, ""});
+  const auto choice = hg::standardDialogs().openFile(request);
+  if (!choice || choice->names.empty() || choice->names[0].empty() || choice->folder.empty()) {
+    informacion(texto("LEYENDALECTURACANCELADA"));
+    return ImportOutcome::Cancelled;
+  }
+  const std::string archivo = choice->path();
+  s.valoresPorDefecto.setField("DirectorioDatos", Value(withoutTrailingSeparator(choice->folder)));
+
+  const std::optional<std::string> bytes = readAll(archivo);
+  if (!bytes) {
+    showError({texto("ERRORNoSePudoLeer") + archivo});
+    return ImportOutcome::Failed;
+  }
+  const PointFileResult result = parsePointFile(*bytes);
+  if (const auto* problem = std::get_if<PointFileProblem>(&result)) {
+    showError(pointFileMessage(archivo, *problem));
+    return ImportOutcome::Failed;
+  }
+  const PointFileData& data = std::get<PointFileData>(result);
+  for (const std::string& line : duplicateReport(data.first, data.second, data.height))
+    hg::consoleLine(line);
+
+  const bool yx = order == ColumnOrder::YXZ;
+  std::vector<ImportedPoint> points(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    points[i].x = yx ? data.second[i] : data.first[i];
+    points[i].y = yx ? data.first[i] : data.second[i];
+    points[i].z = data.height[i];
+    points[i].id = data.ids[i];
+    points[i].tag = data.tags[i];
+  }
+  insertPoints(points);
+  drawingChanged();
+
+  ImportedPrecision precision;
+  precision.xDecimals = yx ? data.secondDecimals : data.firstDecimals;
+  precision.yDecimals = yx ? data.firstDecimals : data.secondDecimals;
+  precision.zDecimals = data.heightDecimals;
+  precision.rangoX = s.RangoValoresX;
+  precision.rangoY = s.RangoValoresY;
+  const auto [lo, hi] = std::minmax_element(data.height.begin(), data.height.end());
+  precision.minZ = *lo;
+  precision.maxZ = *hi;
+  s.digitos = numberFormats(precision);
+  return ImportOutcome::Imported;
+}
+
+}  // namespace calvian::exchange

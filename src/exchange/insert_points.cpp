@@ -1,0 +1,126 @@
+#include "exchange/insert_points.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/program_state.h"
+#include "exchange/drawing_extent.h"
+#include "exchange/layer_list.h"
+#include "platform/graphics/object_api.h"
+
+namespace calvian::exchange {
+namespace {
+
+using val::Value;
+
+std::string withoutBlanks(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' && c != '\t') out += c;
+  return out;
+}
+
+// The layer number of each name, appending the names the list lacks (shown).
+std::map<std::string, double> layerNumbers(const std::vector<std::string>& names) {
+  ProgramState& s = programState();
+  std::vector<std::string> list = layerNames();
+  std::map<std::string, double> numbers;
+  for (const std::string& name : names) {
+    auto it = std::find(list.begin(), list.end(), name);
+    if (it == list.end()) {
+      list.push_back(name);
+      it = list.end() - 1;
+      s.layersVisibles.resize(std::max(s.layersVisibles.size(), list.size()), 1.0);
+      s.layersVisibles[list.size() - 1] = 1.0;
+    }
+    numbers[name] = static_cast<double>(it - list.begin() + 1);
+  }
+  storeLayerNames(list);
+  return numbers;
+}
+
+double currentLayer() {
+  const Value* layer = programState().valoresPorDefecto.findField("layer");
+  return layer && layer->isNumeric() && layer->numel() == 1 ? layer->number(0) : 1.0;
+}
+
+Value preference(const char* name, Value fallback) {
+  const Value* v = programState().valoresPorDefecto.findField(name);
+  return v ? *v : fallback;
+}
+
+}  // namespace
+
+TagLayers tagLayers(const std::vector<std::string>& tags) {
+  TagLayers out;
+  out.pointLayer.assign(tags.size(), std::string());
+  std::map<std::string, std::size_t> counts;  // sorted by tag
+  for (const std::string& t : tags)
+    if (!t.empty()) ++counts[t];
+  if (counts.size() < 2) return out;
+
+  std::vector<std::string> ordered;
+  for (const auto& [tag, count] : counts) ordered.push_back(tag);
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const std::string& a, const std::string& b) {
+    return counts[a] > counts[b];
+  });
+  // Every tag that differs only in blanks takes the form of the most used one.
+  std::map<std::string, std::string> unified;
+  std::vector<std::string> keys(ordered.size());
+  for (std::size_t i = 0; i < ordered.size(); ++i) keys[i] = withoutBlanks(ordered[i]);
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    if (unified.count(ordered[i])) continue;
+    unified[ordered[i]] = ordered[i];
+    for (std::size_t j = i + 1; j < ordered.size(); ++j)
+      if (!unified.count(ordered[j]) && keys[j] == keys[i]) unified[ordered[j]] = ordered[i];
+  }
+  for (const auto& [tag, form] : unified)
+    if (std::find(out.layers.begin(), out.layers.end(), form) == out.layers.end())
+      out.layers.push_back(form);
+  std::sort(out.layers.begin(), out.layers.end());
+  for (std::size_t p = 0; p < tags.size(); ++p)
+    if (!tags[p].empty()) out.pointLayer[p] = unified[tags[p]];
+  return out;
+}
+
+hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
+  ProgramState& s = programState();
+  std::vector<std::string> tags;
+  tags.reserve(points.size());
+  for (const ImportedPoint& p : points) tags.push_back(p.tag);
+  const TagLayers assignment = tagLayers(tags);
+  const std::map<std::string, double> numbers =
+      assignment.layers.empty() ? std::map<std::string, double>() : layerNumbers(assignment.layers);
+  const double current = currentLayer();
+  const std::string noComment = texto("WARNSinComentarios");
+
+  const hg::PropList style = {
+      {"Color", preference("LineColor", Value::row({0, 0, 0}))},
+      {"Marker", preference("Marker", Value("+"))},
+      {"MarkerSize", preference("MarkerSize", Value(3.0))},
+      {"MarkerEdgeColor", preference("MarkerEdgeColor", Value::row({0, 0, 0}))},
+      {"MarkerFaceColor", preference("MarkerFaceColor", Value("none"))},
+  };
+  hg::Handles made;
+  made.reserve(points.size());
+  std::vector<double> xs, ys;
+  xs.reserve(points.size());
+  ys.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ImportedPoint& p = points[i];
+    const std::string& layerName = assignment.pointLayer[i];
+    const double layer = layerName.empty() ? current : numbers.at(layerName);
+    hg::PropList props = {{"XData", Value(p.x)}, {"YData", Value(p.y)}, {"ZData", Value(p.z)}};
+    props.insert(props.end(), style.begin(), style.end());
+    props.push_back({"UserData", Value(layer)});
+    const std::string& tag = layerName.empty() ? p.tag : layerName;  // the unified form
+    props.push_back({"Tag", Value(p.id + ": " + (tag.empty() ? noComment : tag))});
+    made.push_back(hg::create(hg::Type::Line, s.ax, props));
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+  }
+  fitDrawingToImport(xs, ys);
+  return made;
+}
+
+}  // namespace calvian::exchange

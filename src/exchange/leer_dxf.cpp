@@ -1,0 +1,33 @@
+#include "exchange/leer_dxf.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/program_state.h"
+#include "exchange/dxf_line_work.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/object_api.h"
+
+namespace calvian::exchange {
+
+std::optional<hg::Handles> leerDXF(const std::string& filenameIN) {
+  std::ifstream in(filenameIN, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  const DxfLineWork work = readDxfLineWork(text);
+  if (!work.readable) return std::nullopt;
+  for (const std::string& line : work.skipped) hg::consoleLine(line);
+
+  const hg::Handle ax = programState().ax;
+  hg::Handles drawn;
+  drawn.reserve(work.polylines.size());
+  for (const DxfPolyline& p : work.polylines)
+    drawn.push_back(hg::create(hg::Type::Line, ax,
+                               {{"XData", val::Value::row(p.x)},
+                                {"YData", val::Value::row(p.y)},
+                                {"ZData", val::Value::row(p.z)}}));
+  return drawn;
+}
+
+}  // namespace calvian::exchange

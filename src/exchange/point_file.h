@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The point files of the survey instruments and spreadsheets (*.mdt, *.txt, *.asc, *.csv): one
+// point per line, comma-separated fields, no header line:
+//   identifier, first coordinate, second coordinate, height [, tag [, ignored fields ...]]
+// The first non-blank line fixes the number of fields F (at least 4); one comma at the end of a
+// line adds no field. Every line is checked on its own, so a short line is reported at its place
+// instead of shifting every later field. Blanks and tabs around a field are not part of it; blank
+// lines are skipped; line ends may be LF, CR LF or CR. Text is UTF-8, or Latin-1 when the file is
+// not valid UTF-8.
+namespace calvian::exchange {
+
+// The points of a file in file order; fields 2, 3, 4 as written (the caller knows whether the
+// file is in XYZ or YXZ order). An absent or empty tag is the empty text.
+struct PointFileData {
+  std::vector<std::string> ids;
+  std::vector<double> first, second, height;
+  std::vector<std::string> tags;
+  // The most decimals written in each numeric column (an exponent counted in), at most 10.
+  int firstDecimals = 0, secondDecimals = 0, heightDecimals = 0;
+
+  std::size_t size() const { return ids.size(); }
+};
+
+// Why a file cannot be read, with the line (from 1) where it shows.
+struct PointFileProblem {
+  enum class Kind {
+    TooFewFields,  // the first line has found < 4 fields
+    FieldCount,    // a line has found fields where the first line has expected
+    NotANumber,    // a coordinate or height field, `text`, is not a finite number
+    NoPoints,      // the file holds no line with fields
+  };
+  Kind kind = Kind::NoPoints;
+  std::size_t line = 0;
+  std::size_t found = 0;
+  std::size_t expected = 0;
+  std::string text;
+};
+
+using PointFileResult = std::variant<PointFileData, PointFileProblem>;
+
+// Reads the bytes of a point file; nothing is read from a file that has a problem.
+PointFileResult parsePointFile(std::string_view bytes);
+
+// The decimals a number is written with: digits after the point, less the exponent ("12.345"
+// gives 3, "1.5e-3" gives 4, "1.5e2" gives 0, "120" gives 0).
+int decimalsWritten(std::string_view number);
+
+}  // namespace calvian::exchange

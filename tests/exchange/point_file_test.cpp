@@ -1,0 +1,130 @@
+#include "exchange/point_file.h"
+
+#include <gtest/gtest.h>
+
+namespace calvian::exchange {
+namespace {
+
+using Kind = PointFileProblem::Kind;
+
+struct GoodFile {
+  const char* name;
+  const char* text;
+  std::vector<std::string> ids;
+  std::vector<double> first, second, height;
+  std::vector<std::string> tags;
+  int firstDecimals, secondDecimals, heightDecimals;
+};
+
+TEST(PointFile, ReadsEachKindOfWellFormedFile) {
+  const GoodFile cases[] = {
+      {"four fields", "1,10.5,20.25,3.5\n", {"1"}, {10.5}, {20.25}, {3.5}, {""}, 1, 2, 1},
+      {"final comma", "1,10.5,20.25,3.5,\n", {"1"}, {10.5}, {20.25}, {3.5}, {""}, 1, 2, 1},
+      {"tag", "P7,100,200,15,ARBOL", {"P7"}, {100}, {200}, {15}, {"ARBOL"}, 0, 0, 0},
+      {"empty tag",
+       "P1,1,2,3,ARBOL\nP2,4,5,6,\nP3, 7 , 8 ,9,  \n",
+       {"P1", "P2", "P3"},
+       {1, 4, 7},
+       {2, 5, 8},
+       {3, 6, 9},
+       {"ARBOL", "", ""},
+       0,
+       0,
+       0},
+      {"six fields",
+       "A,1,2,3,T,extra\nB,4,5,6,U,more\n",
+       {"A", "B"},
+       {1, 4},
+       {2, 5},
+       {3, 6},
+       {"T", "U"},
+       0,
+       0,
+       0},
+      {"CR LF and blank lines",
+       "A,1.25,2,3\r\n\r\nB,4,5,6.125\r\n",
+       {"A", "B"},
+       {1.25, 4},
+       {2, 5},
+       {3, 6.125},
+       {"", ""},
+       2,
+       0,
+       3},
+      {"UTM coordinates",
+       "1,412345.678,6171234.5,101.25\n2,412350.1,6171240.25,98.5\n",
+       {"1", "2"},
+       {412345.678, 412350.1},
+       {6171234.5, 6171240.25},
+       {101.25, 98.5},
+       {"", ""},
+       3,
+       2,
+       2},
+      {"exponents", "1,1.5e2,2.5E-3,0\n", {"1"}, {150}, {0.0025}, {0}, {""}, 0, 4, 0},
+      {"Latin-1 tag", "1,1,2,3,Cami\xF1o\n", {"1"}, {1}, {2}, {3}, {"Cami\xC3\xB1o"}, 0, 0, 0},
+      {"UTF-8 tag", "1,1,2,3,Cami\xC3\xB1o\n", {"1"}, {1}, {2}, {3}, {"Cami\xC3\xB1o"}, 0, 0, 0},
+  };
+  for (const GoodFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PointFileResult result = parsePointFile(c.text);
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
+    const PointFileData& d = std::get<PointFileData>(result);
+    EXPECT_EQ(d.ids, c.ids);
+    EXPECT_EQ(d.first, c.first);
+    EXPECT_EQ(d.second, c.second);
+    EXPECT_EQ(d.height, c.height);
+    EXPECT_EQ(d.tags, c.tags);
+    EXPECT_EQ(d.firstDecimals, c.firstDecimals);
+    EXPECT_EQ(d.secondDecimals, c.secondDecimals);
+    EXPECT_EQ(d.heightDecimals, c.heightDecimals);
+  }
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;
+  Kind kind;
+  std::size_t line, found, expected;
+  std::string field;
+};
+
+TEST(PointFile, ReportsTheFirstFaultyLineAndReadsNothing) {
+  const BadFile cases[] = {
+      {"two commas", "1,2,3\n", Kind::TooFewFields, 1, 3, 4, ""},
+      {"three fields and a final comma", "1,2,3,\n", Kind::TooFewFields, 1, 3, 4, ""},
+      // The whole-file token count would be a multiple of 4 again after the long line; each
+      // line is checked on its own.
+      {"short line", "A,1,2,3\nB,4,5\nC,7,8,9,X\nD,1,2,3\n", Kind::FieldCount, 2, 3, 4, ""},
+      {"tag where the first line has none", "A,1,2,3,\nB,4,5,6,T\n", Kind::FieldCount, 2, 5, 4, ""},
+      {"not a number", "A,1,2,3\nB,4,x5,6\n", Kind::NotANumber, 2, 0, 0, "x5"},
+      {"decimal comma splits the field", "A,1.5,2,3\nB,1,5,2,3\n", Kind::FieldCount, 2, 5, 4, ""},
+      {"NaN height", "A,1,2,NaN\n", Kind::NotANumber, 1, 0, 0, "NaN"},
+      {"empty file", "\n  \n", Kind::NoPoints, 0, 0, 0, ""},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PointFileResult result = parsePointFile(c.text);
+    ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
+    const PointFileProblem& p = std::get<PointFileProblem>(result);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.line, c.line);
+    if (c.kind == Kind::TooFewFields || c.kind == Kind::FieldCount) {
+      EXPECT_EQ(p.found, c.found);
+      EXPECT_EQ(p.expected, c.expected);
+    }
+    EXPECT_EQ(p.text, c.field);
+  }
+}
+
+TEST(PointFile, CountsTheDecimalsAsWritten) {
+  EXPECT_EQ(decimalsWritten("12.345"), 3);
+  EXPECT_EQ(decimalsWritten("120"), 0);
+  EXPECT_EQ(decimalsWritten("1.50"), 2);
+  EXPECT_EQ(decimalsWritten("1.5e-3"), 4);
+  EXPECT_EQ(decimalsWritten("1.5e2"), 0);
+  EXPECT_EQ(decimalsWritten("0.123456789012345"), 10);  // at most 10
+}
+
+}  // namespace
+}  // namespace calvian::exchange

@@ -1,0 +1,282 @@
+#include <cmath>
+
+#include "app/k72.h"
+#include "exchange/exchange_actions.h"
+#include "exchange/importar_datos_asc.h"
+#include "exchange/insert_points.h"
+#include "exchange_test.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/typed_access.h"
+
+namespace calvian::exchange {
+namespace {
+
+using test::ExchangeTest;
+
+class PointImport : public ExchangeTest {
+ protected:
+  ImportOutcome import(const std::string& text, ColumnOrder order = ColumnOrder::XYZ) {
+    dialogs.chooseFile(home.write("points.csv", text));
+    return importardatosASC(order);
+  }
+  double tol() const { return programState().valoresPorDefecto.field("tol").number(0); }
+  struct Point {
+    double x, y, z, layer;
+    std::string tag;
+  };
+  std::vector<Point> points() const {
+    std::vector<Point> out;
+    for (hg::Handle h : drawing())
+      if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1)
+        out.push_back({hg::xdataOf(h)[0], hg::ydataOf(h)[0], hg::zdataOf(h)[0],
+                       hg::userDataOf(h).number(0), hg::tagOf(h)});
+    return out;
+  }
+};
+
+struct ImportCase {
+  const char* name;
+  const char* file;
+  ColumnOrder order;
+  std::vector<std::string> layers;  // the layer list afterwards
+  std::vector<double> x, y, z, layer;
+  std::vector<std::string> tags;
+  std::string formatX, formatY, formatZ, formatE;
+};
+
+// Each file is imported into a new job: the job's mark goes, the extent is the data span widened
+// to 120 %, the tolerance 1 % of the larger side of the limits, and the formats follow the
+// decimals written in the file.
+TEST_F(PointImport, ImportsEachKindOfFileIntoANewJob) {
+  const ImportCase cases[] = {
+      {"four fields and a final comma",
+       "1,10.5,20.25,3.5,\n2,30.5,40.25,4.5,\n",
+       ColumnOrder::XYZ,
+       {"Layer 1"},
+       {10.5, 30.5},
+       {20.25, 40.25},
+       {3.5, 4.5},
+       {1, 1},
+       {"1: No comment", "2: No comment"},
+       "%3.1f",
+       "%4.2f",
+       "%2.1f",
+       "%2.1f"},
+      {"tags: count order, blank-insensitive unification, untagged points on the current layer",
+       "P1,100,200,15,ARBOL\nP2,110,210,16,ARBOL\nP3,120,190,14,arbol\nP4,105,205,15,\n"
+       "P5,101,201,15,AR BOL\n",
+       ColumnOrder::XYZ,
+       {"Layer 1", "ARBOL", "arbol"},
+       {100, 110, 120, 105, 101},
+       {200, 210, 190, 205, 201},
+       {15, 16, 14, 15, 15},
+       {2, 2, 3, 1, 2},
+       {"P1: ARBOL", "P2: ARBOL", "P3: arbol", "P4: No comment", "P5: ARBOL"},
+       "%3.0f",
+       "%3.0f",
+       "%2.0f",
+       "%1.0f"},
+      {"six fields, one tag only: no layer",
+       "A,1.5,2,3,ROAD,x\nB,4,5,6,ROAD,y\n",
+       ColumnOrder::XYZ,
+       {"Layer 1"},
+       {1.5, 4},
+       {2, 5},
+       {3, 6},
+       {1, 1},
+       {"A: ROAD", "B: ROAD"},
+       "%2.1f",
+       "%1.0f",
+       "%1.0f",
+       "%1.0f"},
+      {"YXZ order",
+       "P7,100,200,15,ARBOL\nP8,101,201,16,ARBOL\n",
+       ColumnOrder::YXZ,
+       {"Layer 1"},
+       {200, 201},
+       {100, 101},
+       {15, 16},
+       {1, 1},
+       {"P7: ARBOL", "P8: ARBOL"},
+       "%3.0f",
+       "%3.0f",
+       "%2.0f",
+       "%1.0f"},
+      {"CR LF and UTM coordinates",
+       "1,412345.678,6171234.5,101.25\r\n2,412350.1,6171240.25,98.5\r\n",
+       ColumnOrder::XYZ,
+       {"Layer 1"},
+       {412345.678, 412350.1},
+       {6171234.5, 6171240.25},
+       {101.25, 98.5},
+       {1, 1},
+       {"1: No comment", "2: No comment"},
+       "%9.3f",
+       "%9.2f",
+       "%5.2f",
+       "%3.2f"},
+      {"all heights 0",
+       "A,1,2,0\nB,3,4,0\n",
+       ColumnOrder::XYZ,
+       {"Layer 1"},
+       {1, 3},
+       {2, 4},
+       {0, 0},
+       {1, 1},
+       {"A: No comment", "B: No comment"},
+       "%1.0f",
+       "%1.0f",
+       "%1.0f",
+       "%1.0f"},
+  };
+  for (const ImportCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    hg::deleteObjects(drawing());
+    hg::setappdata(programState().fig, "layers", val::Value::cellRow({val::Value("Layer 1")}));
+    programState().layersVisibles = {1.0};
+    markNewJob();
+    ASSERT_EQ(import(c.file, c.order), ImportOutcome::Imported);
+
+    EXPECT_EQ(layers(), c.layers);
+    EXPECT_EQ(programState().layersVisibles, std::vector<double>(c.layers.size(), 1.0));
+    const std::vector<Point> got = points();
+    ASSERT_EQ(got.size(), c.x.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].x, c.x[i]) << i;
+      EXPECT_EQ(got[i].y, c.y[i]) << i;
+      EXPECT_EQ(got[i].z, c.z[i]) << i;
+      EXPECT_EQ(got[i].layer, c.layer[i]) << i;
+      EXPECT_EQ(got[i].tag, c.tags[i]) << i;
+    }
+    EXPECT_TRUE(hg::findall(programState().ax, hg::Query().tag("ejesPorDefault")).empty());
+
+    // Extent: 120 % of the data span about its centre; equal-scale limits around it.
+    const auto [xlo, xhi] = std::minmax_element(c.x.begin(), c.x.end());
+    const auto [ylo, yhi] = std::minmax_element(c.y.begin(), c.y.end());
+    const auto& rx = programState().RangoValoresX;
+    const auto& ry = programState().RangoValoresY;
+    EXPECT_DOUBLE_EQ(rx[0], (*xlo + *xhi) / 2 - 0.6 * (*xhi - *xlo));
+    EXPECT_DOUBLE_EQ(rx[1], (*xlo + *xhi) / 2 + 0.6 * (*xhi - *xlo));
+    EXPECT_DOUBLE_EQ(ry[0], (*ylo + *yhi) / 2 - 0.6 * (*yhi - *ylo));
+    const val::Value xlim = hg::get(programState().ax, "XLim");
+    const val::Value ylim = hg::get(programState().ax, "YLim");
+    EXPECT_LE(xlim.number(0), rx[0] + 1e-9);
+    EXPECT_GE(xlim.number(1), rx[1] - 1e-9);
+    EXPECT_LE(ylim.number(0), ry[0] + 1e-9);
+    EXPECT_GE(ylim.number(1), ry[1] - 1e-9);
+    EXPECT_DOUBLE_EQ(
+        tol(), 0.01 * std::max(xlim.number(1) - xlim.number(0), ylim.number(1) - ylim.number(0)));
+
+    const Digitos& d = programState().digitos;
+    EXPECT_EQ(d.formatX, c.formatX);
+    EXPECT_EQ(d.formatY, c.formatY);
+    EXPECT_EQ(d.formatZ, c.formatZ);
+    EXPECT_EQ(d.formatE, c.formatE);
+    EXPECT_EQ(d.X, std::pow(10.0, std::stoi(c.formatX.substr(c.formatX.find('.') + 1))));
+    EXPECT_EQ(d.formatA, "%5.2fº");
+    EXPECT_EQ(d.formatP, "%5.2f%%");
+  }
+}
+
+TEST_F(PointImport, ASecondImportWidensTheExtentAndKeepsTheTolerance) {
+  markNewJob();
+  ASSERT_EQ(import("A,0,0,1\nB,10,10,2\n"), ImportOutcome::Imported);
+  const double first = tol();
+  const auto range = programState().RangoValoresX;  // [-1 11]
+  ASSERT_EQ(import("C,20,0,1\nD,30,10,2\n"), ImportOutcome::Imported);
+  EXPECT_EQ(tol(), first);
+  // From the previous extent [-1 11] and the new data [20 30]: [-1 30] widened.
+  EXPECT_DOUBLE_EQ(programState().RangoValoresX[0], 14.5 - 0.6 * 31);
+  EXPECT_DOUBLE_EQ(programState().RangoValoresX[1], 14.5 + 0.6 * 31);
+  EXPECT_EQ(range[0], -1);
+  EXPECT_EQ(points().size(), 4u);
+}
+
+TEST_F(PointImport, ATagThatNamesALayerReusesItAndNewTagsAreAppended) {
+  hg::setappdata(programState().fig, "layers",
+                 val::Value::cellRow({val::Value("Layer 1"), val::Value("ROAD"), val::Value("x")}));
+  programState().layersVisibles = {1, 0, 1};
+  ASSERT_EQ(import("A,1,1,1,ROAD\nB,2,2,2,TREE\nC,3,3,3,FENCE\nD,4,4,4,TREE\n"),
+            ImportOutcome::Imported);
+  EXPECT_EQ(layers(), (std::vector<std::string>{"Layer 1", "ROAD", "x", "FENCE", "TREE"}));
+  EXPECT_EQ(programState().layersVisibles, (std::vector<double>{1, 0, 1, 1, 1}));
+  std::vector<double> got;
+  for (const auto& p : points()) got.push_back(p.layer);
+  EXPECT_EQ(got, (std::vector<double>{2, 5, 4, 5}));
+}
+
+struct FaultyFile {
+  const char* name;
+  const char* file;
+  const char* detail;
+};
+
+TEST_F(PointImport, AFaultyFileIsReportedWithItsLineAndNothingChanges) {
+  const FaultyFile cases[] = {
+      {"a short line", "A,1,2,3\nB,4,5\nC,7,8,9\n", "Line 2 has 3 fields instead of 4."},
+      {"a non-number", "A,1,2,3\nB,4,x5,6\n", "Line 2: \"x5\" is not a number."},
+      {"too few fields", "A,1,2\n", "Line 1 has 3 fields; a point needs at least 4"},
+  };
+  markNewJob();
+  const Digitos before = programState().digitos;
+  for (const FaultyFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string shown;
+    readNextDialog(shown);
+    const std::string path = home.write("bad.txt", c.file);
+    dialogs.chooseFile(path);
+    EXPECT_EQ(importardatosASC(), ImportOutcome::Failed);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_TRUE(shows(shown, "The point file has a wrong format: " + path)) << shown;
+    EXPECT_TRUE(shows(shown, c.detail)) << shown;
+    EXPECT_EQ(drawing().size(), 1u);  // the job's mark only
+    EXPECT_EQ(programState().digitos.formatX, before.formatX);
+    EXPECT_EQ(tol(), 0.1);
+    EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioDatos").str(),
+              home.path().string());
+  }
+}
+
+TEST_F(PointImport, ACancelledDialogChangesNothingAndSaysSo) {
+  dialogs.cancel();
+  EXPECT_EQ(importardatosASC(), ImportOutcome::Cancelled);
+  EXPECT_EQ(status(), "Nothing has been read.");
+  EXPECT_TRUE(drawing().empty());
+  const auto& request = dialogs.fileRequests().at(0).request;
+  EXPECT_EQ(request.folder, home.path().string());
+  ASSERT_EQ(request.filters.size(), 4u);
+  EXPECT_EQ(request.filters[0].patterns, "*.mdt");
+  EXPECT_EQ(request.filters[3].patterns, "*.csv");
+}
+
+TEST_F(PointImport, PointsAtOnePlaceWithDifferentHeightsAreReportedOnTheConsole) {
+  EXPECT_EQ(duplicateReport({1, 1, 2}, {5, 5, 6}, {10, 10, 3}), std::vector<std::string>{});
+  EXPECT_EQ(duplicateReport({1, 2, 1}, {5, 6, 5}, {10, 3, 12}),
+            (std::vector<std::string>{
+                "Duplicate x-y data points detected: using average of the z values.", "10 12"}));
+  ASSERT_EQ(import("A,1,5,10\nB,2,6,3\nC,1,5,12\n"), ImportOutcome::Imported);
+  EXPECT_TRUE(consoleHas("Duplicate x-y data points detected"));
+  EXPECT_EQ(points().size(), 3u);  // every point is still inserted
+}
+
+TEST_F(PointImport, TheActionEndsTheModeAndRefreshesTheLayerPopUp) {
+  registerExchangeActions();
+  programState().OpEnDibujo = "dibujarSegmento";
+  programState().valoresPorDefecto.setField("layer", val::Value(1.0));
+  dialogs.chooseFile(home.write("t.mdt", "A,1,1,1,ROAD\nB,2,2,2,TREE\n"));
+  k72("importarDatos");
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_EQ(hg::get(programState().fig, "WindowButtonMotionFcn").str(), "coords");
+  EXPECT_EQ(hg::get(popup, "String").cellTexts(),
+            (std::vector<std::string>{"Layer 1", "ROAD", "TREE"}));
+  EXPECT_EQ(hg::get(popup, "Value").number(0), 1);
+  EXPECT_EQ(status(), "Ready.");
+  EXPECT_TRUE(programState().DebeGuardar);
+
+  dialogs.cancel();
+  k72("importarDatosYX");
+  EXPECT_EQ(status(), "Nothing has been read.");
+}
+
+}  // namespace
+}  // namespace calvian::exchange
