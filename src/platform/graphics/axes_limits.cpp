@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
 
 namespace calvian::hg::detail {
@@ -38,8 +39,9 @@ struct Range {
   bool empty() const { return !(lo <= hi); }
 };
 
-// The extent of a child's data along one dimension.
-void addChildExtent(const Object& c, int dim, Range& r) {
+// The extent of a child's data along one dimension. Images fit the axes exactly (their cells
+// reach half a cell beyond the end coordinates); the rest is rounded out to tick steps.
+void addChildExtent(const Object& c, int dim, Range& r, Range& exact) {
   switch (c.type) {
     case Type::Line:
     case Type::Patch:
@@ -51,15 +53,10 @@ void addChildExtent(const Object& c, int dim, Range& r) {
       }
       break;
     case Type::Image: {
-      const Value& cdata = storedOrDefault(c, prop::CData);
-      if (dim == 2 || cdata.isEmpty()) break;
-      const Value& d = storedOrDefault(c, kData[dim]);
-      const double n = static_cast<double>(dim == 0 ? cdata.dims()[1] : cdata.dims()[0]);
-      const double first = d.isEmpty() ? 1 : d.number(0);
-      const double last = d.numel() >= 2 ? d.number(d.numel() - 1) : first + n - 1;
-      const double half = n > 1 ? (last - first) / (n - 1) / 2 : 0.5;
-      r.add(std::min(first, last) - half);
-      r.add(std::max(first, last) + half);
+      if (dim == 2 || storedOrDefault(c, prop::CData).isEmpty()) break;
+      const auto span = imageAxis(c, dim).extent();
+      exact.add(span[0]);
+      exact.add(span[1]);
       break;
     }
     case Type::Rectangle: {
@@ -76,6 +73,26 @@ void addChildExtent(const Object& c, int dim, Range& r) {
     }
     default:
       break;
+  }
+}
+
+// Colour data holding a colour map index or value per element, not RGB triples (m x n x 3
+// CData, n x 3 FaceVertexCData).
+bool isIndexedColor(const Value& v, bool perVertexRows) {
+  if (!v.isNumeric() || v.isEmpty()) return false;
+  const auto& d = v.dims();
+  if (perVertexRows) return v.numel() == v.rows();
+  return !(d.size() == 3 && d[2] == 3);
+}
+
+void addColorData(const Object& c, Range& r) {
+  static const PropId mapping = propIdOf("CDataMapping");
+  if (word(c, mapping) != "scaled") return;
+  const Value& cdata = storedOrDefault(c, prop::CData);
+  if (isIndexedColor(cdata, false)) r.add(cdata);
+  if (c.type == Type::Patch) {
+    const Value& fv = storedOrDefault(c, prop::FaceVertexCData);
+    if (isIndexedColor(fv, true)) r.add(fv);
   }
 }
 
@@ -112,19 +129,45 @@ std::array<double, 2> axesLimits(const Object& axes, int dim) {
     const Value& v = storedOrDefault(axes, kLim[dim]);
     return {v.number(0), v.number(1)};
   }
-  Range r;
+  Range r, exact;
   for (Handle h : axes.children) {
     const Object* c = world().find(h);
-    if (c && c->visible) addChildExtent(*c, dim, r);
+    if (c && c->visible) addChildExtent(*c, dim, r, exact);
   }
-  if (r.empty()) {
+  if (r.empty() && exact.empty()) {
     if (dim == 2) return {-1, 1};
     return {0, 1};
   }
+  std::array<double, 2> lim{exact.lo, exact.hi};
+  if (!r.empty()) {
+    if (r.lo == r.hi) {
+      lim = {std::min(lim[0], r.lo - 1), std::max(lim[1], r.hi + 1)};
+    } else {
+      const std::vector<double> t = niceTicks(r.lo, r.hi);
+      const double step = t.size() >= 2 ? t[1] - t[0] : (r.hi - r.lo);
+      lim = {std::min(lim[0], std::floor(r.lo / step + 1e-9) * step),
+             std::max(lim[1], std::ceil(r.hi / step - 1e-9) * step)};
+    }
+  }
+  if (!(lim[1] > lim[0])) return {lim[0] - 1, lim[1] + 1};
+  return lim;
+}
+
+std::array<double, 2> axesColorLimits(const Object& axes) {
+  if (word(axes, prop::CLimMode) == "manual") {
+    const Value& v = storedOrDefault(axes, prop::CLim);
+    return {v.number(0), v.number(1)};
+  }
+  Range r;
+  for (Handle h : axes.children) {
+    const Object* c = world().find(h);
+    if (c && c->visible &&
+        (c->type == Type::Patch || c->type == Type::Surface || c->type == Type::Image))
+      addColorData(*c, r);
+  }
+  if (r.empty()) return {0, 1};
   if (r.lo == r.hi) return {r.lo - 1, r.hi + 1};
-  const std::vector<double> t = niceTicks(r.lo, r.hi);
-  const double step = t.size() >= 2 ? t[1] - t[0] : (r.hi - r.lo);
-  return {std::floor(r.lo / step + 1e-9) * step, std::ceil(r.hi / step - 1e-9) * step};
+  return {r.lo, r.hi};
 }
 
 std::vector<double> axesTicks(const Object& axes, int dim) {

@@ -10,8 +10,13 @@
 namespace calvian::hg::detail {
 
 // The X (0), Y (1) or Z (2) limits: the set ones, or in automatic mode the extent of the data
-// of the visible children rounded out to tick steps ([0 1] without data).
+// of the visible children rounded out to tick steps, images fitting exactly ([0 1] without
+// data).
 std::array<double, 2> axesLimits(const Object& axes, int dim);
+// The colour limits: the set ones, or in automatic mode the range of the indexed colour data
+// (CData, and FaceVertexCData of patches) of the visible patches, surfaces and images that map
+// it scaled; [0 1] without such data, and a single value c widens to [c-1 c+1].
+std::array<double, 2> axesColorLimits(const Object& axes);
 // The tick positions: the set ones, or in automatic mode round steps within the limits.
 std::vector<double> axesTicks(const Object& axes, int dim);
 // The tick labels: the set ones, or in automatic mode the ticks as short numbers (a padded

@@ -50,35 +50,57 @@ bool manual(const Object& o, PropId mode) {
 
 }  // namespace
 
-AxesView::AxesView(Handle axes) {
+AxesView::AxesView(Handle axes) : axes_(axes) {
   const Object& o = world().require(axes);
   if (o.type != Type::Axes) throw Error("AxesView: not an axes handle");
+  const val::Value& view = storedOrDefault(o, prop::View);
+  is2D_ = view.number(0) == 0 && view.number(1) == 90 && !manual(o, prop::CameraPositionMode) &&
+          !manual(o, prop::CameraUpVectorMode) && !manual(o, prop::CameraTargetMode);
+  perspective_ = word(o, prop::Projection) == "perspective";
+  const bool dataAspectSet = manual(o, prop::DataAspectRatioMode);
+  zKnown_ = !is2D_ || perspective_ || dataAspectSet || manual(o, prop::ZLimMode);
   const PropId dirs[3] = {prop::XDir, prop::YDir, prop::ZDir};
-  Point3 span{};
+  lim_[2] = {-1, 1};
   for (int d = 0; d < 3; ++d) {
-    lim_[d] = detail::axesLimits(o, d);
+    if (d < 2 || zKnown_) lim_[d] = detail::axesLimits(o, d);
     reverse_[d] = word(o, dirs[d]) == "reverse";
-    span[d] = lim_[d][1] - lim_[d][0];
   }
   // The data box in box units: by the data aspect ratio when it was set, else by the plot box
   // aspect ratio; the largest side is 1.
-  if (manual(o, prop::DataAspectRatioMode)) {
+  if (dataAspectSet) {
     const Point3 dar = point3(storedOrDefault(o, prop::DataAspectRatio));
-    for (int d = 0; d < 3; ++d) box_[d] = span[d] / dar[d];
+    for (int d = 0; d < 3; ++d) box_[d] = (lim_[d][1] - lim_[d][0]) / dar[d];
   } else {
     box_ = point3(storedOrDefault(o, prop::PlotBoxAspectRatio));
   }
   const double biggest = std::max({box_[0], box_[1], box_[2]});
   for (int d = 0; d < 3; ++d) box_[d] /= biggest;
-  const double smallest = std::min({span[0] / box_[0], span[1] / box_[1], span[2] / box_[2]});
-  for (int d = 0; d < 3; ++d) {
-    dar_[d] = span[d] / box_[d] / smallest;
-    pbar_[d] = box_[d];
-  }
-  const PixelRect pos = pixelPosition(axes);
-  position_ = pos;
-  perspective_ = word(o, prop::Projection) == "perspective";
+  position_ = pixelPosition(axes);
   setUpCamera(o);
+}
+
+void AxesView::resolveZ() const {
+  if (zKnown_) return;
+  zKnown_ = true;
+  if (const Object* o = world().find(axes_)) lim_[2] = detail::axesLimits(*o, 2);
+}
+
+Point3 AxesView::dataAspectRatio() const {
+  resolveZ();
+  Point3 perBox{};
+  for (int d = 0; d < 3; ++d) perBox[d] = (lim_[d][1] - lim_[d][0]) / box_[d];
+  const double smallest = std::min({perBox[0], perBox[1], perBox[2]});
+  return scale(perBox, 1.0 / smallest);
+}
+
+Point3 AxesView::cameraPosition() const {
+  resolveZ();
+  return fromBox(pos_);
+}
+
+Point3 AxesView::cameraTarget() const {
+  resolveZ();
+  return fromBox(target_);
 }
 
 void AxesView::setUpCamera(const Object& o) {
@@ -87,11 +109,13 @@ void AxesView::setUpCamera(const Object& o) {
   const bool autoPos = !manual(o, prop::CameraPositionMode);
   const bool autoUp = !manual(o, prop::CameraUpVectorMode);
   const bool autoTarget = !manual(o, prop::CameraTargetMode);
-  is2D_ = view.number(0) == 0 && view.number(1) == 90 && autoPos && autoUp && autoTarget;
 
   target_ = autoTarget ? scale(box_, 0.5) : toBox(point3(storedOrDefault(o, prop::CameraTarget)));
   const double dist = 5.0 * norm(box_);
-  const Point3 dir{std::sin(az) * std::cos(el), -std::cos(az) * std::cos(el), std::sin(el)};
+  // Straight down in a 2-D view, exactly, so that z moves nothing on the screen there.
+  const Point3 dir =
+      is2D_ ? Point3{0, 0, 1}
+            : Point3{std::sin(az) * std::cos(el), -std::cos(az) * std::cos(el), std::sin(el)};
   pos_ = autoPos ? add(target_, scale(dir, dist))
                  : toBox(point3(storedOrDefault(o, prop::CameraPosition)));
   if (autoUp) {
@@ -182,8 +206,15 @@ std::array<double, 3> AxesView::project(const Point3& b) const {
 }
 
 Point3 AxesView::toPixel(double x, double y, double z) const {
+  resolveZ();
   const auto s = project(toBox({x, y, z}));
   return {centreX_ + s[0] * scaleX_, centreY_ + s[1] * scaleY_, s[2]};
+}
+
+std::array<double, 2> AxesView::toPixelXY(double x, double y, double z) const {
+  // Only a flat view leaves its Z limits unread, and there they do not move the point.
+  const auto s = project(toBox({x, y, z}));
+  return {centreX_ + s[0] * scaleX_, centreY_ + s[1] * scaleY_};
 }
 
 std::array<double, 2> AxesView::toData(double px, double py) const {
@@ -194,6 +225,7 @@ std::array<double, 2> AxesView::toData(double px, double py) const {
 }
 
 std::array<Point3, 2> AxesView::lineOfSight(double px, double py) const {
+  resolveZ();
   const double sx = (px - centreX_) / scaleX_, sy = (py - centreY_) / scaleY_;
   const Point3 onTarget = add(target_, add(scale(right_, sx), scale(upOrtho_, sy)));
   const Point3 origin = perspective_ ? pos_ : onTarget;

@@ -26,11 +26,20 @@ using Point3 = std::array<double, 3>;
 // box keeps its proportions and shrinks to fit, centred. Other views use the camera properties
 // (set or automatic) with an orthographic or perspective projection. Reversed axis directions
 // are honoured. The renderer and hit testing use the same mapping.
+//
+// In a flat view (2-D, orthographic, no data aspect ratio set) the Z limits move nothing on the
+// screen, and in automatic mode finding them means reading the data of every child; such a view
+// reads them the first time they are asked for (limits(2), a depth, the line of sight, the
+// camera), so that painting and hit testing a 2-D drawing never do.
 class AxesView {
  public:
   explicit AxesView(Handle axes);
 
-  const std::array<double, 2>& limits(int dim) const { return lim_[dim]; }  // 0 x, 1 y, 2 z
+  // 0 x, 1 y, 2 z
+  const std::array<double, 2>& limits(int dim) const {
+    if (dim == 2 && !zKnown_) resolveZ();
+    return lim_[dim];
+  }
   PixelRect positionBox() const { return position_; }
   // The drawn data box: its bounding rectangle in figure pixels.
   PixelRect plotBox() const { return plotBox_; }
@@ -38,6 +47,8 @@ class AxesView {
 
   // Figure pixels of a data point (x, y) and its depth along the line of sight.
   Point3 toPixel(double x, double y, double z = 0) const;
+  // Figure pixels of a data point without its depth (the first two of toPixel).
+  std::array<double, 2> toPixelXY(double x, double y, double z = 0) const;
   // The data point under a pixel in a 2-D view (z ignored).
   std::array<double, 2> toData(double px, double py) const;
   // The points where the line of sight through a pixel enters and leaves the data box, as the
@@ -46,18 +57,20 @@ class AxesView {
 
   // The camera, in data units, and the derived aspect ratios (the values the automatic modes
   // give).
-  Point3 cameraPosition() const { return fromBox(pos_); }
-  Point3 cameraTarget() const { return fromBox(target_); }
+  Point3 cameraPosition() const;
+  Point3 cameraTarget() const;
   Point3 cameraUpVector() const { return up_; }
   double cameraViewAngle() const { return viewAngle_; }
-  Point3 dataAspectRatio() const { return dar_; }
-  Point3 plotBoxAspectRatio() const { return pbar_; }
+  Point3 dataAspectRatio() const;
+  Point3 plotBoxAspectRatio() const { return box_; }
 
  private:
-  std::array<std::array<double, 2>, 3> lim_{};
+  Handle axes_;
+  // The Z limits of a flat view stay at [-1 1] until resolveZ() reads them.
+  mutable std::array<std::array<double, 2>, 3> lim_{};
+  mutable bool zKnown_ = true;
   std::array<bool, 3> reverse_{};
   Point3 box_{1, 1, 1};  // size of the data box in box units
-  Point3 dar_{1, 1, 1}, pbar_{1, 1, 1};
   PixelRect position_, plotBox_;
   bool is2D_ = true;
   bool perspective_ = false;
@@ -68,6 +81,7 @@ class AxesView {
   double scaleX_ = 1, scaleY_ = 1;  // pixels per box unit on the screen axes
   double centreX_ = 0, centreY_ = 0;
 
+  void resolveZ() const;
   Point3 toBox(const Point3& data) const;
   Point3 fromBox(const Point3& box) const;
   std::array<double, 3> project(const Point3& box) const;  // screen units and depth

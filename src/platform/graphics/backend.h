@@ -25,7 +25,8 @@ void addObserver(ModelObserver* observer);
 void removeObserver(ModelObserver* observer);
 
 // The window system tells the model the size of the screen (pixels) and its resolution; they
-// are the root's ScreenSize and ScreenPixelsPerInch.
+// are the root's ScreenSize (and MonitorPositions) and ScreenPixelsPerInch. Observers are told
+// of each of these that changes, as for a set().
 void setScreen(double widthPixels, double heightPixels, double pixelsPerInch);
 
 }  // namespace calvian::hg

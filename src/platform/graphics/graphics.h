@@ -18,6 +18,7 @@
 #include "platform/graphics/function_registry.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/hit_test.h"
+#include "platform/graphics/image_axis.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/property_table.h"
 #include "platform/graphics/scripted_dialogs.h"

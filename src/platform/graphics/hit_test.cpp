@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
+#include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/patch_data.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/units.h"
 
@@ -51,7 +53,7 @@ std::vector<Px> pixelsOf(const AxesView& view, const Value& x, const Value& y, c
       out.push_back({NAN, NAN});
       continue;
     }
-    const Point3 q = view.toPixel(x.number(i), y.number(i), zi);
+    const auto q = view.toPixelXY(x.number(i), y.number(i), zi);
     out.push_back({q[0], q[1]});
   }
   return out;
@@ -88,7 +90,7 @@ bool hitPatch(const Object& o, const AxesView& view, Px p) {
   const Value& x = storedOrDefault(o, prop::XData);
   const Value& y = storedOrDefault(o, prop::YData);
   if (x.numel() != y.numel() || x.isEmpty()) return false;
-  const std::size_t m = x.rows(), faces = x.numel() / m;
+  const std::size_t m = detail::verticesPerFace(x), faces = x.numel() / m;
   const bool filled = !storedOrDefault(o, prop::FaceColor).isText("none");
   const bool edged = !storedOrDefault(o, prop::EdgeColor).isText("none");
   for (std::size_t f = 0; f < faces; ++f) {
@@ -106,7 +108,7 @@ bool hitRectangle(const Object& o, const AxesView& view, Px p) {
   const double x0 = r.number(0), y0 = r.number(1), x1 = x0 + r.number(2), y1 = y0 + r.number(3);
   std::vector<Px> pts;
   for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-    const Point3 q = view.toPixel(x, y, 0);
+    const auto q = view.toPixelXY(x, y);
     pts.push_back({q[0], q[1]});
   }
   if (!storedOrDefault(o, prop::FaceColor).isText("none") && insidePolygon(p, pts)) return true;
@@ -115,18 +117,9 @@ bool hitRectangle(const Object& o, const AxesView& view, Px p) {
 }
 
 bool hitImage(const Object& o, const AxesView& view, Px p) {
-  const Value& c = storedOrDefault(o, prop::CData);
-  if (c.isEmpty()) return false;
-  const Value& xd = storedOrDefault(o, prop::XData);
-  const Value& yd = storedOrDefault(o, prop::YData);
-  const double cols = static_cast<double>(c.dims()[1]), rows = static_cast<double>(c.dims()[0]);
-  const double xa = xd.isEmpty() ? 1 : xd.number(0), ya = yd.isEmpty() ? 1 : yd.number(0);
-  const double xb = xd.numel() >= 2 ? xd.number(xd.numel() - 1) : xa + cols - 1;
-  const double yb = yd.numel() >= 2 ? yd.number(yd.numel() - 1) : ya + rows - 1;
-  const double hx = cols > 1 ? (xb - xa) / (cols - 1) / 2 : 0.5;
-  const double hy = rows > 1 ? (yb - ya) / (rows - 1) / 2 : 0.5;
-  const Point3 a = view.toPixel(std::min(xa, xb) - std::fabs(hx), std::min(ya, yb) - std::fabs(hy));
-  const Point3 b = view.toPixel(std::max(xa, xb) + std::fabs(hx), std::max(ya, yb) + std::fabs(hy));
+  if (storedOrDefault(o, prop::CData).isEmpty()) return false;
+  const auto xs = detail::imageAxis(o, 0).extent(), ys = detail::imageAxis(o, 1).extent();
+  const auto a = view.toPixelXY(xs[0], ys[0]), b = view.toPixelXY(xs[1], ys[1]);
   return p.x >= std::min(a[0], b[0]) && p.x <= std::max(a[0], b[0]) &&
          p.y >= std::min(a[1], b[1]) && p.y <= std::max(a[1], b[1]);
 }
@@ -142,7 +135,7 @@ bool hitSurface(const Object& o, const AxesView& view, Px p) {
     const double xi = x.numel() == z.numel() ? x.number(i) : x.number(std::min(c, x.numel() - 1));
     const double yi = y.numel() == z.numel() ? y.number(i) : y.number(std::min(r, y.numel() - 1));
     if (std::isnan(z.number(i))) continue;
-    const Point3 q = view.toPixel(xi, yi, z.number(i));
+    const auto q = view.toPixelXY(xi, yi, z.number(i));
     x0 = std::min(x0, q[0]);
     x1 = std::max(x1, q[0]);
     y0 = std::min(y0, q[1]);

@@ -97,7 +97,7 @@ void notifyCreated(const Object& o) {
 }
 
 void notifyChanged(const Object& o, PropId id) {
-  if (!o.announced) return;
+  if (!o.announced && o.type != Type::Root) return;
   tellObservers([&](ModelObserver* obs) { obs->propertyChanged(o.handle, id); });
 }
 
@@ -145,9 +145,16 @@ void setScreen(double widthPixels, double heightPixels, double pixelsPerInch) {
   if (!(widthPixels > 0 && heightPixels > 0 && pixelsPerInch > 0))
     throw Error("setScreen: the screen size and resolution must be positive");
   Object& root = world().root();
-  root.storeValue(prop::ScreenSize, val::Value::row({1, 1, widthPixels, heightPixels}));
-  root.storeValue(propIdOf("MonitorPositions"), val::Value::row({1, 1, widthPixels, heightPixels}));
-  root.storeValue(prop::ScreenPixelsPerInch, val::Value(pixelsPerInch));
+  // Observers hear of what really changed: a new resolution repaints every window.
+  auto update = [&root](PropId id, val::Value v) {
+    if (detail::storedOrDefault(root, id).identical(v)) return;
+    root.storeValue(id, std::move(v));
+    detail::notifyChanged(root, id);
+  };
+  const val::Value size = val::Value::row({1, 1, widthPixels, heightPixels});
+  update(prop::ScreenSize, size);
+  update(propIdOf("MonitorPositions"), size);
+  update(prop::ScreenPixelsPerInch, val::Value(pixelsPerInch));
 }
 
 }  // namespace calvian::hg

@@ -25,7 +25,7 @@ void facesFromColumns(Object& o) {
   const Value& y = storedOrDefault(o, prop::YData);
   const Value& z = storedOrDefault(o, prop::ZData);
   if (x.numel() != y.numel()) return;
-  const std::size_t m = x.rows(), n = x.numel() == 0 ? 0 : x.numel() / m;
+  const std::size_t m = verticesPerFace(x), n = x.numel() == 0 ? 0 : x.numel() / m;
   const std::size_t count = m * n;
   const bool hasZ = z.numel() == count && count > 0;
   const std::size_t cols = hasZ ? 3 : 2;
@@ -69,6 +69,11 @@ void columnsFromFaces(Object& o) {
 }
 
 }  // namespace
+
+std::size_t verticesPerFace(const Value& xdata) {
+  if (xdata.numel() == 0) return 0;
+  return xdata.rows() == 1 ? xdata.numel() : xdata.rows();
+}
 
 void syncPatchData(Object& patch, PropId changed) {
   switch (changed) {

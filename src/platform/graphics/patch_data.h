@@ -10,4 +10,8 @@ namespace calvian::hg::detail {
 // the other is rebuilt from it.
 void syncPatchData(Object& patch, PropId changed);
 
+// The number of vertices of each face of per-face data: a row or a column is one face, a matrix
+// has one face per column.
+std::size_t verticesPerFace(const val::Value& xdata);
+
 }  // namespace calvian::hg::detail

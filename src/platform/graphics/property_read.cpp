@@ -3,6 +3,7 @@
 
 #include "platform/graphics/axes_limits.h"
 #include "platform/graphics/axes_view.h"
+#include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_extent.h"
@@ -56,6 +57,11 @@ bool readAxesComputed(const Object& o, PropId id, Value& out) {
     case prop::ZTickLabel:
       out = axesTickLabels(o, limitDim(id));
       return true;
+    case prop::CLim: {
+      const auto lim = axesColorLimits(o);
+      out = Value::row({lim[0], lim[1]});
+      return true;
+    }
     default:
       break;
   }
@@ -149,6 +155,14 @@ Value readProperty(const Object& o, const PropertyDef& def) {
       break;
     case prop::Position:
       if (o.type == Type::Uimenu) return Value(menuPosition(o));
+      break;
+    case prop::XData:
+    case prop::YData:
+      // An image's default places its cells at 1..n.
+      if (o.type == Type::Image && !o.findValue(def.id)) {
+        const ImageAxis a = imageAxis(o, def.id == prop::XData ? 0 : 1);
+        return Value::row({a.first, a.last});
+      }
       break;
     default:
       break;

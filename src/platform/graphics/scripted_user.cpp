@@ -89,7 +89,7 @@ ScriptedUser& ScriptedUser::click(std::string axesTag, double x, double y, Mouse
                                   Modifiers mods, bool doubleClick) {
   return then("click in " + axesTag, [=] {
     const Handle ax = byTag(axesTag, {Type::Axes}, "axes");
-    const Point3 p = AxesView(ax).toPixel(x, y, 0);
+    const auto p = AxesView(ax).toPixelXY(x, y);
     const Handle fig = figureOf(ax);
     mousePress(fig, p[0], p[1], button, mods, doubleClick);
     mouseRelease(fig, p[0], p[1]);

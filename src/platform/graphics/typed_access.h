@@ -21,7 +21,7 @@ bool isSelected(Handle h);
 const val::Value& userDataOf(Handle h);
 
 // The stored value of a property, or its default; computed properties (automatic limits,
-// Extent, Children) are read with get().
+// Extent, Children, an image's default XData/YData) are read with get().
 const val::Value& valueRef(Handle h, PropId id);
 std::span<const double> numbersOf(Handle h, PropId id);
 inline std::span<const double> xdataOf(Handle h) {

@@ -137,8 +137,7 @@ std::array<double, 2> textAnchorPixels(Handle text) {
   if (!ax) return {p.number(0), p.number(1)};
   const AxesView view(ax->handle);
   if (unit == Unit::Data) {
-    const Point3 q = view.toPixel(p.number(0), p.number(1), p.number(2));
-    return {q[0], q[1]};
+    return view.toPixelXY(p.number(0), p.number(1), p.number(2));
   }
   const PixelRect box = view.plotBox();
   const Rect4 r = rectToPixels({p.number(0), p.number(1), 0, 0}, unit, box.w, box.h);

@@ -30,10 +30,15 @@ AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
   const auto& lx = view_.limits(0);
   const auto& ly = view_.limits(1);
   if (flat_) {
-    // The affine map through three mapped corners reproduces the camera's flat projection.
-    const QPointF p00 = mapProjected(lx[0], ly[0], 0);
-    const QPointF p10 = mapProjected(lx[1], ly[0], 0);
-    const QPointF p01 = mapProjected(lx[0], ly[1], 0);
+    // The affine map through three mapped corners reproduces the camera's flat projection
+    // (where z moves nothing, so the Z limits are not needed).
+    auto flatPoint = [&](double x, double y) {
+      const auto p = view_.toPixelXY(x, y);
+      return QPointF(p[0], height_ - p[1]);
+    };
+    const QPointF p00 = flatPoint(lx[0], ly[0]);
+    const QPointF p10 = flatPoint(lx[1], ly[0]);
+    const QPointF p01 = flatPoint(lx[0], ly[1]);
     const double sx = lx[1] - lx[0], sy = ly[1] - ly[0];
     m_[0] = (p10.x() - p00.x()) / sx;
     m_[1] = (p01.x() - p00.x()) / sy;

@@ -8,21 +8,10 @@
 
 namespace calvian::render {
 
-using hg::prop::CData;
-
 namespace {
 
 int channel(double v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-}
-
-void addRange(const val::Value& v, double& lo, double& hi) {
-  if (!v.isNumeric() || isTruecolor(v)) return;
-  for (double x : v.numbers()) {
-    if (!std::isfinite(x)) continue;
-    lo = std::min(lo, x);
-    hi = std::max(hi, x);
-  }
 }
 
 }  // namespace
@@ -73,22 +62,8 @@ std::vector<QRgb> colormapOf(hg::Handle figure) {
 }
 
 std::array<double, 2> colorLimitsOf(hg::Handle axes) {
-  if (hg::wordOf(axes, hg::prop::CLimMode) == "manual") {
-    const auto lim = hg::numbersOf(axes, hg::prop::CLim);
-    if (lim.size() == 2) return {lim[0], lim[1]};
-  }
-  double lo = HUGE_VAL, hi = -HUGE_VAL;
-  static const hg::PropId mappingId = hg::propIdOf("CDataMapping");
-  for (hg::Handle c : hg::allChildren(axes)) {
-    const hg::Type t = hg::typeOf(c);
-    if (t != hg::Type::Patch && t != hg::Type::Surface && t != hg::Type::Image) continue;
-    if (!hg::isVisible(c) || hg::wordOf(c, mappingId) != "scaled") continue;
-    addRange(hg::valueRef(c, CData), lo, hi);
-    if (t == hg::Type::Patch) addRange(hg::valueRef(c, hg::prop::FaceVertexCData), lo, hi);
-  }
-  if (!(lo <= hi)) return {0, 1};
-  if (lo == hi) return {lo - 1, hi + 1};
-  return {lo, hi};
+  const val::Value lim = hg::get(axes, hg::prop::CLim);
+  return {lim.number(0), lim.number(1)};
 }
 
 }  // namespace calvian::render

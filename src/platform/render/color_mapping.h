@@ -44,8 +44,8 @@ bool isTruecolor(const val::Value& cdata);
 
 // The colour map of a figure.
 std::vector<QRgb> colormapOf(hg::Handle figure);
-// The colour limits of an axes: its CLim, or in automatic mode the range of the scaled colour
-// data of its visible children ([0 1] when there is none).
+// The colour limits of an axes: its CLim as the model gives it (in automatic mode the range of
+// the scaled colour data of its visible children).
 std::array<double, 2> colorLimitsOf(hg::Handle axes);
 
 }  // namespace calvian::render

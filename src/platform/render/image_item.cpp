@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/image_axis.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/selection_highlight.h"
@@ -11,19 +12,6 @@
 namespace calvian::render {
 
 namespace prop = hg::prop;
-
-namespace {
-
-// The centre of the first cell and the step between cells along one side. Coordinates that are
-// both the same (the default [1 1]) stand for 1, 2, ... as many as there are cells.
-void axisOf(const val::Value& d, int cells, double& first, double& step) {
-  first = d.numel() > 0 ? d.number(0) : 1;
-  double last = d.numel() >= 2 ? d.number(d.numel() - 1) : first + cells - 1;
-  if (last == first && cells > 1) last = first + cells - 1;
-  step = cells > 1 ? (last - first) / (cells - 1) : 1;
-}
-
-}  // namespace
 
 ImageItem::ImageItem(hg::Handle h) : DrawnItem(h) {
   const val::Value& c = hg::valueRef(h, prop::CData);
@@ -33,8 +21,11 @@ ImageItem::ImageItem(hg::Handle h) : DrawnItem(h) {
   cols_ = static_cast<int>(c.dims()[1]);
   static const hg::PropId mapping = hg::propIdOf("CDataMapping");
   scaled_ = hg::wordOf(h, mapping) == "scaled";
-  axisOf(hg::valueRef(h, prop::XData), cols_, x0_, dx_);
-  axisOf(hg::valueRef(h, prop::YData), rows_, y0_, dy_);
+  const hg::ImageAxis xs = hg::imageAxis(h, 0), ys = hg::imageAxis(h, 1);
+  x0_ = xs.first;
+  dx_ = xs.step();
+  y0_ = ys.first;
+  dy_ = ys.step();
 }
 
 QPointF ImageItem::corner(const AxesFrame& frame, double col, double row) const {

@@ -74,6 +74,50 @@ TEST_F(Geometry, ThreeDLineOfSightProjectsBackOntoThePixel) {
             view.toPixel(los[1][0], los[1][1], los[1][2])[2]);  // front is nearer
 }
 
+TEST_F(Geometry, AutomaticZLimitsAreRightInEveryKindOfView) {
+  // A flat view leaves its Z limits unread until asked; what it gives must not change.
+  create(Type::Patch, ax,
+         {{"XData", Value::column({5, 25, 15})},
+          {"YData", Value::column({2, 2, 8})},
+          {"ZData", Value::column({3, 38, 20})}});
+  struct Case {
+    const char* name;
+    PropList props;
+    bool flat;
+  };
+  const Case cases[] = {
+      {"2-D", {}, true},
+      {"2-D equal scale", {{"DataAspectRatio", row({1, 1, 1})}}, true},
+      {"2-D perspective", {{"Projection", "perspective"}}, false},
+      {"3-D", {{"View", row({-37.5, 30})}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set(ax,
+        {{"View", row({0, 90})}, {"Projection", "orthographic"}, {"DataAspectRatioMode", "auto"}});
+    set(ax, c.props);
+    const AxesView view(ax);
+    for (const Point3& p : {Point3{5, 2, 3}, Point3{25, 2, 38}, Point3{12, 7, 0}}) {
+      const Point3 q = view.toPixel(p[0], p[1], p[2]);
+      const auto xy = view.toPixelXY(p[0], p[1], p[2]);
+      EXPECT_EQ(xy[0], q[0]);
+      EXPECT_EQ(xy[1], q[1]);
+      if (c.flat) {
+        const Point3 down = view.toPixel(p[0], p[1], -1000);
+        EXPECT_EQ(down[0], q[0]);  // z moves nothing on the screen
+        EXPECT_EQ(down[1], q[1]);
+        EXPECT_GT(down[2], q[2]);  // but it is farther away
+      }
+    }
+    EXPECT_EQ(AxesView(ax).limits(2), (std::array<double, 2>{0, 40}));
+    expectNear(get(ax, "ZLim"), {0, 40});
+    if (c.name == std::string("2-D")) expectNear(get(ax, "DataAspectRatio"), {3, 1, 4});
+    mousePress(fig, 200, 150);
+    const Value cp = get(ax, "CurrentPoint");
+    if (c.flat) expectNear(cp, {15, 15, 5, 5, 40, 0});
+  }
+}
+
 TEST_F(Geometry, TextExtentIsKnownRightAfterCreation) {
   // Fixed metric: 0.6 x 1.2 font size per character; 10 points = 10 pixels at 72 per inch.
   // Data scale: 10 pixels per x unit, 20 pixels per y unit.

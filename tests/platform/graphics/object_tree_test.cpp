@@ -143,6 +143,26 @@ TEST_F(ObjectTree, ObserversHearOfCreationChangesAndDeletion) {
                                       "delete a", "delete b", "delete f"}));
 }
 
+TEST_F(ObjectTree, ObserversHearOfScreenChangesOnTheRoot) {
+  struct Recorder : ModelObserver {
+    std::vector<std::string> events;
+    void propertyChanged(Handle h, PropId id) override {
+      events.push_back((h == kRoot ? "root." : "?.") + propName(id));
+    }
+  } recorder;
+  addObserver(&recorder);
+  setScreen(1000, 800, 96);
+  setScreen(1000, 800, 96);  // nothing changed
+  setScreen(1280, 800, 96);
+  setScreen(1280, 800, 120);
+  set(kRoot, "Units", "points");
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"root.ScreenSize", "root.MonitorPositions",
+                                                       "root.ScreenSize", "root.MonitorPositions",
+                                                       "root.ScreenPixelsPerInch", "root.Units"}));
+  expectNear(get(kRoot, "ScreenSize"), {1, 1, 1280, 800});
+}
+
 TEST_F(ObjectTree, MenusAreOrderedByPosition) {
   const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
   const Handle m1 = create(Type::Uimenu, f, {{"Label", "Archivo"}});
