@@ -14,8 +14,14 @@ namespace {
                      std::to_string(column + 1) + " " + problem);
 }
 
-// Consecutive repeated vertices and a repeated first vertex add nothing to a ring.
-void addRing(Ring ring, std::vector<Ring>& rings) {
+void addRing(const Ring& ring, std::vector<Ring>& rings) {
+  Ring clean = withoutRepeatedVertices(ring);
+  if (clean.size() >= 3) rings.push_back(std::move(clean));
+}
+
+}  // namespace
+
+Ring withoutRepeatedVertices(const Ring& ring) {
   Ring clean;
   for (std::size_t i = 0; i < ring.size(); ++i) {
     if (!clean.x.empty() && ring.x[i] == clean.x.back() && ring.y[i] == clean.y.back()) continue;
@@ -27,10 +33,8 @@ void addRing(Ring ring, std::vector<Ring>& rings) {
     clean.x.pop_back();
     clean.y.pop_back();
   }
-  if (clean.size() >= 3) rings.push_back(std::move(clean));
+  return clean;
 }
-
-}  // namespace
 
 std::vector<Ring> polygonBlockRings(std::span<const double> first, std::span<const double> second,
                                     std::string_view field) {
@@ -53,7 +57,7 @@ std::vector<Ring> polygonBlockRings(std::span<const double> first, std::span<con
     for (std::size_t k = column + 1; k <= column + n; ++k) {
       const double x = first[k], y = second[k];
       if (std::isnan(x) || std::isnan(y)) {
-        addRing(std::move(ring), rings);
+        addRing(ring, rings);
         ring = {};
         continue;
       }
@@ -61,7 +65,7 @@ std::vector<Ring> polygonBlockRings(std::span<const double> first, std::span<con
       ring.x.push_back(x);
       ring.y.push_back(y);
     }
-    addRing(std::move(ring), rings);
+    addRing(ring, rings);
     column += n + 1;
   }
   return rings;

@@ -12,6 +12,10 @@ struct Ring {
   std::size_t size() const { return x.size(); }
 };
 
+// The ring without its consecutive repeated vertices and without the repeats of its first vertex
+// at its end, which add nothing to it.
+Ring withoutRepeatedVertices(const Ring& ring);
+
 // The rings of a polygon block in contour-matrix layout (the model boundary `dentro`, the holes
 // `fuera`): for each polygon a header column [marker; n] with the marker 1234 or 123456, then
 // its n vertex columns [x; y]. A header with n = 0 (the columns [0; 0] and [123456; 0] among

@@ -75,18 +75,9 @@ double signedArea(const Ring& ring) {
 }
 
 std::optional<Shape> simplePolygon(const Ring& ring) {
-  Ring clean;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
+  for (std::size_t i = 0; i < ring.size(); ++i)
     if (!std::isfinite(ring.x[i]) || !std::isfinite(ring.y[i])) return std::nullopt;
-    if (!clean.x.empty() && ring.x[i] == clean.x.back() && ring.y[i] == clean.y.back()) continue;
-    clean.x.push_back(ring.x[i]);
-    clean.y.push_back(ring.y[i]);
-  }
-  while (clean.size() > 1 && clean.x.back() == clean.x.front() &&
-         clean.y.back() == clean.y.front()) {
-    clean.x.pop_back();
-    clean.y.pop_back();
-  }
+  const Ring clean = withoutRepeatedVertices(ring);
   if (clean.size() < 3) return std::nullopt;
   Polygon p;
   fillRing(p.outer(), clean);

@@ -1,5 +1,7 @@
 #include "dialogs/dialog_window.h"
 
+#include "platform/graphics/callback_runner.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/units.h"
 
 namespace calvian::dialogs {
@@ -50,6 +52,17 @@ ShowHiddenHandles::~ShowHiddenHandles() {
 
 bool windowAlive(hg::Handle window) {
   return hg::ishandle(window) && window != hg::kRoot && hg::typeOf(window) == hg::Type::Figure;
+}
+
+void runDialog(hg::Handle window, const std::function<void()>& steps) {
+  try {
+    steps();
+  } catch (const hg::WaitNotScripted&) {
+    if (windowAlive(window)) hg::deleteObject(window);
+    throw;
+  } catch (const std::exception&) {
+    if (windowAlive(window)) hg::deleteObject(window);
+  }
 }
 
 }  // namespace calvian::dialogs

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/graphics/object_api.h"
 
 // What the common dialogs share to build their windows: the screen in points, the factory
-// control font, a dialog window with the runtime's dialog defaults, and a scope that shows hidden
-// handles.
+// control font, a dialog window with the runtime's dialog defaults, a scope that shows hidden
+// handles, and the step that waits on a dialog.
 namespace calvian::dialogs {
 
 // The screen's width and height in points.
@@ -40,5 +41,10 @@ class ShowHiddenHandles {
 
 // Whether the window is still open (a live figure among the root's children).
 bool windowAlive(hg::Handle window);
+
+// Runs `steps` (showing the dialog window and waiting on it). A failure on the way closes the
+// window if it is still open; a wait the test script did not provide is then thrown on, any other
+// failure ends the steps quietly, leaving the dialog unanswered.
+void runDialog(hg::Handle window, const std::function<void()>& steps);
 
 }  // namespace calvian::dialogs

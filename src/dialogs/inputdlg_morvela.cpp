@@ -216,14 +216,7 @@ Handle buildWindow(const Request& r) {
 
 Outcome run(const Request& r) {
   const Handle fig = buildWindow(r);
-  try {
-    hg::uiwait(fig);
-  } catch (const hg::WaitNotScripted&) {
-    if (windowAlive(fig)) hg::deleteObject(fig);
-    throw;
-  } catch (const std::exception&) {
-    if (windowAlive(fig)) hg::deleteObject(fig);
-  }
+  runDialog(fig, [fig] { hg::uiwait(fig); });
   ShowHiddenHandles show;
   Outcome out;
   if (!windowAlive(fig)) return out;

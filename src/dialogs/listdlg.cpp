@@ -2,15 +2,13 @@
 
 #include <numeric>
 
-#include "dialogs/dialog_window.h"
+#include "dialogs/list_dialog_window.h"
 #include "dialogs/list_pairs.h"
 #include "dialogs/text_list.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
-#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_compare.h"
-#include "platform/graphics/waits.h"
 #include "platform/value/error.h"
 
 namespace calvian::dialogs {
@@ -99,23 +97,12 @@ Handle buildWindow(const ListdlgOptions& o, bool multiple) {
   const double np = static_cast<double>(o.promptString.size());
   const double l1 = o.listSize[0], l2 = o.listSize[1];
   const double m = multiple ? 1 : 0;
-  const Value fp = hg::get(hg::kRoot, "DefaultFigurePosition");
   const double w = 2 * (o.fus + o.ffs) + l1;
   const double h = 2 * o.ffs + 6 * o.fus + ex * np + l2 + o.uh + m * (o.fus + o.uh);
   const double btnWid = (w - 2 * (o.ffs + o.fus) - o.fus) / 2;
   std::vector<double> initial = o.initialValue.empty() ? std::vector<double>{1} : o.initialValue;
 
-  const Handle fig =
-      hg::create(hg::Type::Figure, hg::kRoot,
-                 {{"Name", o.name},
-                  {"Resize", "on"},
-                  {"NumberTitle", "off"},
-                  {"MenuBar", "none"},
-                  {"WindowStyle", "modal"},
-                  {"Visible", "off"},
-                  {"CreateFcn", ""},
-                  {"Position", Value::row({fp.number(0), fp.number(1) + fp.number(3) - h, w, h})},
-                  {"CloseRequestFcn", "delete(gcbf)"}});
+  const Handle fig = listDialogWindow(o.name, w, h);
   auto control = [fig](hg::PropList props) { return hg::create(hg::Type::Uicontrol, fig, props); };
   control({{"Style", "frame"}, {"Position", Value::row({0, 0, w, h})}});
   control({{"Style", "frame"},
@@ -123,14 +110,8 @@ Handle buildWindow(const ListdlgOptions& o, bool multiple) {
   control({{"Style", "frame"},
            {"Position", Value::row({o.ffs, o.ffs + 3 * o.fus + o.uh, 2 * o.fus + l1,
                                     l2 + 3 * o.fus + ex * np + m * (o.uh + o.fus)})}});
-  if (np > 0) {
-    control(
-        {{"Style", "text"},
-         {"String", cellColumnOf(o.promptString)},
-         {"HorizontalAlignment", "left"},
-         {"Units", "pixels"},
-         {"Position", Value::row({o.ffs + o.fus, h - (o.ffs + o.fus + ex * np), l1, ex * np})}});
-  }
+  if (np > 0)
+    addListPrompt(fig, o.promptString, {o.ffs + o.fus, h - (o.ffs + o.fus + ex * np), l1, ex * np});
   const Handle list =
       control({{"Style", "listbox"},
                {"Position",
@@ -155,19 +136,7 @@ ListdlgResult listdlg(const ListdlgOptions& options) {
   if (options.listString.empty()) throw Error("ListString parameter is required.");
   const std::string mode = hg::lowerAscii(options.selectionMode);
   const bool multiple = mode != "single";
-  const Handle fig = buildWindow(options, multiple);
-  try {
-    for (Handle h : hg::findall(fig, hg::Query().type(hg::Type::Uicontrol)))
-      hg::set(h, "Units", "normalized");
-    hg::set(fig, "Visible", "on");
-    hg::uiwait(fig);
-  } catch (const hg::WaitNotScripted&) {
-    if (windowAlive(fig)) hg::deleteObject(fig);
-    throw;
-  } catch (const std::exception&) {
-    if (windowAlive(fig)) hg::deleteObject(fig);
-  }
-  return takeListDialogAppData();
+  return showListDialog(buildWindow(options, multiple));
 }
 
 ListdlgResult listdlgFromArgs(const std::vector<Value>& pairs) {

@@ -4,18 +4,15 @@
 
 #include "app/program_state.h"
 #include "dialogs/dialog_functions.h"
-#include "dialogs/dialog_window.h"
 #include "dialogs/lamp_images.h"
 #include "dialogs/layer_list_rows.h"
+#include "dialogs/list_dialog_window.h"
 #include "dialogs/list_pairs.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
-#include "platform/graphics/delete_objects.h"
-#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/units.h"
-#include "platform/graphics/waits.h"
 #include "platform/value/error.h"
 
 namespace calvian::dialogs {
@@ -167,18 +164,7 @@ void addButtons(Handle fig, const LayerListOptions& o, const Layout& L, const hg
 Handle buildWindow(const LayerListOptions& o, const std::vector<double>& flags, bool multiple,
                    const std::array<double, 2>& rc) {
   const Layout L = layoutOf(o, o.listString.size(), multiple, rc);
-  const Value fp = hg::get(hg::kRoot, "DefaultFigurePosition");
-  const Handle fig = hg::create(
-      hg::Type::Figure, hg::kRoot,
-      {{"Name", o.name},
-       {"Resize", "on"},
-       {"NumberTitle", "off"},
-       {"MenuBar", "none"},
-       {"WindowStyle", "modal"},
-       {"Visible", "off"},
-       {"CreateFcn", ""},
-       {"Position", Value::row({fp.number(0), fp.number(1) + fp.number(3) - L.h, L.w, L.h})},
-       {"CloseRequestFcn", "delete(gcbf)"}});
+  const Handle fig = listDialogWindow(o.name, L.w, L.h);
   auto frame = [fig](double x, double y, double w, double h) {
     return hg::create(hg::Type::Uicontrol, fig,
                       {{"Style", "frame"}, {"Position", Value::row({x, y, w, h})}});
@@ -189,16 +175,9 @@ Handle buildWindow(const LayerListOptions& o, const std::vector<double>& flags, 
   const Handle area = frame(o.ffs + 2 * o.fus, 2 * o.ffs + 3 * o.fus + o.uh + L.m * (o.uh + o.fus),
                             L.l1 - 2 * o.fus, L.altura);
   hg::set(area, {{"Tag", "listaDeCapas"}, {"Visible", "off"}});
-  if (L.np > 0) {
-    std::vector<Value> lines(o.promptString.begin(), o.promptString.end());
-    hg::create(hg::Type::Uicontrol, fig,
-               {{"Style", "text"},
-                {"String", Value::cellColumn(std::move(lines))},
-                {"HorizontalAlignment", "left"},
-                {"Units", "pixels"},
-                {"Position", Value::row({o.ffs + o.fus, L.h - (o.ffs + o.fus + L.ex * L.np), L.l1,
-                                         L.ex * L.np})}});
-  }
+  if (L.np > 0)
+    addListPrompt(fig, o.promptString,
+                  {o.ffs + o.fus, L.h - (o.ffs + o.fus + L.ex * L.np), L.l1, L.ex * L.np});
   const hg::Handles texts = buildRows(fig, o, L, flags, hg::pixelPosition(area));
   addSlider(fig, texts, L);
   addButtons(fig, o, L, texts);
@@ -213,19 +192,7 @@ ListdlgResult run(const LayerListOptions& o, const std::array<double, 2>& rc) {
   if (flags.empty()) flags.assign(n, 1.0);
   flags.resize(n, 0.0);
   const bool multiple = n > 1 && hg::lowerAscii(o.selectionMode) != "single";
-  const Handle fig = buildWindow(o, flags, multiple, rc);
-  try {
-    for (Handle h : hg::findall(fig, hg::Query().type(hg::Type::Uicontrol)))
-      hg::set(h, "Units", "normalized");
-    hg::set(fig, "Visible", "on");
-    hg::uiwait(fig);
-  } catch (const hg::WaitNotScripted&) {
-    if (windowAlive(fig)) hg::deleteObject(fig);
-    throw;
-  } catch (const std::exception&) {
-    if (windowAlive(fig)) hg::deleteObject(fig);
-  }
-  return takeListDialogAppData();
+  return showListDialog(buildWindow(o, flags, multiple, rc));
 }
 
 std::array<double, 2> sizeOf(const Value& image) {

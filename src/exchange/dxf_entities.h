@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/dxf_document.h"
 #include "exchange/dxf_entity_records.h"
+#include "exchange/dxf_header.h"
 #include "platform/graphics/handle.h"
 
 // The drawn objects of the drawing axes as DXF entities: rectangles as circles, ellipses or

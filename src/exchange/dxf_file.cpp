@@ -5,6 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "exchange/dxf_blocks.h"
+#include "exchange/dxf_classes.h"
+#include "exchange/dxf_header.h"
+#include "exchange/dxf_objects.h"
+#include "exchange/dxf_tables.h"
 #include "platform/value/error.h"
 
 namespace calvian::exchange {

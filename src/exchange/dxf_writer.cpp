@@ -39,6 +39,24 @@ void DxfWriter::integer(int code, long long value) {
   text(code, padded);
 }
 
+void DxfWriter::groups(std::string_view lines) {
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    if (line.empty()) continue;
+    if (line.front() == '$') {
+      text(9, line);
+      continue;
+    }
+    const std::size_t blank = line.find(' ');
+    int code = 0;
+    std::from_chars(line.data(),
+                    line.data() + (blank == std::string_view::npos ? line.size() : blank), code);
+    text(code, blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1));
+  }
+}
+
 std::string hexHandle(std::uint64_t value) {
   char buf[24];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, 16);

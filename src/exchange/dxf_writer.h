@@ -21,6 +21,9 @@ class DxfWriter {
   void real(int code, double value);
   // An integer value, right-aligned in six characters.
   void integer(int code, long long value);
+  // Fixed groups given one per line as "<code> <value>" (the value may be empty); a line
+  // "$NAME" stands for the header variable pair 9 / $NAME.
+  void groups(std::string_view lines);
 
   std::ostream& stream() { return out_; }
 

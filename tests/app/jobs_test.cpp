@@ -13,6 +13,7 @@
 namespace calvian {
 namespace {
 
+using test::shownTexts;
 using val::Value;
 namespace fs = std::filesystem;
 

@@ -74,16 +74,6 @@ class StartedProgramTest : public ProgramTest {
     drawingChanged();
   }
 
-  // Every text shown in the open windows, one line each.
-  static std::string shownTexts() {
-    std::string shown;
-    for (hg::Handle t : hg::findall(hg::kRoot, hg::Query().type(hg::Type::Text)))
-      for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) shown += line + "\n";
-    for (hg::Handle t : hg::findall(hg::kRoot, hg::Query().type(hg::Type::Uicontrol)))
-      for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) shown += line + "\n";
-    return shown;
-  }
-
   // The objects of the drawing other than the tooltip pair.
   hg::Handles drawing() const {
     hg::Handles out;

@@ -9,6 +9,7 @@
 namespace calvian {
 namespace {
 
+using test::shownTexts;
 using val::Value;
 
 class StartupTest : public test::StartedProgramTest {};
@@ -131,7 +132,7 @@ TEST_F(StartupTest, AMissingLanguageFileIsReportedAndEnglishIsUsed) {
 
 TEST_F(StartupTest, AnUnusableUserFolderEndsTheStartCleanlyWithAnError) {
   const auto blocker = home.write("not-a-folder", "x");
-  test::EnvVar badHome("CALVIAN_HOME", (blocker / "calvian").string());
+  test::ScopedEnv badHome("CALVIAN_HOME", (blocker / "calvian").string());
   std::string shown;
   user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
   k72("start");

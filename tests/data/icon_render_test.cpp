@@ -11,8 +11,8 @@
 namespace calvian::mkdata {
 namespace {
 
+using calvian::test::ScratchFolder;
 using test::ensureGuiApplication;
-using test::ScratchFolder;
 
 // A 6 wide, 4 high drawing whose top two rows are red; the rest shows the background.
 TEST(IconRender, GivesRowsByColumnsByColourPlanesOverTheBackground) {

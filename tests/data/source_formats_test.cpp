@@ -19,7 +19,7 @@
 namespace calvian::mkdata {
 namespace {
 
-using test::ScratchFolder;
+using calvian::test::ScratchFolder;
 using val::Value;
 
 // Stands in for the SVG renderer where only the layout of botones.mat matters.

@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
+#include "scratch_folder.h"
 
 namespace calvian::dialogs {
 
@@ -40,10 +41,6 @@ class DialogTest : public ::testing::Test {
       t.setField(key, val::Value(text));
     programState().TEXTOS = t;
     programState().valoresPorDefecto = val::Value::structure();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("calvian-dialogs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "home");
     std::filesystem::create_directories(folder_ / "share");
     ::setenv("CALVIAN_HOME", (folder_ / "home").c_str(), 1);
@@ -55,7 +52,6 @@ class DialogTest : public ::testing::Test {
     programState().valoresPorDefecto = savedDefaults_;
     ::unsetenv("CALVIAN_HOME");
     ::unsetenv("CALVIAN_SHARE");
-    std::filesystem::remove_all(folder_);
   }
 
   // Public, so that the scripts of table-driven tests can reach them.
@@ -91,7 +87,8 @@ class DialogTest : public ::testing::Test {
  private:
   hg::ConsoleSink previousSink_;
   val::Value savedTextos_, savedDefaults_;
-  std::filesystem::path folder_;
+  calvian::test::ScratchFolder scratch_;
+  const std::filesystem::path folder_ = scratch_.path();
 };
 
 inline std::vector<double> numbers(const val::Value& v) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/value/mat_file.h"
+#include "scratch_folder.h"
 
 namespace calvian::editor {
 namespace {
@@ -14,14 +15,6 @@ namespace fs = std::filesystem;
 
 class EstilosNorte : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("calvian_nortes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path write(val::Value nortes) {
     const fs::path file = dir_ / "nortes.mat";
     val::saveMat(file, {{"nortes", std::move(nortes)}});
@@ -33,7 +26,8 @@ class EstilosNorte : public ::testing::Test {
     return val::Value::matrix(rows, 2, data);
   }
 
-  fs::path dir_;
+  calvian::test::ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(EstilosNorte, BuiltInShapesWrapFromOneUpwards) {

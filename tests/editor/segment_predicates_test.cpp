@@ -8,25 +8,19 @@
 #include "editor/intrsect.h"
 #include "editor/isonline.h"
 #include "editor/ptdir.h"
+#include "error_of.h"
 #include "platform/value/error.h"
 
 namespace calvian::editor {
 namespace {
+
+using calvian::test::errorOf;
 
 Eigen::MatrixXd row(std::initializer_list<double> v) {
   Eigen::MatrixXd m(1, static_cast<Eigen::Index>(v.size()));
   Eigen::Index i = 0;
   for (double x : v) m(0, i++) = x;
   return m;
-}
-
-std::string errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 TEST(Ptdir, SignOfTheCrossProductWithAnAbsoluteTolerance) {

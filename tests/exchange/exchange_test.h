@@ -1,9 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,46 +20,18 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/world.h"
 #include "platform/value/mat_file.h"
+#include "scratch_folder.h"
+#include "shown_texts.h"
 
 namespace calvian::exchange::test {
 
-// A fresh temporary folder, removed with the object.
-class Scratch {
+// The shared scratch folder with its paths as text, as the exchange functions take them.
+class Scratch : public calvian::test::ScratchFolder {
  public:
-  Scratch() {
-    static std::atomic<int> counter{0};
-    path_ =
-        std::filesystem::temp_directory_path() /
-        ("calvian-exchange-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const { return (path() / name).string(); }
   std::string write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-    return (path_ / name).string();
+    return ScratchFolder::write(name, bytes).string();
   }
-  // The names in the folder, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
-      out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
- private:
-  std::filesystem::path path_;
 };
 
 inline std::string readFile(const std::string& path) {
@@ -172,15 +142,7 @@ class ExchangeTest : public ::testing::Test {
   }
 
   void readNextDialog(std::string& shown) {
-    user.then("read",
-              [&shown] {
-                shown.clear();
-                for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
-                  for (hg::Handle t : hg::findall(hg::kRoot, hg::Query().type(type)))
-                    for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
-                      shown += line + "\n";
-              })
-        .press("OKButton");
+    user.then("read", [&shown] { shown = calvian::test::shownTexts(); }).press("OKButton");
   }
 
   hg::ScopedWorld world_;

@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,39 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace calvian::calc::test {
 
 // A private exchange folder for one run of a helper program, removed with the object.
-class ExchangeFolder {
+class ExchangeFolder : public calvian::test::ScratchFolder {
  public:
-  ExchangeFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("calvian-helper-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ExchangeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ExchangeFolder(const ExchangeFolder&) = delete;
-  ExchangeFolder& operator=(const ExchangeFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  bool hasMarker() const { return std::filesystem::exists(path_ / "END.txt"); }
-  void write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  std::filesystem::path path_;
+  bool hasMarker() const { return std::filesystem::exists(path() / "END.txt"); }
 };
 
 // The request as the calling program writes it: two credential lines, then one value per line,

@@ -20,8 +20,8 @@ TEST(LookFileInDOSpath, SearchesThePathFoldersInOrderForAnExecutable) {
   program(two, "conv", true);
   program(three, "conv", true);
   program(three, "conv.exe", true);
-  test::EnvVar path("PATH",
-                    one.path().string() + "::" + two.path().string() + ":" + three.path().string());
+  test::ScopedEnv path(
+      "PATH", one.path().string() + "::" + two.path().string() + ":" + three.path().string());
 
   FoundProgram found = lookFileInDOSpath("conv");
   EXPECT_TRUE(found.found);
@@ -38,9 +38,9 @@ TEST(LookFileInDOSpath, SearchesThePathFoldersInOrderForAnExecutable) {
   EXPECT_EQ(lookFileInDOSpath((three / "conv").string()).foundAt, three.path().string());
 
   // A path of one folder, and no path at all.
-  test::EnvVar single("PATH", three.path().string());
+  test::ScopedEnv single("PATH", three.path().string());
   EXPECT_EQ(lookFileInDOSpath("conv").foundAt, three.path().string());
-  test::EnvVar none("PATH", "");
+  test::ScopedEnv none("PATH", "");
   EXPECT_FALSE(lookFileInDOSpath("conv").found);
 }
 

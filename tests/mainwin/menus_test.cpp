@@ -65,20 +65,10 @@ class MenusTest : public test::ProgramTest {
     return out;
   }
   static std::string label(hg::Handle h) { return hg::get(h, "Label").str(); }
-  // Every text shown in the open windows.
-  static std::string dialogText() {
-    std::string shown;
-    for (hg::Handle t : hg::findall(hg::kRoot, hg::Query().type(hg::Type::Text)))
-      for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) shown += line + "\n";
-    for (hg::Handle t : hg::findall(hg::kRoot, hg::Query().type(hg::Type::Uicontrol)))
-      for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) shown += line + "\n";
-    return shown;
-  }
-
   test::ScratchFolder share;
 
  private:
-  test::EnvVar shareVar_;
+  test::ScopedEnv shareVar_;
 };
 
 TEST_F(MenusTest, RecentFileRowsNumberDistinctPathsAndSkipEmptySlots) {
@@ -151,7 +141,7 @@ TEST_F(MenusTest, FurtherMenuFilesInNumberOrderAndABadLabelBuildsNothing) {
   val::saveMat(share / "ENmenu5.mat", {{"newmenu", menu({{"&Never", "", ""}})}});
   hg::ScriptedUser user;
   std::string shown;
-  user.then("read the error", [&] { shown = dialogText(); }).press("OKButton");
+  user.then("read the error", [&] { shown = test::shownTexts(); }).press("OKButton");
   crearMenues();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_NE(shown.find("3rd string (>>)"), std::string::npos) << shown;
@@ -172,7 +162,7 @@ TEST_F(MenusTest, AMissingFirstMenuFileKeepsTheOldMenus) {
   const hg::Handle old = hg::create(hg::Type::Uimenu, programState().fig, {{"Label", "old"}});
   hg::ScriptedUser user;
   std::string shown;
-  user.then("read the error", [&] { shown = dialogText(); }).press("OKButton");
+  user.then("read the error", [&] { shown = test::shownTexts(); }).press("OKButton");
   crearMenues();
   EXPECT_TRUE(hg::ishandle(old));
   EXPECT_NE(shown.find("ENmenu1.mat is missing"), std::string::npos) << shown;

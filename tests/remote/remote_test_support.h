@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "remote/exchange_folders.h"
 #include "remote/remote_status.h"
 #include "remote/request_writer.h"
+#include "scratch_folder.h"
 
 namespace calvian::remote::test {
 
@@ -83,10 +83,6 @@ struct HelperScript {
 class RemoteSandbox {
  public:
   RemoteSandbox() {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("calvian-remote-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(root_);
     fs::create_directories(helpers());
     fs::create_directories(exchange());
     fs::create_directories(home());
@@ -112,8 +108,6 @@ class RemoteSandbox {
     programState().TEXTOS = previousTexts_;
     setHelperDir({});
     setExchangeDir({});
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   RemoteSandbox(const RemoteSandbox&) = delete;
@@ -171,7 +165,8 @@ class RemoteSandbox {
   std::vector<std::string> console;
 
  private:
-  fs::path root_;
+  calvian::test::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
   RemoteStatusSink previousStatus_;
   hg::ConsoleSink previousConsole_;
   val::Value previousTexts_;

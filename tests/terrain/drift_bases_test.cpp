@@ -6,11 +6,14 @@
 #include <numbers>
 #include <string>
 
+#include "error_of.h"
 #include "platform/value/error.h"
 #include "terrain/orthogonal_polynomials.h"
 
 namespace calvian::terrain {
 namespace {
+
+using calvian::test::errorOf;
 
 using Eigen::ArrayXd;
 using Eigen::MatrixXd;
@@ -33,15 +36,6 @@ ArrayXd arr(std::initializer_list<double> v) {
   Eigen::Index i = 0;
   for (double x : v) r(i++) = x;
   return r;
-}
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(DriftBases, DegreeZeroIsTheConstantInEveryFamily) {

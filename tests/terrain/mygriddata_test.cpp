@@ -6,21 +6,18 @@
 #include <random>
 #include <string>
 
+#include "eigen_values.h"
+#include "error_of.h"
 #include "platform/value/error.h"
 #include "terrain/griddata_duplicates.h"
 
 namespace calvian::terrain {
 namespace {
 
+using calvian::test::errorOf;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
-
-VectorXd vec(std::initializer_list<double> v) {
-  VectorXd r(v.size());
-  Eigen::Index i = 0;
-  for (double x : v) r(i++) = x;
-  return r;
-}
+using test::vec;
 
 MatrixXd column(std::initializer_list<double> v) {
   return vec(v);
@@ -31,15 +28,6 @@ struct Square {
   VectorXd x = vec({0, 1, 1, 0, 0.5}), y = vec({0, 0, 1, 1, 0.5});
   VectorXd z = (1 + 2 * x.array() + 3 * y.array()).matrix();
 };
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(Mygriddata, DuplicatePositionsAreAveragedWithOneConsoleLine) {
   // Three points at (1, 1) with heights 1, 2 and 6 become one point of height 3.

@@ -10,21 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "eigen_values.h"
+#include "error_of.h"
 #include "platform/value/error.h"
 #include "terrain/krige1.h"
 
 namespace calvian::terrain {
 namespace {
 
+using calvian::test::errorOf;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
-
-VectorXd vec(std::initializer_list<double> v) {
-  VectorXd r(v.size());
-  Eigen::Index i = 0;
-  for (double x : v) r(i++) = x;
-  return r;
-}
+using test::vec;
 
 MatrixXd rows(std::initializer_list<std::initializer_list<double>> v) {
   MatrixXd m(v.size(), v.begin()->size());
@@ -54,15 +51,6 @@ UkstdOptions asking(int results, std::optional<double> NMAX = {}) {
   o.results = results;
   o.NMAX = NMAX;
   return o;
-}
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(Ukstd, OneDataPointGivesItsHeightAndTwiceTheVariogram) {

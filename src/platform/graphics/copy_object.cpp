@@ -58,13 +58,6 @@ void remapHandles(Object& c, const HandleMap& map, Object* destFigure) {
     if (Object* child = world().find(h)) remapHandles(*child, map, destFigure);
 }
 
-void announce(Object& o) {
-  o.announced = true;
-  detail::notifyCreated(o);
-  for (Handle h : o.children)
-    if (Object* c = world().find(h)) announce(*c);
-}
-
 }  // namespace
 
 Handle copyobj(Handle h, Handle newParent) {
@@ -77,7 +70,7 @@ Handle copyobj(Handle h, Handle newParent) {
   Object& copy = cloneTree(src, parent, map);
   Object* destFigure = detail::figureObject(copy);
   remapHandles(copy, map, destFigure);
-  announce(copy);
+  detail::announceTree(copy);
   return copy.handle;
 }
 

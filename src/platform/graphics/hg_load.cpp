@@ -113,13 +113,6 @@ void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<
   o.storeValue(d->id, checkValue(o.type, *d, v));
 }
 
-void announce(Object& o) {
-  o.announced = true;
-  detail::notifyCreated(o);
-  for (Handle h : o.children)
-    if (Object* c = world().find(h)) announce(*c);
-}
-
 }  // namespace
 
 Handle hgload(const std::filesystem::path& file, Handle parent) {
@@ -181,7 +174,7 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
     throw;
   }
   Object& root = *objects[0];
-  announce(root);
+  detail::announceTree(root);
   if (root.type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(root.handle));
   return root.handle;
 }

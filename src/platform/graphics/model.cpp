@@ -111,6 +111,13 @@ void notifyDeleting(const Object& o) {
   tellObservers([&](ModelObserver* obs) { obs->objectDeleting(o.handle); });
 }
 
+void announceTree(Object& o) {
+  o.announced = true;
+  notifyCreated(o);
+  for (Handle h : o.children)
+    if (Object* c = world().find(h)) announceTree(*c);
+}
+
 Value onOff(bool on) {
   return Value(on ? "on" : "off");
 }

@@ -37,6 +37,9 @@ void notifyCreated(const Object& o);
 void notifyChanged(const Object& o, PropId id);
 void notifyReordered(const Object& parent);
 void notifyDeleting(const Object& o);
+// Marks a newly built object and everything below it complete and tells the observers of each
+// one's creation, parents before their children.
+void announceTree(Object& o);
 
 val::Value onOff(bool on);
 const char* handleVisibilityWord(HandleVisibility hv);

@@ -66,13 +66,6 @@ void createAxesLabels(Object& axes) {
   }
 }
 
-void announceTree(Object& o) {
-  o.announced = true;
-  detail::notifyCreated(o);
-  for (Handle h : o.children)
-    if (Object* c = world().find(h)) announceTree(*c);
-}
-
 void discard(Object& o) {
   for (Handle h : std::vector<Handle>(o.children))
     if (Object* c = world().find(h)) discard(*c);
@@ -110,7 +103,7 @@ Handle create(Type type, Handle parent, const PropList& props) {
   }
   if (type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(h));
   if (type == Type::Axes) p.storeValue(prop::CurrentAxes, Value(h));
-  announceTree(o);
+  detail::announceTree(o);
   runCallback(h, prop::CreateFcn);
   return h;
 }

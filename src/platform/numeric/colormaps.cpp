@@ -155,6 +155,47 @@ Map colorcube(std::size_t m) {
   return map;
 }
 
+// A map whose row i is `row` of the ramp's value i.
+template <typename Row>
+Map rampMap(std::size_t m, Row row) {
+  Map map(m);
+  const auto r = ramp(m);
+  for (std::size_t i = 0; i < m; ++i) map[i] = row(r[i]);
+  return map;
+}
+
+// (7 gray + hot with its channels reversed) / 8.
+Map bone(std::size_t m) {
+  Map map(m);
+  const auto r = ramp(m);
+  const Map h = hot(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    for (int c = 0; c < 3; ++c) map[i][c] = (7 * r[i] + h[i][2 - c]) / 8;
+  }
+  return map;
+}
+
+Map copper(std::size_t m) {
+  Map map(m);
+  const auto r = ramp(m);
+  const double scale[3] = {1.25, 0.7812, 0.4975};
+  for (std::size_t i = 0; i < m; ++i) {
+    for (int c = 0; c < 3; ++c) map[i][c] = std::min(1.0, r[i] * scale[c]);
+  }
+  return map;
+}
+
+// sqrt((2 gray + hot) / 3).
+Map pink(std::size_t m) {
+  Map map(m);
+  const auto r = ramp(m);
+  const Map h = hot(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    for (int c = 0; c < 3; ++c) map[i][c] = std::sqrt((2 * r[i] + h[i][c]) / 3);
+  }
+  return map;
+}
+
 Map cycle(const std::vector<Rgb>& palette, std::size_t m) {
   Map map(m);
   for (std::size_t i = 0; i < m; ++i) map[i] = palette[i % palette.size()];
@@ -188,54 +229,19 @@ std::size_t defaultColormapLength(std::string_view name) {
 
 std::vector<Rgb> colormap(std::string_view name, std::size_t m) {
   const std::string n = lower(name);
-  const auto r = ramp(m);
-  Map map(m);
   if (n == "jet") return jet(m);
   if (n == "hsv") return hsv(m);
   if (n == "hot") return hot(m);
   if (n == "gray") return gray(m);
   if (n == "colorcube") return colorcube(m);
-  if (n == "cool") {
-    for (std::size_t i = 0; i < m; ++i) map[i] = {r[i], 1 - r[i], 1};
-    return map;
-  }
-  if (n == "spring") {
-    for (std::size_t i = 0; i < m; ++i) map[i] = {1, r[i], 1 - r[i]};
-    return map;
-  }
-  if (n == "summer") {
-    for (std::size_t i = 0; i < m; ++i) map[i] = {r[i], 0.5 + r[i] / 2, 0.4};
-    return map;
-  }
-  if (n == "autumn") {
-    for (std::size_t i = 0; i < m; ++i) map[i] = {1, r[i], 0};
-    return map;
-  }
-  if (n == "winter") {
-    for (std::size_t i = 0; i < m; ++i) map[i] = {0, r[i], 0.5 + (1 - r[i]) / 2};
-    return map;
-  }
-  if (n == "bone") {  // (7 gray + hot with its channels reversed) / 8
-    const Map h = hot(m);
-    for (std::size_t i = 0; i < m; ++i) {
-      for (int c = 0; c < 3; ++c) map[i][c] = (7 * r[i] + h[i][2 - c]) / 8;
-    }
-    return map;
-  }
-  if (n == "copper") {
-    const double scale[3] = {1.25, 0.7812, 0.4975};
-    for (std::size_t i = 0; i < m; ++i) {
-      for (int c = 0; c < 3; ++c) map[i][c] = std::min(1.0, r[i] * scale[c]);
-    }
-    return map;
-  }
-  if (n == "pink") {  // sqrt((2 gray + hot) / 3)
-    const Map h = hot(m);
-    for (std::size_t i = 0; i < m; ++i) {
-      for (int c = 0; c < 3; ++c) map[i][c] = std::sqrt((2 * r[i] + h[i][c]) / 3);
-    }
-    return map;
-  }
+  if (n == "cool") return rampMap(m, [](double r) { return Rgb{r, 1 - r, 1}; });
+  if (n == "spring") return rampMap(m, [](double r) { return Rgb{1, r, 1 - r}; });
+  if (n == "summer") return rampMap(m, [](double r) { return Rgb{r, 0.5 + r / 2, 0.4}; });
+  if (n == "autumn") return rampMap(m, [](double r) { return Rgb{1, r, 0}; });
+  if (n == "winter") return rampMap(m, [](double r) { return Rgb{0, r, 0.5 + (1 - r) / 2}; });
+  if (n == "bone") return bone(m);
+  if (n == "copper") return copper(m);
+  if (n == "pink") return pink(m);
   if (n == "vga") {
     return cycle({{1, 1, 1},
                   {.75, .75, .75},

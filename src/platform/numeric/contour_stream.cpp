@@ -124,26 +124,8 @@ void ContourStream::addSegment(int level, const Point& from, const Point& to) {
       lines_[tail].x.push_back(to.x);
       lines_[tail].y.push_back(to.y);
       emit(tail, true);
-      return;
-    }
-    Line& a = lines_[tail];
-    Line& b = lines_[head];
-    if (a.x.size() >= b.x.size()) {
-      a.x.insert(a.x.end(), b.x.begin(), b.x.end());
-      a.y.insert(a.y.end(), b.y.begin(), b.y.end());
-      a.endKey = b.endKey;
-      a.endLive = b.endLive;
-      if (a.endLive) byEnd_[a.endKey] = tail;
-      b = Line{};
-      freeLines_.push_back(head);
     } else {
-      b.x.insert(b.x.begin(), a.x.begin(), a.x.end());
-      b.y.insert(b.y.begin(), a.y.begin(), a.y.end());
-      b.startKey = a.startKey;
-      b.startLive = a.startLive;
-      if (b.startLive) byStart_[b.startKey] = head;
-      a = Line{};
-      freeLines_.push_back(tail);
+      joinLines(tail, head);
     }
     return;
   }
@@ -163,6 +145,34 @@ void ContourStream::addSegment(int level, const Point& from, const Point& to) {
     byStart_[ka] = head;
     return;
   }
+  startLine(level, from, to, ka, kb);
+}
+
+void ContourStream::joinLines(int tail, int head) {
+  // The shorter line is copied onto the longer one.
+  Line& a = lines_[tail];
+  Line& b = lines_[head];
+  if (a.x.size() >= b.x.size()) {
+    a.x.insert(a.x.end(), b.x.begin(), b.x.end());
+    a.y.insert(a.y.end(), b.y.begin(), b.y.end());
+    a.endKey = b.endKey;
+    a.endLive = b.endLive;
+    if (a.endLive) byEnd_[a.endKey] = tail;
+    b = Line{};
+    freeLines_.push_back(head);
+  } else {
+    b.x.insert(b.x.begin(), a.x.begin(), a.x.end());
+    b.y.insert(b.y.begin(), a.y.begin(), a.y.end());
+    b.startKey = a.startKey;
+    b.startLive = a.startLive;
+    if (b.startLive) byStart_[b.startKey] = head;
+    a = Line{};
+    freeLines_.push_back(tail);
+  }
+}
+
+void ContourStream::startLine(int level, const Point& from, const Point& to, std::uint64_t ka,
+                              std::uint64_t kb) {
   int id;
   if (!freeLines_.empty()) {
     id = freeLines_.back();

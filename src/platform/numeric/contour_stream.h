@@ -41,6 +41,10 @@ class ContourStream {
 
   void processCellRow();
   void addSegment(int level, const Point& from, const Point& to);
+  // Joins the line ending where a new segment starts (`tail`) to the one starting where it ends.
+  void joinLines(int tail, int head);
+  // The segment, with its end keys, begins a line of its own.
+  void startLine(int level, const Point& from, const Point& to, std::uint64_t ka, std::uint64_t kb);
   void emit(int id, bool closed);
   void retireDeadEnds();
   std::uint64_t key(std::uint64_t edge, int level) const {

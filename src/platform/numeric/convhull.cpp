@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/sort.h"
 #include "platform/value/error.h"
 
 namespace calvian::num {
@@ -17,13 +18,7 @@ ConvexHull convhull(std::span<const double> x, std::span<const double> y) {
       throw Error("convhull: point " + std::to_string(i + 1) + " is not finite");
     }
   }
-  std::vector<int> order(x.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    if (x[a] != x[b]) return x[a] < x[b];
-    if (y[a] != y[b]) return y[a] < y[b];
-    return a < b;
-  });
+  std::vector<int> order = positionOrder(x, y);
   // One index per position, the lowest (it sorts first).
   order.erase(std::unique(order.begin(), order.end(),
                           [&](int a, int b) { return x[a] == x[b] && y[a] == y[b]; }),

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/numeric/sort.h"
 #include "platform/value/error.h"
 
 namespace calvian::num {
@@ -27,13 +28,7 @@ using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
 
 // For every point, the lowest index of the points sharing its position.
 std::vector<int> lowestIndexAtPosition(const std::vector<double>& x, const std::vector<double>& y) {
-  std::vector<int> order(x.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    if (x[a] != x[b]) return x[a] < x[b];
-    if (y[a] != y[b]) return y[a] < y[b];
-    return a < b;
-  });
+  const std::vector<int> order = positionOrder(x, y);
   std::vector<int> lowest(x.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     const int i = order[k];

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -157,43 +158,64 @@ Vec3 unitOrZero(const Vec3& a) {
 
 }  // namespace
 
+// The grid's vertices as the depth pass sees them; a vertex with a non-finite coordinate is not
+// `ok`, and a cell is drawn only when its four corners are.
+struct SurfaceItem::ProjectedGrid {
+  int rows = 0, cols = 0;
+  std::vector<DepthRaster::Vertex> vertex;  // device position and depth
+  std::vector<Vec3> scene;                  // scene coordinates, for the lighting
+  std::vector<char> ok;
+
+  std::size_t index(int r, int c) const { return static_cast<std::size_t>(r + c * rows); }
+  bool cellOk(int r, int c) const {
+    if (r < 0 || c < 0 || r + 1 >= rows || c + 1 >= cols) return false;
+    const std::size_t i = index(r, c);
+    return ok[i] && ok[i + 1] && ok[i + rows] && ok[i + 1 + rows];
+  }
+  std::array<std::size_t, 4> corners(int r, int c) const {
+    const std::size_t i = index(r, c);
+    return {i, i + 1, i + 1 + rows, i + rows};
+  }
+};
+
 bool SurfaceItem::paintDepth(DepthPass& pass) {
   if (!hasData_ || rows_ < 2 || cols_ < 2) return true;
+  const ProjectedGrid grid = project(pass);
+  if (faceWord_ != "none") fillCells(pass, grid);
+  if (edgeWord_ != "none" && style_ != "none") drawGridLines(pass, grid);
+  return true;
+}
+
+SurfaceItem::ProjectedGrid SurfaceItem::project(const DepthPass& pass) const {
   const val::Value& z = hg::valueRef(handle_, prop::ZData);
   const std::size_t n = static_cast<std::size_t>(rows_ * cols_);
-  std::vector<DepthRaster::Vertex> v(n);
-  std::vector<Vec3> scene(n);
-  std::vector<char> ok(n, 0);
+  ProjectedGrid grid{rows_, cols_, std::vector<DepthRaster::Vertex>(n), std::vector<Vec3>(n),
+                     std::vector<char>(n, 0)};
   for (int c = 0; c < cols_; ++c) {
     for (int r = 0; r < rows_; ++r) {
-      const std::size_t i = static_cast<std::size_t>(r + c * rows_);
+      const std::size_t i = grid.index(r, c);
       const double xv = xAt(r, c), yv = yAt(r, c), zv = z.number(i);
       if (!std::isfinite(xv + yv + zv)) continue;
-      ok[i] = 1;
-      v[i].at = pass.frame.map(xv, yv, zv);
-      v[i].depth = pass.frame.depth(xv, yv, zv);
-      scene[i] = pass.lighting.toScene(xv, yv, zv);
+      grid.ok[i] = 1;
+      grid.vertex[i].at = pass.frame.map(xv, yv, zv);
+      grid.vertex[i].depth = pass.frame.depth(xv, yv, zv);
+      grid.scene[i] = pass.lighting.toScene(xv, yv, zv);
     }
   }
-  auto cellOk = [&](int r, int c) {
-    if (r < 0 || c < 0 || r + 1 >= rows_ || c + 1 >= cols_) return false;
-    const std::size_t i = static_cast<std::size_t>(r + c * rows_);
-    return ok[i] && ok[i + 1] && ok[i + rows_] && ok[i + 1 + rows_];
-  };
-  auto corners = [&](int r, int c) {
-    const std::size_t i = static_cast<std::size_t>(r + c * rows_);
-    return std::array<std::size_t, 4>{i, i + 1, i + 1 + rows_, i + rows_};
-  };
+  return grid;
+}
+
+void SurfaceItem::fillCells(DepthPass& pass, const ProjectedGrid& grid) const {
   // Cell normals, and vertex normals as the mean of the cells around.
   const bool lit = pass.lighting.lit() && faceLighting_ != "none";
   const bool gouraud = faceLighting_ == "gouraud" || faceLighting_ == "phong";
   std::vector<Vec3> cellNormal(static_cast<std::size_t>((rows_ - 1) * (cols_ - 1)));
-  std::vector<Vec3> vertexNormal(lit && gouraud ? n : 0, Vec3{0, 0, 0});
+  std::vector<Vec3> vertexNormal(lit && gouraud ? grid.vertex.size() : 0, Vec3{0, 0, 0});
   for (int c = 0; c + 1 < cols_; ++c) {
     for (int r = 0; r + 1 < rows_; ++r) {
-      if (!cellOk(r, c)) continue;
-      const auto q = corners(r, c);
-      const Vec3 pts[4] = {scene[q[0]], scene[q[1]], scene[q[2]], scene[q[3]]};
+      if (!grid.cellOk(r, c)) continue;
+      const auto q = grid.corners(r, c);
+      const Vec3 pts[4] = {grid.scene[q[0]], grid.scene[q[1]], grid.scene[q[2]], grid.scene[q[3]]};
       const Vec3 normal = unitOrZero(polygonNormal(pts, 4));
       cellNormal[static_cast<std::size_t>(r + c * (rows_ - 1))] = normal;
       for (std::size_t k : q)
@@ -201,10 +223,10 @@ bool SurfaceItem::paintDepth(DepthPass& pass) {
     }
   }
   const Material material = Material::of(handle_);
-  for (int c = 0; c + 1 < cols_ && faceWord_ != "none"; ++c) {
+  for (int c = 0; c + 1 < cols_; ++c) {
     for (int r = 0; r + 1 < rows_; ++r) {
-      if (!cellOk(r, c)) continue;
-      const auto q = corners(r, c);
+      if (!grid.cellOk(r, c)) continue;
+      const auto q = grid.corners(r, c);
       const int rc[4][2] = {{r, c}, {r + 1, c}, {r + 1, c + 1}, {r, c + 1}};
       const QColor flat =
           cellColor(faceWord_ == "interp" ? "flat" : faceWord_, faceColor_, r, c, pass.colors);
@@ -215,12 +237,12 @@ bool SurfaceItem::paintDepth(DepthPass& pass) {
                                 ? cellColor("flat", faceColor_, rc[k][0], rc[k][1], pass.colors)
                                 : flat;
         if (!base.isValid()) drawn = false;
-        corner[k] = v[q[k]];
+        corner[k] = grid.vertex[q[k]];
         corner[k].rgb = rgbf(base);
         if (lit) {
           const Vec3 normal = gouraud ? vertexNormal[q[k]]
                                       : cellNormal[static_cast<std::size_t>(r + c * (rows_ - 1))];
-          corner[k].rgb = pass.lighting.shade(material, scene[q[k]], normal, corner[k].rgb);
+          corner[k].rgb = pass.lighting.shade(material, grid.scene[q[k]], normal, corner[k].rgb);
         }
       }
       if (!drawn) continue;
@@ -228,14 +250,15 @@ bool SurfaceItem::paintDepth(DepthPass& pass) {
       pass.raster.fillTriangle(corner[0], corner[2], corner[3]);
     }
   }
-  if (edgeWord_ == "none" || style_ == "none") return true;
+}
+
+void SurfaceItem::drawGridLines(DepthPass& pass, const ProjectedGrid& grid) const {
   const LineStroke s = lineStroke(style_, widthPoints_, pass.frame.pixelsPerPoint(), edgeColor_);
   // Grid lines between neighbouring vertices that border a drawn cell.
   auto edge = [&](int r0, int c0, int r1, int c1, bool bordersCell) {
-    const std::size_t a = static_cast<std::size_t>(r0 + c0 * rows_);
-    const std::size_t b = static_cast<std::size_t>(r1 + c1 * rows_);
-    if (!ok[a] || !ok[b] || !bordersCell) return;
-    DepthRaster::Vertex va = v[a], vb = v[b];
+    const std::size_t a = grid.index(r0, c0), b = grid.index(r1, c1);
+    if (!grid.ok[a] || !grid.ok[b] || !bordersCell) return;
+    DepthRaster::Vertex va = grid.vertex[a], vb = grid.vertex[b];
     const QColor ca =
         cellColor(edgeWord_ == "interp" ? "flat" : edgeWord_, edgeColor_, r0, c0, pass.colors);
     const QColor cb =
@@ -249,12 +272,11 @@ bool SurfaceItem::paintDepth(DepthPass& pass) {
   for (int c = 0; c < cols_; ++c) {
     for (int r = 0; r < rows_; ++r) {
       if (meshStyle_ != "column" && c + 1 < cols_)
-        edge(r, c, r, c + 1, cellOk(r, c) || cellOk(r - 1, c));
+        edge(r, c, r, c + 1, grid.cellOk(r, c) || grid.cellOk(r - 1, c));
       if (meshStyle_ != "row" && r + 1 < rows_)
-        edge(r, c, r + 1, c, cellOk(r, c) || cellOk(r, c - 1));
+        edge(r, c, r + 1, c, grid.cellOk(r, c) || grid.cellOk(r, c - 1));
     }
   }
-  return true;
 }
 
 }  // namespace calvian::render

@@ -29,6 +29,13 @@ class SurfaceItem : public DrawnItem {
   double widthPoints_ = 0.5;
   bool scaled_ = true;
 
+  // The steps of the depth pass: the grid's vertices projected, the cells filled (lit), the grid
+  // lines drawn.
+  struct ProjectedGrid;
+  ProjectedGrid project(const DepthPass& pass) const;
+  void fillCells(DepthPass& pass, const ProjectedGrid& grid) const;
+  void drawGridLines(DepthPass& pass, const ProjectedGrid& grid) const;
+
   double xAt(int r, int c) const;
   double yAt(int r, int c) const;
   QColor cellColor(const std::string& word, const QColor& fixed, int r, int c,

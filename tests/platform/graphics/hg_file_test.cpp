@@ -12,6 +12,7 @@
 
 #include "graphics_fixture.h"
 #include "platform/value/mat_file.h"
+#include "scratch_folder.h"
 
 namespace calvian::hg {
 namespace {
@@ -22,19 +23,12 @@ namespace fs = std::filesystem;
 class HgFile : public GraphicsTest {
  protected:
   HgFile() {
-    dir = fs::temp_directory_path() /
-          ("calvian-hgfile-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     registerFunction("registraCarga",
                      [this](const std::vector<Value>&, const CallContext&) { ++createCalls; });
   }
-  ~HgFile() override {
-    unregisterFunction("registraCarga");
-    fs::remove_all(dir);
-  }
-  fs::path dir;
+  ~HgFile() override { unregisterFunction("registraCarga"); }
+  calvian::test::ScratchFolder scratch;
+  const fs::path dir = scratch.path();
   int createCalls = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/value/error.h"
 #include "render_fixture.h"
+#include "scratch_folder.h"
 
 namespace calvian::render {
 namespace {
@@ -16,25 +17,19 @@ using hg::Type;
 class ExportTest : public RenderTest {
  protected:
   ExportTest() {
-    dir = fs::temp_directory_path() /
-          ("calvian_render_export_" +
-           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
     create(Type::Patch, ax,
            {{"XData", row({0, 10, 10, 0})},
             {"YData", row({0, 0, 5, 5})},
             {"FaceColor", "r"},
             {"EdgeColor", "none"}});
   }
-  ~ExportTest() override { fs::remove_all(dir); }
-
   static std::string bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir;
+  calvian::test::ScratchFolder scratch;
+  const fs::path dir = scratch.path();
 };
 
 TEST_F(ExportTest, ImagesReloadWithTheFigureSizeAndColours) {

@@ -15,13 +15,13 @@
 #include <sstream>
 
 #include "platform/value/error.h"
-#include "test_folder.h"
+#include "scratch_folder.h"
 
 namespace calvian::val {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TestFolder;
+using calvian::test::ScratchFolder;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -138,7 +138,7 @@ bool haveScipy() {
 }
 
 TEST(MatFile, RoundTripKeepsEveryKindExactly) {
-  TestFolder folder;
+  ScratchFolder folder;
   const MatVariables variables = everyKind();
   for (MatCompression compression : {MatCompression::None, MatCompression::Zlib}) {
     const fs::path file = folder / "every.mat";
@@ -154,7 +154,7 @@ TEST(MatFile, RoundTripKeepsEveryKindExactly) {
 }
 
 TEST(MatFile, StructFieldsKeepTheirOrder) {
-  TestFolder folder;
+  ScratchFolder folder;
   saveMat(folder / "r.mat", {{"r", recordWithFieldOrder()}});
   const Value r = loadMat(folder / "r.mat").at(0).second;
   EXPECT_EQ(r.fieldNames(), (std::vector<std::string>{"zeta", "alfa", "media"}));
@@ -162,7 +162,7 @@ TEST(MatFile, StructFieldsKeepTheirOrder) {
 }
 
 TEST(MatFile, LoadsNamedVariablesInTheOrderAskedAndSkipsMissingOnes) {
-  TestFolder folder;
+  ScratchFolder folder;
   saveMat(folder / "n.mat", {{"a", Value(1.0)}, {"b", Value("dos")}, {"c", Value::cell(1, 1)}});
   const MatVariables loaded = loadMat(folder / "n.mat", {"c", "missing", "a"});
   ASSERT_EQ(loaded.size(), 2u);
@@ -174,7 +174,7 @@ TEST(MatFile, LoadsNamedVariablesInTheOrderAskedAndSkipsMissingOnes) {
 }
 
 TEST(MatFile, MissingOrCorruptFileGivesAnErrorNamingTheFile) {
-  TestFolder folder;
+  ScratchFolder folder;
   saveMat(folder / "good.mat", {{"big", Value::row(ramp(1000))}, {"t", Value("texto")}});
   const std::string good = bytesOf(folder / "good.mat");
   std::string badTag = good;
@@ -197,7 +197,7 @@ TEST(MatFile, MissingOrCorruptFileGivesAnErrorNamingTheFile) {
 }
 
 TEST(MatFile, FailedSaveLeavesTheOldFileByteIdentical) {
-  TestFolder folder;
+  ScratchFolder folder;
   const fs::path file = folder / "prefs.mat";
   saveMat(file, {{"old", Value("the previous preferences")}});
   const std::string before = bytesOf(file);
@@ -245,7 +245,7 @@ TEST(MatFile, FailedSaveLeavesTheOldFileByteIdentical) {
 }
 
 TEST(MatFile, SavingOverAFolderOrIntoAFileFails) {
-  TestFolder folder;
+  ScratchFolder folder;
   fs::create_directory(folder / "taken.mat");
   writeBytes(folder / "taken.mat" / "inside", "keep");
   expectErrorNaming(
@@ -265,7 +265,7 @@ TEST(MatFile, SavingOverAFolderOrIntoAFileFails) {
 }
 
 TEST(MatFile, SaveReplacesTheFileAndKeepsItsPermissions) {
-  TestFolder folder;
+  ScratchFolder folder;
   const fs::path file = folder / "p.mat";
   saveMat(file, {{"a", Value(1.0)}});
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -279,7 +279,7 @@ TEST(MatFile, SaveReplacesTheFileAndKeepsItsPermissions) {
 
 TEST(MatFile, ScipyDecodesTheTextsWeWrite) {
   if (!haveScipy()) GTEST_SKIP() << "/usr/bin/python3 with scipy is not installed";
-  TestFolder folder;
+  ScratchFolder folder;
   saveMat(folder / "ours.mat", {{"texto", Value("Ángulo 45º, señal ñ, 3 €")},
                                 {"bloque", Value::textRows({"ñu", "año 2º"})},
                                 {"celdas", Value::cellRow({Value("º"), Value(1.0), Value("ü")})}});
@@ -340,7 +340,7 @@ TEST(MatFile, LoadsAFileWrittenByScipy) {
 
 // The runtime itself stores characters as 16-bit codes (miUINT16), and old writers as bytes.
 TEST(MatFile, LoadsTextsStoredAsSixteenBitCodesOrBytes) {
-  TestFolder folder;
+  ScratchFolder folder;
   const fs::path file = folder / "codes.mat";
   mat_t* mat = Mat_CreateVer(file.c_str(), nullptr, MAT_FT_MAT5);
   ASSERT_NE(mat, nullptr);

@@ -7,36 +7,16 @@
 #include <optional>
 
 #include "platform/value/error.h"
-#include "test_folder.h"
+#include "scoped_env.h"
+#include "scratch_folder.h"
 
 namespace calvian::val {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets (or unsets, with nullopt) an environment variable for one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using calvian::test::ScopedEnv;
+using calvian::test::ScratchFolder;
 
 TEST(Paths, ShareFolderIsFoundFromTheExecutable) {
   ScopedEnv noOverride("CALVIAN_SHARE", std::nullopt);
@@ -45,7 +25,7 @@ TEST(Paths, ShareFolderIsFoundFromTheExecutable) {
 }
 
 TEST(Paths, CalvianHomeDecidesWhereUserFilesGoAndIsCreated) {
-  test::TestFolder folder;
+  ScratchFolder folder;
   const fs::path home = folder / "home" / "calvian";
   ScopedEnv calvianHome("CALVIAN_HOME", home.string());
   ScopedEnv xdg("XDG_CONFIG_HOME", (folder / "xdg").string());
@@ -55,7 +35,7 @@ TEST(Paths, CalvianHomeDecidesWhereUserFilesGoAndIsCreated) {
 }
 
 TEST(Paths, UserFolderFallsBackToTheConfigFolders) {
-  test::TestFolder folder;
+  ScratchFolder folder;
   ScopedEnv noHome("CALVIAN_HOME", std::nullopt);
   {
     ScopedEnv xdg("XDG_CONFIG_HOME", (folder / "xdg").string());
@@ -68,7 +48,7 @@ TEST(Paths, UserFolderFallsBackToTheConfigFolders) {
 }
 
 TEST(Paths, UserFolderThatCannotBeCreatedGivesAnError) {
-  test::TestFolder folder;
+  ScratchFolder folder;
   std::ofstream(folder / "file") << "x";
   ScopedEnv calvianHome("CALVIAN_HOME", (folder / "file" / "calvian").string());
   EXPECT_THROW(userDir(), Error);

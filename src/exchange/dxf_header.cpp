@@ -1,0 +1,374 @@
+#include "exchange/dxf_header.h"
+
+#include <string_view>
+
+#include "exchange/text_encoding.h"
+
+namespace calvian::exchange {
+namespace {
+
+// The settings after the extents and limits: the usual values of a release-14 drawing in
+// decimal units.
+constexpr std::string_view kHeaderSettings = R"($ORTHOMODE
+70 0
+$REGENMODE
+70 1
+$FILLMODE
+70 1
+$QTEXTMODE
+70 0
+$MIRRTEXT
+70 1
+$DRAGMODE
+70 2
+$LTSCALE
+40 1.0
+$OSMODE
+70 0
+$ATTMODE
+70 1
+$TEXTSIZE
+40 0.2
+$TRACEWID
+40 0.05
+$TEXTSTYLE
+7 STANDARD
+$CLAYER
+8 0
+$CELTYPE
+6 CONTINUOUS
+$CECOLOR
+62 256
+$CELTSCALE
+40 1.0
+$DELOBJ
+70 1
+$DISPSILH
+70 0
+$DIMSCALE
+40 1.0
+$DIMASZ
+40 0.18
+$DIMEXO
+40 0.0625
+$DIMDLI
+40 0.38
+$DIMRND
+40 0.0
+$DIMDLE
+40 0.0
+$DIMEXE
+40 0.18
+$DIMTP
+40 0.0
+$DIMTM
+40 0.0
+$DIMTXT
+40 0.18
+$DIMCEN
+40 0.09
+$DIMTSZ
+40 0.0
+$DIMTOL
+70 0
+$DIMLIM
+70 0
+$DIMTIH
+70 1
+$DIMTOH
+70 1
+$DIMSE1
+70 0
+$DIMSE2
+70 0
+$DIMTAD
+70 0
+$DIMZIN
+70 0
+$DIMBLK
+1 
+$DIMASO
+70 1
+$DIMSHO
+70 1
+$DIMPOST
+1 
+$DIMAPOST
+1 
+$DIMALT
+70 0
+$DIMALTD
+70 2
+$DIMALTF
+40 25.4
+$DIMLFAC
+40 1.0
+$DIMTOFL
+70 0
+$DIMTVP
+40 0.0
+$DIMTIX
+70 0
+$DIMSOXD
+70 0
+$DIMSAH
+70 0
+$DIMBLK1
+1 
+$DIMBLK2
+1 
+$DIMSTYLE
+2 STANDARD
+$DIMCLRD
+70 0
+$DIMCLRE
+70 0
+$DIMCLRT
+70 0
+$DIMTFAC
+40 1.0
+$DIMGAP
+40 0.09
+$DIMJUST
+70 0
+$DIMSD1
+70 0
+$DIMSD2
+70 0
+$DIMTOLJ
+70 1
+$DIMTZIN
+70 0
+$DIMALTZ
+70 0
+$DIMALTTZ
+70 0
+$DIMFIT
+70 3
+$DIMUPT
+70 0
+$DIMUNIT
+70 2
+$DIMDEC
+70 4
+$DIMTDEC
+70 4
+$DIMALTU
+70 2
+$DIMALTTD
+70 2
+$DIMTXSTY
+7 STANDARD
+$DIMAUNIT
+70 0
+$LUNITS
+70 2
+$LUPREC
+70 4
+$SKETCHINC
+40 0.1
+$FILLETRAD
+40 0.0
+$AUNITS
+70 0
+$AUPREC
+70 0
+$MENU
+1 .
+$ELEVATION
+40 0.0
+$PELEVATION
+40 0.0
+$THICKNESS
+40 0.0
+$LIMCHECK
+70 0
+$BLIPMODE
+70 0
+$CHAMFERA
+40 0.0
+$CHAMFERB
+40 0.0
+$CHAMFERC
+40 0.0
+$CHAMFERD
+40 0.0
+$SKPOLY
+70 0
+$TDCREATE
+40 2444240.000000000
+$TDUPDATE
+40 2444240.000000000
+$TDINDWG
+40 0.0
+$TDUSRTIMER
+40 0.0
+$USRTIMER
+70 1
+$ANGBASE
+50 0.0
+$ANGDIR
+70 0
+$PDMODE
+70 0
+$PDSIZE
+40 0.0
+$PLINEWID
+40 0.0
+$COORDS
+70 1
+$SPLFRAME
+70 0
+$SPLINETYPE
+70 6
+$SPLINESEGS
+70 8
+$ATTDIA
+70 0
+$ATTREQ
+70 1
+$HANDLING
+70 1
+)";
+
+constexpr std::string_view kHeaderSettingsAfterSeed = R"($SURFTAB1
+70 6
+$SURFTAB2
+70 6
+$SURFTYPE
+70 6
+$SURFU
+70 6
+$SURFV
+70 6
+$UCSNAME
+2 
+$UCSORG
+10 0.0
+20 0.0
+30 0.0
+$UCSXDIR
+10 1.0
+20 0.0
+30 0.0
+$UCSYDIR
+10 0.0
+20 1.0
+30 0.0
+$PUCSNAME
+2 
+$PUCSORG
+10 0.0
+20 0.0
+30 0.0
+$PUCSXDIR
+10 1.0
+20 0.0
+30 0.0
+$PUCSYDIR
+10 0.0
+20 1.0
+30 0.0
+$USERI1
+70 0
+$USERI2
+70 0
+$USERI3
+70 0
+$USERI4
+70 0
+$USERI5
+70 0
+$USERR1
+40 0.0
+$USERR2
+40 0.0
+$USERR3
+40 0.0
+$USERR4
+40 0.0
+$USERR5
+40 0.0
+$WORLDVIEW
+70 1
+$SHADEDGE
+70 3
+$SHADEDIF
+70 70
+$TILEMODE
+70 1
+$MAXACTVP
+70 48
+$PINSBASE
+10 0.0
+20 0.0
+30 0.0
+$PLIMCHECK
+70 0
+$PEXTMIN
+10 0.0
+20 0.0
+30 0.0
+$PEXTMAX
+10 0.0
+20 0.0
+30 0.0
+$PLIMMIN
+10 0.0
+20 0.0
+$PLIMMAX
+10 12.0
+20 9.0
+$UNITMODE
+70 0
+$VISRETAIN
+70 0
+$PLINEGEN
+70 0
+$PSLTSCALE
+70 1
+$TREEDEPTH
+70 3020
+$PICKSTYLE
+70 1
+$CMLSTYLE
+2 STANDARD
+$CMLJUST
+70 0
+$CMLSCALE
+40 1.0
+$PROXYGRAPHICS
+70 1
+$MEASUREMENT
+70 0
+)";
+
+}  // namespace
+
+void writeDxfHeader(DxfWriter& w, const DxfExtents& e, const std::string& handseed) {
+  w.text(0, "SECTION");
+  w.text(2, "HEADER");
+  w.text(9, "$ACADVER");
+  w.text(1, "AC1014");
+  w.text(9, "$ACADMAINTVER");
+  w.integer(70, 0);
+  w.text(9, "$DWGCODEPAGE");
+  w.text(3, kDxfCodePage);
+  w.groups("$INSBASE\n10 0.0\n20 0.0\n30 0.0\n");
+  w.text(9, "$EXTMIN");
+  w.real(10, e.minX);
+  w.real(20, e.minY);
+  w.real(30, e.minZ);
+  w.text(9, "$EXTMAX");
+  w.real(10, e.maxX);
+  w.real(20, e.maxY);
+  w.real(30, e.maxZ);
+  w.groups("$LIMMIN\n10 0.0\n20 0.0\n$LIMMAX\n10 0.0\n20 0.0\n");
+  w.groups(kHeaderSettings);
+  w.text(9, "$HANDSEED");
+  w.text(5, handseed);
+  w.groups(kHeaderSettingsAfterSeed);
+  w.text(0, "ENDSEC");
+}
+
+}  // namespace calvian::exchange
