@@ -1,5 +1,6 @@
 // Intersection and union of (a) two rings of 10 000 vertices each and (b) two sets of 1 000 small
-// polygons with a hole each, by the polygon library and, on the same input, by Clipper.
+// polygons with a hole each, and the difference and exclusive-or of (b), by the polygon library
+// and, on the same input, by Clipper.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -117,6 +118,12 @@ void BM_Ours_HoledGrid_Intersection(benchmark::State& s) {
 void BM_Ours_HoledGrid_Union(benchmark::State& s) {
   runOurs(s, BooleanOp::Union, gridA(), gridB());
 }
+void BM_Ours_HoledGrid_Difference(benchmark::State& s) {
+  runOurs(s, BooleanOp::Subtraction, gridA(), gridB());
+}
+void BM_Ours_HoledGrid_ExclusiveOr(benchmark::State& s) {
+  runOurs(s, BooleanOp::ExclusiveOr, gridA(), gridB());
+}
 
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 // Clipper works on integers: millimetres relative to the middle of the data.
@@ -166,6 +173,12 @@ void BM_Clipper_HoledGrid_Intersection(benchmark::State& s) {
 void BM_Clipper_HoledGrid_Union(benchmark::State& s) {
   runClipper(s, ClipperLib::ctUnion, gridA(), gridB());
 }
+void BM_Clipper_HoledGrid_Difference(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctDifference, gridA(), gridB());
+}
+void BM_Clipper_HoledGrid_ExclusiveOr(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctXor, gridA(), gridB());
+}
 #endif
 
 }  // namespace
@@ -185,6 +198,14 @@ BENCHMARK(BM_Clipper_HoledGrid_Intersection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_HoledGrid_Union)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 BENCHMARK(BM_Clipper_HoledGrid_Union)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_HoledGrid_Difference)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_HoledGrid_Difference)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_HoledGrid_ExclusiveOr)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_HoledGrid_ExclusiveOr)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace calvian::polygon

@@ -32,6 +32,8 @@ Contour cleandata(const Contour& in) {
 
   // Of every run of repeated vertices the last one stays.
   Contour v;
+  v.x.reserve(c.size());
+  v.y.reserve(c.size());
   for (std::size_t k = 0; k < c.size(); ++k) {
     const bool repeated = k + 1 < c.size() && std::fabs(c.x[k + 1] - c.x[k]) <= kErr &&
                           std::fabs(c.y[k + 1] - c.y[k]) <= kErr;
@@ -59,6 +61,8 @@ Contour cleandata(const Contour& in) {
   }
 
   Contour out;
+  out.x.reserve(v.size() + 1);
+  out.y.reserve(v.size() + 1);
   for (std::size_t k = 0; k < v.size(); ++k) {
     const bool straight = k >= 1 && k < m.size() && sameSlope(m[k - 1], m[k]);
     if (!straight) appendVertex(out, v.x[k], v.y[k]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace calvian::polygon {
 
@@ -11,6 +12,13 @@ bool isClosed(const Contour& c) {
 
 bool hasSeparator(const Contour& c) {
   return std::any_of(c.x.begin(), c.x.end(), [](double v) { return std::isnan(v); });
+}
+
+bool identical(const Contour& a, const Contour& b) {
+  auto same = [](const std::vector<double>& u, const std::vector<double>& v) {
+    return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(double)) == 0;
+  };
+  return same(a.x, b.x) && same(a.y, b.y);
 }
 
 Contour reversed(const Contour& c) {

@@ -28,6 +28,9 @@ bool isClosed(const Contour& c);
 // True when x holds a NaN, that is when the contour is several rings.
 bool hasSeparator(const Contour& c);
 
+// The same doubles bit for bit. Unlike ==, NaN separators match, and 0 does not match -0.
+bool identical(const Contour& a, const Contour& b);
+
 // The same ring run backwards.
 Contour reversed(const Contour& c);
 

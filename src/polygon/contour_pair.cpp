@@ -10,6 +10,12 @@
 
 namespace calvian::polygon {
 
+Contour cleanedCounterClockwise(const Contour& a) {
+  Contour c = cleandata(a);
+  if (sparea(c.x, c.y) > 0) c = reversed(c);
+  return c;
+}
+
 std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise) {
   Contour c1 = cleandata(a);
   Contour c2 = cleandata(b);

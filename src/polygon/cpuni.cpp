@@ -1,88 +1,81 @@
-#include <cmath>
-#include <set>
+#include <algorithm>
+#include <vector>
 
-#include "platform/value/error.h"
 #include "polygon/contour_operations.h"
 #include "polygon/extractpoly.h"
+#include "polygon/group_union.h"
 #include "polygon/may_overlap.h"
 #include "polygon/overlap_groups.h"
+#include "polygon/overlapping_pairs.h"
 #include "polygon/set_operations.h"
 
 namespace calvian::polygon {
 namespace {
 
-void appendAll(Contour& block, const ContourList& rings) {
-  for (const Contour& r : rings) {
-    appendVertex(block, NAN, NAN);
-    appendRange(block, r, 0, r.size());
+// One polygon taken apart once: its outer ring and its holes, with their boxes.
+struct Part {
+  ExtractedPolygon polygon;
+  ContourList holes;
+  RingBox box;
+  std::vector<RingBox> holeBoxes;
+};
+
+std::vector<Part> partsOf(const PolygonSet& set) {
+  std::vector<Part> parts;
+  parts.reserve(set.size());
+  for (const Contour& p : set) {
+    Part part{extractpoly(p), {}, {}, {}};
+    part.holes = part.polygon.holes();
+    part.box = boxOf(part.polygon.outer);
+    for (const Contour& h : part.holes) part.holeBoxes.push_back(boxOf(h));
+    parts.push_back(std::move(part));
   }
+  return parts;
 }
 
-// The part of a hole that an outer ring does not cover. An outer ring lying wholly inside the
-// hole would be an island, which a hole cannot hold.
-ContourList uncoveredPart(const Contour& hole, const Contour& outer) {
-  if (!mayOverlap(hole, outer)) return {hole};
-  ContourList rest = spsub(hole, outer);
-  for (const Contour& r : rest) {
-    if (hasSeparator(r)) {
-      throw Error("Polygon boolean operation: a united polygon lies inside a hole of another");
+std::vector<RingBox> boxesOf(const std::vector<Part>& parts) {
+  std::vector<RingBox> boxes;
+  for (const Part& p : parts) boxes.push_back(p.box);
+  return boxes;
+}
+
+// Whether the outer ring of `ring` lies wholly inside one of the holes of `holed` (and so does
+// not overlap that polygon).
+bool insideAHole(const Part& ring, const Part& holed) {
+  for (std::size_t h = 0; h < holed.holes.size(); ++h) {
+    if (mayOverlap(ring.box, holed.holeBoxes[h]) &&
+        spsub(ring.polygon.outer, holed.holes[h]).empty()) {
+      return true;
     }
-  }
-  return rest;
-}
-
-// Whether ring lies wholly inside one of the holes (and so does not overlap the polygon).
-bool insideAHole(const Contour& ring, const ContourList& holes) {
-  for (const Contour& h : holes) {
-    if (mayOverlap(ring, h) && spsub(ring, h).empty()) return true;
   }
   return false;
 }
 
 // Whether two polygons overlap: their outer rings have area in common and neither lies in a hole
 // of the other.
-bool polygonsOverlap(const ExtractedPolygon& a, const ExtractedPolygon& b) {
-  if (spint(a.outer, b.outer).empty()) return false;
-  return !insideAHole(b.outer, a.holes()) && !insideAHole(a.outer, b.holes());
+bool polygonsOverlap(const Part& a, const Part& b) {
+  if (spint(a.polygon.outer, b.polygon.outer).empty()) return false;
+  return !insideAHole(b, a) && !insideAHole(a, b);
 }
 
-// Union of two polygons with holes: the union of the outer rings, with the holes that survive:
-// the parts of each polygon's holes that the other's outer ring does not cover, and the common
-// parts of two holes.
-Contour cpuni1(const Contour& a, const Contour& b) {
-  const ExtractedPolygon e1 = extractpoly(a), e2 = extractpoly(b);
-  const ContourList u = spuni(e1.outer, e2.outer);
-  if (u.size() != 1) {
-    throw Error("Polygon boolean operation: overlapping polygons do not unite into one polygon");
+// A cell size for filing the holes of a group's union: about the size of its polygons.
+double cellSizeOf(const std::vector<OverlapPair>& group, const std::vector<Part>& parts1,
+                  const std::vector<Part>& parts2) {
+  std::vector<RingBox> boxes;
+  for (const OverlapPair& p : group) {
+    boxes.push_back(parts1[p[0]].box);
+    boxes.push_back(parts2[p[1]].box);
   }
-  const ContourList h1 = e1.holes(), h2 = e2.holes();
-  Contour result = u.front();
-  for (const Contour& h : h1) appendAll(result, uncoveredPart(h, e2.outer));
-  for (const Contour& h : h2) appendAll(result, uncoveredPart(h, e1.outer));
-  for (const Contour& ha : h1) {
-    for (const Contour& hb : h2) {
-      if (mayOverlap(ha, hb)) appendAll(result, spint(ha, hb));
-    }
-  }
-  return result;
+  return BoxGrid::cellSizeFor(boxes);
 }
 
 }  // namespace
 
 PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2) {
+  const std::vector<Part> parts1 = partsOf(p1), parts2 = partsOf(p2);
   std::vector<OverlapPair> pairs;
-  std::vector<ExtractedPolygon> parts2;
-  std::vector<RingBox> boxes2;
-  for (const Contour& b : p2) {
-    parts2.push_back(extractpoly(b));
-    boxes2.push_back(boxOf(parts2.back().outer));
-  }
-  for (std::size_t i = 0; i < p1.size(); ++i) {
-    const ExtractedPolygon a = extractpoly(p1[i]);
-    const RingBox box1 = boxOf(a.outer);
-    for (std::size_t j = 0; j < p2.size(); ++j) {
-      if (mayOverlap(box1, boxes2[j]) && polygonsOverlap(a, parts2[j])) pairs.push_back({i, j});
-    }
+  for (const OverlapPair& p : overlappingPairs(boxesOf(parts1), boxesOf(parts2))) {
+    if (polygonsOverlap(parts1[p[0]], parts2[p[1]])) pairs.push_back(p);
   }
   PolygonSet out;
   if (pairs.empty()) {
@@ -90,25 +83,34 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2) {
     out.insert(out.end(), p2.begin(), p2.end());
     return out;
   }
-  std::set<std::size_t> used1, used2;
+  std::vector<bool> used1(p1.size(), false), used2(p2.size(), false);
   for (const OverlapPair& p : pairs) {
-    used1.insert(p[0]);
-    used2.insert(p[1]);
+    used1[p[0]] = true;
+    used2[p[1]] = true;
   }
+  // Each group is united in the order its pairs were gathered, every polygon once. The groups
+  // share no polygon, so one record of the polygons united serves them all.
+  std::vector<bool> united1(p1.size(), false), united2(p2.size(), false);
   for (const std::vector<OverlapPair>& group : overlapGroups(pairs)) {
-    Contour u = p1[group.front()[0]];
-    std::set<std::size_t> united1{group.front()[0]}, united2;
+    GroupUnion u(p1[group.front()[0]], cellSizeOf(group, parts1, parts2));
+    united1[group.front()[0]] = true;
     for (const OverlapPair& p : group) {
-      if (united1.insert(p[0]).second) u = cpuni1(u, p1[p[0]]);
-      if (united2.insert(p[1]).second) u = cpuni1(u, p2[p[1]]);
+      if (!united1[p[0]]) {
+        united1[p[0]] = true;
+        u.add(parts1[p[0]].polygon);
+      }
+      if (!united2[p[1]]) {
+        united2[p[1]] = true;
+        u.add(parts2[p[1]].polygon);
+      }
     }
-    out.push_back(std::move(u));
+    out.push_back(u.polygon());
   }
   for (std::size_t i = 0; i < p1.size(); ++i) {
-    if (!used1.count(i)) out.push_back(p1[i]);
+    if (!used1[i]) out.push_back(p1[i]);
   }
   for (std::size_t j = 0; j < p2.size(); ++j) {
-    if (!used2.count(j)) out.push_back(p2[j]);
+    if (!used2[j]) out.push_back(p2[j]);
   }
   return out;
 }

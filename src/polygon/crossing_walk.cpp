@@ -83,12 +83,9 @@ ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool 
     do {
       if (++steps > n) lost();
       visited[at] = true;
-      Contour leadPart, followPart;
-      at = lead.step(at, leadPart);
+      at = lead.step(at, piece);
       if (at <= n) visited[at] = true;
-      at = follow.step(at, followPart);
-      appendRange(piece, leadPart, 0, leadPart.size());
-      appendRange(piece, followPart, 0, followPart.size());
+      at = follow.step(at, piece);
     } while (at != start);
 
     if (piece.size() > 2) {

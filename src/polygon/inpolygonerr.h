@@ -12,6 +12,10 @@ namespace calvian::polygon {
 // otherwise (on the ring or within err of it).
 double inpolygonerr(double x, double y, const PolygonLocator& ring, double err);
 
+// The same for many points at once: in[k] for point (x[k], y[k]).
+void inpolygonerr(std::span<const double> x, std::span<const double> y, const PolygonLocator& ring,
+                  double err, std::span<double> in);
+
 std::vector<double> inpolygonerr(std::span<const double> x, std::span<const double> y,
                                  std::span<const double> xv, std::span<const double> yv,
                                  double err);

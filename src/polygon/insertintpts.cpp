@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numeric>
-#include <set>
 
 #include "platform/value/error.h"
 #include "polygon/near_point_index.h"
@@ -26,53 +24,77 @@ struct Entry {
 // copies of a point that was already a vertex, the last copy goes, so that a vertex that was
 // also inserted next to itself stands once.
 Contour insertEntries(const Contour& c, const std::vector<Entry>& entries) {
-  std::set<std::pair<double, double>> hits;
-  {
-    std::set<std::pair<double, double>> points;
-    for (const Entry& e : entries) points.insert({e.x + 0.0, e.y + 0.0});
-    for (std::size_t k = 0; k < c.size(); ++k) {
-      if (points.count({c.x[k] + 0.0, c.y[k] + 0.0})) hits.insert({c.x[k] + 0.0, c.y[k] + 0.0});
-    }
+  using Point = std::pair<double, double>;  // with -0 taken as 0
+  std::vector<Point> points;
+  for (const Entry& e : entries) points.push_back({e.x + 0.0, e.y + 0.0});
+  std::sort(points.begin(), points.end());
+  std::vector<Point> hits;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const Point p{c.x[k] + 0.0, c.y[k] + 0.0};
+    if (std::binary_search(points.begin(), points.end(), p)) hits.push_back(p);
   }
-  std::map<std::size_t, std::vector<Entry>> bySegment;
-  for (const Entry& e : entries) bySegment[e.segment].push_back(e);
-  for (auto& [s, list] : bySegment) {
-    std::vector<double> dist;
-    for (const Entry& e : list) {
-      const double dx = e.x - c.x[s], dy = e.y - c.y[s];
-      dist.push_back(std::sqrt(dx * dx + dy * dy));
-    }
-    std::vector<std::size_t> order(list.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
-    std::vector<Entry> sorted;
-    for (std::size_t i : order) sorted.push_back(list[i]);
-    list = std::move(sorted);
+  std::sort(hits.begin(), hits.end());
+
+  // The entries by segment, each segment's nearest to its start vertex first.
+  std::vector<std::size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    return entries[i].segment < entries[j].segment;
+  });
+  std::vector<double> dist(entries.size());
+  for (const std::size_t i : order) {
+    const Entry& e = entries[i];
+    if (e.segment >= c.size()) continue;  // no such segment: never inserted
+    const double dx = e.x - c.x[e.segment], dy = e.y - c.y[e.segment];
+    dist[i] = std::sqrt(dx * dx + dy * dy);
+  }
+  for (auto from = order.begin(); from != order.end();) {
+    const std::size_t segment = entries[*from].segment;
+    auto to = std::find_if(from, order.end(),
+                           [&](std::size_t i) { return entries[i].segment != segment; });
+    std::stable_sort(from, to, [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
+    from = to;
   }
 
   Contour out;
+  out.x.reserve(c.size() + entries.size());
+  out.y.reserve(c.size() + entries.size());
+  std::size_t next = 0;
   for (std::size_t k = 0; k < c.size(); ++k) {
     appendVertex(out, c.x[k], c.y[k]);
-    auto it = bySegment.find(k);
-    if (it == bySegment.end()) continue;
-    for (const Entry& e : it->second) appendVertex(out, e.x, e.y);
+    while (next < order.size() && entries[order[next]].segment < k) ++next;
+    for (; next < order.size() && entries[order[next]].segment == k; ++next) {
+      appendVertex(out, entries[order[next]].x, entries[order[next]].y);
+    }
   }
   if (hits.empty()) return out;
 
-  std::vector<bool> drop(out.size(), false);
+  Contour kept;
+  kept.x.reserve(out.size());
+  kept.y.reserve(out.size());
   for (std::size_t k = 0; k < out.size(); ++k) {
-    const std::pair<double, double> p{out.x[k] + 0.0, out.y[k] + 0.0};
-    if (!hits.count(p)) continue;
+    const Point p{out.x[k] + 0.0, out.y[k] + 0.0};
     const bool runGoesOn =
         k + 1 < out.size() && out.x[k + 1] == out.x[k] && out.y[k + 1] == out.y[k];
-    if (!runGoesOn) drop[k] = true;
-  }
-  Contour kept;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    if (!drop[k]) appendVertex(kept, out.x[k], out.y[k]);
+    if (runGoesOn || !std::binary_search(hits.begin(), hits.end(), p)) {
+      appendVertex(kept, out.x[k], out.y[k]);
+    }
   }
   return kept;
+}
+
+// For every point, whether the same point (-0 taken as 0) comes earlier in the list.
+std::vector<bool> repeatedPoints(const std::vector<double>& x, const std::vector<double>& y) {
+  using Point = std::pair<double, double>;
+  std::vector<std::pair<Point, std::size_t>> sorted;
+  sorted.reserve(x.size());
+  for (std::size_t k = 0; k < x.size(); ++k) sorted.push_back({{x[k] + 0.0, y[k] + 0.0}, k});
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<bool> repeated(x.size(), false);
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i].first == sorted[i - 1].first) repeated[sorted[i].second] = true;
+  }
+  return repeated;
 }
 
 void closeRing(MarkedContour& m) {
@@ -95,6 +117,8 @@ std::pair<MarkedContour, MarkedContour> insertintpts(const Contour& c1, const Co
 
   // Entries in reverse list order; for ring 2 the list is first put in order of its segments.
   std::vector<Entry> entries1, entries2;
+  entries1.reserve(n);
+  entries2.reserve(n);
   for (std::size_t k = n; k-- > 0;) {
     entries1.push_back({crossings.seg[k][0], crossings.x[k], crossings.y[k]});
   }
@@ -115,6 +139,8 @@ std::pair<MarkedContour, MarkedContour> insertintpts(const Contour& c1, const Co
   m1.mark.assign(m1.ring.size(), 0);
   const NearPointIndex points(crossings.x, crossings.y);
   std::vector<double> px, py;
+  px.reserve(n);
+  py.reserve(n);
   for (std::size_t k = 0; k < m1.ring.size(); ++k) {
     if (!points.any(m1.ring.x[k], m1.ring.y[k], kErr)) continue;
     px.push_back(m1.ring.x[k]);
@@ -137,10 +163,10 @@ std::pair<MarkedContour, MarkedContour> insertintpts(const Contour& c1, const Co
     }
   }
   const NearPointIndex reversedPoints(rx, ry);
-  std::set<std::pair<double, double>> consumed;
+  const std::vector<bool> repeated = repeatedPoints(px, py);
   std::size_t counter = 1;
   for (std::size_t k = 0; k < n; ++k) {
-    if (!consumed.insert({px[k] + 0.0, py[k] + 0.0}).second) continue;
+    if (repeated[k]) continue;
     const std::vector<std::size_t> at = vertices2.near(px[k], py[k], kErr);
     bool backwards = false;
     for (std::size_t v : at) {

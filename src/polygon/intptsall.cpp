@@ -21,27 +21,23 @@ struct Segment {
   bool vertical() const { return slope == kInf; }
 };
 
-std::vector<Segment> segmentsOf(const Contour& c) {
-  std::vector<Segment> out;
+// Segment s of a polyline, from vertex s to vertex s + 1.
+Segment segmentOf(const Contour& c, std::size_t s) {
   const double steep = 1.0 / kCoarseTol;
-  for (std::size_t s = 0; s + 1 < c.size(); ++s) {
-    Segment g{c.x[s], c.y[s], c.x[s + 1], c.y[s + 1], 0, 0, 0, 0, 0, 0};
-    g.slope = (g.y1 - g.y0) / (g.x1 - g.x0);
-    if (std::fabs(g.slope) > steep) g.slope = kInf;
-    g.intercept = g.vertical() ? g.x0 : g.y0 - g.slope * g.x0;
-    g.xlo = std::min(g.x0, g.x1);
-    g.xhi = std::max(g.x0, g.x1);
-    g.ylo = std::min(g.y0, g.y1);
-    g.yhi = std::max(g.y0, g.y1);
-    out.push_back(g);
-  }
-  return out;
+  Segment g{c.x[s], c.y[s], c.x[s + 1], c.y[s + 1], 0, 0, 0, 0, 0, 0};
+  g.slope = (g.y1 - g.y0) / (g.x1 - g.x0);
+  if (std::fabs(g.slope) > steep) g.slope = kInf;
+  g.intercept = g.vertical() ? g.x0 : g.y0 - g.slope * g.x0;
+  g.xlo = std::min(g.x0, g.x1);
+  g.xhi = std::max(g.x0, g.x1);
+  g.ylo = std::min(g.y0, g.y1);
+  g.yhi = std::max(g.y0, g.y1);
+  return g;
 }
 
 // Segment pairs whose boxes, widened by a little more than twice the tolerance, overlap: the only
 // pairs whose meeting point can pass the box test. Found by a sweep along x; sorted by (s, t).
-std::vector<std::array<std::size_t, 2>> candidatePairs(const std::vector<Segment>& a,
-                                                       const std::vector<Segment>& b) {
+std::vector<std::array<std::size_t, 2>> candidatePairs(const Contour& a, const Contour& b) {
   struct Item {
     double xlo, xhi, ylo, yhi;
     std::size_t index;
@@ -49,17 +45,37 @@ std::vector<std::array<std::size_t, 2>> candidatePairs(const std::vector<Segment
   };
   std::vector<Item> items;
   items.reserve(a.size() + b.size());
-  auto add = [&](const std::vector<Segment>& segs, int side) {
-    for (std::size_t i = 0; i < segs.size(); ++i) {
-      const Segment& g = segs[i];
+  auto add = [&](const Contour& c, int side) {
+    for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+      const double xlo = std::min(c.x[i], c.x[i + 1]), xhi = std::max(c.x[i], c.x[i + 1]);
+      const double ylo = std::min(c.y[i], c.y[i + 1]), yhi = std::max(c.y[i], c.y[i + 1]);
       const double scale =
-          std::max({std::fabs(g.xlo), std::fabs(g.xhi), std::fabs(g.ylo), std::fabs(g.yhi)});
+          std::max({std::fabs(xlo), std::fabs(xhi), std::fabs(ylo), std::fabs(yhi)});
       const double pad = 2.0 * kCoarseTol + 8.0 * kEps * scale;
-      items.push_back({g.xlo - pad, g.xhi + pad, g.ylo - pad, g.yhi + pad, i, side});
+      items.push_back({xlo - pad, xhi + pad, ylo - pad, yhi + pad, i, side});
     }
   };
   add(a, 0);
   add(b, 1);
+  // A segment outside the box of all of the other polyline's widened segments meets none of
+  // them; dropping it first keeps the sort small when a long polyline meets a short one. (Not
+  // when a break in a polyline gives boxes without bounds.)
+  double lo[2][2] = {{INFINITY, INFINITY}, {INFINITY, INFINITY}};
+  double hi[2][2] = {{-INFINITY, -INFINITY}, {-INFINITY, -INFINITY}};
+  bool bounded = true;
+  for (const Item& it : items) {
+    bounded = bounded && !std::isnan(it.xlo + it.xhi + it.ylo + it.yhi);
+    lo[it.side][0] = std::min(lo[it.side][0], it.xlo);
+    hi[it.side][0] = std::max(hi[it.side][0], it.xhi);
+    lo[it.side][1] = std::min(lo[it.side][1], it.ylo);
+    hi[it.side][1] = std::max(hi[it.side][1], it.yhi);
+  }
+  if (bounded) {
+    std::erase_if(items, [&](const Item& it) {
+      const int o = 1 - it.side;
+      return it.xhi < lo[o][0] || hi[o][0] < it.xlo || it.yhi < lo[o][1] || hi[o][1] < it.ylo;
+    });
+  }
   std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) { return p.xlo < q.xlo; });
   std::vector<std::array<std::size_t, 2>> pairs;
   std::vector<const Item*> active[2];
@@ -148,11 +164,10 @@ int meet(const Segment& p, const Segment& q, double& xl, double& yl, double& xh,
 }  // namespace
 
 Crossings intptsall(const Contour& a, const Contour& b) {
-  const std::vector<Segment> sa = segmentsOf(a), sb = segmentsOf(b);
   Crossings out;
-  for (const auto& [s, t] : candidatePairs(sa, sb)) {
+  for (const auto& [s, t] : candidatePairs(a, b)) {
     double xl = 0, yl = 0, xh = 0, yh = 0;
-    const int points = meet(sa[s], sb[t], xl, yl, xh, yh);
+    const int points = meet(segmentOf(a, s), segmentOf(b, t), xl, yl, xh, yh);
     if (points == 2) out.push(s, t, xh, yh);
     if (points >= 1) out.push(s, t, xl, yl);
   }

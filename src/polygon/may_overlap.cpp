@@ -31,6 +31,13 @@ bool mayOverlap(const RingBox& p, const RingBox& q) {
            q.ylo - p.yhi > gap);
 }
 
+RingBox widenedBox(const RingBox& b) {
+  const double scale =
+      std::max({std::fabs(b.xlo), std::fabs(b.xhi), std::fabs(b.ylo), std::fabs(b.yhi)});
+  const double pad = 2 * ((static_cast<double>(b.vertices) + 4) * kCoarseTol + 64 * kEps * scale);
+  return {b.xlo - pad, b.xhi + pad, b.ylo - pad, b.yhi + pad, b.vertices};
+}
+
 bool mayOverlap(const Contour& a, const Contour& b) {
   return mayOverlap(boxOf(a), boxOf(b));
 }

@@ -20,4 +20,8 @@ RingBox boxOf(const Contour& ring);
 bool mayOverlap(const RingBox& a, const RingBox& b);
 bool mayOverlap(const Contour& a, const Contour& b);
 
+// A box grown on every side by at least its share of the gap that mayOverlap allows (twice
+// over, to stay clear of rounding): when two boxes may overlap, their widened boxes meet.
+RingBox widenedBox(const RingBox& box);
+
 }  // namespace calvian::polygon

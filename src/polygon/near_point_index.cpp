@@ -5,26 +5,45 @@
 #include <numeric>
 
 namespace calvian::polygon {
+namespace {
 
-NearPointIndex::NearPointIndex(std::span<const double> x, std::span<const double> y) {
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (!std::isnan(x[i]) && !std::isnan(y[i])) order_.push_back(i);
+// Queries answered by a scan before sorting the points pays for itself.
+constexpr std::size_t kQueriesBeforeSorting = 8;
+
+}  // namespace
+
+NearPointIndex::NearPointIndex(std::span<const double> x, std::span<const double> y)
+    : x_(x), y_(y) {}
+
+bool NearPointIndex::useSorted() const {
+  if (sorted_ || ++queries_ <= kQueriesBeforeSorting) return sorted_;
+  sorted_ = true;
+  for (std::size_t i = 0; i < x_.size(); ++i) {
+    if (!std::isnan(x_[i]) && !std::isnan(y_[i])) order_.push_back(i);
   }
   std::stable_sort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
-    return x[i] < x[j] || (x[i] == x[j] && y[i] < y[j]);
+    return x_[i] < x_[j] || (x_[i] == x_[j] && y_[i] < y_[j]);
   });
   for (std::size_t i : order_) {
-    sx_.push_back(x[i]);
-    sy_.push_back(y[i]);
+    sx_.push_back(x_[i]);
+    sy_.push_back(y_[i]);
   }
+  return true;
 }
 
-// Calls visitor(position) for every near point in sorted order; stops when it returns true.
-// fl(v - p) grows with v, so the near values of one coordinate form one range of the sorted
-// list, found by bisection on the same test the callers state.
+// Calls visitor(position) for every near point; stops when it returns true. A scan visits them
+// in position order. In the sorted points, fl(v - p) grows with v, so the near values of one
+// coordinate form one range, found by bisection on the same test.
 template <typename Visit>
 bool NearPointIndex::visit(double px, double py, double err, Visit visitor) const {
   if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  if (!useSorted()) {
+    for (std::size_t i = 0; i < x_.size(); ++i) {
+      const double dx = x_[i] - px, dy = y_[i] - py;
+      if (dx >= -err && dx <= err && dy >= -err && dy <= err && visitor(i)) return true;
+    }
+    return false;
+  }
   auto first =
       std::partition_point(sx_.begin(), sx_.end(), [&](double v) { return v - px < -err; });
   auto last = std::partition_point(first, sx_.end(), [&](double v) { return v - px <= err; });

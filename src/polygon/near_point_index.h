@@ -8,7 +8,9 @@ namespace calvian::polygon {
 
 // A set of points that answers which of them lie within err of a query point in both
 // coordinates (a square of half-width err, |dx| <= err and |dy| <= err as computed in floating
-// point). Built once, it replaces the all-pairs comparison of two point lists.
+// point). It replaces the all-pairs comparison of two point lists. The points are not copied:
+// they must outlive the index. The first few queries scan the points; later ones use the points
+// sorted once.
 class NearPointIndex {
  public:
   NearPointIndex(std::span<const double> x, std::span<const double> y);
@@ -18,9 +20,13 @@ class NearPointIndex {
   bool any(double px, double py, double err) const;
 
  private:
-  std::vector<std::size_t> order_;  // positions sorted by x, then y; NaN rows left out
-  std::vector<double> sx_, sy_;     // coordinates in that order
+  std::span<const double> x_, y_;
+  mutable std::size_t queries_ = 0;
+  mutable bool sorted_ = false;
+  mutable std::vector<std::size_t> order_;  // positions sorted by x, then y; NaN rows left out
+  mutable std::vector<double> sx_, sy_;     // coordinates in that order
 
+  bool useSorted() const;
   template <typename Visit>
   bool visit(double px, double py, double err, Visit visitor) const;
 };

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <set>
+#include <vector>
 
 #include "polygon/inpolygonerr.h"
 #include "polygon/polyxpoly.h"
@@ -18,10 +18,13 @@ constexpr double kErr = kFineTol;
 
 bool sameVertices(const Contour& c1, const Contour& c2) {
   if (c1.size() != c2.size()) return false;
-  std::set<std::pair<double, double>> vertices;
-  for (std::size_t i = 0; i < c2.size(); ++i) vertices.insert({c2.x[i] + 0.0, c2.y[i] + 0.0});
+  std::vector<std::pair<double, double>> vertices;  // with -0 taken as 0
+  vertices.reserve(c2.size());
+  for (std::size_t i = 0; i < c2.size(); ++i) vertices.push_back({c2.x[i] + 0.0, c2.y[i] + 0.0});
+  std::sort(vertices.begin(), vertices.end());
   for (std::size_t i = 0; i < c1.size(); ++i) {
-    if (!vertices.count({c1.x[i] + 0.0, c1.y[i] + 0.0})) return false;
+    const std::pair<double, double> v{c1.x[i] + 0.0, c1.y[i] + 0.0};
+    if (!std::binary_search(vertices.begin(), vertices.end(), v)) return false;
   }
   return true;
 }
@@ -44,8 +47,11 @@ Relation relationOf(const Contour& c, const Contour& other,
                     const std::function<std::size_t()>& crossingCount) {
   const PolygonLocator ring(other.x, other.y);
   std::size_t ni = 0, no = 0, nb = 0;
-  for (std::size_t k = 1; k < c.size(); ++k) {
-    const double side = inpolygonerr(c.x[k], c.y[k], ring, kErr);
+  const std::size_t np = c.size() > 0 ? c.size() - 1 : 0;
+  std::vector<double> sides(np);
+  inpolygonerr(std::span(c.x).subspan(c.size() - np), std::span(c.y).subspan(c.size() - np), ring,
+               kErr, sides);
+  for (double side : sides) {
     if (side == 1.0) {
       ++ni;
     } else if (side == 0.0) {
@@ -54,7 +60,6 @@ Relation relationOf(const Contour& c, const Contour& other,
       ++nb;
     }
   }
-  const std::size_t np = c.size() > 0 ? c.size() - 1 : 0;
   if (ni == np || (nb == 1 && ni + 1 == np)) return Relation::In;
   if (no == np || (nb == 1 && no + 1 == np)) {
     return crossingCount() <= 1 ? Relation::Out : Relation::Neither;

@@ -1,6 +1,7 @@
 #include "polygon/ptserr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
@@ -31,7 +32,9 @@ class SnapTable {
 
   // The snapped value of v, or v itself.
   double snap(double v, double err) const {
-    if (!std::isfinite(v)) return v;
+    if (!std::isfinite(v) || values_.empty()) return v;
+    // Beyond the ends of the reference, by the same test as below, nothing qualifies.
+    if (values_.back() - v < -err || values_.front() - v > err) return v;
     auto first = std::partition_point(values_.begin(), values_.end(),
                                       [&](double r) { return r - v < -err; });
     auto last = std::partition_point(first, values_.end(), [&](double r) { return r - v <= err; });
@@ -62,10 +65,47 @@ class SnapTable {
   }
 };
 
+// A few values snapped by one scan of the reference from its end: for each value, the first
+// reference value met that differs from it by more than 0 and at most err is the last such in
+// reference order. Reference values beyond err of every value are passed over at once.
+constexpr std::size_t kScanAtMost = 8;
+
+void snapByScan(std::vector<double>& values, std::span<const double> reference, double err) {
+  std::array<bool, kScanAtMost> open{};
+  std::array<double, kScanAtMost> before{};
+  std::copy(values.begin(), values.end(), before.begin());
+  std::size_t left = 0;
+  double lo = INFINITY, hi = -INFINITY;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (!std::isfinite(values[k])) continue;
+    open[k] = true;
+    ++left;
+    lo = std::min(lo, values[k]);
+    hi = std::max(hi, values[k]);
+  }
+  for (std::size_t j = reference.size(); j-- > 0 && left > 0;) {
+    const double r = reference[j];
+    if (r - lo < -err || r - hi > err) continue;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const double d = r - before[k];
+      if (open[k] && d >= -err && d <= err && r != before[k]) {
+        values[k] = r;
+        open[k] = false;
+        --left;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void snapCoordinates(std::vector<double>& values, std::span<const double> reference, double err) {
   if (values.empty() || reference.empty()) return;
+  // A few values are cheaper to look up one by one than to sort the reference for.
+  if (values.size() <= kScanAtMost) {
+    snapByScan(values, reference, err);
+    return;
+  }
   const SnapTable table(reference);
   for (double& v : values) v = table.snap(v, err);
 }

@@ -1,10 +1,33 @@
+#include "polygon/clear_side.h"
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
 #include "polygon/polyinit.h"
 
 namespace calvian::polygon {
+namespace {
+
+// The intersection when one ring lies far from the other's boundary, as the classification
+// below would find it, without looking for crossings.
+std::optional<ContourList> plainIntersection(const Contour& a, const Contour& b) {
+  if (const std::optional<Side> side = clearSide(a, b)) {
+    if (*side == Side::Outside) return ContourList{};
+    Contour c1 = cleanedCounterClockwise(a);
+    if (c1.empty()) return ContourList{};
+    return ContourList{std::move(c1)};
+  }
+  if (const std::optional<Side> side = clearSide(b, a)) {
+    if (*side == Side::Outside) return ContourList{};
+    auto [c1, c2] = preparePair(a, b, false);
+    if (c1.empty() || c2.empty()) return ContourList{};
+    return ContourList{std::move(c2)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ContourList spint(const Contour& a, const Contour& b) {
+  if (std::optional<ContourList> plain = plainIntersection(a, b)) return std::move(*plain);
   auto [c1, c2] = preparePair(a, b, false);
   if (c1.empty() || c2.empty()) return {};
   const auto [p1, p2] = polyinit(c1, c2);

@@ -1,11 +1,34 @@
+#include "polygon/clear_side.h"
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
 #include "polygon/extractpoly.h"
 #include "polygon/polyinit.h"
 
 namespace calvian::polygon {
+namespace {
+
+// The difference when one ring lies far from the other's boundary, as the classification below
+// would find it, without looking for crossings.
+std::optional<ContourList> plainDifference(const Contour& a, const Contour& b) {
+  if (const std::optional<Side> side = clearSide(a, b)) {
+    if (*side == Side::Inside) return ContourList{};
+    Contour c1 = cleanedCounterClockwise(a);
+    if (c1.empty()) return ContourList{};
+    return ContourList{std::move(c1)};
+  }
+  if (const std::optional<Side> side = clearSide(b, a)) {
+    auto [c1, c2] = preparePair(a, b, true);
+    if (c1.empty()) return ContourList{};
+    if (c2.empty() || *side == Side::Outside) return ContourList{std::move(c1)};
+    return ContourList{withHoles(std::move(c1), {c2})};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 ContourList spsub(const Contour& a, const Contour& b) {
+  if (std::optional<ContourList> plain = plainDifference(a, b)) return std::move(*plain);
   auto [c1, c2] = preparePair(a, b, true);
   if (c1.empty()) return {};
   if (c2.empty()) return {c1};

@@ -1,4 +1,7 @@
+#include "polygon/cleandata.h"
+#include "polygon/clear_side.h"
 #include "polygon/contour_operations.h"
+#include "polygon/contour_pair.h"
 #include "polygon/extractpoly.h"
 #include "polygon/hole_lists.h"
 #include "polygon/may_overlap.h"
@@ -12,9 +15,27 @@ namespace calvian::polygon {
 // still to come, since a piece's new boundary may now reach them too.
 PolygonSet spsub1(const Contour& ring, const ContourList& holes) {
   Contour current = ring;
+  bool settled = false;  // whether the cut by a hole that misses it gives current back as it is
   ContourList inside;
   for (std::size_t i = 0; i < holes.size(); ++i) {
     const Contour& hole = holes[i];
+    // A hole far from the ring's boundary is kept, or passed over with the ring cleaned, without
+    // cutting; a ring that stays the same once cleaned needs no cleaning again.
+    if (const std::optional<Side> side = clearSide(hole, current)) {
+      if (*side == Side::Inside && !cleandata(hole).empty()) {
+        inside.push_back(hole);
+        continue;
+      }
+      if (*side == Side::Outside) {
+        if (!settled) {
+          Contour cleaned = cleanedCounterClockwise(current);
+          if (cleaned.empty()) return {};
+          settled = identical(cleaned, current);
+          current = std::move(cleaned);
+        }
+        continue;
+      }
+    }
     ContourList r = spsub(current, hole);
     if (r.empty()) return {};
     if (r.size() == 1 && hasSeparator(r.front())) {
@@ -23,6 +44,7 @@ PolygonSet spsub1(const Contour& ring, const ContourList& holes) {
     }
     if (r.size() == 1 && (!mayOverlap(current, hole) || spint(current, hole).empty())) {
       current = std::move(r.front());  // missed: the ring as the cut returns it
+      settled = false;
       continue;
     }
     ContourList rest = inside;

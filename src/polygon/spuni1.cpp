@@ -5,6 +5,7 @@
 #include "polygon/hole_lists.h"
 #include "polygon/may_overlap.h"
 #include "polygon/overlap_groups.h"
+#include "polygon/overlapping_pairs.h"
 
 namespace calvian::polygon {
 namespace {
@@ -21,13 +22,12 @@ Contour unite(const Contour& hole, const Contour& ring) {
 }  // namespace
 
 ContourList spuni1(const ContourList& first, const ContourList& second) {
+  std::vector<RingBox> boxes1, boxes2;
+  for (const Contour& c : first) boxes1.push_back(boxOf(c));
+  for (const Contour& c : second) boxes2.push_back(boxOf(c));
   std::vector<OverlapPair> pairs;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    for (std::size_t j = 0; j < second.size(); ++j) {
-      if (mayOverlap(first[i], second[j]) && !spint(first[i], second[j]).empty()) {
-        pairs.push_back({i, j});
-      }
-    }
+  for (const OverlapPair& p : overlappingPairs(boxes1, boxes2)) {
+    if (!spint(first[p[0]], second[p[1]]).empty()) pairs.push_back(p);
   }
   if (pairs.empty()) {
     ContourList all = first;

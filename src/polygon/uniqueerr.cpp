@@ -72,6 +72,19 @@ UniqueRows uniqueerrRows(std::span<const Row2> a, double err) {
 }
 
 void mergeWithinTolerance(std::vector<double>& values, double err) {
+  // Mostly no two values lie within err of each other without being identical, and every value
+  // is then its own group's representative: one plain sort shows it. (0 and -0 are equal but
+  // not identical: a group holding both is represented by one of them.)
+  std::vector<double> sorted(values);
+  if (std::none_of(sorted.begin(), sorted.end(), [](double v) { return std::isnan(v); })) {
+    std::sort(sorted.begin(), sorted.end());
+    auto sameBits = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    bool unchanged = true;
+    for (std::size_t k = 1; k < sorted.size() && unchanged; ++k) {
+      unchanged = sameBits(sorted[k], sorted[k - 1]) || !closeEnough(sorted[k - 1], sorted[k], err);
+    }
+    if (unchanged) return;
+  }
   const UniqueValues u = uniqueerr(values, err);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = u.b[u.pos[i]];
 }

@@ -181,6 +181,20 @@ TEST(BoostComparison, RandomPolygonsWithHolesHaveTheSameAreas) {
   }
 }
 
+TEST(BoostComparison, ScatteredPolygonsWithHolesHaveTheSameAreas) {
+  // Two sets of 80 polygons each, most standing alone and some overlapping, once near the origin
+  // and once at survey coordinates.
+  for (std::uint64_t seed : {21, 22, 23}) {
+    test::Scatter scatter(seed);
+    PolygonSet p1 = scatter.polygons(80, 30, 0.0), p2 = scatter.polygons(80, 30, 0.625);
+    compareAllOperations(p1, p2, "seed " + std::to_string(seed));
+    for (PolygonSet* set : {&p1, &p2}) {
+      for (Contour& p : *set) p = test::shiftedBy(p, 512345.67, 4612345.89);
+    }
+    compareAllOperations(p1, p2, "survey, seed " + std::to_string(seed));
+  }
+}
+
 TEST(BoostComparison, RandomPairsAtSurveyCoordinatesHaveTheSameAreas) {
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> offset(-30, 30);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "platform/value/error.h"
 #include "polygon/inpolygonerr.h"
 #include "polygon/near_point_index.h"
 #include "polygon/orientation.h"
+#include "polygon/polygon_locator.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
 #include "polygon/tolerances.h"
@@ -134,6 +137,83 @@ TEST(PolygonLocator, LargeRingsGiveTheSameAnswersAsSmallOnes) {
   EXPECT_EQ(locator.classify(0.7, 0.7), Side::Inside);
   EXPECT_EQ(locator.classify(1.01, 0), Side::Outside);
   EXPECT_EQ(locator.classify(c.x[17], c.y[17]), Side::Boundary);
+}
+
+TEST(PolygonLocator, AnswersDoNotDependOnHowManyQueriesCameBefore) {
+  // A jagged ring with horizontal and vertical stretches; points on its vertices, on its edges,
+  // next to them and elsewhere. A fresh locator tests a point edge by edge, a well-used one by
+  // its bands, and a batch of points goes through in one pass.
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(-1.2, 1.2);
+  Contour c;
+  for (int k = 0; k < 300; ++k) {
+    const double t = 2 * M_PI * k / 300, r = 0.6 + 0.4 * (k % 3 == 0) + 0.01 * (k % 7);
+    appendVertex(c, std::round(64 * r * std::cos(t)) / 64, std::round(64 * r * std::sin(t)) / 64);
+  }
+  std::vector<double> px, py;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    const std::size_t j = (k + 1) % c.size();
+    px.insert(px.end(), {c.x[k], (c.x[k] + c.x[j]) / 2, std::nextafter(c.x[k], 2.0), u(rng)});
+    py.insert(py.end(), {c.y[k], (c.y[k] + c.y[j]) / 2, c.y[k], u(rng)});
+  }
+  const PolygonLocator used(c.x, c.y);
+  for (std::size_t k = 0; k < px.size(); ++k) {
+    const Side fresh = PolygonLocator(c.x, c.y).classify(px[k], py[k]);
+    ASSERT_EQ(used.classify(px[k], py[k]), fresh) << "point " << k;
+    const PolygonLocator batch(c.x, c.y);
+    Side sides[2];
+    const double bx[2] = {px[k], px[(k + 1) % px.size()]}, by[2] = {py[k], py[(k + 1) % py.size()]};
+    batch.classify(bx, by, sides);
+    ASSERT_EQ(sides[0], fresh) << "point " << k;
+  }
+}
+
+TEST(NearPointIndex, ScannedAndSortedLookupsAgree) {
+  std::mt19937_64 rng(12);
+  std::uniform_int_distribution<int> grid(0, 20);
+  std::vector<double> x, y;
+  for (int k = 0; k < 500; ++k) {
+    x.push_back(grid(rng) + (k % 5 == 0 ? 0.5 * kErr : 0.0));
+    y.push_back(grid(rng));
+  }
+  x[7] = kNaN;
+  const NearPointIndex index(x, y);
+  for (int k = 0; k < 200; ++k) {
+    const double qx = grid(rng), qy = grid(rng);
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (std::fabs(x[i] - qx) <= kErr && std::fabs(y[i] - qy) <= kErr) expected.push_back(i);
+    }
+    ASSERT_EQ(index.near(qx, qy, kErr), expected) << "query " << k;
+    ASSERT_EQ(index.any(qx, qy, kErr), !expected.empty());
+  }
+}
+
+TEST(Ptserr, FewAndManyValuesSnapAlike) {
+  std::mt19937_64 rng(13);
+  std::uniform_int_distribution<int> grid(0, 30);
+  std::vector<double> reference, values;
+  for (int k = 0; k < 300; ++k) reference.push_back(grid(rng) + (k % 3) * 0.4 * kErr);
+  reference[5] = kNaN;
+  for (int k = 0; k < 40; ++k) values.push_back(grid(rng) + (k % 4) * 0.3 * kErr);
+  values[3] = kNaN;
+  values[4] = INFINITY;
+  std::vector<double> all = values;
+  snapCoordinates(all, reference, kErr);  // more values than are looked up one by one
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    std::vector<double> one{values[k]};
+    snapCoordinates(one, reference, kErr);
+    EXPECT_TRUE(std::memcmp(&one[0], &all[k], sizeof(double)) == 0) << "value " << k;
+  }
+}
+
+TEST(Uniqueerr, ZeroAndMinusZeroMergeLikeAnyEqualValues) {
+  std::vector<double> v{0.0, 3.0, -0.0};
+  mergeWithinTolerance(v, kErr);
+  const UniqueValues u = uniqueerr(std::vector{0.0, 3.0, -0.0}, kErr);
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    EXPECT_EQ(std::signbit(v[k]), std::signbit(u.b[u.pos[k]])) << "value " << k;
+  }
 }
 
 }  // namespace

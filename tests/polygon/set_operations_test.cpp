@@ -241,5 +241,79 @@ TEST(Cpxor, Cases) {
   EXPECT_DOUBLE_EQ(setArea(cpxor({a}, {box(5, 5, 15, 15)})), 150);
 }
 
+// --- Many scattered polygons ---------------------------------------------------------------------
+
+// 80 polygons in each set over a field of 30 x 30 cells: most stand alone, the others overlap one
+// or more polygons of the other set.
+std::pair<PolygonSet, PolygonSet> scatter(std::uint64_t seed) {
+  test::Scatter s(seed);
+  PolygonSet a = s.polygons(80, 30, 0.0);
+  return {std::move(a), s.polygons(80, 30, 0.625)};
+}
+
+TEST(SetOperations, AScatterOfPolygonsKeepsItsFigures) {
+  // Counts of polygons, rings and vertices, and the area, of each operation on one scatter: they
+  // pin the results down, however the overlapping pairs are found and grouped.
+  const auto [a, b] = scatter(1);
+  struct Case {
+    const char* name;
+    PolygonSet (*op)(const PolygonSet&, const PolygonSet&);
+    std::size_t polygons, rings, vertices;
+    double area;
+  };
+  const Case cases[] = {
+      {"union", cpuni, 133, 283, 2758, 126.30271062824309},
+      {"intersection", cpint, 27, 27, 140, 2.0564989361169741},
+      {"difference", cpsub, 80, 151, 1412, 62.284471223835624},
+      {"exclusive-or", cpxor, 160, 310, 2898, 124.2462116921261},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PolygonSet r = c.op(a, b);
+    EXPECT_EQ(r.size(), c.polygons);
+    EXPECT_EQ(test::ringCount(r), c.rings);
+    EXPECT_EQ(test::vertexCount(r), c.vertices);
+    EXPECT_NEAR(setArea(r), c.area, 1e-9);
+  }
+}
+
+TEST(Cpint, AScatterGivesTheIntersectionOfEveryPairInOrder) {
+  const auto [a, b] = scatter(2);
+  PolygonSet expected;
+  for (const Contour& p : a) {
+    for (const Contour& q : b) {
+      const PolygonSet r = cpint({p}, {q});
+      expected.insert(expected.end(), r.begin(), r.end());
+    }
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_TRUE(sameList(cpint(a, b), expected));
+}
+
+TEST(Cpuni, AScatterPassesThePolygonsThatOverlapNothingThroughInOrder) {
+  // The scatter's holes are too small to hold a polygon: two polygons overlap exactly when their
+  // outer rings have area in common.
+  const auto [a, b] = scatter(3);
+  auto alone = [](const Contour& p, const PolygonSet& others) {
+    for (const Contour& q : others) {
+      if (!spint(extractpoly(p).outer, extractpoly(q).outer).empty()) return false;
+    }
+    return true;
+  };
+  PolygonSet lone;
+  for (const Contour& p : a) {
+    if (alone(p, b)) lone.push_back(p);
+  }
+  for (const Contour& q : b) {
+    if (alone(q, a)) lone.push_back(q);
+  }
+  const PolygonSet r = cpuni(a, b);
+  ASSERT_GT(r.size(), lone.size());
+  EXPECT_GT(lone.size(), (a.size() + b.size()) / 2);
+  const PolygonSet tail(r.end() - static_cast<std::ptrdiff_t>(lone.size()), r.end());
+  EXPECT_TRUE(sameList(tail, lone));
+  EXPECT_NEAR(setArea(r), setArea(a) + setArea(b) - setArea(cpint(a, b)), 1e-9);
+}
+
 }  // namespace
 }  // namespace calvian::polygon

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -98,6 +100,84 @@ inline double setArea(const ContourList& set) {
   double a = 0;
   for (const Contour& p : set) a += polygonArea(p);
   return a;
+}
+
+// A seeded scatter of polygons for the operations on sets: star-shaped octagons about 1 across
+// (vertices along the eight compass directions, at random distances from the centre), some with
+// one or two octagonal holes. Each stands in its own cell of a lattice of 1.25 x 1.25 cells, so
+// that the polygons of one set never overlap one another; a second set on a lattice shifted by
+// half a cell overlaps polygons of the first singly and in chains. Built from the raw 64-bit
+// generator and arithmetic alone, so that a seed gives the same doubles on every platform.
+class Scatter {
+ public:
+  explicit Scatter(std::uint64_t seed) : rng_(seed) {}
+
+  // `count` polygons in distinct cells of a `cellsAcross` x `cellsAcross` lattice whose corner
+  // is at (offset, offset).
+  PolygonSet polygons(std::size_t count, std::uint64_t cellsAcross, double offset) {
+    constexpr double kCell = 1.25;
+    std::vector<bool> taken(cellsAcross * cellsAcross, false);
+    PolygonSet set;
+    while (set.size() < count) {
+      const std::uint64_t cell = rng_() % (cellsAcross * cellsAcross);
+      if (taken[cell]) continue;
+      taken[cell] = true;
+      // The centre moves by up to an eighth of a cell, which keeps the polygon in its cell.
+      const double cx =
+          offset + kCell * (static_cast<double>(cell % cellsAcross) + 0.4 + 0.2 * unit());
+      const double cy =
+          offset + kCell * (static_cast<double>(cell / cellsAcross) + 0.4 + 0.2 * unit());
+      Contour p = octagon(cx, cy, 0.4, 0.5, false);
+      const std::uint64_t holes = rng_() % 3;
+      for (std::uint64_t h = 0; h < holes; ++h) {
+        // Well inside the outer ring and apart from each other.
+        const double dx = holes == 1 ? 0.0 : (h == 0 ? -0.08 : 0.08);
+        const double r = holes == 1 ? 0.1 : 0.05;
+        const Contour hole = octagon(cx + dx, cy, 0.6 * r, r, true);
+        appendVertex(p, kNaN, kNaN);
+        appendRange(p, hole, 0, hole.size());
+      }
+      set.push_back(std::move(p));
+    }
+    return set;
+  }
+
+ private:
+  std::mt19937_64 rng_;
+
+  double unit() { return static_cast<double>(rng_() >> 11) * 0x1p-53; }
+
+  // Counter-clockwise, or clockwise for a hole; closed.
+  Contour octagon(double cx, double cy, double rmin, double rmax, bool clockwise) {
+    static const int kDirections[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                          {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    Contour c;
+    for (int k = 0; k < 8; ++k) {
+      const int d = clockwise ? (8 - k) % 8 : k;
+      const double r = rmin + (rmax - rmin) * unit();
+      appendVertex(c, cx + r * kDirections[d][0], cy + r * kDirections[d][1]);
+    }
+    appendVertex(c, c.x.front(), c.y.front());
+    return c;
+  }
+};
+
+// Outer rings and holes of a set, and their vertices.
+inline std::size_t ringCount(const PolygonSet& set) {
+  std::size_t n = 0;
+  for (const Contour& p : set) {
+    n += 1;
+    for (double v : p.x) n += std::isnan(v) ? 1 : 0;
+  }
+  return n;
+}
+
+inline std::size_t vertexCount(const PolygonSet& set) {
+  std::size_t n = 0;
+  for (const Contour& p : set) {
+    for (double v : p.x) n += std::isnan(v) ? 0 : 1;
+  }
+  return n;
 }
 
 }  // namespace calvian::polygon::test

@@ -1,0 +1,119 @@
+#include "polygon/group_union.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/value/error.h"
+#include "polygon/contour_operations.h"
+
+namespace calvian::polygon {
+namespace {
+
+// The part of a hole that an outer ring does not cover. An outer ring lying wholly inside the
+// hole would be an island, which a hole cannot hold.
+ContourList uncoveredPart(const Contour& hole, const Contour& outer) {
+  if (!mayOverlap(hole, outer)) return {hole};
+  ContourList rest = spsub(hole, outer);
+  for (const Contour& r : rest) {
+    if (hasSeparator(r)) {
+      throw Error("Polygon boolean operation: a united polygon lies inside a hole of another");
+    }
+  }
+  return rest;
+}
+
+}  // namespace
+
+GroupUnion::GroupUnion(const Contour& seed, double cellSize) : grid_(cellSize) {
+  const ExtractedPolygon e = extractpoly(seed);
+  outer_ = e.outer;
+  for (std::size_t k = 0; k < e.holeCount(); ++k) addHole(e.hole(k), {lastKey_++});
+}
+
+void GroupUnion::addHole(Contour ring, std::vector<std::int64_t> key) {
+  const RingBox box = boxOf(ring);
+  grid_.insert(holes_.size(), box);
+  holes_.push_back({std::move(ring), box, std::move(key)});
+}
+
+void GroupUnion::replaceHole(std::size_t h, ContourList parts) {
+  holes_[h].alive = false;
+  const std::vector<std::int64_t> key = holes_[h].key;
+  if (parts.size() == 1) {
+    addHole(std::move(parts.front()), key);
+    return;
+  }
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    std::vector<std::int64_t> sub = key;
+    sub.push_back(static_cast<std::int64_t>(p));
+    addHole(std::move(parts[p]), std::move(sub));
+  }
+}
+
+std::vector<std::size_t> GroupUnion::holesNear(const RingBox& box) const {
+  std::vector<std::size_t> near;
+  for (std::size_t h : grid_.candidates(box)) {
+    if (holes_[h].alive && mayOverlap(holes_[h].box, box)) near.push_back(h);
+  }
+  std::sort(near.begin(), near.end(), [&](std::size_t a, std::size_t b) { return keyLess(a, b); });
+  return near;
+}
+
+void GroupUnion::add(const ExtractedPolygon& polygon) {
+  const Contour& outer2 = polygon.outer;
+  const ContourList holes2 = polygon.holes();
+
+  ContourList u = spuni(outer_, outer2);
+  if (u.size() != 1) {
+    throw Error("Polygon boolean operation: overlapping polygons do not unite into one polygon");
+  }
+  ExtractedPolygon united = extractpoly(u.front());
+
+  // The union's holes that the new outer ring may reach, cut by it in list order.
+  const std::vector<std::size_t> cut = holesNear(boxOf(outer2));
+  std::vector<ContourList> cutParts;
+  for (std::size_t h : cut) cutParts.push_back(uncoveredPart(holes_[h].ring, outer2));
+
+  // The new polygon's holes outside the former outer ring.
+  ContourList appended;
+  for (const Contour& h : holes2) {
+    for (Contour& part : uncoveredPart(h, outer_)) appended.push_back(std::move(part));
+  }
+
+  // Where a hole of each overlaps, their common part stays a hole: pairs in list order of the
+  // union's holes, then in order of the new polygon's holes.
+  std::vector<std::pair<std::size_t, std::size_t>> common;
+  for (std::size_t b = 0; b < holes2.size(); ++b) {
+    for (std::size_t h : holesNear(boxOf(holes2[b]))) common.push_back({h, b});
+  }
+  std::stable_sort(common.begin(), common.end(),
+                   [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
+  for (const auto& [h, b] : common) {
+    for (Contour& part : spint(holes_[h].ring, holes2[b])) appended.push_back(std::move(part));
+  }
+
+  // Every operation has succeeded: the list changes. The holes the union of the outer rings
+  // encloses come first.
+  for (std::size_t k = 0; k < cut.size(); ++k) replaceHole(cut[k], std::move(cutParts[k]));
+  const std::size_t pockets = united.holeCount();
+  firstKey_ -= static_cast<std::int64_t>(pockets);
+  for (std::size_t k = 0; k < pockets; ++k) {
+    addHole(united.hole(k), {firstKey_ + static_cast<std::int64_t>(k)});
+  }
+  for (Contour& h : appended) addHole(std::move(h), {lastKey_++});
+  outer_ = std::move(united.outer);
+}
+
+Contour GroupUnion::polygon() const {
+  std::vector<std::size_t> order;
+  for (std::size_t h = 0; h < holes_.size(); ++h) {
+    if (holes_[h].alive) order.push_back(h);
+  }
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return keyLess(a, b); });
+  ContourList rings;
+  for (std::size_t h : order) rings.push_back(holes_[h].ring);
+  return withHoles(outer_, rings);
+}
+
+}  // namespace calvian::polygon

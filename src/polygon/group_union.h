@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "polygon/box_grid.h"
+#include "polygon/contour.h"
+#include "polygon/extractpoly.h"
+#include "polygon/may_overlap.h"
+
+namespace calvian::polygon {
+
+// The union of one group of overlapping polygons, grown one polygon at a time. Each step unites
+// the outer rings and keeps the holes that survive: the parts of the union's holes that the new
+// polygon's outer ring does not cover, the parts of the new polygon's holes outside the union's
+// former outer ring, and the common parts of a hole of each. Only the holes near the new
+// polygon are looked at; the others keep their place in the list untouched, so that a step
+// costs what the new polygon reaches, not what the union has gathered so far.
+class GroupUnion {
+ public:
+  // `cellSize`: the side of the cells in which the holes are filed, about the size of the
+  // polygons of the group.
+  GroupUnion(const Contour& seed, double cellSize);
+
+  // Unites one more polygon. Throws calvian::Error when the outer rings do not unite into one
+  // ring, or when the union would lie inside a hole of the new polygon.
+  void add(const ExtractedPolygon& polygon);
+
+  // The union so far: outer ring, then the holes in their order, a NaN before each hole.
+  Contour polygon() const;
+
+ private:
+  // A hole with its box and its place in the list: holes are ordered by their keys compared
+  // element by element, so that holes can be put in front, at the end, or in place of one hole
+  // without renumbering the others.
+  struct Hole {
+    Contour ring;
+    RingBox box;
+    std::vector<std::int64_t> key;
+    bool alive = true;
+  };
+
+  Contour outer_;
+  std::vector<Hole> holes_;
+  BoxGrid grid_;
+  std::int64_t firstKey_ = 0, lastKey_ = 0;
+
+  void addHole(Contour ring, std::vector<std::int64_t> key);
+  // Puts the parts in the place of hole h, in their order; none removes it.
+  void replaceHole(std::size_t h, ContourList parts);
+  // The holes whose boxes may overlap the given box, in list order.
+  std::vector<std::size_t> holesNear(const RingBox& box) const;
+  bool keyLess(std::size_t a, std::size_t b) const { return holes_[a].key < holes_[b].key; }
+};
+
+}  // namespace calvian::polygon
