@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_state.h"
 #include "exchange/dxf_entities.h"
 #include "exchange/dxf_file.h"
 #include "exchange/dxf_line_work.h"
@@ -16,6 +15,7 @@
 #include "exchange/wk1_write.h"
 #include "platform/graphics/world.h"
 #include "sample_drawing.h"
+#include "state/program_state.h"
 
 namespace calvian::exchange::bench {
 namespace {

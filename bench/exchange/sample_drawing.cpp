@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
@@ -25,7 +25,7 @@ void line(std::vector<double> x, std::vector<double> y, std::vector<double> z, d
                     {"LineWidth", Value(1.0)},
                     {"UserData", Value(layer)}};
   p.insert(p.end(), more.begin(), more.end());
-  hg::create(hg::Type::Line, programState().ax, p);
+  hg::create(hg::Type::Line, mainWindowState().ax, p);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void setUpMainWindow() {
 }
 
 void drawEveryKindOfObject() {
-  const hg::Handle ax = programState().ax;
+  const hg::Handle ax = mainWindowState().ax;
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   hg::create(hg::Type::Rectangle, ax,
              {{"Position", Value::row({0, 0, 4, 4})},

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 

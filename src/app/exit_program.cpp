@@ -1,12 +1,12 @@
 #include "app/exit_program.h"
 
 #include "app/preferences.h"
-#include "app/program_state.h"
 #include "app/save_changes_question.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_state.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
 #include "platform/graphics/object_api.h"
+#include "state/program_state.h"
 
 namespace calvian {
 

@@ -1,10 +1,10 @@
 #include "app/language.h"
 
-#include "app/program_state.h"
 #include "dialogs/questdlg_morvela.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/program_state.h"
 #include "app/shell_actions.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/event_loop.h"
@@ -14,6 +13,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/qt/cdata_image.h"
 #include "platform/qt/qt_backend.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "mainwin/colormap_value.h"
 #include "mainwin/coords.h"
 #include "mainwin/crear_menues.h"
@@ -12,6 +10,8 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/units.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

@@ -1,8 +1,6 @@
 #include "app/new_job.h"
 
 #include "app/job_hooks.h"
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "app/save_changes_question.h"
 #include "mainwin/informacion.h"
 #include "mainwin/newlim.h"
@@ -14,6 +12,8 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

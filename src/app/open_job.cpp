@@ -9,8 +9,6 @@
 #include "app/job_folder.h"
 #include "app/job_hooks.h"
 #include "app/job_relink.h"
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "app/recent_files.h"
 #include "app/save_changes_question.h"
 #include "dialogs/message_dialogs.h"
@@ -29,6 +27,8 @@
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

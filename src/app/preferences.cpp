@@ -1,10 +1,10 @@
 #include "app/preferences.h"
 
-#include "app/program_state.h"
 #include "mainwin/look_file_in_dos_path.h"
 #include "platform/graphics/object_api.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/recent_files.h"
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace calvian {
 

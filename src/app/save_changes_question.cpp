@@ -1,10 +1,10 @@
 #include "app/save_changes_question.h"
 
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "dialogs/questdlg_morvela.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 

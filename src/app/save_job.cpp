@@ -4,14 +4,14 @@
 
 #include "app/job_file.h"
 #include "app/job_folder.h"
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "app/recent_files.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

@@ -1,7 +1,6 @@
 #include "app/shell_actions.h"
 
 #include "app/exit_program.h"
-#include "app/k72.h"
 #include "app/main_window.h"
 #include "app/new_job.h"
 #include "app/open_job.h"
@@ -10,6 +9,7 @@
 #include "app/undo_actions.h"
 #include "mainwin/coords.h"
 #include "platform/graphics/function_registry.h"
+#include "state/k72.h"
 
 namespace calvian {
 

@@ -1,11 +1,9 @@
 #include "app/startup.h"
 
 #include "app/exit_program.h"
-#include "app/k72.h"
 #include "app/language.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
-#include "app/program_state.h"
 #include "app/tool_windows.h"
 #include "app/txt_file.h"
 #include "dialogs/message_dialogs.h"
@@ -18,6 +16,8 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

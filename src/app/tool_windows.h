@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
 #include "platform/graphics/object_api.h"
+#include "state/program_state.h"
 
 // The hidden tool windows of the calculation and option dialogs (contours, profiles, volumes,
 // the 3-D view, the terrain model, dimensions), made once at start-up and shown by their

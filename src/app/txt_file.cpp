@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "app/program_state.h"
 #include "platform/value/error.h"
 #include "platform/value/paths.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

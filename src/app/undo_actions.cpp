@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
 #include "mainwin/coords.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/object_api.h"
+#include "state/program_state.h"
 
 namespace calvian {
 namespace {

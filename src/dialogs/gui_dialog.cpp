@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
@@ -11,6 +10,7 @@
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/shell_state.h"
 
 namespace calvian::dialogs {
 
@@ -250,8 +250,8 @@ void GuiDialog::orderControls(const std::vector<std::string>& listado) {
 
 hg::PropList GuiDialog::storedPlace() const {
   if (placeField_.empty()) return {};
-  const Value* stored = programState().valoresPorDefecto.isStruct()
-                            ? programState().valoresPorDefecto.findField(placeField_)
+  const Value* stored = shellState().valoresPorDefecto.isStruct()
+                            ? shellState().valoresPorDefecto.findField(placeField_)
                             : nullptr;
   if (!stored || stored->numel() != 4) return {};
   return {{"position", *stored}};
@@ -264,7 +264,7 @@ void GuiDialog::storePlace() {
   hg::set(fig, "Units", "normalized");
   const Value position = hg::get(fig, "Position");
   hg::set(fig, "Units", units);
-  programState().valoresPorDefecto.setField(placeField_, position);
+  shellState().valoresPorDefecto.setField(placeField_, position);
 }
 
 void GuiDialog::closeKeepingPlace() {

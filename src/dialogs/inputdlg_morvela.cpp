@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program_state.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/textwrap.h"
 #include "platform/graphics/callback_runner.h"
@@ -13,6 +12,8 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::dialogs {
 
@@ -242,7 +243,7 @@ std::string joined(const Value& s) {
 
 // Labels for a program whose language texts are not loaded yet.
 void ensureButtonLabels() {
-  Value& textos = programState().TEXTOS;
+  Value& textos = shellState().TEXTOS;
   if (!textos.isEmpty()) return;
   textos.setField("MENUCANCELAR", Value("Cancelar"));
   textos.setField("MENUAPROBAR", Value("Aprobar"));

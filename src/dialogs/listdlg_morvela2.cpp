@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/program_state.h"
 #include "dialogs/dialog_functions.h"
 #include "dialogs/lamp_images.h"
 #include "dialogs/layer_list_rows.h"
@@ -14,6 +13,7 @@
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/units.h"
 #include "platform/value/error.h"
+#include "state/texts.h"
 
 namespace calvian::dialogs {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "dialogs/dialog_functions.h"
 #include "dialogs/dialog_icons.h"
 #include "dialogs/dialog_window.h"
@@ -14,6 +13,7 @@
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/texts.h"
 
 namespace calvian::dialogs {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/preference_store.h"
 #include "dialogs/text_list.h"
@@ -13,6 +12,7 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/texts.h"
 
 namespace calvian::dialogs {
 

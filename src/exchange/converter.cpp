@@ -3,12 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "app/program_state.h"
 #include "mainwin/look_file_in_dos_path.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/external_program.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 
@@ -41,7 +42,7 @@ std::vector<std::string> converterArguments(std::string_view acadVersion, bool d
 }
 
 std::optional<fs::path> converterProgram() {
-  const val::Value* name = programState().valoresPorDefecto.findField("DXF2DWG");
+  const val::Value* name = shellState().valoresPorDefecto.findField("DXF2DWG");
   if (!name || !name->isChar() || name->isEmpty()) return std::nullopt;
   const std::string program = name->str();
   const FoundProgram found = lookFileInDOSpath(program);
@@ -81,7 +82,7 @@ void runConverter(const Conversion& c) {
 }
 
 std::vector<std::string> converterProblem() {
-  const val::Value* name = programState().valoresPorDefecto.findField("DXF2DWG");
+  const val::Value* name = shellState().valoresPorDefecto.findField("DXF2DWG");
   if (!name || !name->isChar() || name->isEmpty()) return {texto("ERRORDXF2DWGNoEspecificado")};
   if (converterProgram()) return {};
   return {name->str() + texto("ERRORDXF2DWGNoExiste")};

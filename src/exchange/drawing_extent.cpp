@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "app/program_state.h"
 #include "mainwin/newlim.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/units.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
 
 namespace calvian::exchange {
 namespace {
@@ -41,32 +43,31 @@ void fitDrawingToImport(std::span<const double> x, std::span<const double> y) {
   for (double v : y) sy.add(v);
   if (sx.empty() || sy.empty()) return;
 
-  ProgramState& s = programState();
-  const hg::Handles marks = hg::findall(s.ax, hg::Query().tag("ejesPorDefault"));
+  const hg::Handles marks = hg::findall(mainWindowState().ax, hg::Query().tag("ejesPorDefault"));
   const bool newJob = !marks.empty();
   if (newJob) {
     hg::deleteObjects(marks);
   } else {
-    for (double v : s.RangoValoresX) sx.add(v);
-    for (double v : s.RangoValoresY) sy.add(v);
+    for (double v : drawingState().RangoValoresX) sx.add(v);
+    for (double v : drawingState().RangoValoresY) sy.add(v);
   }
-  s.RangoValoresX = sx.widened();
-  s.RangoValoresY = sy.widened();
+  drawingState().RangoValoresX = sx.widened();
+  drawingState().RangoValoresY = sy.widened();
 
-  const Value axPos = hg::get(s.ax, hg::prop::Position);
-  const hg::PixelRect fig = hg::pixelPosition(s.fig);
-  const auto lim = newlim(s.RangoValoresX, s.RangoValoresY,
+  const Value axPos = hg::get(mainWindowState().ax, hg::prop::Position);
+  const hg::PixelRect fig = hg::pixelPosition(mainWindowState().fig);
+  const auto lim = newlim(drawingState().RangoValoresX, drawingState().RangoValoresY,
                           {axPos.number(0), axPos.number(1), axPos.number(2), axPos.number(3)},
                           {fig.x, fig.y, fig.w, fig.h});
   if (!lim) return;
-  hg::set(s.ax, {{"XLim", Value::row({lim->x[0], lim->x[1]})},
-                 {"YLim", Value::row({lim->y[0], lim->y[1]})},
-                 {"DataAspectRatio", Value::row({1, 1, 1})}});
-  const Value* tol = s.valoresPorDefecto.findField("tol");
+  hg::set(mainWindowState().ax, {{"XLim", Value::row({lim->x[0], lim->x[1]})},
+                                 {"YLim", Value::row({lim->y[0], lim->y[1]})},
+                                 {"DataAspectRatio", Value::row({1, 1, 1})}});
+  const Value* tol = shellState().valoresPorDefecto.findField("tol");
   const bool noTolerance =
       !tol || !tol->isNumeric() || tol->numel() != 1 || std::isnan(tol->number(0));
   if (newJob || noTolerance)
-    s.valoresPorDefecto.setField(
+    shellState().valoresPorDefecto.setField(
         "tol", Value(0.01 * std::max(lim->x[1] - lim->x[0], lim->y[1] - lim->y[0])));
 }
 

@@ -1,8 +1,8 @@
 #include "exchange/exchange_actions.h"
 
-#include "app/k72.h"
 #include "exchange/export_actions.h"
 #include "exchange/import_actions.h"
+#include "state/k72.h"
 
 namespace calvian::exchange {
 

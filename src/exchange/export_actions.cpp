@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/k72.h"
-#include "app/program_state.h"
 #include "dialogs/inputdlg_morvela.h"
 #include "dialogs/message_dialogs.h"
 #include "exchange/converter.h"
@@ -17,6 +15,10 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/k72.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -50,7 +52,7 @@ void showError(const std::vector<std::string>& lines) {
 void defaultParameters(ExportFormat format) {
   std::string& params = dxf2dwgParameters();
   if (!params.empty()) return;
-  const Value* stored = programState().valoresPorDefecto.findField("DXF2DWGparameters");
+  const Value* stored = shellState().valoresPorDefecto.findField("DXF2DWGparameters");
   if (stored && stored->isChar())
     params = stored->str();
   else
@@ -59,8 +61,7 @@ void defaultParameters(ExportFormat format) {
 
 // The jobs folder with its final separator; the current folder when it names no folder.
 std::string jobsFolder() {
-  ProgramState& s = programState();
-  const Value* stored = s.valoresPorDefecto.findField("DirectorioTrabajos");
+  const Value* stored = shellState().valoresPorDefecto.findField("DirectorioTrabajos");
   std::error_code ec;
   if (stored && stored->isChar() && fs::is_directory(stored->str(), ec)) {
     std::string folder = stored->str();
@@ -68,12 +69,12 @@ std::string jobsFolder() {
     return folder;
   }
   const std::string current = fs::current_path(ec).string();
-  s.valoresPorDefecto.setField("DirectorioTrabajos", Value(current));
+  shellState().valoresPorDefecto.setField("DirectorioTrabajos", Value(current));
   return current + "/";
 }
 
 void setConverterItems(const char* enable) {
-  const hg::Handle fig = programState().fig;
+  const hg::Handle fig = mainWindowState().fig;
   if (!hg::ishandle(fig) || fig == hg::kRoot) return;
   for (hg::Handle item :
        hg::findall(fig, hg::Query().type(hg::Type::Uimenu).tag("RequireDconvert")))
@@ -82,7 +83,9 @@ void setConverterItems(const char* enable) {
 
 }  // namespace
 
-std::string& dxf2dwgParameters() { return programState().DXF2DWGparameters; }
+std::string& dxf2dwgParameters() {
+  return shellState().DXF2DWGparameters;
+}
 
 std::string withExtension(const std::string& name, const std::string& extension) {
   if (name.size() >= extension.size() &&
@@ -92,7 +95,6 @@ std::string withExtension(const std::string& name, const std::string& extension)
 }
 
 void guardar(ExportFormat format, int dimensiones) {
-  ProgramState& s = programState();
   const bool dwg = format == ExportFormat::DWG;
   defaultParameters(format);
   if (needsConverter(dwg, dxf2dwgParameters())) {
@@ -101,8 +103,8 @@ void guardar(ExportFormat format, int dimensiones) {
       return;
     }
   }
-  hg::deleteObjects(s.letrerito);
-  s.letrerito.clear();
+  hg::deleteObjects(mainWindowState().letrerito);
+  mainWindowState().letrerito.clear();
 
   hg::FileRequest request;
   const std::string dims = std::to_string(dimensiones) + "D";
@@ -114,7 +116,7 @@ void guardar(ExportFormat format, int dimensiones) {
     informacion(textFor("LEYENDAEXPORTACIONCANCELADA", format));
     return;
   }
-  s.valoresPorDefecto.setField("DirectorioTrabajos", Value(choice->folder));
+  shellState().valoresPorDefecto.setField("DirectorioTrabajos", Value(choice->folder));
   const std::string target =
       choice->folder + withExtension(choice->names[0], dwg ? ".dwg" : ".dxf");
 
@@ -136,9 +138,8 @@ void guardarRelease(ExportFormat format, int dimensiones, const std::string& rel
 }
 
 void setearDXF2DWGprogram() {
-  ProgramState& s = programState();
   informacion(texto("LEYENDALOCALICEDXF2DWG"));
-  Value& prefs = s.valoresPorDefecto;
+  Value& prefs = shellState().valoresPorDefecto;
   const Value* program = prefs.findField("DXF2DWG");
   const Value* params = prefs.findField("DXF2DWGparameters");
   std::vector<std::string> defaults = {"", ""};

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
 #include "dialogs/message_dialogs.h"
 #include "exchange/converter.h"
 #include "exchange/dxf_file.h"
@@ -13,6 +12,9 @@
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -34,12 +36,12 @@ std::string replacedAll(std::string text, const std::string& from, const std::st
 }
 
 double preferenceNumber(const char* name, double fallback) {
-  const Value* v = programState().valoresPorDefecto.findField(name);
+  const Value* v = shellState().valoresPorDefecto.findField(name);
   return v && v->isNumeric() && v->numel() >= 1 ? v->number(0) : fallback;
 }
 
 std::string preferenceText(const char* name, const std::string& fallback) {
-  const Value* v = programState().valoresPorDefecto.findField(name);
+  const Value* v = shellState().valoresPorDefecto.findField(name);
   return v && v->isChar() ? v->str() : fallback;
 }
 
@@ -57,11 +59,10 @@ void showError(const std::vector<std::string>& lines) {
 }  // namespace
 
 DxfScene currentScene(int dimensiones, const std::string& acadVersion) {
-  const ProgramState& s = programState();
   DxfScene scene;
-  scene.ax = s.ax;
+  scene.ax = mainWindowState().ax;
   scene.dimensiones = dimensiones;
-  const Value layers = hg::getappdata(s.fig, "layers");
+  const Value layers = hg::getappdata(mainWindowState().fig, "layers");
   if (layers.isCell())
     for (const Value& name : layers.cells())
       scene.layers.push_back(symbolName(name.isChar() ? name.str() : "", acadVersion));
@@ -70,7 +71,7 @@ DxfScene currentScene(int dimensiones, const std::string& acadVersion) {
   scene.defaultLineWidth = preferenceNumber("LineWidth", 1);
   scene.hatchPattern = symbolName(preferenceText("ACADHatchStyle", "ANSI31"), "");
   scene.hatchAngle = preferenceNumber("hatchAngulo", 30);
-  scene.escala = s.escala;
+  scene.escala = mainWindowState().escala;
   scene.defaultFontSize = preferenceNumber("FontSize", 7);
   return scene;
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
 #include "dialogs/message_dialogs.h"
 #include "exchange/drawing_extent.h"
 #include "exchange/layer_list.h"
@@ -12,6 +11,9 @@
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -20,16 +22,14 @@ namespace fs = std::filesystem;
 using val::Value;
 
 void endDrawingMode(const char* hintKey) {
-  ProgramState& s = programState();
   informacion(texto(hintKey));
-  hg::set(s.fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
-  s.OpEnDibujo.clear();
+  hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
+  shellState().OpEnDibujo.clear();
 }
 
 // The data folder with its final separator; the current folder when it names no folder.
 std::string dataFolder() {
-  ProgramState& s = programState();
-  const Value* stored = s.valoresPorDefecto.findField("DirectorioDatos");
+  const Value* stored = shellState().valoresPorDefecto.findField("DirectorioDatos");
   std::error_code ec;
   if (stored && stored->isChar() && fs::is_directory(stored->str(), ec)) {
     std::string folder = stored->str();
@@ -37,7 +37,7 @@ std::string dataFolder() {
     return folder;
   }
   const std::string current = fs::current_path(ec).string() + "/";
-  s.valoresPorDefecto.setField("DirectorioDatos", Value(current));
+  shellState().valoresPorDefecto.setField("DirectorioDatos", Value(current));
   return current;
 }
 
@@ -52,7 +52,6 @@ void importarDatos(ColumnOrder order) {
 
 void importarDXF() {
   endDrawingMode("LEYENDAIMPORTARDXF");
-  ProgramState& s = programState();
   hg::FileRequest request;
   request.title = texto("LEYENDAELIJAARCHIVO");
   request.folder = dataFolder();
@@ -62,7 +61,7 @@ void importarDXF() {
     informacion(texto("LEYENDALECTURACANCELADA"));
     return;
   }
-  s.valoresPorDefecto.setField("DirectorioDatos", Value(choice->folder));
+  shellState().valoresPorDefecto.setField("DirectorioDatos", Value(choice->folder));
   const std::string file = choice->path();
   const std::optional<hg::Handles> drawn = leerDXF(file);
   if (!drawn) {
@@ -70,7 +69,7 @@ void importarDXF() {
     hg::uiwait(dialogs::errordlgMorvela(file + texto("ERRORDXFIlegible"), texto("ERROR"), "modal"));
     return;
   }
-  const Value* layer = s.valoresPorDefecto.findField("layer");
+  const Value* layer = shellState().valoresPorDefecto.findField("layer");
   std::vector<double> xs, ys;
   for (hg::Handle h : *drawn) {
     hg::set(h, "UserData", layer ? *layer : Value(1.0));

@@ -8,7 +8,6 @@
 #include <numeric>
 #include <sstream>
 
-#include "app/program_state.h"
 #include "dialogs/message_dialogs.h"
 #include "exchange/insert_points.h"
 #include "exchange/number_formats.h"
@@ -18,6 +17,10 @@
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -26,12 +29,11 @@ namespace fs = std::filesystem;
 using val::Value;
 
 std::string dataFolder() {
-  ProgramState& s = programState();
-  const Value* stored = s.valoresPorDefecto.findField("DirectorioDatos");
+  const Value* stored = shellState().valoresPorDefecto.findField("DirectorioDatos");
   std::error_code ec;
   if (stored && stored->isChar() && fs::is_directory(stored->str(), ec)) return stored->str();
   const std::string current = fs::current_path(ec).string();
-  s.valoresPorDefecto.setField("DirectorioDatos", Value(current));
+  shellState().valoresPorDefecto.setField("DirectorioDatos", Value(current));
   return current;
 }
 
@@ -120,7 +122,6 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
 }
 
 ImportOutcome importardatosASC(ColumnOrder order) {
-  ProgramState& s = programState();
   hg::FileRequest request;
   request.title = texto("LEYENDAELIJAARCHIVO");
   request.folder = dataFolder();
@@ -132,7 +133,8 @@ ImportOutcome importardatosASC(ColumnOrder order) {
     return ImportOutcome::Cancelled;
   }
   const std::string archivo = choice->path();
-  s.valoresPorDefecto.setField("DirectorioDatos", Value(withoutTrailingSeparator(choice->folder)));
+  shellState().valoresPorDefecto.setField("DirectorioDatos",
+                                          Value(withoutTrailingSeparator(choice->folder)));
 
   const std::optional<std::string> bytes = readAll(archivo);
   if (!bytes) {
@@ -164,12 +166,12 @@ ImportOutcome importardatosASC(ColumnOrder order) {
   precision.xDecimals = yx ? data.secondDecimals : data.firstDecimals;
   precision.yDecimals = yx ? data.firstDecimals : data.secondDecimals;
   precision.zDecimals = data.heightDecimals;
-  precision.rangoX = s.RangoValoresX;
-  precision.rangoY = s.RangoValoresY;
+  precision.rangoX = drawingState().RangoValoresX;
+  precision.rangoY = drawingState().RangoValoresY;
   const auto [lo, hi] = std::minmax_element(data.height.begin(), data.height.end());
   precision.minZ = *lo;
   precision.maxZ = *hi;
-  s.digitos = numberFormats(precision);
+  mainWindowState().digitos = numberFormats(precision);
   return ImportOutcome::Imported;
 }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <map>
 
-#include "app/program_state.h"
 #include "exchange/drawing_extent.h"
 #include "exchange/layer_list.h"
 #include "platform/graphics/object_api.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -22,7 +25,6 @@ std::string withoutBlanks(const std::string& s) {
 
 // The layer number of each name, appending the names the list lacks (shown).
 std::map<std::string, double> layerNumbers(const std::vector<std::string>& names) {
-  ProgramState& s = programState();
   std::vector<std::string> list = layerNames();
   std::map<std::string, double> numbers;
   for (const std::string& name : names) {
@@ -30,8 +32,9 @@ std::map<std::string, double> layerNumbers(const std::vector<std::string>& names
     if (it == list.end()) {
       list.push_back(name);
       it = list.end() - 1;
-      s.layersVisibles.resize(std::max(s.layersVisibles.size(), list.size()), 1.0);
-      s.layersVisibles[list.size() - 1] = 1.0;
+      drawingState().layersVisibles.resize(
+          std::max(drawingState().layersVisibles.size(), list.size()), 1.0);
+      drawingState().layersVisibles[list.size() - 1] = 1.0;
     }
     numbers[name] = static_cast<double>(it - list.begin() + 1);
   }
@@ -40,12 +43,12 @@ std::map<std::string, double> layerNumbers(const std::vector<std::string>& names
 }
 
 double currentLayer() {
-  const Value* layer = programState().valoresPorDefecto.findField("layer");
+  const Value* layer = shellState().valoresPorDefecto.findField("layer");
   return layer && layer->isNumeric() && layer->numel() == 1 ? layer->number(0) : 1.0;
 }
 
 Value preference(const char* name, Value fallback) {
-  const Value* v = programState().valoresPorDefecto.findField(name);
+  const Value* v = shellState().valoresPorDefecto.findField(name);
   return v ? *v : fallback;
 }
 
@@ -84,7 +87,6 @@ TagLayers tagLayers(const std::vector<std::string>& tags) {
 }
 
 hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
-  ProgramState& s = programState();
   std::vector<std::string> tags;
   tags.reserve(points.size());
   for (const ImportedPoint& p : points) tags.push_back(p.tag);
@@ -115,7 +117,7 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
     props.push_back({"UserData", Value(layer)});
     const std::string& tag = layerName.empty() ? p.tag : layerName;  // the unified form
     props.push_back({"Tag", Value(p.id + ": " + (tag.empty() ? noComment : tag))});
-    made.push_back(hg::create(hg::Type::Line, s.ax, props));
+    made.push_back(hg::create(hg::Type::Line, mainWindowState().ax, props));
     xs.push_back(p.x);
     ys.push_back(p.y);
   }

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/program_state.h"
 #include "exchange/dxf_line_work.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
+#include "state/main_window_state.h"
 
 namespace calvian::exchange {
 
@@ -19,7 +19,7 @@ std::optional<hg::Handles> leerDXF(const std::string& filenameIN) {
   if (!work.readable) return std::nullopt;
   for (const std::string& line : work.skipped) hg::consoleLine(line);
 
-  const hg::Handle ax = programState().ax;
+  const hg::Handle ax = mainWindowState().ax;
   hg::Handles drawn;
   drawn.reserve(work.polylines.size());
   for (const DxfPolyline& p : work.polylines)

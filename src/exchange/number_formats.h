@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/program_state.h"
+#include "state/digitos.h"
 
 // The number display formats derived from imported points: each coordinate is shown with as
 // many decimals as the file wrote it with, wide enough for the extent of the drawing.

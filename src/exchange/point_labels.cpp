@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "exchange/layer_list.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
@@ -11,6 +10,10 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/value/text_number.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -28,7 +31,7 @@ std::string trimmed(const std::string& s) {
 // The text style of the labels, from the preferences.
 hg::PropList labelStyle() {
   hg::PropList style;
-  const Value& prefs = programState().valoresPorDefecto;
+  const Value& prefs = shellState().valoresPorDefecto;
   for (const char* name : {"FontName", "FontUnits", "FontSize", "FontWeight", "FontAngle"})
     if (const Value* v = prefs.findField(name)) style.push_back({name, *v});
   return style;
@@ -43,7 +46,6 @@ PointTagParts splitPointTag(const std::string& tag) {
 }
 
 PointLabels::PointLabels(const std::function<void(double)>& progress) {
-  ProgramState& s = programState();
   std::vector<std::string> names = layerNames();
   double layerOf[3] = {1, 1, 1};
   const char* keys[3] = {"Cota", "Npto", "Descriptor"};
@@ -53,8 +55,9 @@ PointLabels::PointLabels(const std::function<void(double)>& progress) {
     if (it == names.end()) {
       names.push_back(name);
       it = names.end() - 1;
-      s.layersVisibles.resize(std::max(s.layersVisibles.size(), names.size()), 1.0);
-      s.layersVisibles[names.size() - 1] = 1.0;
+      drawingState().layersVisibles.resize(
+          std::max(drawingState().layersVisibles.size(), names.size()), 1.0);
+      drawingState().layersVisibles[names.size() - 1] = 1.0;
       addedLayers_.push_back(name);
     }
     layerOf[k] = static_cast<double>(it - names.begin() + 1);
@@ -66,16 +69,17 @@ PointLabels::PointLabels(const std::function<void(double)>& progress) {
   // The labels stand one letter width to the right of their point.
   hg::PropList sampleProps = {
       {"String", "H"},
-      {"Position", Value::row({(s.RangoValoresX[0] + s.RangoValoresX[1]) / 2,
-                               (s.RangoValoresY[0] + s.RangoValoresY[1]) / 2})},
+      {"Position",
+       Value::row({(drawingState().RangoValoresX[0] + drawingState().RangoValoresX[1]) / 2,
+                   (drawingState().RangoValoresY[0] + drawingState().RangoValoresY[1]) / 2})},
       {"Visible", "off"}};
   sampleProps.insert(sampleProps.end(), style.begin(), style.end());
-  const hg::Handle sample = hg::create(hg::Type::Text, s.ax, sampleProps);
+  const hg::Handle sample = hg::create(hg::Type::Text, mainWindowState().ax, sampleProps);
   const double offset = hg::extentOf(sample)[2];
   hg::deleteObject(sample);
 
   const hg::Handles lines =
-      hg::findobj(s.ax, hg::Query().type(hg::Type::Line).where("Visible", "on"));
+      hg::findobj(mainWindowState().ax, hg::Query().type(hg::Type::Line).where("Visible", "on"));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (progress && (i + 1) % 10 == 0) progress(static_cast<double>(i + 1) / lines.size());
     const hg::Handle point = lines[i];
@@ -95,7 +99,7 @@ PointLabels::PointLabels(const std::function<void(double)>& progress) {
                             {"Visible", "off"}};
       props.insert(props.end(), style.begin(), style.end());
       if (k == 0) props.push_back({"Rotation", Value(0.0)});
-      hg::create(hg::Type::Text, s.ax, props);
+      hg::create(hg::Type::Text, mainWindowState().ax, props);
       ++labels_;
     }
   }
@@ -103,15 +107,15 @@ PointLabels::PointLabels(const std::function<void(double)>& progress) {
 
 PointLabels::~PointLabels() {
   try {
-    ProgramState& s = programState();
-    hg::deleteObjects(hg::findall(s.ax, hg::Query().tag(kLabelTag)));
+    hg::deleteObjects(hg::findall(mainWindowState().ax, hg::Query().tag(kLabelTag)));
     std::vector<std::string> names = layerNames();
     for (const std::string& added : addedLayers_) {
       for (std::size_t k = names.size(); k-- > 0;) {
         if (names[k] != added) continue;
         names.erase(names.begin() + static_cast<std::ptrdiff_t>(k));
-        if (k < s.layersVisibles.size())
-          s.layersVisibles.erase(s.layersVisibles.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k < drawingState().layersVisibles.size())
+          drawingState().layersVisibles.erase(drawingState().layersVisibles.begin() +
+                                              static_cast<std::ptrdiff_t>(k));
       }
     }
     storeLayerNames(names);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_extent.h"
@@ -10,6 +9,8 @@
 #include "platform/graphics/units.h"
 #include "platform/value/safe_format.h"
 #include "platform/value/text_number.h"
+#include "state/main_window_state.h"
+#include "state/texts.h"
 
 namespace calvian {
 namespace {
@@ -37,7 +38,7 @@ ToolbarStrip stripOf(const hg::Handles& buttons) {
 
 // Keeps the text and box of the pair in front of every other object of the drawing axes.
 void keepLetreritoInFront(hg::Handle ax) {
-  const hg::Handles& pair = programState().letrerito;
+  const hg::Handles& pair = mainWindowState().letrerito;
   const hg::Handles kids = hg::children(ax);
   if (kids.empty() || kids.front() == pair[0]) return;
   hg::Handles order{pair[0], pair[1]};
@@ -54,58 +55,61 @@ std::string readoutText(double v, double factor, const std::string& format) {
 }
 
 void fitCoordinateReadout() {
-  const ProgramState& s = programState();
-  const auto ex = hg::extentOf(s.xbox);
-  const auto ey = hg::extentOf(s.ybox);
-  const auto px = rectOf(hg::get(s.xbox, hg::prop::Position));
-  const auto py = rectOf(hg::get(s.ybox, hg::prop::Position));
-  const auto f = rectOf(hg::get(s.frameXY, hg::prop::Position));
+  const auto ex = hg::extentOf(mainWindowState().xbox);
+  const auto ey = hg::extentOf(mainWindowState().ybox);
+  const auto px = rectOf(hg::get(mainWindowState().xbox, hg::prop::Position));
+  const auto py = rectOf(hg::get(mainWindowState().ybox, hg::prop::Position));
+  const auto f = rectOf(hg::get(mainWindowState().frameXY, hg::prop::Position));
   const double right = py[0] + py[2];
-  hg::set(s.ybox, hg::prop::Position, Value::row({right - 1.1 * ey[2], py[1], 1.1 * ey[2], py[3]}));
-  hg::set(s.xbox, hg::prop::Position,
+  hg::set(mainWindowState().ybox, hg::prop::Position,
+          Value::row({right - 1.1 * ey[2], py[1], 1.1 * ey[2], py[3]}));
+  hg::set(mainWindowState().xbox, hg::prop::Position,
           Value::row({right - 1.1 * (ex[2] + ey[2]), px[1], 1.1 * ex[2], px[3]}));
   const double frameWidth = 1.3 * (ex[2] + ey[2]);
   const double frameLeft = f[0] + f[2] - frameWidth;
-  hg::set(s.frameXY, hg::prop::Position, Value::row({frameLeft, f[1], frameWidth, f[3]}));
-  const auto info = rectOf(hg::get(s.infoHandle, hg::prop::Position));
-  hg::set(s.infoHandle, hg::prop::Position,
+  hg::set(mainWindowState().frameXY, hg::prop::Position,
+          Value::row({frameLeft, f[1], frameWidth, f[3]}));
+  const auto info = rectOf(hg::get(mainWindowState().infoHandle, hg::prop::Position));
+  hg::set(mainWindowState().infoHandle, hg::prop::Position,
           Value::row({info[0], info[1], frameLeft - info[0], info[3]}));
 }
 
 ToolbarGeometry currentToolbarGeometry() {
-  const ProgramState& s = programState();
   ToolbarGeometry g;
-  const hg::PixelRect fig = hg::pixelPosition(s.fig);
+  const hg::PixelRect fig = hg::pixelPosition(mainWindowState().fig);
   g.figWidth = fig.w;
   g.figHeight = fig.h;
-  const Value* size = s.IMAGENES.isStruct() ? s.IMAGENES.findField("size") : nullptr;
+  const Value* size = mainWindowState().IMAGENES.isStruct()
+                          ? mainWindowState().IMAGENES.findField("size")
+                          : nullptr;
   if (size && size->numel() >= 2) {
     g.h = size->number(0);
     g.w = size->number(1);
   }
-  g.axesLeft = fig.w > 0 ? hg::pixelPosition(s.ax).x / fig.w : 0;
-  g.toolbar1 = stripOf(s.sax_botonera1);
-  g.toolbar2 = stripOf(s.sax_botonera2);
-  g.palette4 = stripOf(s.sax_botonera4);
-  g.palette6 = stripOf(s.sax_botonera6);
+  g.axesLeft = fig.w > 0 ? hg::pixelPosition(mainWindowState().ax).x / fig.w : 0;
+  g.toolbar1 = stripOf(mainWindowState().sax_botonera1);
+  g.toolbar2 = stripOf(mainWindowState().sax_botonera2);
+  g.palette4 = stripOf(mainWindowState().sax_botonera4);
+  g.palette6 = stripOf(mainWindowState().sax_botonera6);
   return g;
 }
 
 void ensureLetrerito() {
-  ProgramState& s = programState();
-  if (s.letrerito.size() == 2 && alive(s.letrerito[0]) && alive(s.letrerito[1])) return;
+  if (mainWindowState().letrerito.size() == 2 && alive(mainWindowState().letrerito[0]) &&
+      alive(mainWindowState().letrerito[1]))
+    return;
   // Half a pair is no pair: what is left of it goes.
-  for (hg::Handle h : s.letrerito)
+  for (hg::Handle h : mainWindowState().letrerito)
     if (alive(h)) hg::deleteObject(h);
-  const Value cp = hg::get(s.ax, hg::prop::CurrentPoint);
-  const hg::Handle box = hg::create(hg::Type::Rectangle, s.ax,
+  const Value cp = hg::get(mainWindowState().ax, hg::prop::CurrentPoint);
+  const hg::Handle box = hg::create(hg::Type::Rectangle, mainWindowState().ax,
                                     {{"Position", Value::row({1, 2, 1, 2})},
                                      {"EdgeColor", Value::row({0, 0, 0})},
                                      {"FaceColor", Value::row({0.9765625, 0.9453125, 0.8828125})},
                                      {"Visible", "off"},
                                      {"Tag", "letrerito"}});
   const hg::Handle text =
-      hg::create(hg::Type::Text, s.ax,
+      hg::create(hg::Type::Text, mainWindowState().ax,
                  {{"Position", Value::row({cp.number(0, 0), cp.number(0, 1), 0})},
                   {"String", " "},
                   {"FontSize", 8.0},
@@ -114,11 +118,11 @@ void ensureLetrerito() {
                   {"Visible", "off"},
                   {"Tag", "letrerito"}});
   hg::set(text, hg::prop::String, Value("Sin Contexto"));
-  s.letrerito = {text, box};
+  mainWindowState().letrerito = {text, box};
 }
 
 void setLetreritoText(const std::string& text) {
-  const hg::Handles& pair = programState().letrerito;
+  const hg::Handles& pair = mainWindowState().letrerito;
   if (pair.size() != 2 || !alive(pair[0]) || !alive(pair[1])) return;
   hg::set(pair[0], hg::prop::String, Value(text));
   const auto e = hg::extentOf(pair[0]);
@@ -126,9 +130,8 @@ void setLetreritoText(const std::string& text) {
 }
 
 void coords() {
-  ProgramState& s = programState();
-  const hg::Handle ax = s.ax;
-  if (!alive(ax) || !alive(s.fig)) return;
+  const hg::Handle ax = mainWindowState().ax;
+  if (!alive(ax) || !alive(mainWindowState().fig)) return;
   const auto xlim = hg::get(ax, hg::prop::XLim);
   const auto ylim = hg::get(ax, hg::prop::YLim);
   const Value cp = hg::get(ax, hg::prop::CurrentPoint);
@@ -139,8 +142,12 @@ void coords() {
   if (px >= xlim.number(0) && px <= xlim.number(1) && py >= ylim.number(0) &&
       py <= ylim.number(1)) {
     try {
-      hg::set(s.xbox, hg::prop::String, Value(readoutText(px, s.digitos.X, s.digitos.formatX)));
-      hg::set(s.ybox, hg::prop::String, Value(readoutText(py, s.digitos.Y, s.digitos.formatY)));
+      hg::set(
+          mainWindowState().xbox, hg::prop::String,
+          Value(readoutText(px, mainWindowState().digitos.X, mainWindowState().digitos.formatX)));
+      hg::set(
+          mainWindowState().ybox, hg::prop::String,
+          Value(readoutText(py, mainWindowState().digitos.Y, mainWindowState().digitos.formatY)));
     } catch (const std::exception&) {
     }
     try {
@@ -149,7 +156,7 @@ void coords() {
     }
   }
 
-  const hg::PixelRect fig = hg::pixelPosition(s.fig);
+  const hg::PixelRect fig = hg::pixelPosition(mainWindowState().fig);
   const hg::PixelRect axBox = hg::pixelPosition(ax);
   const double p1 = axBox.x / fig.w, p2 = axBox.y / fig.h;
   const double p3 = axBox.w / fig.w, p4 = axBox.h / fig.h;
@@ -160,7 +167,7 @@ void coords() {
   const double mouseY = ((py - v3) / (v4 - v3) * p4 + p2) * fig.h;
   const auto hit = toolbarTooltipAt(mouseX, mouseY, currentToolbarGeometry());
   if (!hit) return;
-  const hg::Handle text = s.letrerito[0], box = s.letrerito[1];
+  const hg::Handle text = mainWindowState().letrerito[0], box = mainWindowState().letrerito[1];
   hg::set(text, {{"Visible", "on"}, {"Clipping", "off"}});
   hg::set(box, {{"Visible", "on"}, {"Clipping", "off"}});
   const double dx = (hit->anchorX / fig.w - p1) / p3 * (v2 - v1) + v1;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/look_file_in_dos_path.h"
 #include "platform/graphics/delete_objects.h"
@@ -11,6 +10,9 @@
 #include "platform/graphics/waits.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian {
 namespace {
@@ -43,7 +45,7 @@ void setEnable(const hg::Handles& items, const std::string& tag, const char* sta
 
 void labelByPreference(hg::Handle fig, const std::string& tag, const std::string& preference,
                        const std::string& keyWhenShown, const std::string& keyWhenHidden) {
-  const Value* pref = programState().valoresPorDefecto.findField(preference);
+  const Value* pref = shellState().valoresPorDefecto.findField(preference);
   const bool shown = pref && pref->isText("ver");
   for (hg::Handle h : hg::findall(fig, hg::Query().type(hg::Type::Uimenu).tag(tag)))
     hg::set(h, hg::prop::Label, Value(texto(shown ? keyWhenShown : keyWhenHidden)));
@@ -92,7 +94,7 @@ void buildFurtherMenus(hg::Handle fig, const std::string& idioma) {
 }
 
 bool converterAvailable() {
-  const Value* program = programState().valoresPorDefecto.findField("DXF2DWG");
+  const Value* program = shellState().valoresPorDefecto.findField("DXF2DWG");
   if (!program || !program->isChar() || program->isEmpty()) return false;
   return lookFileInDOSpath(program->str()).found;
 }
@@ -130,8 +132,7 @@ std::string emptyLabelMessage(std::size_t row, const std::string& label) {
 }
 
 void crearMenues() {
-  ProgramState& s = programState();
-  const hg::Handle fig = s.fig;
+  const hg::Handle fig = mainWindowState().fig;
   const hg::Handles oldMenus = hg::findall(fig, hg::Query().type(hg::Type::Uimenu).depth(1));
   const std::string idioma = texto("Idioma");
   const std::string fileName = idioma + "menu1.mat";
@@ -149,16 +150,16 @@ void crearMenues() {
   };
 
   std::vector<MenuRow> fileRows = menuRows(variable("file_menu"));
-  for (MenuRow& row : recentFileRows(recentPaths(s.valoresPorDefecto)))
+  for (MenuRow& row : recentFileRows(recentPaths(shellState().valoresPorDefecto)))
     fileRows.push_back(std::move(row));
-  s.file_menu = makemenu(fig, fileRows);
-  setEnable(s.file_menu, "importarDatosVeDID", "off");
-  s.edit_menu = makemenu(fig, menuRows(variable("edit_menu")));
-  s.ver_menu = makemenu(fig, menuRows(variable("ver_menu")));
-  s.dibu_menu = makemenu(fig, menuRows(variable("dibu_menu")));
-  s.calc_menu = makemenu(fig, menuRows(variable("calc_menu")));
-  s.layers_menu = makemenu(fig, menuRows(variable("layers_menu")));
-  s.ayuda_menu = makemenu(fig, menuRows(variable("ayuda_menu")));
+  mainWindowState().file_menu = makemenu(fig, fileRows);
+  setEnable(mainWindowState().file_menu, "importarDatosVeDID", "off");
+  mainWindowState().edit_menu = makemenu(fig, menuRows(variable("edit_menu")));
+  mainWindowState().ver_menu = makemenu(fig, menuRows(variable("ver_menu")));
+  mainWindowState().dibu_menu = makemenu(fig, menuRows(variable("dibu_menu")));
+  mainWindowState().calc_menu = makemenu(fig, menuRows(variable("calc_menu")));
+  mainWindowState().layers_menu = makemenu(fig, menuRows(variable("layers_menu")));
+  mainWindowState().ayuda_menu = makemenu(fig, menuRows(variable("ayuda_menu")));
 
   labelByPreference(fig, "menuVerGrilla", "grilla", "MENUVERGRILLANOVER", "MENUVERGRILLAVER");
   labelByPreference(fig, "menuVerAcotaciones", "acotaciones", "MENUVERACOTACIONESNOVER",
@@ -169,7 +170,7 @@ void crearMenues() {
     hg::deleteObjects(oldMenus);
   } catch (const std::exception&) {
   }
-  if (!converterAvailable()) setEnable(s.file_menu, "RequireDconvert", "off");
+  if (!converterAvailable()) setEnable(mainWindowState().file_menu, "RequireDconvert", "off");
 }
 
 }  // namespace calvian

@@ -1,13 +1,13 @@
 #include "mainwin/informacion.h"
 
-#include "app/program_state.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
+#include "state/main_window_state.h"
 
 namespace calvian {
 
 void informacion(const std::string& texto) {
-  const hg::Handle info = programState().infoHandle;
+  const hg::Handle info = mainWindowState().infoHandle;
   if (info == hg::kRoot || !hg::ishandle(info)) return;
   hg::set(info, hg::prop::String, val::Value(texto));
 }

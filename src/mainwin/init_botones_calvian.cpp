@@ -1,12 +1,13 @@
 #include "mainwin/init_botones_calvian.h"
 
-#include "app/program_state.h"
 #include "mainwin/corner_picture.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/value/error.h"
 #include "platform/value/text_number.h"
+#include "state/main_window_state.h"
+#include "state/undo_state.h"
 
 namespace calvian {
 namespace {
@@ -31,7 +32,7 @@ const Value& picture(const Value& imagenes, const std::string& name) {
 }
 
 double figureHeight() {
-  return hg::pixelPosition(programState().fig).h;
+  return hg::pixelPosition(mainWindowState().fig).h;
 }
 
 hg::Handle makeButton(const ToolbarButtonDef& def, const Value& cdata, double x, double y, double w,
@@ -41,7 +42,7 @@ hg::Handle makeButton(const ToolbarButtonDef& def, const Value& cdata, double x,
       {"String", ""},          {"CData", cdata},    {"Callback", def.accion},
       {"Tag", def.help}};
   if (!visible) props.emplace_back("Visible", "off");
-  return hg::create(hg::Type::Uicontrol, programState().fig, props);
+  return hg::create(hg::Type::Uicontrol, mainWindowState().fig, props);
 }
 
 // A column of buttons whose first button's lower-left corner is (x, y), each further one a
@@ -85,7 +86,6 @@ std::vector<ToolbarButtonDef> toolbarRows(const Value& botonera, int k) {
 }
 
 void initBotonesCalvian(const ImagenesFile& file) {
-  ProgramState& s = programState();
   const Value& imagenes = file.IMAGENES;
   const ButtonSize size = buttonSize(imagenes);
   const double h = size.h, w = size.w;
@@ -94,25 +94,28 @@ void initBotonesCalvian(const ImagenesFile& file) {
   {
     const auto rows = toolbarRows(file.botonera[0], 1);
     const double posy = figureHeight() - h - 2;
-    s.sax_botonera1.clear();
+    mainWindowState().sax_botonera1.clear();
     for (std::size_t i = 0; i < rows.size(); ++i)
-      s.sax_botonera1.push_back(makeButton(rows[i], picture(imagenes, rows[i].nombreBoton),
-                                           static_cast<double>(i) * w, posy, w, h, true));
-    for (hg::Handle b : s.sax_botonera1) hg::set(b, hg::prop::UserData, Value("dummy"));
-    s.BTNUndo = buttonTagged(s.sax_botonera1, "INFOnadaParaDeshacer");
-    s.BTNRedo = buttonTagged(s.sax_botonera1, "INFOnadaParaRehacer");
+      mainWindowState().sax_botonera1.push_back(
+          makeButton(rows[i], picture(imagenes, rows[i].nombreBoton), static_cast<double>(i) * w,
+                     posy, w, h, true));
+    for (hg::Handle b : mainWindowState().sax_botonera1)
+      hg::set(b, hg::prop::UserData, Value("dummy"));
+    undoState().BTNUndo = buttonTagged(mainWindowState().sax_botonera1, "INFOnadaParaDeshacer");
+    undoState().BTNRedo = buttonTagged(mainWindowState().sax_botonera1, "INFOnadaParaRehacer");
   }
   // Toolbar 2, the tool column down the left edge.
-  s.sax_botonera2 = buildColumn(toolbarRows(file.botonera[1], 2), imagenes, 4,
-                                figureHeight() - 3 * h - 2, size, true, "dummy");
+  mainWindowState().sax_botonera2 = buildColumn(toolbarRows(file.botonera[1], 2), imagenes, 4,
+                                                figureHeight() - 3 * h - 2, size, true, "dummy");
   // The floating palettes, hidden: lines beside toolbar 2, points and selection further down.
   const double algo = val::roundHalfAway(h / 6);
-  s.sax_botonera4 =
+  mainWindowState().sax_botonera4 =
       buildColumn(toolbarRows(file.botonera[3], 4), imagenes, 4 + h + algo,
                   figureHeight() - 3 * h - 2, size, false, "BTNBotoneraFlotanteDibujarLineas");
-  s.sax_botonera5 = buildColumn(toolbarRows(file.botonera[4], 5), imagenes, 4 + w + algo,
-                                figureHeight() - 8 * h - 2, size, false, "dummy");
-  s.sax_botonera6 =
+  mainWindowState().sax_botonera5 =
+      buildColumn(toolbarRows(file.botonera[4], 5), imagenes, 4 + w + algo,
+                  figureHeight() - 8 * h - 2, size, false, "dummy");
+  mainWindowState().sax_botonera6 =
       buildColumn(toolbarRows(file.botonera[5], 6), imagenes, 4 + w + algo,
                   figureHeight() - 9 * h - 2, size, false, "BTNBotoneraFlotanteSeleccionar");
 
@@ -121,15 +124,15 @@ void initBotonesCalvian(const ImagenesFile& file) {
   const double a = val::roundHalfAway(h / 4);
   const double posx = 4 + w - a;
   const double posy = figureHeight() - 3 * h + 2;
-  s.sax_botonera3.clear();
+  mainWindowState().sax_botonera3.clear();
   for (const ToolbarButtonDef& row : corners) {
-    for (std::size_t k = 0; k < s.sax_botonera2.size(); ++k) {
-      const hg::Handle host = s.sax_botonera2[k];
+    for (std::size_t k = 0; k < mainWindowState().sax_botonera2.size(); ++k) {
+      const hg::Handle host = mainWindowState().sax_botonera2[k];
       if (hg::tagOf(host) != row.BotonAsociado) continue;
       hg::set(host, hg::prop::UserData, Value(row.help));
       const Value pic = cornerPicture(hg::get(host, hg::prop::CData), static_cast<int>(h),
                                       static_cast<int>(w), static_cast<int>(a));
-      s.sax_botonera3.push_back(
+      mainWindowState().sax_botonera3.push_back(
           makeButton(row, pic, posx, posy - static_cast<double>(k) * w - 2, a, a, true));
     }
   }

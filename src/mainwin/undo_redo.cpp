@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/coords.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "state/contour_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
+#include "state/undo_state.h"
 
 namespace calvian {
 namespace {
@@ -36,11 +39,10 @@ void assignVariable(const Value& entry) {
   const Value* variable = entry.findField("variable");
   const Value* value = entry.findField("value");
   const std::string name = variable && variable->isChar() ? variable->str() : std::string();
-  ProgramState& s = programState();
   if (name == "H_TINspline") {
-    s.H_TINspline = value ? *value : Value();
+    contourState().H_TINspline = value ? *value : Value();
   } else if (name == "Represas") {
-    s.Represas = value ? *value : Value();
+    contourState().Represas = value ? *value : Value();
   } else {
     std::string message = texto("WARNRedoUndoCannotBeDone");
     if (auto at = message.find("XXX"); at != std::string::npos) message.replace(at, 3, name);
@@ -160,35 +162,32 @@ UndoLists redo(UndoLists l) {
 
 UndoLists undoListEQUALredoList(UndoLists l) {
   l.redoList.resize(l.undoList.size());
-  const ProgramState& s = programState();
   const std::string tip = l.undoList.empty() ? std::string() : tipOf(l.undoList.back());
-  setIfAlive(s.BTNUndo, {{"Enable", "on"}, {"Tag", tip}});
+  setIfAlive(undoState().BTNUndo, {{"Enable", "on"}, {"Tag", tip}});
   setLetreritoText(texto(tip));
-  setIfAlive(s.BTNRedo, {{"Tag", "INFOnadaParaRehacer"}, {"Enable", "off"}});
+  setIfAlive(undoState().BTNRedo, {{"Tag", "INFOnadaParaRehacer"}, {"Enable", "off"}});
   return l;
 }
 
 UndoLists updateBTNundoRedo(UndoLists l) {
-  const ProgramState& s = programState();
   const std::string undoTip = onlyFloor(l) ? "INFOnadaParaDeshacer" : tipOf(l.undoList.back());
-  setIfAlive(s.BTNUndo, {{"Enable", "on"}, {"Tag", undoTip}});
+  setIfAlive(undoState().BTNUndo, {{"Enable", "on"}, {"Tag", undoTip}});
   setLetreritoText(texto(undoTip));
   if (l.undoList.size() < l.redoList.size())
-    setIfAlive(s.BTNRedo, {{"Enable", "on"}, {"Tag", tipOf(l.redoList[l.undoList.size()])}});
+    setIfAlive(undoState().BTNRedo,
+               {{"Enable", "on"}, {"Tag", tipOf(l.redoList[l.undoList.size()])}});
   if (l.undoList.size() == l.redoList.size())
-    setIfAlive(s.BTNRedo, {{"Enable", "on"}, {"Tag", "INFOnadaParaRehacer"}});
+    setIfAlive(undoState().BTNRedo, {{"Enable", "on"}, {"Tag", "INFOnadaParaRehacer"}});
   return l;
 }
 
 UndoLists programUndoLists() {
-  const ProgramState& s = programState();
-  return {s.undoList, s.redoList};
+  return {undoState().undoList, undoState().redoList};
 }
 
 void storeUndoLists(UndoLists lists) {
-  ProgramState& s = programState();
-  s.undoList = std::move(lists.undoList);
-  s.redoList = std::move(lists.redoList);
+  undoState().undoList = std::move(lists.undoList);
+  undoState().redoList = std::move(lists.redoList);
 }
 
 void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
@@ -213,9 +212,8 @@ void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
 
 void resetUndoLists() {
   storeUndoLists(UndoLists{});
-  const ProgramState& s = programState();
-  setIfAlive(s.BTNRedo, {{"Enable", "off"}, {"Tag", "INFOnadaParaRehacer"}});
-  setIfAlive(s.BTNUndo, {{"Enable", "off"}, {"Tag", "INFOnadaParaDeshacer"}});
+  setIfAlive(undoState().BTNRedo, {{"Enable", "off"}, {"Tag", "INFOnadaParaRehacer"}});
+  setIfAlive(undoState().BTNUndo, {{"Enable", "off"}, {"Tag", "INFOnadaParaDeshacer"}});
 }
 
 }  // namespace calvian

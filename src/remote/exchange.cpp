@@ -6,7 +6,6 @@
 #include <string_view>
 #include <thread>
 
-#include "app/program_state.h"
 #include "platform/graphics/external_program.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
@@ -14,6 +13,7 @@
 #include "remote/elapsed_time.h"
 #include "remote/exchange_folders.h"
 #include "remote/remote_status.h"
+#include "state/texts.h"
 
 namespace calvian::remote {
 

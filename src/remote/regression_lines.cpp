@@ -4,13 +4,15 @@
 #include <limits>
 #include <string>
 
-#include "app/program_state.h"
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "remote/fit_call_ws.h"
 #include "remote/remote_status.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian::remote {
 
@@ -61,7 +63,7 @@ Value fit_tls(const std::vector<double>& X, const std::vector<double>& Y) {
 namespace {
 
 const Value* preference(std::string_view name) {
-  const Value& prefs = programState().valoresPorDefecto;
+  const Value& prefs = shellState().valoresPorDefecto;
   return prefs.isStruct() ? prefs.findField(name) : nullptr;
 }
 
@@ -96,13 +98,12 @@ hg::Handle drawLine(hg::Handle ax, const Value& ends) {
 }  // namespace
 
 hg::Handle dibujarRegresion() {
-  ProgramState& state = programState();
   showRemoteStatus(texto("LEYENDAREGRESIONES"));
-  state.OpEnDibujo.clear();
+  shellState().OpEnDibujo.clear();
 
   std::vector<double> X, Y;
-  for (hg::Handle h :
-       hg::findobj(state.ax, hg::Query().type(hg::Type::Line).where("Selected", "on"))) {
+  for (hg::Handle h : hg::findobj(mainWindowState().ax,
+                                  hg::Query().type(hg::Type::Line).where("Selected", "on"))) {
     const Value x = hg::get(h, "XData");
     if (x.numel() != 1) continue;
     X.push_back(x.number(0));
@@ -127,7 +128,7 @@ hg::Handle dibujarRegresion() {
     return 0;
   }
   if (ends.rows() < 2 || ends.cols() == 0) return 0;
-  return drawLine(state.ax, ends);
+  return drawLine(mainWindowState().ax, ends);
 }
 
 }  // namespace calvian::remote

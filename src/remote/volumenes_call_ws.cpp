@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/program_state.h"
 #include "platform/value/text_number.h"
 #include "remote/answer_decoder.h"
 #include "remote/answer_reader.h"
 #include "remote/diagnostic_dump.h"
 #include "remote/exchange.h"
 #include "remote/request_writer.h"
+#include "state/texts.h"
 
 namespace calvian::remote {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/k72.h"
+#include "state/k72.h"
 #include "app/shell_actions.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/object_api.h"

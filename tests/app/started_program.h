@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/job_hooks.h"
-#include "app/k72.h"
+#include "state/k72.h"
 #include "app/preferences.h"
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "platform/graphics/app_data.h"

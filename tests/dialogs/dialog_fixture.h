@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
 #include "scratch_folder.h"

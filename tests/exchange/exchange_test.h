@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/k72.h"
+#include "state/k72.h"
 #include "dxf_reading.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/point_labels.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "app/k72.h"
+#include "state/k72.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/importar_datos_asc.h"
 #include "exchange/insert_points.h"

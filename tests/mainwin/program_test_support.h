@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/world.h"

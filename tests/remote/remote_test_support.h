@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "platform/graphics/console.h"
 #include "platform/value/value.h"
 #include "remote/exchange_folders.h"

@@ -1,4 +1,4 @@
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 #include "platform/value/error.h"
 
@@ -9,7 +9,29 @@ ProgramState& programState() {
   return state;
 }
 
-hg::Handles& ProgramState::botonera(int k) {
+ShellState& shellState() {
+  return programState();
+}
+MainWindowState& mainWindowState() {
+  return programState();
+}
+UndoState& undoState() {
+  return programState();
+}
+DrawingState& drawingState() {
+  return programState();
+}
+TerrainState& terrainState() {
+  return programState();
+}
+ContourState& contourState() {
+  return programState();
+}
+ToolWindowsState& toolWindows() {
+  return programState();
+}
+
+hg::Handles& MainWindowState::botonera(int k) {
   switch (k) {
     case 1:
       return sax_botonera1;
@@ -29,7 +51,7 @@ hg::Handles& ProgramState::botonera(int k) {
 
 const val::Value& textoValue(std::string_view key) {
   static const val::Value missing;
-  const val::Value* v = programState().TEXTOS.findField(key);
+  const val::Value* v = shellState().TEXTOS.findField(key);
   return v ? *v : missing;
 }
 
@@ -40,7 +62,7 @@ std::string texto(std::string_view key) {
 }
 
 void drawingChanged() {
-  programState().DebeGuardar = true;
+  shellState().DebeGuardar = true;
 }
 
 }  // namespace calvian

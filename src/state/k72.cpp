@@ -1,12 +1,14 @@
-#include "app/k72.h"
+#include "state/k72.h"
 
 #include <algorithm>
 #include <map>
 
-#include "app/program_state.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
 #include "platform/value/error.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
 
 namespace calvian {
 namespace {
@@ -17,7 +19,7 @@ std::map<std::string, ActionHandler, std::less<>>& actions() {
 }
 
 void traceLine(std::string_view action) {
-  const std::string& mode = programState().OpEnDibujo;
+  const std::string& mode = shellState().OpEnDibujo;
   if (mode.empty())
     hg::consoleLine("En k72 action es \"" + std::string(action) + "\"");
   else
@@ -29,10 +31,10 @@ void traceLine(std::string_view action) {
 // preferences may not exist yet, which is no failure.
 void resetPointer() {
   try {
-    const ProgramState& s = programState();
-    if (!hg::ishandle(s.fig) || s.fig == hg::kRoot) return;
-    const val::Value* pointer = s.valoresPorDefecto.findField("pointer");
-    if (pointer) hg::set(s.fig, "Pointer", *pointer);
+    const hg::Handle fig = mainWindowState().fig;
+    if (!hg::ishandle(fig) || fig == hg::kRoot) return;
+    const val::Value* pointer = shellState().valoresPorDefecto.findField("pointer");
+    if (pointer) hg::set(fig, "Pointer", *pointer);
   } catch (const std::exception&) {
   }
 }
@@ -75,7 +77,7 @@ std::string tituloDe(const std::string& trabajo) {
 }
 
 void setearTitulo(const std::string& trabajo) {
-  hg::set(programState().fig, "Name", val::Value(tituloDe(trabajo)));
+  hg::set(mainWindowState().fig, "Name", val::Value(tituloDe(trabajo)));
 }
 
 std::string estilo(int indice) {
