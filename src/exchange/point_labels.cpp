@@ -102,8 +102,10 @@ PointLabels::PointLabels(const std::function<void(double)>& progress) {
 }
 
 PointLabels::~PointLabels() {
+  ProgramState& s = programState();
+  // After the program's exit the drawing and its layer list are gone with the main window.
+  if (!hg::ishandle(s.ax) || !hg::ishandle(s.fig)) return;
   try {
-    ProgramState& s = programState();
     hg::deleteObjects(hg::findall(s.ax, hg::Query().tag(kLabelTag)));
     std::vector<std::string> names = layerNames();
     for (const std::string& added : addedLayers_) {

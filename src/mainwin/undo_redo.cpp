@@ -158,25 +158,27 @@ UndoLists redo(UndoLists l) {
   }
 }
 
+UndoButtonTags followUndoButtons(const UndoLists& l) {
+  const ProgramState& s = programState();
+  const bool canUndo = !l.undoList.empty() && !onlyFloor(l);
+  const bool canRedo =
+      l.undoList.size() < l.redoList.size() && !l.redoList[l.undoList.size()].isEmpty();
+  UndoButtonTags tags;
+  tags.undo = canUndo ? tipOf(l.undoList.back()) : "INFOnadaParaDeshacer";
+  tags.redo = canRedo ? tipOf(l.redoList[l.undoList.size()]) : "INFOnadaParaRehacer";
+  setIfAlive(s.BTNUndo, {{"Enable", canUndo ? "on" : "off"}, {"Tag", tags.undo}});
+  setIfAlive(s.BTNRedo, {{"Enable", canRedo ? "on" : "off"}, {"Tag", tags.redo}});
+  return tags;
+}
+
 UndoLists undoListEQUALredoList(UndoLists l) {
   l.redoList.resize(l.undoList.size());
-  const ProgramState& s = programState();
-  const std::string tip = l.undoList.empty() ? std::string() : tipOf(l.undoList.back());
-  setIfAlive(s.BTNUndo, {{"Enable", "on"}, {"Tag", tip}});
-  setLetreritoText(texto(tip));
-  setIfAlive(s.BTNRedo, {{"Tag", "INFOnadaParaRehacer"}, {"Enable", "off"}});
+  setLetreritoText(texto(followUndoButtons(l).undo));
   return l;
 }
 
 UndoLists updateBTNundoRedo(UndoLists l) {
-  const ProgramState& s = programState();
-  const std::string undoTip = onlyFloor(l) ? "INFOnadaParaDeshacer" : tipOf(l.undoList.back());
-  setIfAlive(s.BTNUndo, {{"Enable", "on"}, {"Tag", undoTip}});
-  setLetreritoText(texto(undoTip));
-  if (l.undoList.size() < l.redoList.size())
-    setIfAlive(s.BTNRedo, {{"Enable", "on"}, {"Tag", tipOf(l.redoList[l.undoList.size()])}});
-  if (l.undoList.size() == l.redoList.size())
-    setIfAlive(s.BTNRedo, {{"Enable", "on"}, {"Tag", "INFOnadaParaRehacer"}});
+  setLetreritoText(texto(followUndoButtons(l).undo));
   return l;
 }
 
@@ -213,9 +215,7 @@ void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
 
 void resetUndoLists() {
   storeUndoLists(UndoLists{});
-  const ProgramState& s = programState();
-  setIfAlive(s.BTNRedo, {{"Enable", "off"}, {"Tag", "INFOnadaParaRehacer"}});
-  setIfAlive(s.BTNUndo, {{"Enable", "off"}, {"Tag", "INFOnadaParaDeshacer"}});
+  followUndoButtons(programUndoLists());
 }
 
 }  // namespace calvian
