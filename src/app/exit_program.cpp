@@ -3,6 +3,7 @@
 #include "app/preferences.h"
 #include "app/save_changes_question.h"
 #include "platform/graphics/delete_objects.h"
+#include "platform/graphics/external_program.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -51,6 +52,8 @@ void salir() {
       return;
   }
   exiting() = true;
+  // A converter or helper still at work is not waited for: nothing it started outlives the exit.
+  hg::stopAllPrograms();
   try {
     rememberWindowPosition();
   } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #include "app/language.h"
 
 #include "dialogs/questdlg_morvela.h"
+#include "platform/graphics/standard_dialogs.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
@@ -33,6 +34,7 @@ void loadTextos(const std::string& code) {
   const val::Value* textos = val::findVariable(vars, "TEXTOS");
   if (!textos || !textos->isStruct()) throw Error(file.string() + " holds no language texts");
   programState().TEXTOS = *textos;
+  hg::standardDialogs().useLanguage(code);
 }
 
 LanguageQuestion languageQuestion() {

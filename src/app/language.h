@@ -7,8 +7,9 @@
 // language at the first start.
 namespace calvian {
 
-// Loads TEXTOS of a language (its code, "EN", "ES" ...) into the program-wide TEXTOS. Throws
-// Error when the file is missing or holds no TEXTOS; TEXTOS is then unchanged.
+// Loads TEXTOS of a language (its code, "EN", "ES" ...) into the program-wide TEXTOS, and the
+// window system's own dialogs follow it. Throws Error when the file is missing or holds no
+// TEXTOS; TEXTOS and the dialogs' language are then unchanged.
 void loadTextos(const std::string& code);
 
 // The parts of the question, from the language lists of the texts loaded now.

@@ -9,6 +9,7 @@
 #include "app/shell_actions.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/event_loop.h"
+#include "platform/graphics/external_program.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/qt/cdata_image.h"
@@ -48,5 +49,6 @@ int main(int argc, char** argv) {
   if (fig == calvian::hg::kRoot || !calvian::hg::ishandle(fig)) return 1;
   if (anyWindowOpen())
     calvian::hg::eventLoop().waitUntil([] { return !anyWindowOpen(); }, "the program's windows");
+  calvian::hg::stopAllPrograms();
   return 0;
 }

@@ -202,8 +202,7 @@ void abrir() {
   }
   rememberJobFolder(choice->folder);
   const std::string path = choice->path();
-  setRecentFiles(markInPlace(recentFiles(), path, recentFileCount()));
-  crearMenues();
+  const std::vector<std::string> recent = recentFiles();
   s.OpEnDibujo = path;
   const std::string ext = lowerExtension(path);
   if (ext == ".tmt")
@@ -212,6 +211,12 @@ void abrir() {
     k72("reabrirFig");
   else
     abandonOpen();
+  // Only a file that opened enters the list; the reopen has put it in front.
+  const std::vector<std::string> now = recentFiles();
+  if (!now.empty() && now.front() == path) {
+    setRecentFiles(markInPlace(recent, path, recentFileCount()));
+    crearMenues();
+  }
 }
 
 void reabrirTrabajoN(int n) {
@@ -237,7 +242,6 @@ void reabrirTrabajo() {
     abandonOpen();
     return;
   }
-  setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
   const std::string ext = lowerExtension(path);
   if (ext == ".fig") {
     k72("reabrirFig");
@@ -268,6 +272,7 @@ void reabrirTrabajo() {
   }
 
   replaceDrawing(*job, path);
+  setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
 }
 
 }  // namespace calvian

@@ -8,7 +8,7 @@
 // "ReabrirTrabajo10" (the recent-file items of the File menu) and "ReabrirTrabajo", which opens
 // the path in OpEnDibujo. The file is read and checked before the current drawing is discarded:
 // a missing or bad file leaves the job as it was and is reported in an error dialog. A successful
-// open clears DebeGuardar and both undo lists.
+// open clears DebeGuardar and both undo lists; only then does the file enter the recent list.
 namespace calvian {
 
 void abrir();

@@ -171,7 +171,16 @@ void completePreferences(Value& record, const PreferenceContext& ctx) {
   if (!ctx.programFound || !ctx.programFound(kConverterProgram)) {
     record.setField("DXF2DWG", Value(kConverterProgram));
     record.setField("DXF2DWGparameters", Value(kConverterParameters));
+    return;
   }
+  // Found on the command path: a record that names no converter yet takes it, so its export rows
+  // work from the first start; a converter the user chose stays.
+  const Value* program = record.findField("DXF2DWG");
+  if (!program || !program->isChar() || program->isEmpty())
+    record.setField("DXF2DWG", Value(kConverterProgram));
+  const Value* parameters = record.findField("DXF2DWGparameters");
+  if (!parameters || !parameters->isChar())
+    record.setField("DXF2DWGparameters", Value(kConverterParameters));
 }
 
 void resetEveryStart(Value& record) {

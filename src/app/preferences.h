@@ -45,8 +45,10 @@ val::Value readPreferences(const std::filesystem::path& file, const PreferenceCo
                            const std::function<void(const val::Value&)>& save = {});
 
 // Gives every missing field its default, in the order of the defaults, then UltimosArchivos
-// (NumeroUltimosArchivos slots "1") and, when the converter cannot be found, DXF2DWG and
-// DXF2DWGparameters (replacing what was stored). Fields present stay as stored.
+// (NumeroUltimosArchivos slots "1") and the converter: when it cannot be found, DXF2DWG and
+// DXF2DWGparameters name it with the default parameters (replacing what was stored); when it is
+// found, a record without a converter (DXF2DWG missing or empty) takes it with the default
+// parameters. Other fields present stay as stored.
 void completePreferences(val::Value& record, const PreferenceContext& ctx);
 
 // The values every start resets in memory: CNdetalle 20; layer, layerCNivel, layerDesmonte and

@@ -110,6 +110,7 @@ double addPromptsAndBoxes(Handle fig, const Request& r, const std::vector<Wrappe
       hg::Type::Axes, fig,
       {{"Units", "normalized"}, {"Position", Value::row({0, 0, 1, 1})}, {"Visible", "off"}});
   double figWidth = 1;
+  hg::Handles prompts, singleColumnBoxes;
   for (std::size_t n = 0; n < r.prompts.size(); ++n) {
     const Value& def = r.defAns.cellAt(n);
     if (!def.isChar()) {
@@ -117,17 +118,17 @@ double addPromptsAndBoxes(Handle fig, const Request& r, const std::vector<Wrappe
       throw Error("Default answers must be strings in INPUTDLG.");
     }
     const std::string number = std::to_string(n + 1);
-    hg::create(hg::Type::Text, textAxes,
-               {{"Units", "points"},
-                {"Position", Value::row({kDefOffset, rows.promptY[n], 0})},
-                {"HorizontalAlignment", "left"},
-                {"VerticalAlignment", "bottom"},
-                {"Color", look.foreground},
-                {"Interpreter", r.resize.interpreter},
-                {"FontSize", look.fontSize},
-                {"String", cellRowOf(wrapped[n].lines)},
-                {"HandleVisibility", "callback"},
-                {"Tag", "Prompt" + number}});
+    prompts.push_back(hg::create(hg::Type::Text, textAxes,
+                                 {{"Units", "points"},
+                                  {"Position", Value::row({kDefOffset, rows.promptY[n], 0})},
+                                  {"HorizontalAlignment", "left"},
+                                  {"VerticalAlignment", "bottom"},
+                                  {"Color", look.foreground},
+                                  {"Interpreter", r.resize.interpreter},
+                                  {"FontSize", look.fontSize},
+                                  {"String", cellRowOf(wrapped[n].lines)},
+                                  {"HandleVisibility", "callback"},
+                                  {"Tag", "Prompt" + number}}));
     const Handle edit = hg::create(
         hg::Type::Uicontrol, fig,
         {{"Style", "edit"},
@@ -151,6 +152,19 @@ double addPromptsAndBoxes(Handle fig, const Request& r, const std::vector<Wrappe
       figWidth = std::max(figWidth, width + 2 * kDefOffset);
     } else {
       figWidth = std::max(175.0, txtWidth + 2 * kDefOffset);
+      singleColumnBoxes.push_back(edit);
+    }
+  }
+  // No prompt is cut off: the window is as wide as the widest prompt as drawn, and full-width
+  // boxes follow it.
+  double promptWidth = 0;
+  for (Handle p : prompts) promptWidth = std::max(promptWidth, hg::extentOf(p)[2]);
+  if (promptWidth + 2 * kDefOffset > figWidth) {
+    figWidth = promptWidth + 2 * kDefOffset;
+    for (Handle edit : singleColumnBoxes) {
+      Value pos = hg::get(edit, "Position");
+      pos.setNumber(2, promptWidth);
+      hg::set(edit, "Position", pos);
     }
   }
   return std::max(figWidth, 2 * (kBtnWidth + kDefOffset) + kDefOffset);

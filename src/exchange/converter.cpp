@@ -55,7 +55,7 @@ std::optional<fs::path> converterProgram() {
   return at;
 }
 
-void runConverter(const Conversion& c) {
+ConversionEnd runConverter(const Conversion& c) {
   std::vector<std::string> args = {c.input.string(), c.output.string()};
   args.insert(args.end(), c.parameters.begin(), c.parameters.end());
   std::string line = c.program.string();
@@ -65,9 +65,14 @@ void runConverter(const Conversion& c) {
   std::unique_ptr<hg::ExternalProgram> converter =
       hg::startProgram({c.program, args, c.workingDir});
   while (!converter->finished()) {
+    if (c.cancelled && c.cancelled()) {
+      converter->stop();
+      return ConversionEnd::Stopped;
+    }
     hg::pause(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (converter->stopped()) return ConversionEnd::Stopped;
   const hg::ExitStatus status = converter->exitStatus();
   if (status.failed()) {
     std::string said = converter->errorOutput();
@@ -79,6 +84,7 @@ void runConverter(const Conversion& c) {
   std::error_code ec;
   if (!fs::is_regular_file(c.output, ec) || fs::file_size(c.output, ec) == 0)
     throw Error(c.program.filename().string() + " wrote no file");
+  return ConversionEnd::Done;
 }
 
 std::vector<std::string> converterProblem() {

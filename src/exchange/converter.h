@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,17 @@ struct Conversion {
   std::filesystem::path output;  // where the converter is to write, in the working folder
   std::vector<std::string> parameters;
   std::filesystem::path workingDir;
+  // Asked while the converter runs: true stops it (the user closed the wait bar).
+  std::function<bool()> cancelled;
 };
 
+enum class ConversionEnd { Done, Stopped };
+
 // Runs the converter and waits for it (events keep running), printing its argument list on the
-// console first. Throws Error with the reason when it cannot be started, exits with a failure,
-// or leaves no output.
-void runConverter(const Conversion& c);
+// console first. Gives Stopped when it was stopped before it ended, because `cancelled` said so
+// or the program is exiting; nothing is then to be reported. Throws Error with the reason when it
+// cannot be started, exits with a failure, or leaves no output.
+ConversionEnd runConverter(const Conversion& c);
 
 // The lines of the error dialog that tells why the configured converter cannot be used (none
 // configured: ERRORDXF2DWGNoEspecificado; not found: its name and ERRORDXF2DWGNoExiste), or an

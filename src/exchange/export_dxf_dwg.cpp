@@ -10,6 +10,7 @@
 #include "exchange/valid_chars.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
@@ -52,6 +53,11 @@ std::string symbolName(const std::string& name, const std::string& acadVersion) 
   return toDxfCodePage(valid);
 }
 
+bool mainWindowOpen() {
+  const hg::Handle fig = mainWindowState().fig;
+  return fig != hg::kRoot && hg::ishandle(fig);
+}
+
 void showError(const std::vector<std::string>& lines) {
   hg::uiwait(dialogs::errordlgMorvela(lines, texto("ERROR"), "modal"));
 }
@@ -92,6 +98,7 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
   const DxfScene scene = currentScene(dimensiones, params);
 
   std::vector<std::string> failure;
+  bool stopped = false;
   {
     std::unique_ptr<hg::WaitBar> bar =
         hg::standardDialogs().openWaitBar(0, texto("LEYENDAPORFAVORESPERE"));
@@ -101,20 +108,31 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
       if (!program) {
         writeDxfFile(dxffile, scene, progress);
       } else {
+        // The converter writes into a private folder: the target changes only when it succeeds.
         const PrivateFolder folder;
         const fs::path input = folder / "drawing.dxf";
         const fs::path output = folder / (dwg ? "converted.dwg" : "converted.dxf");
         writeDxfFile(input, scene, progress);
         converting = true;
-        runConverter({*program, input, output, converterArguments(params, dwg), folder.path()});
+        bar->offerCancel(texto("Cancelar"));
+        const Conversion conversion{*program,      input,
+                                    output,        converterArguments(params, dwg),
+                                    folder.path(), [&] { return bar->cancelled(); }};
+        stopped = runConverter(conversion) == ConversionEnd::Stopped;
         converting = false;
-        installFile(output, dxffile);
+        if (!stopped) installFile(output, dxffile);
       }
     } catch (const std::exception& e) {
       failure = {
           (converting ? texto("ERRORConversorFallo") : texto("ERRORalEscribirArchivo")) + dxffile,
           e.what()};
     }
+  }
+  // Once the program has exited nothing more is shown.
+  if (!mainWindowOpen()) return false;
+  if (stopped) {
+    informacion(replacedAll(texto("LEYENDAEXPORTACIONCANCELADA"), "DXF", dwg ? "DWG" : "DXF"));
+    return false;
   }
   if (!failure.empty()) {
     showError(failure);

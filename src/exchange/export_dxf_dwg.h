@@ -24,6 +24,9 @@ DxfScene currentScene(int dimensiones, const std::string& acadVersion);
 // LEYENDAEXPORTACIONEXITOSA with "DXF" replaced by the format, and true is returned. Failure (no
 // converter, a file that cannot be written, a converter that fails): no target file is made or
 // changed, the wait bar is closed, a modal error dialog tells why, and false is returned.
+// While the converter runs the wait bar offers to cancel: cancelling stops the converter, leaves
+// the target as it was, shows LEYENDAEXPORTACIONCANCELADA and returns false. When the program
+// exits meanwhile (its exit stops the converter), nothing more is shown.
 bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int dimensiones = 3,
                   const std::optional<std::string>& acadVersion = std::nullopt);
 

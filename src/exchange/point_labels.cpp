@@ -106,6 +106,8 @@ PointLabels::PointLabels(const std::function<void(double)>& progress) {
 }
 
 PointLabels::~PointLabels() {
+  // After the program's exit the drawing and its layer list are gone with the main window.
+  if (!hg::ishandle(mainWindowState().ax) || !hg::ishandle(mainWindowState().fig)) return;
   try {
     hg::deleteObjects(hg::findall(mainWindowState().ax, hg::Query().tag(kLabelTag)));
     std::vector<std::string> names = layerNames();

@@ -160,24 +160,26 @@ UndoLists redo(UndoLists l) {
   }
 }
 
+UndoButtonTags followUndoButtons(const UndoLists& l) {
+  const bool canUndo = !l.undoList.empty() && !onlyFloor(l);
+  const bool canRedo =
+      l.undoList.size() < l.redoList.size() && !l.redoList[l.undoList.size()].isEmpty();
+  UndoButtonTags tags;
+  tags.undo = canUndo ? tipOf(l.undoList.back()) : "INFOnadaParaDeshacer";
+  tags.redo = canRedo ? tipOf(l.redoList[l.undoList.size()]) : "INFOnadaParaRehacer";
+  setIfAlive(undoState().BTNUndo, {{"Enable", canUndo ? "on" : "off"}, {"Tag", tags.undo}});
+  setIfAlive(undoState().BTNRedo, {{"Enable", canRedo ? "on" : "off"}, {"Tag", tags.redo}});
+  return tags;
+}
+
 UndoLists undoListEQUALredoList(UndoLists l) {
   l.redoList.resize(l.undoList.size());
-  const std::string tip = l.undoList.empty() ? std::string() : tipOf(l.undoList.back());
-  setIfAlive(undoState().BTNUndo, {{"Enable", "on"}, {"Tag", tip}});
-  setLetreritoText(texto(tip));
-  setIfAlive(undoState().BTNRedo, {{"Tag", "INFOnadaParaRehacer"}, {"Enable", "off"}});
+  setLetreritoText(texto(followUndoButtons(l).undo));
   return l;
 }
 
 UndoLists updateBTNundoRedo(UndoLists l) {
-  const std::string undoTip = onlyFloor(l) ? "INFOnadaParaDeshacer" : tipOf(l.undoList.back());
-  setIfAlive(undoState().BTNUndo, {{"Enable", "on"}, {"Tag", undoTip}});
-  setLetreritoText(texto(undoTip));
-  if (l.undoList.size() < l.redoList.size())
-    setIfAlive(undoState().BTNRedo,
-               {{"Enable", "on"}, {"Tag", tipOf(l.redoList[l.undoList.size()])}});
-  if (l.undoList.size() == l.redoList.size())
-    setIfAlive(undoState().BTNRedo, {{"Enable", "on"}, {"Tag", "INFOnadaParaRehacer"}});
+  setLetreritoText(texto(followUndoButtons(l).undo));
   return l;
 }
 
@@ -212,8 +214,7 @@ void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
 
 void resetUndoLists() {
   storeUndoLists(UndoLists{});
-  setIfAlive(undoState().BTNRedo, {{"Enable", "off"}, {"Tag", "INFOnadaParaRehacer"}});
-  setIfAlive(undoState().BTNUndo, {{"Enable", "off"}, {"Tag", "INFOnadaParaDeshacer"}});
+  followUndoButtons(programUndoLists());
 }
 
 }  // namespace calvian

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,19 @@ UndoLists undo(UndoLists lists);
 // A group whose objects are all gone is passed over in the same way.
 UndoLists redo(UndoLists lists);
 
-// After a push: cuts redoList to the length of undoList (nothing is left to redo), then shows the
-// new entry's tip on the Undo button and in the tooltip and disables the Redo button.
+// The Undo and Redo buttons follow the lists: each is enabled exactly when there is something to
+// undo (an entry above the floor) or to redo (an entry at the position after the last undo
+// entry), and its tag is that entry's tip, else "INFOnadaParaDeshacer" / "INFOnadaParaRehacer".
+// Returns the two tags.
+struct UndoButtonTags {
+  std::string undo, redo;
+};
+UndoButtonTags followUndoButtons(const UndoLists& lists);
+
+// After a push: cuts redoList to the length of undoList (nothing is left to redo), then brings
+// the buttons up to date and shows the new entry's tip in the tooltip.
 UndoLists undoListEQUALredoList(UndoLists lists);
-// Brings both buttons and the tooltip up to date with the lists.
+// Brings both buttons up to date with the lists and shows the Undo tip in the tooltip.
 UndoLists updateBTNundoRedo(UndoLists lists);
 
 // The push protocol of every recording action: appends the pairs (undo entry, redo entry) to the

@@ -106,5 +106,18 @@ TEST_F(MainWindowTest, UndoAndRedoActionsUpdateButtonsAndTooltip) {
   EXPECT_EQ(s.redoList.size(), 1u);
 }
 
+TEST_F(MainWindowTest, UndoAndRedoWithEmptyListsLeaveBothButtonsDisabled) {
+  const ProgramState& s = programState();
+  hg::mouseMotion(fig(), 5, 5);
+  for (const char* action : {"deshacer", "rehacer", "deshacer"}) {
+    k72(action);
+    EXPECT_EQ(hg::get(s.BTNUndo, "Enable").str(), "off") << action;
+    EXPECT_EQ(hg::tagOf(s.BTNUndo), "INFOnadaParaDeshacer") << action;
+    EXPECT_EQ(hg::get(s.BTNRedo, "Enable").str(), "off") << action;
+    EXPECT_EQ(hg::tagOf(s.BTNRedo), "INFOnadaParaRehacer") << action;
+  }
+  EXPECT_FALSE(s.DebeGuardar);
+}
+
 }  // namespace
 }  // namespace calvian

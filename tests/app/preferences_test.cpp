@@ -125,26 +125,48 @@ TEST_F(PreferencesTest, CompletionFillsOnlyMissingFieldsInTableOrder) {
     EXPECT_EQ(r.field(f).number(0), 1) << f;
 }
 
-TEST_F(PreferencesTest, ANewRecordHasEveryDefaultAndAFoundConverterIsLeftAlone) {
+TEST_F(PreferencesTest, ANewRecordHasEveryDefaultAndTakesAConverterFoundOnThePath) {
   converterThere = true;
   Value r = Value::structure();
   r.setField("Idioma", Value("EN"));
   completePreferences(r, ctx);
   const auto defaults = preferenceDefaults(ctx);
-  // Idioma first (the language question made it), then the table in order, then the list.
-  ASSERT_EQ(r.fieldNames().size(), defaults.size() + 1);
+  // Idioma first (the language question made it), then the table in order, then the list and
+  // the converter found on the command path.
+  ASSERT_EQ(r.fieldNames().size(), defaults.size() + 3);
   for (std::size_t i = 0; i + 1 < defaults.size(); ++i)
     EXPECT_EQ(r.fieldNames()[i + 1], defaults[i].name);
-  EXPECT_EQ(r.fieldNames().back(), "UltimosArchivos");
+  EXPECT_EQ(r.fieldNames()[defaults.size()], "UltimosArchivos");
   EXPECT_EQ(r.field("UltimosArchivos").numel(), 10u);
-  EXPECT_FALSE(r.hasField("DXF2DWG"));
+  EXPECT_EQ(r.field("DXF2DWG").str(), "dconvertcon");
+  EXPECT_EQ(r.field("DXF2DWGparameters").str(), " -acad14 -dwg");
   EXPECT_EQ(r.field("ScreenSize").number(0), kScreen);
   EXPECT_EQ(r.field("POSfig"), Value::row({0.1, 0.1, 0.8, 0.8}));
+}
 
-  Value kept = stored(kScreen);
-  kept.setField("DXF2DWG", Value("myconv"));
-  completePreferences(kept, ctx);
-  EXPECT_EQ(kept.field("DXF2DWG").str(), "myconv");
+TEST_F(PreferencesTest, AFoundConverterNeverReplacesTheUsersChoice) {
+  converterThere = true;
+  struct Case {
+    const char* what;
+    Value program;  // empty value: no field
+    Value parameters;
+    std::string wantProgram, wantParameters;
+  };
+  const Case cases[] = {
+      {"chosen", Value("myconv"), Value(" -acad15 -dxf"), "myconv", " -acad15 -dxf"},
+      {"chosen, no parameters", Value("/opt/conv"), Value(), "/opt/conv", " -acad14 -dwg"},
+      {"emptied", Value(""), Value(""), "dconvertcon", ""},
+      {"none", Value(), Value(), "dconvertcon", " -acad14 -dwg"},
+  };
+  for (const Case& c : cases) {
+    Value r = stored(kScreen);
+    if (!c.program.isEmpty() || c.program.isChar()) r.setField("DXF2DWG", c.program);
+    if (!c.parameters.isEmpty() || c.parameters.isChar())
+      r.setField("DXF2DWGparameters", c.parameters);
+    completePreferences(r, ctx);
+    EXPECT_EQ(r.field("DXF2DWG").str(), c.wantProgram) << c.what;
+    EXPECT_EQ(r.field("DXF2DWGparameters").str(), c.wantParameters) << c.what;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST_F(StartupTest, FirstStartAsksForTheLanguageAndWritesTheDefaults) {
   EXPECT_EQ(saved.field("POSfig"), Value::row({0.1, 0.1, 0.8, 0.8}));
   EXPECT_EQ(saved.field("UltimosArchivos").numel(), 10u);
   EXPECT_EQ(title(), "Calvian - [Sin título]");
+  EXPECT_EQ(dialogs.language(), "ES");  // the window system's own dialogs too
 
   ASSERT_GE(console.size(), 3u);
   EXPECT_EQ(console.front(), "En k72 action es \"start\"");

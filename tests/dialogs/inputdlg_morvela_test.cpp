@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "platform/graphics/text_extent.h"
 
 namespace calvian::dialogs {
 namespace {
@@ -90,6 +91,42 @@ TEST_F(Inputdlg, ANarrowTwoColumnFormNarrowsTheWindowButNotBelowTheButtons) {
   user.press("OK");
   inputdlgMorvela("Cota", "T");
   EXPECT_NEAR(width, 300, 1e-9);
+}
+
+TEST_F(Inputdlg, LongPromptsWidenTheWindowInsteadOfBeingCutOff) {
+  struct Case {
+    const char* language;
+    std::vector<std::string> prompts;
+  };
+  const Case cases[] = {
+      {"English",
+       {"DXF/DWG converter program (on the command path, or its full path)",
+        "Converter parameters (for example -acad14 -dwg)"}},
+      {"Spanish",
+       {"Programa conversor DXF/DWG (en la ruta de comandos, o su ruta completa)",
+        "Parámetros del conversor (por ejemplo -acad14 -dwg)"}},
+  };
+  for (const Case& c : cases) {
+    double window = 0, widestRight = 0, boxWidth = 0;
+    user.then("measure", [&] {
+      const hg::Handle w = windowNamed("Conversor");
+      hg::set(w, "Units", "points");
+      window = hg::get(w, "Position").number(2);
+      for (const char* tag : {"Prompt1", "Prompt2"}) {
+        const hg::Handle p = tagged(tag);
+        hg::set(p, "Units", "points");
+        const auto box = hg::extentOf(p);
+        widestRight = std::max(widestRight, box[0] + box[2]);
+      }
+      const hg::Handle e = tagged("Edit1");
+      hg::set(e, "Units", "points");
+      boxWidth = hg::get(e, "Position").number(2);
+    });
+    user.press("Cancel");
+    inputdlgMorvela(c.prompts, "Conversor", 1, {"", ""});
+    EXPECT_LE(widestRight, window - 4) << c.language;
+    EXPECT_GE(boxWidth, widestRight - 5 - 1e-9) << c.language;
+  }
 }
 
 TEST_F(Inputdlg, BadArgumentsFailAndLeaveNoWindow) {

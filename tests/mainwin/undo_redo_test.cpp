@@ -22,8 +22,9 @@ class UndoRedoTest : public test::ProgramTest {
     s.BTNUndo = hg::create(hg::Type::Uicontrol, s.fig, {{"Tag", "INFOnadaParaDeshacer"}});
     s.BTNRedo = hg::create(hg::Type::Uicontrol, s.fig, {{"Tag", "INFOnadaParaRehacer"}});
     for (int i = 0; i < 3; ++i)
-      lines.push_back(hg::create(hg::Type::Line, s.ax,
-                                 {{"XData", Value::row({0, 1})}, {"YData", Value::row({double(i), double(i)})}}));
+      lines.push_back(hg::create(
+          hg::Type::Line, s.ax,
+          {{"XData", Value::row({0, 1})}, {"YData", Value::row({double(i), double(i)})}}));
   }
 
   // The pair of a selection change of one object: undo deselects, redo selects.
@@ -156,13 +157,22 @@ TEST_F(UndoRedoTest, ButtonsFollowTheLists) {
   l = updateBTNundoRedo(l);
   const ProgramState& s = programState();
   EXPECT_EQ(tag(s.BTNUndo), "INFOnadaParaDeshacer");
+  EXPECT_EQ(enable(s.BTNUndo), "off");
   EXPECT_EQ(tag(s.BTNRedo), "INFOnadaParaRehacer");
+  EXPECT_EQ(enable(s.BTNRedo), "off");
   recordUndo({selection(lines[0])});
+  EXPECT_EQ(enable(s.BTNUndo), "on");
   press(true);
   storeUndoLists(updateBTNundoRedo(programUndoLists()));
   EXPECT_EQ(tag(s.BTNUndo), "INFOnadaParaDeshacer");
+  EXPECT_EQ(enable(s.BTNUndo), "off");
   EXPECT_EQ(tag(s.BTNRedo), "REDOseleccionar");
   EXPECT_EQ(enable(s.BTNRedo), "on");
+  press(false);
+  storeUndoLists(updateBTNundoRedo(programUndoLists()));
+  EXPECT_EQ(enable(s.BTNUndo), "on");
+  EXPECT_EQ(tag(s.BTNRedo), "INFOnadaParaRehacer");
+  EXPECT_EQ(enable(s.BTNRedo), "off");
   resetUndoLists();
   EXPECT_EQ(s.undoList.size(), 1u);
   EXPECT_EQ(enable(s.BTNUndo), "off");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/value/error.h"
@@ -62,6 +64,65 @@ TEST(ExternalProgram, AChattyProgramDoesNotBlockOnItsErrorStream) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(p->finished());
   EXPECT_EQ(p->errorOutput().size(), 64u * 1024u);
+}
+
+// Whether the process named in the file has ended (gone, or a zombie left to the system).
+bool ended(const std::filesystem::path& pidFile) {
+  std::ifstream in(pidFile);
+  int pid = 0;
+  in >> pid;
+  if (pid <= 0) return false;
+  for (int k = 0; k < 200; ++k) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos && line.substr(close + 2, 1) == "Z") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Waits (at most ten seconds) until the file exists.
+bool appears(const std::filesystem::path& file) {
+  for (int k = 0; k < 2000 && !std::filesystem::exists(file); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return std::filesystem::exists(file);
+}
+
+TEST(ExternalProgram, StoppingEndsTheProgramAndWhatItStarted) {
+  remote::test::RemoteSandbox sandbox;
+  const std::filesystem::path dir = sandbox.exchange();
+  auto p = shell("sleep 600 & echo $! > child.tmp; mv child.tmp child; wait", {}, dir);
+  ASSERT_TRUE(appears(dir / "child"));
+  EXPECT_FALSE(p->finished());
+  p->stop();
+  EXPECT_TRUE(p->finished());
+  EXPECT_TRUE(p->stopped());
+  EXPECT_EQ(p->exitStatus().signal, 15);
+  EXPECT_TRUE(ended(dir / "child"));
+
+  // A program that ended by itself is not stopped.
+  auto quick = shell("exit 0");
+  waitForEnd(*quick);
+  quick->stop();
+  EXPECT_FALSE(quick->stopped());
+  EXPECT_EQ(quick->exitStatus().code, 0);
+}
+
+TEST(ExternalProgram, StoppingAllEndsEveryProgramStillRunningLetGoOrNot) {
+  remote::test::RemoteSandbox sandbox;
+  const std::filesystem::path dir = sandbox.exchange();
+  auto kept = shell("echo $$ > kept.tmp; mv kept.tmp kept; sleep 600", {}, dir);
+  auto letGo = shell("echo $$ > gone.tmp; mv gone.tmp gone; exec sleep 600", {}, dir);
+  ASSERT_TRUE(appears(dir / "kept"));
+  ASSERT_TRUE(appears(dir / "gone"));
+  letGo.reset();  // dropped while it runs
+  stopAllPrograms();
+  EXPECT_TRUE(kept->finished());
+  EXPECT_TRUE(kept->stopped());
+  EXPECT_TRUE(ended(dir / "kept"));
+  EXPECT_TRUE(ended(dir / "gone"));
 }
 
 TEST(ExternalProgram, WhatCannotBeStartedThrows) {

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -47,11 +49,40 @@ void reapStrayChildren() {
   });
 }
 
+// Ends the process group led by our child `pid`: asks it to end, forces what is left after half
+// a second, and returns the leader's wait status. The leader is reaped last, so its number
+// cannot name another group meanwhile.
+int endProcessGroup(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  for (int k = 0; k < 50; ++k) {
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+class PosixProgram;
+
+// The programs started and not yet let go.
+std::vector<PosixProgram*>& livePrograms() {
+  static std::vector<PosixProgram*> programs;
+  return programs;
+}
+
 class PosixProgram : public ExternalProgram {
  public:
-  PosixProgram(pid_t pid, int errorPipe) : pid_(pid), errorPipe_(errorPipe) {}
+  PosixProgram(pid_t pid, int errorPipe) : pid_(pid), errorPipe_(errorPipe) {
+    livePrograms().push_back(this);
+  }
 
   ~PosixProgram() override {
+    std::erase(livePrograms(), this);
     // A program that has just announced its result is usually about to exit: give it a moment
     // before leaving it to be reaped later.
     for (int k = 0; k < 100 && !finished(); ++k)
@@ -60,15 +91,22 @@ class PosixProgram : public ExternalProgram {
     if (errorPipe_ >= 0) ::close(errorPipe_);
   }
 
+  void stop() override {
+    if (finished()) return;
+    stopped_ = true;
+    record(endProcessGroup(pid_));
+    drainErrorPipe();
+  }
+
+  bool stopped() const override { return stopped_; }
+
   bool finished() override {
     drainErrorPipe();
     if (reaped_) return true;
     int status = 0;
     const pid_t done = ::waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
-      reaped_ = true;
-      if (WIFEXITED(status)) status_.code = WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) status_.signal = WTERMSIG(status);
+      record(status);
       drainErrorPipe();
     } else if (done < 0 && errno == ECHILD) {
       // Reaped by someone else: its status is lost.
@@ -86,6 +124,12 @@ class PosixProgram : public ExternalProgram {
   }
 
  private:
+  void record(int status) {
+    reaped_ = true;
+    if (WIFEXITED(status)) status_.code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) status_.signal = WTERMSIG(status);
+  }
+
   void drainErrorPipe() {
     if (errorPipe_ < 0) return;
     char buffer[4096];
@@ -108,6 +152,7 @@ class PosixProgram : public ExternalProgram {
   pid_t pid_;
   int errorPipe_;
   bool reaped_ = false;
+  bool stopped_ = false;
   ExitStatus status_;
   std::string errors_;
 };
@@ -135,6 +180,10 @@ std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start) {
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
   if (!start.workingDir.empty())
     posix_spawn_file_actions_addchdir_np(&actions, start.workingDir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
 
   std::vector<std::string> words;
   words.push_back(start.program.string());
@@ -145,8 +194,9 @@ std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start) {
 
   pid_t pid = 0;
   const int failure =
-      ::posix_spawn(&pid, start.program.c_str(), &actions, nullptr, argv.data(), environ);
+      ::posix_spawn(&pid, start.program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(pipeEnds[1]);
   if (failure != 0) {
     ::close(pipeEnds[0]);
@@ -159,6 +209,12 @@ std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start) {
 std::unique_ptr<ExternalProgram> startProgram(const ProgramStart& start) {
   if (const ProgramLauncher& launcher = installedLauncher()) return launcher(start);
   return startPosixProgram(start);
+}
+
+void stopAllPrograms() {
+  for (PosixProgram* program : std::vector<PosixProgram*>(livePrograms())) program->stop();
+  for (pid_t pid : strayChildren()) endProcessGroup(pid);
+  strayChildren().clear();
 }
 
 void installProgramLauncher(ProgramLauncher launcher) {

@@ -43,6 +43,10 @@ class ExternalProgram {
   virtual ExitStatus exitStatus() const = 0;
   // What it has written to its error stream so far (the last 64 KiB at most).
   virtual std::string errorOutput() = 0;
+  // Ends the program and whatever it started itself, and waits until it has ended.
+  virtual void stop() {}
+  // Whether stop() ended it (a program that ended on its own before is not stopped).
+  virtual bool stopped() const { return false; }
 };
 
 // Starts a program; throws calvian::Error naming the program when it cannot be started (a
@@ -55,7 +59,12 @@ using ProgramLauncher = std::function<std::unique_ptr<ExternalProgram>(const Pro
 void installProgramLauncher(ProgramLauncher launcher);
 
 // The POSIX launcher itself: standard input and output on /dev/null, the error stream through a
-// pipe.
+// pipe. Each program runs in a process group of its own, so stopping it also ends the programs it
+// started.
 std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start);
+
+// Stops every program the POSIX launcher started that is still running, those already let go
+// included. The program's exit calls it, so nothing it started outlives it.
+void stopAllPrograms();
 
 }  // namespace calvian::hg

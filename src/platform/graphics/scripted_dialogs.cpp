@@ -22,6 +22,8 @@ class RecordingWaitBar : public WaitBar {
     record_->fractions.push_back(std::clamp(fraction, 0.0, 1.0));
   }
   void setMessage(const std::string& message) override { record_->message = message; }
+  void offerCancel(const std::string& buttonText) override { record_->cancelButton = buttonText; }
+  bool cancelled() const override { return record_->cancelled; }
 
  private:
   std::shared_ptr<ScriptedDialogs::WaitBarRecord> record_;
@@ -132,6 +134,11 @@ std::unique_ptr<WaitBar> ScriptedDialogs::openWaitBar(double fraction, const std
   record->fractions.push_back(std::clamp(fraction, 0.0, 1.0));
   waitBars_.push_back(record);
   return std::make_unique<RecordingWaitBar>(record);
+}
+
+void ScriptedDialogs::closeOpenWaitBars() {
+  for (const std::shared_ptr<WaitBarRecord>& bar : waitBars_)
+    if (bar->open && !bar->cancelButton.empty()) bar->cancelled = true;
 }
 
 }  // namespace calvian::hg

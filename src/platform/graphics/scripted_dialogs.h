@@ -41,6 +41,8 @@ class ScriptedDialogs : public StandardDialogs {
   void setBrowserWorks(bool works) { browserWorks_ = works; }
 
   std::size_t pending() const { return answers_.size(); }
+  // The language the program last asked the dialogs to speak ("" before it asks).
+  const std::string& language() const { return language_; }
 
   // What the program asked, in order: "open file: <title>", "save file: <title>",
   // "colour: <title>", "font: <title>".
@@ -57,9 +59,13 @@ class ScriptedDialogs : public StandardDialogs {
     std::string message;
     std::vector<double> fractions;  // the first is the fraction it opened with
     bool open = true;
+    std::string cancelButton;  // the text of its cancel button, once it offers one
+    bool cancelled = false;    // the user closed it
   };
   std::size_t waitBarCount() const { return waitBars_.size(); }
   const WaitBarRecord& waitBar(std::size_t i) const { return *waitBars_.at(i); }
+  // The user closes every wait bar open now (a bar that offers no cancel stays open).
+  void closeOpenWaitBars();
 
   std::optional<FileChoice> openFile(const FileRequest& request) override;
   std::optional<FileChoice> saveFile(const FileRequest& request) override;
@@ -71,6 +77,7 @@ class ScriptedDialogs : public StandardDialogs {
   bool openInBrowser(const std::string& address) override;
   std::unique_ptr<WaitBar> openWaitBar(double fraction, const std::string& message) override;
   bool copyFigureToClipboard(Handle figure) override;
+  void useLanguage(const std::string& code) override { language_ = code; }
 
  private:
   enum class Kind { File, Color, Font, Cancel };
@@ -88,6 +95,7 @@ class ScriptedDialogs : public StandardDialogs {
   std::vector<std::shared_ptr<WaitBarRecord>> waitBars_;
   std::vector<std::string> families_;
   bool browserWorks_ = true;
+  std::string language_;
   StandardDialogs* previous_ = nullptr;
 
   // The next answer for a dialog of this kind; nullopt when it is a cancel.

@@ -109,6 +109,19 @@ ScriptedUser& ScriptedUser::then(std::string description, std::function<void()> 
   return *this;
 }
 
+ScriptedUser& ScriptedUser::whileWorking(std::string description, std::function<void()> action) {
+  whileWorking_.push_back({std::move(description), std::move(action)});
+  return *this;
+}
+
+void ScriptedUser::runWhileWorking() {
+  if (whileWorking_.empty()) return;
+  Action next = std::move(whileWorking_.front());
+  whileWorking_.pop_front();
+  done_.push_back(next.description);
+  next.run();
+}
+
 void ScriptedUser::waitUntil(const std::function<bool()>& finished, std::string_view what) {
   while (!finished()) {
     if (actions_.empty())

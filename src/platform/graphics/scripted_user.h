@@ -14,7 +14,8 @@ namespace calvian::hg {
 // waitfor, ginput), until the wait is over. A wait that finds nothing left to do throws
 // WaitNotScripted instead of hanging, and that failure is not swallowed by callbacks.
 // Controls, axes and windows are found by Tag (windows also by Name) among all objects, hidden
-// ones included, newest window first. pause and drawnow return at once.
+// ones included, newest window first. pause and drawnow return at once; a pause first runs
+// the next action queued with whileWorking, if any.
 //
 //   hg::ScriptedUser user;
 //   user.type("edit1", "12.5").press("pushbutton1");
@@ -40,6 +41,9 @@ class ScriptedUser : public EventLoop {
   ScriptedUser& key(std::string character, std::string keyName, Modifiers mods = {});
   // Anything else.
   ScriptedUser& then(std::string description, std::function<void()> action);
+  // An action run by the next pause instead of a wait: what the user does while the
+  // program works with events running (closes a wait bar, exits).
+  ScriptedUser& whileWorking(std::string description, std::function<void()> action);
 
   std::size_t pending() const { return actions_.size(); }
   // The descriptions of the actions run so far.
@@ -48,7 +52,10 @@ class ScriptedUser : public EventLoop {
 
   void processEvents() override {}
   void waitUntil(const std::function<bool()>& finished, std::string_view what) override;
-  void pause(double) override { ++pauses_; }
+  void pause(double) override {
+    ++pauses_;
+    runWhileWorking();
+  }
   void drawnow() override {}
 
  private:
@@ -56,7 +63,10 @@ class ScriptedUser : public EventLoop {
     std::string description;
     std::function<void()> run;
   };
+  void runWhileWorking();
+
   std::deque<Action> actions_;
+  std::deque<Action> whileWorking_;
   std::vector<std::string> done_;
   int pauses_ = 0;
   EventLoop* previous_ = nullptr;

@@ -22,6 +22,8 @@ class SilentWaitBar : public WaitBar {
  public:
   void update(double) override {}
   void setMessage(const std::string&) override {}
+  void offerCancel(const std::string&) override {}
+  bool cancelled() const override { return false; }
 };
 
 StandardDialogs*& installed() {
@@ -75,6 +77,8 @@ std::optional<FontChoice> StandardDialogs::chooseFont(const FontChoice&, const s
 std::vector<std::string> StandardDialogs::fontFamilies() {
   return {};
 }
+
+void StandardDialogs::useLanguage(const std::string&) {}
 
 bool StandardDialogs::openInBrowser(const std::string&) {
   return false;

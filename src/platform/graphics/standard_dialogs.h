@@ -68,6 +68,11 @@ class WaitBar {
   // The fraction done, from 0 to 1 (clamped).
   virtual void update(double fraction) = 0;
   virtual void setMessage(const std::string& message) = 0;
+  // From here on the user may stop the work: the bar shows a button with this text, and its close
+  // box stops the work too. Before, the bar cannot be closed.
+  virtual void offerCancel(const std::string& buttonText) = 0;
+  // Whether the user has asked to stop since offerCancel.
+  virtual bool cancelled() const = 0;
 };
 
 class StandardDialogs {
@@ -85,6 +90,10 @@ class StandardDialogs {
   virtual std::optional<FontChoice> chooseFont(const FontChoice& initial, const std::string& title);
   // The font families installed on the computer.
   virtual std::vector<std::string> fontFamilies();
+  // The dialogs of the window system itself (file, colour and font dialogs, their buttons) speak
+  // the program's language from now on: a language code such as "ES". English, or a language
+  // the window system has no texts for, gives its own English texts.
+  virtual void useLanguage(const std::string& code);
   // Opens a web address or a local file (an HTML page) in the web browser; false when it could
   // not be started.
   virtual bool openInBrowser(const std::string& address);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,26 @@ std::unique_ptr<hg::WaitBar> QtStandardDialogs::openWaitBar(double fraction,
 
 bool QtStandardDialogs::copyFigureToClipboard(hg::Handle figure) {
   return qt::copyFigureToClipboard(figure);
+}
+
+QtStandardDialogs::QtStandardDialogs() = default;
+
+QtStandardDialogs::~QtStandardDialogs() {
+  useLanguage("EN");
+}
+
+void QtStandardDialogs::useLanguage(const std::string& code) {
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+  }
+  const QString language = QString::fromStdString(code).toLower();
+  if (language.isEmpty() || language == "en") return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.get());
+  translator_ = std::move(translator);
 }
 
 }  // namespace calvian::qt

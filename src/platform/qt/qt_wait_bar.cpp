@@ -1,6 +1,8 @@
 #include "platform/qt/qt_wait_bar.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,24 @@ int stepOf(double fraction) {
   return static_cast<int>(std::lround(std::min(fraction, 1.0) * kSteps));
 }
 
+// Keeps the bar open while the work cannot be stopped: its close box and Escape do nothing.
+class CloseGuard : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 QtWaitBar::QtWaitBar(double fraction, const std::string& message) {
@@ -25,6 +45,8 @@ QtWaitBar::QtWaitBar(double fraction, const std::string& message) {
   dialog_->setAutoReset(false);
   dialog_->setMinimumDuration(0);
   dialog_->setWindowModality(Qt::NonModal);
+  closeGuard_ = new CloseGuard(dialog_);
+  dialog_->installEventFilter(closeGuard_);
   dialog_->setValue(stepOf(fraction));
   dialog_->show();
   bringUpToDate();
@@ -47,6 +69,17 @@ void QtWaitBar::setMessage(const std::string& message) {
   if (!dialog_) return;
   dialog_->setLabelText(QString::fromStdString(message));
   bringUpToDate();
+}
+
+void QtWaitBar::offerCancel(const std::string& buttonText) {
+  if (!dialog_) return;
+  dialog_->removeEventFilter(closeGuard_);
+  dialog_->setCancelButtonText(QString::fromStdString(buttonText));
+  bringUpToDate();
+}
+
+bool QtWaitBar::cancelled() const {
+  return !dialog_ || dialog_->wasCanceled();
 }
 
 // Shows the change without taking user input: the work that opened the bar is still running.

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -156,6 +158,62 @@ TEST_F(DialogsTest, TheWaitBarShowsTheFractionDone) {
   bar.reset();
   settle();
   EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(DialogsTest, TheWaitBarClosesOnlyOnceItOffersToCancel) {
+  std::unique_ptr<hg::WaitBar> bar = hg::standardDialogs().openWaitBar(0.99, "Please wait");
+  QPointer<QProgressDialog> dialog = dynamic_cast<QtWaitBar*>(bar.get())->dialog();
+  EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr);
+  dialog->close();  // the close box
+  settle();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(bar->cancelled());
+
+  bar->offerCancel("Cancelar");
+  auto* button = dialog->findChild<QPushButton*>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "Cancelar");
+  EXPECT_FALSE(bar->cancelled());
+  dialog->close();
+  settle();
+  EXPECT_TRUE(bar->cancelled());
+  EXPECT_FALSE(dialog->isVisible());
+
+  std::unique_ptr<hg::WaitBar> other = hg::standardDialogs().openWaitBar(0.5, "Please wait");
+  other->offerCancel("Cancel");
+  dynamic_cast<QtWaitBar*>(other.get())->dialog()->findChild<QPushButton*>()->click();
+  settle();
+  EXPECT_TRUE(other->cancelled());
+}
+
+TEST_F(DialogsTest, TheFileDialogSpeaksTheProgramsLanguage) {
+  struct Shown {
+    std::string lookIn, fileName, cancel;
+  };
+  auto showOpenDialog = [&] {
+    Shown shown;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+      if (auto* l = d->findChild<QLabel*>("lookInLabel")) shown.lookIn = l->text().toStdString();
+      if (auto* l = d->findChild<QLabel*>("fileNameLabel"))
+        shown.fileName = l->text().toStdString();
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text().contains("ancel")) shown.cancel = b->text().toStdString();
+      d->reject();
+    });
+    hg::standardDialogs().openFile(request("Open a job"));
+    return shown;
+  };
+  hg::standardDialogs().useLanguage("ES");
+  const Shown spanish = showOpenDialog();
+  EXPECT_EQ(spanish.lookIn, "Ver en:");
+  EXPECT_EQ(spanish.fileName, "&Nombre de fichero:");
+  EXPECT_EQ(spanish.cancel, "Cancelar");
+
+  hg::standardDialogs().useLanguage("EN");
+  const Shown english = showOpenDialog();
+  EXPECT_EQ(english.lookIn, "Look in:");
+  EXPECT_EQ(english.fileName, "File &name:");
+  EXPECT_EQ(english.cancel, "Cancel");
 }
 
 TEST_F(DialogsTest, AFigureIsCopiedToTheClipboardAsAPicture) {
