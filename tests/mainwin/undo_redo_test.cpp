@@ -22,8 +22,9 @@ class UndoRedoTest : public test::ProgramTest {
     s.BTNUndo = hg::create(hg::Type::Uicontrol, s.fig, {{"Tag", "INFOnadaParaDeshacer"}});
     s.BTNRedo = hg::create(hg::Type::Uicontrol, s.fig, {{"Tag", "INFOnadaParaRehacer"}});
     for (int i = 0; i < 3; ++i)
-      lines.push_back(hg::create(hg::Type::Line, s.ax,
-                                 {{"XData", Value::row({0, 1})}, {"YData", Value::row({double(i), double(i)})}}));
+      lines.push_back(hg::create(
+          hg::Type::Line, s.ax,
+          {{"XData", Value::row({0, 1})}, {"YData", Value::row({double(i), double(i)})}}));
   }
 
   // The pair of a selection change of one object: undo deselects, redo selects.
@@ -74,6 +75,30 @@ TEST_F(UndoRedoTest, AGroupIsUndoneAndRedoneAsOne) {
   for (hg::Handle h : lines) EXPECT_EQ(selected(h), "on");
   press(false);  // nothing left to redo
   EXPECT_EQ(s.undoList.size(), 4u);
+}
+
+// One action that moved the same line three times, step by step: only undoing from the last
+// step back and redoing from the first step on brings back each end state.
+TEST_F(UndoRedoTest, AGroupWhoseEntriesTouchOneObjectIsWalkedInOrder) {
+  const auto geometry = [&](double from, double to) {
+    Value u = Value::structure(), r = Value::structure();
+    u.setField("handles", Value(lines[0]));
+    u.setField("xdata", Value::row({0, from}));
+    u.setField("tip", Value("UNDOajustarLargo"));
+    r.setField("handles", Value(lines[0]));
+    r.setField("xdata", Value::row({0, to}));
+    r.setField("tip", Value("REDOajustarLargo"));
+    return std::pair{u, r};
+  };
+  const auto end = [&] { return hg::get(lines[0], "XData").toVector().back(); };
+  hg::set(lines[0], "XData", Value::row({0, 4}));
+  recordUndo({geometry(1, 2), geometry(2, 3), geometry(3, 4)});
+  press(true);
+  EXPECT_EQ(end(), 1);
+  press(false);
+  EXPECT_EQ(end(), 4);
+  press(true);
+  EXPECT_EQ(end(), 1);
 }
 
 TEST_F(UndoRedoTest, ASingleEntryAfterAGroupIsUndoneByItself) {
