@@ -7,7 +7,8 @@
 namespace calvian::calc {
 
 // The contour and terrain-grid helper: contour lines of the surface of the request's method,
-// clipped to the model area, their levels, and the terrain grid. Answer blocks, in order: cs
+// clipped to the model area, their levels, and the terrain grid. "TIN" lines are traced on the
+// triangles of the data, exactly and whatever the detail; the other methods' on the grid. Answer blocks, in order: cs
 // (contour matrix), cnivel (1 × k levels present in cs), the terrain grid; for "KRIGEADO" also
 // Csigma and errlevel (contours of the kriging standard error and their levels) and the slope
 // arrows' bodies, heads and markers.
