@@ -17,10 +17,11 @@ TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod
     auto cubic = std::make_unique<num::CubicInterpolant>(*triangulation_, merged.z);
     cubic_ = cubic.get();
     kernel_ = std::move(cubic);
-  } else if (method == SurfaceMethod::Linear)
+  } else if (method == SurfaceMethod::Linear) {
     kernel_ = std::make_unique<num::LinearInterpolant>(*triangulation_, merged.z);
-  else
+  } else {
     throw Error("a triangulated surface is linear or cubic");
+  }
   nearest_ = std::make_unique<num::NearestInterpolant>(merged.x, merged.y, merged.z);
   border_ = std::make_unique<HullBorder>(*triangulation_);
 }
