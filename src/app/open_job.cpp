@@ -29,6 +29,7 @@
 #include "platform/graphics/waits.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "terrain/variogram_record.h"
 
 namespace calvian {
 namespace {
@@ -179,7 +180,7 @@ Value defaultVariograma() {
   Value v = Value::structure();
   v.setField("Sill", Value(1.0));
   v.setField("Range", Value(1.0));
-  v.setField("r", Value(0.0));
+  v.setField("r", Value(terrain::kDefaultVariogramR));
   v.setField("b", Value(0.0));
   v.setField("model", Value(4.0));
   v.setField("P", Value(0.0));

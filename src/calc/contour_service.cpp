@@ -13,6 +13,8 @@
 #include "calc/model_area.h"
 #include "calc/nice_levels.h"
 #include "calc/slope_arrows.h"
+#include "calc/triangle_contours.h"
+#include "calc/triangulated_surface.h"
 #include "platform/numeric/contourc.h"
 #include "platform/value/error.h"
 
@@ -35,12 +37,10 @@ ModelArea modelAreaOf(const DataPoints& merged, const ContourRequest& request) {
   return area;
 }
 
-// Contours of the whole grid at the levels, clipped to A, as the blocks cs and cnivel.
-void writeContours(AnswerWriter& answer, const ModelArea& area, const Grid& grid,
-                   const std::vector<double>& z, const std::vector<double>& levels,
-                   const num::Progress& progress) {
-  const num::ContourMatrix cs =
-      clipToArea(area, num::contourc(grid.x, grid.y, z, levels, progress));
+// Contours clipped to A, as the blocks cs and cnivel.
+void writeContours(AnswerWriter& answer, const ModelArea& area,
+                   const num::ContourMatrix& contours) {
+  const num::ContourMatrix cs = clipToArea(area, contours);
   std::vector<double> rows = cs.first;
   rows.insert(rows.end(), cs.second.begin(), cs.second.end());
   answer.block(cs.empty() ? 0 : 2, cs.columns(), rows);
@@ -107,7 +107,8 @@ void writeKrigingBlocks(AnswerWriter& answer, const ModelArea& area, const Grid&
   azimuth = masked(std::move(azimuth), inside);
   writeLayoutB(answer, grid, {&z, &error, &slope, &azimuth});
 
-  writeContours(answer, area, grid, surface.sigma, niceLevels(lowest, highest), {});
+  writeContours(answer, area,
+                num::contourc(grid.x, grid.y, surface.sigma, niceLevels(lowest, highest)));
   const SlopeArrows arrows = slopeArrows(area, grid, gradient);
   writePolylines(answer, arrows.bodies);
   writePolylines(answer, arrows.heads);
@@ -129,8 +130,16 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   const bool kriging = r.method == SurfaceMethod::Kriging;
   const SurfaceValues values = surface->onGrid(grid, progress.stage(kriging ? "kriging" : "grid"));
 
+  // The linear surface is contoured on its own triangles, exactly; the others on the grid, whose
+  // nodes beyond the hull continue the surface so lines reach the border on the surface.
+  const num::Progress tracing = progress.stage("contours");
+  const TriangulatedSurface* triangles = surface->triangulated();
   AnswerWriter answer;
-  writeContours(answer, area, grid, values.z, r.levels, progress.stage("contours"));
+  writeContours(
+      answer, area,
+      r.method == SurfaceMethod::Linear
+          ? triangleContours(triangles->triangulation(), triangles->heights(), r.levels, tracing)
+          : num::contourc(grid.x, grid.y, values.z, r.levels, tracing));
   if (kriging)
     writeKrigingBlocks(answer, area, grid, values);
   else

@@ -7,10 +7,11 @@
 namespace calvian::calc {
 
 // The contour and terrain-grid helper: contour lines of the surface of the request's method,
-// clipped to the model area, their levels, and the terrain grid. Answer blocks, in order: cs
-// (contour matrix), cnivel (1 × k levels present in cs), the terrain grid; for "KRIGEADO" also
-// Csigma and errlevel (contours of the kriging standard error and their levels) and the slope
-// arrows' bodies, heads and markers.
+// clipped to the model area, their levels, and the terrain grid. "TIN" lines are traced on the
+// triangles of the data, exactly and whatever the detail; the other methods' on the grid. Answer
+// blocks, in order: cs (contour matrix), cnivel (1 × k levels present in cs), the terrain grid; for
+// "KRIGEADO" also Csigma and errlevel (contours of the kriging standard error and their levels) and
+// the slope arrows' bodies, heads and markers.
 //
 // The terrain grid of "TIN" and "CUBICO" is one block M of (1 + ny) × (1 + nx): M(1,1) the
 // method code (3 or 1), row 1 the grid x values, column 1 the grid y values, and the heights one

@@ -26,7 +26,7 @@ constexpr std::size_t kChunk = 256;
 KrigingDual::KrigingDual(const DataPoints& merged, const terrain::VariogramRecord& v)
     : points_(merged),
       gamma_{terrain::variogramModelNumber(v.model), v.Sill, v.Range, v.b.value_or(0.0),
-             v.r.value_or(1.0)},
+             v.r.value_or(terrain::kDefaultVariogramR)},
       degree_(static_cast<int>(v.P)),
       family_(v.Polin) {
   const Index N = Index(points_.size());

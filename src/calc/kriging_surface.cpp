@@ -21,7 +21,7 @@ Eigen::Map<const Eigen::VectorXd> column(std::span<const double> v) {
 
 terrain::VariogramStructure structureOf(const terrain::VariogramRecord& v) {
   return {terrain::variogramModelNumber(v.model), v.Sill, v.Range, v.b.value_or(0.0),
-          v.r.value_or(1.0)};
+          v.r.value_or(terrain::kDefaultVariogramR)};
 }
 
 }  // namespace

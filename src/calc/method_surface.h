@@ -23,7 +23,8 @@ struct SurfaceValues {
 };
 
 // The terrain surface of the (merged) data points by the method of a request: "TIN" and
-// "CUBICO" on the triangulation (nearest height where they leave a gap), "KRIGEADO" with the
+// "CUBICO" on the triangulation (continued beyond its hull, see TriangulatedSurface),
+// "KRIGEADO" with the
 // request's variogram, which must then be given. Masking to the model area is the caller's.
 // Throws calvian::Error when the surface cannot be built (too few or collinear points for a
 // triangulation, an unsolvable kriging system).
@@ -34,6 +35,8 @@ class MethodSurface {
   ~MethodSurface();
 
   SurfaceMethod method() const { return method_; }
+  // The triangulated surface of "TIN" and "CUBICO"; null for kriging.
+  const TriangulatedSurface* triangulated() const { return triangulated_.get(); }
   // Values at the points (xq[k], yq[k]).
   SurfaceValues at(std::span<const double> xq, std::span<const double> yq,
                    const num::Progress& progress = {}) const;

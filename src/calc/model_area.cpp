@@ -22,8 +22,10 @@ using BoxPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using Box = bg::model::box<BoxPoint>;
 using IndexedBox = std::pair<Box, std::size_t>;
 
+// An edge of one of A's rings: 0 the hull, then the boundaries, then the holes.
 struct Edge {
   double ax, ay, bx, by;
+  std::size_t ring;
 };
 
 // A crossing parameter a little outside [0, 1] on the edge still counts, so a segment passing
@@ -62,10 +64,12 @@ ModelArea::ModelArea(std::span<const double> x, std::span<const double> y,
   for (const Ring& r : holes) rings_->holes.push_back(polygonOf(r));
 
   std::vector<IndexedBox> boxes;
+  std::size_t rings = 0;
   const auto addEdges = [&](const Ring& ring) {
+    const std::size_t owner = rings++;
     for (std::size_t i = 0; i < ring.size(); ++i) {
       const std::size_t j = (i + 1) % ring.size();
-      const Edge e{ring.x[i], ring.y[i], ring.x[j], ring.y[j]};
+      const Edge e{ring.x[i], ring.y[i], ring.x[j], ring.y[j], owner};
       boxes.emplace_back(Box(BoxPoint(std::min(e.ax, e.bx), std::min(e.ay, e.by)),
                              BoxPoint(std::max(e.ax, e.bx), std::max(e.ay, e.by))),
                          rings_->edges.size());
@@ -89,17 +93,24 @@ bool ModelArea::contains(double x, double y) const {
                       [&](const num::Polygon& p) { return p.test(x, y).in; });
 }
 
-// The closure of A: hole edges belong to it, as they bound it.
-bool ModelArea::closureContains(double x, double y) const {
-  if (!rings_->hull->test(x, y).in) return false;
+// The closure of A: hole edges belong to it, as they bound it. The point lies on an edge of
+// ring `onRing` (numbered as the edges' rings), so that ring's own test is passed: a point
+// computed on an edge may round to either side of it.
+bool ModelArea::closureContains(double x, double y, std::size_t onRing) const {
+  if (onRing != 0 && !rings_->hull->test(x, y).in) return false;
   const auto& boundaries = rings_->boundaries;
-  if (!boundaries.empty() && std::none_of(boundaries.begin(), boundaries.end(),
-                                          [&](const num::Polygon& p) { return p.test(x, y).in; }))
+  const bool onBoundary = onRing >= 1 && onRing <= boundaries.size();
+  if (!boundaries.empty() && !onBoundary &&
+      std::none_of(boundaries.begin(), boundaries.end(),
+                   [&](const num::Polygon& p) { return p.test(x, y).in; }))
     return false;
-  return std::none_of(rings_->holes.begin(), rings_->holes.end(), [&](const num::Polygon& p) {
-    const num::PolygonTest t = p.test(x, y);
-    return t.in && !t.on;
-  });
+  const std::size_t firstHole = 1 + boundaries.size();
+  for (std::size_t h = 0; h < rings_->holes.size(); ++h) {
+    if (firstHole + h == onRing) continue;
+    const num::PolygonTest t = rings_->holes[h].test(x, y);
+    if (t.in && !t.on) return false;
+  }
+  return true;
 }
 
 std::vector<char> ModelArea::containsGrid(std::span<const double> x,
@@ -167,7 +178,8 @@ void ModelArea::computeBounds() {
     cuts.push_back({1.0, e.bx, e.by});
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
       const double mid = 0.5 * (cuts[k].t + cuts[k + 1].t);
-      if (!closureContains(e.ax + mid * (e.bx - e.ax), e.ay + mid * (e.by - e.ay))) continue;
+      if (!closureContains(e.ax + mid * (e.bx - e.ax), e.ay + mid * (e.by - e.ay), e.ring))
+        continue;
       extend(cuts[k].x, cuts[k].y);
       extend(cuts[k + 1].x, cuts[k + 1].y);
     }

@@ -55,7 +55,7 @@ class ModelArea {
 
  private:
   struct Rings;
-  bool closureContains(double x, double y) const;
+  bool closureContains(double x, double y, std::size_t onRing) const;
   void computeBounds();
 
   std::unique_ptr<Rings> rings_;

@@ -4,21 +4,26 @@
 
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
 
 TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod method)
-    : triangulation_(std::make_unique<num::Triangulation>(merged.x, merged.y)) {
+    : triangulation_(std::make_unique<num::Triangulation>(merged.x, merged.y)), z_(merged.z) {
   if (triangulation_->degenerate())
     throw Error("the data points cannot be triangulated: " + triangulation_->degenerateReason());
-  if (method == SurfaceMethod::Cubic)
-    kernel_ = std::make_unique<num::CubicInterpolant>(*triangulation_, merged.z);
-  else if (method == SurfaceMethod::Linear)
+  if (method == SurfaceMethod::Cubic) {
+    auto cubic = std::make_unique<num::CubicInterpolant>(*triangulation_, merged.z);
+    cubic_ = cubic.get();
+    kernel_ = std::move(cubic);
+  } else if (method == SurfaceMethod::Linear) {
     kernel_ = std::make_unique<num::LinearInterpolant>(*triangulation_, merged.z);
-  else
+  } else {
     throw Error("a triangulated surface is linear or cubic");
+  }
   nearest_ = std::make_unique<num::NearestInterpolant>(merged.x, merged.y, merged.z);
+  border_ = std::make_unique<HullBorder>(*triangulation_);
 }
 
 TriangulatedSurface::~TriangulatedSurface() = default;
@@ -29,11 +34,32 @@ void TriangulatedSurface::fillGaps(std::vector<double>& z, std::span<const doubl
     if (std::isnan(z[k])) z[k] = (*nearest_)(xq[k], yq[k]);
 }
 
+double TriangulatedSurface::extended(double x, double y) const {
+  const HullBorder::Foot foot = border_->nearest(x, y);
+  if (cubic_) {
+    const auto [z, dx, dy] = cubic_->valueAndGradient(foot.triangle, foot.weights);
+    return z + dx * (x - foot.x) + dy * (y - foot.y);
+  }
+  // The linear surface's plane over the boundary triangle.
+  const auto& v = triangulation_->triangle(foot.triangle);
+  const auto px = triangulation_->x();
+  const auto py = triangulation_->y();
+  const double ux = px[v[1]] - px[v[0]], uy = py[v[1]] - py[v[0]], uz = z_[v[1]] - z_[v[0]];
+  const double wx = px[v[2]] - px[v[0]], wy = py[v[2]] - py[v[0]], wz = z_[v[2]] - z_[v[0]];
+  const double det = ux * wy - wx * uy;
+  const double dx = (uz * wy - wz * uy) / det, dy = (ux * wz - wx * uz) / det;
+  double z = 0;
+  for (int k = 0; k < 3; ++k) z += foot.weights[k] * z_[v[k]];
+  return z + dx * (x - foot.x) + dy * (y - foot.y);
+}
+
 std::vector<double> TriangulatedSurface::onGrid(const Grid& grid) const {
   std::vector<double> z = kernel_->evaluateGrid(grid.x, grid.y);
   const std::size_t nx = grid.x.size();
-  for (std::size_t k = 0; k < z.size(); ++k)
-    if (std::isnan(z[k])) z[k] = (*nearest_)(grid.x[k % nx], grid.y[k / nx]);
+  num::parallelFor(grid.y.size(), [&](std::size_t i) {
+    for (std::size_t j = 0; j < nx; ++j)
+      if (std::isnan(z[i * nx + j])) z[i * nx + j] = extended(grid.x[j], grid.y[i]);
+  });
   return z;
 }
 

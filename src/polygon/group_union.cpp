@@ -5,29 +5,50 @@
 
 #include "platform/value/error.h"
 #include "polygon/contour_operations.h"
+#include "polygon/contour_pair.h"
+#include "polygon/sparea.h"
 
 namespace calvian::polygon {
 namespace {
 
-// The part of a hole that an outer ring does not cover. An outer ring lying wholly inside the
-// hole would be an island, which a hole cannot hold.
+// The rings the contour operations return (counter-clockwise), turned to run as holes do.
+ContourList asHoles(ContourList rings) {
+  for (Contour& r : rings) {
+    if (sparea(r.x, r.y) < 0) r = reversed(r);
+  }
+  return rings;
+}
+
+// A hole as the difference with a far ring gives it: cleaned, and none when nothing is left.
+ContourList cleanedHole(const Contour& hole) {
+  Contour c = cleanedCounterClockwise(hole);
+  if (c.empty()) return {};
+  return asHoles({std::move(c)});
+}
+
+// The part of a hole that an outer ring does not cover, cleaned and running as a hole. An outer
+// ring lying wholly inside the hole would be an island, which a hole cannot hold.
 ContourList uncoveredPart(const Contour& hole, const Contour& outer) {
-  if (!mayOverlap(hole, outer)) return {hole};
+  if (!mayOverlap(hole, outer)) return cleanedHole(hole);
   ContourList rest = spsub(hole, outer);
   for (const Contour& r : rest) {
     if (hasSeparator(r)) {
       throw Error("Polygon boolean operation: a united polygon lies inside a hole of another");
     }
   }
-  return rest;
+  return asHoles(std::move(rest));
 }
 
 }  // namespace
 
+// Every hole enters the list cleaned and running as a hole; cleaning again changes nothing, so
+// the holes a step leaves alone are as the difference with its far outer ring would give them.
 GroupUnion::GroupUnion(const Contour& seed, double cellSize) : grid_(cellSize) {
   const ExtractedPolygon e = extractpoly(seed);
   outer_ = e.outer;
-  for (std::size_t k = 0; k < e.holeCount(); ++k) addHole(e.hole(k), {lastKey_++});
+  for (std::size_t k = 0; k < e.holeCount(); ++k) {
+    for (Contour& h : cleanedHole(e.hole(k))) addHole(std::move(h), {lastKey_++});
+  }
 }
 
 void GroupUnion::addHole(Contour ring, std::vector<std::int64_t> key) {
@@ -89,7 +110,9 @@ void GroupUnion::add(const ExtractedPolygon& polygon) {
   std::stable_sort(common.begin(), common.end(),
                    [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
   for (const auto& [h, b] : common) {
-    for (Contour& part : spint(holes_[h].ring, holes2[b])) appended.push_back(std::move(part));
+    for (Contour& part : asHoles(spint(holes_[h].ring, holes2[b]))) {
+      appended.push_back(std::move(part));
+    }
   }
 
   // Every operation has succeeded: the list changes. The holes the union of the outer rings

@@ -27,7 +27,7 @@ KrigingMatrix krige1(const Eigen::VectorXd& X, const Eigen::VectorXd& Y,
 
   const VariogramStructure gamma{variogramModelNumber(parameters.model), parameters.Sill,
                                  parameters.Range, parameters.b.value_or(0.0),
-                                 parameters.r.value_or(1.0)};
+                                 parameters.r.value_or(kDefaultVariogramR)};
   if (gamma.model == 0) throw Error("unimplemented yet!");
 
   if (parameters.P != 0) throw Error("unimplemented here...");

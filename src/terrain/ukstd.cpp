@@ -10,6 +10,7 @@
 #include "platform/value/text_number.h"
 #include "terrain/drift_bases.h"
 #include "terrain/kriging_problem.h"
+#include "terrain/variogram_record.h"
 
 namespace calvian::terrain {
 
@@ -17,6 +18,11 @@ namespace {
 
 std::string count(Eigen::Index n) {
   return std::to_string(n);
+}
+
+// Models 7, 9 and 11 to 15 have the shape parameter b.
+bool usesShapeParameter(int model) {
+  return model == 7 || model == 9 || model >= 11;
 }
 
 bool isWholeNonNegative(double v) {
@@ -47,10 +53,14 @@ std::vector<VariogramStructure> structuresOf(const std::vector<double>& model,
     s.model = variogramModelNumber(model[i]);
     if (s.model == 0) throw Error("unimplemented yet!");
     if (results == 5 && s.model >= 9) throw Error("No esta implementado el RHS para este modelo");
+    // The models with a shape parameter read it from the third column; without one they stop,
+    // rather than estimate with a shape of 0 that none of them was given.
+    if (param.cols() < 3 && usesShapeParameter(s.model))
+      throw Error("Index exceeds matrix dimensions.");
     s.S = param(i, 0);
     s.R = param(i, 1);
     s.b = param.cols() > 2 ? param(i, 2) : 0.0;
-    s.r = param.cols() > 3 ? param(i, 3) : 1.0;
+    s.r = param.cols() > 3 ? param(i, 3) : kDefaultVariogramR;
     structures.push_back(s);
   }
   return structures;

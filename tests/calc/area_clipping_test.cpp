@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/model_area.h"
@@ -41,6 +42,27 @@ TEST(ModelArea, IsTheHullWithinTheBoundaryAndOutsideTheHoles) {
                          Probe{6, 2, false}, Probe{6, 5, true}, Probe{9, 5, false},
                          Probe{1.5, 5.5, false}, Probe{1, 5.5, false}, Probe{-1, 1, false}})
     EXPECT_EQ(area.contains(p.x, p.y), p.in) << p.x << ", " << p.y;
+}
+
+// Points computed on a slanted edge at survey coordinates round to either side of it; the box
+// must still reach every corner of the hull.
+TEST(ModelArea, BoxOfRotatedHullsAtSurveyCoordinatesReachesEveryCorner) {
+  for (double angle : {0.37, 0.61, 1.13, 2.9}) {
+    SCOPED_TRACE(angle);
+    const double c = std::cos(angle), s = std::sin(angle);
+    std::vector<double> x, y;
+    for (auto [u, v] :
+         {std::pair{0.0, 0.0}, {600.0, 0.0}, {600.0, 250.0}, {0.0, 250.0}, {310.0, 120.0}}) {
+      x.push_back(431250.37 + c * u - s * v);
+      y.push_back(4581730.81 + s * u + c * v);
+    }
+    const ModelArea area(x, y, {}, {});
+    ASSERT_FALSE(area.empty());
+    EXPECT_EQ(area.bounds().xmin, *std::min_element(x.begin(), x.end()));
+    EXPECT_EQ(area.bounds().xmax, *std::max_element(x.begin(), x.end()));
+    EXPECT_EQ(area.bounds().ymin, *std::min_element(y.begin(), y.end()));
+    EXPECT_EQ(area.bounds().ymax, *std::max_element(y.begin(), y.end()));
+  }
 }
 
 TEST(ModelArea, ReadsASelfCrossingBoundaryByTheEvenOddRule) {

@@ -7,17 +7,13 @@
 #include <random>
 #include <set>
 
-#include "helper_exchange.h"
+#include "contour_exchange.h"
 
 namespace calvian::calc::test {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using Height = std::function<double(double, double)>;
-
-struct Survey {
-  std::vector<double> x, y, z;
-};
 
 // Random points over [0, 10]² with the four corners, so the hull is the square.
 Survey randomSurvey(int n, const Height& height, unsigned seed = 7) {
@@ -36,90 +32,11 @@ Survey randomSurvey(int n, const Height& height, unsigned seed = 7) {
   return s;
 }
 
-// A polygon block [marker; n] followed by the vertices, for one or more polygons.
-struct PolygonBlock {
-  std::vector<double> first, second;
-  PolygonBlock& add(std::vector<std::pair<double, double>> vertices, double marker = 1234) {
-    first.push_back(marker);
-    second.push_back(double(vertices.size()));
-    for (auto [x, y] : vertices) {
-      first.push_back(x);
-      second.push_back(y);
-    }
-    return *this;
-  }
-};
-
-PolygonBlock none() {
-  return {{123456}, {0}};
-}
-
-std::vector<std::pair<double, double>> square(double a, double b) {
-  return {{a, a}, {b, a}, {b, b}, {a, b}, {a, a}};
-}
-
-RequestText contourRequest(const std::string& method, const Survey& s,
-                           const std::vector<double>& levels, double detail,
-                           const PolygonBlock& dentro, const PolygonBlock& fuera) {
-  RequestText r;
-  std::vector<double> withPlaceholder{0};
-  withPlaceholder.insert(withPlaceholder.end(), levels.begin(), levels.end());
-  r.line(method).vector(s.x).vector(s.y).vector(s.z).vector(withPlaceholder).real(detail);
-  r.twoRows(dentro.first, dentro.second).twoRows(fuera.first, fuera.second);
-  return r;
-}
-
-// Sill, Rango, modelo, P, Polin code, r, b.
-RequestText& variogram(RequestText& r, double sill, double range, double model, double P,
-                       double polin = 1) {
-  return r.real(sill).real(range).real(model).real(P).real(polin).real(0).real(0);
-}
-
-struct Piece {
-  double level;
-  std::vector<double> x, y;
-};
-
-std::vector<Piece> piecesOf(const Block& cs) {
-  std::vector<Piece> pieces;
-  if (cs.empty()) return pieces;
-  EXPECT_EQ(cs.rows, 2u);
-  for (std::size_t c = 0; c < cs.columns;) {
-    Piece p{cs.at(0, c), {}, {}};
-    const std::size_t n = std::size_t(cs.at(1, c));
-    for (std::size_t k = 1; k <= n; ++k) {
-      p.x.push_back(cs.at(0, c + k));
-      p.y.push_back(cs.at(1, c + k));
-    }
-    pieces.push_back(p);
-    c += n + 1;
-  }
-  return pieces;
-}
-
 // The levels 0.1·k as a program computes them (k·0.1, not the decimal k/10).
 std::vector<double> tenthLevels(int from, int to) {
   std::vector<double> levels;
   for (int k = from; k <= to; ++k) levels.push_back(k * 0.1);
   return levels;
-}
-
-// Layout A: corner code, x row, y column, heights one row per y.
-struct LayoutA {
-  double code;
-  std::vector<double> x, y;
-  std::vector<std::vector<double>> z;
-};
-
-LayoutA layoutA(const Block& m) {
-  LayoutA a{m.at(0, 0), {}, {}, {}};
-  for (std::size_t j = 1; j < m.columns; ++j) a.x.push_back(m.at(0, j));
-  for (std::size_t i = 1; i < m.rows; ++i) {
-    a.y.push_back(m.at(i, 0));
-    a.z.emplace_back();
-    for (std::size_t j = 1; j < m.columns; ++j) a.z.back().push_back(m.at(i, j));
-  }
-  return a;
 }
 
 double plane(double x, double y) {

@@ -77,6 +77,30 @@ TEST_F(UndoRedoTest, AGroupIsUndoneAndRedoneAsOne) {
   EXPECT_EQ(s.undoList.size(), 4u);
 }
 
+// One action that moved the same line three times, step by step: only undoing from the last
+// step back and redoing from the first step on brings back each end state.
+TEST_F(UndoRedoTest, AGroupWhoseEntriesTouchOneObjectIsWalkedInOrder) {
+  const auto geometry = [&](double from, double to) {
+    Value u = Value::structure(), r = Value::structure();
+    u.setField("handles", Value(lines[0]));
+    u.setField("xdata", Value::row({0, from}));
+    u.setField("tip", Value("UNDOajustarLargo"));
+    r.setField("handles", Value(lines[0]));
+    r.setField("xdata", Value::row({0, to}));
+    r.setField("tip", Value("REDOajustarLargo"));
+    return std::pair{u, r};
+  };
+  const auto end = [&] { return hg::get(lines[0], "XData").toVector().back(); };
+  hg::set(lines[0], "XData", Value::row({0, 4}));
+  recordUndo({geometry(1, 2), geometry(2, 3), geometry(3, 4)});
+  press(true);
+  EXPECT_EQ(end(), 1);
+  press(false);
+  EXPECT_EQ(end(), 4);
+  press(true);
+  EXPECT_EQ(end(), 1);
+}
+
 TEST_F(UndoRedoTest, ASingleEntryAfterAGroupIsUndoneByItself) {
   recordUndo({selection(lines[0]), selection(lines[1])});
   recordUndo({selection(lines[2])});

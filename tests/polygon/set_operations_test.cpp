@@ -6,6 +6,7 @@
 #include "polygon/contour_operations.h"
 #include "polygon/extractpoly.h"
 #include "polygon/hole_lists.h"
+#include "polygon/sparea.h"
 #include "test_support.h"
 
 namespace calvian::polygon {
@@ -192,6 +193,43 @@ TEST(Cpuni, APolygonInsideAHoleStaysAPolygonOfItsOwn) {
   const PolygonSet r = cpuni({ringed}, {box(4, 4, 6, 6)});
   ASSERT_EQ(r.size(), 2u);
   EXPECT_DOUBLE_EQ(setArea(r), 64 + 4);
+}
+
+// Holes come back as holes run, clockwise and cleaned, whether the added polygon cuts them, misses
+// them, or they come from the seed polygon or from a polygon added later.
+TEST(Cpuni, EveryHoleOfAGroupsUnionIsCleanedAndClockwise) {
+  const double x0 = 512345.67, y0 = 4170123.45;
+  const auto at = [&](std::initializer_list<std::pair<double, double>> local) {
+    Contour c;
+    for (auto [u, v] : local) appendVertex(c, x0 + u, y0 + v);
+    return c;
+  };
+  // Each hole has a vertex exactly on one of its edges; all but one run counter-clockwise.
+  const Contour a =
+      withHoles(at({{0, 0}, {40, 2.5}, {42.25, 30}, {3, 28.75}, {0, 0}}),
+                {at({{5, 18}, {8.5, 18}, {12, 18}, {12, 25}, {5, 25}, {5, 18}}),  // seed, missed
+                 at({{30, 8}, {30, 16}, {38, 16}, {38, 8}, {34, 8}, {30, 8}})});  // cut by b
+  const Contour b = withHoles(at({{35, -5}, {70, -3.5}, {68.5, 35}, {36, 33}, {35, -5}}),
+                              {at({{55, 10}, {58.5, 10}, {62, 10}, {62, 20}, {55, 20}, {55, 10}})});
+  const Contour g = withHoles(at({{60, 30}, {90, 32.5}, {88, 60}, {62.5, 58}, {60, 30}}),
+                              {at({{75, 45}, {82, 45}, {82, 52}, {78.5, 52}, {75, 52}, {75, 45}})});
+  const PolygonSet r = cpuni({a, g}, {b});
+  ASSERT_EQ(r.size(), 1u);
+  const ExtractedPolygon e = extractpoly(r[0]);
+  ASSERT_EQ(e.holeCount(), 4u);
+  for (std::size_t k = 0; k < e.holeCount(); ++k) {
+    const Contour h = e.hole(k);
+    SCOPED_TRACE("hole " + std::to_string(k));
+    ASSERT_TRUE(isClosed(h));
+    EXPECT_GT(sparea(h.x, h.y), 0) << "not clockwise";
+    const std::size_t n = h.size() - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t p = (i + n - 1) % n, q = (i + 1) % n;
+      const double turn =
+          (h.x[i] - h.x[p]) * (h.y[q] - h.y[i]) - (h.y[i] - h.y[p]) * (h.x[q] - h.x[i]);
+      EXPECT_NE(turn, 0) << "vertex " << i << " lies on the line of its neighbours";
+    }
+  }
 }
 
 // --- Difference and exclusive-or --------------------------------------------------------------

@@ -276,6 +276,23 @@ TEST(Ukstd, ModelFifteenUsesTheSameParameterInMatrixAndEstimate) {
   EXPECT_LT(r.sigma.cwiseAbs().maxCoeff(), 1e-10);
 }
 
+// A record as a job stores it gives r the default; a row of param without r takes the same, so
+// matrix and estimate agree and the data come back exactly.
+TEST(Ukstd, ModelFifteenWithoutRTakesTheDefaultThatJobsStore) {
+  const VectorXd X = vec({0, 1, 3, 0.5}), Y = vec({0, 2, 1, 3}), Z = vec({1, 2, 3, 4});
+  const MatrixXd stored = matrixFor(X, Y, 15, 2, 2, 0.5, kDefaultVariogramR);
+  EXPECT_EQ(matrixFor(X, Y, 15, 2, 2, 0.5), stored);  // a record without r
+  const VectorXd xq = vec({0, 1, 3, 0.5, 1.7, 2.2}), yq = vec({0, 2, 1, 3, 0.4, 2.6});
+  const UkstdResult withoutR =
+      ukstd(Z, stored, 0, "monom   ", {15}, rows({{2, 2, 0.5}}), X, Y, xq, yq, asking(2));
+  const UkstdResult withR = ukstd(Z, stored, 0, "monom   ", {15},
+                                  rows({{2, 2, 0.5, kDefaultVariogramR}}), X, Y, xq, yq, asking(2));
+  EXPECT_EQ(withoutR.Zaster, withR.Zaster);
+  EXPECT_EQ(withoutR.sigma, withR.sigma);
+  EXPECT_TRUE(withoutR.Zaster.head(4).isApprox(Z, 1e-10));
+  EXPECT_LT(withoutR.sigma.head(4).cwiseAbs().maxCoeff(), 1e-10);
+}
+
 TEST(Ukstd, ConditionNumberIsTheTwoNormOne) {
   const VectorXd X = vec({0, 3, 0}), Y = vec({0, 0, 4}), Z = vec({1, 2, 3});
   const MatrixXd a = matrixFor(X, Y, 5, 2, 5);
@@ -368,11 +385,21 @@ TEST(Ukstd, ReportsUnsuitableArgumentsWithTheirTexts) {
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.run), c.message);
 
-  // Models 9 to 15 estimate without the gradient, with or without a shape column.
-  for (double model : {10.0, 11.0, 15.0})
-    for (const MatrixXd& param : {rows({{1, 50}}), rows({{1, 50, 0.5}})})
-      EXPECT_NO_THROW(ukstd(Z, matrixFor(X, Y, model, 1, 50), 0, "monom   ", {model}, param, X, Y,
-                            vec({4}), vec({1}), asking(2)));
+  // Models 9 to 15 estimate without the gradient. Those with a shape parameter need its column:
+  // without it they stop, as an index beyond the row would.
+  for (double model : {7.0, 10.0, 11.0, 15.0}) {
+    SCOPED_TRACE(model);
+    const auto estimate = [&](const MatrixXd& param) {
+      ukstd(Z, matrixFor(X, Y, model, 1, 50, 0.5), 0, "monom   ", {model}, param, X, Y, vec({4}),
+            vec({1}), asking(2));
+    };
+    EXPECT_NO_THROW(estimate(rows({{1, 50, 0.5}})));
+    if (model == 10) {
+      EXPECT_NO_THROW(estimate(rows({{1, 50}})));
+    } else {
+      EXPECT_EQ(errorOf([&] { estimate(rows({{1, 50}})); }), "Index exceeds matrix dimensions.");
+    }
+  }
   EXPECT_EQ(errorOf([&] {
               ukstd(Z, a, 0, "monom   ", "spline", p, X, Y, vec({4}), vec({1}), asking(2));
             }),

@@ -15,10 +15,52 @@ CubicInterpolant::CubicInterpolant(const Triangulation& triangulation, std::span
   gradients_ = estimateGradients(tri_, z_);
 }
 
+// One cubic piece of a macro-element in Bezier form over the sub-triangle (vertex i, vertex j,
+// centroid), with the query's coordinates a, b, c in it.
+struct CubicInterpolant::Piece {
+  int i = 0, j = 0, k = 0;
+  double a = 0, b = 0, c = 0;
+  double fi = 0, fj = 0, centre = 0, toNext = 0, toPrev = 0, toCentreI = 0, toCentreJ = 0,
+         nearCentreI = 0, nearCentreJ = 0, edgeMid = 0;
+
+  double value() const {
+    return fi * a * a * a + fj * b * b * b + centre * c * c * c +
+           3 * (toNext * a * a * b + toPrev * a * b * b + toCentreI * a * a * c +
+                toCentreJ * b * b * c + nearCentreI * a * c * c + nearCentreJ * b * c * c) +
+           6 * edgeMid * a * b * c;
+  }
+};
+
 double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
   const int t = tri_.findTriangle(x, y, cursor);
   if (t < 0) return kNaN;
-  return inTriangle(t, tri_.barycentric(t, x, y));
+  return pieceOf(t, tri_.barycentric(t, x, y)).value();
+}
+
+std::array<double, 3> CubicInterpolant::valueAndGradient(int t,
+                                                         const std::array<double, 3>& l) const {
+  const Piece p = pieceOf(t, l);
+  const double a = p.a, b = p.b, c = p.c;
+  const double dA = 3 * (p.fi * a * a + 2 * p.toNext * a * b + p.toPrev * b * b +
+                         2 * p.toCentreI * a * c + p.nearCentreI * c * c + 2 * p.edgeMid * b * c);
+  const double dB = 3 * (p.fj * b * b + p.toNext * a * a + 2 * p.toPrev * a * b +
+                         2 * p.toCentreJ * b * c + p.nearCentreJ * c * c + 2 * p.edgeMid * a * c);
+  const double dC =
+      3 * (p.centre * c * c + p.toCentreI * a * a + p.toCentreJ * b * b +
+           2 * p.nearCentreI * a * c + 2 * p.nearCentreJ * b * c + 2 * p.edgeMid * a * b);
+  // Gradients of the barycentric weights: weight m grows towards vertex m across the opposite edge.
+  const auto& v = tri_.triangle(t);
+  const auto px = tri_.x();
+  const auto py = tri_.y();
+  const double x0 = px[v[0]], y0 = py[v[0]], x1 = px[v[1]], y1 = py[v[1]];
+  const double x2 = px[v[2]], y2 = py[v[2]];
+  const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+  const double gx[3] = {(y1 - y2) / det, (y2 - y0) / det, (y0 - y1) / det};
+  const double gy[3] = {(x2 - x1) / det, (x0 - x2) / det, (x1 - x0) / det};
+  const auto along = [&](const double* g) {
+    return dA * (g[p.i] - g[p.k]) + dB * (g[p.j] - g[p.k]) + dC * 3 * g[p.k];
+  };
+  return {p.value(), along(gx), along(gy)};
 }
 
 // Bezier ordinates of the macro-element. Vertex i, the next vertex j and the centroid C span the
@@ -26,7 +68,7 @@ double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
 // and towards C (from the gradient); on each edge the middle ordinate of its piece, fixed so the
 // derivative across the edge varies linearly along it (what makes neighbouring triangles join
 // C1); then the ordinates around C, placed so the three pieces join C1 inside.
-double CubicInterpolant::inTriangle(int t, const std::array<double, 3>& l) const {
+CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double, 3>& l) const {
   const auto& v = tri_.triangle(t);
   const auto px = tri_.x();
   const auto py = tri_.y();
@@ -61,16 +103,26 @@ double CubicInterpolant::inTriangle(int t, const std::array<double, 3>& l) const
   for (int i = 0; i < 3; ++i) {
     nearCentre[i] = (toCentre[i] + edgeMid[i] + edgeMid[(i + 2) % 3]) / 3;
   }
-  const double centre = (nearCentre[0] + nearCentre[1] + nearCentre[2]) / 3;
 
   // The query lies in the piece opposite the vertex with the smallest weight.
-  const int k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
-  const int i = (k + 1) % 3, j = (k + 2) % 3;
-  const double a = l[i] - l[k], b = l[j] - l[k], c = 3 * l[k];
-  return f[i] * a * a * a + f[j] * b * b * b + centre * c * c * c +
-         3 * (toNext[i] * a * a * b + toPrev[j] * a * b * b + toCentre[i] * a * a * c +
-              toCentre[j] * b * b * c + nearCentre[i] * a * c * c + nearCentre[j] * b * c * c) +
-         6 * edgeMid[i] * a * b * c;
+  Piece p;
+  p.k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
+  p.i = (p.k + 1) % 3;
+  p.j = (p.k + 2) % 3;
+  p.a = l[p.i] - l[p.k];
+  p.b = l[p.j] - l[p.k];
+  p.c = 3 * l[p.k];
+  p.fi = f[p.i];
+  p.fj = f[p.j];
+  p.centre = (nearCentre[0] + nearCentre[1] + nearCentre[2]) / 3;
+  p.toNext = toNext[p.i];
+  p.toPrev = toPrev[p.j];
+  p.toCentreI = toCentre[p.i];
+  p.toCentreJ = toCentre[p.j];
+  p.nearCentreI = nearCentre[p.i];
+  p.nearCentreJ = nearCentre[p.j];
+  p.edgeMid = edgeMid[p.i];
+  return p;
 }
 
 }  // namespace calvian::num

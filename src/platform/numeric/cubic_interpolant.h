@@ -17,11 +17,17 @@ class CubicInterpolant : public ScatteredInterpolant {
  public:
   CubicInterpolant(const Triangulation& triangulation, std::span<const double> z);
 
+  // The value and the gradient (z, dz/dx, dz/dy) of triangle t's element at the barycentric
+  // weights (in the order of `Triangulation::triangle`). Weights outside [0, 1] extrapolate the
+  // piece of the element that the smallest weight selects.
+  std::array<double, 3> valueAndGradient(int t, const std::array<double, 3>& weights) const;
+
  protected:
   double valueAt(double x, double y, int& cursor) const override;
 
  private:
-  double inTriangle(int t, const std::array<double, 3>& weights) const;
+  struct Piece;
+  Piece pieceOf(int t, const std::array<double, 3>& weights) const;
 
   const Triangulation& tri_;
   std::vector<double> z_;

@@ -99,6 +99,30 @@ TEST(ScatteredInterpolants, CubicFollowsAQuadraticCloserThanLinear) {
   EXPECT_LT(cubic, linear);
 }
 
+TEST(ScatteredInterpolants, CubicGivesTheGradientOfAQuadraticInsideAndOnTheHull) {
+  const auto data = squareData(300, 9);
+  const auto z = sample(data, kQuadratic);
+  const Triangulation tri(data.x, data.y);
+  const CubicInterpolant cubic(tri, z);
+  // Every triangle at its centroid, at a point of each edge and at a corner.
+  const std::array<std::array<double, 3>, 5> places = {
+      {{1 / 3.0, 1 / 3.0, 1 / 3.0}, {0, 0.3, 0.7}, {0.6, 0, 0.4}, {0.25, 0.75, 0}, {1, 0, 0}}};
+  for (std::size_t t = 0; t < tri.triangleCount(); ++t) {
+    const auto& v = tri.triangle(int(t));
+    for (const auto& w : places) {
+      double x = 0, y = 0;
+      for (int k = 0; k < 3; ++k) {
+        x += w[k] * data.x[v[k]];
+        y += w[k] * data.y[v[k]];
+      }
+      const auto [value, dx, dy] = cubic.valueAndGradient(int(t), w);
+      EXPECT_NEAR(value, kQuadratic(x, y), 1e-10);
+      EXPECT_NEAR(dx, 2 * x + 0.5 * y, 1e-8);
+      EXPECT_NEAR(dy, 0.5 * x - 2 * y, 1e-8);
+    }
+  }
+}
+
 TEST(ScatteredInterpolants, TriangleKernelsAreNaNOutsideTheHullAndExactAtDataPoints) {
   const std::vector<double> x = {0, 1, 0, 1, 0.4}, y = {0, 0, 1, 1, 0.3};
   const std::vector<double> z = {1, 2, 3, 4, 7};
