@@ -1,6 +1,9 @@
 #include "app/shell_actions.h"
+#include "app/tool_windows.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
+#include "properties/menuacotaciones_export.h"
+#include "properties/properties_functions.h"
 #include "remote/remote_status.h"
 
 namespace calvian {
@@ -14,6 +17,16 @@ void installSubsystems() {
   remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
   // Point and DXF import, DXF/DWG export and the converter choice.
   exchange::registerExchangeActions();
+  // The option windows: their program functions, and the dimensioning window among the hidden
+  // tool windows.
+  properties::registerPropertiesFunctions();
+  registerToolWindow(
+      {6,
+       "POSmenuacotaciones",
+       "VENTANAACOTACIONES",
+       &ProgramState::acot_fig,
+       [](const hg::PropList& pairs) { return properties::menuacotaciones().open(pairs); },
+       {{"tag", "menuacotaciones"}}});
 }
 
 }  // namespace calvian
