@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "platform/graphics/axes_picture.h"
+#include "platform/graphics/function_registry.h"
 #include "platform/render/axes_picture_maker.h"
 #include "properties_fixture.h"
 
@@ -152,6 +153,25 @@ TEST_F(Markers, AnUnknownStoredMarkerLightsNoButton) {
   markerChooser().open(callersPairs());
   for (const Inks& n : look.inks) EXPECT_EQ(n.red, 0);
   EXPECT_EQ(pref("Marker").str(), "star");
+}
+
+TEST_F(Markers, CalledByNameItWritesTheChoiceOnOkAndReturnsWhenClosed) {
+  Look look;
+  user.press("pushbutton1");  // the chosen one again: it stays red
+  lookAt(look).press("pushbutton9");
+  const hg::ProgramFunction* f = hg::findFunction("marker_export");
+  ASSERT_NE(f, nullptr);
+  std::vector<Value> args;
+  for (const auto& [name, value] : callersPairs()) {
+    args.emplace_back(name);
+    args.push_back(value);
+  }
+  (*f)(args, hg::CallContext{});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_GT(look.inks[0].red, 0);
+  EXPECT_EQ(look.okLabel, "Aprobar");
+  EXPECT_EQ(pref("Marker").str(), "+");
+  EXPECT_EQ(markerChooser().window(), hg::kRoot);
 }
 
 }  // namespace
