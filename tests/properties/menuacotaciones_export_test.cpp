@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "properties/menuredondeadas_export.h"
 #include "properties/option_window_services.h"
 #include "properties/style_pictures.h"
 #include "properties_fixture.h"
@@ -165,10 +166,16 @@ TEST_F(Acotaciones, CloseAndTheCloseBoxEndTheModeAndOnlyHide) {
   EXPECT_EQ(pref("POSmenuacotaciones"), Value::row({0.11, 0.22, 0.5, 0.2}));
   EXPECT_TRUE(console.empty());
 
-  // Hidden, it leaves another drawing mode alone.
-  programState().OpEnDibujo = "dibujarRectanguloc";
+  // Hidden, it leaves another drawing mode alone; the other tool windows and the rounded-corner
+  // window are hidden, not deleted.
+  armarFiguraRedondeada("dibujarRectanguloc");
+  programState().cniv_fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Name", "curvas"}});
   hg::closeRequest(w);
   EXPECT_EQ(programState().OpEnDibujo, "dibujarRectanguloc");
+  for (hg::Handle other : {programState().redond_fig, programState().cniv_fig}) {
+    EXPECT_TRUE(hg::ishandle(other));
+    EXPECT_FALSE(on(other, "Visible"));
+  }
 }
 
 TEST_F(Acotaciones, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
