@@ -89,8 +89,8 @@ void EditarPuntos::pushbutton1_Callback(Handle, GuiHandles& handles) {
   std::string text = hg::get(handles["edit1"], "String").str();
   if (text.empty()) text = "0.0";
   const double c = val::str2double(text);
-  if (std::isnan(c)) {
-    // A value that is not a number would make every height not-a-number: refused, nothing
+  if (!std::isfinite(c)) {
+    // A value that is not a number (or is infinite) would spoil every height: refused, nothing
     // changes and the window stays for a correction.
     hg::uiwait(dialogs::errordlgMorvela({texto("ERRORAlturaNoNumerica")}, texto("ERROR"),
                                         dialogs::CreateMode("modal")));

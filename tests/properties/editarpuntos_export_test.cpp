@@ -89,19 +89,23 @@ TEST_F(ElevationEditor, OpensWithItsLabelsAtTheStoredPlace) {
 }
 
 TEST_F(ElevationEditor, TextThatIsNoNumberIsRefusedAndNothingChanges) {
-  const hg::Handle polyline = line({354102.37, 354110.91}, {6170233.5, 6170241.08}, {100, 101});
-  const hg::Handle flat = line({354101.1, 354104.4}, {6170235.2, 6170236.9}, {});
-  programState().DebeGuardar = false;
-  std::string shown;
-  user.type("edit1", "abc").press("pushbutton1");
-  user.then("read the error", [&] { shown = test::shownTexts(); });
-  user.press("OKButton");
-  user.press("pushbutton2");  // then Cancel
-  editarAlturas({polyline, flat});
-  EXPECT_NE(shown.find("<ERRORAlturaNoNumerica>"), std::string::npos);
-  EXPECT_EQ(z(polyline), (std::vector<double>{100, 101}));
-  EXPECT_TRUE(hg::get(flat, "ZData").isEmpty());
-  EXPECT_FALSE(programState().DebeGuardar);
+  for (const char* value : {"abc", "1,5", "Inf", "2.5 3"}) {
+    SCOPED_TRACE(value);
+    const hg::Handle polyline = line({354102.37, 354110.91}, {6170233.5, 6170241.08}, {100, 101});
+    const hg::Handle flat = line({354101.1, 354104.4}, {6170235.2, 6170236.9}, {});
+    programState().DebeGuardar = false;
+    std::string shown;
+    user.type("edit1", value).press("pushbutton1");
+    user.then("read the error", [&] { shown = test::shownTexts(); });
+    user.press("OKButton");
+    user.press("pushbutton2");  // then Cancel
+    editarAlturas({polyline, flat});
+    EXPECT_NE(shown.find("<ERRORAlturaNoNumerica>"), std::string::npos);
+    EXPECT_EQ(z(polyline), (std::vector<double>{100, 101}));
+    EXPECT_TRUE(hg::get(flat, "ZData").isEmpty());
+    EXPECT_FALSE(programState().DebeGuardar);
+    EXPECT_EQ(user.pending(), 0u);
+  }
 }
 
 TEST_F(ElevationEditor, CancelStoresThePlaceAndTheCloseBoxDoesNot) {
