@@ -73,21 +73,21 @@ void MenuAcotaciones::layoutFcn() {
              {"Resize", "off"},
              {"Visible", "off"}});
   control("frame1", {{"Style", "frame"}, {"Position", box(0, 0, 1, 1)}, {"Visible", "off"}});
-  control("frame3", {{"Style", "frame"}, {"Position", box(0.37, 0.22, 0.61, 0.74)}});
-  control("frame2", {{"Style", "frame"}, {"Position", box(0.02, 0.22, 0.33, 0.74)}});
+  control("frame3", {{"Style", "frame"}, {"Position", box(0.32, 0.22, 0.66, 0.74)}});
+  control("frame2", {{"Style", "frame"}, {"Position", box(0.02, 0.22, 0.29, 0.74)}});
   control("text1",
-          {{"Style", "text"}, {"String", "Texto"}, {"Position", box(0.39, 0.66, 0.12, 0.1)}});
+          {{"Style", "text"}, {"String", "Texto"}, {"Position", box(0.34, 0.66, 0.11, 0.1)}});
   control("textoingresado", {{"Style", "edit"},
                              {"String", ""},
                              {"HorizontalAlignment", "left"},
-                             {"Position", box(0.52, 0.64, 0.44, 0.14)}});
+                             {"Position", box(0.46, 0.64, 0.5, 0.14)}});
   control("acotdistcheckbox", {{"Style", "checkbox"},
                                {"String", "Insertar distancia"},
-                               {"Position", box(0.39, 0.3, 0.21, 0.12)}});
+                               {"Position", box(0.34, 0.3, 0.24, 0.12)}});
   control("cerrar", {{"String", "cerrar"}, {"Position", box(0.8, 0.03, 0.18, 0.15)}});
   control(
       "checkbox1",
-      {{"Style", "checkbox"}, {"String", "Secuenciar"}, {"Position", box(0.6, 0.3, 0.15, 0.12)}});
+      {{"Style", "checkbox"}, {"String", "Secuenciar"}, {"Position", box(0.59, 0.3, 0.18, 0.12)}});
   control("textosecuencial", {{"Style", "edit"},
                               {"String", "1"},
                               {"Enable", "off"},
@@ -95,19 +95,19 @@ void MenuAcotaciones::layoutFcn() {
   control("text2", {{"Style", "text"},
                     {"String", "Desde"},
                     {"Enable", "off"},
-                    {"Position", box(0.76, 0.3, 0.11, 0.1)}});
+                    {"Position", box(0.77, 0.3, 0.1, 0.1)}});
   control("checkbox3", {{"Style", "checkbox"},
                         {"String", "Insertar un texto"},
                         {"Value", 1.0},
                         {"Enable", "off"},
-                        {"Position", box(0.39, 0.83, 0.4, 0.1)}});
+                        {"Position", box(0.34, 0.83, 0.4, 0.1)}});
   control("checkbox4", {{"Style", "checkbox"},
                         {"String", "Insertar Elevacion"},
                         {"Value", 0.0},
                         {"Enable", "off"},
-                        {"Position", box(0.04, 0.83, 0.3, 0.1)}});
+                        {"Position", box(0.03, 0.83, 0.27, 0.1)}});
   control("pushbutton3",
-          {{"String", "Push Button"}, {"Enable", "off"}, {"Position", box(0.1, 0.3, 0.15, 0.4)}});
+          {{"String", "Push Button"}, {"Enable", "off"}, {"Position", box(0.08, 0.3, 0.15, 0.4)}});
   orderControls({"checkbox4", "pushbutton3", "checkbox3", "textoingresado", "acotdistcheckbox",
                  "checkbox1", "textosecuencial", "cerrar"});
 }
