@@ -1,6 +1,11 @@
+#include "app/job_hooks.h"
 #include "app/shell_actions.h"
+#include "app/tool_windows.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
+#include "properties/menuacotaciones_export.h"
+#include "properties/option_window_services.h"
+#include "properties/properties_functions.h"
 #include "remote/remote_status.h"
 
 namespace calvian {
@@ -14,6 +19,25 @@ void installSubsystems() {
   remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
   // Point and DXF import, DXF/DWG export and the converter choice.
   exchange::registerExchangeActions();
+  // The option windows: their program functions, the dimensioning window among the hidden tool
+  // windows (its labels in the current language), and its switches back to text mode, disabled,
+  // for a new or reopened job.
+  properties::registerPropertiesFunctions();
+  registerToolWindow({6,
+                      "POSmenuacotaciones",
+                      "VENTANAACOTACIONES",
+                      &ProgramState::acot_fig,
+                      [](const hg::PropList& pairs) {
+                        const hg::Handle w = properties::menuacotaciones().open(pairs);
+                        properties::traducirTextosAcotaciones();
+                        return w;
+                      },
+                      {{"tag", "menuacotaciones"}}});
+  registerNewJobStep(properties::inicializoBotonesAcotaciones);
+  registerReopenStep([](const val::Value&) {
+    properties::inicializoBotonesAcotaciones();
+    if (!drawingState().seleccionados.empty()) properties::haySeleccionadosAcotaciones();
+  });
 }
 
 }  // namespace calvian

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "dialogs/gui_handles.h"
 #include "mainwin/propmuestrologo_export.h"
 #include "platform/graphics/units.h"
 #include "platform/value/mat_file.h"
@@ -157,6 +158,32 @@ TEST_F(StartupTest, ACommandLineArgumentThatIsAJobOpensItAndAnyOtherStartsNormal
   ASSERT_TRUE(open());
   EXPECT_EQ(title(), "Calvian - [" + (home / "arg.tmt").string() + "]");
   EXPECT_EQ(drawing().size(), 2u);  // the marker and the point
+}
+
+TEST_F(StartupTest, TheDimensioningWindowIsMadeHiddenInTheLanguageAndResetForEachJob) {
+  installSubsystems();
+  startProgram();
+  const hg::Handle w = programState().acot_fig;
+  ASSERT_TRUE(hg::ishandle(w));
+  EXPECT_FALSE(hg::isVisible(w));
+  EXPECT_EQ(hg::tagOf(w), "menuacotaciones");
+  EXPECT_EQ(hg::get(w, "Name").str(), "Dimensions");
+  EXPECT_EQ(hg::get(w, "Position"), Value::row({0.4, 0.5, 0.51, 0.2}));
+  EXPECT_EQ(hg::get(w, "CloseRequestFcn").str(), "cerrarfigs");
+  const dialogs::GuiHandles h = dialogs::GuiHandles::of(w);
+  EXPECT_EQ(hg::get(h["checkbox3"], "String").str(), "Insert a text");
+  EXPECT_EQ(hg::get(h["checkbox4"], "TooltipString").str(),
+            "Place the terrain height under the pointer as a label with an arrow");
+  // The real style pictures, from botones.mat.
+  EXPECT_EQ(hg::get(h["pushbutton3"], "CData").dims(), (val::Dims{40, 60, 3}));
+
+  hg::set(h["checkbox3"], {{"Enable", "on"}, {"Value", 0.0}});
+  hg::set(h["checkbox4"], {{"Enable", "on"}, {"Value", 1.0}});
+  k72("nuevo");
+  EXPECT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), 1);
+  EXPECT_EQ(hg::get(h["checkbox4"], "Value").scalarValue(), 0);
+  EXPECT_EQ(hg::get(h["checkbox3"], "Enable").str(), "off");
+  EXPECT_EQ(hg::get(h["checkbox4"], "Enable").str(), "off");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "platform/graphics/axes_picture.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_standard_dialogs.h"
 #include "platform/qt/window_mirror.h"
+#include "platform/render/axes_picture_maker.h"
 #include "platform/render/qt_text_metrics.h"
 
 namespace calvian::qt {
@@ -20,7 +22,8 @@ namespace calvian::qt {
 QtBackend::QtBackend(QApplication& app)
     : metrics_(std::make_unique<render::QtTextMetrics>()),
       loop_(std::make_unique<QtEventLoop>()),
-      dialogs_(std::make_unique<QtStandardDialogs>()) {
+      dialogs_(std::make_unique<QtStandardDialogs>()),
+      pictures_(std::make_unique<render::RenderedAxesPictures>()) {
   if (const QScreen* screen = app.primaryScreen()) {
     const QSize size = screen->size();
     hg::setScreen(size.width(), size.height(), screen->logicalDotsPerInch());
@@ -28,11 +31,13 @@ QtBackend::QtBackend(QApplication& app)
   hg::installTextMetrics(metrics_.get());
   hg::installEventLoop(loop_.get());
   hg::installStandardDialogs(dialogs_.get());
+  hg::installAxesPictureMaker(pictures_.get());
   mirror_ = std::make_unique<WindowMirror>();
 }
 
 QtBackend::~QtBackend() {
   mirror_.reset();
+  hg::installAxesPictureMaker(nullptr);
   if (&hg::standardDialogs() == dialogs_.get()) hg::installStandardDialogs(nullptr);
   if (&hg::eventLoop() == loop_.get()) hg::installEventLoop(nullptr);
   if (&hg::textMetrics() == metrics_.get()) hg::installTextMetrics(nullptr);

@@ -7,7 +7,8 @@ class QImage;
 
 namespace calvian::render {
 class QtTextMetrics;
-}
+class RenderedAxesPictures;
+}  // namespace calvian::render
 
 namespace calvian::qt {
 
@@ -17,8 +18,8 @@ class WindowMirror;
 
 // Everything the program needs of Qt, installed in the graphics model in one step: the screen
 // size and resolution, text metrics from the real fonts, the event loop that runs the waits,
-// the standard dialogs, and the windows that mirror the objects (those that exist already
-// included). Destroying it uninstalls all of it and closes the windows.
+// the standard dialogs, pictures of axes drawn off screen, and the windows that mirror the objects
+// (those that exist already included). Destroying it uninstalls all of it and closes the windows.
 //
 //   QApplication app(argc, argv);
 //   auto backend = qt::installQtBackend(app);
@@ -39,6 +40,7 @@ class QtBackend {
   std::unique_ptr<render::QtTextMetrics> metrics_;
   std::unique_ptr<QtEventLoop> loop_;
   std::unique_ptr<QtStandardDialogs> dialogs_;
+  std::unique_ptr<render::RenderedAxesPictures> pictures_;
   std::unique_ptr<WindowMirror> mirror_;
 };
 
