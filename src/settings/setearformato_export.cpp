@@ -201,7 +201,7 @@ void NumberFormatDialog::layoutFcn() {
 void NumberFormatDialog::openingFcn(Handle, GuiHandles& h, const hg::PropList&) {
   digitosOld_ = programState().digitos;
   for (const Quantity& q : kQuantities)
-    hg::set(h[q.tag], "Value", Value(q.tag == kQuantities[0].tag ? 1.0 : 0.0));
+    hg::set(h[q.tag], "Value", Value(&q == &kQuantities.front() ? 1.0 : 0.0));
   load(kQuantities[0], h);
   hg::set(h["pushbutton1"], "Enable", Value("on"));
   hg::set(h["edit1"], "Enable", Value("off"));
