@@ -6,6 +6,7 @@
 
 #include "app/program_state.h"
 #include "dialogs/gui_dialog.h"
+#include "mainwin/coords.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
@@ -335,6 +336,11 @@ void NumberFormatDialog::aplicar(Handle hObject, GuiHandles& h) {
     if (!isOn(h[q.tag])) continue;
     d.*q.multiplier = applied->multiplier;
     d.*q.format = applied->format;
+  }
+  // The coordinate read-out shows the new format at once, for the pointer where it is.
+  try {
+    coords();
+  } catch (const std::exception&) {
   }
 }
 

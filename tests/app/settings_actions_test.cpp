@@ -77,7 +77,15 @@ TEST_F(SmallSettingsTest, TheToleranceActionArmsItsMode) {
   EXPECT_EQ(status(), texto("LEYENDAESPECIFICARTOLERANCIA"));
 }
 
-TEST_F(SmallSettingsTest, TheReadOutShowsAnAppliedFormat) {
+TEST_F(SmallSettingsTest, TheReadOutShowsAnAppliedFormatAtOnce) {
+  // The pointer over the middle of the drawing axes.
+  hg::set(ax(), {{"XLim", Value::row({352100.25, 352180.75})},
+                 {"YLim", Value::row({6178300.5, 6178380.5})}});
+  const hg::PixelRect box = hg::pixelPosition(ax());
+  hg::mouseMotion(fig(), box.x + box.w / 2, box.y + box.h / 2);
+  const auto readout = [] { return hg::get(programState().xbox, "String").str(); };
+  EXPECT_EQ(readout(), "352140.50");
+
   k72("setearformato");
   EXPECT_EQ(status(), texto("LEYENDAESPECIFICARFORMATO"));
   const auto tagged = [](const char* tag) {
@@ -85,21 +93,12 @@ TEST_F(SmallSettingsTest, TheReadOutShowsAnAppliedFormat) {
   };
   hg::editCommitted(tagged("edit2"), "3");
   hg::controlActivated(tagged("radiobutton6"));
-  hg::controlActivated(tagged("edit1"));
   hg::editCommitted(tagged("edit1"), " m");
   hg::controlActivated(tagged("pushbutton1"));
-  hg::controlActivated(tagged("pushbutton4"));
   EXPECT_EQ(programState().digitos.formatX, "%5.3f m");
-
-  // The pointer over the middle of the drawing axes.
-  hg::set(ax(), {{"XLim", Value::row({352100.25, 352180.75})},
-                 {"YLim", Value::row({6178300.5, 6178380.5})}});
-  const hg::PixelRect box = hg::pixelPosition(ax());
-  hg::mouseMotion(fig(), box.x + box.w / 2, box.y + box.h / 2);
-  const std::string shown = hg::get(programState().xbox, "String").str();
-  EXPECT_EQ(shown.size(), std::string("352140.500 m").size()) << shown;
-  EXPECT_EQ(shown.substr(shown.size() - 2), " m");
-  EXPECT_EQ(shown.find('.'), 6u);
+  EXPECT_EQ(readout(), "352140.500 m");
+  hg::controlActivated(tagged("pushbutton4"));
+  EXPECT_EQ(status(), "Ready.");
 }
 
 }  // namespace
