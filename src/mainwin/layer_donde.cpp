@@ -8,7 +8,8 @@
 namespace calvian {
 
 std::vector<std::string> layerDondeEntries(double roleLayer) {
-  std::vector<std::string> entries = textoValue("LAYERDonde").cellTexts();
+  const val::Value& list = textoValue("LAYERDonde");
+  std::vector<std::string> entries = list.isCell() ? list.cellTexts() : std::vector<std::string>{};
   std::vector<std::string> names;
   const ProgramState& s = programState();
   if (s.fig != hg::kRoot && hg::ishandle(s.fig)) {

@@ -67,6 +67,8 @@ TEST_F(ContextHelpTest, TheTopicOfEachWindow) {
        "html/crearcurvasnivel/index.htm", "html/crearcurvasnivel/index.htm"},
       {"the rounded-rectangle window", [] { return programState().redond_fig; },
        "html/entidadescomplejas/dibujandorectangulos.htm", "html/entidadescomplejas/index.htm"},
+      {"the dimension window", [] { return programState().acot_fig; },
+       "html/entidadessimples/acotaciones.htm", "html/entidadessimples/index.htm"},
       {"the 3-D view", [] { return programState().figuraMDT; }, "html/bienvenido.htm",
        "html/contents_blanco.htm"},
       {"the main window before the pointer moved",
