@@ -34,7 +34,7 @@ Value defaultDirectorio(const PreferenceContext& ctx) {
 Value defaultHelpHome(const PreferenceContext& ctx) {
   const std::string text = texto("HelpHome");
   if (!text.empty() && text != "HelpHome") return Value(text);
-  return Value((ctx.shareFolder / "").string());
+  return Value(ctx.shareFolder.string());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "app/shell_actions.h"
 
 #include "app/exit_program.h"
+#include "app/help_actions.h"
+#include "app/layer_actions.h"
 #include "app/main_window.h"
 #include "app/new_job.h"
 #include "app/open_job.h"
 #include "app/save_job.h"
+#include "app/settings_actions.h"
 #include "app/startup.h"
 #include "app/undo_actions.h"
+#include "mainwin/cerrarfigs.h"
 #include "mainwin/coords.h"
 #include "platform/graphics/function_registry.h"
 #include "state/k72.h"
@@ -26,6 +30,9 @@ void registerShellActions() {
     registerAction("ReabrirTrabajo" + std::to_string(n), [n] { reabrirTrabajoN(n); });
   registerAction("deshacer", deshacer);
   registerAction("rehacer", rehacer);
+  registerLayerActions();
+  registerHelpActions();
+  registerSettingsActions();
 
   hg::registerFunction("k72", [](const std::vector<val::Value>& args, const hg::CallContext&) {
     if (args.empty())
@@ -35,6 +42,8 @@ void registerShellActions() {
   });
   hg::registerFunction("coords",
                        [](const std::vector<val::Value>&, const hg::CallContext&) { coords(); });
+  hg::registerFunction(
+      "cerrarfigs", [](const std::vector<val::Value>&, const hg::CallContext&) { cerrarfigs(); });
 }
 
 void installProgram() {

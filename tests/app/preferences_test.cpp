@@ -109,7 +109,7 @@ TEST_F(PreferencesTest, CompletionFillsOnlyMissingFieldsInTableOrder) {
       {"FontSize", Value(7.0)},
       {"tol", Value(0.000001)},
       {"DirectorioTrabajos", Value("/work/jobs")},
-      {"HelpHOME", Value("/opt/calvian/share/")},
+      {"HelpHOME", Value("/opt/calvian/share")},
       {"Directorio", Value(home.path().string())},
       {"UltimosArchivos",
        Value::cellRow({Value("1"), Value("1"), Value("1"), Value("1"), Value("1")})},

@@ -1,0 +1,46 @@
+#include "mainwin/cerrarfigs.h"
+
+#include "mainwin/informacion.h"
+#include "platform/graphics/object_api.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+
+namespace calvian {
+namespace {
+
+template <typename F>
+void guarded(F&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+bool shown(hg::Handle window) {
+  return window != hg::kRoot && hg::ishandle(window) && hg::get(window, "Visible").isText("on");
+}
+
+}  // namespace
+
+void cerrarfigs() {
+  guarded([&] {
+    if (!shown(toolWindows().acot_fig)) return;
+    shellState().OpEnDibujo.clear();
+    hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"},
+                                    {"WindowButtonUpFcn", ""},
+                                    {"WindowButtonDownFcn", ""},
+                                    {"Pointer", shellState().valoresPorDefecto.field("pointer")}});
+    informacion(texto("LEYENDAtareaCulminada"));
+  });
+  const ToolWindowsState& t = toolWindows();
+  for (hg::Handle window :
+       {t.acot_fig, t.cniv_fig, t.perf_fig, t.vol_fig, t.mdt_fig, t.redond_fig, t.figuraMDT})
+    guarded([&] {
+      if (window != hg::kRoot && hg::ishandle(window))
+        hg::set(window, "Visible", val::Value("off"));
+    });
+}
+
+}  // namespace calvian
