@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/value/error.h"
 
@@ -52,23 +53,37 @@ double numberIn(const std::string& file) {
   }
 }
 
-// What the control group of the process and those above it still allow (cgroup v2).
+// What the memory control groups of the process and those above it still allow: under the
+// unified hierarchy (memory.max) or the memory controller of the older one (limit_in_bytes).
+// Each group's folder is tried from the process's own up to the root of the mount, which is also
+// where a container sees its own group.
 double controlGroupAvailable() {
+  struct Hierarchy {
+    std::string mount, path, limitFile, usageFile;
+  };
+  std::vector<Hierarchy> hierarchies;
   std::ifstream in("/proc/self/cgroup");
-  std::string line, path;
-  while (std::getline(in, line))
-    if (line.rfind("0::", 0) == 0) path = line.substr(3);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("0::", 0) == 0)
+      hierarchies.push_back({"/sys/fs/cgroup", line.substr(3), "memory.max", "memory.current"});
+    const std::size_t memory = line.find(":memory:");
+    if (memory != std::string::npos)
+      hierarchies.push_back({"/sys/fs/cgroup/memory", line.substr(memory + 8),
+                             "memory.limit_in_bytes", "memory.usage_in_bytes"});
+  }
   double available = kUnlimited;
-  while (!path.empty()) {
-    const std::string folder = "/sys/fs/cgroup" + (path == "/" ? std::string() : path);
-    const double limit = numberIn(folder + "/memory.max");
-    if (std::isfinite(limit)) {
-      const double used = numberIn(folder + "/memory.current");
-      available = std::min(available, limit - (std::isfinite(used) ? used : 0));
+  for (Hierarchy& h : hierarchies) {
+    for (std::string path = h.path; !path.empty();) {
+      const std::string folder = h.mount + (path == "/" ? std::string() : path) + "/";
+      const double limit = numberIn(folder + h.limitFile);
+      if (std::isfinite(limit)) {
+        const double used = numberIn(folder + h.usageFile);
+        available = std::min(available, limit - (std::isfinite(used) ? used : 0));
+      }
+      if (path == "/") break;
+      const std::size_t slash = path.find_last_of('/');
+      path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
     }
-    if (path == "/") break;
-    const std::size_t slash = path.find_last_of('/');
-    path = slash == 0 ? "/" : path.substr(0, slash);
   }
   return available;
 }
