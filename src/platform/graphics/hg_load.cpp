@@ -19,7 +19,8 @@ namespace {
 // before deleting or walking its tree could exhaust the stack.
 constexpr std::size_t kMaxTreeDepth = 64;
 
-// The largest dimension an empty stored matrix may have (0 x n, n x 0).
+// A dimension of a stored matrix is at most the count of numbers in its group, or this much for
+// a group of few numbers (empty matrices of 0 x n or n x 0).
 constexpr double kMaxEmptyDimension = 65536.0;
 
 [[noreturn]] void corrupt(const std::filesystem::path& file, const std::string& why) {
@@ -46,7 +47,7 @@ std::vector<Value> decodeGroup(const Value& props, std::size_t i, std::size_t co
   if (kind == "num") {
     if (!data.isNumeric() || sizes.numel() != 2 * count) corrupt(file, "bad numeric group");
     const auto nums = data.numbers();
-    // No dimension exceeds the numbers stored, so the product of two is exact in a double.
+    // Whole dimensions of bounded size: their product is exact in a double and cannot wrap.
     const double largest = std::max(static_cast<double>(nums.size()), kMaxEmptyDimension);
     std::size_t at = 0;
     for (std::size_t k = 0; k < count; ++k) {

@@ -217,5 +217,32 @@ TEST_F(HgFile, LoadingABadFileCreatesNothing) {
   EXPECT_TRUE(allChildren(kRoot).empty());
 }
 
+// A window with a chain of menus, each inside the one before.
+void saveNestedMenus(const fs::path& file, std::size_t menus) {
+  std::vector<double> codes(menus + 1, 1), parents(menus + 1), roles(menus + 1, 0);
+  codes[0] = 0;
+  for (std::size_t r = 0; r <= menus; ++r) parents[r] = double(r);
+  std::vector<double> columnMajor = codes;
+  columnMajor.insert(columnMajor.end(), parents.begin(), parents.end());
+  columnMajor.insert(columnMajor.end(), roles.begin(), roles.end());
+  val::saveMat(
+      file, {{"hgformat", Value("calvian-hg 1")},
+             {"hgtypes", Value::cellOfTexts({"figure", "uimenu"})},
+             {"hgtree", Value::matrix(menus + 1, 3, std::move(columnMajor))},
+             {"hgprops", Value::structArray(1, 0, {"name", "objects", "kind", "data", "sizes"})}});
+}
+
+TEST_F(HgFile, NestingDeeperThanAnyWindowIsRefused) {
+  saveNestedMenus(dir / "deep.tmt", 64);
+  const Handle loaded = hgload(dir / "deep.tmt");
+  EXPECT_EQ(findall(loaded, Query().type(Type::Uimenu)).size(), 64u);
+  deleteObject(loaded);
+  for (std::size_t menus : {65, 100000}) {
+    saveNestedMenus(dir / "deeper.tmt", menus);
+    EXPECT_THROW(hgload(dir / "deeper.tmt"), Error) << menus;
+    EXPECT_TRUE(allChildren(kRoot).empty());
+  }
+}
+
 }  // namespace
 }  // namespace calvian::hg
