@@ -1,5 +1,7 @@
 #include "app/job_file.h"
 
+#include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,11 +85,48 @@ void writeJobFile(const std::filesystem::path& file) {
   hg::hgsave(s.fig, file);
 }
 
+namespace {
+
+bool isLimits(const Value* v) {
+  return v && v->isDouble() && v->numel() == 2 && std::isfinite(v->number(0)) &&
+         std::isfinite(v->number(1)) && v->number(0) < v->number(1);
+}
+
+bool isTextList(const Value& v) {
+  if (!v.isCell()) return false;
+  for (const Value& item : v.cells())
+    if (!item.isChar() || item.rows() > 1) return false;
+  return true;
+}
+
+// A field that is missing or empty, or else passes the test.
+template <class Test>
+bool emptyOr(const Value& record, std::string_view name, Test test) {
+  const Value* v = record.findField(name);
+  return !v || v->isEmpty() || test(*v);
+}
+
+}  // namespace
+
+std::optional<std::string> jobStateProblem(const Value& record) {
+  if (!record.isStruct() || record.numel() != 1) return "no job record in the drawing";
+  if (!isLimits(record.findField("xlim")) || !isLimits(record.findField("ylim")))
+    return "the drawing limits are not two increasing numbers";
+  if (!emptyOr(record, "tol", [](const Value& v) {
+        return v.isDouble() && v.numel() == 1 && std::isfinite(v.number(0));
+      }))
+    return "the snap tolerance is not a number";
+  if (!emptyOr(record, "layers", isTextList)) return "the layer list is not a list of texts";
+  if (!emptyOr(record, "seleccionados",
+               [](const Value& v) { return v.isDouble() && v.cols() == 4; }))
+    return "the selection is not a table of four columns";
+  if (!emptyOr(record, "variograma", [](const Value& v) { return v.isStruct() && v.numel() == 1; }))
+    return "the variogram is not a record";
+  return std::nullopt;
+}
+
 bool isJobState(const Value& record) {
-  if (!record.isStruct() || record.numel() != 1) return false;
-  const Value* x = record.findField("xlim");
-  const Value* y = record.findField("ylim");
-  return x && y && x->isNumeric() && y->isNumeric() && x->numel() == 2 && y->numel() == 2;
+  return !jobStateProblem(record);
 }
 
 }  // namespace calvian

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/value/value.h"
 
@@ -18,8 +20,14 @@ val::Value buildJobState();
 // userdata back, also when the write fails (then Error is thrown).
 void writeJobFile(const std::filesystem::path& file);
 
-// Whether a JobState record read from a file can be used: a record with xlim and ylim of two
-// numbers each.
+// Why a JobState record read from a file cannot be used, or nothing when it can: every field
+// that reopening the job reads holds what the program writes there. xlim and ylim are two
+// increasing finite numbers; tol, layers, seleccionados and variograma may be missing or empty,
+// else tol is a finite number, layers a list of texts, seleccionados numbers in four columns and
+// variograma one record.
+std::optional<std::string> jobStateProblem(const val::Value& record);
+
+// Whether a JobState record read from a file can be used.
 bool isJobState(const val::Value& record);
 
 }  // namespace calvian

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/process_signals.h"
 #include "app/shell_actions.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/event_loop.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Calvian");
   // Numbers are read and written with "." whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
+  calvian::ignoreFileSizeSignal();
   const auto backend = calvian::qt::installQtBackend(app);
   setProgramIcon(*backend);
   calvian::installProgram();

@@ -17,10 +17,12 @@
 #include "mainwin/newlim.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/console.h"
 #include "platform/graphics/copy_object.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/foreign_callbacks.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/prop_id.h"
@@ -67,18 +69,47 @@ struct LoadedJob {
   Value jobState;
 };
 
+// The callback texts the program itself puts on its objects, as they are now and as the modes
+// set them; a text read from a file is kept only where it is one of these.
+hg::CallbackTexts programCallbackTexts() {
+  hg::CallbackTexts texts;
+  texts.addFrom(hg::kRoot);
+  texts.add(hg::Type::Figure, hg::prop::WindowButtonDownFcn, "k72down");
+  for (const char* motion : {"coords", "k72motion", "xplore"})
+    texts.add(hg::Type::Figure, hg::prop::WindowButtonMotionFcn, motion);
+  texts.add(hg::Type::Figure, hg::prop::WindowButtonUpFcn, "k72up");
+  texts.add(hg::Type::Uicontrol, hg::prop::ButtonDownFcn, "k72down");
+  for (int n = 1; n <= 10; ++n)
+    texts.add(hg::Type::Uimenu, hg::prop::Callback,
+              "k72('ReabrirTrabajo" + std::to_string(n) + "')");
+  return texts;
+}
+
+// Reads a job file and checks everything the open will use, before the current drawing is
+// touched. Nothing when the file is no usable job; the reason goes to the console.
 std::optional<LoadedJob> loadJob(const std::string& path) {
+  const hg::CallbackTexts own = programCallbackTexts();
   LoadedJob job;
   try {
     job.window = hg::hgload(path);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    hg::consoleLine(e.what());
     return std::nullopt;
   }
+  const std::size_t cleared = hg::clearForeignCallbacks(job.window, own);
+  if (cleared > 0)
+    hg::consoleLine(path + ": " + std::to_string(cleared) +
+                    " callback texts of the file were not the program's own and were cleared");
   if (hg::typeOf(job.window) == hg::Type::Figure) hg::set(job.window, "Visible", Value("off"));
   const hg::Handles axes =
-      hg::findall(job.window, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES"));
-  if (hg::typeOf(job.window) != hg::Type::Figure || axes.empty() ||
-      !isJobState(hg::get(axes.front(), hg::prop::UserData))) {
+      hg::typeOf(job.window) == hg::Type::Figure
+          ? hg::findall(job.window, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES"))
+          : hg::Handles();
+  const std::optional<std::string> problem =
+      axes.empty() ? std::optional<std::string>("no drawing axes")
+                   : jobStateProblem(hg::get(axes.front(), hg::prop::UserData));
+  if (problem) {
+    hg::consoleLine(path + ": " + *problem);
     discardLoadedWindow(job.window);
     return std::nullopt;
   }

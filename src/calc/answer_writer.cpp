@@ -17,7 +17,11 @@ std::string formatAnswerNumber(double value) {
 
 std::string errorAnswerText(std::string_view reason) {
   std::string line = "error: ";
-  for (char c : reason) line += (c == '\r' || c == '\n') ? ' ' : c;
+  // One line of text: control characters become blanks.
+  for (char c : reason) {
+    const auto u = static_cast<unsigned char>(c);
+    line += (u < 0x20 || u == 0x7f) ? ' ' : c;
+  }
   if (reason.empty()) line += "the calculation failed";
   return line + "\n";
 }

@@ -9,7 +9,7 @@ ContourRequest readContourRequest(RequestReader& request) {
   const std::string tipo = request.text("tipo");
   const std::optional<SurfaceMethod> method = surfaceMethodNamed(tipo);
   if (!method)
-    throw RequestError("malformed request: field \"tipo\": unknown method \"" + tipo +
+    throw RequestError("malformed request: field \"tipo\": unknown method \"" + inputExcerpt(tipo) +
                        "\" (TIN, CUBICO or KRIGEADO)");
   r.method = *method;
   r.points = readDataPoints(request);

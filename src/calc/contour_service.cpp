@@ -9,6 +9,7 @@
 #include "calc/contour_request.h"
 #include "calc/grid_gradient.h"
 #include "calc/grid_rule.h"
+#include "calc/memory_budget.h"
 #include "calc/method_surface.h"
 #include "calc/model_area.h"
 #include "calc/nice_levels.h"
@@ -126,6 +127,8 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   // The model area before kriging: its failure costs nothing to find.
   const ModelArea area = modelAreaOf(merged, r);
   const Grid grid = gridRule(area.bounds(), r.detail);
+  requireMemory(
+      contourMemory(r.method == SurfaceMethod::Kriging, double(grid.nodes()), merged.size()));
   if (!surface) surface.emplace(merged, r.method, r.variogram);
   const bool kriging = r.method == SurfaceMethod::Kriging;
   const SurfaceValues values = surface->onGrid(grid, progress.stage(kriging ? "kriging" : "grid"));

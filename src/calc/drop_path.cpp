@@ -68,11 +68,20 @@ class PassedPoints {
   }
 
  private:
-  long long cell(double v) const { return static_cast<long long>(std::floor(v / radius_)); }
-  static long long key(long long i, long long j) { return i * 73856093LL ^ j * 19349663LL; }
+  // Cell numbers stay well inside the range of long long, so their neighbours do too.
+  long long cell(double v) const {
+    const double c = std::floor(v / radius_);
+    constexpr double kLimit = 4.0e18;
+    return static_cast<long long>(std::isnan(c) ? 0 : std::clamp(c, -kLimit, kLimit));
+  }
+  // Mixed in unsigned arithmetic, where wrapping around is defined.
+  static unsigned long long key(long long i, long long j) {
+    return static_cast<unsigned long long>(i) * 73856093ULL ^
+           static_cast<unsigned long long>(j) * 19349663ULL;
+  }
 
   double radius_;
-  std::unordered_map<long long, std::vector<std::pair<Point, std::size_t>>> cells_;
+  std::unordered_map<unsigned long long, std::vector<std::pair<Point, std::size_t>>> cells_;
 };
 
 // The unit vector along which the path moves: down the gradient for a drop, up for a bubble.

@@ -7,6 +7,7 @@
 
 #include "calc/data_points.h"
 #include "calc/kriging_dual.h"
+#include "calc/memory_budget.h"
 #include "calc/variogram_fields.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
@@ -76,6 +77,7 @@ AnswerWriter answerDropPath(DropAlgorithm algorithm, RequestReader& request,
       throw Error("the start point (" + val::num2str(r.startX[k]) + ", " +
                   val::num2str(r.startY[k]) + ") lies outside the hull of the data points");
 
+  requireMemory(surfaceMemory(true, merged.size()));
   const KrigingDual kriging(merged, usableVariogram(r.variogram));
   const auto [xmin, xmax] = std::minmax_element(merged.x.begin(), merged.x.end());
   const auto [ymin, ymax] = std::minmax_element(merged.y.begin(), merged.y.end());

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calc/data_points.h"
+#include "calc/memory_budget.h"
 #include "calc/method_surface.h"
 #include "calc/model_area.h"
 #include "calc/polygon_blocks.h"
@@ -88,6 +89,8 @@ AnswerWriter answerProfile(RequestReader& request, ProgressReport& progress) {
   }
   std::optional<terrain::VariogramRecord> variogram;
   if (*method == SurfaceMethod::Kriging) variogram = usableVariogram(r.variogram);
+  // The surface, and per station its position, height and error with the answer text.
+  requireMemory(surfaceMemory(variogram.has_value(), merged.size()) + 200 * double(n));
   const MethodSurface surface(merged, *method, variogram);
   const ModelArea area(merged.x, merged.y, r.boundaries, r.holes);
   SurfaceValues values = surface.at(st.x, st.y, progress.stage("profile"));

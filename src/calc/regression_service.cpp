@@ -6,11 +6,15 @@
 
 #include "calc/data_points.h"
 #include "calc/fast_mcd.h"
+#include "calc/memory_budget.h"
 #include "calc/regression_line.h"
 
 namespace calvian::calc {
 
 namespace {
+
+// The copies, subsets and distances a line fit keeps per point.
+constexpr double kRegressionPointBytes = 200;
 
 struct PlanePoints {
   std::vector<double> x, y;
@@ -36,6 +40,7 @@ void writeEnds(AnswerWriter& answer, const RegressionLine& line) {
 
 AnswerWriter answerTotalLeastSquares(RequestReader& request, ProgressReport&) {
   const PlanePoints p = readPlanePoints(request);
+  requireMemory(kRegressionPointBytes * double(p.x.size()));
   const RegressionLine line = totalLeastSquaresLine(p.x, p.y);
   AnswerWriter answer;
   writeEnds(answer, line);
@@ -46,6 +51,7 @@ AnswerWriter answerTotalLeastSquares(RequestReader& request, ProgressReport&) {
 
 AnswerWriter answerRobustLine(RequestReader& request, ProgressReport&) {
   const PlanePoints p = readPlanePoints(request);
+  requireMemory(kRegressionPointBytes * double(p.x.size()));
   const RobustFit fit = fastMcd(p.x, p.y);
   Eigen::Vector2d along(1, 0);
   if (!fit.scatter.isZero(0)) {

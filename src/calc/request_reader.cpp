@@ -61,6 +61,24 @@ std::optional<NumberLine> parseNumberLine(std::string_view line) {
   return NumberLine{NumberLine::Kind::Value, value};
 }
 
+std::string inputExcerpt(std::string_view text) {
+  constexpr std::size_t kMostBytes = 32;
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kMostBytes; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  if (text.size() > kMostBytes) out += "...";
+  return out;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -99,7 +117,7 @@ std::optional<double> RequestReader::optionalNumber(std::string_view field) {
   const std::optional<NumberLine> n = parseNumberLine(line);
   if (!n)
     fail(field,
-         "line " + std::to_string(lineNumber) + " \"" + std::string(line) + "\" is not a number");
+         "line " + std::to_string(lineNumber) + " \"" + inputExcerpt(line) + "\" is not a number");
   if (n->kind != NumberLine::Kind::Value) return std::nullopt;
   return n->value;
 }
@@ -137,7 +155,7 @@ double RequestReader::element(std::string_view field, std::size_t index) {
   const std::optional<NumberLine> n = parseNumberLine(line);
   if (!n)
     fail(field, "element " + std::to_string(index + 1) + " (line " + std::to_string(lineNumber) +
-                    ") \"" + std::string(line) + "\" is not a number");
+                    ") \"" + inputExcerpt(line) + "\" is not a number");
   return n->value;
 }
 

@@ -34,6 +34,10 @@ struct NumberLine {
 // else, an out-of-range magnitude included.
 std::optional<NumberLine> parseNumberLine(std::string_view line);
 
+// A piece of request text fit to quote in an error line: at most the first 32 bytes, each byte
+// outside printable ASCII written as \xNN, "..." added when the text was cut.
+std::string inputExcerpt(std::string_view text);
+
 // Splits text at CR, LF or CR LF. A terminator after the last line opens no further line.
 std::vector<std::string_view> splitLines(std::string_view text);
 

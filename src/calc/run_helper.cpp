@@ -88,6 +88,8 @@ int runHelper(std::string_view helperName, const HelperBody& body) {
   if (ec) folder = ".";
   const fs::path requestFile = requestFilePath(folder);
   installFatalSignalHandler(helperName, requestFile, folder);
+  // An answer that meets the file-size limit fails as a write error and is answered as one.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   int status = 0;
   try {

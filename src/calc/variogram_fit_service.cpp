@@ -11,6 +11,7 @@
 #include "calc/cross_validation.h"
 #include "calc/data_points.h"
 #include "calc/empirical_variogram.h"
+#include "calc/memory_budget.h"
 #include "calc/variogram_fit.h"
 #include "platform/numeric/stats.h"
 #include "platform/value/error.h"
@@ -70,6 +71,14 @@ bool better(const Candidate& a, const Candidate& b) {
   return a.cv.mse < b.cv.mse;
 }
 
+// The pairs of the empirical variogram and the dense system of the cross-validation.
+double fitMemory(std::size_t points) {
+  constexpr double kPairBytes = 24, kMostPairs = 4.5e6;
+  const double n = double(points);
+  return surfaceMemory(true, std::min(points, kMostValidationPoints)) +
+         kPairBytes * std::min(n * n / 2, kMostPairs);
+}
+
 }  // namespace
 
 AnswerWriter answerVariogramFit(RequestReader& request, ProgressReport& progress) {
@@ -85,6 +94,7 @@ AnswerWriter answerVariogramFit(RequestReader& request, ProgressReport& progress
   if (models.empty())
     throw Error("none of the requested variogram models (" + listed(requested) + ") can be fitted");
 
+  requireMemory(fitMemory(merged.size()));
   const EmpiricalVariogram empirical = empiricalVariogram(merged);
   const double sd = num::standardDeviation(merged.z);
   const double sill0 = sd * sd, range0 = empirical.largestDistance / 3;

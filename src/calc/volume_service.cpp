@@ -12,6 +12,7 @@
 #include "calc/integration_mesh.h"
 #include "calc/integration_region.h"
 #include "calc/kriging_dual.h"
+#include "calc/memory_budget.h"
 #include "calc/surface_method.h"
 #include "calc/triangle_rule.h"
 #include "calc/triangulated_surface.h"
@@ -139,6 +140,18 @@ IntegrationMesh integrationMesh(const VolumeRequest& r, const DataPoints& merged
   return gridMesh(gridRule(region.bounds(), *r.detail));
 }
 
+// The memory the volume takes, estimated before any of it is allocated: the surface, and per
+// mesh triangle the mesh itself, the integration points of its parts and the cut areas.
+double volumeMemory(const VolumeRequest& r, std::size_t points, const IntegrationRegion& region,
+                    bool kriging) {
+  // Measured peaks: about 365 bytes per mesh triangle and 25 per integration point.
+  constexpr double kTriangleBytes = 450, kPointBytes = 48;
+  double triangles = 2 * double(points);
+  if (r.rule == 2 && r.detail) triangles = 2 * double(gridRule(region.bounds(), *r.detail).nodes());
+  const double rulePoints = double(triangleRule(supportedOrder(r.order)).points.size());
+  return surfaceMemory(kriging, points) + triangles * (kTriangleBytes + kPointBytes * rulePoints);
+}
+
 // The integration points merged into at most kMostBlockPoints: each cell of a lattice over R's
 // box keeps the total weight of its points at their weighted centre.
 void blockPoints(const VolumeIntegral& v, const Bounds& box, std::vector<double>& x,
@@ -242,6 +255,7 @@ AnswerWriter answerVolumes(RequestReader& request, ProgressReport& progress) {
     throw RequestError("malformed request: field \"quadMethod\": the integration rule " +
                        formatAnswerNumber(r.rule) + " is neither 1 (triangulation) nor 2 (grid)");
 
+  requireMemory(volumeMemory(r, merged.size(), *region, variogram.has_value()));
   Terrain terrain;
   if (variogram)
     terrain.kriging = std::make_unique<KrigingDual>(merged, *variogram);

@@ -51,6 +51,22 @@ TEST(NumberLinesRefused, AreNotNumbers) {
     EXPECT_FALSE(parseNumberLine(line)) << line;
 }
 
+TEST(InputExcerpt, IsShortAndPrintable) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"12.5x", "12.5x"},
+      {std::string("a\0b\x7f\xc3\xb1", 6), "a\\x00b\\x7f\\xc3\\xb1"},
+      {std::string(32, 'z'), std::string(32, 'z')},
+      {std::string(33, 'z'), std::string(32, 'z') + "..."},
+      {std::string(100000, '\x01'),
+       [] {
+         std::string s;
+         for (int k = 0; k < 32; ++k) s += "\\x01";
+         return s + "...";
+       }()},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(inputExcerpt(text), want);
+}
+
 TEST(SplitLines, AcceptsCrLfAndCrLfPairs) {
   const std::vector<std::string_view> want{"a", "", "b", "c"};
   for (const char* text : {"a\r\rb\rc\r", "a\n\nb\nc\n", "a\r\n\r\nb\r\nc", "a\r\n\nb\rc\r\n"})

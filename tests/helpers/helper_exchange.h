@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,11 +104,15 @@ inline Answer parseAnswer(const std::string& text) {
 }
 
 // Runs a helper program of the build in the folder, as the calling program does, and returns
-// its exit status. Its error stream goes to "stderr.txt" in the folder.
-inline int runHelperProgram(const std::string& name, const ExchangeFolder& folder) {
+// its exit status. Its error stream goes to "stderr.txt" in the folder. A memory limit, when
+// given, caps the helper's address space in bytes (a machine with that much memory).
+inline int runHelperProgram(const std::string& name, const ExchangeFolder& folder,
+                            rlim_t memoryLimit = RLIM_INFINITY) {
   const std::string program = std::string(CALVIAN_BIN) + "/" + name;
   const pid_t child = ::fork();
   if (child == 0) {
+    const rlimit limit{memoryLimit, memoryLimit};
+    if (memoryLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
     if (!std::freopen("stderr.txt", "w", stderr)) ::_exit(127);
     ::execl(program.c_str(), program.c_str(), "webservices", static_cast<char*>(nullptr));

@@ -46,8 +46,13 @@ class Parser {
 
   bool atEnd() const { return i_ >= s_.size(); }
   char peek() const { return atEnd() ? '\0' : s_[i_]; }
+  // Every whitespace character counts as a blank: a word that stops at one must be able to
+  // step over it, or the command-form loop would never advance.
+  static bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  }
   void skipBlanks() {
-    while (!atEnd() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+    while (!atEnd() && isBlank(s_[i_])) ++i_;
   }
   bool fail(std::string why) {
     error_ = std::move(why);
@@ -77,8 +82,7 @@ class Parser {
   bool parseCommandWords(CallbackCall& call) {
     while (!atEnd() && peek() != ';' && peek() != ',') {
       const std::size_t start = i_;
-      while (!atEnd() && !std::isspace(static_cast<unsigned char>(peek())) && peek() != ';' &&
-             peek() != ',') {
+      while (!atEnd() && !isBlank(peek()) && peek() != ';' && peek() != ',') {
         const char c = peek();
         if (c == '(' || c == ')' || c == '=' || c == '\'' || c == '[' || c == ']')
           return fail("command words may not hold brackets, quotes or '='");
@@ -184,26 +188,23 @@ class Parser {
     return true;
   }
 
+  // Reads the number in place, so a long row of numbers parses in time linear in its length.
   bool parseNumber(double& x) {
-    std::size_t start = i_;
     bool negative = false;
     if (peek() == '+' || peek() == '-') {
       negative = peek() == '-';
       ++i_;
-      start = i_;
     }
     if (s_.substr(i_, 3) == "Inf") {
       i_ += 3;
       x = negative ? -HUGE_VAL : HUGE_VAL;
       return true;
     }
-    std::string digits(s_.substr(start));
-    if (!digits.empty() && digits[0] == '.') digits.insert(digits.begin(), '0');
-    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), x);
+    if (peek() == '+' || peek() == '-') return fail("bad number");
+    const char* first = s_.data() + i_;
+    const auto [end, ec] = std::from_chars(first, s_.data() + s_.size(), x);
     if (ec != std::errc()) return fail("bad number");
-    std::size_t used = static_cast<std::size_t>(p - digits.data());
-    if (s_[start] == '.') --used;
-    i_ = start + used;
+    i_ += static_cast<std::size_t>(end - first);
     if (negative) x = -x;
     return true;
   }

@@ -23,7 +23,8 @@ void hgsave(Handle h, const std::filesystem::path& file);
 // hgload: reads a file written by hgsave and creates its objects under the parent (the root
 // for a saved figure) with fresh handles; returns the top object. No callback runs while
 // loading. A loaded figure becomes the current figure. A missing, corrupt or foreign file
-// throws Error and creates nothing.
+// throws Error and creates nothing; so does one whose rows, sizes or lengths are not whole
+// numbers in range, or whose objects nest deeper than any window of the program does.
 Handle hgload(const std::filesystem::path& file, Handle parent = kRoot);
 
 }  // namespace calvian::hg

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,8 +15,25 @@ using val::Value;
 
 namespace {
 
+// No window of the program nests objects anywhere near this deep; a file that does is refused
+// before deleting or walking its tree could exhaust the stack.
+constexpr std::size_t kMaxTreeDepth = 64;
+
+// A dimension of a stored matrix is at most the count of numbers in its group, or this much for
+// a group of few numbers (empty matrices of 0 x n or n x 0).
+constexpr double kMaxEmptyDimension = 65536.0;
+
 [[noreturn]] void corrupt(const std::filesystem::path& file, const std::string& why) {
   throw Error("hgload: '" + file.string() + "' is not a readable graphics file (" + why + ")");
+}
+
+bool isWhole(double x) {
+  return std::isfinite(x) && x == std::floor(x);
+}
+
+// Whether x is a whole number from first to last.
+bool isWholeIn(double x, double first, double last) {
+  return isWhole(x) && x >= first && x <= last;
 }
 
 // The values of one group, one per object row.
@@ -29,10 +47,13 @@ std::vector<Value> decodeGroup(const Value& props, std::size_t i, std::size_t co
   if (kind == "num") {
     if (!data.isNumeric() || sizes.numel() != 2 * count) corrupt(file, "bad numeric group");
     const auto nums = data.numbers();
+    // Whole dimensions of bounded size: their product is exact in a double and cannot wrap.
+    const double largest = std::max(static_cast<double>(nums.size()), kMaxEmptyDimension);
     std::size_t at = 0;
     for (std::size_t k = 0; k < count; ++k) {
       const double r = sizes.number(k), c = sizes.number(count + k);
-      if (!(r >= 0 && c >= 0) || at + static_cast<std::size_t>(r * c) > nums.size())
+      if (!isWholeIn(r, 0, largest) || !isWholeIn(c, 0, largest) ||
+          r * c > static_cast<double>(nums.size() - at))
         corrupt(file, "bad numeric sizes");
       const auto len = static_cast<std::size_t>(r * c);
       out.push_back(Value::matrix(static_cast<std::size_t>(r), static_cast<std::size_t>(c),
@@ -45,7 +66,7 @@ std::vector<Value> decodeGroup(const Value& props, std::size_t i, std::size_t co
     std::size_t at = 0;
     for (std::size_t k = 0; k < count; ++k) {
       const double len = sizes.number(k);
-      if (!(len >= 0) || at + static_cast<std::size_t>(len) > chars.size())
+      if (!isWholeIn(len, 0, static_cast<double>(chars.size() - at)))
         corrupt(file, "bad text lengths");
       out.push_back(Value::fromUtf16(chars.substr(at, static_cast<std::size_t>(len))));
       at += static_cast<std::size_t>(len);
@@ -80,7 +101,7 @@ void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<
   if (!d || d->name != propName) return;  // a property this version does not know
   if (isHandle) {
     const double row = v.isNumeric() && v.numel() == 1 ? v.number(0) : 0;
-    if (row >= 1 && row <= static_cast<double>(objects.size()))
+    if (isWholeIn(row, 1, static_cast<double>(objects.size())))
       o.storeValue(d->id, Value(objects[static_cast<std::size_t>(row) - 1]->handle));
     return;
   }
@@ -136,14 +157,19 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
 
   std::vector<Object*> objects;
   objects.reserve(n);
+  std::vector<std::size_t> depth;
+  depth.reserve(n);
   try {
     for (std::size_t i = 0; i < n; ++i) {
       const double code = tree->number(i, 0), p = tree->number(i, 1), role = tree->number(i, 2);
-      if (!(code >= 0 && code < static_cast<double>(typeOfCode.size())) || code != std::floor(code))
+      if (!isWholeIn(code, 0, static_cast<double>(typeOfCode.size()) - 1))
         corrupt(file, "bad type number");
-      if (!(p >= 0 && p <= static_cast<double>(i)) || (i == 0) != (p == 0))
+      // The first row is the top object; every other names an earlier row as its parent.
+      if (i == 0 ? p != 0 : !isWholeIn(p, 1, static_cast<double>(i)))
         corrupt(file, "bad parent row");
-      if (!(role >= 0 && role <= 4)) corrupt(file, "bad label role");
+      if (!isWholeIn(role, 0, 4)) corrupt(file, "bad label role");
+      depth.push_back(i == 0 ? 0 : depth[static_cast<std::size_t>(p) - 1] + 1);
+      if (depth.back() > kMaxTreeDepth) corrupt(file, "objects nested too deep");
       Object& owner = i == 0 ? top : *objects[static_cast<std::size_t>(p) - 1];
       const Type type = typeOfCode[static_cast<std::size_t>(code)];
       if (!canBeChildOf(type, owner.type))
@@ -164,7 +190,7 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
       std::vector<Value> values = decodeGroup(*props, g, rows.numel(), file);
       for (std::size_t k = 0; k < values.size(); ++k) {
         const double row = rows.number(k);
-        if (!(row >= 1 && row <= static_cast<double>(n))) corrupt(file, "bad object row");
+        if (!isWholeIn(row, 1, static_cast<double>(n))) corrupt(file, "bad object row");
         applyLoaded(*objects[static_cast<std::size_t>(row) - 1], name, std::move(values[k]),
                     objects);
       }

@@ -100,9 +100,9 @@ std::string Triangulation::degenerateReason() const {
     case TriangulationState::Ok:
       return {};
     case TriangulationState::TooFewPoints:
-      return "fewer than three distinct points: the data cannot be triangulated";
+      return "fewer than three distinct points";
     case TriangulationState::Collinear:
-      return "all points lie on one line: the data cannot be triangulated";
+      return "all points lie on one line";
   }
   return {};
 }

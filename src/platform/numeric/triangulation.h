@@ -38,7 +38,8 @@ class Triangulation {
 
   TriangulationState state() const { return state_; }
   bool degenerate() const { return state_ != TriangulationState::Ok; }
-  // A sentence saying why the set is degenerate; empty when it is not.
+  // Why the set is degenerate, said once (the caller says what could not be done); empty when
+  // it is not.
   std::string degenerateReason() const;
 
   std::size_t pointCount() const { return x_.size(); }

@@ -29,13 +29,27 @@ std::string describe(const std::vector<CallbackCall>& calls) {
               out << (k ? " " : "") << a.literal.number(k);
           }
           break;
-        case ArgKind::Gcbo: out << "gcbo"; break;
-        case ArgKind::Gcbf: out << "gcbf"; break;
-        case ArgKind::Gcf: out << "gcf"; break;
-        case ArgKind::Gca: out << "gca"; break;
-        case ArgKind::GuidataGcbo: out << "guidata(gcbo)"; break;
-        case ArgKind::GuidataGcbf: out << "guidata(gcbf)"; break;
-        case ArgKind::CurrentFigure: out << "currentfigure"; break;
+        case ArgKind::Gcbo:
+          out << "gcbo";
+          break;
+        case ArgKind::Gcbf:
+          out << "gcbf";
+          break;
+        case ArgKind::Gcf:
+          out << "gcf";
+          break;
+        case ArgKind::Gca:
+          out << "gca";
+          break;
+        case ArgKind::GuidataGcbo:
+          out << "guidata(gcbo)";
+          break;
+        case ArgKind::GuidataGcbf:
+          out << "guidata(gcbf)";
+          break;
+        case ArgKind::CurrentFigure:
+          out << "currentfigure";
+          break;
       }
     }
     out << ")";
@@ -84,6 +98,46 @@ TEST(CallbackParser, RefusesEverythingElse) {
     EXPECT_FALSE(parseCallbackText(text, &why).has_value());
     EXPECT_FALSE(why.empty());
   }
+}
+
+// A text read from a file may hold any whitespace; each kind is a blank, and every parse ends.
+TEST(CallbackParser, EveryKindOfWhitespaceIsABlank) {
+  for (const std::string ws : {" ", "\t", "\n", "\r", "\f", "\v", "\f\v \t"}) {
+    SCOPED_TRACE(::testing::PrintToString(ws));
+    const std::pair<std::string, const char*> cases[] = {
+        {"coords" + ws, "coords()"},
+        {ws + "msgbox" + ws + "word" + ws, "msgbox('word')"},
+        {"questdlg" + ws + "a" + ws + "b" + ws + ";" + ws + "uiresume",
+         "questdlg('a','b');uiresume()"},
+        {"k72(" + ws + "'a'" + ws + "," + ws + "[1" + ws + "2]" + ws + ")", "k72('a',1 2)"},
+    };
+    for (const auto& [text, want] : cases) {
+      std::string why;
+      const auto calls = parseCallbackText(text, &why);
+      ASSERT_TRUE(calls.has_value()) << why;
+      EXPECT_EQ(describe(*calls), want);
+    }
+    EXPECT_FALSE(parseCallbackText("k72" + ws + "= 1").has_value());
+  }
+  // Other control characters end a parse too, accepted as part of a word or refused.
+  for (const std::string odd :
+       {std::string("coords \x01"), std::string("coords \x7f\xa0"), std::string("coords \0 x", 10)})
+    parseCallbackText(odd);
+}
+
+TEST(CallbackParser, ALongRowOfNumbersParsesWhole) {
+  std::string text = "k72([";
+  for (int i = 0; i < 200000; ++i) text += i % 7 == 0 ? "-.5 " : "1 ";
+  text += "])";
+  const auto calls = parseCallbackText(text);
+  ASSERT_TRUE(calls.has_value());
+  ASSERT_EQ(calls->at(0).args.size(), 1u);
+  const Value& row = calls->at(0).args[0].literal;
+  ASSERT_EQ(row.numel(), 200000u);
+  EXPECT_EQ(row.number(0), -0.5);
+  EXPECT_EQ(row.number(199999), 1);
+  EXPECT_FALSE(parseCallbackText("f(--1)").has_value());
+  EXPECT_FALSE(parseCallbackText("f([1 2").has_value());
 }
 
 class CallbackRunning : public GraphicsTest {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 #include "graphics_fixture.h"
 #include "platform/value/mat_file.h"
@@ -215,6 +216,71 @@ TEST_F(HgFile, LoadingABadFileCreatesNothing) {
        {"hgprops", Value::structArray(1, 0, {"name", "objects", "kind", "data", "sizes"})}});
   EXPECT_THROW(hgload(dir / "bad.tmt"), Error);
   EXPECT_TRUE(allChildren(kRoot).empty());
+}
+
+// A window with axes and a line, written by hand with the given parent of the axes and the
+// given XData sizes and numbers of the line.
+void saveHandMade(const fs::path& file, double axesParent, std::vector<double> xSizes,
+                  std::vector<double> xNumbers) {
+  Value props = Value::structArray(1, 1, {"name", "objects", "kind", "data", "sizes"});
+  props.setField("name", Value("XData"));
+  props.setField("objects", Value(3.0));
+  props.setField("kind", Value("num"));
+  props.setField("data", xNumbers.empty() ? Value() : Value::row(std::move(xNumbers)));
+  props.setField("sizes", Value::column(std::move(xSizes)));
+  val::saveMat(file, {{"hgformat", Value("calvian-hg 1")},
+                      {"hgtypes", Value::cellOfTexts({"figure", "axes", "line"})},
+                      {"hgtree", Value::matrix(3, 3, {0, 1, 2, 0, axesParent, 2, 0, 0, 0})},
+                      {"hgprops", props}});
+}
+
+TEST_F(HgFile, RowsAndSizesMustBeWholeNumbersInRange) {
+  saveHandMade(dir / "good.tmt", 1, {1, 2}, {3.5, 4.5});
+  const Handle good = hgload(dir / "good.tmt");
+  EXPECT_EQ(get(findall(good, Query().type(Type::Line)).at(0), "XData"), Value::row({3.5, 4.5}));
+  deleteObject(good);
+  const std::tuple<const char*, double, std::vector<double>, std::vector<double>> bad[] = {
+      {"parent 0.5", 0.5, {1, 2}, {3.5, 4.5}},
+      {"parent 6.4e-314", 6.4e-314, {1, 2}, {3.5, 4.5}},
+      {"parent 1.5", 1.5, {1, 2}, {3.5, 4.5}},
+      {"parent NaN", std::nan(""), {1, 2}, {3.5, 4.5}},
+      {"2^62 x 4 without numbers", 1, {std::ldexp(1.0, 62), 4}, {}},
+      {"2^32 x 2^32", 1, {std::ldexp(1.0, 32), std::ldexp(1.0, 32)}, {}},
+      {"half a row", 1, {0.5, 4}, {3.5, 4.5}},
+      {"more than stored", 1, {1, 3}, {3.5, 4.5}},
+  };
+  for (const auto& [what, parent, sizes, numbers] : bad) {
+    saveHandMade(dir / "bad.tmt", parent, sizes, numbers);
+    EXPECT_THROW(hgload(dir / "bad.tmt"), Error) << what;
+    EXPECT_TRUE(allChildren(kRoot).empty()) << what;
+  }
+}
+
+// A window with a chain of menus, each inside the one before.
+void saveNestedMenus(const fs::path& file, std::size_t menus) {
+  std::vector<double> codes(menus + 1, 1), parents(menus + 1), roles(menus + 1, 0);
+  codes[0] = 0;
+  for (std::size_t r = 0; r <= menus; ++r) parents[r] = double(r);
+  std::vector<double> columnMajor = codes;
+  columnMajor.insert(columnMajor.end(), parents.begin(), parents.end());
+  columnMajor.insert(columnMajor.end(), roles.begin(), roles.end());
+  val::saveMat(
+      file, {{"hgformat", Value("calvian-hg 1")},
+             {"hgtypes", Value::cellOfTexts({"figure", "uimenu"})},
+             {"hgtree", Value::matrix(menus + 1, 3, std::move(columnMajor))},
+             {"hgprops", Value::structArray(1, 0, {"name", "objects", "kind", "data", "sizes"})}});
+}
+
+TEST_F(HgFile, NestingDeeperThanAnyWindowIsRefused) {
+  saveNestedMenus(dir / "deep.tmt", 64);
+  const Handle loaded = hgload(dir / "deep.tmt");
+  EXPECT_EQ(findall(loaded, Query().type(Type::Uimenu)).size(), 64u);
+  deleteObject(loaded);
+  for (std::size_t menus : {65, 100000}) {
+    saveNestedMenus(dir / "deeper.tmt", menus);
+    EXPECT_THROW(hgload(dir / "deeper.tmt"), Error) << menus;
+    EXPECT_TRUE(allChildren(kRoot).empty());
+  }
 }
 
 }  // namespace
