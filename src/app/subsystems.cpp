@@ -1,4 +1,6 @@
 #include "app/shell_actions.h"
+#include "app/view_actions.h"
+#include "editor/editor_handlers.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
 #include "remote/remote_status.h"
@@ -14,6 +16,10 @@ void installSubsystems() {
   remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
   // Point and DXF import, DXF/DWG export and the converter choice.
   exchange::registerExchangeActions();
+  // The mouse in the drawing: the press, motion and release handlers, the view modes and actions.
+  editor::registerEditorHandlers();
+  registerViewActions();
+  registerViewToggles();
 }
 
 }  // namespace calvian
