@@ -1,26 +1,19 @@
 #include "app/view_actions.h"
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
 #include "app/k72.h"
 #include "app/program_state.h"
 #include "editor/editor_idioms.h"
+#include "editor/editor_modes.h"
 #include "editor/k72down.h"
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
-#include "editor/profile_placement.h"
-#include "editor/text_rescale.h"
-#include "editor/view_modes.h"
 #include "mainwin/informacion.h"
-#include "mainwin/newlim.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/text_extent.h"
-#include "platform/graphics/typed_access.h"
-#include "platform/graphics/units.h"
 #include "state/editor_state.h"
 
 namespace calvian {
@@ -47,17 +40,16 @@ void setPointer(std::string_view mode) {
           {{"Pointer", Value("custom")}, {"PointerShapeCData", viewPointer(mode)}});
 }
 
+// The mode interrupted is kept to return to; the mode's own state starts afresh.
 void arm(const char* mode) {
   ProgramState& s = programState();
   editorState().venimosDe = s.OpEnDibujo;
   s.OpEnDibujo = mode;
+  if (const editor::Mode* m = editor::findMode(mode); m && m->arm) m->arm();
 }
 
 void zoomon() {
   arm("zoomon");
-  EditorState& e = editorState();
-  e.objPersistente.clear();
-  e.origenSegmento.clear();
   setPointer("zoomon");
   hg::set(programState().fig, {{"WindowButtonMotionFcn", ""},
                                {"WindowButtonDownFcn", "k72down"},
@@ -83,7 +75,6 @@ void panning() {
   if (!texts.empty()) hg::set(texts, "Clipping", Value("on"));
   if (!s.letrerito.empty() && editor::alive(s.letrerito[0]))
     hg::set(s.letrerito[0], "Clipping", Value("off"));
-  editorState().ptdown.clear();
   setPointer("panning");
 }
 

@@ -111,8 +111,14 @@ void zoomAtPoint(double mx, double my, double k) {
 void registerViewModes() {
   registerMode({{"zoomplus"}, [](const Press& p) { pressZoom(p, true); }, {}, {}});
   registerMode({{"zoomminus"}, [](const Press& p) { pressZoom(p, false); }, {}, {}});
-  registerMode({{"zoomon"}, pressZoomWindow, {}, {}});
-  registerMode({{"panning"}, pressPanning, {}, {}});
+  registerMode({{"zoomon"},
+                pressZoomWindow,
+                [] {
+                  editorState().objPersistente.clear();
+                  editorState().origenSegmento.clear();
+                },
+                {}});
+  registerMode({{"panning"}, pressPanning, [] { editorState().ptdown.clear(); }, {}});
   registerViewReleases();
 }
 
