@@ -46,11 +46,6 @@ Extent drawingExtent() {
     for (double v : hg::xdataOf(l)) e.widenX(v);
     for (double v : hg::ydataOf(l)) e.widenY(v);
   }
-  // Each text's extent maps through the axes' view, which with a fixed data aspect reads the
-  // automatic z limits over every object of the drawing. Nothing moves while the texts are
-  // measured, so those limits are read once and held for the loop.
-  const Value zMode = hg::get(s.ax, "ZLimMode");
-  if (zMode.isText("auto")) hg::set(s.ax, "ZLim", hg::get(s.ax, "ZLim"));
   for (hg::Handle t : hg::findobj(s.ax, hg::Query().type(hg::Type::Text).where(visible))) {
     const std::array<double, 4> box = hg::extentOf(t);
     e.widenX(box[0]);
@@ -58,7 +53,6 @@ Extent drawingExtent() {
     e.widenY(box[1]);
     e.widenY(box[1] + box[3]);
   }
-  hg::set(s.ax, "ZLimMode", zMode);
   return e;
 }
 
