@@ -68,8 +68,8 @@ TEST_F(EditorIdiomsTest, TypedBoxesSitAtThePressAndReadOneNumber) {
   struct Case {
     const char* typed;
     std::optional<double> read;
-  } cases[] = {{"12.5", 12.5}, {" -3 ", 3}, {"1e3", 1000}, {"", {}},        {"1 2", {}},
-               {"[4]", 4},     {"2+3", {}}, {"Inf", {}},  {"abc", {}},     {"1,5", {}}};
+  } cases[] = {{"12.5", 12.5}, {" -3 ", 3}, {"1e3", 1000}, {"", {}},    {"1 2", {}},
+               {"[4]", 4},     {"2+3", {}}, {"Inf", {}},   {"abc", {}}, {"1,5", {}}};
   for (const Case& c : cases) {
     hg::set(box.box, "String", Value(c.typed));
     EXPECT_EQ(editor::readTypedNumber(box.box), c.read) << c.typed;
