@@ -85,9 +85,11 @@ void zoomextent() {
   }
   const hg::Handles texts = hg::findobj(s.ax, hg::Query().type(hg::Type::Text));
   if (!texts.empty()) hg::set(texts, "Clipping", Value("on"));
-  if (lim && editor::setViewLimits(lim->x, lim->y)) {
+  const double escala =
+      lim ? s.escala / ((lim->x[1] - lim->x[0]) / (oldX.number(1) - oldX.number(0))) : s.escala;
+  if (lim && std::isnormal(escala) && editor::setViewLimits(lim->x, lim->y)) {
     hg::set(s.ax, "DataAspectRatio", Value::row({1, 1, 1}));
-    s.escala /= (lim->x[1] - lim->x[0]) / (oldX.number(1) - oldX.number(0));
+    s.escala = escala;
     editor::rescaleTexts();
     editor::placeProfileAxes({.onlyWhileShown = true, .letterSize = true});
   }

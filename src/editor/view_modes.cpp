@@ -100,6 +100,8 @@ void zoomAtPoint(double mx, double my, double k) {
   ProgramState& s = programState();
   const Value xl = hg::get(s.ax, "XLim"), yl = hg::get(s.ax, "YLim");
   const double cx = (xl.number(0) + xl.number(1)) / 2, cy = (yl.number(0) + yl.number(1)) / 2;
+  // Near the limits of the number format the view stops changing; so does the text scale.
+  if (!std::isnormal(s.escala / k)) return;
   if (!setViewLimits({mx + (xl.number(0) - cx) * k, mx + (xl.number(1) - cx) * k},
                      {my + (yl.number(0) - cy) * k, my + (yl.number(1) - cy) * k}))
     return;

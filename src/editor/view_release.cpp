@@ -53,7 +53,8 @@ void releaseZoomWindow() {
     const Value q = hg::get(frame, "Position");
     const Value xl = hg::get(s.ax, "XLim");
     const double oldWidth = xl.number(1) - xl.number(0);
-    if (setViewLimits({q.number(0), q.number(0) + q.number(2)},
+    if (std::isnormal(s.escala / (q.number(2) / oldWidth)) &&
+        setViewLimits({q.number(0), q.number(0) + q.number(2)},
                       {q.number(1), q.number(1) + q.number(3)})) {
       s.escala /= q.number(2) / oldWidth;
       rescaleTexts();

@@ -105,6 +105,19 @@ TEST_F(ViewModesTest, ZoomOutAndBackRestoresTheView) {
   EXPECT_NEAR(programState().escala, 1, 1e-12);
 }
 
+TEST_F(ViewModesTest, NoZoomLeavesLimitsThatAreNotIncreasingAndFinite) {
+  for (double k : {1 / 1.2, 1.2}) {
+    setView(500000.25, 500010.5, 4600000.75, 4600008);
+    for (int i = 0; i < 5000; ++i) editor::zoomAtPoint(500003.3, 4600007.1, k);
+    const auto v = view();
+    for (double x : v) EXPECT_TRUE(std::isfinite(x)) << k;
+    EXPECT_LT(v[0], v[1]) << k;
+    EXPECT_LT(v[2], v[3]) << k;
+    EXPECT_TRUE(std::isfinite(programState().escala) && programState().escala > 0) << k;
+    programState().escala = 1;
+  }
+}
+
 TEST_F(ViewModesTest, ZoomExtentFitsTheDrawingAtEqualScale) {
   const double E = 512000.5, N = 4599000.25;
   hg::create(
