@@ -7,6 +7,7 @@
 #include "editor/editor_idioms.h"
 #include "editor/segment_frame.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/value/error.h"
 
@@ -72,12 +73,17 @@ std::size_t nearestIndex(hg::Handle h, double px, double py, double& d) {
   return best;
 }
 
+// The visible lines, then the visible patches, each in search order (one pass over the tree).
 hg::Handles searchedObjects(hg::Handle ax) {
-  auto visible = [](hg::Handle h) { return hg::isVisible(h); };
-  hg::Handles list = hg::findobj(ax, hg::Query().type(hg::Type::Line).where(visible));
-  const hg::Handles patches = hg::findobj(ax, hg::Query().type(hg::Type::Patch).where(visible));
-  list.insert(list.end(), patches.begin(), patches.end());
-  return list;
+  hg::Handles lines, patches;
+  hg::findobj(ax, hg::Query().where([&](hg::Handle h) {
+    const hg::Type t = hg::typeOf(h);
+    if ((t == hg::Type::Line || t == hg::Type::Patch) && hg::isVisible(h))
+      (t == hg::Type::Line ? lines : patches).push_back(h);
+    return false;
+  }));
+  lines.insert(lines.end(), patches.begin(), patches.end());
+  return lines;
 }
 
 }  // namespace
