@@ -11,9 +11,9 @@
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/waits.h"
 #include "settings/setearformato_export.h"
+#include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
-#include "state/settings_state.h"
 
 namespace calvian {
 namespace {
@@ -68,8 +68,8 @@ void setearDirectorioDefecto(const char* field) {
 void doCancel() {
   const hg::Handle fig = programState().fig;
   if (fig != hg::kRoot && hg::ishandle(fig)) hg::makeCurrentFigure(fig);
-  settingsState().venimosDe.clear();
-  settingsState().venimosDeMenu.clear();
+  editorState().venimosDe.clear();
+  editorState().venimosDeMenu.clear();
 }
 
 void registerSettingsActions() {

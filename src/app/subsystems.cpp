@@ -1,6 +1,8 @@
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
+#include "app/view_actions.h"
+#include "editor/editor_handlers.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
 #include "properties/menuacotaciones_export.h"
@@ -38,6 +40,10 @@ void installSubsystems() {
     properties::inicializoBotonesAcotaciones();
     if (!drawingState().seleccionados.empty()) properties::haySeleccionadosAcotaciones();
   });
+  // The mouse in the drawing: the press, motion and release handlers, the view modes and actions.
+  editor::registerEditorHandlers();
+  registerViewActions();
+  registerViewToggles();
 }
 
 }  // namespace calvian

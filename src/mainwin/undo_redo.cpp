@@ -193,13 +193,18 @@ void storeUndoLists(UndoLists lists) {
 }
 
 void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
+  recordUndo(pairs, pairs.size() > 1 ? 1 : 0);
+}
+
+void recordUndo(const std::vector<std::pair<Value, Value>>& pairs, int firstStep) {
   try {
     UndoLists l = programUndoLists();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       Value u = pairs[i].first, r = pairs[i].second;
-      if (pairs.size() > 1) {
-        u.setField("step", Value(static_cast<double>(i + 1)));
-        r.setField("step", Value(static_cast<double>(i + 1)));
+      if (firstStep > 0) {
+        const Value step(static_cast<double>(firstStep) + static_cast<double>(i));
+        u.setField("step", step);
+        r.setField("step", step);
       }
       l.undoList.push_back(std::move(u));
       l.redoList.resize(l.undoList.size());

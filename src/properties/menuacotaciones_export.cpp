@@ -7,7 +7,7 @@
 #include "platform/graphics/units.h"
 #include "properties/mode_hooks.h"
 #include "properties/style_pictures.h"
-#include "state/properties_state.h"
+#include "state/editor_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
@@ -196,7 +196,7 @@ void MenuAcotaciones::pushbutton3_Callback(Handle hObject, GuiHandles& handles) 
   const int style = static_cast<int>(((old % 3) + 3) % 3) + 1;
   shellState().valoresPorDefecto.setField("XplorerStyle", Value(static_cast<double>(style)));
   showStylePicture(handles, style, false);
-  const hg::Handles& tooltip = propertiesState().xplorador;
+  const hg::Handles& tooltip = editorState().xplorador;
   if (tooltip.size() >= 2 && hg::ishandle(tooltip[1])) {
     const double c = style == 3 ? 0.25 : 0;
     hg::set(tooltip[1], "Curvature", Value::row({c, c}));

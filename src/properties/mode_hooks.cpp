@@ -2,8 +2,8 @@
 
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
+#include "state/editor_state.h"
 #include "state/main_window_state.h"
-#include "state/properties_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -50,7 +50,7 @@ void endDrawingModeHere() {
 }
 
 void hideExplorerTooltip() {
-  for (hg::Handle h : propertiesState().xplorador)
+  for (hg::Handle h : editorState().xplorador)
     if (hg::ishandle(h)) hg::set(h, "Visible", val::Value("off"));
 }
 

@@ -13,9 +13,6 @@ struct PropertiesState {
   // The second icon record (the layout of IMAGENES): the pictures of the explorer styles
   // Xplorer1 to Xplorer3. Loaded by the first window that needs it.
   val::Value IMG;
-  // The cursor explorer's tooltip: its text, then its box (a rectangle); empty while there is
-  // none. It may hold handles of deleted objects.
-  hg::Handles xplorador;
   // The marker chooser while it is open: the fourteen marker codes and their buttons, in chooser
   // order, and the code currently chosen.
   std::vector<std::string> opciones;

@@ -7,7 +7,7 @@
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
 #include "started_program.h"
-#include "state/settings_state.h"
+#include "state/editor_state.h"
 
 namespace calvian {
 namespace {
@@ -59,14 +59,14 @@ TEST_F(SmallSettingsTest, TheDropPathMethods) {
 }
 
 TEST_F(SmallSettingsTest, DoCancelForgetsThePickAndKeepsTheMode) {
-  settingsState().venimosDe = "seleccionarRegion";
-  settingsState().venimosDeMenu = "menuvol";
+  editorState().venimosDe = "seleccionarRegion";
+  editorState().venimosDeMenu = "menuvol";
   programState().OpEnDibujo = "dibujarPoligonoCerrado";
   const hg::Handle other = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
   hg::makeCurrentFigure(other);
   k72("doCancel");
-  EXPECT_EQ(settingsState().venimosDe, "");
-  EXPECT_EQ(settingsState().venimosDeMenu, "");
+  EXPECT_EQ(editorState().venimosDe, "");
+  EXPECT_EQ(editorState().venimosDeMenu, "");
   EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoCerrado");
   EXPECT_EQ(hg::currentFigure(), fig());
 }

@@ -51,7 +51,7 @@ class Acotaciones : public PropertiesTest {
   // A tooltip of the explorer, as the explorer makes it: its text, then its box.
   void makeTooltip() {
     const hg::Handle ax = programState().ax;
-    propertiesState().xplorador = {
+    editorState().xplorador = {
         hg::create(hg::Type::Text, ax, {{"String", "Z 512.3"}, {"Tag", "xplorador"}}),
         hg::create(hg::Type::Rectangle, ax, {{"Tag", "xplorador"}})};
   }
@@ -145,14 +145,14 @@ TEST_F(Acotaciones, CloseAndTheCloseBoxEndTheModeAndOnlyHide) {
   EXPECT_EQ(figText("WindowButtonUpFcn"), "");
   EXPECT_EQ(figText("Pointer"), "crosshair");
   EXPECT_EQ(status(), "<LEYENDAtareaCulminada>");
-  EXPECT_FALSE(on(propertiesState().xplorador[0], "Visible"));
+  EXPECT_FALSE(on(editorState().xplorador[0], "Visible"));
   EXPECT_FALSE(on(w, "Visible"));
   EXPECT_TRUE(hg::ishandle(w));
   EXPECT_EQ(pref("POSmenuacotaciones"), Value::row({0.11, 0.22, 0.5, 0.2}));
 
   // The close box goes through cerrarfigs: the mode ends, without a tooltip and without a
   // message, and the place is not stored.
-  propertiesState().xplorador.clear();
+  editorState().xplorador.clear();
   hg::set(w, "Visible", Value("on"));
   press("checkbox3");
   hg::set(w, "Position", Value::row({0.3, 0.3, 0.5, 0.2}));
@@ -189,7 +189,7 @@ TEST_F(Acotaciones, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
   for (const Case& c : std::vector<Case>{
            {1, 2, true}, {2, 3, true}, {3, 1, true}, {4, 2, true}, {3, 1, false}, {2, 3, false}}) {
     SCOPED_TRACE(c.stored);
-    propertiesState().xplorador.clear();
+    editorState().xplorador.clear();
     if (c.tooltip) makeTooltip();
     programState().valoresPorDefecto.setField("XplorerStyle", Value(c.stored));
     press("pushbutton3");
@@ -197,7 +197,7 @@ TEST_F(Acotaciones, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
     EXPECT_EQ(hg::get(h["pushbutton3"], "CData"), picture(c.next, false));
     if (c.tooltip) {
       const double k = c.next == 3 ? 0.25 : 0;
-      EXPECT_EQ(hg::get(propertiesState().xplorador[1], "Curvature"), Value::row({k, k}));
+      EXPECT_EQ(hg::get(editorState().xplorador[1], "Curvature"), Value::row({k, k}));
     }
   }
   EXPECT_TRUE(console.empty());

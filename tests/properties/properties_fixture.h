@@ -10,6 +10,7 @@
 #include "platform/graphics/world.h"
 #include "properties/properties_functions.h"
 #include "scratch_folder.h"
+#include "state/editor_state.h"
 #include "state/program_state.h"
 #include "state/properties_state.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/world.h"
 
 namespace calvian::hg::detail {
 
@@ -124,11 +125,21 @@ std::vector<double> niceTicks(double lo, double hi) {
   return ticks;
 }
 
+// The limits an axes in automatic mode takes from its visible children.
+std::array<double, 2> automaticLimits(const Object& axes, int dim);
+
 std::array<double, 2> axesLimits(const Object& axes, int dim) {
   if (word(axes, kLimMode[dim]) == "manual") {
     const Value& v = storedOrDefault(axes, kLim[dim]);
     return {v.number(0), v.number(1)};
   }
+  if (axes.autoLimitsAt[dim] == world().changes) return axes.autoLimits[dim];
+  axes.autoLimits[dim] = automaticLimits(axes, dim);
+  axes.autoLimitsAt[dim] = world().changes;
+  return axes.autoLimits[dim];
+}
+
+std::array<double, 2> automaticLimits(const Object& axes, int dim) {
   Range r, exact;
   for (Handle h : axes.children) {
     const Object* c = world().find(h);

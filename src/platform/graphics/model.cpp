@@ -47,11 +47,13 @@ bool handleShown(const Object& o) {
 }
 
 void linkChild(Object& parent, Object& child) {
+  ++world().changes;
   child.parent = parent.handle;
   parent.children.push_back(child.handle);
 }
 
 void unlinkChild(Object& parent, Handle child) {
+  ++world().changes;
   auto& c = parent.children;
   // The newest children are the most often removed (previews, temporary objects).
   for (auto it = c.rbegin(); it != c.rend(); ++it) {
@@ -97,16 +99,19 @@ void notifyCreated(const Object& o) {
 }
 
 void notifyChanged(const Object& o, PropId id) {
+  if (mayMoveAxesLimits(o.type, id)) ++world().changes;
   if (!o.announced && o.type != Type::Root) return;
   tellObservers([&](ModelObserver* obs) { obs->propertyChanged(o.handle, id); });
 }
 
 void notifyReordered(const Object& parent) {
+  ++world().changes;
   if (!parent.announced && parent.type != Type::Root) return;
   tellObservers([&](ModelObserver* obs) { obs->childrenReordered(parent.handle); });
 }
 
 void notifyDeleting(const Object& o) {
+  ++world().changes;
   if (!o.announced) return;
   tellObservers([&](ModelObserver* obs) { obs->objectDeleting(o.handle); });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/world.h"
+
 namespace calvian::hg {
 
 namespace {
@@ -20,6 +22,7 @@ const val::Value* Object::findValue(PropId id) const {
 }
 
 val::Value& Object::valueRef(PropId id) {
+  if (mayMoveAxesLimits(type, id)) ++world().changes;
   auto it = lowerById(values, id);
   if (it == values.end() || it->first != id) it = values.emplace(it, id, val::Value());
   return it->second;
@@ -30,6 +33,7 @@ void Object::storeValue(PropId id, val::Value v) {
 }
 
 void Object::eraseValue(PropId id) {
+  if (mayMoveAxesLimits(type, id)) ++world().changes;
   auto it = lowerById(values, id);
   if (it != values.end() && it->first == id) values.erase(it);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,26 @@ enum class HandleVisibility : std::uint8_t { On, Callback, Off };
 // The text objects an axes owns for its title and axis labels.
 enum class LabelRole : std::uint8_t { None, Title, XLabel, YLabel, ZLabel };
 
+// Whether a change of this property of an object of this type can move an axes' automatic
+// limits: any property of an axes or of what an axes holds, but not the pointer position an
+// axes reports nor anything of windows, controls and menus.
+inline bool mayMoveAxesLimits(Type type, PropId id) {
+  switch (type) {
+    case Type::Axes:
+      return id != prop::CurrentPoint;
+    case Type::Line:
+    case Type::Patch:
+    case Type::Surface:
+    case Type::Text:
+    case Type::Rectangle:
+    case Type::Image:
+    case Type::Light:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Object {
   Type type = Type::Root;
   Handle handle = kRoot;
@@ -39,6 +60,10 @@ struct Object {
   std::vector<std::pair<PropId, Callback>> callbacks;
   // Application data in insertion order.
   std::vector<std::pair<std::string, val::Value>> appData;
+  // An axes' automatic limits per dimension, valid while the world's change count equals the
+  // count they were computed at (computing them reads every child).
+  mutable std::array<std::uint64_t, 3> autoLimitsAt{0, 0, 0};
+  mutable std::array<std::array<double, 2>, 3> autoLimits{};
 
   const val::Value* findValue(PropId id) const;
   val::Value& valueRef(PropId id);  // inserts an empty value when missing

@@ -70,7 +70,13 @@ void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
       hidden.push_back(h);
     }
   }
-  std::vector<Handle> a = given, b = shown;
+  // Usually only the newest few change places: the common tail of both orders (newest first)
+  // needs no check, so only the changed head is compared as a set.
+  if (given.size() != shown.size()) fail(o, def, "must be a reordering of the current children");
+  std::size_t head = given.size();
+  while (head > 0 && given[head - 1] == shown[shown.size() - head]) --head;
+  std::vector<Handle> a(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(head));
+  std::vector<Handle> b(shown.rbegin(), shown.rbegin() + static_cast<std::ptrdiff_t>(head));
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   if (a != b) fail(o, def, "must be a reordering of the current children");

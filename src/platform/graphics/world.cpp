@@ -58,6 +58,7 @@ void World::destroy(Handle h) {
   Object* o = find(h);
   if (!o || o == root_) return;
   slots_[static_cast<std::size_t>(h - kFraction)].reset();
+  ++changes;
   --live_;
 }
 

@@ -56,6 +56,10 @@ class World {
   // Frees an object that has been unlinked from the tree.
   void destroy(Handle h);
   std::size_t liveCount() const { return live_; }
+  // Counts the changes that can move an axes' automatic limits (values and visibility of axes
+  // and what they hold, children added, removed or reordered); the limits cached on an axes are
+  // valid while it stays the same. Starts above 0, the "never" stamp.
+  std::uint64_t changes = 1;
 
   // Installed services (not owned) and their defaults.
   TextMetrics* metrics = nullptr;

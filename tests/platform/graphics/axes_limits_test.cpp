@@ -75,5 +75,35 @@ TEST_F(AxesLimits, AutomaticCLimSpansTheScaledColourDataOfTheChildren) {
   expectNear(get(ax, "CLim"), {-1, 1});
 }
 
+// The automatic limits are kept between reads; every change that can move them is seen.
+TEST_F(AxesLimits, AutomaticLimitsFollowEveryChangeOfTheChildren) {
+  // Rounded to the micro unit: the nice-tick rule may leave the last bits.
+  auto zlim = [&] {
+    std::vector<double> v = get(ax, "ZLim").toVector();
+    for (double& x : v) x = std::round(x * 1e6) / 1e6;
+    return v;
+  };
+  const Handle a = create(Type::Line, ax,
+                          {{"XData", row({1, 2})}, {"YData", row({1, 2})}, {"ZData", row({3, 4})}});
+  EXPECT_EQ(zlim(), (std::vector<double>{3, 4}));
+  set(a, "ZData", row({3, 14}));
+  EXPECT_EQ(zlim(), (std::vector<double>{2, 14}));
+  const Handle b = create(
+      Type::Line, ax, {{"XData", row({1, 2})}, {"YData", row({1, 2})}, {"ZData", row({-30, 0})}});
+  EXPECT_EQ(zlim().front(), -30);
+  set(b, "Visible", Value("off"));
+  EXPECT_EQ(zlim(), (std::vector<double>{2, 14}));
+  set(b, "Visible", Value("on"));
+  deleteObject(b);
+  EXPECT_EQ(zlim(), (std::vector<double>{2, 14}));
+  // The pointer and the window change nothing, and reading twice gives the same.
+  set(fig, "Name", Value("other"));
+  EXPECT_EQ(zlim(), zlim());
+  set(ax, "ZLim", row({0, 1}));
+  EXPECT_EQ(zlim(), (std::vector<double>{0, 1}));
+  set(ax, "ZLimMode", Value("auto"));
+  EXPECT_EQ(zlim(), (std::vector<double>{2, 14}));
+}
+
 }  // namespace
 }  // namespace calvian::hg

@@ -1,0 +1,251 @@
+// Model time of the drawing editor's mouse handling on a large plan (fixed seed): 5 000 polylines
+// of 10 vertices, 50 000 points drawn as one-vertex lines with markers and 2 000 texts at survey
+// coordinates, in a 1920 x 1080 view. Each motion is delivered through the graphics model's event
+// entry point, as the window system does; painting is not part of these figures. The per-motion
+// cases report the median and the 95th percentile in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "app/view_actions.h"
+#include "editor/editor_handlers.h"
+#include "editor/editor_idioms.h"
+#include "editor/editor_modes.h"
+#include "editor/k72motion.h"
+#include "editor/k72up.h"
+#include "editor/mode_picks.h"
+#include "editor/move_record.h"
+#include "editor/snapping.h"
+#include "platform/graphics/axes_view.h"
+#include "platform/graphics/backend.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/events.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "state/program_state.h"
+#include "platform/graphics/world.h"
+#include "state/editor_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+constexpr double E0 = 500000, N0 = 4600000, W = 4000, H = 2250;
+
+// The plan, built once per benchmark in a fresh world.
+class Plan {
+ public:
+  Plan() {
+    programState() = ProgramState{};
+    editorState() = EditorState{};
+    hg::setConsoleSink([](std::string_view) {});
+    hg::setScreen(1920, 1200, 96);
+    ProgramState& s = programState();
+    Value prefs = Value::structure();
+    prefs.setField("colorRealzado", Value::row({1, 0, 0}));
+    prefs.setField("LineColor", Value::row({0, 0, 0}));
+    prefs.setField("layer", Value(1.0));
+    prefs.setField("FontSize", Value(7.0));
+    prefs.setField("pointer", Value("arrow"));
+    prefs.setField("tol", Value(0.5));
+    s.valoresPorDefecto = prefs;
+    s.fig = hg::create(hg::Type::Figure, hg::kRoot,
+                       {{"Visible", "off"},
+                        {"Units", "pixels"},
+                        {"Position", Value::row({0, 0, 1920, 1080})},
+                        {"WindowButtonMotionFcn", "k72motion"},
+                        {"WindowButtonDownFcn", "k72down"},
+                        {"WindowButtonUpFcn", "k72up"}});
+    s.ax = hg::create(hg::Type::Axes, s.fig,
+                      {{"Units", "normalized"},
+                       {"Position", Value::row({0, 0, 1, 1})},
+                       {"XLimMode", "manual"},
+                       {"YLimMode", "manual"},
+                       {"XLim", Value::row({E0, E0 + W})},
+                       {"YLim", Value::row({N0, N0 + H})},
+                       {"DataAspectRatio", Value::row({1, 1, 1})},
+                       {"NextPlot", "add"}});
+    std::mt19937 rng(20261212);
+    std::uniform_real_distribution<double> ux(E0, E0 + W), uy(N0, N0 + H);
+    std::normal_distribution<double> step(0, 12);
+    for (int i = 0; i < 5000; ++i) {
+      std::vector<double> x{ux(rng)}, y{uy(rng)}, z{100};
+      for (int k = 1; k < 10; ++k) {
+        x.push_back(x.back() + step(rng));
+        y.push_back(y.back() + step(rng));
+        z.push_back(z.back() + step(rng) / 10);
+      }
+      polylines.push_back(hg::create(
+          hg::Type::Line, s.ax,
+          {{"XData", Value::row(x)}, {"YData", Value::row(y)}, {"ZData", Value::row(z)}}));
+    }
+    for (int i = 0; i < 50000; ++i)
+      hg::create(hg::Type::Line, s.ax,
+                 {{"XData", Value(ux(rng))},
+                  {"YData", Value(uy(rng))},
+                  {"ZData", Value(100.0)},
+                  {"Marker", "+"},
+                  {"LineStyle", "none"}});
+    for (int i = 0; i < 2000; ++i)
+      hg::create(hg::Type::Text, s.ax,
+                 {{"Position", Value::row({ux(rng), uy(rng), 0})},
+                  {"String", Value("P" + std::to_string(i))},
+                  {"Tag", "7"}});
+    editor::clearModes();
+    editor::registerEditorHandlers();
+    registerViewActions();
+  }
+  ~Plan() {
+    programState() = ProgramState{};
+    editorState() = EditorState{};
+  }
+
+  std::array<double, 2> pixel(double x, double y) const {
+    return hg::AxesView(mainWindowState().ax).toPixelXY(x, y);
+  }
+  void motion(double x, double y) const {
+    const auto p = pixel(x, y);
+    hg::mouseMotion(mainWindowState().fig, p[0], p[1]);
+  }
+
+  hg::Handles polylines;
+
+ private:
+  hg::ScopedWorld world_;
+};
+
+double millis(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Runs `count` motions across the view and reports the median and 95th percentile.
+void timeMotions(benchmark::State& state, const Plan& plan, int count) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      const double t = static_cast<double>(i) / count;
+      const auto start = std::chrono::steady_clock::now();
+      plan.motion(E0 + 50 + t * (W - 100), N0 + 40 + t * (H - 80) * (i % 2 ? 0.9 : 1));
+      ms.push_back(millis(std::chrono::steady_clock::now() - start));
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+}
+
+void armWithAnchor(const char* mode) {
+  shellState().OpEnDibujo = mode;
+  editorState().origenSegmento = {{E0 + 20, N0 + 20, 0}, {E0 + 20, N0 + 20, 1}};
+}
+
+// The idle motion: only the coordinate read-out, the baseline of every case.
+void BM_IdleMotion(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo.clear();
+  timeMotions(state, plan, 300);
+}
+
+void BM_SegmentRubberLine(benchmark::State& state) {
+  Plan plan;
+  armWithAnchor("dibujarSegmento");
+  timeMotions(state, plan, 300);
+}
+
+void BM_PolygonRubberEdge(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "dibujarPoligonoAbierto";
+  editorState().ultimoPunto = {{E0 + 20, N0 + 20, 0}};
+  timeMotions(state, plan, 300);
+}
+
+void BM_SplinePreviewWithSnapping(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "dibujarSpline";
+  auto& picks = editor::modeState<editor::SplinePicks>();
+  picks = {};
+  for (int k = 0; k < 3; ++k) {
+    const hg::Handle l = plan.polylines[static_cast<std::size_t>(k)];
+    picks.xx.push_back(hg::xdataOf(l)[0]);
+    picks.yy.push_back(hg::ydataOf(l)[0]);
+    picks.zz.push_back(hg::zdataOf(l)[0]);
+    picks.s.push_back(k == 0 ? 0
+                             : picks.s.back() + std::hypot(picks.xx[k] - picks.xx[k - 1],
+                                                           picks.yy[k] - picks.yy[k - 1]));
+    picks.handles.push_back(l);
+  }
+  timeMotions(state, plan, 100);
+}
+
+void BM_ZoomFrame(benchmark::State& state) {
+  Plan plan;
+  armWithAnchor("zoomon");
+  timeMotions(state, plan, 300);
+}
+
+void BM_MoveOf1000Polylines(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "moverSeleccion";
+  const hg::Handles moved(plan.polylines.begin(), plan.polylines.begin() + 1000);
+  editorState().objetos = editor::makeMoveRecord(moved, {}, {}, moved[0], {E0, N0});
+  timeMotions(state, plan, 100);
+}
+
+void BM_PuntoMasCercanoAlone(benchmark::State& state) {
+  Plan plan;
+  const PointRows pick{{E0 + 1234.5, N0 + 777.25, 0}, {E0 + 1234.5, N0 + 777.25, 1}};
+  for (auto _ : state) benchmark::DoNotOptimize(editor::puntoMasCercano(pick, {}));
+}
+
+// One press of each view action, from the same view each time.
+void BM_ZoomPressWithTextRescale(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "zoomplus";
+  for (auto _ : state) {
+    state.PauseTiming();
+    hg::set(mainWindowState().ax,
+            {{"XLim", Value::row({E0, E0 + W})}, {"YLim", Value::row({N0, N0 + H})}});
+    const auto p = plan.pixel(E0 + 1000, N0 + 700);
+    state.ResumeTiming();
+    hg::mousePress(mainWindowState().fig, p[0], p[1]);
+  }
+}
+
+void BM_ZoomExtent(benchmark::State& state) {
+  Plan plan;
+  for (auto _ : state) zoomextent();
+}
+
+void BM_PanRelease(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "panning";
+  for (auto _ : state) {
+    state.PauseTiming();
+    editorState().ptdown = {{E0 + 100, N0 + 100, 0}, {E0 + 100, N0 + 100, 1}};
+    const auto p = plan.pixel(E0 + 90, N0 + 95);
+    state.ResumeTiming();
+    hg::mouseRelease(mainWindowState().fig, p[0], p[1]);
+  }
+}
+
+BENCHMARK(BM_IdleMotion)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SegmentRubberLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolygonRubberEdge)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplinePreviewWithSnapping)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveOf1000Polylines)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PuntoMasCercanoAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomPressWithTextRescale)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ZoomExtent)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PanRelease)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace calvian
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+#include "editor/editor_handlers.h"
+
+#include "editor/k72motion.h"
+#include "editor/k72up.h"
+#include "editor/view_modes.h"
+
+namespace calvian::editor {
+
+void registerEditorHandlers() {
+  registerViewModes();
+  registerDrawingPreviews();
+  registerMeasuringPreviews();
+  registerSelectionReleases();
+}
+
+}  // namespace calvian::editor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "state/editor_state.h"
+
+// The interaction modes of the drawing editor. A mode registers the names it answers to, what a
+// press does in it, what arming it resets and how it ends (which previews, boxes and markers it
+// removes). The press handler k72down runs the mode named by OpEnDibujo; the motion and release
+// handlers look up their own cases by the same names.
+//   registerMode({{"zoomplus"}, pressZoomPlus, {}, {}});
+namespace calvian::editor {
+
+// One press as the modes see it: the press kind ("normal", "extend", "alt", "open"), the pressed
+// object (the drawing axes for empty drawing area) and the press point of the drawing axes.
+struct Press {
+  std::string kind;
+  hg::Handle object = 0;
+  PointRows point;
+  bool isRight() const { return kind == "alt"; }
+};
+
+struct Mode {
+  std::vector<std::string> names;
+  std::function<void(const Press&)> press;
+  // Empties the variables the mode keeps as its state; run by the arming actions.
+  std::function<void()> arm;
+  // Removes the mode's leftovers when it ends.
+  std::function<void()> end;
+};
+
+// Adds a mode; a name that is registered already is taken over by the newer mode.
+void registerMode(Mode mode);
+// The mode of an exact (case-sensitive) name, or nullptr.
+const Mode* findMode(std::string_view name);
+// Every mode registered so far is forgotten (tests).
+void clearModes();
+
+// Each mode keeps its private picks in one state object of its own type, reached here:
+//   struct SplinePicks {...};  modeState<SplinePicks>().xx.push_back(x);
+template <class State>
+State& modeState() {
+  static State state;
+  return state;
+}
+
+}  // namespace calvian::editor

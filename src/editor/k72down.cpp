@@ -1,0 +1,82 @@
+#include "editor/k72down.h"
+
+#include <string>
+
+#include "editor/editor_idioms.h"
+#include "editor/editor_modes.h"
+#include "mainwin/informacion.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/current_objects.h"
+#include "platform/graphics/object_api.h"
+#include "state/editor_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
+
+namespace calvian::editor {
+namespace {
+
+using val::Value;
+
+std::string wherePressed() {
+  const MainWindowState& w = mainWindowState();
+  return hg::gco(w.fig) == w.ax ? "el area de dibujo" : "cualquier parte";
+}
+
+// The view and dam modes keep the pointer their arming action gave them.
+bool keepsPointer(const std::string& mode) {
+  for (const char* m :
+       {"panning", "zoomon", "zoomextent", "zoomplus", "zoomminus", "dibujarRepresa"})
+    if (mode == m) return true;
+  return false;
+}
+
+void setDefaultPointer(hg::Handle fig) {
+  const Value& pointer = preferencia("pointer");
+  if (!pointer.isEmpty()) hg::set(fig, "Pointer", pointer);
+}
+
+// A right press stops a pending rubber band or drag before the mode sees it, except the press
+// that select-all hands on to the pick selection.
+void rightPressReset(EditorState& e) {
+  if (e.venimosDe == "seleccionarTodo") {
+    e.venimosDe.clear();
+    return;
+  }
+  hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
+  setDefaultPointer(mainWindowState().fig);
+}
+
+}  // namespace
+
+void k72down() {
+  EditorState& e = editorState();
+  const std::string where = wherePressed();
+  if (shellState().OpEnDibujo.empty()) {
+    hg::consoleLine("En k72down OpEnDibujo es vacia; he pinchado sobre " + where);
+    informacion(texto("INFOListo"));
+    return;
+  }
+  hg::consoleLine("En k72down OpEnDibujo es \"" + shellState().OpEnDibujo +
+                  "\"; he pinchado sobre " + where);
+  if (hg::currentAxes(mainWindowState().fig) != mainWindowState().ax) return;
+
+  Press press;
+  press.kind = hg::get(mainWindowState().fig, "SelectionType").str();
+  press.object = hg::gco(mainWindowState().fig);
+  press.point = currentPoint(mainWindowState().ax);
+  if (press.isRight()) rightPressReset(e);
+  if (!keepsPointer(shellState().OpEnDibujo)) setDefaultPointer(mainWindowState().fig);
+
+  const Mode* mode = findMode(shellState().OpEnDibujo);
+  if (!mode || !mode->press) {
+    hg::consoleLine("En el switch de k72down no se que es \"" + shellState().OpEnDibujo +
+                    "\"; he pinchado sobre " + wherePressed());
+    return;
+  }
+  // A copy: the mode may register modes or hand the press on to another mode.
+  const auto handler = mode->press;
+  handler(press);
+}
+
+}  // namespace calvian::editor

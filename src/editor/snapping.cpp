@@ -1,0 +1,162 @@
+#include "editor/snapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/editor_idioms.h"
+#include "editor/segment_frame.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/value/error.h"
+#include "state/editor_state.h"
+#include "state/main_window_state.h"
+
+namespace calvian::editor {
+namespace {
+
+// The candidates of a run of vertices in list order: the smallest squared distance, the first
+// vertex at it, and the first vertex at it owned by a one-vertex object.
+struct Candidate {
+  double d = std::numeric_limits<double>::infinity();
+  hg::Handle owner = 0;
+  double x = 0, y = 0, z = 0;
+  bool found = false;
+};
+struct Best {
+  Candidate first, firstSingle;
+  void offer(double d, hg::Handle owner, std::size_t count, double x, double y, double z) {
+    if (!first.found || d < first.d) {
+      first = {d, owner, x, y, z, true};
+      firstSingle = count == 1 ? first : Candidate{};
+    } else if (d == first.d && count == 1 && !firstSingle.found) {
+      firstSingle = {d, owner, x, y, z, true};
+    }
+  }
+  const Candidate& choice() const { return firstSingle.found ? firstSingle : first; }
+};
+
+// Rows a, then rows b in list order: the tie rule across both.
+Candidate merge(const Best& a, const Best& b) {
+  if (!a.first.found) return b.choice();
+  if (!b.first.found || a.first.d < b.first.d) return a.choice();
+  if (b.first.d < a.first.d) return b.choice();
+  if (a.firstSingle.found) return a.firstSingle;
+  if (b.firstSingle.found) return b.firstSingle;
+  return a.first;
+}
+
+// Feeds the vertices of one object; `skip` is the index of a vertex left out (or npos).
+void offerObject(Best& best, hg::Handle h, double px, double py, std::size_t skip) {
+  const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h), zs = hg::zdataOf(h);
+  const std::size_t n = std::min(xs.size(), ys.size());
+  const bool hasZ = zs.size() >= n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == skip) continue;
+    const double dx = xs[i] - px, dy = ys[i] - py;
+    best.offer(dx * dx + dy * dy, h, xs.size(), xs[i], ys[i], hasZ ? zs[i] : 0.0);
+  }
+}
+
+// Index of the first vertex at the smallest distance of one object.
+std::size_t nearestIndex(hg::Handle h, double px, double py, double& d) {
+  const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
+  const std::size_t n = std::min(xs.size(), ys.size());
+  std::size_t best = std::string::npos;
+  d = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = xs[i] - px, dy = ys[i] - py, di = dx * dx + dy * dy;
+    if (best == std::string::npos || di < d) {
+      d = di;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// The visible lines, then the visible patches, each in search order (one pass over the tree).
+hg::Handles searchedObjects(hg::Handle ax) {
+  hg::Handles lines, patches;
+  hg::findobj(ax, hg::Query().where([&](hg::Handle h) {
+    const hg::Type t = hg::typeOf(h);
+    if ((t == hg::Type::Line || t == hg::Type::Patch) && hg::isVisible(h))
+      (t == hg::Type::Line ? lines : patches).push_back(h);
+    return false;
+  }));
+  lines.insert(lines.end(), patches.begin(), patches.end());
+  return lines;
+}
+
+}  // namespace
+
+SnapResult puntoMasCercano(const PointRows& pick, const hg::Handles& ownPreviews) {
+  SnapResult out;
+  const hg::Handle ax = mainWindowState().ax;
+  if (pick.empty() || !alive(ax)) return out;
+  const double px = pick[0][0], py = pick[0][1];
+  const hg::Handles list = searchedObjects(ax);
+  if (list.empty()) return out;
+
+  Best rest;
+  for (std::size_t k = 1; k < list.size(); ++k)
+    offerObject(rest, list[k], px, py, std::string::npos);
+  // The newest line: its nearest vertex is passed over only when it is the overall nearest and
+  // the line is the pending operation's own preview.
+  const hg::Handle newest = list[0];
+  double d0 = 0;
+  const std::size_t i0 = nearestIndex(newest, px, py, d0);
+  const bool own = std::find(ownPreviews.begin(), ownPreviews.end(), newest) != ownPreviews.end();
+  const bool drop = own && i0 != std::string::npos && (!rest.first.found || d0 <= rest.first.d);
+  Best first;
+  offerObject(first, newest, px, py, drop ? i0 : std::string::npos);
+
+  const Candidate c = merge(first, rest);
+  if (!c.found) return out;
+  out.pt = pointOf(c.x, c.y, c.z);
+  out.hh = {c.owner};
+  out.distance = std::sqrt(c.d);
+  return out;
+}
+
+SnapResult puntoMasCercano(const PointRows& pick) {
+  const EditorState& e = editorState();
+  hg::Handles own = e.objPersistente;
+  own.insert(own.end(), e.objPersistente2.begin(), e.objPersistente2.end());
+  own.insert(own.end(), e.objPersistente3.begin(), e.objPersistente3.end());
+  return puntoMasCercano(pick, own);
+}
+
+SnapResult PuntoActual(hg::Handle actual) {
+  const hg::Handle ax = mainWindowState().ax;
+  PointRows cp = currentPoint(ax);
+  if (actual == ax) {
+    for (auto& row : cp) row[2] = 0;
+    return {cp, {0.0}, std::numeric_limits<double>::infinity()};
+  }
+  return puntoMasCercano(cp);
+}
+
+NearSegment tramoMasProximo(std::array<double, 2> pt, std::span<const double> x,
+                            std::span<const double> y, std::span<const double> z) {
+  if (x.size() != y.size() || x.size() < 2) throw Error("se requieren mas puntos en la poligonal");
+  NearSegment out;
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+    const SegmentFrame f = centroAngulo(x.subspan(i, 2), y.subspan(i, 2));
+    const double xs[3] = {pt[0], x[i], x[i + 1]}, ys[3] = {pt[1], y[i], y[i + 1]};
+    const XYData local = rototrasladar(f.centro, f.fi, xs, ys);
+    const double Y1 = local.y[0], Y2 = local.y[1], Y3 = local.y[2];
+    const bool beside = (Y2 <= Y1 && Y1 <= Y3) || (Y3 <= Y1 && Y1 <= Y2);
+    const double d = beside ? std::fabs(local.x[0]) : std::numeric_limits<double>::infinity();
+    if (d < best) {
+      best = d;
+      out.I = static_cast<int>(i) + 1;
+    }
+  }
+  const std::size_t a = static_cast<std::size_t>(out.I) - 1;
+  const bool hasZ = z.size() == x.size();
+  out.P = {x[a], x[a + 1], y[a], y[a + 1], hasZ ? z[a] : 0.0, hasZ ? z[a + 1] : 0.0};
+  return out;
+}
+
+}  // namespace calvian::editor

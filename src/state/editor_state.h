@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+
+// The drawing editor's program-wide variables: what the press, motion and release handlers leave
+// for one another and what the tool windows read and write.
+namespace calvian {
+
+// A picked point as the drawing axes report it: rows [x y z] (a raw pick has two rows, the front
+// and back of the pick line; a snapped point two equal rows). Every reader takes row 1. Empty
+// means "no point".
+using PointRows = std::vector<std::array<double, 3>>;
+
+// The record of a move of the selection, written at the press and read by the motion and release
+// handlers. The start data is a snapshot taken at the press: every motion places the objects at
+// their start plus the pointer's displacement since `pressPoint`.
+struct MoveRecord {
+  hg::Handles linea;       // lines and patches
+  hg::Handles texto;       // texts
+  hg::Handles rectangulo;  // rectangles
+  hg::Handle handle = 0;   // the reference object, one of the moved ones
+  std::array<double, 2> oldPos{0, 0};
+  std::array<double, 2> pressPoint{0, 0};
+  // Start data in the order linea, texto, rectangulo: x and y data for a line, the position for
+  // a text or rectangle (in the first vector).
+  std::vector<std::array<std::vector<double>, 2>> start;
+};
+
+// One profile placed in the plan: the profile axes laid over the frame, the frame line in the
+// drawing axes and the trace line (NaN until it is picked).
+struct ProfileRow {
+  hg::Handle axes = 0;
+  hg::Handle frame = 0;
+  double trace = std::numeric_limits<double>::quiet_NaN();
+};
+
+struct EditorState {
+  // Who started or interrupted the current mode, and the tool window that armed a region mode.
+  std::string venimosDe;
+  std::string venimosDeMenu;
+  // Preview objects and typed-value boxes of the pending operation.
+  hg::Handles objPersistente, objPersistente2, objPersistente3;
+  // Anchor of a two-press or drag operation, and the press point as the modes need it (the pan
+  // stacks its pending presses here).
+  PointRows origenSegmento;
+  PointRows ptdown;
+  // Last vertex, first vertex and line object of the polyline being built.
+  PointRows ultimoPunto;
+  PointRows origenPoligonal;
+  hg::Handles patchPoligonal;
+  // The move of the selection in progress.
+  std::optional<MoveRecord> objetos;
+  // Profiles placed in the plan and the current row (1-based, 0 for none).
+  std::vector<ProfileRow> p_handle;
+  int contador = 0;
+  // The terrain explorer's tooltip pair in the drawing axes: the text, then its box.
+  hg::Handles xplorador;
+};
+
+inline EditorState& editorState() {
+  static EditorState s;
+  return s;
+}
+
+}  // namespace calvian

@@ -1,0 +1,137 @@
+#include "editor/editor_idioms.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/flashes.h"
+#include "editor/typed_value_box.h"
+#include "editor/undo_group.h"
+#include "editor_program_fixture.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/typed_access.h"
+
+namespace calvian {
+namespace {
+
+using test::EditorProgramTest;
+using val::Value;
+
+using EditorIdiomsTest = EditorProgramTest;
+
+TEST_F(EditorIdiomsTest, PreviewsThatAreGoneAreNoError) {
+  hg::Handles none;
+  EXPECT_NO_THROW(editor::deletePreview(none));
+  const hg::Handle l = hg::create(hg::Type::Line, ax());
+  hg::Handles dead{l, l};
+  hg::deleteObject(l);
+  EXPECT_NO_THROW(editor::deletePreview(dead, false));
+  EXPECT_EQ(dead.size(), 2u);  // the variable keeps its handles when asked
+  const hg::Handle fresh = hg::create(hg::Type::Line, ax());
+  editor::replacePreview(dead, fresh);
+  EXPECT_EQ(dead, hg::Handles{fresh});
+}
+
+TEST_F(EditorIdiomsTest, FlashesRestoreExactlyWhatTheObjectHad) {
+  const hg::Handle l = hg::create(
+      hg::Type::Line, ax(),
+      {{"Color", Value::row({0.2, 0.3, 0.4})}, {"LineWidth", 1.25}, {"XData", Value::row({1, 2})}});
+  const int pauses = user.pauses();
+  editor::flashPickedLine(l);
+  EXPECT_EQ(user.pauses(), pauses + 1);
+  EXPECT_EQ(hg::get(l, "Color").toVector(), (std::vector<double>{0.2, 0.3, 0.4}));
+  EXPECT_EQ(hg::get(l, "LineWidth").number(0), 1.25);
+
+  const std::size_t before = drawing().size();
+  editor::snapFlash(3, 4);
+  editor::flashArea(std::vector<double>{0, 1, 1}, std::vector<double>{0, 0, 1});
+  EXPECT_EQ(drawing().size(), before);
+  EXPECT_EQ(user.pauses(), pauses + 3);
+}
+
+TEST_F(EditorIdiomsTest, TypedBoxesSitAtThePressAndReadOneNumber) {
+  setView(0, 10, 0, 8);
+  const Value axPos = hg::get(ax(), "Position");
+  auto p = editor::typedBoxPosition(ax(), 5, 4, {0.2, 0.04});
+  EXPECT_NEAR(p[0], axPos.number(0) + 0.5 * axPos.number(2), 1e-12);
+  EXPECT_NEAR(p[1], axPos.number(1) + 0.5 * axPos.number(3), 1e-12);
+  p = editor::typedBoxPosition(ax(), 10, 8, {0.2, 0.04});  // at the far corner it stays whole
+  EXPECT_LE(p[0] + p[2], 1);
+  EXPECT_LE(p[1] + p[3], 1);
+
+  editor::TypedBoxSpec spec;
+  spec.tag = "especificarDistancia";
+  spec.sample = "XXXXXXXX";
+  spec.labelKey = "BTNzoomon";
+  const editor::TypedBox box = editor::openTypedValueBox(spec, {{5, 4, 0}, {5, 4, 1}});
+  EXPECT_EQ(hg::get(box.box, "ButtonDownFcn").str(), "k72down");
+  EXPECT_EQ(hg::tagOf(box.label), "TextoEspecificarDistancia");
+  EXPECT_GT(hg::get(box.box, "Position").number(2), 0);
+  struct Case {
+    const char* typed;
+    std::optional<double> read;
+  } cases[] = {{"12.5", 12.5}, {" -3 ", 3}, {"1e3", 1000}, {"", {}},    {"1 2", {}},
+               {"[4]", 4},     {"2+3", {}}, {"Inf", {}},   {"abc", {}}, {"1,5", {}}};
+  for (const Case& c : cases) {
+    hg::set(box.box, "String", Value(c.typed));
+    EXPECT_EQ(editor::readTypedNumber(box.box), c.read) << c.typed;
+  }
+  hg::deleteObject(box.box);
+  EXPECT_FALSE(editor::readTypedNumber(box.box));
+}
+
+TEST_F(EditorIdiomsTest, AnEditOverSeveralPressesIsOneUndoStep) {
+  const hg::Handle a = hg::create(hg::Type::Line, ax(), {{"UserData", 1.0}});
+  const hg::Handle b = hg::create(hg::Type::Line, ax(), {{"UserData", 1.0}});
+  const hg::Handle c = hg::create(hg::Type::Line, ax(), {{"UserData", 1.0}});
+  editor::UndoGroup group;
+  group.push({editor::newObjectPair(a, "agregarSegmento", 1)});  // first press
+  group.push({editor::newObjectPair(b, "agregarSegmento", 1),
+              editor::newObjectPair(c, "agregarSegmento", 1)});  // a later press
+  const auto& undo = programState().undoList;
+  ASSERT_EQ(undo.size(), 4u);
+  for (double k = 1; k <= 3; ++k) EXPECT_EQ(undo[k].field("step").number(0), k);
+  k72("deshacer");
+  for (hg::Handle h : {a, b, c}) EXPECT_FALSE(hg::isVisible(h));
+  k72("rehacer");
+  for (hg::Handle h : {a, b, c}) EXPECT_TRUE(hg::isVisible(h));
+}
+
+TEST_F(EditorIdiomsTest, EndingAModeRemovesItsLeftovers) {
+  bool ended = false;
+  editor::registerMode({{"probarFin"}, [](const editor::Press&) {}, {}, [&] { ended = true; }});
+  programState().OpEnDibujo = "probarFin";
+  editor::endMode();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+}
+
+TEST_F(EditorIdiomsTest, MessageBoxesWaitUntilClosed) {
+  std::string shown;
+  user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
+  editor::warnBox("LEYENDAZOOMOFF");
+  EXPECT_NE(shown.find(texto("LEYENDAZOOMOFF")), std::string::npos);
+  EXPECT_EQ(user.pending(), 0u);
+}
+
+TEST_F(EditorIdiomsTest, NoPreviewIsLeftBehind) {
+  setView(-20, 20, -16, 16);
+  programState().valoresPorDefecto.setField("LineColor", Value::row({0, 0, 0}));
+  const std::size_t before = drawing().size();
+  for (const char* mode : {"dibujarSegmento", "dibujarFlecha", "dibujarNorte", "medirDinamicamente",
+                           "setearTolerancia", "seleccionPorRectangulo", "dibujarCirculo"}) {
+    arm(mode);
+    anchorAt(0.5, 0.25);
+    for (int i = 0; i < 60; ++i) test::moveTo(ax(), -15 + 0.5 * i, 10 - 0.3 * i);
+    std::size_t previews = 0;
+    for (const hg::Handles* p : {&editorState().objPersistente, &editorState().objPersistente2,
+                                 &editorState().objPersistente3})
+      previews += p->size();
+    EXPECT_EQ(drawing().size(), before + previews) << mode;
+    for (hg::Handles* p : {&editorState().objPersistente, &editorState().objPersistente2,
+                           &editorState().objPersistente3})
+      editor::deletePreview(*p);
+  }
+}
+
+}  // namespace
+}  // namespace calvian
