@@ -42,8 +42,7 @@ void registerShellActions() {
   });
   hg::registerFunction("coords",
                        [](const std::vector<val::Value>&, const hg::CallContext&) { coords(); });
-  hg::registerFunction(
-      "cerrarfigs", [](const std::vector<val::Value>&, const hg::CallContext&) { cerrarfigs(); });
+  registerCerrarfigs();
 }
 
 void installProgram() {

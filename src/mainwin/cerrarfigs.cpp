@@ -1,7 +1,9 @@
 #include "mainwin/cerrarfigs.h"
 
 #include "mainwin/informacion.h"
+#include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
+#include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -32,6 +34,8 @@ void cerrarfigs() {
                                     {"WindowButtonUpFcn", ""},
                                     {"WindowButtonDownFcn", ""},
                                     {"Pointer", shellState().valoresPorDefecto.field("pointer")}});
+    for (hg::Handle h : editorState().xplorador)
+      if (hg::ishandle(h)) hg::set(h, "Visible", val::Value("off"));
     informacion(texto("LEYENDAtareaCulminada"));
   });
   const ToolWindowsState& t = toolWindows();
@@ -41,6 +45,11 @@ void cerrarfigs() {
       if (window != hg::kRoot && hg::ishandle(window))
         hg::set(window, "Visible", val::Value("off"));
     });
+}
+
+void registerCerrarfigs() {
+  hg::registerFunction(
+      "cerrarfigs", [](const std::vector<val::Value>&, const hg::CallContext&) { cerrarfigs(); });
 }
 
 }  // namespace calvian

@@ -77,16 +77,4 @@ void verSiHabilitoAcotaciones(bool puedeCalcular) {
           {{"Enable", puedeCalcular ? "on" : "off"}, {"Value", puedeCalcular ? 1.0 : 0.0}});
 }
 
-void cerrarfigsOpciones() {
-  const hg::Handle acot = toolWindows().acot_fig;
-  if (acot != hg::kRoot && hg::ishandle(acot) && hg::get(acot, "Visible").isText("on")) {
-    shellState().OpEnDibujo.clear();
-    setMainWindowHandlers({"", "coords", ""}, defaultPointer());
-    hideExplorerTooltip();
-    informacion(texto("LEYENDAtareaCulminada"));
-  }
-  hideGuarded(acot);
-  hideGuarded(toolWindows().redond_fig);
-}
-
 }  // namespace calvian::properties

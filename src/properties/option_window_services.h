@@ -15,10 +15,5 @@ void traducirTextosAcotaciones();
 // The contour window's inputs allow a calculation (or not): the elevation switch enabled and
 // ticked, or disabled and not ticked. Its callback does not run.
 void verSiHabilitoAcotaciones(bool puedeCalcular);
-// The close box of a tool window: while the dimensioning window is shown its mode ends
-// (OpEnDibujo empty, motion handler "coords", press and release handlers empty, the default
-// pointer, the explorer tooltip hidden, LEYENDAtareaCulminada); then the dimensioning and
-// rounded-corner windows are hidden. Positions are not stored; another drawing mode goes on.
-void cerrarfigsOpciones();
 
 }  // namespace calvian::properties

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwin/cerrarfigs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
 #include "properties/properties_functions.h"
@@ -83,6 +84,7 @@ class PropertiesTest : public ::testing::Test {
     ::setenv("CALVIAN_HOME", (scratch_.path()).c_str(), 1);
     ::setenv("CALVIAN_SHARE", (scratch_.path()).c_str(), 1);
     registerPropertiesFunctions();
+    registerCerrarfigs();
   }
   ~PropertiesTest() override {
     hg::setConsoleSink(std::move(previousSink_));
