@@ -63,6 +63,31 @@ class AxesView {
   double cameraViewAngle() const { return viewAngle_; }
   Point3 dataAspectRatio() const;
   Point3 plotBoxAspectRatio() const { return box_; }
+  // On while the data aspect ratio, the plot box aspect ratio and the view angle are all
+  // automatic: the data box then stretches to fill the position box.
+  bool warpToFill() const { return warpToFill_; }
+  // Azimuth and elevation of the camera position seen from the target, in degrees.
+  std::array<double, 2> viewAngles() const;
+
+  // Box units: the data box scaled to its drawn proportions, largest side 1, with reversed
+  // axes flipped; rotations there are rotations of the drawing.
+  Point3 toBoxUnits(const Point3& data) const {
+    resolveZ();
+    return toBox(data);
+  }
+  Point3 fromBoxUnits(const Point3& box) const {
+    resolveZ();
+    return fromBox(box);
+  }
+  // Up vectors between data and box units (a reversed axis keeps their sign).
+  Point3 upToBox(const Point3& dataDirection) const;
+  Point3 upFromBox(const Point3& boxDirection) const;
+  // The screen's right and up directions in box units, and pixels per box unit along them at
+  // the target.
+  Point3 screenRight() const { return right_; }
+  Point3 screenUp() const { return upOrtho_; }
+  std::array<double, 2> pixelsPerBoxUnit() const { return {scaleX_, scaleY_}; }
+  bool perspective() const { return perspective_; }
 
  private:
   Handle axes_;
@@ -76,6 +101,10 @@ class AxesView {
   bool perspective_ = false;
   // Camera in box units.
   Point3 pos_{}, target_{}, up_{0, 1, 0};
+  // The position and target in data units, as read (when the Z limits were known at set-up).
+  Point3 posData_{}, targetData_{};
+  bool cameraInData_ = false;
+  bool warpToFill_ = true;
   Point3 right_{}, upOrtho_{}, forward_{};
   double viewAngle_ = 0, distance_ = 1;
   double scaleX_ = 1, scaleY_ = 1;  // pixels per box unit on the screen axes
@@ -86,6 +115,7 @@ class AxesView {
   Point3 fromBox(const Point3& box) const;
   std::array<double, 3> project(const Point3& box) const;  // screen units and depth
   void setUpCamera(const Object& axes);
+  void fitToPosition(const Object& axes);
 };
 
 }  // namespace calvian::hg
