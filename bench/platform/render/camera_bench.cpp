@@ -19,8 +19,8 @@
 
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
-#include "platform/render/depth_raster.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/render/raster_threads.h"
 
 namespace {
 

@@ -232,6 +232,28 @@ std::array<double, 2> AxesView::viewAngles() const {
   return {az, el};
 }
 
+AxesView::Projection AxesView::projection() const {
+  resolveZ();
+  Projection p{};
+  for (int d = 0; d < 3; ++d) {
+    const double span = lim_[d][1] - lim_[d][0];
+    p.boxScale[d] = (reverse_[d] ? -box_[d] : box_[d]) / span;
+    p.boxOffset[d] = reverse_[d] ? lim_[d][1] / span * box_[d] : -lim_[d][0] / span * box_[d];
+  }
+  p.eye = pos_;
+  p.target = target_;
+  p.right = right_;
+  p.up = upOrtho_;
+  p.forward = forward_;
+  p.distance = distance_;
+  p.scaleX = scaleX_;
+  p.scaleY = scaleY_;
+  p.centreX = centreX_;
+  p.centreY = centreY_;
+  p.perspective = perspective_;
+  return p;
+}
+
 Point3 AxesView::toBox(const Point3& p) const {
   Point3 b{};
   for (int d = 0; d < 3; ++d) {

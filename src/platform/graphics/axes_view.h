@@ -89,6 +89,18 @@ class AxesView {
   std::array<double, 2> pixelsPerBoxUnit() const { return {scaleX_, scaleY_}; }
   bool perspective() const { return perspective_; }
 
+  // The whole mapping as numbers, for mapping many points at once: box = data * boxScale +
+  // boxOffset; then, relative to the target, screen x and y along right and up (times the
+  // scales, divided by depth / distance in perspective) from the centre, and depth along
+  // forward from the eye.
+  struct Projection {
+    Point3 boxScale, boxOffset;
+    Point3 eye, target, right, up, forward;
+    double distance, scaleX, scaleY, centreX, centreY;
+    bool perspective;
+  };
+  Projection projection() const;
+
  private:
   Handle axes_;
   // The Z limits of a flat view stay at [-1 1] until resolveZ() reads them.

@@ -187,7 +187,8 @@ bool PatchItem::paintDepth(DepthPass& pass) {
   const bool hasZ = z.numel() == x.numel();
   auto vertex = [&](int i) {
     const double zi = hasZ ? z.number(i) : 0.0;
-    return DepthRaster::Vertex{points_[i], pass.frame.depth(x.number(i), y.number(i), zi), {}};
+    const DepthRaster::Point p = pass.frame.projector().point(x.number(i), y.number(i), zi);
+    return DepthRaster::Vertex{QPointF(p.x, p.y), p.depth, {}, p.ex, p.ey};
   };
   const Material material = Material::of(handle_);
   const bool lit = pass.lighting.lit() && faceLighting_ != "none";
