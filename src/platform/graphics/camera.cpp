@@ -64,6 +64,8 @@ void turn(Point3& moving, Point3& up, const BoxCamera& cam, double dtheta, doubl
     const double tilt = limitedTilt(moving, a, dphi);
     const Point3 side = cross(moving, a);
     if (tilt != 0 && norm(side) > 0) moving = rotate(moving, unit(side), tilt);
+    // The up vector stands on the axis, on the side it was, unless the camera looks along it.
+    if (!parallel(moving, a)) up = dot(up, a) < 0 ? a * -1.0 : a;
     return;
   }
   // About the camera's own up and right directions; the up vector turns along.

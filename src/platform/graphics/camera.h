@@ -20,8 +20,9 @@ namespace calvian::hg {
 
 // Turns the camera position about the target by dtheta horizontally and dphi vertically
 // (positive dphi raises the camera). A coordinate system starting with 'd' turns about the data
-// axis 'x', 'y' or 'z' (or the direction `axis`) and keeps the up vector; a vertical turn then
-// stops just short of that axis. Any other coordinate system turns about the camera's own up
+// axis 'x', 'y' or 'z' (or the direction `axis`) and sets the up vector along that axis, on the
+// side it was (unless the camera looks along the axis); a vertical turn then stops just short of
+// that axis. Any other coordinate system turns about the camera's own up
 // and right directions, and the up vector turns along.
 void camorbit(Handle ax, double dtheta, double dphi, std::string_view coordsys = "data",
               std::string_view axis = "z");
