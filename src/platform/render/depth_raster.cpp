@@ -35,6 +35,7 @@ struct Spare {
   std::mutex lock;
   std::vector<float> depth;
   QImage image;
+  std::vector<std::vector<std::uint32_t>> bins;
 };
 Spare& spare() {
   static Spare s;
@@ -70,6 +71,8 @@ struct DepthRaster::Batch {
   std::vector<double> dashes;
   double dashTotal = 0;
   std::size_t alongOffset = 0;  // owned lines: where their dash starts are
+  int chunks = 0;               // sorted into bands in this many chunks (0: not sorted)
+  std::size_t firstList = 0;    // its first list of the bins
 };
 
 // What one band draws with.
@@ -86,7 +89,7 @@ struct DepthRaster::Band {
     float& stored = raster.depth_[i];
     if (!(depth - bias <= stored)) return;
     stored = static_cast<float>(std::min(depth, static_cast<double>(stored)));
-    reinterpret_cast<std::uint32_t*>(raster.image_.scanLine(y - a.top()))[x - a.left()] =
+    raster.pixels_[static_cast<std::size_t>(y - a.top()) * raster.stride_ + (x - a.left())] =
         pixelOf(rgb);
     drawn = true;
   }
@@ -125,7 +128,7 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
   for (int y = y0; y <= y1; ++y) {
     const double py = y + 0.5;
     float* zrow = raster.depth_.data() + static_cast<std::size_t>(y - box.top()) * stride;
-    auto* prow = reinterpret_cast<std::uint32_t*>(raster.image_.scanLine(y - box.top()));
+    std::uint32_t* prow = raster.pixels_ + static_cast<std::size_t>(y - box.top()) * raster.stride_;
     for (int x = x0; x <= x1; ++x) {
       const double px = x + 0.5;
       const double wa = ax * px + ay * py + a0;
@@ -231,6 +234,7 @@ DepthRaster::DepthRaster(const QRect& area) : area_(area) {
     image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
   }
   s.image = QImage();
+  bins_ = std::move(s.bins);
 }
 
 DepthRaster::~DepthRaster() {
@@ -238,6 +242,7 @@ DepthRaster::~DepthRaster() {
   const std::lock_guard<std::mutex> hold(s.lock);
   s.depth = std::move(depth_);
   s.image = std::move(image_);
+  s.bins = std::move(bins_);
 }
 
 void DepthRaster::setPerspective(const Perspective& p) {
@@ -318,40 +323,94 @@ void DepthRaster::addLines(const Point* points, const Rgbf* rgb, bool rgbPerLine
   batches_.push_back(std::move(b));
 }
 
-void DepthRaster::renderBand(int top, int bottom, bool& drawn) {
+// The rows a primitive may touch, or all rows when it is cut by the near plane.
+std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
+                                              const std::uint32_t* i) const {
+  const int corners = b.kind == Batch::Triangles ? 3 : 2;
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (int k = 0; k < corners; ++k) {
+    const Point& p = pts[i[k]];
+    if (perspective_ && !(p.depth >= camera_.near)) return {-HUGE_VAL, HUGE_VAL};
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+  }
+  const double reach = (b.kind == Batch::Triangles ? 0 : b.width) + 2;
+  return {lo - reach, hi + reach};
+}
+
+void DepthRaster::drawPrimitive(Band& band, const Batch& b, const Point* pts, const Rgbf* rgb,
+                                const std::uint32_t* idx, std::size_t n) {
+  if (b.kind == Batch::Triangles) {
+    const std::uint32_t* i = idx + 3 * n;
+    const Point* p[3] = {&pts[i[0]], &pts[i[1]], &pts[i[2]]};
+    const Rgbf* c[3] = {&rgb[i[0]], &rgb[i[1]], &rgb[i[2]]};
+    if (b.rgbPerPrimitive) c[0] = c[1] = c[2] = &rgb[n];
+    if (perspective_ &&
+        (p[0]->depth < camera_.near || p[1]->depth < camera_.near || p[2]->depth < camera_.near)) {
+      band.clippedTriangle(p, c);
+    } else {
+      band.triangle(*p[0], *p[1], *p[2], *c[0], *c[1], *c[2]);
+    }
+    return;
+  }
+  const std::uint32_t* i = idx + 2 * n;
+  const double start = b.owned ? ownAlong_[b.alongOffset + n] : 0.0;
+  const Rgbf& ca = b.rgbPerPrimitive ? rgb[n] : rgb[i[0]];
+  const Rgbf& cb = b.rgbPerPrimitive ? rgb[n] : rgb[i[1]];
+  band.line(pts[i[0]], pts[i[1]], ca, cb, b, start);
+}
+
+// Large batches are sorted into the bands first, chunk by chunk in parallel, so that a band
+// reads only what may touch it, still in drawing order.
+void DepthRaster::binBatches(int bands, int bandRows) {
+  std::size_t lists = 0;
+  for (Batch& b : batches_) {
+    b.chunks =
+        b.owned || b.count < 8192 ? 0 : static_cast<int>(std::min<std::size_t>(64, b.count / 4096));
+    b.firstList = lists;
+    lists += static_cast<std::size_t>(b.chunks) * bands;
+  }
+  if (bins_.size() < lists) bins_.resize(lists);
+  for (std::size_t l = 0; l < lists; ++l) bins_[l].clear();
+  for (const Batch& b : batches_) {
+    if (b.chunks == 0) continue;
+    runInParts(b.chunks, [&](int k, int chunks) {
+      const std::size_t from = b.count * k / chunks, to = b.count * (k + 1) / chunks;
+      const std::uint32_t* idx = b.index;
+      const std::size_t stride = b.kind == Batch::Triangles ? 3 : 2;
+      std::vector<std::uint32_t>* row = &bins_[b.firstList + static_cast<std::size_t>(k) * bands];
+      for (std::size_t n = from; n < to; ++n) {
+        const auto [lo, hi] = rowsOf(b, b.points, idx + stride * n);
+        if (!(lo <= hi)) continue;
+        const double first = std::floor((lo - area_.top()) / bandRows);
+        const double last = std::floor((hi - area_.top()) / bandRows);
+        const int b0 = static_cast<int>(std::clamp(first, 0.0, bands - 1.0));
+        const int b1 = static_cast<int>(std::clamp(last, 0.0, bands - 1.0));
+        if (last < 0 || first > bands - 1) continue;
+        for (int band = b0; band <= b1; ++band) row[band].push_back(static_cast<std::uint32_t>(n));
+      }
+    });
+  }
+}
+
+void DepthRaster::renderBand(int index, int bands, int top, int bottom, bool& drawn) {
   for (int y = top; y <= bottom; ++y) {
     std::fill_n(depth_.data() + static_cast<std::size_t>(y - area_.top()) * area_.width(),
                 area_.width(), kFar);
-    std::fill_n(reinterpret_cast<std::uint32_t*>(image_.scanLine(y - area_.top())), area_.width(),
-                0u);
+    std::fill_n(pixels_ + static_cast<std::size_t>(y - area_.top()) * stride_, area_.width(), 0u);
   }
   Band band{*this, top, bottom};
   for (const Batch& b : batches_) {
     const Point* pts = b.owned ? ownPoints_.data() : b.points;
     const Rgbf* rgb = b.owned ? ownRgb_.data() : b.rgb;
     const std::uint32_t* idx = b.owned ? ownIndex_.data() + b.indexOffset : b.index;
-    if (b.kind == Batch::Triangles) {
-      for (std::size_t t = 0; t < b.count; ++t) {
-        const std::uint32_t* i = idx + 3 * t;
-        const Point* p[3] = {&pts[i[0]], &pts[i[1]], &pts[i[2]]};
-        const Rgbf* c[3] = {&rgb[i[0]], &rgb[i[1]], &rgb[i[2]]};
-        if (b.rgbPerPrimitive) c[0] = c[1] = c[2] = &rgb[t];
-        if (perspective_ && (p[0]->depth < camera_.near || p[1]->depth < camera_.near ||
-                             p[2]->depth < camera_.near)) {
-          band.clippedTriangle(p, c);
-        } else {
-          band.triangle(*p[0], *p[1], *p[2], *c[0], *c[1], *c[2]);
-        }
-      }
-    } else {
-      for (std::size_t l = 0; l < b.count; ++l) {
-        const std::uint32_t* i = idx + 2 * l;
-        const double start = b.owned ? ownAlong_[b.alongOffset + l] : 0.0;
-        const Rgbf& ca = b.rgbPerPrimitive ? rgb[l] : rgb[i[0]];
-        const Rgbf& cb = b.rgbPerPrimitive ? rgb[l] : rgb[i[1]];
-        band.line(pts[i[0]], pts[i[1]], ca, cb, b, start);
-      }
+    if (b.chunks == 0) {
+      for (std::size_t n = 0; n < b.count; ++n) drawPrimitive(band, b, pts, rgb, idx, n);
+      continue;
     }
+    for (int k = 0; k < b.chunks; ++k)
+      for (std::uint32_t n : bins_[b.firstList + static_cast<std::size_t>(k) * bands + index])
+        drawPrimitive(band, b, pts, rgb, idx, n);
   }
   drawn = band.drawn;
 }
@@ -364,16 +423,20 @@ void DepthRaster::render() {
     return;
   }
   // Each pixel sees the same primitives in the same order in whichever band it falls, so the
-  // bands only share out the work.
+  // bands only share out the work; more bands than threads even it out.
   const int rows = area_.height();
   const int threads = rasterThreads();
-  const int parts = std::min(rows, threads > 1 ? 2 * threads : 1);
+  const int parts = std::min(std::max(1, rows / 8), threads > 1 ? 4 * threads : 1);
   const int bandRows = (rows + parts - 1) / parts;
+  pixels_ = reinterpret_cast<std::uint32_t*>(image_.bits());
+  stride_ = static_cast<std::size_t>(image_.bytesPerLine()) / sizeof(std::uint32_t);
+  binBatches(parts, bandRows);
   std::vector<char> drawn(static_cast<std::size_t>(parts), 0);
-  runInParts(parts, [&](int part, int) {
+  runInParts(parts, [&](int part, int count) {
     bool d = false;
     const int top = area_.top() + part * bandRows;
-    renderBand(top, std::min(area_.bottom(), top + bandRows - 1), d);
+    if (top <= area_.bottom())
+      renderBand(part, count, top, std::min(area_.bottom(), top + bandRows - 1), d);
     drawn[static_cast<std::size_t>(part)] = d;
   });
   empty_ = std::none_of(drawn.begin(), drawn.end(), [](char d) { return d != 0; });

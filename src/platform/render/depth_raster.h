@@ -5,6 +5,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace calvian::render {
@@ -78,6 +79,8 @@ class DepthRaster {
   QRect area_;
   std::vector<float> depth_;
   QImage image_;
+  std::uint32_t* pixels_ = nullptr;  // the image's pixels while rendering
+  std::size_t stride_ = 0;           // pixels per image row
   bool empty_ = true;
   bool rendered_ = false;
   bool perspective_ = false;
@@ -88,10 +91,16 @@ class DepthRaster {
   std::vector<Rgbf> ownRgb_;
   std::vector<std::uint32_t> ownIndex_;
   std::vector<double> ownAlong_;
+  std::vector<std::vector<std::uint32_t>> bins_;  // per batch, chunk and band
 
   Batch& ownBatch(int kind, double width, double bias, const std::vector<double>& dashes);
   std::uint32_t ownPoint(const Vertex& v);
-  void renderBand(int top, int bottom, bool& drawn);
+  std::pair<double, double> rowsOf(const Batch& b, const Point* pts,
+                                   const std::uint32_t* index) const;
+  void drawPrimitive(Band& band, const Batch& b, const Point* pts, const Rgbf* rgb,
+                     const std::uint32_t* index, std::size_t n);
+  void binBatches(int bands, int bandRows);
+  void renderBand(int index, int bands, int top, int bottom, bool& drawn);
 };
 
 }  // namespace calvian::render
