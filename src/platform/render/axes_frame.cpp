@@ -60,6 +60,18 @@ AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
   key_.push_back(pixelsPerPoint_);
 }
 
+bool Projector::clipNear(DepthRaster::Point& a, DepthRaster::Point& b) const {
+  if (!perspective || (a.depth >= near && b.depth >= near)) return true;
+  if (!(a.depth >= near) && !(b.depth >= near)) return false;
+  DepthRaster::Point& cut = a.depth < near ? a : b;
+  const DepthRaster::Point& keep = a.depth < near ? b : a;
+  const double t = (near - cut.depth) / (keep.depth - cut.depth);
+  const double ex = cut.ex + t * (keep.ex - cut.ex), ey = cut.ey + t * (keep.ey - cut.ey);
+  const double k = distance / near;
+  cut = {centreX + ex * k, centreY + ey * k, near, static_cast<float>(ex), static_cast<float>(ey)};
+  return true;
+}
+
 void AxesFrame::setUpProjector() {
   const hg::AxesView::Projection p = view_.projection();
   Projector& j = projector_;

@@ -34,6 +34,9 @@ struct Projector {
             static_cast<float>(ey)};
   }
   DepthRaster::Perspective clipping() const { return {centreX, centreY, distance, near}; }
+  // Cuts the segment a-b at the near plane of a perspective view: false when nothing of it lies
+  // beyond; otherwise the part beyond, projected.
+  bool clipNear(DepthRaster::Point& a, DepthRaster::Point& b) const;
 };
 
 class AxesFrame {
