@@ -46,10 +46,12 @@ Rgbf nodeColour(const SurfaceColoring& k, const SurfaceGrid& g, std::size_t i,
   }
 }
 
-// Splits [0, n) into parts and runs job(begin, end) on each, in parallel.
+// Splits [0, n) into parts of about 8192 units of work (`cost` per item) and runs
+// job(begin, end) on each, in parallel.
 template <typename Job>
-void inChunks(std::size_t n, const Job& job) {
-  const int parts = static_cast<int>(std::min<std::size_t>(64, std::max<std::size_t>(1, n / 4096)));
+void inChunks(std::size_t n, const Job& job, std::size_t cost = 1) {
+  const int parts =
+      static_cast<int>(std::min<std::size_t>(64, std::max<std::size_t>(1, n * cost / 8192)));
   runInParts(parts, [&](int part, int count) { job(n * part / count, n * (part + 1) / count); });
 }
 
@@ -164,14 +166,18 @@ void SurfaceScene::makeNormals(const SurfaceGrid& g, const hg::Point3& aspect, b
 void SurfaceScene::project(const DepthPass& pass, const SurfaceGrid& g) {
   const Projector& p = pass.frame.projector();
   points_.resize(g.nodes());
-  inChunks(static_cast<std::size_t>(g.cols), [&](std::size_t c0, std::size_t c1) {
-    for (std::size_t c = c0; c < c1; ++c) {
-      for (int r = 0; r < g.rows; ++r) {
-        const std::size_t i = r + c * std::size_t(g.rows);
-        points_[i] = p.point(g.xAt(r, static_cast<int>(c)), g.yAt(r, static_cast<int>(c)), g.z[i]);
-      }
-    }
-  });
+  inChunks(
+      static_cast<std::size_t>(g.cols),
+      [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+          for (int r = 0; r < g.rows; ++r) {
+            const std::size_t i = r + c * std::size_t(g.rows);
+            points_[i] =
+                p.point(g.xAt(r, static_cast<int>(c)), g.yAt(r, static_cast<int>(c)), g.z[i]);
+          }
+        }
+      },
+      static_cast<std::size_t>(g.rows));
 }
 
 void SurfaceScene::shade(const DepthPass& pass, const SurfaceGrid& g, const Material& material,
