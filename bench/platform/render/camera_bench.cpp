@@ -147,7 +147,8 @@ void BM_CameraOrbit(benchmark::State& state) {
   const auto kind = static_cast<Case>(state.range(1));
   const int threads = static_cast<int>(state.range(2));
   render::setRasterThreads(threads);
-  const Scene s = makeScene(gridOf(n), kind);
+  const Grid& grid = gridOf(n);
+  const Scene s = makeScene(grid, kind);
   render::FigureRenderer renderer(s.fig);
   renderer.render();
   for (auto _ : state) {

@@ -152,7 +152,23 @@ TEST_F(CameraSceneTest, MarkersAndTextsShowOnlyWhereNoFaceIsNearer) {
   const QRect nearMarker(pixel(5, 5, 5) - QPoint(8, 8), QSize(17, 17));
   const QRect nearLabel(pixel(3, 3, 5) - QPoint(12, 12), QSize(25, 25));
   const hg::Handle below = marker(1), under = label(1);
+  // A patch's vertex markers likewise.
+  const hg::Handle corners = create(Type::Patch, ax,
+                                    {{"XData", row({4, 6, 5})},
+                                     {"YData", row({4, 4, 6})},
+                                     {"ZData", row({1, 1, 1})},
+                                     {"FaceColor", "none"},
+                                     {"EdgeColor", "none"},
+                                     {"Marker", "s"},
+                                     {"MarkerSize", 8},
+                                     {"MarkerFaceColor", "m"},
+                                     {"MarkerEdgeColor", "m"}});
   QImage img = renderFigure(fig);
+  EXPECT_EQ(count(img, img.rect(), kMagenta), 0);
+  hg::set(corners, "ZData", row({9, 9, 9}));
+  EXPECT_GT(count(renderFigure(fig), img.rect(), kMagenta), 60);
+  hg::deleteObject(corners);
+  img = renderFigure(fig);
   EXPECT_EQ(count(img, nearMarker, kRed), 0);
   EXPECT_EQ(countNear(img, nearLabel, kGreen), 0);
   hg::deleteObjects(hg::Handles{below, under});
