@@ -6,6 +6,7 @@
 
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/handle.h"
+#include "platform/value/value.h"
 
 // Camera operations on the camera properties of an axes. Angles are degrees. Each operation
 // starts from the camera as drawn (automatic values included, so that a camera tool never moves
@@ -47,6 +48,10 @@ void camroll(Handle ax, double dtheta);
 // (0, 0 at the camera; positive az to the right, positive el above). Style "infinite" or
 // "local".
 void camlight(Handle light, double az, double el, std::string_view style = "infinite");
+
+// A vector argument given as a value (as callers holding property values have it): three finite
+// numbers, or an error naming the function.
+Point3 vectorArgument(std::string_view function, const val::Value& v);
 
 double camva(Handle ax);
 void camva(Handle ax, double degrees);

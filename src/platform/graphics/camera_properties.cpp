@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "platform/graphics/camera.h"
 #include "platform/graphics/camera_state.h"
@@ -122,6 +123,12 @@ void setCameraVector(std::string_view function, Handle ax, const Point3& value, 
 }
 
 }  // namespace
+
+Point3 vectorArgument(std::string_view function, const Value& v) {
+  if (!v.isNumeric() || v.numel() != 3)
+    cameraError(function, "the vector must have 3 elements, not " + std::to_string(v.numel()));
+  return finiteArg(function, Point3{v.number(0), v.number(1), v.number(2)}, "vector");
+}
 
 double camva(Handle ax) {
   requireAxes("camva", ax);

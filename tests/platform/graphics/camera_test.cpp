@@ -226,6 +226,14 @@ TEST_F(CameraTest, GuardsKeepTheCameraDefined) {
             "camproj: the projection must be 'orthographic' or 'perspective', not 'fisheye'");
   EXPECT_EQ(errorOf([&] { axis(ax, "square"); }),
             "axis: the mode must be 'vis3d', 'normal' or 'tight', not 'square'");
+  EXPECT_EQ(errorOf([&] {
+              vectorArgument("camup", row({0, 1}));
+            }),
+            "camup: the vector must have 3 elements, not 2");
+  EXPECT_EQ(errorOf([&] {
+              vectorArgument("campos", row({0, nan, 1}));
+            }),
+            "campos: the vector must be finite");
   EXPECT_EQ(errorOf([&] { camva(ax, 180); }),
             "camva: the view angle must lie between 0 and 180 degrees");
   expectPointNear(campos(ax), pos, 0);
