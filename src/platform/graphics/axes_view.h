@@ -27,6 +27,13 @@ using Point3 = std::array<double, 3>;
 // (set or automatic) with an orthographic or perspective projection. Reversed axis directions
 // are honoured. The renderer and hit testing use the same mapping.
 //
+// The automatic camera looks at the centre of the data box from the View direction. Its view
+// angle fits the box as projected; once both aspect ratios are frozen it holds the box's
+// bounding sphere instead, so that a turning camera keeps the model's size on the screen. With
+// both aspect ratios and the view angle automatic, the box stretches to fill the position box
+// (WarpToFill). An automatic value read and set back gives the same mapping to the bit. A camera
+// set at its target, or holding a non-finite value, is drawn with the automatic one.
+//
 // In a flat view (2-D, orthographic, no data aspect ratio set) the Z limits move nothing on the
 // screen, and in automatic mode finding them means reading the data of every child; such a view
 // reads them the first time they are asked for (limits(2), a depth, the line of sight, the
