@@ -173,14 +173,19 @@ void DepthRaster::Band::clippedTriangle(const Point* p[3], const Rgbf* rgb[3]) {
 
 void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, double by, double bd,
                                 const Rgbf& ca, const Rgbf& cb, const Batch& batch, double start) {
-  const double width = batch.width;
-  if (std::max(ay, by) < top - width - 1 || std::min(ay, by) > bottom + width + 1) return;
+  const double width = batch.width, reach = width + 1;
+  if (std::max(ay, by) < top - reach || std::min(ay, by) > bottom + reach) return;
   const double dx = bx - ax, dy = by - ay;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  QPointF pa(ax, ay), pb(bx, by);
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
   double t0 = 0, t1 = 1;
   const QRectF clip = QRectF(raster.area_).adjusted(-width, -width, width + 1, width + 1);
-  if (!std::isfinite(length) || !clipSegment(pa, pb, clip, t0, t1)) return;
+  const bool inside = clip.contains(ax, ay) && clip.contains(bx, by);
+  if (!inside) {
+    QPointF pa(ax, ay), pb(bx, by);
+    if (!clipSegment(pa, pb, clip, t0, t1)) return;
+  }
+  const bool dashed = !batch.dashes.empty();
+  const double length = dashed ? std::sqrt(dx * dx + dy * dy) : 0.0;
   const int steps =
       std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0))));
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
@@ -188,8 +193,8 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
   for (int k = 0; k <= steps; ++k) {
     const double t = t0 + (t1 - t0) * k / steps;
     const double y = ay + t * dy;
-    if (y < top - width - 1 || y > bottom + width + 1) continue;
-    if (!dashOn(batch.dashes, batch.dashTotal, start + t * length)) continue;
+    if (y < top - reach || y > bottom + reach) continue;
+    if (dashed && !dashOn(batch.dashes, batch.dashTotal, start + t * length)) continue;
     const double x = ax + t * dx;
     const double depth = ad + t * (bd - ad);
     const Rgbf rgb{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
