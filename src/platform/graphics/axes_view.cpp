@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/graphics/axes_limits.h"
 #include "platform/graphics/model.h"
@@ -94,46 +95,84 @@ Point3 AxesView::dataAspectRatio() const {
 }
 
 Point3 AxesView::cameraPosition() const {
+  if (cameraInData_) return posData_;
   resolveZ();
   return fromBox(pos_);
 }
 
 Point3 AxesView::cameraTarget() const {
+  if (cameraInData_) return targetData_;
   resolveZ();
   return fromBox(target_);
+}
+
+namespace {
+
+bool finite3(const Point3& p) {
+  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// A manual camera vector, or nothing when it holds a non-finite value.
+std::optional<Point3> manualPoint(const Object& o, PropId value, PropId mode) {
+  if (!manual(o, mode)) return std::nullopt;
+  const Point3 p = point3(storedOrDefault(o, value));
+  return finite3(p) ? std::optional<Point3>(p) : std::nullopt;
+}
+
+}  // namespace
+
+// Up vectors keep their sign on a reversed axis: the box itself is flipped there.
+Point3 AxesView::upToBox(const Point3& up) const {
+  Point3 b = up;
+  for (int d = 0; d < 3; ++d) b[d] *= box_[d] / (lim_[d][1] - lim_[d][0]);
+  return b;
+}
+
+Point3 AxesView::upFromBox(const Point3& b) const {
+  Point3 up = b;
+  for (int d = 0; d < 3; ++d) up[d] *= (lim_[d][1] - lim_[d][0]) / box_[d];
+  return up;
 }
 
 void AxesView::setUpCamera(const Object& o) {
   const val::Value& view = storedOrDefault(o, prop::View);
   const double az = view.number(0) * kDeg, el = view.number(1) * kDeg;
-  const bool autoPos = !manual(o, prop::CameraPositionMode);
-  const bool autoUp = !manual(o, prop::CameraUpVectorMode);
-  const bool autoTarget = !manual(o, prop::CameraTargetMode);
-
-  target_ = autoTarget ? scale(box_, 0.5) : toBox(point3(storedOrDefault(o, prop::CameraTarget)));
-  const double dist = 5.0 * norm(box_);
+  // Automatic values pass through data units as a read would give them, so that setting a read
+  // value back maps every point to the same bits.
+  const Point3 autoTarget = fromBox(scale(box_, 0.5));
+  const std::optional<Point3> target = manualPoint(o, prop::CameraTarget, prop::CameraTargetMode);
+  targetData_ = target ? *target : autoTarget;
+  target_ = target || !is2D_ ? toBox(targetData_) : scale(box_, 0.5);
   // Straight down in a 2-D view, exactly, so that z moves nothing on the screen there.
   const Point3 dir =
       is2D_ ? Point3{0, 0, 1}
             : Point3{std::sin(az) * std::cos(el), -std::cos(az) * std::cos(el), std::sin(el)};
-  pos_ = autoPos ? add(target_, scale(dir, dist))
-                 : toBox(point3(storedOrDefault(o, prop::CameraPosition)));
-  if (autoUp) {
-    up_ = std::fabs(std::cos(el)) < 1e-12 ? Point3{0, 1, 0} : Point3{0, 0, 1};
-  } else {
-    up_ = point3(storedOrDefault(o, prop::CameraUpVector));
+  const std::optional<Point3> pos = manualPoint(o, prop::CameraPosition, prop::CameraPositionMode);
+  posData_ = pos ? *pos : Point3{};
+  pos_ = toBox(posData_);
+  // A camera at its target looks nowhere: it then looks from the automatic direction.
+  if (!pos || !(norm(sub(target_, pos_)) > 1e-12 * norm(box_))) {
+    const Point3 autoPos = add(target_, scale(dir, 5.0 * norm(box_)));
+    posData_ = fromBox(autoPos);
+    // A 2-D view keeps looking exactly straight down.
+    pos_ = is2D_ ? autoPos : toBox(posData_);
   }
-  // The up vector is a direction in data units; in box units each component scales. A
-  // reversed axis flips the box itself, so the up vector keeps its sign.
-  Point3 upBox = up_;
-  for (int d = 0; d < 3; ++d) upBox[d] *= box_[d] / (lim_[d][1] - lim_[d][0]);
+  cameraInData_ = zKnown_;
   forward_ = unit(sub(target_, pos_));
-  right_ = cross(forward_, upBox);
-  if (norm(right_) < 1e-12) right_ = cross(forward_, Point3{0, 1, 0});
-  right_ = unit(right_);
-  upOrtho_ = cross(right_, forward_);
   distance_ = norm(sub(target_, pos_));
 
+  const std::optional<Point3> up = manualPoint(o, prop::CameraUpVector, prop::CameraUpVectorMode);
+  up_ = up ? *up : (std::fabs(std::cos(el)) < 1e-12 ? Point3{0, 1, 0} : Point3{0, 0, 1});
+  // The up vector is a direction in data units; in box units each component scales.
+  right_ = cross(forward_, upToBox(up_));
+  if (!(norm(right_) > 1e-9)) right_ = cross(forward_, Point3{0, 1, 0});
+  if (!(norm(right_) > 1e-9)) right_ = cross(forward_, Point3{1, 0, 0});
+  right_ = unit(right_);
+  upOrtho_ = cross(right_, forward_);
+  fitToPosition(o);
+}
+
+void AxesView::fitToPosition(const Object& o) {
   // Half extents of the projected box around the target.
   double hx = 0, hy = 0;
   for (int i = 0; i < 8; ++i) {
@@ -145,17 +184,25 @@ void AxesView::setUpCamera(const Object& o) {
   hx = std::max(hx, 1e-12);
   hy = std::max(hy, 1e-12);
   const double w = std::max(position_.w, 1e-9), h = std::max(position_.h, 1e-9);
-  const double fit = std::min(w / (2 * hx), h / (2 * hy));
   const bool autoAngle = !manual(o, prop::CameraViewAngleMode);
-  if (autoAngle) {
-    viewAngle_ = 2.0 * std::atan(std::min(w, h) / (2.0 * distance_ * fit)) / kDeg;
+  const bool frozen =
+      manual(o, prop::DataAspectRatioMode) && manual(o, prop::PlotBoxAspectRatioMode);
+  warpToFill_ = autoAngle && !manual(o, prop::DataAspectRatioMode) &&
+                !manual(o, prop::PlotBoxAspectRatioMode);
+  const double stored = storedOrDefault(o, prop::CameraViewAngle).number(0);
+  if (!autoAngle && stored > 0 && stored < 180) {
+    viewAngle_ = stored;
+  } else if (frozen) {
+    // The sphere around the box: the same size on the screen from every direction.
+    const double radius = 0.5 * norm(box_);
+    viewAngle_ = 2.0 * std::asin(std::min(1.0, radius / distance_)) / kDeg;
+    if (!(viewAngle_ < 179)) viewAngle_ = 179;
   } else {
-    viewAngle_ = storedOrDefault(o, prop::CameraViewAngle).number(0);
+    const double fit = std::min(w / (2 * hx), h / (2 * hy));
+    viewAngle_ = 2.0 * std::atan(std::min(w, h) / (2.0 * distance_ * fit)) / kDeg;
   }
-  // All shape modes automatic: the box stretches to fill the position box.
-  const bool stretch = autoAngle && !manual(o, prop::DataAspectRatioMode) &&
-                       !manual(o, prop::PlotBoxAspectRatioMode);
-  if (stretch) {
+  if (warpToFill_) {
+    // All shape modes automatic: the box stretches to fill the position box.
     scaleX_ = w / (2 * hx);
     scaleY_ = h / (2 * hy);
   } else {
@@ -173,6 +220,38 @@ void AxesView::setUpCamera(const Object& o) {
     y1 = std::max(y1, centreY_ + s[1] * scaleY_);
   }
   plotBox_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::array<double, 2> AxesView::viewAngles() const {
+  resolveZ();
+  const Point3 v = sub(pos_, target_);
+  const double n = norm(v);
+  if (!(n > 0)) return {0, 90};
+  const double el = std::asin(std::clamp(v[2] / n, -1.0, 1.0)) / kDeg;
+  const double az = std::hypot(v[0], v[1]) > 1e-12 * n ? std::atan2(v[0], -v[1]) / kDeg : 0.0;
+  return {az, el};
+}
+
+AxesView::Projection AxesView::projection() const {
+  resolveZ();
+  Projection p{};
+  for (int d = 0; d < 3; ++d) {
+    const double span = lim_[d][1] - lim_[d][0];
+    p.boxScale[d] = (reverse_[d] ? -box_[d] : box_[d]) / span;
+    p.boxOffset[d] = reverse_[d] ? lim_[d][1] / span * box_[d] : -lim_[d][0] / span * box_[d];
+  }
+  p.eye = pos_;
+  p.target = target_;
+  p.right = right_;
+  p.up = upOrtho_;
+  p.forward = forward_;
+  p.distance = distance_;
+  p.scaleX = scaleX_;
+  p.scaleY = scaleY_;
+  p.centreX = centreX_;
+  p.centreY = centreY_;
+  p.perspective = perspective_;
+  return p;
 }
 
 Point3 AxesView::toBox(const Point3& p) const {

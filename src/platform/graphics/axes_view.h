@@ -27,6 +27,13 @@ using Point3 = std::array<double, 3>;
 // (set or automatic) with an orthographic or perspective projection. Reversed axis directions
 // are honoured. The renderer and hit testing use the same mapping.
 //
+// The automatic camera looks at the centre of the data box from the View direction. Its view
+// angle fits the box as projected; once both aspect ratios are frozen it holds the box's
+// bounding sphere instead, so that a turning camera keeps the model's size on the screen. With
+// both aspect ratios and the view angle automatic, the box stretches to fill the position box
+// (WarpToFill). An automatic value read and set back gives the same mapping to the bit. A camera
+// set at its target, or holding a non-finite value, is drawn with the automatic one.
+//
 // In a flat view (2-D, orthographic, no data aspect ratio set) the Z limits move nothing on the
 // screen, and in automatic mode finding them means reading the data of every child; such a view
 // reads them the first time they are asked for (limits(2), a depth, the line of sight, the
@@ -63,6 +70,43 @@ class AxesView {
   double cameraViewAngle() const { return viewAngle_; }
   Point3 dataAspectRatio() const;
   Point3 plotBoxAspectRatio() const { return box_; }
+  // On while the data aspect ratio, the plot box aspect ratio and the view angle are all
+  // automatic: the data box then stretches to fill the position box.
+  bool warpToFill() const { return warpToFill_; }
+  // Azimuth and elevation of the camera position seen from the target, in degrees.
+  std::array<double, 2> viewAngles() const;
+
+  // Box units: the data box scaled to its drawn proportions, largest side 1, with reversed
+  // axes flipped; rotations there are rotations of the drawing.
+  Point3 toBoxUnits(const Point3& data) const {
+    resolveZ();
+    return toBox(data);
+  }
+  Point3 fromBoxUnits(const Point3& box) const {
+    resolveZ();
+    return fromBox(box);
+  }
+  // Up vectors between data and box units (a reversed axis keeps their sign).
+  Point3 upToBox(const Point3& dataDirection) const;
+  Point3 upFromBox(const Point3& boxDirection) const;
+  // The screen's right and up directions in box units, and pixels per box unit along them at
+  // the target.
+  Point3 screenRight() const { return right_; }
+  Point3 screenUp() const { return upOrtho_; }
+  std::array<double, 2> pixelsPerBoxUnit() const { return {scaleX_, scaleY_}; }
+  bool perspective() const { return perspective_; }
+
+  // The whole mapping as numbers, for mapping many points at once: box = data * boxScale +
+  // boxOffset; then, relative to the target, screen x and y along right and up (times the
+  // scales, divided by depth / distance in perspective) from the centre, and depth along
+  // forward from the eye.
+  struct Projection {
+    Point3 boxScale, boxOffset;
+    Point3 eye, target, right, up, forward;
+    double distance, scaleX, scaleY, centreX, centreY;
+    bool perspective;
+  };
+  Projection projection() const;
 
  private:
   Handle axes_;
@@ -76,6 +120,10 @@ class AxesView {
   bool perspective_ = false;
   // Camera in box units.
   Point3 pos_{}, target_{}, up_{0, 1, 0};
+  // The position and target in data units, as read (when the Z limits were known at set-up).
+  Point3 posData_{}, targetData_{};
+  bool cameraInData_ = false;
+  bool warpToFill_ = true;
   Point3 right_{}, upOrtho_{}, forward_{};
   double viewAngle_ = 0, distance_ = 1;
   double scaleX_ = 1, scaleY_ = 1;  // pixels per box unit on the screen axes
@@ -86,6 +134,7 @@ class AxesView {
   Point3 fromBox(const Point3& box) const;
   std::array<double, 3> project(const Point3& box) const;  // screen units and depth
   void setUpCamera(const Object& axes);
+  void fitToPosition(const Object& axes);
 };
 
 }  // namespace calvian::hg

@@ -7,6 +7,7 @@
 #include "platform/graphics/callback.h"
 #include "platform/graphics/callback_parser.h"
 #include "platform/graphics/callback_runner.h"
+#include "platform/graphics/camera.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/copy_object.h"

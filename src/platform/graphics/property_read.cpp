@@ -62,8 +62,21 @@ bool readAxesComputed(const Object& o, PropId id, Value& out) {
       out = Value::row({lim[0], lim[1]});
       return true;
     }
+    case prop::View:
+      // A camera placed by hand shows its own direction.
+      if (word(o, prop::CameraPositionMode) != "manual") return false;
+      {
+        const auto azEl = AxesView(o.handle).viewAngles();
+        out = Value::row({azEl[0], azEl[1]});
+        return true;
+      }
     default:
       break;
+  }
+  static const PropId warpToFill = propIdOf("WarpToFill");
+  if (id == warpToFill) {
+    out = Value(AxesView(o.handle).warpToFill() ? "on" : "off");
+    return true;
   }
   const PropId modeOf[][2] = {{prop::DataAspectRatio, prop::DataAspectRatioMode},
                               {prop::PlotBoxAspectRatio, prop::PlotBoxAspectRatioMode},

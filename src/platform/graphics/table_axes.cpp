@@ -56,6 +56,7 @@ constexpr PropSpec kAxes[] = {
     {"Title", K::Handle, "", "", 0, kReadOnly | kTransient},
     {"Units", K::Enum, "normalized", kUnits},
     {"View", K::Vector, "[0 90]", "", 2},
+    {"WarpToFill", K::OnOff, "on", "", 0, kReadOnly | kTransient},
     {"XAxisLocation", K::Enum, "bottom", "top|bottom"},
     {"XColor", K::Color, "[0 0 0]"},
     {"XDir", K::Enum, "normal", "normal|reverse"},

@@ -82,6 +82,18 @@ QPointF AxesBox3D::at(int dim, double value, const Corner& c) const {
   return frame_.map(p[0], p[1], p[2]);
 }
 
+DepthRaster::Point AxesBox3D::pointAt(int dim, double value, const Corner& c) const {
+  const auto& v = frame_.view();
+  double p[3] = {v.limits(0)[c[0]], v.limits(1)[c[1]], v.limits(2)[c[2]]};
+  if (dim >= 0) p[dim] = value;
+  return frame_.projector().point(p[0], p[1], p[2]);
+}
+
+bool AxesBox3D::beforeNear(const DepthRaster::Point& p) const {
+  const Projector& j = frame_.projector();
+  return j.perspective && !(p.depth >= j.near);
+}
+
 // x and y ticks go on the edge lowest on the screen; z ticks on the leftmost vertical edge.
 void AxesBox3D::chooseEdge(int dim) {
   Axis& a = axes_[dim];
@@ -108,8 +120,10 @@ void AxesBox3D::chooseEdge(int dim) {
 }
 
 void AxesBox3D::paintLines(PaintContext& ctx) const {
-  auto line = [&](QPointF p, QPointF q, const LineStroke& s) {
-    const QPointF pts[2] = {p, q};
+  // Lines reaching behind a perspective camera are cut at its near plane.
+  auto line = [&](DepthRaster::Point p, DepthRaster::Point q, const LineStroke& s) {
+    if (!frame_.projector().clipNear(p, q)) return;
+    const QPointF pts[2] = {QPointF(p.x, p.y), QPointF(q.x, q.y)};
     strokePolyline(ctx, pts, 2, s);
   };
   // Grid lines on the back planes: for each tick, across both planes that hold its direction.
@@ -124,7 +138,7 @@ void AxesBox3D::paintLines(PaintContext& ctx) const {
       Corner c0{}, c1{};
       c0[e] = 0, c1[e] = 1;
       c0[f] = c1[f] = back_[f];
-      for (double t : a.ticks) line(at(d, t, c0), at(d, t, c1), s);
+      for (double t : a.ticks) line(pointAt(d, t, c0), pointAt(d, t, c1), s);
     }
   }
   for (int i = 0; i < 8; ++i) {
@@ -137,7 +151,7 @@ void AxesBox3D::paintLines(PaintContext& ctx) const {
       if (!box_ && !carriesTicks) continue;
       LineStroke s = edgeStroke_;
       s.color = axes_[bit].color;
-      line(at(from), at(to), s);
+      line(pointAt(-1, 0, from), pointAt(-1, 0, to), s);
     }
   }
   for (int d = 0; d < 3; ++d) {
@@ -145,8 +159,11 @@ void AxesBox3D::paintLines(PaintContext& ctx) const {
     LineStroke s = edgeStroke_;
     s.color = a.color;
     for (double t : a.ticks) {
-      const QPointF p = at(d, t, a.from);
-      line(p, p + a.outward * tickLength_, s);
+      const DepthRaster::Point p = pointAt(d, t, a.from);
+      if (beforeNear(p)) continue;
+      const QPointF q = QPointF(p.x, p.y) + a.outward * tickLength_;
+      const QPointF pts[2] = {QPointF(p.x, p.y), q};
+      strokePolyline(ctx, pts, 2, s);
     }
   }
 }
@@ -157,7 +174,7 @@ void AxesBox3D::paintTickLabels(PaintContext& ctx) const {
     ctx.painter.setPen(a.color);
     const int halign = a.outward.x() < -0.3 ? 1 : a.outward.x() > 0.3 ? -1 : 0;
     for (std::size_t i = 0; i < a.ticks.size(); ++i) {
-      if (a.labels[i].empty()) continue;
+      if (a.labels[i].empty() || beforeNear(pointAt(d, a.ticks[i], a.from))) continue;
       const TextBlock b({a.labels[i]}, font_);
       const QPointF anchor = at(d, a.ticks[i], a.from) + a.outward * (tickLength_ + 3);
       const double left = halign < 0    ? anchor.x()

@@ -45,6 +45,9 @@ class AxesBox3D {
 
   QPointF at(const Corner& c) const;
   QPointF at(int dim, double value, const Corner& c) const;  // a point on edge c along dim
+  // The same with depth and camera coordinates, for cutting at a perspective near plane.
+  DepthRaster::Point pointAt(int dim, double value, const Corner& c) const;
+  bool beforeNear(const DepthRaster::Point& p) const;
   void chooseEdge(int dim);
 };
 

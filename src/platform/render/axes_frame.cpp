@@ -50,6 +50,7 @@ AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
   } else {
     // A projection is fixed by where the corners of the data box go.
     const auto& lz = view_.limits(2);
+    setUpProjector();
     key_ = {0, height_};
     for (int i = 0; i < 8; ++i) {
       const auto p = view_.toPixel(lx[i & 1], ly[(i >> 1) & 1], lz[(i >> 2) & 1]);
@@ -57,6 +58,38 @@ AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
     }
   }
   key_.push_back(pixelsPerPoint_);
+}
+
+bool Projector::clipNear(DepthRaster::Point& a, DepthRaster::Point& b) const {
+  if (!perspective || (a.depth >= near && b.depth >= near)) return true;
+  if (!(a.depth >= near) && !(b.depth >= near)) return false;
+  DepthRaster::Point& cut = a.depth < near ? a : b;
+  const DepthRaster::Point& keep = a.depth < near ? b : a;
+  const double t = (near - cut.depth) / (keep.depth - cut.depth);
+  const double ex = cut.ex + t * (keep.ex - cut.ex), ey = cut.ey + t * (keep.ey - cut.ey);
+  const double k = distance / near;
+  cut = {centreX + ex * k, centreY + ey * k, near, static_cast<float>(ex), static_cast<float>(ey)};
+  return true;
+}
+
+void AxesFrame::setUpProjector() {
+  const hg::AxesView::Projection p = view_.projection();
+  Projector& j = projector_;
+  const hg::Point3 axes[3] = {p.right, p.up, p.forward};
+  const double scale[3] = {p.scaleX, -p.scaleY, 1};
+  const hg::Point3 from[3] = {p.target, p.target, p.eye};
+  for (int row = 0; row < 3; ++row) {
+    j.o[row] = 0;
+    for (int d = 0; d < 3; ++d) {
+      j.m[row][d] = axes[row][d] * scale[row] * p.boxScale[d];
+      j.o[row] += axes[row][d] * scale[row] * (p.boxOffset[d] - from[row][d]);
+    }
+  }
+  j.centreX = p.centreX;
+  j.centreY = height_ - p.centreY;
+  j.distance = p.distance;
+  j.perspective = p.perspective;
+  j.near = p.perspective ? 0.01 * p.distance : -HUGE_VAL;
 }
 
 QPointF AxesFrame::mapProjected(double x, double y, double z) const {

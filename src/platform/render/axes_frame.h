@@ -8,6 +8,7 @@
 
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/handle.h"
+#include "platform/render/depth_raster.h"
 
 namespace calvian::render {
 
@@ -16,6 +17,28 @@ namespace calvian::render {
 // to device pixels (top-left origin): figure point (x, y) is device point (x, H - y). In a flat
 // view (View [0 90], orthographic) the mapping is an affine map of (x, y), evaluated without the
 // camera; other views project every point through the camera.
+// The mapping of a 3-D view as one affine map of data into camera coordinates and depth,
+// followed in perspective by the division by depth: cheap enough for every vertex of a terrain.
+struct Projector {
+  double m[3][3] = {}, o[3] = {};  // camera x, camera y (device pixels), depth
+  double centreX = 0, centreY = 0, distance = 1;
+  bool perspective = false;
+  double near = 0;  // in perspective, what lies nearer than this is clipped
+
+  DepthRaster::Point point(double x, double y, double z) const {
+    const double ex = m[0][0] * x + m[0][1] * y + m[0][2] * z + o[0];
+    const double ey = m[1][0] * x + m[1][1] * y + m[1][2] * z + o[1];
+    const double depth = m[2][0] * x + m[2][1] * y + m[2][2] * z + o[2];
+    const double k = perspective && depth > 0 ? distance / depth : 1.0;
+    return {centreX + ex * k, centreY + ey * k, depth, static_cast<float>(ex),
+            static_cast<float>(ey)};
+  }
+  DepthRaster::Perspective clipping() const { return {centreX, centreY, distance, near}; }
+  // Cuts the segment a-b at the near plane of a perspective view: false when nothing of it lies
+  // beyond; otherwise the part beyond, projected.
+  bool clipNear(DepthRaster::Point& a, DepthRaster::Point& b) const;
+};
+
 class AxesFrame {
  public:
   AxesFrame(hg::Handle axes, double deviceHeight);
@@ -42,6 +65,9 @@ class AxesFrame {
   double deviceHeight() const { return height_; }
   double pixelsPerPoint() const { return pixelsPerPoint_; }
 
+  // The 3-D mapping (not for flat views).
+  const Projector& projector() const { return projector_; }
+
   // Two frames with equal keys map every data point alike, so geometry mapped with one can be
   // reused with the other.
   const std::vector<double>& key() const { return key_; }
@@ -56,7 +82,9 @@ class AxesFrame {
   QRect plotClip_;
   double pixelsPerPoint_ = 1;
   std::vector<double> key_;
+  Projector projector_;
 
+  void setUpProjector();
   QPointF mapProjected(double x, double y, double z) const;
 };
 

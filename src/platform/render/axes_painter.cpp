@@ -43,11 +43,15 @@ void paintScene(PaintContext& ctx, const std::vector<DrawnItem*>& shown,
     far = std::max(far, d);
   }
   DepthRaster raster(ctx.area);
+  if (frame.projector().perspective) raster.setPerspective(frame.projector().clipping());
   const SceneLighting lighting(frame.axes(), view);
   DepthPass pass{raster, frame, lighting, &colors, (far - near) * 2e-3};
   std::vector<bool> inScene(shown.size());
   for (std::size_t i = 0; i < shown.size(); ++i) inScene[i] = shown[i]->paintDepth(pass);
+  raster.render();
   if (!raster.isEmpty()) ctx.painter.drawImage(ctx.area.topLeft(), raster.image());
+  ctx.depth = &raster;
+  ctx.depthBias = pass.lineBias;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (inScene[i]) {
       shown[i]->paintOverDepth(ctx);
@@ -55,6 +59,7 @@ void paintScene(PaintContext& ctx, const std::vector<DrawnItem*>& shown,
       shown[i]->paint(ctx);
     }
   }
+  ctx.depth = nullptr;
 }
 
 }  // namespace

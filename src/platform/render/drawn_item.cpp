@@ -1,7 +1,10 @@
 #include "platform/render/drawn_item.h"
 
+#include <cmath>
+
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/render/depth_raster.h"
 #include "platform/render/image_item.h"
 #include "platform/render/line_item.h"
 #include "platform/render/patch_item.h"
@@ -10,6 +13,16 @@
 #include "platform/render/text_item.h"
 
 namespace calvian::render {
+
+bool PaintContext::hiddenInScene(double x, double y, double d) const {
+  if (!depth) return false;
+  const Projector& p = frame.projector();
+  if (p.perspective && !(d >= p.near)) return true;
+  if (!std::isfinite(x) || !std::isfinite(y)) return true;
+  const float stored =
+      depth->depthAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  return !(d - depthBias <= stored);
+}
 
 DrawnItem::DrawnItem(hg::Handle h) : handle_(h) {
   static const hg::PropId highlight = hg::propIdOf("SelectionHighlight");

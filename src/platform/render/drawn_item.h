@@ -29,6 +29,14 @@ struct PaintContext {
   MarkerSprites* sprites = nullptr;  // marker stamps on raster targets
   QColor axesColor;                  // the colour "auto" marker faces take
   const ColorMapping* colors = nullptr;
+  // In a 3-D view, the depth buffer of the scene once drawn: what is drawn over it (markers,
+  // texts) shows only where nothing nearer than `depthBias` in front covers its point.
+  const DepthRaster* depth = nullptr;
+  double depthBias = 0;
+
+  // True when a point of the scene (device position and depth) is hidden by a nearer face or
+  // line, or lies before the near plane of a perspective view.
+  bool hiddenInScene(double x, double y, double depth) const;
 };
 
 // What the 3-D objects of an axes are drawn into: one depth buffer, so that they hide each other

@@ -91,11 +91,23 @@ void LineItem::mapVertices(const AxesFrame& frame) {
   const double* z = hasZ_ ? y + vertexCount_ : nullptr;
   points_.assign(static_cast<std::size_t>(vertexCount_), QPointF(NAN, NAN));
   depths_.clear();
-  if (!frame.isFlat()) depths_.assign(static_cast<std::size_t>(vertexCount_), 0.0);
+  camera_.clear();
+  const bool flat = frame.isFlat();
+  if (!flat) {
+    depths_.assign(static_cast<std::size_t>(vertexCount_), 0.0);
+    camera_.assign(2 * static_cast<std::size_t>(vertexCount_), 0.0f);
+  }
   for (const Run& r : runs_) {
     for (int i = r.begin; i < r.begin + r.count; ++i) {
-      points_[i] = frame.map(x[i], y[i], z ? z[i] : 0.0);
-      if (!depths_.empty()) depths_[i] = frame.depth(x[i], y[i], z ? z[i] : 0.0);
+      if (flat) {
+        points_[i] = frame.map(x[i], y[i], z ? z[i] : 0.0);
+        continue;
+      }
+      const DepthRaster::Point p = frame.projector().point(x[i], y[i], z ? z[i] : 0.0);
+      points_[i] = QPointF(p.x, p.y);
+      depths_[i] = p.depth;
+      camera_[2 * i] = p.ex;
+      camera_[2 * i + 1] = p.ey;
     }
   }
   mappingKey_ = frame.key();
@@ -121,8 +133,10 @@ bool LineItem::paintDepth(DepthPass& pass) {
   for (const Run& r : runs_) {
     double along = 0;
     for (int i = r.begin; i + 1 < r.begin + r.count; ++i)
-      pass.raster.drawLine({points_[i], depths_[i], rgb}, {points_[i + 1], depths_[i + 1], rgb},
-                           std::max(1.0, s.widthPixels), pass.lineBias, s.dashes, along);
+      pass.raster.drawLine(
+          {points_[i], depths_[i], rgb, camera_[2 * i], camera_[2 * i + 1]},
+          {points_[i + 1], depths_[i + 1], rgb, camera_[2 * i + 2], camera_[2 * i + 3]},
+          std::max(1.0, s.widthPixels), pass.lineBias, s.dashes, along);
   }
   return true;
 }
@@ -130,7 +144,15 @@ bool LineItem::paintDepth(DepthPass& pass) {
 void LineItem::paintOverDepth(PaintContext& ctx) {
   mapVertices(ctx.frame);
   const double ppp = ctx.frame.pixelsPerPoint();
-  paintMarkers(ctx, markerStyle(ppp, ctx.axesColor), points_.data(), vertexCount_, clipped_);
+  if (ctx.depth && marker_ != Marker::None) {
+    // Markers hidden in the scene are left out.
+    std::vector<QPointF> shown(points_);
+    for (std::size_t i = 0; i < shown.size() && i < depths_.size(); ++i)
+      if (ctx.hiddenInScene(shown[i].x(), shown[i].y(), depths_[i])) shown[i] = QPointF(NAN, NAN);
+    paintMarkers(ctx, markerStyle(ppp, ctx.axesColor), shown.data(), vertexCount_, clipped_);
+  } else {
+    paintMarkers(ctx, markerStyle(ppp, ctx.axesColor), points_.data(), vertexCount_, clipped_);
+  }
   if (highlighted_) paintVertexHandles(ctx, points_.data(), vertexCount_, color_, clipped_);
 }
 

@@ -42,6 +42,7 @@ class LineItem : public DrawnItem {
 
   std::vector<QPointF> points_;  // device vertices (NaN at breaks) for mappingKey_
   std::vector<double> depths_;   // their depths, in 3-D views
+  std::vector<float> camera_;    // and their camera coordinates (x, y pairs)
   std::vector<double> mappingKey_;
 
   LineStroke stroke(double pixelsPerPoint) const;

@@ -187,7 +187,8 @@ bool PatchItem::paintDepth(DepthPass& pass) {
   const bool hasZ = z.numel() == x.numel();
   auto vertex = [&](int i) {
     const double zi = hasZ ? z.number(i) : 0.0;
-    return DepthRaster::Vertex{points_[i], pass.frame.depth(x.number(i), y.number(i), zi), {}};
+    const DepthRaster::Point p = pass.frame.projector().point(x.number(i), y.number(i), zi);
+    return DepthRaster::Vertex{QPointF(p.x, p.y), p.depth, {}, p.ex, p.ey};
   };
   const Material material = Material::of(handle_);
   const bool lit = pass.lighting.lit() && faceLighting_ != "none";
@@ -238,7 +239,22 @@ void PatchItem::paintMarkers(PaintContext& ctx, const QColor& edgeColor) {
   m.edge = markerEdgeAuto_ ? edgeColor : markerEdge_;
   m.face = markerFaceAuto_ ? ctx.axesColor : markerFace_;
   m.edgeWidth = widthPoints_ * ppp;
-  render::paintMarkers(ctx, m, points_.data(), static_cast<int>(points_.size()), clipped_);
+  if (!ctx.depth) {
+    render::paintMarkers(ctx, m, points_.data(), static_cast<int>(points_.size()), clipped_);
+    return;
+  }
+  // In a scene, markers hidden by nearer faces are left out.
+  const val::Value& x = hg::valueRef(handle_, prop::XData);
+  const val::Value& y = hg::valueRef(handle_, prop::YData);
+  const val::Value& z = hg::valueRef(handle_, prop::ZData);
+  const bool hasZ = z.numel() == x.numel();
+  std::vector<QPointF> shown(points_);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const DepthRaster::Point p =
+        ctx.frame.projector().point(x.number(i), y.number(i), hasZ ? z.number(i) : 0.0);
+    if (ctx.hiddenInScene(p.x, p.y, p.depth)) shown[i] = QPointF(NAN, NAN);
+  }
+  render::paintMarkers(ctx, m, shown.data(), static_cast<int>(shown.size()), clipped_);
 }
 
 }  // namespace calvian::render

@@ -41,6 +41,7 @@ SurfaceItem::SurfaceItem(hg::Handle h) : DrawnItem(h) {
     rows_ = cols_ = 0;
     return;
   }
+  copyGrid();
   double b[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
   for (int c = 0; c < cols_; ++c) {
     for (int r = 0; r < rows_; ++r) {
@@ -55,18 +56,32 @@ SurfaceItem::SurfaceItem(hg::Handle h) : DrawnItem(h) {
   std::copy(b, b + 6, box_);
 }
 
+void SurfaceItem::copyGrid() {
+  const val::Value& z = hg::valueRef(handle_, prop::ZData);
+  const auto x = hg::xdataOf(handle_), y = hg::ydataOf(handle_);
+  grid_.rows = rows_;
+  grid_.cols = cols_;
+  grid_.x.assign(x.begin(), x.end());
+  grid_.y.assign(y.begin(), y.end());
+  grid_.xPerNode = x.size() == grid_.nodes() && x.size() != static_cast<std::size_t>(cols_);
+  grid_.yPerNode = y.size() == grid_.nodes() && y.size() != static_cast<std::size_t>(rows_);
+  const auto zs = z.numbers();
+  grid_.z.assign(zs.begin(), zs.end());
+  const val::Value& cd = hg::valueRef(handle_, prop::CData);
+  grid_.truecolor = isTruecolor(cd);
+  grid_.scaled = scaled_;
+  if (cd.isNumeric() && cd.numel() >= grid_.nodes() * (grid_.truecolor ? 3 : 1)) {
+    const auto cs = cd.numbers();
+    grid_.c.assign(cs.begin(), cs.end());
+  }
+}
+
 double SurfaceItem::xAt(int r, int c) const {
-  const auto x = hg::xdataOf(handle_);
-  return x.size() == static_cast<std::size_t>(rows_ * cols_)
-             ? x[static_cast<std::size_t>(r + c * rows_)]
-             : x[static_cast<std::size_t>(c)];
+  return grid_.xAt(r, c);
 }
 
 double SurfaceItem::yAt(int r, int c) const {
-  const auto y = hg::ydataOf(handle_);
-  return y.size() == static_cast<std::size_t>(rows_ * cols_)
-             ? y[static_cast<std::size_t>(r + c * rows_)]
-             : y[static_cast<std::size_t>(r)];
+  return grid_.yAt(r, c);
 }
 
 QRectF SurfaceItem::bounds(const AxesFrame& frame) {
@@ -143,140 +158,23 @@ void SurfaceItem::paint(PaintContext& ctx) {
 
 namespace {
 
-Rgbf rgbf(const QColor& c) {
-  return {static_cast<float>(c.red()), static_cast<float>(c.green()), static_cast<float>(c.blue())};
-}
-
-Vec3 plus(const Vec3& a, const Vec3& b) {
-  return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-
-Vec3 unitOrZero(const Vec3& a) {
-  const double n = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-  return n > 0 ? Vec3{a[0] / n, a[1] / n, a[2] / n} : a;
+SurfaceColoring coloring(const std::string& word, const QColor& fixed) {
+  if (word == "none") return {};
+  if (word == "flat" || word == "texturemap") return {SurfaceColoring::Flat, {}};
+  if (word == "interp") return {SurfaceColoring::Interp, {}};
+  return fixed.isValid() ? SurfaceColoring{SurfaceColoring::Fixed, fixed} : SurfaceColoring{};
 }
 
 }  // namespace
 
-// The grid's vertices as the depth pass sees them; a vertex with a non-finite coordinate is not
-// `ok`, and a cell is drawn only when its four corners are.
-struct SurfaceItem::ProjectedGrid {
-  int rows = 0, cols = 0;
-  std::vector<DepthRaster::Vertex> vertex;  // device position and depth
-  std::vector<Vec3> scene;                  // scene coordinates, for the lighting
-  std::vector<char> ok;
-
-  std::size_t index(int r, int c) const { return static_cast<std::size_t>(r + c * rows); }
-  bool cellOk(int r, int c) const {
-    if (r < 0 || c < 0 || r + 1 >= rows || c + 1 >= cols) return false;
-    const std::size_t i = index(r, c);
-    return ok[i] && ok[i + 1] && ok[i + rows] && ok[i + 1 + rows];
-  }
-  std::array<std::size_t, 4> corners(int r, int c) const {
-    const std::size_t i = index(r, c);
-    return {i, i + 1, i + 1 + rows, i + rows};
-  }
-};
-
 bool SurfaceItem::paintDepth(DepthPass& pass) {
   if (!hasData_ || rows_ < 2 || cols_ < 2) return true;
-  const ProjectedGrid grid = project(pass);
-  if (faceWord_ != "none") fillCells(pass, grid);
-  if (edgeWord_ != "none" && style_ != "none") drawGridLines(pass, grid);
-  return true;
-}
-
-SurfaceItem::ProjectedGrid SurfaceItem::project(const DepthPass& pass) const {
-  const val::Value& z = hg::valueRef(handle_, prop::ZData);
-  const std::size_t n = static_cast<std::size_t>(rows_ * cols_);
-  ProjectedGrid grid{rows_, cols_, std::vector<DepthRaster::Vertex>(n), std::vector<Vec3>(n),
-                     std::vector<char>(n, 0)};
-  for (int c = 0; c < cols_; ++c) {
-    for (int r = 0; r < rows_; ++r) {
-      const std::size_t i = grid.index(r, c);
-      const double xv = xAt(r, c), yv = yAt(r, c), zv = z.number(i);
-      if (!std::isfinite(xv + yv + zv)) continue;
-      grid.ok[i] = 1;
-      grid.vertex[i].at = pass.frame.map(xv, yv, zv);
-      grid.vertex[i].depth = pass.frame.depth(xv, yv, zv);
-      grid.scene[i] = pass.lighting.toScene(xv, yv, zv);
-    }
-  }
-  return grid;
-}
-
-void SurfaceItem::fillCells(DepthPass& pass, const ProjectedGrid& grid) const {
-  // Cell normals, and vertex normals as the mean of the cells around.
-  const bool lit = pass.lighting.lit() && faceLighting_ != "none";
-  const bool gouraud = faceLighting_ == "gouraud" || faceLighting_ == "phong";
-  std::vector<Vec3> cellNormal(static_cast<std::size_t>((rows_ - 1) * (cols_ - 1)));
-  std::vector<Vec3> vertexNormal(lit && gouraud ? grid.vertex.size() : 0, Vec3{0, 0, 0});
-  for (int c = 0; c + 1 < cols_; ++c) {
-    for (int r = 0; r + 1 < rows_; ++r) {
-      if (!grid.cellOk(r, c)) continue;
-      const auto q = grid.corners(r, c);
-      const Vec3 pts[4] = {grid.scene[q[0]], grid.scene[q[1]], grid.scene[q[2]], grid.scene[q[3]]};
-      const Vec3 normal = unitOrZero(polygonNormal(pts, 4));
-      cellNormal[static_cast<std::size_t>(r + c * (rows_ - 1))] = normal;
-      for (std::size_t k : q)
-        if (!vertexNormal.empty()) vertexNormal[k] = plus(vertexNormal[k], normal);
-    }
-  }
-  const Material material = Material::of(handle_);
-  for (int c = 0; c + 1 < cols_; ++c) {
-    for (int r = 0; r + 1 < rows_; ++r) {
-      if (!grid.cellOk(r, c)) continue;
-      const auto q = grid.corners(r, c);
-      const int rc[4][2] = {{r, c}, {r + 1, c}, {r + 1, c + 1}, {r, c + 1}};
-      const QColor flat =
-          cellColor(faceWord_ == "interp" ? "flat" : faceWord_, faceColor_, r, c, pass.colors);
-      DepthRaster::Vertex corner[4];
-      bool drawn = true;
-      for (int k = 0; k < 4; ++k) {
-        const QColor base = faceWord_ == "interp"
-                                ? cellColor("flat", faceColor_, rc[k][0], rc[k][1], pass.colors)
-                                : flat;
-        if (!base.isValid()) drawn = false;
-        corner[k] = grid.vertex[q[k]];
-        corner[k].rgb = rgbf(base);
-        if (lit) {
-          const Vec3 normal = gouraud ? vertexNormal[q[k]]
-                                      : cellNormal[static_cast<std::size_t>(r + c * (rows_ - 1))];
-          corner[k].rgb = pass.lighting.shade(material, grid.scene[q[k]], normal, corner[k].rgb);
-        }
-      }
-      if (!drawn) continue;
-      pass.raster.fillTriangle(corner[0], corner[1], corner[2]);
-      pass.raster.fillTriangle(corner[0], corner[2], corner[3]);
-    }
-  }
-}
-
-void SurfaceItem::drawGridLines(DepthPass& pass, const ProjectedGrid& grid) const {
+  const SurfaceColoring edges =
+      style_ == "none" ? SurfaceColoring{} : coloring(edgeWord_, edgeColor_);
   const LineStroke s = lineStroke(style_, widthPoints_, pass.frame.pixelsPerPoint(), edgeColor_);
-  // Grid lines between neighbouring vertices that border a drawn cell.
-  auto edge = [&](int r0, int c0, int r1, int c1, bool bordersCell) {
-    const std::size_t a = grid.index(r0, c0), b = grid.index(r1, c1);
-    if (!grid.ok[a] || !grid.ok[b] || !bordersCell) return;
-    DepthRaster::Vertex va = grid.vertex[a], vb = grid.vertex[b];
-    const QColor ca =
-        cellColor(edgeWord_ == "interp" ? "flat" : edgeWord_, edgeColor_, r0, c0, pass.colors);
-    const QColor cb =
-        edgeWord_ == "interp" ? cellColor("flat", edgeColor_, r1, c1, pass.colors) : ca;
-    if (!ca.isValid() || !cb.isValid()) return;
-    va.rgb = rgbf(ca);
-    vb.rgb = rgbf(cb);
-    double along = 0;
-    pass.raster.drawLine(va, vb, std::max(1.0, s.widthPixels), pass.lineBias, s.dashes, along);
-  };
-  for (int c = 0; c < cols_; ++c) {
-    for (int r = 0; r < rows_; ++r) {
-      if (meshStyle_ != "column" && c + 1 < cols_)
-        edge(r, c, r, c + 1, grid.cellOk(r, c) || grid.cellOk(r - 1, c));
-      if (meshStyle_ != "row" && r + 1 < rows_)
-        edge(r, c, r + 1, c, grid.cellOk(r, c) || grid.cellOk(r, c - 1));
-    }
-  }
+  scene_.draw(pass, grid_, coloring(faceWord_, faceColor_), edges, faceLighting_, meshStyle_,
+              Material::of(handle_), s.widthPixels);
+  return true;
 }
 
 }  // namespace calvian::render

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "platform/render/drawn_item.h"
+#include "platform/render/surface_scene.h"
 
 namespace calvian::render {
 
 // A surface object: its grid of quadrilateral cells, each with the colour of its first corner
 // ("flat") or with the colours of its corners ("interp"), and its edges; cells with a NaN corner
 // are left out. In a 3-D view the cells go through the depth buffer as pairs of triangles, lit
-// by the axes' lights (flat or Gouraud, as FaceLighting says); in a flat view they are painted
+// by the axes' lights (flat or Gouraud, as FaceLighting says), through a SurfaceScene that keeps
+// between frames what the camera does not change; in a flat view they are painted
 // in order, unlit ("interp" cells take the mean of their corners).
 class SurfaceItem : public DrawnItem {
  public:
@@ -29,13 +31,10 @@ class SurfaceItem : public DrawnItem {
   double widthPoints_ = 0.5;
   bool scaled_ = true;
 
-  // The steps of the depth pass: the grid's vertices projected, the cells filled (lit), the grid
-  // lines drawn.
-  struct ProjectedGrid;
-  ProjectedGrid project(const DepthPass& pass) const;
-  void fillCells(DepthPass& pass, const ProjectedGrid& grid) const;
-  void drawGridLines(DepthPass& pass, const ProjectedGrid& grid) const;
+  SurfaceGrid grid_;
+  SurfaceScene scene_;
 
+  void copyGrid();
   double xAt(int r, int c) const;
   double yAt(int r, int c) const;
   QColor cellColor(const std::string& word, const QColor& fixed, int r, int c,

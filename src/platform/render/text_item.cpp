@@ -76,6 +76,12 @@ QRectF TextItem::bounds(const AxesFrame& frame) {
 }
 
 void TextItem::paint(PaintContext& ctx) {
+  if (ctx.depth && units_ == "data") {
+    // A text in the scene shows where nothing nearer covers its anchor.
+    const DepthRaster::Point p =
+        ctx.frame.projector().point(position_[0], position_[1], position_[2]);
+    if (ctx.hiddenInScene(p.x, p.y, p.depth)) return;
+  }
   paintAt(ctx, anchor(ctx.frame));
 }
 

@@ -1,0 +1,254 @@
+#include "platform/render/surface_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/color_mapping.h"
+#include "platform/render/drawn_item.h"
+#include "platform/render/raster_threads.h"
+
+namespace calvian::render {
+
+namespace {
+
+constexpr Rgbf kNoColour{-1, -1, -1};
+
+Rgbf rgbf(QRgb c) {
+  return {static_cast<float>(qRed(c)), static_cast<float>(qGreen(c)), static_cast<float>(qBlue(c))};
+}
+
+bool hasColour(const Rgbf& c) {
+  return c[0] >= 0;
+}
+
+// The colour of colour data element i, or kNoColour.
+Rgbf dataColour(const SurfaceGrid& g, std::size_t i, const ColorMapping* colors) {
+  std::optional<QRgb> rgb;
+  if (g.truecolor) {
+    const std::size_t plane = g.nodes();
+    rgb = truecolor(g.c[i], g.c[i + plane], g.c[i + 2 * plane]);
+  } else if (colors && i < g.c.size()) {
+    rgb = colors->indexed(g.c[i], g.scaled);
+  }
+  return rgb ? rgbf(*rgb) : kNoColour;
+}
+
+Rgbf nodeColour(const SurfaceColoring& k, const SurfaceGrid& g, std::size_t i,
+                const ColorMapping* colors) {
+  switch (k.source) {
+    case SurfaceColoring::Fixed:
+      return rgbf(k.fixed.rgb());
+    case SurfaceColoring::Flat:
+    case SurfaceColoring::Interp:
+      return g.c.size() >= g.nodes() ? dataColour(g, i, colors) : kNoColour;
+    default:
+      return kNoColour;
+  }
+}
+
+// Splits [0, n) into parts of about 8192 units of work (`cost` per item) and runs
+// job(begin, end) on each, in parallel.
+template <typename Job>
+void inChunks(std::size_t n, const Job& job, std::size_t cost = 1) {
+  const int parts =
+      static_cast<int>(std::min<std::size_t>(64, std::max<std::size_t>(1, n * cost / 8192)));
+  runInParts(parts, [&](int part, int count) { job(n * part / count, n * (part + 1) / count); });
+}
+
+}  // namespace
+
+bool SurfaceGrid::finiteAt(std::size_t i) const {
+  const int r = static_cast<int>(i % rows), col = static_cast<int>(i / rows);
+  return std::isfinite(xAt(r, col)) && std::isfinite(yAt(r, col)) && std::isfinite(z[i]);
+}
+
+void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& faces,
+                               const SurfaceColoring& edges, const std::string& meshStyle,
+                               bool perCell, const ColorMapping* colors) {
+  const std::size_t n = g.nodes();
+  const int rows = g.rows;
+  std::vector<char> finite(n);
+  for (std::size_t i = 0; i < n; ++i) finite[i] = g.finiteAt(i);
+  auto cellFinite = [&](int r, int c) {
+    if (r < 0 || c < 0 || r + 1 >= g.rows || c + 1 >= g.cols) return false;
+    const std::size_t i = r + c * std::size_t(rows);
+    return finite[i] && finite[i + 1] && finite[i + rows] && finite[i + rows + 1];
+  };
+  // Faces.
+  std::vector<Rgbf> node(n, kNoColour);
+  if (faces.source != SurfaceColoring::None)
+    for (std::size_t i = 0; i < n; ++i) node[i] = nodeColour(faces, g, i, colors);
+  facePerTriangle_ = perCell || faces.source == SurfaceColoring::Flat;
+  triangles_.clear();
+  triangleCell_.clear();
+  faceRgb_.clear();
+  if (faces.source != SurfaceColoring::None) {
+    for (int c = 0; c + 1 < g.cols; ++c) {
+      for (int r = 0; r + 1 < g.rows; ++r) {
+        if (!cellFinite(r, c)) continue;
+        const auto i = static_cast<std::uint32_t>(r + c * std::size_t(rows));
+        const std::uint32_t q[4] = {i, i + 1, i + 1 + rows, i + static_cast<std::uint32_t>(rows)};
+        if (facePerTriangle_) {
+          if (!hasColour(node[i])) continue;
+          faceRgb_.push_back(node[i]);
+          faceRgb_.push_back(node[i]);
+        } else if (!std::all_of(q, q + 4, [&](std::uint32_t k) { return hasColour(node[k]); })) {
+          continue;
+        }
+        triangles_.insert(triangles_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        triangleCell_.push_back(i);
+        triangleCell_.push_back(i);
+      }
+    }
+    if (!facePerTriangle_) faceRgb_ = std::move(node);
+  }
+  // Edges between neighbouring nodes that border a drawn cell; "flat" ones take the colour of
+  // their first node.
+  edges_.clear();
+  edgeRgb_.clear();
+  edgePerLine_ = edges.source != SurfaceColoring::Interp;
+  if (edges.source == SurfaceColoring::None) return;
+  std::vector<Rgbf> edgeNode(n);
+  for (std::size_t i = 0; i < n; ++i) edgeNode[i] = nodeColour(edges, g, i, colors);
+  auto add = [&](std::size_t a, std::size_t b, bool bordersCell) {
+    if (!bordersCell || !hasColour(edgeNode[a]) || !hasColour(edgeNode[b])) return;
+    edges_.push_back(static_cast<std::uint32_t>(a));
+    edges_.push_back(static_cast<std::uint32_t>(b));
+    if (edgePerLine_) edgeRgb_.push_back(edgeNode[a]);
+  };
+  for (int c = 0; c < g.cols; ++c) {
+    for (int r = 0; r < g.rows; ++r) {
+      const std::size_t i = r + c * std::size_t(rows);
+      if (meshStyle != "column" && c + 1 < g.cols)
+        add(i, i + rows, cellFinite(r, c) || cellFinite(r - 1, c));
+      if (meshStyle != "row" && r + 1 < g.rows)
+        add(i, i + 1, cellFinite(r, c) || cellFinite(r, c - 1));
+    }
+  }
+  if (!edgePerLine_) edgeRgb_ = std::move(edgeNode);
+}
+
+void SurfaceScene::makeNormals(const SurfaceGrid& g, const hg::Point3& aspect, bool perCell) {
+  const std::size_t n = g.nodes();
+  const int rows = g.rows;
+  const Vec3 s{1 / aspect[0], 1 / aspect[1], 1 / aspect[2]};
+  auto scene = [&](std::size_t i) {
+    const int r = static_cast<int>(i % rows), c = static_cast<int>(i / rows);
+    return Vec3{g.xAt(r, c) * s[0], g.yAt(r, c) * s[1], g.z[i] * s[2]};
+  };
+  std::vector<Vec3> sum(perCell ? 0 : n, Vec3{0, 0, 0});
+  normals_.assign(perCell ? n : n, {0, 0, 0});
+  for (std::size_t t = 0; t < triangleCell_.size(); t += 2) {
+    const std::size_t i = triangleCell_[t];
+    const Vec3 pts[4] = {scene(i), scene(i + 1), scene(i + 1 + rows), scene(i + rows)};
+    Vec3 normal = polygonNormal(pts, 4);
+    const double len =
+        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (len > 0) normal = {normal[0] / len, normal[1] / len, normal[2] / len};
+    if (perCell) {
+      normals_[i] = {static_cast<float>(normal[0]), static_cast<float>(normal[1]),
+                     static_cast<float>(normal[2])};
+      continue;
+    }
+    for (std::size_t k : {i, i + 1, i + 1 + rows, i + rows})
+      for (int d = 0; d < 3; ++d) sum[k][d] += normal[d];
+  }
+  if (perCell) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& v = sum[i];
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (len > 0)
+      normals_[i] = {static_cast<float>(v[0] / len), static_cast<float>(v[1] / len),
+                     static_cast<float>(v[2] / len)};
+  }
+}
+
+void SurfaceScene::project(const DepthPass& pass, const SurfaceGrid& g) {
+  const Projector& p = pass.frame.projector();
+  points_.resize(g.nodes());
+  inChunks(
+      static_cast<std::size_t>(g.cols),
+      [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+          for (int r = 0; r < g.rows; ++r) {
+            const std::size_t i = r + c * std::size_t(g.rows);
+            points_[i] =
+                p.point(g.xAt(r, static_cast<int>(c)), g.yAt(r, static_cast<int>(c)), g.z[i]);
+          }
+        }
+      },
+      static_cast<std::size_t>(g.rows));
+}
+
+void SurfaceScene::shade(const DepthPass& pass, const SurfaceGrid& g, const Material& material,
+                         bool perCell) {
+  const SceneLighting& light = pass.lighting;
+  const int rows = g.rows;
+  auto scenePoint = [&](std::size_t i) {
+    const int r = static_cast<int>(i % rows), c = static_cast<int>(i / rows);
+    return light.toScene(g.xAt(r, c), g.yAt(r, c), g.z[i]);
+  };
+  auto normalOf = [&](std::size_t i) {
+    return Vec3{normals_[i][0], normals_[i][1], normals_[i][2]};
+  };
+  if (perCell || facePerTriangle_) {
+    // One colour per triangle, lit at the first corner of its cell.
+    shaded_.resize(faceRgb_.size());
+    inChunks(faceRgb_.size(), [&](std::size_t t0, std::size_t t1) {
+      for (std::size_t t = t0; t < t1; ++t) {
+        const std::size_t i = triangleCell_[t];
+        shaded_[t] = light.shade(material, scenePoint(i), normalOf(i), faceRgb_[t]);
+      }
+    });
+    return;
+  }
+  shaded_.resize(faceRgb_.size());
+  inChunks(faceRgb_.size(), [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i)
+      if (hasColour(faceRgb_[i]))
+        shaded_[i] = light.shade(material, scenePoint(i), normalOf(i), faceRgb_[i]);
+  });
+}
+
+void SurfaceScene::draw(DepthPass& pass, const SurfaceGrid& g, const SurfaceColoring& faces,
+                        const SurfaceColoring& edges, const std::string& faceLighting,
+                        const std::string& meshStyle, const Material& material, double lineWidth) {
+  if (g.rows < 2 || g.cols < 2) return;
+  const bool lit =
+      pass.lighting.lit() && faceLighting != "none" && faces.source != SurfaceColoring::None;
+  const bool perCell = lit && faceLighting == "flat";
+  const std::vector<QRgb> noMap;
+  const std::vector<QRgb>& map = pass.colors ? pass.colors->colormap() : noMap;
+  const std::array<double, 2> limits =
+      pass.colors ? pass.colors->limits() : std::array<double, 2>{0, 1};
+  if (!coloursMade_ || map != colormap_ || limits != limits_ || perCell != lightingPerCell_) {
+    makeColours(g, faces, edges, meshStyle, perCell, pass.colors);
+    colormap_ = map;
+    limits_ = limits;
+    lightingPerCell_ = perCell;
+    coloursMade_ = true;
+    aspect_ = {NAN, NAN, NAN};  // the triangles may have changed
+  }
+  if (lit) {
+    const hg::Point3 aspect = pass.frame.view().dataAspectRatio();
+    if (aspect != aspect_) {
+      makeNormals(g, aspect, perCell || facePerTriangle_);
+      aspect_ = aspect;
+    }
+  }
+  project(pass, g);
+  if (!triangles_.empty()) {
+    const Rgbf* rgb = faceRgb_.data();
+    if (lit) {
+      shade(pass, g, material, perCell);
+      rgb = shaded_.data();
+    }
+    pass.raster.addTriangles(points_.data(), rgb, facePerTriangle_, triangles_.data(),
+                             triangles_.size() / 3);
+  }
+  if (!edges_.empty())
+    pass.raster.addLines(points_.data(), edgeRgb_.data(), edgePerLine_, edges_.data(),
+                         edges_.size() / 2, std::max(1.0, lineWidth), pass.lineBias);
+}
+
+}  // namespace calvian::render
