@@ -29,9 +29,14 @@ struct Row {
   const char* tooltip;
 };
 
+// A text, or the list of a choice; the key itself when the language lacks it.
+Value textOrList(const char* key) {
+  return shellState().TEXTOS.findField(key) ? textoValue(key) : Value(std::string(key));
+}
+
 void apply(const GuiHandles& h, const Row& row) {
   hg::PropList props;
-  if (row.string) props.emplace_back("String", textoValue(row.string));
+  if (row.string) props.emplace_back("String", textOrList(row.string));
   if (row.tooltip) props.emplace_back("TooltipString", Value(texto(row.tooltip)));
   setIf(h, row.tag, props);
 }
@@ -147,7 +152,7 @@ void contourWindow() {
   placeholder(h, "edit5", "ValorDeMeseta", "TTCnivMeseta");
   defineButton(h, "pushbutton10");
   const Value* method = shellState().valoresPorDefecto.findField("CNtipo");
-  hg::PropList props{{"String", textoValue("Metodos")},
+  hg::PropList props{{"String", textOrList("Metodos")},
                      {"TooltipString", Value(texto("TTMetodos"))}};
   if (method && method->isNumeric() && !method->isEmpty())
     props.emplace_back("Value", Value(method->number(0)));
