@@ -2,6 +2,7 @@
 
 #include "app/exit_program.h"
 #include "app/help_actions.h"
+#include "app/language_switch.h"
 #include "app/layer_actions.h"
 #include "app/main_window.h"
 #include "app/new_job.h"
@@ -9,6 +10,7 @@
 #include "app/save_job.h"
 #include "app/settings_actions.h"
 #include "app/startup.h"
+#include "app/style_actions.h"
 #include "app/undo_actions.h"
 #include "mainwin/cerrarfigs.h"
 #include "mainwin/coords.h"
@@ -33,6 +35,8 @@ void registerShellActions() {
   registerLayerActions();
   registerHelpActions();
   registerSettingsActions();
+  registerLanguageActions();
+  registerStyleActions();
 
   hg::registerFunction("k72", [](const std::vector<val::Value>& args, const hg::CallContext&) {
     if (args.empty())

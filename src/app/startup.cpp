@@ -5,10 +5,10 @@
 #include "app/main_window.h"
 #include "app/preferences.h"
 #include "app/tool_windows.h"
-#include "app/txt_file.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/cargo_imagenes.h"
 #include "mainwin/propmuestrologo_export.h"
+#include "mainwin/traducir_textos.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
@@ -16,6 +16,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "settings/txt_file.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -123,6 +124,7 @@ void startSteps() {
   s.nombreTrabajo = texto("SINTITULO");
   setearTitulo(s.nombreTrabajo);
   createToolWindows();
+  traducirTextos();
   writeTxtFile();
   hg::pause(2);
 

@@ -5,8 +5,8 @@
 #include "editor/editor_handlers.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
+#include "mainwin/tool_window_state.h"
 #include "properties/menuacotaciones_export.h"
-#include "properties/option_window_services.h"
 #include "properties/properties_functions.h"
 #include "remote/remote_status.h"
 
@@ -21,24 +21,22 @@ void installSubsystems() {
   remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
   // Point and DXF import, DXF/DWG export and the converter choice.
   exchange::registerExchangeActions();
-  // The option windows: their program functions, the dimensioning window among the hidden tool
-  // windows (its labels in the current language), and its switches back to text mode, disabled,
-  // for a new or reopened job.
+  // The option windows: their program functions and the dimensioning window among the hidden
+  // tool windows.
   properties::registerPropertiesFunctions();
-  registerToolWindow({6,
-                      "POSmenuacotaciones",
-                      "VENTANAACOTACIONES",
-                      &ProgramState::acot_fig,
-                      [](const hg::PropList& pairs) {
-                        const hg::Handle w = properties::menuacotaciones().open(pairs);
-                        properties::traducirTextosAcotaciones();
-                        return w;
-                      },
-                      {{"tag", "menuacotaciones"}}});
-  registerNewJobStep(properties::inicializoBotonesAcotaciones);
+  registerToolWindow(
+      {6,
+       "POSmenuacotaciones",
+       "VENTANAACOTACIONES",
+       &ProgramState::acot_fig,
+       [](const hg::PropList& pairs) { return properties::menuacotaciones().open(pairs); },
+       {{"tag", "menuacotaciones"}}});
+  // Every tool window's controls back to their state without data for a new or reopened job,
+  // and enabled for the data points a reopened job brings.
+  registerNewJobStep(inicializoBotones);
   registerReopenStep([](const val::Value&) {
-    properties::inicializoBotonesAcotaciones();
-    if (!drawingState().seleccionados.empty()) properties::haySeleccionadosAcotaciones();
+    inicializoBotones();
+    if (!drawingState().seleccionados.empty()) haySeleccionados();
   });
   // The mouse in the drawing: the press, motion and release handlers, the view modes and actions.
   editor::registerEditorHandlers();

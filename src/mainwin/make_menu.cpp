@@ -87,6 +87,10 @@ hg::Handles makemenu(hg::Handle figure, const std::vector<MenuRow>& rows) {
   return handles;
 }
 
+std::string menulabel(const std::string& text) {
+  return parseLabel(text).label;
+}
+
 std::string menuLabelLiteral(const std::string& text) {
   std::string out;
   for (char c : text) {

@@ -28,6 +28,10 @@ std::vector<MenuRow> menuRows(const val::Value& menu);
 // Throws Error for a label that goes more than one level deeper than the row before.
 hg::Handles makemenu(hg::Handle figure, const std::vector<MenuRow>& rows);
 
+// The label part of a menu text, as the builder splits it: without its trailing "^" and
+// accelerator character, "^^" read as "^" ("&" marks stay).
+std::string menulabel(const std::string& text);
+
 // A text written so that the builder shows it as it is.
 std::string menuLabelLiteral(const std::string& text);
 

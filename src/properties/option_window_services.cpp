@@ -21,54 +21,11 @@ GuiHandles acotHandles() {
   return w != hg::kRoot && hg::ishandle(w) ? GuiHandles::of(w) : GuiHandles();
 }
 
-void label(const GuiHandles& h, const char* tag, const char* key) {
-  hg::set(h[tag], "String", Value(texto(key)));
-}
-
-void tooltip(const GuiHandles& h, const char* tag, const char* key) {
-  hg::set(h[tag], "TooltipString", Value(texto(key)));
-}
-
 void hideGuarded(hg::Handle w) {
   if (w != hg::kRoot && hg::ishandle(w)) hg::set(w, "Visible", Value("off"));
 }
 
 }  // namespace
-
-void haySeleccionadosAcotaciones() {
-  const GuiHandles h = acotHandles();
-  if (h.empty()) return;
-  hg::set(h["checkbox3"], "Enable", Value("on"));
-  hg::set(h["checkbox4"], "Enable", Value("on"));
-}
-
-void inicializoBotonesAcotaciones() {
-  const GuiHandles h = acotHandles();
-  if (h.empty()) return;
-  hg::set(h["checkbox3"], {{"Enable", "off"}, {"Value", 1.0}});
-  hg::set(h["checkbox4"], {{"Enable", "off"}, {"Value", 0.0}});
-}
-
-void traducirTextosAcotaciones() {
-  const GuiHandles h = acotHandles();
-  if (h.empty()) return;
-  hg::set(toolWindows().acot_fig, "Name", Value(texto("VENTANAACOTACIONES")));
-  label(h, "text1", "Textos");
-  label(h, "text2", "Desde");
-  label(h, "checkbox1", "Secuenciar");
-  label(h, "cerrar", "Cerrar");
-  label(h, "acotdistcheckbox", "InsertarDistancia");
-  label(h, "checkbox4", "InsertarElevacion");
-  label(h, "checkbox3", "InsertarUnTexto");
-  tooltip(h, "textosecuencial", "TTAcotSecuencial");
-  tooltip(h, "checkbox1", "TTAcotSecuencialChkBox");
-  tooltip(h, "textoingresado", "TTAcotTextoIngresado");
-  tooltip(h, "cerrar", "TTCerrar");
-  tooltip(h, "acotdistcheckbox", "TTAcotInsDist");
-  tooltip(h, "pushbutton3", "TTAcotMuestra");
-  tooltip(h, "checkbox4", "TTAcotElevacion");
-  tooltip(h, "checkbox3", "TTAcotTexto");
-}
 
 void verSiHabilitoAcotaciones(bool puedeCalcular) {
   const GuiHandles h = acotHandles();

@@ -30,6 +30,9 @@ ContourState& contourState() {
 ToolWindowsState& toolWindows() {
   return programState();
 }
+VolumesState& volumesState() {
+  return programState();
+}
 
 hg::Handles& MainWindowState::botonera(int k) {
   switch (k) {

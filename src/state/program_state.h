@@ -8,6 +8,7 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/undo_state.h"
+#include "state/volumes_state.h"
 
 namespace calvian {
 
@@ -20,7 +21,8 @@ struct ProgramState : ShellState,
                       DrawingState,
                       TerrainState,
                       ContourState,
-                      ToolWindowsState {};
+                      ToolWindowsState,
+                      VolumesState {};
 
 // The one instance; every group accessor returns a part of it.
 ProgramState& programState();

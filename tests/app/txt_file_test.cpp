@@ -1,4 +1,4 @@
-#include "app/txt_file.h"
+#include "settings/txt_file.h"
 
 #include <gtest/gtest.h>
 

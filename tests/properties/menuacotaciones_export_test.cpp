@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "mainwin/tool_window_state.h"
+#include "mainwin/traducir_textos.h"
 #include "properties/menuredondeadas_export.h"
 #include "properties/option_window_services.h"
 #include "properties/style_pictures.h"
@@ -77,12 +79,12 @@ TEST_F(Acotaciones, MadeHiddenAsAToolWindowWithSwitchesOffUntilDataArrive) {
   EXPECT_NEAR(px.h, 4, 1e-9);
   EXPECT_TRUE(hg::get(h["pushbutton3"], "Units").isText("normalized"));
 
-  haySeleccionadosAcotaciones();
+  haySeleccionados();
   EXPECT_TRUE(on(h["checkbox3"]) && on(h["checkbox4"]));
-  inicializoBotonesAcotaciones();
+  inicializoBotones();
   EXPECT_FALSE(on(h["checkbox3"]) || on(h["checkbox4"]));
   EXPECT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), 1);
-  traducirTextosAcotaciones();
+  traducirTextos();
   EXPECT_EQ(hg::get(w, "Name").str(), "<VENTANAACOTACIONES>");
   EXPECT_EQ(hg::get(h["checkbox4"], "String").str(), "<InsertarElevacion>");
   EXPECT_EQ(hg::get(h["pushbutton3"], "TooltipString").str(), "<TTAcotMuestra>");
@@ -103,11 +105,11 @@ TEST_F(Acotaciones, ModeSwitchesBehaveAsAPairAndSetTheEditor) {
       {{"checkbox1", "checkbox1", "checkbox4", "checkbox4"}, true, false},
   };
   for (const Case& c : cases) {
-    inicializoBotonesAcotaciones();
+    inicializoBotones();
     hg::set(h["checkbox1"], "Value", Value(0.0));
     hg::set(h["text2"], "Enable", Value("off"));
     hg::set(h["textosecuencial"], "Enable", Value("off"));
-    haySeleccionadosAcotaciones();
+    haySeleccionados();
     std::string trace;
     for (const char* tag : c.presses) {
       press(tag);
@@ -133,7 +135,7 @@ TEST_F(Acotaciones, ModeSwitchesBehaveAsAPairAndSetTheEditor) {
 }
 
 TEST_F(Acotaciones, CloseAndTheCloseBoxEndTheModeAndOnlyHide) {
-  haySeleccionadosAcotaciones();
+  haySeleccionados();
   hg::set(w, "Visible", Value("on"));
   press("checkbox4");
   makeTooltip();
@@ -179,7 +181,7 @@ TEST_F(Acotaciones, CloseAndTheCloseBoxEndTheModeAndOnlyHide) {
 }
 
 TEST_F(Acotaciones, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
-  haySeleccionadosAcotaciones();
+  haySeleccionados();
   press("checkbox4");
   struct Case {
     double stored;
@@ -204,7 +206,7 @@ TEST_F(Acotaciones, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
 }
 
 TEST_F(Acotaciones, TheButtonsTwoLooksNeverDrift) {
-  haySeleccionadosAcotaciones();
+  haySeleccionados();
   press("checkbox4");
   press("pushbutton3");  // style 2 shown from now on
   const Value bright = picture(2, false), dim = picture(2, true);
