@@ -40,6 +40,8 @@ void notifyDeleting(const Object& o);
 // Marks a newly built object and everything below it complete and tells the observers of each
 // one's creation, parents before their children.
 void announceTree(Object& o);
+// Announces a newly built object, or keeps it for the end of the open CreationBatch.
+void announceCreated(Object& o);
 
 val::Value onOff(bool on);
 const char* handleVisibilityWord(HandleVisibility hv);

@@ -103,7 +103,7 @@ Handle create(Type type, Handle parent, const PropList& props) {
   }
   if (type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(h));
   if (type == Type::Axes) p.storeValue(prop::CurrentAxes, Value(h));
-  detail::announceTree(o);
+  detail::announceCreated(o);
   runCallback(h, prop::CreateFcn);
   return h;
 }

@@ -80,7 +80,13 @@ void FigureCanvas::paintEvent(QPaintEvent* event) {
   bool painted = false;
   if (render::FigureRenderer* r = renderer()) {
     try {
-      r->paint(painter, size(), event->rect());
+      // A few boxes (a band's old and new place) each on its own, else their bounding box.
+      const QRegion& region = event->region();
+      if (region.rectCount() <= 4) {
+        for (const QRect& box : region) r->paint(painter, size(), box);
+      } else {
+        r->paint(painter, size(), event->rect());
+      }
       painted = true;
     } catch (const std::exception& e) {
       r->invalidateAll();
