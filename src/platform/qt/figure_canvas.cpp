@@ -1,6 +1,7 @@
 #include "platform/qt/figure_canvas.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -117,7 +118,15 @@ void FigureCanvas::resizeEvent(QResizeEvent*) {
   if (onResized) onResized();
 }
 
+// Text typed into an edit box reaches the model before a press in the drawing does, whether or
+// not the box has lost the keyboard focus yet (each box reports a text once).
+void FigureCanvas::commitTypedText() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (edit->isVisible() && !edit->isReadOnly()) Q_EMIT edit->editingFinished();
+}
+
 void FigureCanvas::press(QMouseEvent* event, bool doubleClick) {
+  commitTypedText();
   setFocus(Qt::MouseFocusReason);
   pendingMotion_.reset();  // later motion comes after this press
   const QPointF p = figurePoint(event->position());
