@@ -100,7 +100,13 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
   const double current = currentLayer();
   const std::string noComment = texto("WARNSinComentarios");
 
-  const hg::PropList style = {
+  // One list for every point: the position, layer and tag change, the style stays.
+  hg::PropList props = {
+      {"XData", Value()},
+      {"YData", Value()},
+      {"ZData", Value()},
+      {"UserData", Value()},
+      {"Tag", Value()},
       {"Color", preference("LineColor", Value::row({0, 0, 0}))},
       {"Marker", preference("Marker", Value("+"))},
       {"MarkerSize", preference("MarkerSize", Value(3.0))},
@@ -124,11 +130,12 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
       const ImportedPoint& p = points[i];
       const std::string& layerName = assignment.pointLayer[i];
       const double layer = layerName.empty() ? current : numbers.at(layerName);
-      hg::PropList props = {{"XData", Value(p.x)}, {"YData", Value(p.y)}, {"ZData", Value(p.z)}};
-      props.insert(props.end(), style.begin(), style.end());
-      props.push_back({"UserData", Value(layer)});
+      props[0].second = Value(p.x);
+      props[1].second = Value(p.y);
+      props[2].second = Value(p.z);
+      props[3].second = Value(layer);
       const std::string& tag = layerName.empty() ? p.tag : layerName;  // the unified form
-      props.push_back({"Tag", Value(p.id + ": " + (tag.empty() ? noComment : tag))});
+      props[4].second = Value(p.id + ": " + (tag.empty() ? noComment : tag));
       made.push_back(hg::create(hg::Type::Line, s.ax, props));
       xs.push_back(p.x);
       ys.push_back(p.y);

@@ -101,6 +101,7 @@ Handle create(Type type, Handle parent, const PropList& props) {
     discard(o);
     throw;
   }
+  o.values.shrink_to_fit();  // drawings hold very many objects: no spare room in each
   if (type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(h));
   if (type == Type::Axes) p.storeValue(prop::CurrentAxes, Value(h));
   detail::announceCreated(o);

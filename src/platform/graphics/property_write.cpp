@@ -70,10 +70,21 @@ void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
       hidden.push_back(h);
     }
   }
-  std::vector<Handle> a = given, b = shown;
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  if (a != b) fail(o, def, "must be a reordering of the current children");
+  // A reordering names each shown child once: mark them, then strike each one named.
+  for (Handle h : shown) world().find(h)->marked = true;
+  bool reordering = given.size() == shown.size();
+  for (Handle h : given) {
+    Object* c = reordering ? world().find(h) : nullptr;
+    if (!c || !c->marked) {
+      reordering = false;
+      break;
+    }
+    c->marked = false;
+  }
+  if (!reordering) {
+    for (Handle h : shown) world().find(h)->marked = false;
+    fail(o, def, "must be a reordering of the current children");
+  }
   // Hidden children keep their places below the shown ones.
   o.children = hidden;
   o.children.insert(o.children.end(), given.rbegin(), given.rend());

@@ -156,9 +156,15 @@ bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h)
 // boxes over the kept image.
 void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
   std::vector<ChildSlot>& painted = state.content->children;
-  hg::Handles order;
-  for (hg::Handle h : paintOrder(ax, 0))
-    if (!isLabel(ax, h)) order.push_back(h);
+  std::vector<hg::Handle> labels;
+  for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
+    const val::Value& v = hg::valueRef(ax, id);
+    if (v.isNumeric() && v.numel() == 1) labels.push_back(v.number(0));
+  }
+  hg::Handles order = paintOrder(ax, 0);
+  std::erase_if(order, [&](hg::Handle h) {
+    return std::find(labels.begin(), labels.end(), h) != labels.end();
+  });
   std::size_t m = 0;
   while (m < painted.size() && m < order.size() && painted[m].handle == order[m]) ++m;
   if (m == painted.size() && m == order.size()) return;
