@@ -93,6 +93,7 @@ Handle create(Type type, Handle parent, const PropList& props) {
   try {
     detail::applyRootDefaults(o);
     if (type == Type::Axes) createAxesLabels(o);
+    o.values.reserve(o.values.size() + props.size());
     for (const PropPair& pair : props) {
       const PropertyDef& d = table.lookup(pair.first);
       if (d.id != prop::Parent) writeProperty(o, d, pair.second);
