@@ -159,6 +159,68 @@ TEST_F(TopBandTest, ChangesBelowTheBandAndDeepReordersKeepThePaintOrder) {
   }
 }
 
+// Random edits as an editor makes them, near the top and deep down, each followed by a paint of
+// what was asked: the picture always equals a fresh one.
+TEST_F(TopBandTest, RandomEditsKeepThePictureAFreshRenderGives) {
+  std::mt19937 rng(2026);
+  std::uniform_real_distribution<double> ux(-1, 31), uy(-0.5, 10.5);
+  std::uniform_int_distribution<int> pick(0, 9);
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    hg::Handles kids = hg::children(ax);
+    const auto some = [&](bool nearTop) {
+      const std::size_t n = kids.size();
+      std::uniform_int_distribution<std::size_t> at(
+          0, nearTop ? std::min<std::size_t>(n, 6) - 1 : n - 1);
+      return kids[at(rng)];
+    };
+    switch (pick(rng)) {
+      case 0:
+      case 1:
+        motion(ux(rng), uy(rng));
+        break;
+      case 2:
+        create(Type::Line, ax,
+               {{"XData", row({ux(rng), ux(rng)})},
+                {"YData", row({uy(rng), uy(rng)})},
+                {"Color", "g"}});
+        break;
+      case 3:
+        if (kids.size() > 20) {
+          const hg::Handle h = some(step % 2 == 0);
+          if (h != tipX && h != tipY && h != band) hg::deleteObject(h);
+        }
+        break;
+      case 4: {
+        const hg::Handle h = some(true);
+        if (hg::typeOf(h) == Type::Line) hg::set(h, "XData", row({ux(rng), ux(rng)}));
+        break;
+      }
+      case 5: {
+        const hg::Handle h = some(false);
+        hg::set(h, "Visible", hg::isVisible(h) ? "off" : "on");
+        break;
+      }
+      case 6: {
+        std::uniform_int_distribution<std::size_t> at(0, kids.size() - 1);
+        std::swap(kids[at(rng)], kids[std::min<std::size_t>(kids.size() - 1, step % 5)]);
+        hg::set(ax, "Children", hg::handlesValue(kids));
+        break;
+      }
+      case 7: {
+        const hg::Handle h = some(false);
+        if (hg::typeOf(h) != Type::Patch) hg::set(h, "Color", row({0.9, 0.3, 0.1}));
+        break;
+      }
+      default:
+        renderer.render();
+        break;
+    }
+    if (step % 3 == 0) expectSameAsFresh();
+  }
+  expectSameAsFresh();
+}
+
 // Points made in one batch ask for one repaint, and the picture has all of them.
 TEST_F(TopBandTest, ABatchOfObjectsAsksForOneRepaint) {
   motion(8, 8);
