@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "exchange/drawing_extent.h"
 #include "exchange/layer_list.h"
+#include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/standard_dialogs.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -46,6 +49,9 @@ double currentLayer() {
   const Value* layer = shellState().valoresPorDefecto.findField("layer");
   return layer && layer->isNumeric() && layer->numel() == 1 ? layer->number(0) : 1.0;
 }
+
+// Imports of this many points take longer than a moment: they show their progress.
+constexpr std::size_t kProgressFrom = 10000;
 
 Value preference(const char* name, Value fallback) {
   const Value* v = shellState().valoresPorDefecto.findField(name);
@@ -96,7 +102,13 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
   const double current = currentLayer();
   const std::string noComment = texto("WARNSinComentarios");
 
-  const hg::PropList style = {
+  // One list for every point: the position, layer and tag change, the style stays.
+  hg::PropList props = {
+      {"XData", Value()},
+      {"YData", Value()},
+      {"ZData", Value()},
+      {"UserData", Value()},
+      {"Tag", Value()},
       {"Color", preference("LineColor", Value::row({0, 0, 0}))},
       {"Marker", preference("Marker", Value("+"))},
       {"MarkerSize", preference("MarkerSize", Value(3.0))},
@@ -108,19 +120,31 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
   std::vector<double> xs, ys;
   xs.reserve(points.size());
   ys.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const ImportedPoint& p = points[i];
-    const std::string& layerName = assignment.pointLayer[i];
-    const double layer = layerName.empty() ? current : numbers.at(layerName);
-    hg::PropList props = {{"XData", Value(p.x)}, {"YData", Value(p.y)}, {"ZData", Value(p.z)}};
-    props.insert(props.end(), style.begin(), style.end());
-    props.push_back({"UserData", Value(layer)});
-    const std::string& tag = layerName.empty() ? p.tag : layerName;  // the unified form
-    props.push_back({"Tag", Value(p.id + ": " + (tag.empty() ? noComment : tag))});
-    made.push_back(hg::create(hg::Type::Line, mainWindowState().ax, props));
-    xs.push_back(p.x);
-    ys.push_back(p.y);
+  std::unique_ptr<hg::WaitBar> bar;
+  if (points.size() >= kProgressFrom)
+    bar = hg::standardDialogs().openWaitBar(0, texto("LEYENDAPORFAVORESPERE"));
+  const std::size_t step = std::max<std::size_t>(1, points.size() / 50);
+  const hg::Handle ax = mainWindowState().ax;
+  {
+    // The window hears of the new points once, when they are all made.
+    hg::CreationBatch batch;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (bar && i % step == 0) bar->update(static_cast<double>(i) / points.size());
+      const ImportedPoint& p = points[i];
+      const std::string& layerName = assignment.pointLayer[i];
+      const double layer = layerName.empty() ? current : numbers.at(layerName);
+      props[0].second = Value(p.x);
+      props[1].second = Value(p.y);
+      props[2].second = Value(p.z);
+      props[3].second = Value(layer);
+      const std::string& tag = layerName.empty() ? p.tag : layerName;  // the unified form
+      props[4].second = Value(p.id + ": " + (tag.empty() ? noComment : tag));
+      made.push_back(hg::create(hg::Type::Line, ax, props));
+      xs.push_back(p.x);
+      ys.push_back(p.y);
+    }
   }
+  if (bar) bar->update(1);
   fitDrawingToImport(xs, ys);
   return made;
 }

@@ -32,7 +32,9 @@ TagLayers tagLayers(const std::vector<std::string>& tags);
 // untagged point). Points go to the layer of their
 // tag, appended to the layer list when it has no layer of exactly that name (visible), when the
 // points carry two or more tags; every other point goes to the current layer. Then the extent,
-// limits and tolerance follow (fitDrawingToImport). Returns the new objects in point order.
+// limits and tolerance follow (fitDrawingToImport). The window hears of the points once, when
+// all are made; from 10 000 points on the wait bar shows the progress. Returns the new objects
+// in point order.
 hg::Handles insertPoints(const std::vector<ImportedPoint>& points);
 
 }  // namespace calvian::exchange

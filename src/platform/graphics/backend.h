@@ -15,9 +15,26 @@ class ModelObserver {
  public:
   virtual ~ModelObserver() = default;
   virtual void objectCreated(Handle) {}
+  // Objects made under one CreationBatch, told at its end: the live ones, oldest first, all of
+  // the same parent. The default tells each one as objectCreated.
+  virtual void objectsCreated(Handle /*parent*/, const Handles& created) {
+    for (Handle h : created) objectCreated(h);
+  }
   virtual void propertyChanged(Handle, PropId) {}
   virtual void childrenReordered(Handle /*parent*/) {}
   virtual void objectDeleting(Handle) {}
+};
+
+// Many objects made together (a point import): while a batch is open, objects created without
+// children are told to the observers only when the outermost batch ends, one objectsCreated
+// call per run of the same parent, so that observers do their work once per batch. An object
+// deleted before the end is never told.
+class CreationBatch {
+ public:
+  CreationBatch();
+  ~CreationBatch();
+  CreationBatch(const CreationBatch&) = delete;
+  CreationBatch& operator=(const CreationBatch&) = delete;
 };
 
 // Observers are not owned; remove one before destroying it.

@@ -1,6 +1,7 @@
 #include "platform/graphics/events.h"
 
 #include <cmath>
+#include <functional>
 
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/current_objects.h"
@@ -74,7 +75,44 @@ void activateWithCallback(Object& c) {
   runCallback(c.handle, prop::Callback);
 }
 
+// One press, release or key. While a pause runs it is held, to run once the pause and the input
+// that paused are over; input that arrives while other input runs (a dialog's own) runs at once.
+void deliverInput(std::function<void()> input) {
+  World& w = world();
+  if (w.pauseDepth > 0) {
+    w.heldInput.push_back(std::move(input));
+    return;
+  }
+  {
+    detail::InputScope scope;
+    input();
+  }
+  detail::releaseHeldInput();
+}
+
 }  // namespace
+
+namespace detail {
+
+InputScope::InputScope() {
+  ++world().inputDepth;
+}
+
+InputScope::~InputScope() {
+  --world().inputDepth;
+}
+
+void releaseHeldInput() {
+  World& w = world();
+  while (w.pauseDepth == 0 && w.inputDepth == 0 && !w.heldInput.empty()) {
+    std::function<void()> next = std::move(w.heldInput.front());
+    w.heldInput.erase(w.heldInput.begin());
+    InputScope scope;
+    next();
+  }
+}
+
+}  // namespace detail
 
 std::string selectionType(MouseButton button, Modifiers mods, bool doubleClick,
                           const std::string& previous) {
@@ -84,8 +122,10 @@ std::string selectionType(MouseButton button, Modifiers mods, bool doubleClick,
   return "normal";
 }
 
-void mousePress(Handle figure, double px, double py, MouseButton button, Modifiers mods,
-                bool doubleClick) {
+namespace {
+
+void pressNow(Handle figure, double px, double py, MouseButton button, Modifiers mods,
+              bool doubleClick) {
   Object* f = liveFigure(figure);
   if (!f) return;
   updatePointer(*f, px, py);
@@ -110,15 +150,7 @@ void mousePress(Handle figure, double px, double py, MouseButton button, Modifie
   runCallback(cm, prop::Callback);
 }
 
-void mouseMotion(Handle figure, double px, double py) {
-  Object* f = liveFigure(figure);
-  if (!f) return;
-  updatePointer(*f, px, py);
-  if (world().pointRequest && world().pointRequest->figure == figure) return;
-  runCallback(figure, prop::WindowButtonMotionFcn);
-}
-
-void mouseRelease(Handle figure, double px, double py) {
+void releaseNow(Handle figure, double px, double py) {
   Object* f = liveFigure(figure);
   if (!f) return;
   updatePointer(*f, px, py);
@@ -126,7 +158,23 @@ void mouseRelease(Handle figure, double px, double py) {
   runCallback(figure, prop::WindowButtonUpFcn);
 }
 
-void keyPress(Handle figure, const std::string& character, const std::string& key, Modifiers mods) {
+// A press on a control that the control does not take itself (a right press on an edit box):
+// the press handlers run with the control as CurrentObject.
+void controlPressNow(Handle control, double px, double py, MouseButton button, Modifiers mods) {
+  Object* c = world().find(control);
+  Object* f = c ? detail::figureObject(*c) : nullptr;
+  if (!f || c->type != Type::Uicontrol) return;
+  const Handle figure = f->handle;
+  updatePointer(*f, px, py);
+  const std::string type = selectionType(button, mods, false, word(*f, prop::SelectionType));
+  f->storeValue(prop::SelectionType, Value(type));
+  f->storeValue(prop::CurrentObject, Value(control));
+  makeCurrent(*f);
+  runCallback(figure, prop::WindowButtonDownFcn);
+  if (ishandle(control)) runCallback(control, prop::ButtonDownFcn);
+}
+
+void keyNow(Handle figure, const std::string& character, const std::string& key, Modifiers mods) {
   Object* f = liveFigure(figure);
   if (!f) return;
   const Value point = storedOrDefault(*f, prop::CurrentPoint);
@@ -158,6 +206,33 @@ void keyPress(Handle figure, const std::string& character, const std::string& ke
   event.setField("Modifier", modifierValue);
   event.setField("Key", Value(key));
   runCallback(figure, prop::KeyPressFcn, event);
+}
+
+}  // namespace
+
+void mousePress(Handle figure, double px, double py, MouseButton button, Modifiers mods,
+                bool doubleClick) {
+  deliverInput([=] { pressNow(figure, px, py, button, mods, doubleClick); });
+}
+
+void mouseRelease(Handle figure, double px, double py) {
+  deliverInput([=] { releaseNow(figure, px, py); });
+}
+
+void keyPress(Handle figure, const std::string& character, const std::string& key, Modifiers mods) {
+  deliverInput([=] { keyNow(figure, character, key, mods); });
+}
+
+void controlPressed(Handle control, double px, double py, MouseButton button, Modifiers mods) {
+  deliverInput([=] { controlPressNow(control, px, py, button, mods); });
+}
+
+void mouseMotion(Handle figure, double px, double py) {
+  Object* f = liveFigure(figure);
+  if (!f) return;
+  updatePointer(*f, px, py);
+  if (world().pointRequest && world().pointRequest->figure == figure) return;
+  runCallback(figure, prop::WindowButtonMotionFcn);
 }
 
 void figureResized(Handle figure, const PixelRect& screenPixels) {

@@ -11,6 +11,10 @@
 // program reads (CurrentPoint of the figure and of its axes, SelectionType, CurrentObject,
 // CurrentCharacter/CurrentKey, the current figure and axes) and then runs the callbacks in the
 // runtime's order. A failing callback prints one console line; the next event still runs.
+//
+// Presses, releases and keys that come while the program pauses (pause(): a flash, a short
+// wait) are held and run, in order, once the pause and the press, release or key that paused
+// are over. Motion, painting and controls go on during a pause.
 namespace calvian::hg {
 
 enum class MouseButton { Left, Middle, Right };
@@ -30,6 +34,11 @@ std::string selectionType(MouseButton button, Modifiers mods, bool doubleClick,
 // press on an object with a UIContextMenu then shows that menu.
 void mousePress(Handle figure, double px, double py, MouseButton button = MouseButton::Left,
                 Modifiers mods = {}, bool doubleClick = false);
+// A press on a control that the control does not take itself (a right press on an edit box),
+// at figure pixels: CurrentObject is the control; WindowButtonDownFcn of the figure, then the
+// control's ButtonDownFcn.
+void controlPressed(Handle control, double px, double py, MouseButton button = MouseButton::Right,
+                    Modifiers mods = {});
 // Pointer motion: WindowButtonMotionFcn.
 void mouseMotion(Handle figure, double px, double py);
 // A release: WindowButtonUpFcn.

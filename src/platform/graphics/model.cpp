@@ -123,6 +123,14 @@ void announceTree(Object& o) {
     if (Object* c = world().find(h)) announceTree(*c);
 }
 
+void announceCreated(Object& o) {
+  if (world().batchDepth > 0 && o.children.empty()) {
+    world().batched.push_back(o.handle);
+    return;
+  }
+  announceTree(o);
+}
+
 Value onOff(bool on) {
   return Value(on ? "on" : "off");
 }
@@ -151,6 +159,33 @@ void addObserver(ModelObserver* observer) {
 void removeObserver(ModelObserver* observer) {
   auto& obs = world().observers;
   obs.erase(std::remove(obs.begin(), obs.end(), observer), obs.end());
+}
+
+CreationBatch::CreationBatch() {
+  ++world().batchDepth;
+}
+
+CreationBatch::~CreationBatch() {
+  World& w = world();
+  if (--w.batchDepth > 0) return;
+  std::vector<Handle> made = std::move(w.batched);
+  w.batched.clear();
+  Handles run;
+  Handle parent = kRoot;
+  auto tell = [&] {
+    if (run.empty()) return;
+    detail::tellObservers([&](ModelObserver* obs) { obs->objectsCreated(parent, run); });
+    run.clear();
+  };
+  for (Handle h : made) {
+    Object* o = w.find(h);
+    if (!o || o->beingDeleted) continue;
+    if (o->parent != parent) tell();
+    parent = o->parent;
+    o->announced = true;
+    run.push_back(h);
+  }
+  tell();
 }
 
 void setScreen(double widthPixels, double heightPixels, double pixelsPerInch) {

@@ -40,6 +40,18 @@ void notifyDeleting(const Object& o);
 // Marks a newly built object and everything below it complete and tells the observers of each
 // one's creation, parents before their children.
 void announceTree(Object& o);
+// Announces a newly built object, or keeps it for the end of the open CreationBatch.
+void announceCreated(Object& o);
+
+// Presses, releases and keys being delivered: while one runs, held input waits.
+struct InputScope {
+  InputScope();
+  ~InputScope();
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+};
+// Runs the input held during pauses, once no pause and no input is running.
+void releaseHeldInput();
 
 val::Value onOff(bool on);
 const char* handleVisibilityWord(HandleVisibility hv);

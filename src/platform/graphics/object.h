@@ -52,6 +52,7 @@ struct Object {
   bool selected = false;
   bool beingDeleted = false;
   bool announced = false;  // observers know of it (set once creation is complete)
+  bool marked = false;     // scratch flag of one model operation, false between operations
   HandleVisibility handleVisibility = HandleVisibility::On;
   LabelRole role = LabelRole::None;
   val::Value userData;

@@ -93,6 +93,7 @@ Handle create(Type type, Handle parent, const PropList& props) {
   try {
     detail::applyRootDefaults(o);
     if (type == Type::Axes) createAxesLabels(o);
+    o.values.reserve(o.values.size() + props.size());
     for (const PropPair& pair : props) {
       const PropertyDef& d = table.lookup(pair.first);
       if (d.id != prop::Parent) writeProperty(o, d, pair.second);
@@ -101,9 +102,10 @@ Handle create(Type type, Handle parent, const PropList& props) {
     discard(o);
     throw;
   }
+  o.values.shrink_to_fit();  // drawings hold very many objects: no spare room in each
   if (type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(h));
   if (type == Type::Axes) p.storeValue(prop::CurrentAxes, Value(h));
-  detail::announceTree(o);
+  detail::announceCreated(o);
   runCallback(h, prop::CreateFcn);
   return h;
 }

@@ -70,16 +70,21 @@ void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
       hidden.push_back(h);
     }
   }
-  // Usually only the newest few change places: the common tail of both orders (newest first)
-  // needs no check, so only the changed head is compared as a set.
-  if (given.size() != shown.size()) fail(o, def, "must be a reordering of the current children");
-  std::size_t head = given.size();
-  while (head > 0 && given[head - 1] == shown[shown.size() - head]) --head;
-  std::vector<Handle> a(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(head));
-  std::vector<Handle> b(shown.rbegin(), shown.rbegin() + static_cast<std::ptrdiff_t>(head));
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  if (a != b) fail(o, def, "must be a reordering of the current children");
+  // A reordering names each shown child once: mark them, then strike each one named.
+  for (Handle h : shown) world().find(h)->marked = true;
+  bool reordering = given.size() == shown.size();
+  for (Handle h : given) {
+    Object* c = reordering ? world().find(h) : nullptr;
+    if (!c || !c->marked) {
+      reordering = false;
+      break;
+    }
+    c->marked = false;
+  }
+  if (!reordering) {
+    for (Handle h : shown) world().find(h)->marked = false;
+    fail(o, def, "must be a reordering of the current children");
+  }
   // Hidden children keep their places below the shown ones.
   o.children = hidden;
   o.children.insert(o.children.end(), given.rbegin(), given.rend());

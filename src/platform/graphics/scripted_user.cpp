@@ -6,6 +6,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/graphics/units.h"
 #include "platform/graphics/world.h"
 
 namespace calvian::hg {
@@ -24,6 +25,17 @@ Handle byTag(const std::string& tag, std::initializer_list<Type> types, const ch
 
 Handle controlByTag(const std::string& tag) {
   return byTag(tag, {Type::Uicontrol}, "control");
+}
+
+// The figure and its pixel for data coordinates of the axes with this tag.
+struct PointerAt {
+  Handle figure;
+  double px, py;
+};
+PointerAt pointerAt(const std::string& axesTag, double x, double y) {
+  const Handle ax = byTag(axesTag, {Type::Axes}, "axes");
+  const auto p = AxesView(ax).toPixelXY(x, y);
+  return {figureOf(ax), p[0], p[1]};
 }
 
 }  // namespace
@@ -96,6 +108,46 @@ ScriptedUser& ScriptedUser::click(std::string axesTag, double x, double y, Mouse
   });
 }
 
+ScriptedUser& ScriptedUser::pressAt(std::string axesTag, double x, double y, MouseButton button,
+                                    Modifiers mods) {
+  return then("press in " + axesTag, [=] {
+    const PointerAt p = pointerAt(axesTag, x, y);
+    mousePress(p.figure, p.px, p.py, button, mods);
+  });
+}
+
+ScriptedUser& ScriptedUser::moveTo(std::string axesTag, double x, double y) {
+  return then("move in " + axesTag, [=] {
+    const PointerAt p = pointerAt(axesTag, x, y);
+    mouseMotion(p.figure, p.px, p.py);
+  });
+}
+
+ScriptedUser& ScriptedUser::releaseAt(std::string axesTag, double x, double y) {
+  return then("release in " + axesTag, [=] {
+    const PointerAt p = pointerAt(axesTag, x, y);
+    mouseRelease(p.figure, p.px, p.py);
+  });
+}
+
+ScriptedUser& ScriptedUser::drag(std::string axesTag, double x0, double y0, double x1, double y1,
+                                 int steps, MouseButton button) {
+  pressAt(axesTag, x0, y0, button);
+  for (int k = 1; k <= steps; ++k) {
+    const double t = static_cast<double>(k) / steps;
+    moveTo(axesTag, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+  }
+  return releaseAt(axesTag, x1, y1);
+}
+
+ScriptedUser& ScriptedUser::pressControl(std::string tag, MouseButton button) {
+  return then("press on " + tag, [=] {
+    const Handle c = controlByTag(tag);
+    const PixelRect box = pixelPosition(c);
+    controlPressed(c, box.x + box.w / 2, box.y + box.h / 2, button);
+  });
+}
+
 ScriptedUser& ScriptedUser::key(std::string character, std::string keyName, Modifiers mods) {
   return then("key " + keyName, [=] {
     const Handle f = currentFigure();
@@ -105,7 +157,8 @@ ScriptedUser& ScriptedUser::key(std::string character, std::string keyName, Modi
 }
 
 ScriptedUser& ScriptedUser::then(std::string description, std::function<void()> action) {
-  actions_.push_back({std::move(description), std::move(action)});
+  (queueForPause_ ? pauseActions_ : actions_)
+      .push_back({std::move(description), std::move(action)});
   return *this;
 }
 
@@ -120,6 +173,36 @@ void ScriptedUser::runWhileWorking() {
   whileWorking_.pop_front();
   done_.push_back(next.description);
   next.run();
+}
+
+ScriptedUser& ScriptedUser::duringPause() {
+  queueForPause_ = true;
+  return *this;
+}
+
+ScriptedUser& ScriptedUser::duringWaits() {
+  queueForPause_ = false;
+  return *this;
+}
+
+void ScriptedUser::run() {
+  while (!actions_.empty()) {
+    Action a = std::move(actions_.front());
+    actions_.pop_front();
+    done_.push_back(a.description);
+    a.run();
+  }
+}
+
+void ScriptedUser::pause(double) {
+  ++pauses_;
+  std::deque<Action> now = std::move(pauseActions_);
+  pauseActions_.clear();
+  for (Action& a : now) {
+    done_.push_back(a.description);
+    a.run();
+  }
+  runWhileWorking();
 }
 
 void ScriptedUser::waitUntil(const std::function<bool()>& finished, std::string_view what) {

@@ -14,8 +14,10 @@ namespace calvian::hg {
 // waitfor, ginput), until the wait is over. A wait that finds nothing left to do throws
 // WaitNotScripted instead of hanging, and that failure is not swallowed by callbacks.
 // Controls, axes and windows are found by Tag (windows also by Name) among all objects, hidden
-// ones included, newest window first. pause and drawnow return at once; a pause first runs
-// the next action queued with whileWorking, if any.
+// ones included, newest window first. pause and drawnow return at once, after running the actions
+// queued for pauses (duringPause), so a test can deliver input in the middle of a pause, and then
+// the next action queued with whileWorking, if any. run() plays the queue at once, outside any
+// wait.
 //
 //   hg::ScriptedUser user;
 //   user.type("edit1", "12.5").press("pushbutton1");
@@ -37,6 +39,16 @@ class ScriptedUser : public EventLoop {
   ScriptedUser& click(std::string axesTag, double x, double y,
                       MouseButton button = MouseButton::Left, Modifiers mods = {},
                       bool doubleClick = false);
+  // A press, a pointer motion, a release at data coordinates of the axes with this tag.
+  ScriptedUser& pressAt(std::string axesTag, double x, double y,
+                        MouseButton button = MouseButton::Left, Modifiers mods = {});
+  ScriptedUser& moveTo(std::string axesTag, double x, double y);
+  ScriptedUser& releaseAt(std::string axesTag, double x, double y);
+  // A press at (x0, y0), `steps` motions on the straight way to (x1, y1), the release there.
+  ScriptedUser& drag(std::string axesTag, double x0, double y0, double x1, double y1, int steps = 4,
+                     MouseButton button = MouseButton::Left);
+  // A press on a control that it does not take itself (right, on an edit box).
+  ScriptedUser& pressControl(std::string tag, MouseButton button = MouseButton::Right);
   // A key in the current window.
   ScriptedUser& key(std::string character, std::string keyName, Modifiers mods = {});
   // Anything else.
@@ -45,6 +57,13 @@ class ScriptedUser : public EventLoop {
   // program works with events running (closes a wait bar, exits).
   ScriptedUser& whileWorking(std::string description, std::function<void()> action);
 
+  // The actions queued after this call, until duringWaits(), run inside the program's next pause
+  // (all those queued when it starts).
+  ScriptedUser& duringPause();
+  ScriptedUser& duringWaits();
+  // Runs every queued action now, in order.
+  void run();
+
   std::size_t pending() const { return actions_.size(); }
   // The descriptions of the actions run so far.
   const std::vector<std::string>& done() const { return done_; }
@@ -52,10 +71,7 @@ class ScriptedUser : public EventLoop {
 
   void processEvents() override {}
   void waitUntil(const std::function<bool()>& finished, std::string_view what) override;
-  void pause(double) override {
-    ++pauses_;
-    runWhileWorking();
-  }
+  void pause(double) override;
   void drawnow() override {}
 
  private:
@@ -67,6 +83,8 @@ class ScriptedUser : public EventLoop {
 
   std::deque<Action> actions_;
   std::deque<Action> whileWorking_;
+  std::deque<Action> pauseActions_;
+  bool queueForPause_ = false;
   std::vector<std::string> done_;
   int pauses_ = 0;
   EventLoop* previous_ = nullptr;

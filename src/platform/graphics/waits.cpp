@@ -83,7 +83,16 @@ void waitfor(Handle h, std::string_view property, const Value& value) {
 }
 
 void pause(double seconds) {
-  eventLoop().pause(seconds);
+  World& w = world();
+  ++w.pauseDepth;
+  try {
+    eventLoop().pause(seconds);
+  } catch (...) {
+    --w.pauseDepth;
+    throw;
+  }
+  --w.pauseDepth;
+  detail::releaseHeldInput();
 }
 
 void drawnow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -74,6 +75,14 @@ class World {
   std::vector<WaitFrame> waits;
   // The point an active ginput waits for.
   PointRequest* pointRequest = nullptr;
+  // Objects created while a CreationBatch is open, not yet told to the observers.
+  int batchDepth = 0;
+  std::vector<Handle> batched;
+  // Presses, releases and keys held while a pause runs (see events.h), and how deep the model
+  // is in pauses and in delivering such input.
+  int pauseDepth = 0;
+  int inputDepth = 0;
+  std::vector<std::function<void()>> heldInput;
   // Root-level defaults set with set(0, 'Default<Type><Property>', value).
   std::vector<std::tuple<Type, PropId, val::Value>> defaults;
 

@@ -36,15 +36,22 @@ namespace prop = hg::prop;
 // A slider works on whole steps; this many span its range.
 constexpr int kSliderSteps = 10000;
 
-// Passes pointer motion over a control (and its inner widgets) to the figure, and keys typed
-// in a button to the figure's key handling.
+// Passes pointer motion over a control (and its inner widgets) to the figure, keys typed in a
+// button to the figure's key handling, and presses an edit box does not take as typing (right
+// presses; no menu of its own shows) to the figure's press handling, with the box as the
+// object pressed.
 class ControlEvents : public QObject {
  public:
-  ControlEvents(FigureCanvas* canvas, bool forwardKeys, QObject* parent)
-      : QObject(parent), canvas_(canvas), forwardKeys_(forwardKeys) {}
+  ControlEvents(FigureCanvas* canvas, Handle control, bool forwardKeys, bool forwardPresses,
+                QObject* parent)
+      : QObject(parent),
+        canvas_(canvas),
+        control_(control),
+        forwardKeys_(forwardKeys),
+        forwardPresses_(forwardPresses) {}
 
-  // The canvas is looked at only for these two kinds of event: others also come while the
-  // canvas is being destroyed.
+  // The canvas is looked at only for these kinds of event: others also come while the canvas is
+  // being destroyed.
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseMove) {
       if (!canvas_) return false;
@@ -55,13 +62,30 @@ class ControlEvents : public QObject {
       if (!canvas_ || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
       canvas_->keyTyped(*k);
       return true;
+    } else if (forwardPresses_ && event->type() == QEvent::ContextMenu) {
+      return true;
+    } else if (forwardPresses_ && (event->type() == QEvent::MouseButtonPress ||
+                                   event->type() == QEvent::MouseButtonDblClick)) {
+      const auto* m = static_cast<QMouseEvent*>(event);
+      if (!canvas_ || m->button() != Qt::RightButton) return false;
+      const QPointF p = canvas_->figurePoint(canvas_->mapFromGlobal(m->globalPosition()));
+      const hg::Modifiers mods{(m->modifiers() & Qt::ShiftModifier) != 0,
+                               (m->modifiers() & Qt::ControlModifier) != 0,
+                               (m->modifiers() & Qt::AltModifier) != 0};
+      const Handle h = control_;
+      postModelCall(
+          [h, p, mods] { hg::controlPressed(h, p.x(), p.y(), hg::MouseButton::Right, mods); });
+      return true;
+    } else if (forwardPresses_ && event->type() == QEvent::MouseButtonRelease) {
+      return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     }
     return false;
   }
 
  private:
   QPointer<FigureCanvas> canvas_;
-  bool forwardKeys_;
+  Handle control_;
+  bool forwardKeys_, forwardPresses_;
 };
 
 QColor qcolor(const hg::Rgb& c) {
@@ -268,7 +292,7 @@ QWidget* ControlView::makePopup() {
 }
 
 void ControlView::watchPointerAndKeys(QWidget* w) {
-  auto* filter = new ControlEvents(canvas_, isButtonStyle(style_), w);
+  auto* filter = new ControlEvents(canvas_, handle_, isButtonStyle(style_), style_ == "edit", w);
   w->setMouseTracking(true);
   w->installEventFilter(filter);
   for (QWidget* inner : w->findChildren<QWidget*>()) {

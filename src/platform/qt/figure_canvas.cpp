@@ -1,6 +1,7 @@
 #include "platform/qt/figure_canvas.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -80,7 +81,13 @@ void FigureCanvas::paintEvent(QPaintEvent* event) {
   bool painted = false;
   if (render::FigureRenderer* r = renderer()) {
     try {
-      r->paint(painter, size(), event->rect());
+      // A few boxes (a band's old and new place) each on its own, else their bounding box.
+      const QRegion& region = event->region();
+      if (region.rectCount() <= 4) {
+        for (const QRect& box : region) r->paint(painter, size(), box);
+      } else {
+        r->paint(painter, size(), event->rect());
+      }
       painted = true;
     } catch (const std::exception& e) {
       r->invalidateAll();
@@ -111,7 +118,15 @@ void FigureCanvas::resizeEvent(QResizeEvent*) {
   if (onResized) onResized();
 }
 
+// Text typed into an edit box reaches the model before a press in the drawing does, whether or
+// not the box has lost the keyboard focus yet (each box reports a text once).
+void FigureCanvas::commitTypedText() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+    if (edit->isVisible() && !edit->isReadOnly()) Q_EMIT edit->editingFinished();
+}
+
 void FigureCanvas::press(QMouseEvent* event, bool doubleClick) {
+  commitTypedText();
   setFocus(Qt::MouseFocusReason);
   pendingMotion_.reset();  // later motion comes after this press
   const QPointF p = figurePoint(event->position());

@@ -38,6 +38,8 @@ class FigureCanvas : public QWidget {
   void pointerMoved(QPointF canvasPoint, quint64 timestamp);
   // A key typed in the canvas or in one of its buttons.
   void keyTyped(const QKeyEvent& event);
+  // A canvas point in figure pixels from the bottom-left.
+  QPointF figurePoint(QPointF canvasPoint) const;
 
   // Called after a resize, so that the controls can be placed again.
   std::function<void()> onResized;
@@ -57,7 +59,7 @@ class FigureCanvas : public QWidget {
   render::FigureRenderer* renderer();
   void press(QMouseEvent* event, bool doubleClick);
   void moveCrosshair(std::optional<QPoint> at);
-  QPointF figurePoint(QPointF canvasPoint) const;
+  void commitTypedText();
 
   hg::Handle figure_;
   std::unique_ptr<render::FigureRenderer> renderer_;

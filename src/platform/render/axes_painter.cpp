@@ -65,7 +65,7 @@ void paintScene(PaintContext& ctx, const std::vector<DrawnItem*>& shown,
 }  // namespace
 
 void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& colors,
-               const QColor& figureColor, const AxesContent& content) {
+               const QColor& figureColor, const AxesContent& content, const AxesPart& part) {
   const AxesDecoration deco(frame.axes(), frame);
   const QColor axesColor = qcolor(frame.axes(), hg::prop::Color);
   PaintContext ctx{target.painter,
@@ -77,14 +77,17 @@ void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& 
                    axesColor.isValid() ? axesColor : figureColor,
                    &colors};
   ctx.painter.setClipRect(target.area);
-  deco.paintBackground(ctx);
-  if (!deco.onTop()) deco.paintLines(ctx);
+  if (part.base) {
+    deco.paintBackground(ctx);
+    if (!deco.onTop()) deco.paintLines(ctx);
+  }
 
   const QRect plotClip = frame.plotClip() & target.area;
   const QRectF area(target.area), plot(plotClip);
   std::vector<DrawnItem*> shown;
-  for (const ChildSlot& slot : content.children) {
-    DrawnItem* item = itemOf(slot);
+  const std::size_t end = std::min(part.end, content.children.size());
+  for (std::size_t i = std::min(part.begin, end); i < end; ++i) {
+    DrawnItem* item = itemOf(content.children[i]);
     if (!item) continue;
     item->lastBounds = item->visible() ? item->bounds(frame) : QRectF();
     if (item->lastBounds.intersects(item->clipped() && frame.isFlat() ? plot : area))
@@ -99,6 +102,7 @@ void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& 
     paintScene(ctx, shown, colors);
   }
   setClip(ctx, target.area);
+  if (!part.overlay) return;
   if (deco.onTop()) deco.paintLines(ctx);
   deco.paintTickLabels(ctx);
 

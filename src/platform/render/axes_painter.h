@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,16 @@ struct AxesContent {
   ChildSlot title, xLabel, yLabel;
 };
 
+// Which part of an axes one pass paints: its base (background, and grid and box when they lie
+// under the children), the children [begin, end) of AxesContent::children, and its overlay
+// (grid and box when they lie over the children, tick labels, title and axis labels). The
+// renderer paints the newest children of an axes over a kept image of everything below them.
+struct AxesPart {
+  bool base = true;
+  std::size_t begin = 0, end = static_cast<std::size_t>(-1);
+  bool overlay = true;
+};
+
 // Paints one axes into the target's area: background, grid, box and ticks (under or over the
 // children by Layer), the children oldest first so the newest lies on top, each clipped to the
 // plot box when its Clipping is on and passed over when it lies outside the area, then the tick
@@ -44,6 +55,6 @@ struct AxesContent {
 // buffer and the other objects are drawn over them. An invisible axes still shows its children
 // and title.
 void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& colors,
-               const QColor& figureColor, const AxesContent& content);
+               const QColor& figureColor, const AxesContent& content, const AxesPart& part = {});
 
 }  // namespace calvian::render

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/graphics/backend.h"
 #include "platform/graphics/handle.h"
@@ -27,6 +28,12 @@ class ThinLineRaster;
 // the axes' mapping changes, marker stamps, and on raster devices the painted figure itself, of
 // which only what the model changed is painted again. It listens to the model to know what
 // changed and can ask the window for a repaint of just that rectangle.
+//
+// Rubber bands, previews and tooltips are the newest children of an axes and change on every
+// pointer motion. The renderer keeps them as the top band of that axes: a second image holds
+// everything painted below them, so a change of the band repaints its old and new boxes from that
+// image plus the band itself, whatever lies under it. Objects created in the axes join the band;
+// a changed object just below it is lifted into it; a change anywhere else repaints both images.
 //
 // A window uses it like this:
 //   FigureRenderer renderer(figure);
@@ -64,6 +71,7 @@ class FigureRenderer : public hg::ModelObserver {
   void invalidateAll();
 
   void objectCreated(hg::Handle h) override;
+  void objectsCreated(hg::Handle parent, const hg::Handles& created) override;
   void propertyChanged(hg::Handle h, hg::PropId id) override;
   void childrenReordered(hg::Handle parent) override;
   void objectDeleting(hg::Handle h) override;
@@ -75,6 +83,14 @@ class FigureRenderer : public hg::ModelObserver {
     std::optional<AxesContent> content;  // slots in items_, made again when children change
   };
 
+  // The newest children of one axes, painted over the kept image of what lies below them:
+  // content.children[begin, end) of that axes, whose handles `members` holds.
+  struct TopBand {
+    hg::Handle axes = hg::kRoot;  // kRoot: no band
+    std::size_t begin = 0;
+    std::unordered_set<hg::Handle> members;
+  };
+
   hg::Handle figure_;
   std::unordered_map<hg::Handle, std::unique_ptr<DrawnItem>> items_;
   std::unordered_map<hg::Handle, AxesState> axes_;
@@ -82,20 +98,40 @@ class FigureRenderer : public hg::ModelObserver {
   QImage layer_;
   QRegion invalid_;
   bool allInvalid_ = true;
+  TopBand band_;
+  QImage under_;  // the figure without the band, when there is one
+  QRegion underInvalid_;
+  bool underAllInvalid_ = true;
   QSize size_;
   double pixelsPerPoint_ = 0;
   std::function<void(const QRect&)> repaintRequest_;
 
   void beginFrame(QSize size);  // notices a new size or screen resolution
   void prepareFrames(QSize size);
-  void renderArea(QPainter& painter, ThinLineRaster* raster, bool stamps, const QRect& area);
+  enum class Pass { All, UnderBand, Band };
+  void renderArea(QPainter& painter, ThinLineRaster* raster, bool stamps, const QRect& area,
+                  Pass pass = Pass::All);
   void updateLayer(QSize size, qreal ratio, const QRect& want);
+  void updateUnderBand(qreal ratio, const QRect& full);
+  bool bandUsable();
   const AxesContent& contentOf(hg::Handle axes, AxesState& state);
+  // Band bookkeeping (figure_renderer_band.cpp).
+  void dropBand();
+  void settleBand(AxesState& state);
+  bool liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h);
+  void startBand(hg::Handle ax, AxesState& state, std::size_t begin);
+  bool childCreated(hg::Handle ax, AxesState& state, hg::Handle h);
+  bool childDeleted(AxesState& state, hg::Handle h);
+  void reordered(hg::Handle ax, AxesState& state);
   bool shows(hg::Handle h) const;  // h is drawn in this figure
   void safely(const std::function<void()>& handle);
   void objectTouched(hg::Handle h, bool deleting, bool created);
   void dropAllItems();
-  void invalidate(const QRectF& r);
+  // Marks a rectangle for repainting: in the band only (the kept image below it stays) or
+  // everywhere.
+  void invalidate(const QRectF& r, bool bandOnly = false);
+  void invalidateUnder(const QRectF& r);               // the kept image below the band only
+  static bool isLabel(hg::Handle axes, hg::Handle h);  // the title or an axis label
   void forgetSizeDependentItems();
 };
 

@@ -21,11 +21,16 @@ const Value& emptyValue() {
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::Double: return "double";
-    case Kind::Logical: return "logical";
-    case Kind::Char: return "char";
-    case Kind::Cell: return "cell";
-    case Kind::Struct: return "struct";
+    case Kind::Double:
+      return "double";
+    case Kind::Logical:
+      return "logical";
+    case Kind::Char:
+      return "char";
+    case Kind::Cell:
+      return "cell";
+    case Kind::Struct:
+      return "struct";
   }
   return "?";
 }
@@ -48,13 +53,46 @@ Value::Value() = default;
 
 Value::Value(double scalar) : dims_{1, 1}, numbers_{scalar} {}
 
-Value::Value(std::string_view utf8) : kind_(Kind::Char), chars_(utf8ToUtf16(utf8)) {
-  dims_ = chars_.empty() ? Dims{0, 0} : Dims{1, chars_.size()};
+Value::Value(std::string_view utf8) : kind_(Kind::Char) {
+  std::u16string chars = utf8ToUtf16(utf8);
+  dims_ = chars.empty() ? Dims{0, 0} : Dims{1, chars.size()};
+  if (!chars.empty()) rest().chars = std::move(chars);
 }
 
 Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
 
 Value::Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
+
+Value::Value(const Value& other)
+    : kind_(other.kind_),
+      dims_(other.dims_),
+      numbers_(other.numbers_),
+      rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {}
+
+Value::Value(Value&& other) noexcept = default;
+
+Value& Value::operator=(const Value& other) {
+  if (this == &other) return *this;
+  kind_ = other.kind_;
+  dims_ = other.dims_;
+  numbers_ = other.numbers_;
+  rest_ = other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr;
+  return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept = default;
+
+Value::~Value() = default;
+
+Value::Rest& Value::rest() {
+  if (!rest_) rest_ = std::make_unique<Rest>();
+  return *rest_;
+}
+
+const Value::Rest& Value::rest() const {
+  static const Rest none;
+  return rest_ ? *rest_ : none;
+}
 
 Value Value::zeros(std::size_t rows, std::size_t cols) {
   return matrix(rows, cols, std::vector<double>(rows * cols, 0.0));
@@ -132,7 +170,7 @@ Value Value::chars(Dims dims, std::u16string columnMajor) {
   Value v;
   v.kind_ = Kind::Char;
   v.dims_ = std::move(dims);
-  v.chars_ = std::move(columnMajor);
+  v.rest().chars = std::move(columnMajor);
   return v;
 }
 
@@ -140,19 +178,19 @@ Value Value::cell(std::size_t rows, std::size_t cols) {
   Value v;
   v.kind_ = Kind::Cell;
   v.dims_ = {rows, cols};
-  v.items_.resize(rows * cols);
+  v.rest().items.resize(rows * cols);
   return v;
 }
 
 Value Value::cellRow(std::vector<Value> items) {
   Value v = cell(items.empty() ? 0 : 1, items.size());
-  v.items_ = std::move(items);
+  v.rest().items = std::move(items);
   return v;
 }
 
 Value Value::cellColumn(std::vector<Value> items) {
   Value v = cell(items.size(), items.empty() ? 0 : 1);
-  v.items_ = std::move(items);
+  v.rest().items = std::move(items);
   return v;
 }
 
@@ -163,14 +201,16 @@ Value Value::cellOfTexts(const std::vector<std::string>& texts) {
   return cellColumn(std::move(items));
 }
 
-Value Value::structure() { return structArray(1, 1, {}); }
+Value Value::structure() {
+  return structArray(1, 1, {});
+}
 
 Value Value::structArray(std::size_t rows, std::size_t cols, std::vector<std::string> fields) {
   Value v;
   v.kind_ = Kind::Struct;
   v.dims_ = {rows, cols};
-  v.fields_ = std::move(fields);
-  v.items_.resize(rows * cols * v.fields_.size());
+  v.rest().fields = std::move(fields);
+  v.rest().items.resize(rows * cols * v.rest().fields.size());
   return v;
 }
 
@@ -182,7 +222,9 @@ std::size_t Value::cols() const {
   return n;
 }
 
-std::size_t Value::numel() const { return numelOf(dims_); }
+std::size_t Value::numel() const {
+  return numelOf(dims_);
+}
 
 bool Value::isVector() const {
   return dims_.size() == 2 && (dims_[0] == 1 || dims_[1] == 1) && numel() > 0;
@@ -249,7 +291,8 @@ double Value::scalarValue() const {
 
 bool Value::isTrue() const {
   if (isEmpty()) return false;
-  if (isChar()) return std::all_of(chars_.begin(), chars_.end(), [](char16_t c) { return c != 0; });
+  if (isChar())
+    return std::all_of(rest().chars.begin(), rest().chars.end(), [](char16_t c) { return c != 0; });
   auto s = numbers();
   return std::all_of(s.begin(), s.end(), [](double x) { return x != 0.0 && !std::isnan(x); });
 }
@@ -262,7 +305,7 @@ const std::u16string& Value::utf16() const {
     if (isEmpty()) return none;
     requireKind(Kind::Char, "text");
   }
-  return chars_;
+  return rest().chars;
 }
 
 std::string Value::str() const {
@@ -270,7 +313,7 @@ std::string Value::str() const {
     if (isEmpty()) return {};
     requireKind(Kind::Char, "text");
   }
-  if (rows() <= 1) return utf16ToUtf8(chars_);
+  if (rows() <= 1) return utf16ToUtf8(rest().chars);
   std::string out;
   const auto lines = textLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -289,28 +332,28 @@ std::vector<std::string> Value::textLines() const {
   const std::size_t h = rows(), w = cols();
   for (std::size_t r = 0; r < h; ++r) {
     std::u16string line(w, u' ');
-    for (std::size_t c = 0; c < w; ++c) line[c] = chars_[c * h + r];
+    for (std::size_t c = 0; c < w; ++c) line[c] = rest().chars[c * h + r];
     lines.push_back(utf16ToUtf8(line));
   }
   return lines;
 }
 
 bool Value::isText(std::string_view utf8) const {
-  return isChar() && rows() <= 1 && chars_ == utf8ToUtf16(utf8);
+  return isChar() && rows() <= 1 && rest().chars == utf8ToUtf16(utf8);
 }
 
 // ---- cells --------------------------------------------------------------------------------
 
 const Value& Value::cellAt(std::size_t i) const {
   requireKind(Kind::Cell, "cell index");
-  if (i >= items_.size()) throw Error("Index exceeds matrix dimensions.");
-  return items_[i];
+  if (i >= rest().items.size()) throw Error("Index exceeds matrix dimensions.");
+  return rest().items[i];
 }
 
 Value& Value::cellAt(std::size_t i) {
   requireKind(Kind::Cell, "cell index");
-  if (i >= items_.size()) throw Error("Index exceeds matrix dimensions.");
-  return items_[i];
+  if (i >= rest().items.size()) throw Error("Index exceeds matrix dimensions.");
+  return rest().items[i];
 }
 
 const Value& Value::cellAt(std::size_t r, std::size_t c) const {
@@ -326,24 +369,24 @@ Value& Value::cellAt(std::size_t r, std::size_t c) {
 std::span<const Value> Value::cells() const {
   if (isEmpty() && !isCell()) return {};
   requireKind(Kind::Cell, "cells");
-  return items_;
+  return rest().items;
 }
 
 std::span<Value> Value::cells() {
   if (isEmpty() && !isCell()) return {};
   requireKind(Kind::Cell, "cells");
-  return items_;
+  return rest().items;
 }
 
 void Value::appendCell(Value v) {
   if (isEmpty()) *this = cell(0, 0);
   requireKind(Kind::Cell, "appendCell");
   if (rows() > 1 && cols() == 1) {
-    items_.push_back(std::move(v));
-    dims_ = {items_.size(), 1};
+    rest().items.push_back(std::move(v));
+    dims_ = {rest().items.size(), 1};
   } else if (rows() <= 1) {
-    items_.push_back(std::move(v));
-    dims_ = {1, items_.size()};
+    rest().items.push_back(std::move(v));
+    dims_ = {1, rest().items.size()};
   } else {
     throw Error("appendCell: the cell array is not a vector");
   }
@@ -363,12 +406,12 @@ std::vector<std::string> Value::cellTexts() const {
 const std::vector<std::string>& Value::fieldNames() const {
   static const std::vector<std::string> none;
   if (!isStruct()) return none;
-  return fields_;
+  return rest().fields;
 }
 
 std::size_t Value::fieldIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i] == name) return i;
+  for (std::size_t i = 0; i < rest().fields.size(); ++i)
+    if (rest().fields[i] == name) return i;
   return kNpos;
 }
 
@@ -380,7 +423,7 @@ const Value* Value::findField(std::string_view name, std::size_t i) const {
   if (!isStruct()) return nullptr;
   const std::size_t f = fieldIndex(name);
   if (f == kNpos || i >= numel()) return nullptr;
-  return &items_[i * fields_.size() + f];
+  return &rest().items[i * rest().fields.size() + f];
 }
 
 const Value& Value::field(std::string_view name, std::size_t i) const {
@@ -395,15 +438,15 @@ const Value& Value::field(std::string_view name, std::size_t i) const {
 
 std::size_t Value::addField(std::string_view name) {
   // Insert the new field's slot at the end of every element.
-  const std::size_t nf = fields_.size(), n = numel();
+  const std::size_t nf = rest().fields.size(), n = numel();
   std::vector<Value> grown;
   grown.reserve(n * (nf + 1));
   for (std::size_t e = 0; e < n; ++e) {
-    for (std::size_t k = 0; k < nf; ++k) grown.push_back(std::move(items_[e * nf + k]));
+    for (std::size_t k = 0; k < nf; ++k) grown.push_back(std::move(rest().items[e * nf + k]));
     grown.emplace_back();
   }
-  items_ = std::move(grown);
-  fields_.emplace_back(name);
+  rest().items = std::move(grown);
+  rest().fields.emplace_back(name);
   return nf;
 }
 
@@ -413,7 +456,7 @@ Value& Value::fieldRef(std::string_view name, std::size_t i) {
   if (i >= numel()) throw Error("Index exceeds matrix dimensions.");
   std::size_t f = fieldIndex(name);
   if (f == kNpos) f = addField(name);
-  return items_[i * fields_.size() + f];
+  return rest().items[i * rest().fields.size() + f];
 }
 
 void Value::setField(std::string_view name, Value v, std::size_t i) {
@@ -424,22 +467,22 @@ void Value::removeField(std::string_view name) {
   requireKind(Kind::Struct, "rmfield");
   const std::size_t f = fieldIndex(name);
   if (f == kNpos) return;
-  const std::size_t nf = fields_.size(), n = numel();
+  const std::size_t nf = rest().fields.size(), n = numel();
   std::vector<Value> kept;
   kept.reserve(n * (nf - 1));
   for (std::size_t e = 0; e < n; ++e)
     for (std::size_t k = 0; k < nf; ++k)
-      if (k != f) kept.push_back(std::move(items_[e * nf + k]));
-  items_ = std::move(kept);
-  fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(f));
+      if (k != f) kept.push_back(std::move(rest().items[e * nf + k]));
+  rest().items = std::move(kept);
+  rest().fields.erase(rest().fields.begin() + static_cast<std::ptrdiff_t>(f));
 }
 
 Value Value::element(std::size_t i) const {
   requireKind(Kind::Struct, "struct element");
   if (i >= numel()) throw Error("Index exceeds matrix dimensions.");
-  Value one = structArray(1, 1, fields_);
-  const std::size_t nf = fields_.size();
-  for (std::size_t k = 0; k < nf; ++k) one.items_[k] = items_[i * nf + k];
+  Value one = structArray(1, 1, rest().fields);
+  const std::size_t nf = rest().fields.size();
+  for (std::size_t k = 0; k < nf; ++k) one.rest().items[k] = rest().items[i * nf + k];
   return one;
 }
 
@@ -451,11 +494,11 @@ void Value::appendElement(const Value& oneStruct) {
     *this = structArray(0, 0, {});
   }
   if (rows() > 1) throw Error("struct append: the struct array is not a row");
-  for (const std::string& name : oneStruct.fields_)
+  for (const std::string& name : oneStruct.rest().fields)
     if (fieldIndex(name) == kNpos) addField(name);
-  for (const std::string& name : fields_) {
+  for (const std::string& name : rest().fields) {
     const Value* v = oneStruct.findField(name);
-    items_.push_back(v ? *v : emptyValue());
+    rest().items.push_back(v ? *v : emptyValue());
   }
   dims_ = {1, numel() + 1};
 }
@@ -468,13 +511,16 @@ bool operator==(const Value& a, const Value& b) {
   if (a.dims_ != b.dims_) return false;
   switch (a.kind_) {
     case Kind::Double:
-    case Kind::Logical: return a.numbers_ == b.numbers_;
-    case Kind::Char: return a.chars_ == b.chars_;
-    case Kind::Cell: return a.items_ == b.items_;
+    case Kind::Logical:
+      return a.numbers_ == b.numbers_;
+    case Kind::Char:
+      return a.rest().chars == b.rest().chars;
+    case Kind::Cell:
+      return a.rest().items == b.rest().items;
     case Kind::Struct: {
-      if (a.fields_.size() != b.fields_.size()) return false;
+      if (a.rest().fields.size() != b.rest().fields.size()) return false;
       for (std::size_t e = 0; e < a.numel(); ++e)
-        for (const std::string& f : a.fields_) {
+        for (const std::string& f : a.rest().fields) {
           const Value* bv = b.findField(f, e);
           if (!bv || !(*a.findField(f, e) == *bv)) return false;
         }
@@ -494,12 +540,13 @@ bool Value::identical(const Value& other) const {
             std::bit_cast<std::uint64_t>(other.numbers_[i]))
           return false;
       return true;
-    case Kind::Char: return chars_ == other.chars_;
+    case Kind::Char:
+      return rest().chars == other.rest().chars;
     case Kind::Cell:
     case Kind::Struct:
-      if (fields_ != other.fields_) return false;
-      for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i].identical(other.items_[i])) return false;
+      if (rest().fields != other.rest().fields) return false;
+      for (std::size_t i = 0; i < rest().items.size(); ++i)
+        if (!rest().items[i].identical(other.rest().items[i])) return false;
       return true;
   }
   return false;
@@ -535,8 +582,10 @@ std::u16string utf8ToUtf16(std::string_view s) {
       // Overlong forms, surrogates and values past U+10FFFF are not characters.
       static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
       const bool valid = v >= kSmallest[len] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF);
-      if (!ok) len = 1;
-      else if (valid) cp = v;
+      if (!ok)
+        len = 1;
+      else if (valid)
+        cp = v;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ class Value {
   Value(std::string_view utf8);
   Value(const char* utf8);
   Value(const std::string& utf8);
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
 
   // Numbers.
   static Value scalar(double x) { return Value(x); }
@@ -119,7 +125,7 @@ class Value {
   void setField(std::string_view name, Value v, std::size_t i = 0);
   Value& fieldRef(std::string_view name, std::size_t i = 0);  // adds the field when new
   void removeField(std::string_view name);
-  Value element(std::size_t i) const;  // element i of a struct array as a 1x1 struct
+  Value element(std::size_t i) const;          // element i of a struct array as a 1x1 struct
   void appendElement(const Value& oneStruct);  // grows a struct row by one element
 
   // isequal: same kind class, shape and contents (NaN differs from NaN; numeric kinds compare by
@@ -129,12 +135,21 @@ class Value {
   bool identical(const Value& other) const;
 
  private:
+  // What texts, cells and structs hold, apart: most values are numbers, and drawings keep
+  // millions of them.
+  struct Rest {
+    std::u16string chars;             // Char
+    std::vector<Value> items;         // Cell: numel items; Struct: numel * fields, element-major
+    std::vector<std::string> fields;  // Struct
+  };
+
   Kind kind_ = Kind::Double;
   Dims dims_{0, 0};
-  std::vector<double> numbers_;      // Double, Logical
-  std::u16string chars_;             // Char
-  std::vector<Value> items_;         // Cell: numel items; Struct: numel * fields, element-major
-  std::vector<std::string> fields_;  // Struct
+  std::vector<double> numbers_;  // Double, Logical
+  std::unique_ptr<Rest> rest_;
+
+  Rest& rest();              // made when first needed
+  const Rest& rest() const;  // an empty one when there is none
 
   std::size_t fieldIndex(std::string_view name) const;  // npos when missing
   std::size_t addField(std::string_view name);          // empty in every element

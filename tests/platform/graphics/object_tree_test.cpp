@@ -143,6 +143,47 @@ TEST_F(ObjectTree, ObserversHearOfCreationChangesAndDeletion) {
                                       "delete a", "delete b", "delete f"}));
 }
 
+// Objects made under a batch are told once at the end of the outermost batch, per run of one
+// parent; one deleted meanwhile is never told, and changes made meanwhile are not told either.
+TEST_F(ObjectTree, ObserversHearOfABatchOnceAtItsEnd) {
+  struct Recorder : ModelObserver {
+    std::vector<std::string> events;
+    void objectCreated(Handle h) override { events.push_back("new " + tagOf(h)); }
+    void objectsCreated(Handle parent, const Handles& made) override {
+      std::string line = "batch " + tagOf(parent) + ":";
+      for (Handle h : made) line += " " + tagOf(h);
+      events.push_back(line);
+    }
+    void propertyChanged(Handle h, PropId id) override {
+      events.push_back("set " + tagOf(h) + "." + propName(id));
+    }
+    void objectDeleting(Handle h) override { events.push_back("delete " + tagOf(h)); }
+  } recorder;
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}, {"Tag", "f"}});
+  const Handle ax = create(Type::Axes, f, {{"Tag", "ax"}});
+  const Handle other = create(Type::Axes, f, {{"Tag", "other"}});
+  addObserver(&recorder);
+  {
+    CreationBatch batch;
+    create(Type::Line, ax, {{"Tag", "p1"}});
+    const Handle p2 = create(Type::Line, ax, {{"Tag", "p2"}});
+    {
+      CreationBatch inner;
+      create(Type::Line, ax, {{"Tag", "p3"}});
+    }
+    EXPECT_TRUE(recorder.events.empty());
+    set(p2, "Color", "r");
+    deleteObject(create(Type::Text, ax, {{"Tag", "gone"}}));
+    create(Type::Line, other, {{"Tag", "q1"}});
+    create(Type::Line, ax, {{"Tag", "p4"}});
+    EXPECT_TRUE(recorder.events.empty());
+  }
+  create(Type::Line, ax, {{"Tag", "after"}});
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"batch ax: p1 p2 p3", "batch other: q1",
+                                                       "batch ax: p4", "new after"}));
+}
+
 TEST_F(ObjectTree, ObserversHearOfScreenChangesOnTheRoot) {
   struct Recorder : ModelObserver {
     std::vector<std::string> events;

@@ -1,6 +1,7 @@
 #include "platform/qt/figure_canvas.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "qt_fixture.h"
@@ -134,6 +135,60 @@ TEST_F(CanvasTest, AChangeOfTheDrawingRepaintsTheCanvas) {
   hg::set(line, "Color", Value::row({0, 1, 0}));
   settle();
   EXPECT_EQ(canvas.grab().toImage().pixel(200, 200), qRgb(0, 255, 0));
+}
+
+// A zoom window as a test handler makes it from real mouse events: the frame from the press to
+// the release becomes the new limits.
+TEST_F(CanvasTest, ADragWithRealMouseEventsSetsTheLimitsOfAZoomFrame) {
+  FigureCanvas& canvas = canvasOf(fig);
+  std::vector<double> from;
+  int motions = 0;
+  hg::setCallback(fig, "WindowButtonDownFcn", hg::Callback::bound([&](const hg::CallContext&) {
+                    const Value p = hg::get(ax, "CurrentPoint");
+                    from = {p.number(0), p.number(2)};
+                  }));
+  hg::setCallback(fig, "WindowButtonMotionFcn",
+                  hg::Callback::bound([&](const hg::CallContext&) { ++motions; }));
+  hg::setCallback(
+      fig, "WindowButtonUpFcn", hg::Callback::bound([&](const hg::CallContext&) {
+        const Value p = hg::get(ax, "CurrentPoint");
+        hg::set(
+            ax,
+            {{"XLim", Value::row({std::min(from[0], p.number(0)), std::max(from[0], p.number(0))})},
+             {"YLim",
+              Value::row({std::min(from[1], p.number(2)), std::max(from[1], p.number(2))})}});
+      }));
+  mouse(&canvas, QEvent::MouseButtonPress, QPointF(310, 40));
+  for (QPointF at : {QPointF(250, 90), QPointF(180, 160), QPointF(120, 230)})
+    mouse(&canvas, QEvent::MouseMove, at);
+  mouse(&canvas, QEvent::MouseButtonRelease, QPointF(120, 230));
+  EXPECT_GE(motions, 1);
+  const Value xl = hg::get(ax, "XLim"), yl = hg::get(ax, "YLim");
+  EXPECT_DOUBLE_EQ(xl.number(0), 120);
+  EXPECT_DOUBLE_EQ(xl.number(1), 310);
+  EXPECT_DOUBLE_EQ(yl.number(0), 70);
+  EXPECT_DOUBLE_EQ(yl.number(1), 260);
+}
+
+// A value typed into an edit box is in the model when the next press in the drawing is handled,
+// though the box never lost the keyboard focus; a right press on the box reaches the press
+// handler once, with the box as the object pressed, and opens no menu of the box.
+TEST_F(CanvasTest, TypedValueBoxesAnswerTheNextPressAndRightPresses) {
+  const Handle box = hg::create(hg::Type::Uicontrol, fig,
+                                {{"Style", "edit"}, {"Position", Value::row({20, 20, 80, 24})}});
+  settle();
+  auto* edit = qobject_cast<QLineEdit*>(windows().controlWidget(box));
+  ASSERT_NE(edit, nullptr);
+  std::vector<std::string> seen;
+  hg::setCallback(fig, "WindowButtonDownFcn", hg::Callback::bound([&](const hg::CallContext&) {
+                    seen.push_back(hg::get(box, "String").str() + " " +
+                                   (hg::get(fig, "CurrentObject").number(0) == box ? "box" : "-") +
+                                   " " + hg::get(fig, "SelectionType").str());
+                  }));
+  edit->setText("12.75");
+  click(&canvasOf(fig), QPointF(200, 100));
+  click(edit, QPointF(10, 10), Qt::RightButton);
+  EXPECT_EQ(seen, (std::vector<std::string>{"12.75 - normal", "12.75 box alt"}));
 }
 
 }  // namespace

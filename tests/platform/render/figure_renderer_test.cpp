@@ -272,40 +272,6 @@ TEST_F(RenderTest, FarOutsideGeometryIsStillDrawnWhereItCrossesTheView) {
   EXPECT_GT(count(img, QRect(50, 50, 300, 200), kRed), 50);
 }
 
-// A renderer kept between frames repaints only what changed and still gives the picture a fresh
-// renderer gives.
-class CachedRenderTest : public RenderTest {
- protected:
-  CachedRenderTest() {
-    renderer.setRepaintRequest([this](const QRect& r) { requested.push_back(r); });
-  }
-  ~CachedRenderTest() override { renderer.setRepaintRequest({}); }
-
-  QRect requestedBox() const {
-    QRect box;
-    for (const QRect& r : requested) box |= r;
-    return box;
-  }
-  void expectSameAsFresh() {
-    const QImage cached = renderer.render();
-    const QImage fresh = renderFigure(fig);
-    ASSERT_EQ(cached.size(), fresh.size());
-    int differing = 0;
-    QRect where;
-    for (int y = 0; y < cached.height(); ++y)
-      for (int x = 0; x < cached.width(); ++x)
-        if (cached.pixel(x, y) != fresh.pixel(x, y)) {
-          ++differing;
-          where |= QRect(x, y, 1, 1);
-        }
-    EXPECT_EQ(differing, 0) << where.x() << "," << where.y() << " " << where.width() << "x"
-                            << where.height();
-  }
-
-  FigureRenderer renderer{fig};
-  std::vector<QRect> requested;
-};
-
 TEST_F(CachedRenderTest, AChangedObjectAsksForItsOwnRectangleOnly) {
   const hg::Handle line =
       create(Type::Line, ax, {{"XData", row({2, 6})}, {"YData", row({2, 2})}, {"Color", "r"}});

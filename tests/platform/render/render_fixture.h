@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
@@ -69,5 +70,39 @@ class RenderTest : public ::testing::Test {
 
 inline constexpr QRgb kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF,
                       kBlack = 0x000000, kMagenta = 0xFF00FF;
+
+// A renderer kept between frames repaints only what changed and still gives the picture a fresh
+// renderer gives.
+class CachedRenderTest : public RenderTest {
+ protected:
+  CachedRenderTest() {
+    renderer.setRepaintRequest([this](const QRect& r) { requested.push_back(r); });
+  }
+  ~CachedRenderTest() override { renderer.setRepaintRequest({}); }
+
+  QRect requestedBox() const {
+    QRect box;
+    for (const QRect& r : requested) box |= r;
+    return box;
+  }
+  void expectSameAsFresh() {
+    const QImage cached = renderer.render();
+    const QImage fresh = renderFigure(fig);
+    ASSERT_EQ(cached.size(), fresh.size());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < cached.height(); ++y)
+      for (int x = 0; x < cached.width(); ++x)
+        if (cached.pixel(x, y) != fresh.pixel(x, y)) {
+          ++differing;
+          where |= QRect(x, y, 1, 1);
+        }
+    EXPECT_EQ(differing, 0) << where.x() << "," << where.y() << " " << where.width() << "x"
+                            << where.height();
+  }
+
+  FigureRenderer renderer{fig};
+  std::vector<QRect> requested;
+};
 
 }  // namespace calvian::render

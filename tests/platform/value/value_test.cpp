@@ -102,6 +102,36 @@ TEST(Value, InvalidUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");  // a lone surrogate
 }
 
+// Copies of texts, cells and structs are whole values of their own; a moved-from value takes a
+// new value.
+TEST(Value, CopiesAreIndependentAndMovedFromValuesAreReusable) {
+  Value nested = Value::structure();
+  nested.setField("nombre", Value("Cañada"));
+  nested.setField("lista", Value::cellRow({Value("a"), Value(2.5)}));
+  const Value cases[] = {Value(4.5), Value("Cota 812,35 ºN"), Value::cellOfTexts({"x", "yy"}),
+                         nested, Value()};
+  for (const Value& original : cases) {
+    Value copy = original;
+    EXPECT_TRUE(copy.identical(original));
+    Value assigned(7.0);
+    assigned = original;
+    assigned = assigned;
+    EXPECT_TRUE(assigned.identical(original));
+    copy = Value::cellRow({Value("otro")});
+    EXPECT_FALSE(copy.identical(original));
+    Value moved = std::move(assigned);
+    EXPECT_TRUE(moved.identical(original));
+    assigned = Value("nuevo");
+    EXPECT_EQ(assigned.str(), "nuevo");
+  }
+  Value changed = nested;
+  changed.setField("nombre", Value("Loma"));
+  changed.fieldRef("lista").cells()[0] = Value("b");
+  EXPECT_EQ(nested.field("nombre").str(), "Cañada");
+  EXPECT_EQ(nested.field("lista").cells()[0].str(), "a");
+  EXPECT_EQ(changed.field("lista").cells()[0].str(), "b");
+}
+
 TEST(Value, IsequalComparesValuesWhileIdenticalComparesBits) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {

@@ -1,0 +1,253 @@
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/units.h"
+#include "platform/render/figure_renderer.h"
+
+// How the renderer follows the model: what each change of an object, of the children of an
+// axes or of the figure makes it repaint.
+namespace calvian::render {
+
+namespace prop = hg::prop;
+
+namespace {
+
+// Properties whose change shows nowhere in the drawing.
+bool invisibleChange(hg::PropId id) {
+  static const std::vector<bool> ignored = [] {
+    std::vector<hg::PropId> ids = {prop::Tag,
+                                   prop::UserData,
+                                   prop::HandleVisibility,
+                                   prop::HitTest,
+                                   prop::UIContextMenu,
+                                   prop::ButtonDownFcn,
+                                   prop::CreateFcn,
+                                   prop::DeleteFcn,
+                                   prop::Callback,
+                                   prop::KeyPressFcn,
+                                   prop::KeyReleaseFcn,
+                                   prop::CloseRequestFcn,
+                                   prop::ResizeFcn,
+                                   prop::WindowButtonDownFcn,
+                                   prop::WindowButtonMotionFcn,
+                                   prop::WindowButtonUpFcn,
+                                   prop::CurrentAxes,
+                                   prop::CurrentObject,
+                                   prop::CurrentPoint,
+                                   prop::CurrentCharacter,
+                                   prop::CurrentKey,
+                                   prop::SelectionType,
+                                   prop::Name,
+                                   prop::Pointer,
+                                   prop::CurrentFigure,
+                                   prop::ShowHiddenHandles};
+    for (const char* name : {"BusyAction", "Interruptible", "DisplayName", "NextPlot", "EraseMode",
+                             "Editing", "Interpreter", "NumberTitle", "MenuBar", "ToolBar",
+                             "FileName", "IntegerHandle", "Resize", "DockControls"})
+      ids.push_back(hg::propIdOf(name));
+    std::vector<bool> flags(*std::max_element(ids.begin(), ids.end()) + 1u, false);
+    for (hg::PropId id : ids) flags[id] = true;
+    return flags;
+  }();
+  return id < ignored.size() && ignored[id];
+}
+
+bool isDrawn(hg::Type t) {
+  switch (t) {
+    case hg::Type::Line:
+    case hg::Type::Patch:
+    case hg::Type::Surface:
+    case hg::Type::Text:
+    case hg::Type::Rectangle:
+    case hg::Type::Image:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool usesColorData(hg::Type t) {
+  return t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image;
+}
+
+// Whether the limits that place objects in the view follow the data: in a flat view the z
+// limits place nothing.
+bool hasAutomaticLimits(hg::Handle axes, bool flat) {
+  for (hg::PropId id : {prop::XLimMode, prop::YLimMode, prop::ZLimMode}) {
+    if (flat && id == prop::ZLimMode) break;
+    if (hg::wordOf(axes, id) == "auto") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
+  QRectF old;
+  auto it = items_.find(h);
+  if (it != items_.end() && it->second) {
+    old = it->second->lastBounds;
+    it->second.reset();
+  }
+  const hg::Handle ax = hg::axesOf(h);
+  auto state = axes_.find(ax);
+  const bool known = state != axes_.end() && state->second.frame;
+  if (!known || isLabel(ax, h)) {
+    if (state != axes_.end() && (deleting || created)) state->second.content.reset();
+    if (deleting && it != items_.end()) items_.erase(it);
+    invalidateAll();
+    return;
+  }
+  AxesState& st = state->second;
+  // The paint order follows the change; the slots of the others stay where they are.
+  bool inBand = false;
+  if (created) {
+    inBand = childCreated(ax, st, h);
+  } else if (deleting) {
+    inBand = childDeleted(st, h);
+    items_.erase(h);
+  } else {
+    inBand = band_.axes == ax && band_.members.count(h);
+    // A lifted object leaves the kept image where it was painted.
+    if (!inBand && liftIntoBand(ax, st, h)) {
+      inBand = true;
+      invalidateUnder(old);
+    }
+  }
+  if (allInvalid_) return;  // everything is painted again anyway
+  const hg::Type type = hg::typeOf(h);
+  if (usesColorData(type)) {
+    // Automatic colour limits follow the colour data of every object.
+    st.colorLimits.reset();
+    if (hg::wordOf(ax, prop::CLimMode) == "auto") {
+      invalidateAll();
+      return;
+    }
+  }
+  const AxesFrame& frame = *st.frame;
+  // With automatic limits a change can move everything.
+  if (hasAutomaticLimits(ax, frame.isFlat()) &&
+      (deleting || AxesFrame(ax, frame.deviceHeight()).key() != frame.key())) {
+    invalidateAll();
+    return;
+  }
+  QRectF now;
+  if (!deleting && hg::isVisible(h)) {
+    std::unique_ptr<DrawnItem>& slot = items_[h];
+    slot = makeDrawnItem(h);
+    if (slot) {
+      now = slot->bounds(frame);
+      slot->lastBounds = now;
+    }
+  }
+  // The old and the new box, each on its own: a band that moves repaints no more than both.
+  invalidate(old, inBand);
+  invalidate(now, inBand);
+}
+
+void FigureRenderer::objectCreated(hg::Handle h) {
+  safely([&] {
+    const hg::Type t = hg::typeOf(h);
+    if (t == hg::Type::Axes) {
+      if (shows(h)) invalidateAll();
+    } else if (isDrawn(t) && shows(h)) {
+      objectTouched(h, false, true);
+    }
+  });
+}
+
+void FigureRenderer::propertyChanged(hg::Handle h, hg::PropId id) {
+  safely([&] {
+    if (invisibleChange(id)) return;
+    if (h == hg::kRoot) {
+      if (id == prop::ScreenPixelsPerInch) invalidateAll();
+      return;
+    }
+    const hg::Type t = hg::typeOf(h);
+    if (t == hg::Type::Figure) {
+      if (h != figure_) return;
+      if (id == prop::Position || id == prop::Units) {
+        const hg::PixelRect r = hg::pixelPosition(figure_);
+        if (QSize(static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h))) == size_)
+          return;
+        forgetSizeDependentItems();
+      }
+      if (id == prop::Color || id == prop::Colormap || id == prop::Position || id == prop::Units)
+        invalidateAll();
+      return;
+    }
+    if (!shows(h)) return;
+    if (t == hg::Type::Axes) {
+      if (id == prop::Position || id == prop::Units || id == prop::OuterPosition)
+        forgetSizeDependentItems();
+      if (id == prop::CLim || id == prop::CLimMode) axes_[h].colorLimits.reset();
+      invalidateAll();
+    } else if (isDrawn(t)) {
+      if (id == prop::Parent) {
+        dropAllItems();
+        invalidateAll();
+        return;
+      }
+      objectTouched(h, false, false);
+    }
+  });
+}
+
+void FigureRenderer::objectsCreated(hg::Handle parent, const hg::Handles& created) {
+  safely([&] {
+    if (!hg::ishandle(parent) || hg::typeOf(parent) != hg::Type::Axes || !shows(parent)) {
+      ModelObserver::objectsCreated(parent, created);
+      return;
+    }
+    // Many objects at once: the paint order is made again and everything painted once.
+    if (auto state = axes_.find(parent); state != axes_.end()) {
+      state->second.content.reset();
+      state->second.colorLimits.reset();
+    }
+    if (band_.axes == parent) dropBand();
+    invalidateAll();
+  });
+}
+
+void FigureRenderer::childrenReordered(hg::Handle parent) {
+  safely([&] {
+    if (parent == figure_) {
+      invalidateAll();
+      return;
+    }
+    if (hg::typeOf(parent) != hg::Type::Axes || !shows(parent)) return;
+    auto state = axes_.find(parent);
+    if (state != axes_.end() && state->second.content && state->second.frame) {
+      reordered(parent, state->second);
+      return;
+    }
+    if (state != axes_.end()) state->second.content.reset();
+    invalidateAll();
+  });
+}
+
+void FigureRenderer::objectDeleting(hg::Handle h) {
+  safely([&] {
+    if (h == figure_) {
+      axes_.clear();
+      items_.clear();
+      return;
+    }
+    if (!shows(h)) return;
+    const hg::Type t = hg::typeOf(h);
+    if (t == hg::Type::Axes) {
+      axes_.erase(h);
+      if (band_.axes == h) dropBand();
+      dropAllItems();
+      invalidateAll();
+    } else if (isDrawn(t)) {
+      objectTouched(h, true, false);
+    }
+  });
+}
+
+}  // namespace calvian::render
