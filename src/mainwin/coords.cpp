@@ -39,13 +39,7 @@ ToolbarStrip stripOf(const hg::Handles& buttons) {
 // Keeps the text and box of the pair in front of every other object of the drawing axes.
 void keepLetreritoInFront(hg::Handle ax) {
   const hg::Handles& pair = mainWindowState().letrerito;
-  const hg::Handles kids = hg::children(ax);
-  if (kids.empty() || kids.front() == pair[0]) return;
-  hg::Handles order{pair[0], pair[1]};
-  for (hg::Handle h : kids)
-    if (h != pair[0] && h != pair[1]) order.push_back(h);
-  if (order.size() != kids.size()) return;  // the pair is hidden from the children list
-  hg::set(ax, hg::prop::Children, hg::handlesValue(order));
+  hg::bringToFront(ax, {pair[0], pair[1]});
 }
 
 }  // namespace

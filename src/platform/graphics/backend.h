@@ -9,7 +9,8 @@ namespace calvian::hg {
 // (windows, widgets, menus) and a renderer can repaint. Notifications arrive after the change,
 // except objectDeleting, which arrives while the object can still be read. A created object is
 // the newest child of its parent (a created tree is told parent first); childrenReordered comes
-// only when existing children change places (Children set, Parent set, menu Position). The
+// only when existing children change places (Children set, Parent set, menu Position,
+// bringToFront). The
 // state that events write (CurrentPoint, SelectionType, CurrentObject, ...) is not told.
 class ModelObserver {
  public:

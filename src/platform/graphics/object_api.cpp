@@ -150,6 +150,26 @@ Handles allChildren(Handle h) {
   return Handles(o.children.rbegin(), o.children.rend());
 }
 
+void bringToFront(Handle h, const Handles& front) {
+  Object& o = world().require(h);
+  auto& c = o.children;  // oldest first: the front is the end
+  std::size_t placed = 0;
+  bool moved = false;
+  for (auto f = front.begin(); f != front.end(); ++f) {
+    // The end of the list is where the front objects usually already are.
+    auto it = std::find(c.rbegin(), c.rend(), *f);
+    if (it == c.rend()) continue;
+    const auto at = std::next(it).base();
+    const auto target = c.end() - static_cast<std::ptrdiff_t>(placed) - 1;
+    if (at != target) {
+      std::rotate(at, at + 1, c.end() - static_cast<std::ptrdiff_t>(placed));
+      moved = true;
+    }
+    ++placed;
+  }
+  if (moved) detail::notifyReordered(o);
+}
+
 Value get(Handle h, std::string_view name) {
   const Object& o = world().require(h);
   if (o.type == Type::Root)

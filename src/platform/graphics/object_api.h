@@ -52,6 +52,10 @@ Handle axesOf(Handle h);
 Handles children(Handle h);
 // All children newest first, hidden ones included.
 Handles allChildren(Handle h);
+// Puts the given children of h in front of all the others, the first one frontmost, keeping the
+// order of the rest (what setting Children to that order does, without rebuilding the whole list:
+// cheap enough for every pointer motion). Handles that are not children of h are ignored.
+void bringToFront(Handle h, const Handles& front);
 
 // Reads a property. Throws for a dead handle or an unknown or ambiguous name.
 val::Value get(Handle h, std::string_view name);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/backend.h"
 
 namespace calvian::hg {
 namespace {
@@ -89,6 +90,34 @@ TEST_F(ObjectTree, ChildrenAreNewestFirstAndCanBeReordered) {
   EXPECT_EQ(children(ax2), (Handles{a, d}));
   EXPECT_EQ(children(ax), (Handles{copy, c, b}));
   EXPECT_THROW(set(a, "Parent", f), Error);
+}
+
+TEST_F(ObjectTree, BringToFrontMovesOnlyTheGivenChildrenAndTellsObserversOnlyOfAMove) {
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, f);
+  const Handle text = create(Type::Text, ax);
+  const Handle box = create(Type::Rectangle, ax);
+  const Handle a = create(Type::Line, ax);
+  const Handle b = create(Type::Line, ax);
+  struct Counter : ModelObserver {
+    int reorders = 0;
+    void childrenReordered(Handle) override { ++reorders; }
+  } counter;
+  addObserver(&counter);
+  const struct Leave {
+    ModelObserver* o;
+    ~Leave() { removeObserver(o); }
+  } leave{&counter};
+
+  bringToFront(ax, {text, box});
+  EXPECT_EQ(children(ax), (Handles{text, box, b, a}));
+  EXPECT_EQ(counter.reorders, 1);
+  bringToFront(ax, {text, box});  // already in front: nothing moves, nobody is told
+  EXPECT_EQ(counter.reorders, 1);
+  bringToFront(ax, {a, 12345.5});  // a handle that is no child is ignored
+  EXPECT_EQ(children(ax), (Handles{a, text, box, b}));
+  bringToFront(ax, {b, text});
+  EXPECT_EQ(children(ax), (Handles{b, text, a, box}));
 }
 
 TEST_F(ObjectTree, AxesOwnHiddenLabelTexts) {
