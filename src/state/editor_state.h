@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -59,6 +60,11 @@ struct EditorState {
   // Profiles placed in the plan and the current row (1-based, 0 for none).
   std::vector<ProfileRow> p_handle;
   int contador = 0;
+  // The edit box of the text being typed (0 for none).
+  hg::Handle handleUItexto = 0;
+  // Ends the armed drawing mode with its leftovers (rubber bands, boxes, picks); set by the
+  // shell, run by the actions that drop the mode.
+  std::function<void()> leaveArmedMode;
   // The terrain explorer's tooltip pair in the drawing axes: the text, then its box.
   hg::Handles xplorador;
 };
