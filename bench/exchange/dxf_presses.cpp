@@ -3,10 +3,12 @@
 // freehand line and the six shapes), written as DXF for check_dxf.sh:
 //   dxf_presses <folder>   writes <folder>/sample_presses.dxf
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/drawing_actions.h"
+#include "app/shell_actions.h"
 #include "app/view_actions.h"
 #include "editor/editor_handlers.h"
 #include "exchange/dxf_file.h"
@@ -82,8 +84,30 @@ int main(int argc, char** argv) {
   }
   calvian::hg::ScopedWorld world;
   calvian::hg::ScriptedUser user;
-  calvian::hg::setConsoleSink([](std::string_view) {});
+  if (!std::getenv("DXF_PRESSES_TRACE")) calvian::hg::setConsoleSink([](std::string_view) {});
   bench::setUpMainWindow();
+  // The drawing styles the tools give their objects, as the preferences hold them.
+  calvian::val::Value& prefs = calvian::programState().valoresPorDefecto;
+  const std::pair<const char*, calvian::val::Value> styles[] = {
+      {"LineColor", calvian::val::Value::row({0, 0, 0})},
+      {"colorRealzado", calvian::val::Value::row({1, 0, 0})},
+      {"LineStyle", calvian::val::Value("-")},
+      {"LineMarker", calvian::val::Value("none")},
+      {"LineMarkerSize", calvian::val::Value(6.0)},
+      {"LineMarkerEdgeColor", calvian::val::Value("auto")},
+      {"LineMarkerFaceColor", calvian::val::Value("none")},
+      {"MarkerColor", calvian::val::Value::row({0, 0, 1})},
+      {"Marker", calvian::val::Value("+")},
+      {"MarkerSize", calvian::val::Value(6.0)},
+      {"MarkerEdgeColor", calvian::val::Value("auto")},
+      {"MarkerFaceColor", calvian::val::Value("none")},
+      {"FontColor", calvian::val::Value::row({0, 0, 0})},
+      {"FontName", calvian::val::Value("DejaVu Sans")},
+      {"FontUnits", calvian::val::Value("points")},
+      {"FontWeight", calvian::val::Value("normal")},
+      {"FontAngle", calvian::val::Value("normal")}};
+  for (const auto& [name, value] : styles) prefs.setField(name, value);
+  calvian::registerShellActions();
   calvian::editor::registerEditorHandlers();
   calvian::registerViewActions();
   calvian::registerDrawingActions();
