@@ -111,9 +111,17 @@ std::span<const ArmingRow> textArmingRows() {
 
 void leaveArmedMode() {
   ProgramState& s = programState();
-  if (isViewMode(s.OpEnDibujo) && !editorState().venimosDe.empty()) {
-    runEnd(editorState().venimosDe);
-    editorState().venimosDe.clear();
+  EditorState& e = editorState();
+  if (isViewMode(s.OpEnDibujo) && e.suspendido) {
+    // The view mode's frame goes; the interrupted mode ends with the picks it had.
+    editor::deletePreview(e.objPersistente);
+    const std::string interrupted = e.venimosDe;
+    e.venimosDe = e.suspendido->venimosDe;
+    e.origenSegmento = e.suspendido->origenSegmento;
+    e.objPersistente = e.suspendido->objPersistente;
+    e.suspendido.reset();
+    if (!isViewMode(interrupted)) runEnd(interrupted);
+    return;
   }
   runEnd(s.OpEnDibujo);
 }

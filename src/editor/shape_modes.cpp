@@ -8,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "properties/menuredondeadas_export.h"
 #include "state/tool_windows_state.h"
 
 // The six shapes: the first press fixes the anchor, the motion handler draws the rubber shape as
@@ -23,12 +24,9 @@ void showRect2polyError(std::string_view text, std::string_view title) {
   if (alive(box)) hg::uiwait(box);
 }
 
-void deleteRoundingWindow() {
-  hg::Handle& w = toolWindows().redond_fig;
-  if (alive(w)) {
-    hg::Handles h{w};
-    deletePreview(h);
-  }
+// The rounding window goes with the mode; its place is kept for the next time it opens.
+void closeRoundingWindow() {
+  if (alive(toolWindows().redond_fig)) properties::menuredondeadas().closeKeepingPlace();
 }
 
 void commitShape() {
@@ -69,7 +67,7 @@ void endShape() {
   EditorState& e = editorState();
   deletePreview(e.objPersistente);
   e.origenSegmento.clear();
-  deleteRoundingWindow();
+  closeRoundingWindow();
 }
 
 }  // namespace

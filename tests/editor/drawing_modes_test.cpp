@@ -6,11 +6,14 @@
 
 #include "app/drawing_actions.h"
 #include "editor/editor_idioms.h"
+#include "editor/view_modes.h"
 #include "editor_program_fixture.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/typed_access.h"
+#include "properties/menuredondeadas_export.h"
 #include "state/undo_state.h"
 
 namespace calvian {
@@ -312,6 +315,88 @@ TEST_F(DrawingModesTest, ArmingAnotherToolRemovesTheLeftoversOfTheLastOne) {
   EXPECT_EQ(programState().OpEnDibujo, "");
   EXPECT_LT(drawing().size(), before);
   EXPECT_TRUE(editorState().patchPoligonal.empty());
+}
+
+TEST_F(DrawingModesTest, TheRoundingWindowEndsTheModeWithItsRubberShape) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cerrar");
+    k72("dibujarCuadradoc");
+    const hg::Handle w = programState().redond_fig;
+    ASSERT_TRUE(editor::alive(w));
+    left(5036.41, 7217.13);
+    moveTo(ax(), 5039.92, 7215.06);
+    const hg::Handle rubber = editorState().objPersistente.at(0);
+    hg::set(w, "Position", Value::row({0.25, 0.35, 0.4, 0.2}));
+    if (closeBox) {
+      hg::closeRequest(w);
+    } else {
+      hg::controlActivated(hg::guidata(w).field("pushbutton1").number(0));
+    }
+    EXPECT_FALSE(hg::ishandle(w));
+    EXPECT_FALSE(editor::alive(rubber));
+    EXPECT_TRUE(editorState().origenSegmento.empty());
+    EXPECT_EQ(programState().OpEnDibujo, "");
+    EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+    EXPECT_EQ(prefs().field("POSredondeadas").toVector(),
+              (std::vector<double>{0.25, 0.35, 0.4, 0.2}));
+  }
+}
+
+TEST_F(DrawingModesTest, AShapeKeepsItsPartnerThroughSaveAndReopen) {
+  k72("dibujarRectangulo");
+  left(5036.41, 7217.13);
+  moveTo(ax(), 5039.92, 7215.06);
+  left(5039.92, 7215.06);
+  right(5039.92, 7215.06);
+  const std::string path = (home / "shape.tmt").string();
+  dialogs.chooseFile(path);
+  k72("salvarComo");
+  k72("nuevo");
+  programState().OpEnDibujo = path;
+  k72("ReabrirTrabajo");
+  const hg::Handles polylines = lines();
+  ASSERT_EQ(polylines.size(), 1u);
+  const auto x = xs(polylines[0]);
+  EXPECT_NEAR(*std::min_element(x.begin(), x.end()), 5036.41, 1e-9);
+  const hg::Handles rects = hg::findall(ax(), hg::Query().type(hg::Type::Rectangle));
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(hg::userDataOf(rects[0]).number(0), polylines[0]);
+  EXPECT_EQ(hg::get(rects[0], "Visible").str(), "off");
+}
+
+TEST_F(DrawingModesTest, ATextsSizeFollowsTheZoomFromItsBaseSize) {
+  prefs().setField("FontSize", Value(8.0));
+  mainWindowState().escala = 2;
+  k72("menuDibujarTextos");
+  left(5035.2, 7214.8);
+  hg::set(editorState().handleUItexto, "String", Value("Mojón 14"));
+  left(5040.0, 7220.0);
+  const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text).tag("8"));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(hg::get(texts[0], "String").str(), "Mojón 14");
+  EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 16);
+  editor::zoomAtPoint(5040.0, 7220.0, 0.5);
+  EXPECT_DOUBLE_EQ(mainWindowState().escala, 4);
+  EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 32);
+}
+
+TEST_F(DrawingModesTest, AZoomSuspendsThePendingSegmentAndArmingAToolEndsIt) {
+  k72("dibujarSegmento");
+  left(5041.1, 7219.2);
+  moveTo(ax(), 5044.0, 7220.0);
+  const hg::Handle band = editorState().objPersistente.at(0);
+  k72("zoomon");
+  right(5040.0, 7218.0);
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
+  ASSERT_EQ(editorState().origenSegmento.size(), 2u);
+  EXPECT_NEAR(editorState().origenSegmento[0][0], 5041.1, 0.05);
+  EXPECT_EQ(editorState().objPersistente, hg::Handles{band});
+  // Zoomed again, then another tool: the suspended band and start go.
+  k72("zoomplus");
+  k72("dibujarElipse");
+  EXPECT_FALSE(editor::alive(band));
+  EXPECT_TRUE(editorState().origenSegmento.empty());
+  EXPECT_FALSE(editorState().suspendido.has_value());
 }
 
 }  // namespace
