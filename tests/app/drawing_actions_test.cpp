@@ -69,7 +69,10 @@ TEST_F(DrawingActionsTest, PromotionSwapsTheSlotAndThePalettePlace) {
   const hg::Handle closed = s.sax_botonera4.at(1);
   const Value hostPlace = hg::get(host, "Position"), closedPlace = hg::get(closed, "Position");
   ASSERT_EQ(hg::get(closed, "Callback").str(), "k72('dibujarPoligonoCerrado')");
+  console.clear();
   k72("dibujarPoligonoCerrado");
+  EXPECT_TRUE(
+      consoleHas("hay que intercambiar en dibujarPoligonoCerrado; q=k72('dibujarSegmento')"));
   EXPECT_EQ(s.sax_botonera2[0], closed);
   EXPECT_EQ(s.sax_botonera4[1], host);
   EXPECT_EQ(hg::get(closed, "Position").toVector(), hostPlace.toVector());
@@ -83,8 +86,13 @@ TEST_F(DrawingActionsTest, PromotionSwapsTheSlotAndThePalettePlace) {
     for (std::size_t i = 0; i < 36; ++i) black += corner.number(i + 36 * plane) == 0;
     EXPECT_GE(black, 21);
   }
-  // The tool already in slot 1: nothing moves.
+  // The tool already in slot 1: nothing moves, the picture stays.
+  k72("BotoneraFlotanteDibujarLineas");
+  console.clear();
   k72("dibujarPoligonoCerrado");
+  EXPECT_FALSE(consoleHas("hay que intercambiar"));
+  EXPECT_EQ(hg::get(s.sax_botonera3[0], "CData"), corner);
+  EXPECT_FALSE(shown(s.sax_botonera4));
   EXPECT_EQ(s.sax_botonera2[0], closed);
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
 }

@@ -399,5 +399,26 @@ TEST_F(DrawingModesTest, AZoomSuspendsThePendingSegmentAndArmingAToolEndsIt) {
   EXPECT_FALSE(editorState().suspendido.has_value());
 }
 
+TEST_F(DrawingModesTest, RightPressAndSaveLeaveNoRubberShapeBehind) {
+  k72("dibujarRectangulo");
+  left(5036.41, 7217.13);
+  moveTo(ax(), 5039.92, 7215.06);
+  const hg::Handle rubber = editorState().objPersistente.at(0);
+  right(5039.92, 7215.06);
+  EXPECT_FALSE(editor::alive(rubber));
+  for (hg::Handle h : drawing()) EXPECT_NE(hg::typeOf(h), hg::Type::Rectangle);
+
+  // Saving drops the armed mode with its rubber band.
+  k72("dibujarSegmento");
+  left(5041.1, 7219.2);
+  moveTo(ax(), 5044.0, 7220.0);
+  const hg::Handle band = editorState().objPersistente.at(0);
+  dialogs.chooseFile((home / "pending.tmt").string());
+  k72("salvarComo");
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_FALSE(editor::alive(band));
+  EXPECT_TRUE(editorState().origenSegmento.empty());
+}
+
 }  // namespace
 }  // namespace calvian
