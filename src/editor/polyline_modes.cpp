@@ -115,7 +115,8 @@ void pressClosedPolygon(const Press& p) {
     closePolygon(p);
     return;
   }
-  if (closedOutline(p.object)) {
+  // The polygon being drawn, closed by snapping, is no outline to adopt.
+  if (p.object != pending() && closedOutline(p.object)) {
     adopt(p.object);
     return;
   }
