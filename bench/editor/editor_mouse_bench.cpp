@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -25,10 +27,10 @@
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
-#include "state/program_state.h"
 #include "platform/graphics/world.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
+#include "state/program_state.h"
 #include "state/shell_state.h"
 
 namespace calvian {
@@ -234,6 +236,56 @@ void BM_PanRelease(benchmark::State& state) {
   }
 }
 
+// A press at data coordinates, timed from the press to the return of the handlers.
+double timedPress(const Plan& plan, double x, double y) {
+  const auto p = plan.pixel(x, y);
+  const auto start = std::chrono::steady_clock::now();
+  hg::mousePress(mainWindowState().fig, p[0], p[1]);
+  hg::mouseRelease(mainWindowState().fig, p[0], p[1]);
+  return millis(std::chrono::steady_clock::now() - start);
+}
+
+// Segments: the first press (hit test, start snapped over every vertex) and the second press
+// (snapping over every vertex, creation, undo push), with a rubber line drawn in between.
+void BM_SegmentPresses(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "dibujarSegmento";
+  std::vector<double> first, second;
+  for (auto _ : state) {
+    for (int i = 0; i < 20; ++i) {
+      const double x = E0 + 100 + i * 171.3, y = N0 + 80 + i * 97.1;
+      first.push_back(timedPress(plan, x, y));
+      plan.motion(x + 55.5, y + 31.25);
+      second.push_back(timedPress(plan, x + 55.5, y + 31.25));
+    }
+  }
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  state.counters["first_median_ms"] = first[first.size() / 2];
+  state.counters["second_median_ms"] = second[second.size() / 2];
+}
+
+// A closed polygon of 1 000 vertices placed press by press (each with a motion of the rubber
+// edge), then closed: the first and the last press beside the median.
+void BM_ClosedPolygonPresses(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "dibujarPoligonoCerrado";
+  std::vector<double> ms;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      const double a = i * 6.283185307179586 / 1000;
+      const double x = E0 + 2000 + 900 * std::cos(a) + 0.37 * (i % 7);
+      const double y = N0 + 1125 + 700 * std::sin(a) + 0.29 * (i % 5);
+      plan.motion(x, y);
+      ms.push_back(timedPress(plan, x, y));
+    }
+  }
+  state.counters["first_ms"] = ms.front();
+  state.counters["last_ms"] = ms.back();
+  state.counters["last100_mean_ms"] = std::accumulate(ms.end() - 100, ms.end(), 0.0) / 100;
+  state.counters["first100_mean_ms"] = std::accumulate(ms.begin(), ms.begin() + 100, 0.0) / 100;
+}
+
 BENCHMARK(BM_IdleMotion)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentRubberLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolygonRubberEdge)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -244,6 +296,8 @@ BENCHMARK(BM_PuntoMasCercanoAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomPressWithTextRescale)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ZoomExtent)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PanRelease)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SegmentPresses)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosedPolygonPresses)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace calvian

@@ -6,10 +6,11 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
-cmake --build "$build" --target dxf_sample >/dev/null
+cmake --build "$build" --target dxf_sample dxf_presses >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$build/bench/dxf_sample" "$out" >/dev/null
+"$build/bench/dxf_presses" "$out" >/dev/null
 
 status=0
 echo "== ezdxf audit"

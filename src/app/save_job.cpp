@@ -10,6 +10,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -38,6 +39,7 @@ void setMotion(const char* handler) {
 void finishSave() {
   ProgramState& s = programState();
   const bool exitWaiting = s.OpEnDibujo == "salir";
+  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
   s.OpEnDibujo.clear();
   if (exitWaiting) k72("salir");
 }
@@ -50,6 +52,7 @@ void salvar() {
   idleHandlers();
   if (s.nombreTrabajo == texto("SINTITULO")) {
     k72("salvarComo");
+    if (editorState().leaveArmedMode) editorState().leaveArmedMode();
     s.OpEnDibujo.clear();
     return;
   }

@@ -1,3 +1,4 @@
+#include "app/drawing_actions.h"
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
@@ -42,6 +43,8 @@ void installSubsystems() {
   editor::registerEditorHandlers();
   registerViewActions();
   registerViewToggles();
+  // The drawing tools, their palettes and the print actions.
+  registerDrawingActions();
 }
 
 }  // namespace calvian

@@ -40,10 +40,20 @@ void setPointer(std::string_view mode) {
           {{"Pointer", Value("custom")}, {"PointerShapeCData", viewPointer(mode)}});
 }
 
-// The mode interrupted is kept to return to; the mode's own state starts afresh.
+// The mode interrupted is kept to return to, with its picks and rubber band set aside; the view
+// mode starts afresh.
 void arm(const char* mode) {
   ProgramState& s = programState();
-  editorState().venimosDe = s.OpEnDibujo;
+  EditorState& e = editorState();
+  const auto isView = [](const std::string& m) {
+    return m == "zoomon" || m == "zoomplus" || m == "zoomminus" || m == "panning";
+  };
+  // A view mode's name left in venimosDe by an earlier zoom belongs to no drawing mode.
+  if (!isView(s.OpEnDibujo))
+    e.suspendido = SuspendedMode{isView(e.venimosDe) ? std::string() : e.venimosDe,
+                                 e.origenSegmento, e.objPersistente};
+  e.objPersistente.clear();
+  e.venimosDe = s.OpEnDibujo;
   s.OpEnDibujo = mode;
   if (const editor::Mode* m = editor::findMode(mode); m && m->arm) m->arm();
 }

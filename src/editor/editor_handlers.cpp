@@ -1,5 +1,6 @@
 #include "editor/editor_handlers.h"
 
+#include "editor/drawing_modes.h"
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
 #include "editor/view_modes.h"
@@ -8,6 +9,7 @@ namespace calvian::editor {
 
 void registerEditorHandlers() {
   registerViewModes();
+  registerDrawingModes();
   registerDrawingPreviews();
   registerMeasuringPreviews();
   registerSelectionReleases();

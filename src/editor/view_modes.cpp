@@ -23,9 +23,26 @@ using val::Value;
 
 constexpr double kZoomStep = 1.2;
 
+bool isViewMode(const std::string& mode) {
+  return mode == "zoomon" || mode == "zoomplus" || mode == "zoomminus" || mode == "panning";
+}
+
+// The interrupted mode is armed again with its picks and its rubber band; the view mode's own
+// frame goes.
+void resumeInterrupted() {
+  EditorState& e = editorState();
+  shellState().OpEnDibujo = e.venimosDe;
+  if (!e.suspendido || isViewMode(e.venimosDe)) return;
+  deletePreview(e.objPersistente);
+  e.venimosDe = e.suspendido->venimosDe;
+  e.origenSegmento = e.suspendido->origenSegmento;
+  e.objPersistente = e.suspendido->objPersistente;
+  e.suspendido.reset();
+}
+
 // Back to the mode the view mode interrupted.
 void leaveZoom() {
-  shellState().OpEnDibujo = editorState().venimosDe;
+  resumeInterrupted();
   hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"},
                                   {"WindowButtonUpFcn", ""},
                                   {"WindowButtonDownFcn", "k72down"}});
@@ -36,8 +53,9 @@ void leaveZoom() {
 
 void leavePanning() {
   EditorState& e = editorState();
-  shellState().OpEnDibujo = e.venimosDe;
-  e.venimosDe.clear();
+  const bool resumed = e.suspendido.has_value();
+  resumeInterrupted();
+  if (!resumed) e.venimosDe.clear();
   hg::set(mainWindowState().fig, "WindowButtonMotionFcn", Value("coords"));
   informacion(texto("LEYENDAtareaCulminada"));
   const Value& pointer = preferencia("pointer");

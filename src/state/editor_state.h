@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -40,6 +41,14 @@ struct ProfileRow {
   double trace = std::numeric_limits<double>::quiet_NaN();
 };
 
+// A drawing mode interrupted by a view mode: what it had picked, given back when the view mode
+// ends.
+struct SuspendedMode {
+  std::string venimosDe;
+  PointRows origenSegmento;
+  hg::Handles objPersistente;
+};
+
 struct EditorState {
   // Who started or interrupted the current mode, and the tool window that armed a region mode.
   std::string venimosDe;
@@ -59,6 +68,13 @@ struct EditorState {
   // Profiles placed in the plan and the current row (1-based, 0 for none).
   std::vector<ProfileRow> p_handle;
   int contador = 0;
+  // The drawing mode a zoom or pan interrupted (none while no view mode is armed over one).
+  std::optional<SuspendedMode> suspendido;
+  // The edit box of the text being typed (0 for none).
+  hg::Handle handleUItexto = 0;
+  // Ends the armed drawing mode with its leftovers (rubber bands, boxes, picks); set by the
+  // shell, run by the actions that drop the mode.
+  std::function<void()> leaveArmedMode;
   // The terrain explorer's tooltip pair in the drawing axes: the text, then its box.
   hg::Handles xplorador;
 };

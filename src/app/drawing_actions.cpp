@@ -1,0 +1,175 @@
+#include "app/drawing_actions.h"
+
+#include <string>
+
+#include "app/tool_palettes.h"
+#include "dialogs/message_dialogs.h"
+#include "editor/editor_idioms.h"
+#include "editor/editor_modes.h"
+#include "mainwin/informacion.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
+#include "properties/menuredondeadas_export.h"
+#include "properties/mode_hooks.h"
+#include "state/editor_state.h"
+#include "state/k72.h"
+#include "state/program_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+void importarDatosAfter() {
+  k72("importarDatos");
+}
+void poligonoPicandoAfter() {
+  k72("dibujarPoligonoPicando");
+}
+void redondeadoCuadrado() {
+  properties::armarFiguraRedondeada("dibujarCuadradoc");
+}
+void redondeadoRectangulo() {
+  properties::armarFiguraRedondeada("dibujarRectanguloc");
+}
+
+constexpr unsigned kPolygon = kOrigenPoligonal | kPatchPoligonal;
+
+// action, mode, cleared, hint, down, motion, up, pointer, promote, follow-up
+constexpr ArmingRow kDrawingRows[] = {
+    {"menuDibujarPuntos", "picarPuntos", kNone, "LEYENDADIBUJARPUNTOS", "k72down", nullptr, nullptr,
+     nullptr, Promote::No, nullptr},
+    {"importarPuntos", "", kNone, "LEYENDAIMPORTARPUNTOS", nullptr, nullptr, nullptr, nullptr,
+     Promote::No, importarDatosAfter},
+    {"propiedadesPuntos", "", kNone, "LEYENDAPROPIEDADESPUNTOS", nullptr, nullptr, nullptr, nullptr,
+     Promote::No, nullptr},
+    {"dibujarSegmento", "dibujarSegmento", kOrigenSegmento, "LEYENDADIBUJARSEGMENTO", "k72down",
+     nullptr, nullptr, nullptr, Promote::Yes, nullptr},
+    {"menuDibujarAMano", "dibujarAMano", kOrigenPoligonal, "LEYENDADIBUJARAMANO", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, nullptr},
+    {"menuDibujarPoligonales", nullptr, kNone, "LEYENDADIBUJARPOLIGONALES", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, poligonoPicandoAfter},
+    {"dibujarPoligonoPicando", "dibujarPoligonoPicando", kPolygon, "LEYENDADIBUJARPOLIGONOPICANDO",
+     nullptr, "coords", nullptr, nullptr, Promote::Yes, nullptr},
+    {"dibujarPoligonoCerrado", "dibujarPoligonoCerrado", kVenimosDe | kPolygon,
+     "LEYENDADIBUJARPOLIGONOCERRADO", nullptr, "coords", nullptr, nullptr, Promote::WithConsoleLine,
+     nullptr},
+    {"dibujarPoligonoAbierto", "dibujarPoligonoAbierto", kPolygon, "LEYENDADIBUJARPOLIGONOABIERTO",
+     nullptr, "coords", nullptr, nullptr, Promote::Yes, nullptr},
+    {"dibujarElipse", "dibujarElipse", kOrigenSegmento, "LEYENDADIBUJARELIPSE", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, nullptr},
+    {"dibujarCirculo", "dibujarCirculo", kOrigenSegmento, "LEYENDADIBUJARCIRCULO", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, nullptr},
+    {"menuDibujarRectas", nullptr, kNone, "LEYENDADIBUJARRECTAS", nullptr, nullptr, nullptr,
+     nullptr, Promote::No, nullptr},
+    {"dibujarCuadrado", "dibujarCuadrado", kOrigenSegmento, "LEYENDADIBUJARCUADRADO", nullptr,
+     nullptr, nullptr, nullptr, Promote::No, nullptr},
+    {"dibujarCuadradoc", "dibujarCuadradoc", kOrigenSegmento, "LEYENDADIBUJARRECTANGULOCURVO",
+     nullptr, nullptr, nullptr, nullptr, Promote::No, redondeadoCuadrado},
+    {"dibujarRectangulo", "dibujarRectangulo", kOrigenSegmento, "LEYENDADIBUJARRECTANGULO", nullptr,
+     nullptr, nullptr, nullptr, Promote::No, nullptr},
+    {"dibujarRectanguloc", "dibujarRectanguloc", kOrigenSegmento, "LEYENDADIBUJARRECTANGULOCURVO",
+     nullptr, nullptr, nullptr, nullptr, Promote::No, redondeadoRectangulo},
+};
+
+constexpr ArmingRow kTextRows[] = {
+    {"menuDibujarTextos", "dibujarTextos", kNone, "LEYENDADIBUJARTEXTOS", "k72down", "coords", "",
+     nullptr, Promote::No, nullptr},
+};
+
+void clearVariables(unsigned cleared) {
+  EditorState& e = editorState();
+  if (cleared & kOrigenSegmento) e.origenSegmento.clear();
+  if (cleared & kUltimoPunto) e.ultimoPunto.clear();
+  if (cleared & kOrigenPoligonal) e.origenPoligonal.clear();
+  if (cleared & kPatchPoligonal) e.patchPoligonal.clear();
+  if (cleared & kObjPersistente) e.objPersistente.clear();
+  if (cleared & kVenimosDe) e.venimosDe.clear();
+}
+
+bool isViewMode(const std::string& mode) {
+  return mode == "zoomon" || mode == "zoomplus" || mode == "zoomminus" || mode == "panning";
+}
+
+void runEnd(const std::string& name) {
+  if (const editor::Mode* m = editor::findMode(name); m && m->end) m->end();
+}
+
+// The print actions only say that printing is not available.
+void unavailable(const char* title) {
+  dialogs::warndlgMorvela({"Unimplemented yet!"}, title);
+}
+
+}  // namespace
+
+std::span<const ArmingRow> drawingArmingRows() {
+  return kDrawingRows;
+}
+std::span<const ArmingRow> textArmingRows() {
+  return kTextRows;
+}
+
+void leaveArmedMode() {
+  ProgramState& s = programState();
+  EditorState& e = editorState();
+  if (isViewMode(s.OpEnDibujo) && e.suspendido) {
+    // The view mode's frame goes; the interrupted mode ends with the picks it had.
+    editor::deletePreview(e.objPersistente);
+    const std::string interrupted = e.venimosDe;
+    e.venimosDe = e.suspendido->venimosDe;
+    e.origenSegmento = e.suspendido->origenSegmento;
+    e.objPersistente = e.suspendido->objPersistente;
+    e.suspendido.reset();
+    if (!isViewMode(interrupted)) runEnd(interrupted);
+    return;
+  }
+  runEnd(s.OpEnDibujo);
+}
+
+void armRow(const ArmingRow& row) {
+  ProgramState& s = programState();
+  if (row.mode) leaveArmedMode();
+  const std::string callback = std::string("k72('") + row.action + "')";
+  if (row.promote != Promote::No)
+    promoteLineTool(callback, row.promote != Promote::WithoutPicture,
+                    row.promote == Promote::WithConsoleLine);
+  if (row.hint) informacion(texto(row.hint));
+  if (row.mode) s.OpEnDibujo = row.mode;
+  clearVariables(row.cleared);
+  hg::PropList handlers;
+  if (row.down) handlers.emplace_back("WindowButtonDownFcn", Value(row.down));
+  if (row.motion) handlers.emplace_back("WindowButtonMotionFcn", Value(row.motion));
+  if (row.up) handlers.emplace_back("WindowButtonUpFcn", Value(row.up));
+  if (row.pointer) handlers.emplace_back("Pointer", Value(row.pointer));
+  if (!handlers.empty()) hg::set(s.fig, handlers);
+  if (row.mode)
+    if (const editor::Mode* m = editor::findMode(row.mode); m && m->arm) m->arm();
+  if (row.followUp) row.followUp();
+}
+
+void registerDrawingActions() {
+  for (auto rows : {drawingArmingRows(), textArmingRows()})
+    for (const ArmingRow& row : rows) registerAction(row.action, [&row] { armRow(row); });
+  registerAction("propiedadesLayer", [] {
+    const hg::Handle box = dialogs::warndlgMorvela({"Unimplemented yet!"}, "Morvela", "modal");
+    if (editor::alive(box)) hg::uiwait(box);
+  });
+  registerAction("preview", [] { unavailable("Morvela"); });
+  registerAction("Imprimir", [] {
+    informacion("Esto deberia estar comentado...");
+    unavailable("Morvela");
+  });
+  registerAction("confImpresora", [] { unavailable("Morvela"); });
+  registerAction("verescala", [] { unavailable("Calvian"); });
+  registerToolPalettes();
+  // The option windows end a drawing mode through the editor, which removes its leftovers.
+  properties::setEndDrawingMode([] {
+    leaveArmedMode();
+    programState().OpEnDibujo.clear();
+    properties::setMainWindowHandlers({"k72down", "coords", ""}, properties::defaultPointer());
+    informacion(texto("LEYENDAtareaCulminada"));
+  });
+  editorState().leaveArmedMode = leaveArmedMode;
+}
+
+}  // namespace calvian

@@ -1,0 +1,225 @@
+#include <functional>
+
+#include "editor/drawing_mode_support.h"
+#include "editor/drawing_modes.h"
+#include "editor/editor_idioms.h"
+#include "editor/editor_modes.h"
+#include "editor/flashes.h"
+#include "editor/snapping.h"
+#include "platform/graphics/copy_object.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+
+// Lines built vertex by vertex: the closed polygon, the polygon through picked vertices, the open
+// polyline and the freehand line. The rubber edge and the freehand growth are the motion
+// handler's; here the presses place, finish and hand over.
+namespace calvian::editor {
+namespace {
+
+using val::Value;
+
+std::function<void()>& selectRegionRoutine() {
+  static std::function<void()> routine;
+  return routine;
+}
+
+hg::Handle pending() {
+  const EditorState& e = editorState();
+  return !e.patchPoligonal.empty() && alive(e.patchPoligonal[0]) ? e.patchPoligonal[0] : 0;
+}
+
+// Back to nothing pending: the rubber edge goes, the line being built stays as it is.
+void forgetPending() {
+  EditorState& e = editorState();
+  deletePreview(e.objPersistente);
+  e.patchPoligonal.clear();
+  e.origenPoligonal.clear();
+  e.ultimoPunto.clear();
+  setMotion("coords");
+}
+
+// A line being built that was never finished is not part of the drawing.
+void endUnfinished() {
+  if (pending()) deletePreview(editorState().patchPoligonal);
+  forgetPending();
+}
+
+void placeVertex(const PointRows& v, bool withZ, const char* colorField) {
+  EditorState& e = editorState();
+  if (e.origenPoligonal.empty()) {
+    e.origenPoligonal = v;
+    e.patchPoligonal = {startLine(v, withZ, colorField)};
+  } else if (const hg::Handle line = pending()) {
+    appendVertex(line, v.at(0));
+  }
+  e.ultimoPunto = v;
+  setMotion("k72motion");
+}
+
+bool closedOutline(hg::Handle h) {
+  if (!alive(h)) return false;
+  const hg::Type t = hg::typeOf(h);
+  if (t != hg::Type::Line && t != hg::Type::Patch) return false;
+  const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+  return x.size() > 1 && y.size() == x.size() && x.front() == x.back() && y.front() == y.back();
+}
+
+// An existing closed outline under the pointer stands for the polygon. The tool behind the mode
+// works on a hidden copy, so the user's outline stays in the drawing as it was.
+void adopt(hg::Handle outline) {
+  const bool line = hg::typeOf(outline) == hg::Type::Line;
+  flashLook(outline,
+            {{line ? "Color" : "EdgeColor", Value::row({1, 0, 0})}, {"LineWidth", Value(3.0)}},
+            0.5);
+  setMotion("coords");
+  EditorState& e = editorState();
+  if (e.venimosDe.empty()) {
+    e.patchPoligonal.clear();
+    return;
+  }
+  const hg::Handle copy = hg::copyobj(outline, mainWindowState().ax);
+  hg::set(copy, "Visible", Value("off"));
+  e.patchPoligonal = {copy};
+  selectRegion();
+  e.patchPoligonal.clear();
+}
+
+void closePolygon(const Press& p) {
+  EditorState& e = editorState();
+  const hg::Handle line = pending();
+  if (!line) {
+    forgetPending();
+    endMode();
+    return;
+  }
+  const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+  if (!(x.front() == x.back() && y.front() == y.back())) {
+    appendVertex(line, p.point.at(0));
+    appendVertex(line, e.origenPoligonal.at(0));
+    hg::set(line, "UserData", preferencia("layer"));
+  }
+  deletePreview(e.objPersistente);
+  pushNewObject(line, "PolyCerrado");
+  selectRegion();
+  e.patchPoligonal.clear();
+  e.origenPoligonal.clear();
+  e.ultimoPunto.clear();
+  setMotion("coords");
+}
+
+void pressClosedPolygon(const Press& p) {
+  if (p.isRight()) {
+    closePolygon(p);
+    return;
+  }
+  // The polygon being drawn, closed by snapping, is no outline to adopt.
+  if (p.object != pending() && closedOutline(p.object)) {
+    adopt(p.object);
+    return;
+  }
+  placeVertex(snappedPoint(p.point, false), true, "LineColor");
+}
+
+void pressPickedPolygon(const Press& p) {
+  EditorState& e = editorState();
+  if (p.isRight()) {
+    const hg::Handle line = pending();
+    if (line) hg::set(line, "Color", preferencia("LineColor"));
+    if (line && hg::xdataOf(line).size() >= 2) {
+      deletePreview(e.objPersistente);
+      pushNewObject(line, "PolyCerrado");
+    } else if (line) {
+      drawingChanged();
+    }
+    forgetPending();
+    return;
+  }
+  const SnapResult s = puntoMasCercano(p.point);
+  if (s.pt.empty()) return;
+  if (!e.origenPoligonal.empty()) {
+    deletePreview(e.objPersistente);
+    if (const hg::Handle line = pending()) {
+      appendVertex(line, s.pt[0]);
+      hg::set(line, "UserData", preferencia("layer"));
+    }
+    e.ultimoPunto = s.pt;
+    setMotion("k72motion");
+    return;
+  }
+  placeVertex(s.pt, false, "colorRealzado");
+}
+
+void pressOpenPolyline(const Press& p) {
+  EditorState& e = editorState();
+  if (p.isRight()) {
+    const hg::Handle line = pending();
+    if (!line) {
+      forgetPending();
+      endMode();
+      return;
+    }
+    giveLineStyle(line);
+    pushNewObject(line, "PolyAbierto");
+    deletePreview(e.objPersistente);
+    forgetPending();
+    return;
+  }
+  placeVertex(snappedPoint(p.point, false), true, "LineColor");
+}
+
+void pressFreehand(const Press& p) {
+  EditorState& e = editorState();
+  if (p.isRight()) {
+    const bool drawing = pending() != 0;
+    forgetPending();
+    if (drawing) {
+      drawingChanged();
+    } else {
+      endMode();
+    }
+    return;
+  }
+  const PointRows raw = p.point;
+  if (e.origenPoligonal.empty()) {
+    e.origenPoligonal = raw;
+    e.patchPoligonal = {startLine(raw, false, "LineColor")};
+  }
+  e.ultimoPunto = raw;
+  setMotion("k72motion");
+}
+
+// The freehand line drawn so far is kept when the mode ends, as a right press keeps it.
+void endFreehand() {
+  if (pending()) drawingChanged();
+  forgetPending();
+}
+
+void armPolyline() {
+  EditorState& e = editorState();
+  e.origenPoligonal.clear();
+  e.patchPoligonal.clear();
+  e.ultimoPunto.clear();
+}
+
+}  // namespace
+
+void setSelectRegion(std::function<void()> routine) {
+  selectRegionRoutine() = std::move(routine);
+}
+
+void selectRegion() {
+  if (editorState().venimosDe.empty() || !selectRegionRoutine()) return;
+  selectRegionRoutine()();
+}
+
+void registerPolylineModes() {
+  registerMode({{"dibujarPoligonoCerrado"}, pressClosedPolygon, armPolyline, endUnfinished});
+  registerMode({{"dibujarPoligonoPicando"}, pressPickedPolygon, armPolyline, endUnfinished});
+  registerMode({{"dibujarPoligonoAbierto"}, pressOpenPolyline, armPolyline, endUnfinished});
+  registerMode({{"dibujarAMano"}, pressFreehand, armPolyline, endFreehand});
+}
+
+}  // namespace calvian::editor
