@@ -119,12 +119,7 @@ struct Tooltips {
                 {"String", std::to_string(static_cast<int>(x))}});
     hg::set(b, {{"Position", Value::row({x + 5, y - 10})},
                 {"String", std::to_string(static_cast<int>(y))}});
-    hg::Handles children = hg::children(ax);
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&](Handle h) { return h == a || h == b; }),
-                   children.end());
-    children.insert(children.begin(), {a, b});
-    hg::set(ax, "Children", hg::handlesValue(children));
+    hg::bringToFront(ax, {a, b});
   }
 };
 
