@@ -199,7 +199,12 @@ void postContextMenu(hg::Handle hfig, hg::Handle haxes) {
                    {"Callback", warp ? "mycameratoolbar('setaspectratio', 'vis3d')"
                                      : "mycameratoolbar('setaspectratio', 'normal')"}});
   }
-  hg::set(menu, {{"Position", hg::get(hfig, "CurrentPoint")}, {"Visible", "on"}});
+  // The menu is placed in window pixels, whatever units the window is in.
+  const Value units = hg::get(hfig, "Units");
+  hg::set(hfig, "Units", "pixels");
+  const Value at = hg::get(hfig, "CurrentPoint");
+  hg::set(hfig, "Units", units);
+  hg::set(menu, {{"Position", at}, {"Visible", "on"}});
 }
 
 void removeContextMenu(hg::Handle hfig) {

@@ -120,9 +120,13 @@ TEST_F(CameraModes, AxisTogglesFollowTheModeInToolbarAndContextMenu) {
 }
 
 TEST_F(CameraModes, TheContextMenuHasTheItemsTheSeparatorAndTheAspectSwitch) {
+  hg::set(demfig(), "Units", "normalized");  // as the start-up leaves the window
   contextItem("CameraMotionMode");
   const hg::Handle menu = contextMenus().front();
   EXPECT_EQ(hg::get(menu, "Visible").str(), "on");
+  const Value at = hg::get(menu, "Position");
+  EXPECT_NEAR(at.number(0), centre()[0], 1e-9);
+  EXPECT_NEAR(at.number(1), centre()[1], 1e-9);
   EXPECT_EQ(hg::allChildren(menu).size(), 5u);  // motion, axes, reset, projection, aspect
   const hg::Handle proj = hg::findall(menu, hg::Query().tag("CameraProj")).front();
   EXPECT_EQ(hg::get(proj, "Separator").str(), "on");

@@ -47,7 +47,7 @@ class ViewerCanvas : public QtBackendTest {
                  {"Units", "pixels"},
                  {"Position", Value::row({30, 30, 360, 280})}});
     hg::view(ax, 3);
-    hg::set(fig, "Visible", "on");
+    hg::set(fig, {{"Units", "normalized"}, {"Visible", "on"}});  // as the start-up leaves it
     settle();
   }
   ~ViewerCanvas() override {

@@ -31,7 +31,8 @@ class ViewerTest : public StartedProgramTest {
   // The window shown and the terrain drawn, as the terrain-model dialog does.
   void SetUp() override {
     hg::set(demfig(), {{"Units", "pixels"}, {"Position", val::Value::row({50, 60, 640, 480})}});
-    hg::set(demfig(), "Visible", "on");
+    hg::set(demfig(),
+            {{"Units", "normalized"}, {"Visible", "on"}});  // units as the start-up left them
     drawTerrain();
   }
   ~ViewerTest() override { viewerState() = ViewerState{}; }
