@@ -34,13 +34,16 @@ Offset pointerPixels(hg::Handle hfig) {
 // axes are gone or when the window is hidden (nobody could see or stop it there).
 void continuedStep() {
   CurrentHandles h;
+  const auto stopAll = [] {
+    for (auto& [window, record] : viewerState().udata) stopContinuedMotion(record);
+  };
   try {
     h = currenthandles();
   } catch (const std::exception&) {
-    return;
+    return stopAll();  // the window is gone
   }
   CameraUdata* u = getUdata();
-  if (!u) return;
+  if (!u) return stopAll();  // the toolbar was deleted: the record no longer counts
   if (!u->moving || h.haxes == hg::kRoot || !hg::ishandle(h.haxes) ||
       hg::get(h.hfig, "Visible").str() == "off") {
     stopContinuedMotion(*u);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainwin/cerrarfigs.h"
+#include "platform/graphics/delete_objects.h"
 #include "viewer_fixture.h"
 
 namespace calvian {
@@ -100,6 +100,15 @@ TEST_F(CameraRelease, AReleaseReturnsAtOnceAndEachTickIsOneStep) {
   EXPECT_NEAR(std::abs(turned), 10, 1e-6);
   viewer3d::mycameratoolbar("close");
   EXPECT_FALSE(timerRunning());
+
+  // A spin whose toolbar is deleted under it ends at the next tick.
+  viewer3d::mycameratoolbar("setmode", Value("orbit"));
+  fastDrag();
+  const int timer = udata().timer;
+  ASSERT_TRUE(user.timerActive(timer));
+  hg::deleteObject(udata().mainToolbarHandle);
+  user.tick();
+  EXPECT_FALSE(user.timerActive(timer));
 }
 
 }  // namespace
