@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwin/traducir_textos.h"
+#include "platform/graphics/function_registry.h"
 #include "platform/graphics/hg_file.h"
+#include "platform/value/error.h"
 #include "platform/value/mat_file.h"
 #include "viewer3d/mymenubar.h"
 #include "viewer_fixture.h"
@@ -130,6 +132,24 @@ TEST_F(ViewerWindow, OtherActionsAndResizingChangeNothing) {
   hg::figureResized(demfig(), {100, 100, 800, 600});
   EXPECT_EQ(hg::findall(hg::kRoot).size(), objects);
   EXPECT_TRUE(console.empty()) << console.front();
+}
+
+TEST_F(ViewerWindow, TheCameraFunctionsRunByName) {
+  const auto run = [](const char* name, std::vector<Value> args) {
+    const hg::ProgramFunction* f = hg::findFunction(name);
+    ASSERT_NE(f, nullptr) << name;
+    (*f)(args, hg::CallContext{});
+  };
+  const double va = hg::camva(demax());
+  run("zoomgca", {Value(demax()), Value::row({100, 0})});
+  EXPECT_NEAR(va / hg::camva(demax()), 1.9, 1e-9);
+  run("resetScenelight", {Value(demax())});
+  ASSERT_EQ(udata().scenelights.size(), 1u);
+  EXPECT_EQ(udata().scenelights[0].az, 30);
+  run("updateScenelightOnOff", {Value(demax()), Value(1.0)});
+  EXPECT_TRUE(udata().scenelights[0].on);
+  EXPECT_THROW(run("orbitPangca", {Value(demax()), Value(3.0)}), Error);
+  EXPECT_THROW(run("updateToolbar", {}), Error);
 }
 
 TEST_F(ViewerWindow, TheLanguageSwitchRelabelsMenusAndTools) {
