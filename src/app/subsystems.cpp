@@ -10,6 +10,7 @@
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
 #include "remote/remote_status.h"
+#include "viewer3d/viewer_functions.h"
 
 namespace calvian {
 
@@ -32,6 +33,15 @@ void installSubsystems() {
        &ProgramState::acot_fig,
        [](const hg::PropList& pairs) { return properties::menuacotaciones().open(pairs); },
        {{"tag", "menuacotaciones"}}});
+  // The 3-D view: its program functions and its window among the hidden tool windows.
+  viewer3d::registerViewerFunctions();
+  registerToolWindow({4,
+                      "POSfiguraMDT",
+                      "MDTfiguraMDT",
+                      &ProgramState::figuraMDT,
+                      viewer3d::createViewerWindow,
+                      {{"PaperPositionMode", "auto"}, {"NumberTitle", "off"}},
+                      viewer3d::viewerWindowFinished});
   // Every tool window's controls back to their state without data for a new or reopened job,
   // and enabled for the data points a reopened job brings.
   registerNewJobStep(inicializoBotones);

@@ -46,6 +46,7 @@ void createToolWindows() {
                      {"position", remembered},
                      {"CloseRequestFcn", "cerrarfigs"},
                      {"KeyPressFcn", "k72('teclazo')"}});
+    if (tool.finished) tool.finished(window);
   }
 }
 

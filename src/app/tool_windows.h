@@ -23,6 +23,8 @@ struct ToolWindow {
   // Makes the window (hidden) with the given pairs and returns it.
   std::function<hg::Handle(const hg::PropList&)> create;
   hg::PropList extraPairs;  // pairs of its own after "name" ("tag" "menuacotaciones")
+  // Runs once the window has its place and handlers, when the window needs them.
+  std::function<void(hg::Handle)> finished{};
 };
 
 void registerToolWindow(ToolWindow tool);
@@ -32,7 +34,7 @@ const std::vector<ToolWindow>& registeredToolWindows();
 // Makes every registered window hidden: pairs "Visible" "off", "name", its own pairs, "units"
 // "normalized", "resize" "on", "position" [-3 -3 w h] (w, h of its remembered position); then its
 // whole remembered position, the close request "cerrarfigs" (which hides it) and the key press
-// "k72('teclazo')".
+// "k72('teclazo')"; then its `finished` step.
 void createToolWindows();
 
 }  // namespace calvian

@@ -68,7 +68,7 @@ hg::Handles makemenu(hg::Handle figure, const std::vector<MenuRow>& rows) {
     const std::string rest = row.label.substr(depth);
     if (depth > previousLevel + 1 || depth >= parents.size())
       throw Error("menu row '" + row.label + "' is nested deeper than the row before it");
-    if (depth > 0 && isSeparator(rest)) {
+    if (isSeparator(rest)) {
       handles.push_back(std::numeric_limits<double>::quiet_NaN());
       separatorPending = true;
       continue;
@@ -89,6 +89,11 @@ hg::Handles makemenu(hg::Handle figure, const std::vector<MenuRow>& rows) {
 
 std::string menulabel(const std::string& text) {
   return parseLabel(text).label;
+}
+
+MenuText splitMenuText(const std::string& text) {
+  ParsedLabel p = parseLabel(text);
+  return {std::move(p.label), std::move(p.accelerator)};
 }
 
 std::string menuLabelLiteral(const std::string& text) {

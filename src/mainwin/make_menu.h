@@ -20,13 +20,22 @@ struct MenuRow {
 // rows). Throws Error for anything else.
 std::vector<MenuRow> menuRows(const val::Value& menu);
 
-// Builds the rows in the window: a label without ">" is a menu of the menu bar, each ">" one
-// level deeper (an item of the menu, of a submenu ...). A label of ">" and dashes only is a
-// separator row: it makes no object and puts a line above the next item of its level. A trailing
+// Builds the rows in the window (or under a context menu): a label without ">" is a menu of the
+// menu bar (an item of the context menu), each ">" one level deeper (an item of the menu, of a
+// submenu ...). A label of dashes only, after any ">", is a separator row: it makes no object and
+// puts a line above the next item of its level. A trailing
 // "^" and a character give the item that accelerator; "^^" is a "^" and "&&" an "&" (a single
 // "&" marks the mnemonic). Returns one handle per row in row order, NaN for a separator row.
 // Throws Error for a label that goes more than one level deeper than the row before.
 hg::Handles makemenu(hg::Handle figure, const std::vector<MenuRow>& rows);
+
+// A menu text split as the builder splits it: the label and the accelerator character (empty
+// when it has none).
+struct MenuText {
+  std::string label;
+  std::string accelerator;
+};
+MenuText splitMenuText(const std::string& text);
 
 // The label part of a menu text, as the builder splits it: without its trailing "^" and
 // accelerator character, "^^" read as "^" ("&" marks stay).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mainwin/crear_menues.h"
+#include "mainwin/make_menu.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/scripted_user.h"
@@ -70,6 +71,46 @@ class MenusTest : public test::ProgramTest {
  private:
   test::ScopedEnv shareVar_;
 };
+
+TEST_F(MenusTest, BuildsUnderAContextMenuWithNestingAcceleratorsAndSeparatorRow) {
+  const hg::Handle w = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+  const hg::Handle cm = hg::create(hg::Type::Uicontextmenu, w, {{"Tag", "cm"}});
+  const hg::Handles items = makemenu(cm, {{"&Camera", "", "motion"},
+                                          {">&Orbit^o", "mycameratoolbar setmodegui orbit", "o"},
+                                          {">Pan && tilt", "", "p"},
+                                          {"-------", "", ""},
+                                          {"&Projection", "", "proj"},
+                                          {">&Perspective", "", "persp"}});
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_TRUE(std::isnan(items[3]));
+  EXPECT_EQ(hg::parentOf(items[0]), cm);
+  EXPECT_EQ(hg::parentOf(items[1]), items[0]);
+  EXPECT_EQ(hg::parentOf(items[4]), cm);
+  EXPECT_EQ(hg::parentOf(items[5]), items[4]);
+  EXPECT_EQ(hg::get(items[1], "Label").str(), "&Orbit");
+  EXPECT_EQ(hg::get(items[1], "Accelerator").str(), "o");
+  EXPECT_EQ(hg::get(items[1], "Callback").str(), "mycameratoolbar setmodegui orbit");
+  EXPECT_EQ(hg::get(items[2], "Label").str(), "Pan && tilt");
+  EXPECT_EQ(hg::get(items[4], "Separator").str(), "on");
+  EXPECT_EQ(hg::get(items[0], "Separator").str(), "off");
+  EXPECT_EQ(hg::allChildren(cm).size(), 2u);
+
+  const struct {
+    const char* text;
+    const char* label;
+    const char* accelerator;
+  } splits[] = {{"&Open...^o", "&Open...", "o"},
+                {"Camera &axes", "Camera &axes", ""},
+                {"a^^b", "a^b", ""},
+                {"x^", "x^", ""},
+                {"^^^s", "^", "s"}};
+  for (const auto& s : splits) {
+    const MenuText t = splitMenuText(s.text);
+    EXPECT_EQ(t.label, s.label) << s.text;
+    EXPECT_EQ(t.accelerator, s.accelerator) << s.text;
+    EXPECT_EQ(menulabel(s.text), s.label) << s.text;
+  }
+}
 
 TEST_F(MenusTest, RecentFileRowsNumberDistinctPathsAndSkipEmptySlots) {
   const auto rows = recentFileRows({"/jobs/a.tmt", "1", "/jobs/b&c.tmt", "/jobs/a.tmt", "1", ""});

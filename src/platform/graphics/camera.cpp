@@ -41,6 +41,12 @@ bool dataCoordinates(std::string_view function, std::string_view coordsys) {
   return startsWith(coordsys, 'd');
 }
 
+bool nearlyAlong(const Point3& v, const Point3& a) {
+  constexpr double kSinTwentiethDegree = 8.726645152351738e-4;  // sin(0.05 degree)
+  const double nv = norm(v), na = norm(a);
+  return !(nv > 0) || !(na > 0) || norm(cross(v, a)) <= kSinTwentiethDegree * nv * na;
+}
+
 // The vertical part of a turn of `v` towards the unit axis `a` by dphi degrees, stopped just
 // short of the axis (on either side).
 double limitedTilt(const Point3& v, const Point3& a, double dphi) {
@@ -64,8 +70,10 @@ void turn(Point3& moving, Point3& up, const BoxCamera& cam, double dtheta, doubl
     const double tilt = limitedTilt(moving, a, dphi);
     const Point3 side = cross(moving, a);
     if (tilt != 0 && norm(side) > 0) moving = rotate(moving, unit(side), tilt);
-    // The up vector stands on the axis, on the side it was, unless the camera looks along it.
-    if (!parallel(moving, a)) up = dot(up, a) < 0 ? a * -1.0 : a;
+    // The up vector stands on the axis, on the side it was, unless the camera looks along it
+    // (within a few hundredths of a degree, inside the pole margin: an up vector that close to
+    // the line of sight turns the picture wildly at the slightest move).
+    if (!nearlyAlong(moving, a)) up = dot(up, a) < 0 ? a * -1.0 : a;
     return;
   }
   // About the camera's own up and right directions; the up vector turns along.

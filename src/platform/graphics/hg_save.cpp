@@ -5,6 +5,7 @@
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/hg_file_format.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/object_api.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
 
@@ -42,10 +43,12 @@ class Collector {
   std::deque<Value> owned_;
 };
 
+// Objects whose Serializable is "off" are left out with their children.
 void preorder(const Object& o, std::vector<const Object*>& out) {
   out.push_back(&o);
   for (Handle h : o.children)
-    if (const Object* c = world().find(h)) preorder(*c, out);
+    if (const Object* c = world().find(h); c && get(h, "Serializable").str() != "off")
+      preorder(*c, out);
 }
 
 bool isLabelSlot(PropId id) {

@@ -140,6 +140,14 @@ void convertForUnits(Object& o, const std::string& newUnits) {
     return;
   }
   if (o.type != Type::Figure && o.type != Type::Axes && o.type != Type::Uicontrol) return;
+  if (o.type == Type::Figure) {
+    // The pointer position is in the figure's units too: it stays at the same pixel.
+    const PixelRect box = pixelPosition(o.handle);
+    const Value& cp = storedOrDefault(o, prop::CurrentPoint);
+    const Rect4 at = rectFromPixels(
+        rectToPixels({cp.number(0), cp.number(1), 0, 0}, from, box.w, box.h), to, box.w, box.h);
+    store(o, defOf(o, prop::CurrentPoint), Value::row({at[0], at[1]}));
+  }
   const auto ref = referenceSize(o.handle);
   const Value& p = storedOrDefault(o, prop::Position);
   const Rect4 px =

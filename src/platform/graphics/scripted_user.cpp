@@ -216,4 +216,8 @@ void ScriptedUser::waitUntil(const std::function<bool()>& finished, std::string_
   }
 }
 
+void ScriptedUser::tick(int times) {
+  for (int k = 0; k < times; ++k) runTimerTicks();
+}
+
 }  // namespace calvian::hg

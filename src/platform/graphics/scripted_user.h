@@ -69,6 +69,8 @@ class ScriptedUser : public EventLoop {
   const std::vector<std::string>& done() const { return done_; }
   int pauses() const { return pauses_; }
 
+  // Runs one tick of every running timer, `times` rounds (a test steps a timed motion so).
+  void tick(int times = 1);
   void processEvents() override {}
   void waitUntil(const std::function<bool()>& finished, std::string_view what) override;
   void pause(double) override;

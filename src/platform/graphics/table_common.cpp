@@ -21,6 +21,8 @@ constexpr PropSpec kCommon[] = {
     {"Parent", K::Handle, "", "", 0, kTransient},
     {"Selected", K::OnOff, "off"},
     {"SelectionHighlight", K::OnOff, "on"},
+    // "off" keeps the object (and its children) out of a saved window.
+    {"Serializable", K::OnOff, "on"},
     {"Tag", K::Text, ""},
     {"Type", K::Text, "", "", 0, kReadOnly | kTransient},
     {"UIContextMenu", K::Handle, ""},

@@ -4,7 +4,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <exception>
+
+#include "platform/graphics/console.h"
 
 namespace calvian::qt {
 
@@ -39,6 +43,38 @@ void QtEventLoop::pause(double seconds) {
 
 void QtEventLoop::drawnow() {
   QCoreApplication::processEvents();
+}
+
+int QtEventLoop::startTimer(double intervalSeconds, std::function<void()> tick) {
+  const int id = nextId_++;
+  auto* timer = new QTimer;
+  timer->setInterval(std::max(1, static_cast<int>(std::lround(intervalSeconds * 1000))));
+  QObject::connect(timer, &QTimer::timeout, timer, [tick = std::move(tick)] {
+    try {
+      tick();
+    } catch (const std::exception& e) {
+      hg::consoleLine(e.what());
+    }
+  });
+  qtimers_[id] = timer;
+  timer->start();
+  return id;
+}
+
+void QtEventLoop::stopTimer(int id) {
+  const auto it = qtimers_.find(id);
+  if (it == qtimers_.end()) return;
+  it->second->stop();
+  it->second->deleteLater();  // the stop may come from the timer's own tick
+  qtimers_.erase(it);
+}
+
+bool QtEventLoop::timerActive(int id) const {
+  return qtimers_.count(id) > 0;
+}
+
+QtEventLoop::~QtEventLoop() {
+  for (auto& [id, timer] : qtimers_) delete timer;
 }
 
 }  // namespace calvian::qt

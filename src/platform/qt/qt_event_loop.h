@@ -1,6 +1,11 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "platform/graphics/event_loop.h"
+
+class QTimer;
 
 namespace calvian::qt {
 
@@ -14,6 +19,15 @@ class QtEventLoop : public hg::EventLoop {
   // A time that is not a positive finite number only runs the pending events.
   void pause(double seconds) override;
   void drawnow() override;
+  // Repeating timers run by QTimer; an exception out of a tick is printed on the console.
+  int startTimer(double intervalSeconds, std::function<void()> tick) override;
+  void stopTimer(int id) override;
+  bool timerActive(int id) const override;
+  ~QtEventLoop() override;
+
+ private:
+  std::map<int, QTimer*> qtimers_;
+  int nextId_ = 1;
 };
 
 }  // namespace calvian::qt

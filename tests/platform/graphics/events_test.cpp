@@ -72,6 +72,18 @@ TEST_F(Events, PressMotionAndReleaseRunTheirCallbacksInOrder) {
   expectNear(get(ax, "CurrentPoint"), {6, 6, 6, 6, 1, -1});
 }
 
+TEST_F(Events, TheFiguresCurrentPointFollowsAChangeOfUnits) {
+  set(fig, "Units", "normalized");
+  mouseMotion(fig, 100, 75);
+  expectNear(get(fig, "CurrentPoint"), {0.25, 0.25});
+  set(fig, "Units", "pixels");
+  expectNear(get(fig, "CurrentPoint"), {100, 75});
+  set(fig, "Units", "points");
+  expectNear(get(fig, "CurrentPoint"), {75, 56.25});
+  set(fig, "Units", "normalized");
+  expectNear(get(fig, "CurrentPoint"), {0.25, 0.25});
+}
+
 TEST_F(Events, CurrentObjectIsTheTopmostObjectUnderThePointer) {
   const Handle older = create(Type::Line, ax, {{"XData", row({0, 10})}, {"YData", row({5, 5})}});
   const Handle newer = create(Type::Line, ax, {{"XData", row({5, 5})}, {"YData", row({0, 10})}});

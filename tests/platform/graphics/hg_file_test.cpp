@@ -180,6 +180,24 @@ TEST_F(HgFile, SaveAndLoadGiveTheSameDrawingWithFreshHandles) {
   for (Handle h : findall(loaded)) EXPECT_EQ(before.count(h), 0u);
 }
 
+TEST_F(HgFile, ObjectsThatAreNotSerializableStayOutWithTheirChildren) {
+  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle bar = create(Type::Uitoolbar, fig, {{"Tag", "camera"}});
+  create(Type::Uitoggletool, bar, {{"Tag", "orbit"}});
+  const Handle ax = create(Type::Axes, fig, {{"Tag", "kept"}});
+  create(Type::Line, ax, {{"Tag", "transient"}, {"Serializable", "off"}});
+  create(Type::Line, ax, {{"Tag", "line"}});
+  set(bar, "Serializable", "off");
+  EXPECT_EQ(get(ax, "Serializable").str(), "on");
+  hgsave(fig, dir / "ventana.fig");
+  const Handle loaded = hgload(dir / "ventana.fig");
+  EXPECT_TRUE(findall(loaded, Query().type(Type::Uitoolbar)).empty());
+  EXPECT_TRUE(findall(loaded, Query().tag("orbit")).empty());
+  EXPECT_TRUE(findall(loaded, Query().tag("transient")).empty());
+  EXPECT_EQ(findall(loaded, Query().tag("line")).size(), 1u);
+  EXPECT_EQ(findall(loaded, Query().tag("kept")).size(), 1u);
+}
+
 TEST_F(HgFile, AFailedSaveLeavesThePreviousFileUntouched) {
   const Handle fig = buildDrawing();
   const fs::path file = dir / "plano.tmt";

@@ -20,6 +20,33 @@ class Waits : public GraphicsTest {
   }
 };
 
+TEST_F(Waits, RepeatingTimersTickWhenTheScriptSaysUntilStopped) {
+  int a = 0, b = 0;
+  const int first = eventLoop().startTimer(0.02, [&] { ++a; });
+  int second = 0;
+  second = eventLoop().startTimer(0.5, [&] {
+    if (++b == 2) eventLoop().stopTimer(second);  // a tick may stop its own timer
+  });
+  EXPECT_NE(first, second);
+  user.tick(3);
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 2);
+  EXPECT_TRUE(eventLoop().timerActive(first));
+  EXPECT_FALSE(eventLoop().timerActive(second));
+  eventLoop().stopTimer(first);
+  eventLoop().stopTimer(first);  // again: nothing
+  eventLoop().stopTimer(12345);
+  user.tick();
+  EXPECT_EQ(a, 3);
+  // A timer that starts another during a tick: the new one ticks from the next round.
+  int c = 0;
+  eventLoop().startTimer(1, [&] {
+    if (c++ == 0) eventLoop().startTimer(1, [&] { c += 10; });
+  });
+  user.tick(2);
+  EXPECT_EQ(c, 12);
+}
+
 TEST_F(Waits, NestedUiwaitsReturnInnermostFirst) {
   const Handle a = window("A");
   button(a, "okA", "uiresume(gcbf)");

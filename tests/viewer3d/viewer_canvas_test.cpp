@@ -1,0 +1,102 @@
+// The viewer on the Qt window system: real mouse events on its canvas and a real timer.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <cmath>
+
+#include "platform/graphics/camera.h"
+#include "platform/value/mat_file.h"
+#include "qt_fixture.h"
+#include "state/program_state.h"
+#include "state/viewer_state.h"
+#include "viewer3d/mycameratoolbar.h"
+#include "viewer3d/mymenubar.h"
+#include "viewer3d/viewer_functions.h"
+
+namespace calvian::qt {
+namespace {
+
+using val::Value;
+
+class ViewerCanvas : public QtBackendTest {
+ protected:
+  ViewerCanvas() {
+    viewerState() = ViewerState{};
+    programState().TEXTOS =
+        *val::findVariable(val::loadMat(std::filesystem::path(CALVIAN_SHARE) / "EN.mat"), "TEXTOS");
+    viewer3d::registerViewerFunctions();
+    viewer3d::mymenubar("start");
+    const hg::Handle fig = viewerState().DEMfig;
+    const hg::Handle ax = viewerState().DEMax;
+    hg::set(fig, {{"Units", "pixels"}, {"Position", Value::row({40, 40, 420, 340})}});
+    std::vector<double> x, y, z;
+    for (int j = 0; j < 30; ++j)
+      for (int i = 0; i < 30; ++i) {
+        x.push_back(5120.4 + i * 3.1 + (j % 2) * 0.4);
+        y.push_back(880.2 + j * 2.9);
+        z.push_back(40 + 6 * std::sin(i * 0.3) + 4 * std::cos(j * 0.45));
+      }
+    hg::create(hg::Type::Surface, ax,
+               {{"XData", Value::matrix(30, 30, x)},
+                {"YData", Value::matrix(30, 30, y)},
+                {"ZData", Value::matrix(30, 30, z)},
+                {"EdgeColor", "none"}});
+    hg::set(ax, {{"XLimMode", "auto"},
+                 {"YLimMode", "auto"},
+                 {"Units", "pixels"},
+                 {"Position", Value::row({30, 30, 360, 280})}});
+    hg::view(ax, 3);
+    hg::set(fig, {{"Units", "normalized"}, {"Visible", "on"}});  // as the start-up leaves it
+    settle();
+  }
+  ~ViewerCanvas() override {
+    if (CameraUdata* u = viewer3d::getUdata()) viewer3d::stopContinuedMotion(*u);
+    viewerState() = ViewerState{};
+    programState() = ProgramState{};
+  }
+  QImage picture() {
+    settle();
+    return canvasOf(viewerState().DEMfig).grab().toImage();
+  }
+  // Lets the event loop and its timers run for a while.
+  static void runFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+};
+
+TEST_F(ViewerCanvas, ADragTurnsThePictureAndTheStopToolHaltsTheSpin) {
+  FigureCanvas& canvas = canvasOf(viewerState().DEMfig);
+  const QImage before = picture();
+  // Widget coordinates run downwards: a drag to the right, 20 pixels an event.
+  mouse(&canvas, QEvent::MouseButtonPress, QPointF(150, 170));
+  mouse(&canvas, QEvent::MouseMove, QPointF(170, 170));
+  mouse(&canvas, QEvent::MouseMove, QPointF(190, 170));
+  mouse(&canvas, QEvent::MouseButtonRelease, QPointF(190, 170));
+  const QImage afterDrag = picture();
+  EXPECT_NE(afterDrag, before);
+  ASSERT_TRUE(viewer3d::getUdata()->moving);  // the quick release keeps it turning
+
+  const double az = hg::view(viewerState().DEMax)[0];
+  runFor(150);
+  EXPECT_NE(hg::view(viewerState().DEMax)[0], az);
+  EXPECT_NE(picture(), afterDrag);
+
+  const Value tools = hg::getappdata(viewerState().DEMfig, "handles");
+  hg::menuActivated(tools.field("BTNStopCameraLightMotion").number(0));
+  runFor(50);
+  const QImage stopped = picture();
+  const double still = hg::view(viewerState().DEMax)[0];
+  runFor(150);
+  EXPECT_EQ(hg::view(viewerState().DEMax)[0], still);
+  EXPECT_EQ(picture(), stopped);
+  EXPECT_EQ(viewer3d::getUdata()->timer, 0);
+}
+
+}  // namespace
+}  // namespace calvian::qt
