@@ -28,7 +28,8 @@ using val::Value;
 hg::Handle acotControl(const char* tag) {
   const hg::Handle w = toolWindows().acot_fig;
   if (!alive(w)) return hg::kRoot;
-  const Value* h = hg::guidata(w).findField(tag);
+  const Value handles = hg::guidata(w);
+  const Value* h = handles.findField(tag);
   return h && h->isNumeric() && !h->isEmpty() ? h->number(0) : hg::kRoot;
 }
 
