@@ -121,14 +121,14 @@ TEST_F(MeasuringModesTest, AnglesBetweenSegmentsAreReportedAndTheMarksGo) {
 TEST_F(MeasuringModesTest, EveryDragMeasuresItsLength) {
   k72("medirDinamicamente");
   for (double x0 : {5033.1, 5036.7}) {
+    const hg::Handles before = drawing();
     left(x0, 7212.4);
     move(x0 + 3, 7216.4);
     EXPECT_EQ(status(),
               texto("LEYENDAdistancia") + "=" + val::safeFormat(programState().digitos.formatD, 5));
     EXPECT_EQ(editorState().objPersistente.size(), 1u);
     test::releaseAt(ax(), x0 + 3, 7216.4);
-    EXPECT_FALSE(
-        editor::alive(editorState().objPersistente.empty() ? 0 : editorState().objPersistente[0]));
+    EXPECT_TRUE(madeSince(before, hg::Type::Line).empty()) << "the release removes the arrows";
     EXPECT_TRUE(editorState().origenSegmento.empty());
   }
   right(5040.0, 7220.0);
