@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "editor/annotation_tools.h"
