@@ -9,11 +9,13 @@
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "properties/menuacotaciones_export.h"
 #include "properties/menuredondeadas_export.h"
 #include "properties/mode_hooks.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "state/tool_windows_state.h"
 
 namespace calvian {
 namespace {
@@ -31,6 +33,16 @@ void redondeadoCuadrado() {
 }
 void redondeadoRectangulo() {
   properties::armarFiguraRedondeada("dibujarRectanguloc");
+}
+// The dimensioning window decides between dimensions and elevation labels, and is shown.
+void armDimensioning() {
+  hg::Handle w = toolWindows().acot_fig;
+  if (!editor::alive(w)) w = properties::menuacotaciones().open();
+  const dialogs::GuiHandles handles = dialogs::GuiHandles::of(w);
+  const bool elevation = hg::get(handles["checkbox4"], "Value").number(0) == 1;
+  properties::switchAcotMode(
+      elevation ? properties::AcotMode::Elevation : properties::AcotMode::Text, handles);
+  hg::set(w, "Visible", Value("on"));
 }
 
 constexpr unsigned kPolygon = kOrigenPoligonal | kPatchPoligonal;
@@ -70,6 +82,26 @@ constexpr ArmingRow kDrawingRows[] = {
      nullptr, nullptr, nullptr, Promote::No, nullptr},
     {"dibujarRectanguloc", "dibujarRectanguloc", kOrigenSegmento, "LEYENDADIBUJARRECTANGULOCURVO",
      nullptr, nullptr, nullptr, nullptr, Promote::No, redondeadoRectangulo},
+    // Splines, measuring, annotations and dimensions. The menu's spline is always a plain one:
+    // only the contour window arms the hand-drawn contour.
+    {"dibujarSpline", "dibujarSpline", kVenimosDe, "LEYENDADIBUJARSPLINE", nullptr, nullptr,
+     nullptr, nullptr, Promote::WithoutPicture, nullptr},
+    {"dibujarNorte", "dibujarNorte", kNone, "LEYENDADIBUJARNorte", nullptr, nullptr, nullptr,
+     nullptr, Promote::No, nullptr},
+    {"menuDibujarFlechas", "dibujarFlecha", kOrigenSegmento, "LEYENDADIBUJARFLECHAS", nullptr,
+     nullptr, nullptr, nullptr, Promote::No, nullptr},
+    {"dibujarRadiales", "dibujarRadiales", kNone, "LEYENDADIBUJARRADIALES", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, nullptr},
+    {"medirAngulos", "medirAngulos", kNone, "LEYENDAMEDIRANGULO", nullptr, nullptr, nullptr,
+     nullptr, Promote::No, nullptr},
+    {"medirDinamicamente", "medirDinamicamente", kOrigenSegmento, "LEYENDAMEDIRDINAMICAMENTE",
+     nullptr, nullptr, nullptr, nullptr, Promote::No, nullptr},
+    {"menuRellenar", "rellenar", kNone, "LEYENDARELLENAR", nullptr, nullptr, nullptr, nullptr,
+     Promote::No, nullptr},
+    {"menuAreas", "areas", kNone, "LEYENDAAREAS", nullptr, nullptr, nullptr, nullptr, Promote::No,
+     nullptr},
+    {"menuDibujarAcotaciones", "dibujarAcotaciones", kOrigenSegmento, nullptr, nullptr, nullptr,
+     nullptr, nullptr, Promote::No, armDimensioning},
 };
 
 constexpr ArmingRow kTextRows[] = {

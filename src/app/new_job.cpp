@@ -60,6 +60,7 @@ void nuevo() {
   s.puntosDatoMDT.clear();
   s.Represas = Value();
   s.H_TINspline = Value();
+  s.CS_TINspline = Value();
   s.variograma = Value();
 
   const std::string defaultLayer = texto("LAYERNombreLayerDefecto");

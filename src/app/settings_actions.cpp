@@ -31,6 +31,7 @@ bool canEnter(const std::string& folder) {
 
 void setearTolerancia() {
   programState().OpEnDibujo = "setearTolerancia";
+  editorState().origenSegmento.clear();
   informacion(texto("LEYENDAESPECIFICARTOLERANCIA"));
 }
 

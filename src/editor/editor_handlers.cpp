@@ -1,5 +1,6 @@
 #include "editor/editor_handlers.h"
 
+#include "editor/annotation_tools.h"
 #include "editor/drawing_modes.h"
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
@@ -10,6 +11,7 @@ namespace calvian::editor {
 void registerEditorHandlers() {
   registerViewModes();
   registerDrawingModes();
+  registerAnnotationTools();
   registerDrawingPreviews();
   registerMeasuringPreviews();
   registerSelectionReleases();

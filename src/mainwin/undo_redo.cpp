@@ -41,6 +41,8 @@ void assignVariable(const Value& entry) {
   const std::string name = variable && variable->isChar() ? variable->str() : std::string();
   if (name == "H_TINspline") {
     contourState().H_TINspline = value ? *value : Value();
+  } else if (name == "CS_TINspline") {
+    contourState().CS_TINspline = value ? *value : Value();
   } else if (name == "Represas") {
     contourState().Represas = value ? *value : Value();
   } else {

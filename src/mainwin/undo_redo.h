@@ -11,8 +11,8 @@
 // at the same position). An entry is a record whose fields are applied in order:
 //   handles   the objects it acts on (first field)
 //   action    "delete" (hide the objects and mark them deleted, userdata -2), "assign" (give the
-//             program-wide variable named by `variable` the stored `value`: "H_TINspline" or
-//             "Represas"), "copy" (nothing of its own)
+//             program-wide variable named by `variable` the stored `value`: "H_TINspline",
+//             "CS_TINspline" or "Represas"), "copy" (nothing of its own)
 //   step      its place (1, 2 ...) in a group recorded by one action; absent for a single entry
 //   tip       the language key describing it on the Undo or Redo button
 //   undoTask  redo side only: the undo entry to put back when it is redone

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/value/value.h"
 
 namespace calvian {
@@ -10,6 +12,14 @@ namespace calvian {
 // `default`, 1 while only the built-in type is defined).
 struct ContourState {
   val::Value H_TINspline;
+  // The hand-drawn contours' contour matrix, one block per line in step with H_TINspline: a
+  // header column [level; n] and n columns [x; y].
+  val::Value CS_TINspline;
+  // The style of a hand-drawn contour (fields LineWidth, LineStyle, Color), set by the contour
+  // window from the contour of the chosen level.
+  val::Value SplineProps;
+  // The contour levels of the linear model; the contour window's level list indexes them.
+  std::vector<double> cnivelTIN;
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
