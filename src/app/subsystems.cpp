@@ -1,5 +1,8 @@
 #include "app/drawing_actions.h"
+#include "app/edit_actions.h"
 #include "app/job_hooks.h"
+#include "app/point_labels.h"
+#include "app/selection_actions.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
@@ -45,6 +48,10 @@ void installSubsystems() {
   registerViewToggles();
   // The drawing tools, their palettes and the print actions.
   registerDrawingActions();
+  // Selecting, moving, deleting, cutting, copying and pasting, and the point labels.
+  registerSelectionActions();
+  registerEditActions();
+  registerPointLabels();
 }
 
 }  // namespace calvian

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 
 namespace calvian {
@@ -13,6 +14,9 @@ struct ContourState {
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
+  // The hole patches of the terrain model and the one the contour window shows (1-based).
+  hg::Handles Agujeros;
+  int numAgujero = 0;
 };
 
 ContourState& contourState();
