@@ -6,7 +6,6 @@
 #include "dialogs/message_dialogs.h"
 #include "editor/selection_support.h"
 #include "mainwin/informacion.h"
-#include "mainwin/noblank.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -49,8 +48,12 @@ void alignSelection() {
 // The heights as text, trimmed, a point without z as 0.
 std::vector<std::string> heightTexts() {
   std::vector<std::string> out;
-  for (const auto& r : programState().seleccionados)
-    out.push_back(noblank(Value(val::num2str(r[2]))).str());
+  for (const auto& r : programState().seleccionados) {
+    std::string t = val::num2str(r[2]);
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    out.push_back(t);
+  }
   return out;
 }
 
