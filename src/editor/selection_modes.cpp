@@ -327,6 +327,7 @@ void openSelectionDialog() {
 }
 
 void registerMovePress();
+void registerProfileModes();
 
 void registerSelectionModes() {
   registerMode({{"seleccionPorPicado"}, pickPress, {}, {}});
@@ -337,6 +338,7 @@ void registerSelectionModes() {
   registerMode({{"seleccionarTodo"}, selectAllPress, {}, {}});
   registerMode({{"seleccionarPorTramo"}, segmentPress, {}, {}});
   registerMovePress();
+  registerProfileModes();
 }
 
 }  // namespace calvian::editor
