@@ -53,7 +53,7 @@ void recordRemoval(const hg::Handles& objects, const std::string& what) {
     r.setField("selected", Value("off"));
     pairs.emplace_back(std::move(u), std::move(r));
   }
-  recordUndo(pairs);
+  recordUndo(std::move(pairs));
 }
 
 void softDelete(const hg::Handles& objects) {

@@ -35,19 +35,22 @@ hg::Handles visibleDrawnObjects() {
 void recordSelection(const hg::Handles& objects, const std::string& what, const char* undoValue) {
   if (objects.empty()) return;
   const char* redoValue = std::string(undoValue) == "on" ? "off" : "on";
+  // Every entry is a copy of one of two records with their fields in place.
+  Value u0 = Value::structure(), r0 = Value::structure();
+  u0.setField("handles", Value(0.0));
+  u0.setField("tip", Value("UNDO" + what));
+  u0.setField("selected", Value(undoValue));
+  r0.setField("handles", Value(0.0));
+  r0.setField("tip", Value("REDO" + what));
+  r0.setField("selected", Value(redoValue));
   std::vector<std::pair<Value, Value>> pairs;
   pairs.reserve(objects.size());
   for (hg::Handle h : objects) {
-    Value u = Value::structure(), r = Value::structure();
-    u.setField("handles", Value(h));
-    u.setField("tip", Value("UNDO" + what));
-    u.setField("selected", Value(undoValue));
-    r.setField("handles", Value(h));
-    r.setField("tip", Value("REDO" + what));
-    r.setField("selected", Value(redoValue));
-    pairs.emplace_back(std::move(u), std::move(r));
+    pairs.emplace_back(u0, r0);
+    pairs.back().first.setField("handles", Value(h));
+    pairs.back().second.setField("handles", Value(h));
   }
-  recordUndo(pairs);
+  recordUndo(std::move(pairs));
 }
 
 bool isLineLike(hg::Handle h) {
