@@ -126,11 +126,15 @@ hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Hand
       hg::create(hg::Type::Line, mainWindowState().ax,
                  {{"XData", Value::row(ring.x)}, {"YData", Value::row(ring.y)}});
   hg::Handles out{outline};
-  if (const auto hatch =
-          hatchMorvela({outline}, preferencia("hatchAngulo"), preferencia("hatchColor"),
-                       preferencia("hatchEstilo").str(), preferenciaNumber("hatchPaso", 10),
-                       preferenciaNumber("hatchAncho", 1)))
-    out.push_back(*hatch);
+  // The hatch only decorates the preview: a hatch that cannot be drawn leaves the outline.
+  try {
+    if (const auto hatch = hatchMorvela(
+            {outline}, preferencia("hatchAngulo"), preferencia("hatchColor"),
+            preferencia("hatchEstilo").isEmpty() ? "-" : preferencia("hatchEstilo").str(),
+            preferenciaNumber("hatchPaso", 10), preferenciaNumber("hatchAncho", 1)))
+      out.push_back(*hatch);
+  } catch (const std::exception&) {
+  }
   return out;
 }
 

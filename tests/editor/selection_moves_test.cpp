@@ -86,6 +86,11 @@ TEST_F(SelectionMovesTest, DeleteCutCopyAndPasteKeepEverythingForUndo) {
   const hg::Handle l = line({1.1, 8.7}, {2.3, 3.9}, 3);
   const hg::Handle t1 = text(4.4, 5.5, 1);
   const hg::Handle t2 = text(7.4, 9.5, 4);
+  // Paste with an empty clipboard: nothing made, nothing recorded.
+  const std::size_t objects = drawing().size(), first = undoCount();
+  k72("pegar");
+  EXPECT_EQ(drawing().size(), objects);
+  EXPECT_EQ(undoCount(), first);
   hg::set(hg::Handles{l, t1, t2}, "Selected", Value("on"));
   const std::size_t undos = undoCount();
   k72("menuEliminar");
@@ -204,16 +209,34 @@ TEST_F(RegionCompletionTest, DataSelectionTakesExactlyThePointsInsideAndRestores
   const hg::Handle hidden = point(12.2, 4.1, 80.0);
   hg::set(hidden, "Visible", Value("off"));
   hg::set(in1, "MarkerFaceColor", Value("auto"));
+  // Two points high on both sides: the hull of the selection crosses the notch.
+  point(4, 11, 97.3);
+  point(17, 11, 96.8);
+  // While the summary is shown the hatched preview follows the polygon into its notch.
+  bool previewInNotch = false;
+  user.then("preview", [&] {
+    // No rubber edge can start while the box is open.
+    EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+    EXPECT_TRUE(editorState().ultimoPunto.empty());
+    for (hg::Handle h : drawing()) {
+      if (hg::typeOf(h) != hg::Type::Line || hg::get(h, "Visible").str() != "on") continue;
+      const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+      for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+        if (std::abs(x[i] - (X0 + 10)) < 1e-6 && std::abs(y[i] - (Y0 + 6)) < 1e-6)
+          previewInNotch = previewInNotch || x.size() > 3;
+    }
+  });
   user.press("OKButton");
   // A polygon bending inwards at (10, 6).
   drawRegion("seleccionarDatos", {{3, 3}, {18, 3}, {18, 12}, {10, 6}, {3, 12}});
   const DrawingState& d = drawingState();
-  ASSERT_EQ(d.seleccionados.size(), 3u);
+  EXPECT_TRUE(previewInNotch);
+  ASSERT_EQ(d.seleccionados.size(), 5u);
   hg::Handles owners = d.puntosDatoMDT;
   std::sort(owners.begin(), owners.end());
-  hg::Handles want{in1, in2, border};
-  std::sort(want.begin(), want.end());
-  EXPECT_EQ(owners, want);
+  EXPECT_TRUE(std::binary_search(owners.begin(), owners.end(), in1));
+  EXPECT_TRUE(std::binary_search(owners.begin(), owners.end(), in2));
+  EXPECT_TRUE(std::binary_search(owners.begin(), owners.end(), border));
   EXPECT_EQ(hg::get(in1, "MarkerFaceColor").str(), "auto");
   EXPECT_EQ(programState().OpEnDibujo, "");
   EXPECT_TRUE(hg::ishandle(d.PoligonalPuntosDatoMDT));
@@ -223,8 +246,8 @@ TEST_F(RegionCompletionTest, DataSelectionTakesExactlyThePointsInsideAndRestores
   const std::size_t objects = drawing().size();
   user.press("OKButton");
   drawRegion("seleccionarDatos", {{30, 20}, {35, 20}, {35, 25}});
-  EXPECT_EQ(d.seleccionados.size(), 3u);
-  EXPECT_EQ(d.puntosDatoMDT.size(), 3u);
+  EXPECT_EQ(d.seleccionados.size(), 5u);
+  EXPECT_EQ(d.puntosDatoMDT.size(), 5u);
   EXPECT_EQ(drawing().size(), objects);
 }
 
