@@ -187,10 +187,13 @@ TEST_F(SelectionModesTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
   for (hg::Handle h : programState().letrerito) EXPECT_FALSE(selected(h));
   k72("deshacer");
   EXPECT_FALSE(selected(a) || selected(b) || selected(c));
+  EXPECT_EQ(redoTag(), "REDOseleccionarTodo");
+  EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "on");
   k72("rehacer");
   EXPECT_TRUE(selected(a) && selected(b) && selected(c));
   EXPECT_EQ(hg::tagOf(programState().BTNUndo), "UNDOseleccionarTodo");
   EXPECT_EQ(redoTag(), "INFOnadaParaRehacer");
+  EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "off");
 }
 
 TEST_F(SelectionModesTest, SelectNothingKeepsThePressHandlerAndTheRedoHistory) {
@@ -234,6 +237,56 @@ TEST_F(SelectionModesTest, TheSegmentCopyFlashesAndRefusesWhatHasNoSegment) {
   EXPECT_EQ(drawing().size(), 4u);
   (void)patch;
   (void)single;
+}
+
+}  // namespace
+}  // namespace calvian
+
+namespace calvian {
+namespace {
+
+// The chosen selection tool takes the place of the toolbar-2 button that hosts the selection
+// tools; with three corner buttons the corner picture stays and the console says so.
+TEST_F(SelectionModesTest, AChosenSelectionToolIsPromotedIntoItsHostSlot) {
+  ProgramState& s = programState();
+  auto host = [&] {
+    for (hg::Handle b : s.sax_botonera2)
+      if (hg::get(b, "UserData").str() == "BTNBotoneraFlotanteSeleccionar") return b;
+    return hg::Handle(0);
+  };
+  ASSERT_NE(host(), 0);
+  const hg::Handle oldHost = host();
+  const std::vector<double> slot = hg::get(oldHost, "Position").toVector();
+  k72("BotoneraFlotanteSeleccionar");
+  k72("seleccionPorRectangulo");
+  EXPECT_EQ(hg::get(host(), "Callback").str(), "k72('seleccionPorRectangulo')");
+  EXPECT_EQ(hg::get(host(), "Position").toVector(), slot);
+  EXPECT_TRUE(consoleHas("ajustar seleccionPorRectangulo"));
+  // The old host now sits in the closed palette.
+  bool inPalette = false;
+  for (hg::Handle b : s.sax_botonera6) {
+    inPalette = inPalette || b == oldHost;
+    EXPECT_EQ(hg::get(b, "Visible").str(), "off");
+  }
+  EXPECT_TRUE(inPalette);
+  EXPECT_EQ(s.OpEnDibujo, "seleccionPorRectangulo");
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+  // Choosing it again changes no button.
+  const hg::Handle promoted = host();
+  k72("seleccionPorRectangulo");
+  EXPECT_EQ(host(), promoted);
+}
+
+// A right press in select all opens the dialog of the whole selection in the same press and
+// leaves the pick mode armed.
+TEST_F(SelectionModesTest, TheRightPressOfSelectAllOpensTheDialogAtOnce) {
+  line({1.1, 8.7}, {2.3, 3.9});
+  line({20.4, 27.9}, {14.2, 19.6});
+  k72("seleccionarTodo");
+  right(30, 2);
+  EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].dialog, "editarpuntos_export");
 }
 
 }  // namespace
