@@ -13,6 +13,8 @@
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
 #include "remote/remote_status.h"
+#include "state/editor_state.h"
+#include "state/program_state.h"
 
 namespace calvian {
 
@@ -52,6 +54,17 @@ void installSubsystems() {
   registerSelectionActions();
   registerEditActions();
   registerPointLabels();
+  // The selection's program-wide variables name objects of the drawing being discarded.
+  registerJobDiscardStep([] {
+    ProgramState& s = programState();
+    s.PoligonalPuntosDatoMDT = 0;
+    s.verDatosPuntos.clear();
+    s.Agujeros.clear();
+    s.numAgujero = 0;
+    s.matrixA = val::Value();
+    s.regionIntegrationBorder = val::Value();
+    editorState().objetos.reset();
+  });
 }
 
 }  // namespace calvian

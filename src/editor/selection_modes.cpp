@@ -190,8 +190,12 @@ void rectanglePress(const Press& p) {
   }
   if (e.origenSegmento.empty()) {
     e.origenSegmento = p.point;
-    for (hg::Handle h : selectedObjects())
-      if (h != drawingAxes()) hg::set(h, "Selected", Value("off"));
+    // Only drawn objects are released; a selected axes stays selected.
+    for (hg::Handle h : selectedObjects()) {
+      const hg::Type t = hg::typeOf(h);
+      if (isLineLike(h) || t == hg::Type::Text || t == hg::Type::Rectangle)
+        hg::set(h, "Selected", Value("off"));
+    }
     e.objetos = MoveRecord{};
     setMotion("k72motion");
     return;
