@@ -58,6 +58,9 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
   const hg::Handle shape = line({14, 19, 19, 14, 14}, {3, 3, 6, 6, 3});
   const hg::Handle partner = rectangle(14, 3, 5, 3, 0);
   hg::set(partner, {{"UserData", Value(shape)}, {"Visible", "off"}});
+  // A second rectangle naming the same polyline opens no second dialog.
+  const hg::Handle twin = rectangle(14, 3, 5, 3, 0);
+  hg::set(twin, {{"UserData", Value(shape)}, {"Visible", "off"}});
   const hg::Handle other = line({23.2, 27.8}, {3.6, 5.1});
   const hg::Handle note = text(30.5, 20.5);
   k72("seleccionPorPicado");
@@ -84,8 +87,12 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
   }
   // The shape: its polyline hidden, its rectangle shown, both handles given.
   EXPECT_EQ(hg::get(shape, "Visible").str(), "off");
-  EXPECT_EQ(hg::get(partner, "Visible").str(), "on");
-  EXPECT_EQ(opened[0].pairs[opened[0].pairs.size() - 2].second.number(0), double(partner));
+  const auto given =
+      static_cast<hg::Handle>(opened[0].pairs[opened[0].pairs.size() - 2].second.number(0));
+  ASSERT_TRUE(given == partner || given == twin);
+  EXPECT_EQ(hg::get(given, "Visible").str(), "on");
+  EXPECT_EQ(hg::get(given == partner ? twin : partner, "Visible").str(), "off");
+  EXPECT_EQ(opened[0].pairs.back().second.number(0), double(shape));
   // The point dialog's pairs, in order.
   editor::deselectAll();
   opened.clear();
