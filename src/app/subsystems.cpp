@@ -1,5 +1,8 @@
 #include "app/drawing_actions.h"
+#include "app/edit_actions.h"
 #include "app/job_hooks.h"
+#include "app/point_labels.h"
+#include "app/selection_actions.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
@@ -10,6 +13,8 @@
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
 #include "remote/remote_status.h"
+#include "state/editor_state.h"
+#include "state/program_state.h"
 #include "viewer3d/viewer_functions.h"
 
 namespace calvian {
@@ -55,6 +60,21 @@ void installSubsystems() {
   registerViewToggles();
   // The drawing tools, their palettes and the print actions.
   registerDrawingActions();
+  // Selecting, moving, deleting, cutting, copying and pasting, and the point labels.
+  registerSelectionActions();
+  registerEditActions();
+  registerPointLabels();
+  // The selection's program-wide variables name objects of the drawing being discarded.
+  registerJobDiscardStep([] {
+    ProgramState& s = programState();
+    s.PoligonalPuntosDatoMDT = 0;
+    s.verDatosPuntos.clear();
+    s.Agujeros.clear();
+    s.numAgujero = 0;
+    s.matrixA = val::Value();
+    s.regionIntegrationBorder = val::Value();
+    editorState().objetos.reset();
+  });
 }
 
 }  // namespace calvian

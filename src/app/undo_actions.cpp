@@ -18,22 +18,30 @@ void unpress(hg::Handle button) {
 
 }  // namespace
 
+// The lists are handed to undo and redo and taken back without copies: a large group is
+// undone as quickly as it was recorded.
 void deshacer() {
-  const UndoLists before = programUndoLists();
-  storeUndoLists(undo(before));
-  const ProgramState& s = programState();
-  if (s.undoList.size() != before.undoList.size()) drawingChanged();
+  ProgramState& s = programState();
+  const std::size_t before = s.undoList.size();
+  UndoLists l = undo(UndoLists{std::move(s.undoList), std::move(s.redoList)});
+  const bool changed = l.undoList.size() != before;
   unpress(s.BTNUndo);
-  setLetreritoText(texto(followUndoButtons(programUndoLists()).undo));
+  const std::string tip = followUndoButtons(l).undo;
+  storeUndoLists(std::move(l));
+  if (changed) drawingChanged();
+  setLetreritoText(texto(tip));
 }
 
 void rehacer() {
-  const UndoLists before = programUndoLists();
-  storeUndoLists(redo(before));
-  const ProgramState& s = programState();
-  if (s.undoList.size() != before.undoList.size()) drawingChanged();
+  ProgramState& s = programState();
+  const std::size_t before = s.undoList.size();
+  UndoLists l = redo(UndoLists{std::move(s.undoList), std::move(s.redoList)});
+  const bool changed = l.undoList.size() != before;
   unpress(s.BTNRedo);
-  setLetreritoText(texto(followUndoButtons(programUndoLists()).redo));
+  const std::string tip = followUndoButtons(l).redo;
+  storeUndoLists(std::move(l));
+  if (changed) drawingChanged();
+  setLetreritoText(texto(tip));
 }
 
 }  // namespace calvian

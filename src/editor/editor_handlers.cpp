@@ -4,6 +4,8 @@
 #include "editor/drawing_modes.h"
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
+#include "editor/region_completion.h"
+#include "editor/selection_modes.h"
 #include "editor/view_modes.h"
 
 namespace calvian::editor {
@@ -15,6 +17,8 @@ void registerEditorHandlers() {
   registerDrawingPreviews();
   registerMeasuringPreviews();
   registerSelectionReleases();
+  registerSelectionModes();
+  registerRegionCompletion();
 }
 
 }  // namespace calvian::editor

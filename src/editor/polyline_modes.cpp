@@ -102,12 +102,14 @@ void closePolygon(const Press& p) {
     hg::set(line, "UserData", preferencia("layer"));
   }
   deletePreview(e.objPersistente);
-  pushNewObject(line, "PolyCerrado");
-  selectRegion();
-  e.patchPoligonal.clear();
-  e.origenPoligonal.clear();
+  // No rubber edge may start while the tool behind the polygon shows its messages.
   e.ultimoPunto.clear();
   setMotion("coords");
+  selectRegion();
+  // A polygon the tool took away (a hole, a selection area) leaves nothing to undo.
+  if (alive(line)) pushNewObject(line, "PolyCerrado");
+  e.patchPoligonal.clear();
+  e.origenPoligonal.clear();
 }
 
 void pressClosedPolygon(const Press& p) {

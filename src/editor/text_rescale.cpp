@@ -8,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/value/text_number.h"
+#include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 
@@ -29,6 +30,8 @@ void rescaleTexts() {
   };
   leaveOut(mainWindowState().letrerito);
   leaveOut(e.xplorador);
+  // The point labels keep their size: their Tag names their point, not a size.
+  for (hg::Handle label : drawingState().verDatosPuntos) std::erase(texts, label);
   const double fallback = preferenciaNumber("FontSize", 10);
   for (hg::Handle t : texts) {
     const double base = baseSizeOf(hg::tagOf(t)).value_or(fallback);

@@ -126,17 +126,18 @@ UndoLists undo(UndoLists l) {
   while (true) {
     std::vector<Value> group;
     while (!l.undoList.empty()) {
-      const Value s = l.undoList.back();
-      if (s.isEmpty()) break;
-      group.push_back(s);
-      const std::size_t at = l.undoList.size() - 1;
+      if (l.undoList.back().isEmpty()) break;
+      Value s = std::move(l.undoList.back());
+      l.undoList.pop_back();
+      const std::size_t at = l.undoList.size();
       if (l.redoList.size() <= at) l.redoList.resize(at + 1);
       if (!l.redoList[at].isStruct()) l.redoList[at] = Value::structure();
       l.redoList[at].setField("undoTask", s);
-      l.undoList.pop_back();
+      group.push_back(std::move(s));
       if (l.undoList.empty()) break;
+      const Value& last = group.back();
       const Value& previous = l.undoList.back();
-      if (!stepOf(s) || isStepOne(s) || previous.isEmpty() || !stepOf(previous)) break;
+      if (!stepOf(last) || isStepOne(last) || previous.isEmpty() || !stepOf(previous)) break;
     }
     if (group.empty() || applyGroup(group) || l.undoList.empty() || l.undoList.back().isEmpty())
       return l;
@@ -145,20 +146,23 @@ UndoLists undo(UndoLists l) {
 
 UndoLists redo(UndoLists l) {
   while (true) {
-    std::vector<Value> group;
+    // The group's redo entries stay where they are: they are applied in place.
+    std::vector<std::size_t> group;
     while (true) {
       const std::size_t p = l.undoList.size();
       if (p >= l.redoList.size()) break;
-      const Value s = l.redoList[p];
+      const Value& s = l.redoList[p];
       const Value* task = s.isStruct() ? s.findField("undoTask") : nullptr;
       if (s.isEmpty() || !task) break;
       l.undoList.push_back(*task);
-      group.push_back(s);
+      group.push_back(p);
       if (l.undoList.size() == l.redoList.size()) break;
       const Value& next = l.redoList[l.undoList.size()];
       if (!(stepNumber(next) > 1 && stepOf(s) && stepNumber(s) < stepNumber(next))) break;
     }
-    if (group.empty() || applyGroup(group)) return l;
+    bool any = false;
+    for (std::size_t p : group) any = applyUndoEntry(l.redoList[p]) || any;
+    if (group.empty() || any) return l;
   }
 }
 
@@ -216,6 +220,34 @@ void recordUndo(const std::vector<std::pair<Value, Value>>& pairs, int firstStep
   } catch (const std::exception& e) {
     hg::consoleLine(std::string("undo: the action could not be recorded: ") + e.what());
   }
+  drawingChanged();
+}
+
+void recordUndo(std::vector<std::pair<Value, Value>>&& pairs) {
+  // The lists are extended where they are: a large group is not copied on the way.
+  UndoState& state = undoState();
+  UndoLists l{std::move(state.undoList), std::move(state.redoList)};
+  const bool numbered = pairs.size() > 1;
+  l.undoList.reserve(l.undoList.size() + pairs.size());
+  l.redoList.resize(l.undoList.size());
+  l.redoList.reserve(l.undoList.capacity());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    Value& u = pairs[i].first;
+    Value& r = pairs[i].second;
+    if (numbered) {
+      const Value step(static_cast<double>(i + 1));
+      u.setField("step", step);
+      r.setField("step", step);
+    }
+    l.undoList.push_back(std::move(u));
+    l.redoList.push_back(std::move(r));
+  }
+  try {
+    setLetreritoText(texto(followUndoButtons(l).undo));
+  } catch (const std::exception& e) {
+    hg::consoleLine(std::string("undo: the buttons could not follow: ") + e.what());
+  }
+  storeUndoLists(std::move(l));
   drawingChanged();
 }
 

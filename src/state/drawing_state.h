@@ -12,6 +12,8 @@ namespace calvian {
 struct DrawingState {
   std::vector<std::array<double, 4>> seleccionados;
   hg::Handles puntosDatoMDT;
+  // The labels of the selected points' heights, identifiers or comments.
+  hg::Handles verDatosPuntos;
   std::vector<double> layersVisibles{1.0};
   std::array<double, 2> RangoValoresX{-1, 20};
   std::array<double, 2> RangoValoresY{-1, 20};

@@ -25,6 +25,7 @@ struct MoveRecord {
   hg::Handles linea;       // lines and patches
   hg::Handles texto;       // texts
   hg::Handles rectangulo;  // rectangles
+  hg::Handles punto;       // one-vertex lines (the rectangle selection only)
   hg::Handle handle = 0;   // the reference object, one of the moved ones
   std::array<double, 2> oldPos{0, 0};
   std::array<double, 2> pressPoint{0, 0};

@@ -1,5 +1,6 @@
 #include "platform/render/patch_item.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,8 @@ PatchItem::PatchItem(hg::Handle h) : DrawnItem(h) {
   faceLighting_ = hg::wordOf(h, hg::propIdOf("FaceLighting"));
   static const hg::PropId mapping = hg::propIdOf("CDataMapping");
   scaled_ = hg::wordOf(h, mapping) == "scaled";
+  static const hg::PropId eraseMode = hg::propIdOf("EraseMode");
+  xor_ = hg::wordOf(h, eraseMode) == "xor";
 
   const val::Value& x = hg::valueRef(h, prop::XData);
   const val::Value& y = hg::valueRef(h, prop::YData);
@@ -154,7 +157,11 @@ void PatchItem::paint(PaintContext& ctx) {
     if (fill.isValid()) {
       const std::vector<Ring> rings(rings_.begin() + f.firstRing,
                                     rings_.begin() + f.firstRing + f.ringCount);
-      fillRings(ctx, points_, rings, fill);
+      if (xor_) {
+        fillXor(ctx, rings, fill);
+      } else {
+        fillRings(ctx, points_, rings, fill);
+      }
     }
     const QColor edge = colorOf(edgeKind_, edgeColor_, f.face, ctx.colors);
     if (!edge.isValid()) continue;
@@ -167,6 +174,34 @@ void PatchItem::paint(PaintContext& ctx) {
     }
   }
   paintOverDepth(ctx);
+}
+
+// On a raster device the face colour, taken relative to the axes colour, is combined with the
+// pixels by exclusive or: over the background the face shows in its colour, and lines under it
+// stay visible, inverted. Vector devices have no such operation: there the face is a translucent
+// fill with its outline.
+void PatchItem::fillXor(PaintContext& ctx, const std::vector<Ring>& rings, const QColor& fill) {
+  QPainter& p = ctx.painter;
+  p.save();
+  const QPaintEngine* engine = p.paintEngine();
+  if (engine && engine->type() == QPaintEngine::Raster) {
+    const QRgb background = ctx.axesColor.isValid() ? ctx.axesColor.rgb() : 0xFFFFFFFF;
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    fillRings(ctx, points_, rings,
+              QColor::fromRgb(((fill.rgb() ^ background) & 0xFFFFFF) | 0xFF000000u));
+  } else {
+    QColor translucent = fill;
+    translucent.setAlphaF(0.25);
+    fillRings(ctx, points_, rings, translucent);
+    const LineStroke s = lineStroke("-", 0.5, ctx.frame.pixelsPerPoint(), fill);
+    std::vector<QPointF> closed;
+    for (const Ring& ring : rings) {
+      closed.assign(points_.begin() + ring.begin, points_.begin() + ring.begin + ring.count);
+      if (ring.count > 2) closed.push_back(closed.front());
+      strokePolyline(ctx, closed.data(), static_cast<int>(closed.size()), s);
+    }
+  }
+  p.restore();
 }
 
 void PatchItem::paintOverDepth(PaintContext& ctx) {

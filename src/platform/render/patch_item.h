@@ -46,6 +46,8 @@ class PatchItem : public DrawnItem {
   QColor markerEdge_, markerFace_;
   bool markerEdgeAuto_ = false, markerFaceAuto_ = false;
   bool scaled_ = true;
+  // EraseMode "xor": the face is drawn by exclusive or, so what lies under it stays visible.
+  bool xor_ = false;
 
   std::string faceLighting_;
   std::vector<QPointF> points_;
@@ -55,6 +57,7 @@ class PatchItem : public DrawnItem {
   std::optional<QRgb> dataColor(int face, const ColorMapping& colors) const;
   QColor colorOf(ColorKind kind, const QColor& fixed, int face, const ColorMapping* colors) const;
   void paintMarkers(PaintContext& ctx, const QColor& edgeColor);
+  void fillXor(PaintContext& ctx, const std::vector<Ring>& rings, const QColor& fill);
 };
 
 }  // namespace calvian::render

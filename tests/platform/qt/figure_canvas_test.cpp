@@ -106,6 +106,29 @@ TEST_F(CanvasTest, KeysInTheCanvasAndInAButtonGoToTheFigure) {
   EXPECT_EQ(hg::get(fig, "CurrentCharacter").str(), " ");
 }
 
+// Delete in a typed-value box edits the box; the figure's key handler (which cuts the
+// selection on Delete) never hears it.
+TEST_F(CanvasTest, DeleteTypedIntoAnEditBoxStaysInTheBox) {
+  const Handle edit = hg::create(hg::Type::Uicontrol, fig, {{"Style", "edit"}, {"String", "12.5"}});
+  settle();
+  std::vector<std::string> keys;
+  hg::setCallback(fig, "KeyPressFcn", hg::Callback::bound([&](const hg::CallContext& c) {
+                    keys.push_back(c.eventData.field("Key").str());
+                  }));
+  auto* box = qobject_cast<QLineEdit*>(windows().controlWidget(edit));
+  ASSERT_NE(box, nullptr);
+  box->setCursorPosition(0);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(box, &del);
+  settle();
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(box->text().toStdString(), "2.5");
+  QKeyEvent canvasDel(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(&canvasOf(fig), &canvasDel);
+  settle();
+  EXPECT_EQ(keys, std::vector<std::string>{"delete"});
+}
+
 TEST_F(CanvasTest, ThePointerFollowsTheFigure) {
   FigureCanvas& canvas = canvasOf(fig);
   hg::set(fig, "Pointer", "watch");

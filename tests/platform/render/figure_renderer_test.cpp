@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -396,6 +398,40 @@ TEST_F(CachedRenderTest, PaintingAnAreaTouchesNothingElse) {
   }
   EXPECT_EQ(inkBox(target, kRed), QRect(100, 100, 50, 40));
   EXPECT_EQ(count(target, QRect(0, 0, 400, 300), kBlack), 400 * 300 - 50 * 40);
+}
+
+}  // namespace
+}  // namespace calvian::render
+
+namespace calvian::render {
+namespace {
+
+// A black patch drawn by exclusive or over a white background shows black, and the black line
+// under it stays visible, inverted to white; the exported vector drawing gets a translucent face.
+TEST_F(RenderTest, AnXorPatchLeavesWhatLiesUnderItVisible) {
+  hg::create(hg::Type::Line, ax,
+             {{"XData", row({1, 29})},
+              {"YData", row({5, 5})},
+              {"Color", row({0, 0, 0})},
+              {"LineWidth", 3.0}});
+  hg::create(hg::Type::Patch, ax,
+             {{"XData", row({10, 20, 20, 10})},
+              {"YData", row({2, 2, 8, 8})},
+              {"FaceColor", row({0, 0, 0})},
+              {"EdgeColor", "none"},
+              {"EraseMode", "xor"}});
+  const QImage img = renderFigure(fig);
+  EXPECT_EQ(rgb(img, at(15, 3)), kBlack);  // background under the face
+  EXPECT_EQ(rgb(img, at(15, 5)), kWhite);  // the line under the face
+  EXPECT_EQ(rgb(img, at(5, 5)), kBlack);   // the line beside it
+  EXPECT_EQ(rgb(img, at(5, 3)), kWhite);
+  const std::filesystem::path svg =
+      std::filesystem::temp_directory_path() / "calvian_xor_patch_test.svg";
+  exportFigure(fig, svg, "svg");
+  std::ifstream in(svg);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(svg);
+  EXPECT_NE(text.find("fill-opacity=\"0.2"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,222 @@
+// Model time of selecting, moving, cutting and pasting on a large plan (fixed seed): 5 000
+// polylines of 10 vertices, 50 000 points drawn as one-vertex lines with markers and 2 000 texts
+// at survey coordinates (57 000 objects, 100 000 vertices), in a 1920 x 1080 view. Presses and
+// motions go through the graphics model's event entry points; painting is not part of these
+// figures.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "app/edit_actions.h"
+#include "app/selection_actions.h"
+#include "app/undo_actions.h"
+#include "app/view_actions.h"
+#include "editor/drawing_modes.h"
+#include "editor/editor_handlers.h"
+#include "editor/editor_modes.h"
+#include "mainwin/undo_redo.h"
+#include "platform/graphics/axes_view.h"
+#include "platform/graphics/backend.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/events.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/scripted_user.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/world.h"
+#include "state/editor_state.h"
+#include "state/k72.h"
+#include "state/program_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+constexpr double E0 = 500000, N0 = 4600000, W = 4000, H = 2250;
+
+class Plan {
+ public:
+  Plan() {
+    programState() = ProgramState{};
+    editorState() = EditorState{};
+    hg::setConsoleSink([](std::string_view) {});
+    hg::setScreen(1920, 1200, 96);
+    ProgramState& s = programState();
+    Value prefs = Value::structure();
+    for (const char* c : {"colorRealzado", "LineColor"}) prefs.setField(c, Value::row({1, 0, 0}));
+    prefs.setField("layer", Value(1.0));
+    prefs.setField("tol", Value(0.5));
+    prefs.setField("hatchAngulo", Value(45.0));
+    prefs.setField("hatchColor", Value::row({0.5, 0.5, 0.5}));
+    prefs.setField("hatchEstilo", Value("-"));
+    prefs.setField("hatchPaso", Value(10.0));
+    prefs.setField("hatchAncho", Value(1.0));
+    s.valoresPorDefecto = prefs;
+    s.fig = hg::create(hg::Type::Figure, hg::kRoot,
+                       {{"Visible", "off"},
+                        {"Units", "pixels"},
+                        {"Position", Value::row({0, 0, 1920, 1080})},
+                        {"WindowButtonMotionFcn", "k72motion"},
+                        {"WindowButtonDownFcn", "k72down"},
+                        {"WindowButtonUpFcn", "k72up"}});
+    s.ax = hg::create(hg::Type::Axes, s.fig,
+                      {{"Units", "normalized"},
+                       {"Position", Value::row({0, 0, 1, 1})},
+                       {"XLimMode", "manual"},
+                       {"YLimMode", "manual"},
+                       {"XLim", Value::row({E0, E0 + W})},
+                       {"YLim", Value::row({N0, N0 + H})},
+                       {"DataAspectRatio", Value::row({1, 1, 1})},
+                       {"NextPlot", "add"}});
+    s.BTNUndo = hg::create(hg::Type::Uicontrol, s.fig, {});
+    s.BTNRedo = hg::create(hg::Type::Uicontrol, s.fig, {});
+    std::mt19937 rng(20261212);
+    std::uniform_real_distribution<double> ux(E0, E0 + W), uy(N0, N0 + H);
+    std::normal_distribution<double> step(0, 12);
+    for (int i = 0; i < 5000; ++i) {
+      std::vector<double> x{ux(rng)}, y{uy(rng)}, z{100};
+      for (int k = 1; k < 10; ++k) {
+        x.push_back(x.back() + step(rng));
+        y.push_back(y.back() + step(rng));
+        z.push_back(z.back() + step(rng) / 10);
+      }
+      polylines.push_back(hg::create(hg::Type::Line, s.ax,
+                                     {{"XData", Value::row(x)},
+                                      {"YData", Value::row(y)},
+                                      {"ZData", Value::row(z)},
+                                      {"UserData", Value(1.0)}}));
+    }
+    for (int i = 0; i < 50000; ++i)
+      points.push_back(hg::create(hg::Type::Line, s.ax,
+                                  {{"XData", Value(ux(rng))},
+                                   {"YData", Value(uy(rng))},
+                                   {"ZData", Value(100.0 + step(rng))},
+                                   {"Marker", "+"},
+                                   {"LineStyle", "none"},
+                                   {"UserData", Value(1.0)}}));
+    for (int i = 0; i < 2000; ++i)
+      hg::create(hg::Type::Text, s.ax,
+                 {{"Position", Value::row({ux(rng), uy(rng), 0})},
+                  {"String", Value("P" + std::to_string(i))},
+                  {"UserData", Value(1.0)}});
+    editor::clearModes();
+    editor::registerEditorHandlers();
+    registerViewActions();
+    registerSelectionActions();
+    registerEditActions();
+  }
+  ~Plan() {
+    programState() = ProgramState{};
+    editorState() = EditorState{};
+  }
+
+  void press(double x, double y, hg::MouseButton b = hg::MouseButton::Left) const {
+    const auto p = hg::AxesView(mainWindowState().ax).toPixelXY(x, y);
+    hg::mousePress(mainWindowState().fig, p[0], p[1], b);
+  }
+  void motion(double x, double y) const {
+    const auto p = hg::AxesView(mainWindowState().ax).toPixelXY(x, y);
+    hg::mouseMotion(mainWindowState().fig, p[0], p[1]);
+  }
+  // The first 5 000 polylines and 5 000 points: 10 000 objects.
+  hg::Handles tenThousand() const {
+    hg::Handles h(polylines.begin(), polylines.end());
+    h.insert(h.end(), points.begin(), points.begin() + 5000);
+    return h;
+  }
+
+  hg::Handles polylines, points;
+
+ private:
+  hg::ScopedWorld world_;
+};
+
+double millis(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+template <class F>
+double timed(F f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return millis(std::chrono::steady_clock::now() - start);
+}
+
+void BM_SelectAllUndoRedo(benchmark::State& state) {
+  Plan plan;
+  for (auto _ : state) {
+    state.counters["select_all_ms"] = timed([] { k72("seleccionarTodo"); });
+    state.counters["undo_ms"] = timed(deshacer);
+    state.counters["redo_ms"] = timed(rehacer);
+  }
+}
+
+void BM_RectangleOverHalfTheView(benchmark::State& state) {
+  Plan plan;
+  for (auto _ : state) {
+    k72("seleccionPorRectangulo");
+    plan.press(E0 + W / 4, N0 + 10);
+    state.counters["second_corner_ms"] = timed([&] { plan.press(E0 + 3 * W / 4, N0 + H - 10); });
+    state.counters["selected"] = static_cast<double>(editorState().objetos->linea.size() +
+                                                     editorState().objetos->punto.size() +
+                                                     editorState().objetos->texto.size());
+  }
+}
+
+// The whole data selection: inside test, hull, intersection with the polygon, hatched preview,
+// the summary box answered at once.
+void BM_DataRegionSelection(benchmark::State& state) {
+  Plan plan;
+  hg::ScriptedUser user;
+  for (auto _ : state) {
+    editorState().venimosDe = "seleccionarDatos";
+    const std::vector<double> x{E0 + 100, E0 + 3900, E0 + 3500, E0 + 2000, E0 + 300, E0 + 100};
+    const std::vector<double> y{N0 + 100, N0 + 200, N0 + 2100, N0 + 900, N0 + 2000, N0 + 100};
+    const hg::Handle poly = hg::create(hg::Type::Line, mainWindowState().ax,
+                                       {{"XData", Value::row(x)}, {"YData", Value::row(y)}});
+    editorState().patchPoligonal = {poly};
+    user.press("OKButton");
+    state.counters["select_ms"] = timed([] { editor::selectRegion(); });
+    state.counters["points"] = static_cast<double>(drawingState().seleccionados.size());
+  }
+}
+
+void BM_CutAndPaste10000(benchmark::State& state) {
+  Plan plan;
+  for (auto _ : state) {
+    hg::set(plan.tenThousand(), "Selected", Value("on"));
+    state.counters["cut_ms"] = timed([] { k72("cortar"); });
+    state.counters["paste_ms"] = timed([] { k72("pegar"); });
+  }
+}
+
+void BM_DragOf10000(benchmark::State& state) {
+  Plan plan;
+  hg::set(plan.tenThousand(), "Selected", Value("on"));
+  k72("moverSeleccion");
+  plan.press(E0 + 1000, N0 + 1000);
+  const double x0 = hg::xdataOf(plan.polylines[0])[0];
+  std::vector<double> ms;
+  for (auto _ : state)
+    for (int i = 1; i <= 20; ++i)
+      ms.push_back(timed([&] { plan.motion(E0 + 1000 + 7.5 * i, N0 + 1000 - 3.25 * i); }));
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.back();
+  // The objects followed the pointer.
+  state.counters["moved_by"] = hg::xdataOf(plan.polylines[0])[0] - x0;
+}
+
+BENCHMARK(BM_SelectAllUndoRedo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleOverHalfTheView)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataRegionSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutAndPaste10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace calvian
+
+BENCHMARK_MAIN();

@@ -1,0 +1,172 @@
+#include "app/point_labels.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogs/message_dialogs.h"
+#include "editor/selection_support.h"
+#include "mainwin/informacion.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/value/text_number.h"
+#include "state/k72.h"
+#include "state/program_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+std::string handleText(double h) {
+  return val::num2str(h);
+}
+
+// The selected points of the drawing, in the order of the search; selected polylines are
+// deselected. The program's data selection is kept when it already names exactly these points.
+void alignSelection() {
+  ProgramState& s = programState();
+  const hg::Handles h = editor::selectedOfType(hg::Type::Line);
+  bool current = !s.seleccionados.empty() && s.seleccionados.size() == h.size();
+  for (std::size_t i = 0; current && i < h.size(); ++i)
+    current = hg::ishandle(static_cast<hg::Handle>(s.seleccionados[i][3])) &&
+              static_cast<hg::Handle>(s.seleccionados[i][3]) == h[i];
+  if (current) return;
+  s.seleccionados.clear();
+  for (hg::Handle p : h) {
+    const auto x = hg::xdataOf(p);
+    if (x.size() != 1) {
+      hg::set(p, "Selected", Value("off"));
+      continue;
+    }
+    const auto z = hg::zdataOf(p);
+    s.seleccionados.push_back(
+        {x[0], hg::ydataOf(p)[0], z.empty() ? 0.0 : z[0], static_cast<double>(p)});
+  }
+}
+
+// The heights as text, trimmed, a point without z as 0.
+std::vector<std::string> heightTexts() {
+  std::vector<std::string> out;
+  for (const auto& r : programState().seleccionados) {
+    std::string t = val::num2str(r[2]);
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    out.push_back(t);
+  }
+  return out;
+}
+
+// Identifier (before the first ':') or comment (after it) of a point's tag.
+std::string tagPart(hg::Handle point, bool identifier) {
+  std::string tag = hg::tagOf(point);
+  if (tag.empty()) tag = texto("INFOSinID");
+  const auto colon = tag.find(':');
+  if (colon == std::string::npos) return {};
+  return identifier ? tag.substr(0, colon) : tag.substr(colon + 1);
+}
+
+bool labelsCurrent() {
+  const ProgramState& s = programState();
+  const hg::Handles& l = s.verDatosPuntos;
+  for (hg::Handle h : l)
+    if (!hg::ishandle(h)) return false;
+  if (l.size() != s.seleccionados.size()) return false;
+  const Value& layer = s.valoresPorDefecto.field("layer");
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (hg::tagOf(l[i]) != handleText(s.seleccionados[i][3]) || !(hg::userDataOf(l[i]) == layer))
+      return false;
+  return true;
+}
+
+bool allTexts(const std::vector<std::string>& wanted) {
+  const hg::Handles& l = programState().verDatosPuntos;
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (hg::get(l[i], "String").str() != wanted[i]) return false;
+  return true;
+}
+
+std::vector<std::string> tagParts(bool identifier) {
+  std::vector<std::string> out;
+  for (const auto& r : programState().seleccionados)
+    out.push_back(tagPart(static_cast<hg::Handle>(r[3]), identifier));
+  return out;
+}
+
+void showParts(const std::vector<std::string>& parts) {
+  const hg::Handles& l = programState().verDatosPuntos;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    try {
+      hg::set(l[i], {{"String", Value(parts[i])},
+                     {"Color", Value::row({1, 0, 0})},
+                     {"Visible", Value("on")}});
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void cycleLabels() {
+  ProgramState& s = programState();
+  const hg::Handles& l = s.verDatosPuntos;
+  bool hidden = true;
+  for (hg::Handle h : l) hidden = hidden && hg::get(h, "Visible").str() == "off";
+  const std::vector<std::string> ids = tagParts(true), comments = tagParts(false);
+  if (hidden) {
+    informacion(texto("LEYENDAVerDatosPuntosAltura"));
+    if (!l.empty()) hg::set(l, "Visible", Value("on"));
+  } else if (allTexts(heightTexts())) {
+    informacion(texto("LEYENDAVerDatosPuntosID"));
+    showParts(ids);
+  } else if (allTexts(ids)) {
+    informacion(texto("LEYENDAVerComentariosDeDatosPuntos"));
+    showParts(comments);
+  } else if (allTexts(comments)) {
+    informacion(texto("LEYENDAVerDatosPuntosNada"));
+    hg::deleteObjects(l);
+  }
+}
+
+void newLabels() {
+  ProgramState& s = programState();
+  const std::vector<std::string> heights = heightTexts();
+  const auto& first = s.seleccionados.front();
+  const hg::Handle probe =
+      hg::create(hg::Type::Text, s.ax,
+                 {{"Position", Value::row({first[0], first[1]})}, {"String", Value("H")}});
+  const double w = hg::get(probe, "Extent").number(2);
+  hg::deleteObject(probe);
+  hg::Handles labels;
+  for (std::size_t i = 0; i < s.seleccionados.size(); ++i) {
+    const auto& r = s.seleccionados[i];
+    labels.push_back(hg::create(hg::Type::Text, s.ax,
+                                {{"Position", Value::row({r[0] + w, r[1]})},
+                                 {"String", Value(heights[i])},
+                                 {"Visible", Value("on")},
+                                 {"Tag", Value(handleText(r[3]))},
+                                 {"Color", Value::row({0, 0, 1})},
+                                 {"Clipping", Value("on")},
+                                 {"UserData", s.valoresPorDefecto.field("layer")}}));
+  }
+  s.verDatosPuntos = labels;
+  informacion(texto("LEYENDAVerDatosPuntosAltura"));
+}
+
+void pointLabels() {
+  alignSelection();
+  if (programState().seleccionados.empty()) {
+    dialogs::warndlgMorvela({texto("WARNSeleccionePuntosPrimero")}, texto("WARN"));
+    return;
+  }
+  if (labelsCurrent())
+    cycleLabels();
+  else
+    newLabels();
+}
+
+}  // namespace
+
+void registerPointLabels() {
+  registerAction("verDatosPuntos", pointLabels);
+}
+
+}  // namespace calvian

@@ -1,0 +1,280 @@
+#include "editor/region_completion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "dialogs/message_dialogs.h"
+#include "editor/drawing_modes.h"
+#include "editor/editor_idioms.h"
+#include "editor/hatch_morvela.h"
+#include "editor/isonline.h"
+#include "mainwin/informacion.h"
+#include "mainwin/tool_window_state.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/waits.h"
+#include "platform/numeric/convhull.h"
+#include "platform/numeric/inpolygon.h"
+#include "platform/value/text_number.h"
+#include "polygon/polybool.h"
+#include "state/contour_state.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/terrain_state.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+#include "state/volumes_state.h"
+
+namespace calvian::editor {
+namespace {
+
+using val::Value;
+
+std::vector<double> dataOf(hg::Handle h, bool x) {
+  const auto s = x ? hg::xdataOf(h) : hg::ydataOf(h);
+  return {s.begin(), s.end()};
+}
+
+void modalError(const char* key) {
+  const hg::Handle box = dialogs::errordlgMorvela({texto(key)}, texto("ERROR"), "modal");
+  if (alive(box)) hg::uiwait(box);
+}
+
+// Enables the named controls of a tool window's handles record; a missing window or control is
+// passed over.
+void enableControls(hg::Handle window, std::initializer_list<const char*> tags) {
+  if (!alive(window)) return;
+  const Value handles = hg::guidata(window);
+  for (const char* tag : tags)
+    if (handles.isStruct() && handles.hasField(tag))
+      if (const hg::Handle c = static_cast<hg::Handle>(handles.field(tag).number(0)); alive(c))
+        hg::set(c, "Enable", Value("on"));
+}
+
+// Visible lines and patches, patches first.
+hg::Handles candidates() {
+  hg::Handles out;
+  for (hg::Type t : {hg::Type::Patch, hg::Type::Line}) {
+    const hg::Handles f =
+        hg::findobj(mainWindowState().ax, hg::Query().type(t).where("Visible", Value("on")));
+    out.insert(out.end(), f.begin(), f.end());
+  }
+  return out;
+}
+
+hg::Handle regionPolygon() {
+  const EditorState& e = editorState();
+  return e.patchPoligonal.empty() ? 0 : e.patchPoligonal[0];
+}
+
+void addHole() {
+  const hg::Handle poly = regionPolygon();
+  if (!alive(poly)) return;
+  const hg::Handle hole = hg::create(hg::Type::Patch, mainWindowState().ax,
+                                     {{"XData", hg::get(poly, "XData")},
+                                      {"YData", hg::get(poly, "YData")},
+                                      {"FaceColor", Value::row({0, 0, 0})},
+                                      {"EraseMode", Value("xor")},
+                                      {"UserData", preferencia("layerCNivel")}});
+  TerrainState& c = terrainState();
+  c.Agujeros.push_back(hole);
+  c.numAgujero = static_cast<int>(c.Agujeros.size());
+  enableControls(toolWindows().cniv_fig, {"pushbutton22", "pushbutton23"});
+  hg::deleteObject(poly);
+  editorState().patchPoligonal.clear();
+}
+
+void integrationBorder() {
+  const hg::Handle poly = regionPolygon();
+  if (!drawingState().seleccionados.empty() && alive(poly)) {
+    const BorderCheck check = checkIntegrationBorder(hg::xdataOf(poly), hg::ydataOf(poly));
+    if (!check.ok) {
+      modalError(check.message.c_str());
+      editorState().patchPoligonal.clear();
+      return;
+    }
+    volumesState().regionIntegrationBorder = Value(poly);
+    shellState().OpEnDibujo.clear();
+    informacion(texto("LEYENDAtareaCulminada"));
+  }
+  enableVolumeControls(true);
+}
+
+struct MarkerLook {
+  Value marker, size, face;
+};
+
+// The red markers and the hatched hull over the selection while the summary is read.
+hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Handle poly) {
+  std::vector<double> x, y;
+  for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
+  const num::ConvexHull hull = num::convhull(x, y);
+  if (hull.shape != num::HullShape::Polygon) return {};
+  polygon::Contour ring;
+  for (int i : hull.ring) ring.x.push_back(x[i]), ring.y.push_back(y[i]);
+  try {
+    ring = polygon::polybool("intersection", ring, {dataOf(poly, true), dataOf(poly, false)});
+  } catch (const std::exception&) {
+  }
+  const hg::Handle outline =
+      hg::create(hg::Type::Line, mainWindowState().ax,
+                 {{"XData", Value::row(ring.x)}, {"YData", Value::row(ring.y)}});
+  hg::Handles out{outline};
+  // The hatch only decorates the preview: a hatch that cannot be drawn leaves the outline.
+  try {
+    if (const auto hatch = hatchMorvela(
+            {outline}, preferencia("hatchAngulo"), preferencia("hatchColor"),
+            preferencia("hatchEstilo").isEmpty() ? "-" : preferencia("hatchEstilo").str(),
+            preferenciaNumber("hatchPaso", 10), preferenciaNumber("hatchAncho", 1)))
+      out.push_back(*hatch);
+  } catch (const std::exception&) {
+  }
+  return out;
+}
+
+void selectData() {
+  const hg::Handle poly = regionPolygon();
+  if (!alive(poly)) return;
+  const std::vector<double> px = dataOf(poly, true), py = dataOf(poly, false);
+  hg::set(poly, {{"Visible", Value("off")}, {"UserData", Value(-1.0)}});
+  std::vector<std::array<double, 4>> rows;
+  hg::Handles owners;
+  const num::Polygon region(px, py);
+  for (hg::Handle h : candidates()) {
+    const auto z = hg::zdataOf(h);
+    if (z.size() != 1 || hg::xdataOf(h).size() != 1) continue;
+    const double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0];
+    if (!region.test(x, y).in) continue;
+    rows.push_back({x, y, z[0], static_cast<double>(h)});
+    owners.push_back(h);
+  }
+  if (rows.empty()) {
+    // The previous selection stays whole; the drawn polygon is no part of the drawing.
+    modalError("ERRORCNIVELNOPUNTOS");
+    hg::deleteObject(poly);
+    editorState().patchPoligonal.clear();
+    return;
+  }
+  DrawingState& d = drawingState();
+  d.seleccionados = rows;
+  d.puntosDatoMDT = owners;
+  std::vector<MarkerLook> saved;
+  for (hg::Handle h : owners)
+    saved.push_back(
+        {hg::get(h, "Marker"), hg::get(h, "MarkerSize"), hg::get(h, "MarkerFaceColor")});
+  hg::set(owners, "Marker", Value("o"));
+  hg::set(owners, "MarkerFaceColor", Value::row({1, 0, 0}));
+  hg::set(owners, "MarkerSize", Value(2.0));
+  terrainState().matrixA = Value();
+  hg::Handles preview = hullPreview(rows, poly);
+  hg::pause(0.5);
+  haySeleccionados();
+  double zmin = rows[0][2], zmax = rows[0][2];
+  for (const auto& r : rows) zmin = std::min(zmin, r[2]), zmax = std::max(zmax, r[2]);
+  std::string count = texto("INFOSelecciono");
+  if (const auto at = count.find("XYZ"); at != std::string::npos)
+    count.replace(at, 3, val::num2str(static_cast<double>(rows.size())));
+  const hg::Handle box =
+      dialogs::infodlgMorvela({count, texto("INFOElValorMinimoEs") + val::num2str(zmin),
+                               texto("INFOElValorMaximoEs") + val::num2str(zmax)},
+                              texto("INFO"), "modal");
+  if (alive(box)) hg::uiwait(box);
+  for (std::size_t i = 0; i < owners.size(); ++i)
+    if (alive(owners[i]))
+      hg::set(owners[i], {{"Marker", saved[i].marker},
+                          {"MarkerSize", saved[i].size},
+                          {"MarkerFaceColor", saved[i].face}});
+  hg::pause(0.25);
+  deletePreview(preview);
+  terrainState().PoligonalPuntosDatoMDT = poly;
+  hg::set(poly, "UserData", Value());
+  informacion(texto("INFOListo"));
+  shellState().OpEnDibujo.clear();
+}
+
+void selectObjects() {
+  const hg::Handle poly = regionPolygon();
+  if (!alive(poly)) return;
+  const std::vector<double> px = dataOf(poly, true), py = dataOf(poly, false);
+  hg::deleteObject(poly);
+  editorState().patchPoligonal.clear();
+  const num::Polygon region(px, py);
+  hg::Handles chosen;
+  for (hg::Handle h : candidates()) {
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+      if (region.test(x[i], y[i]).in) {
+        chosen.push_back(h);
+        break;
+      }
+  }
+  if (!chosen.empty()) hg::set(chosen, "Selected", Value("on"));
+  shellState().OpEnDibujo = "seleccionarPorRegion";
+  informacion(texto("INFOListo"));
+}
+
+void completeRegion() {
+  const std::string& from = editorState().venimosDe;
+  if (from == "agregarAgujero") {
+    addHole();
+  } else if (from == "definirRegionIntegracion") {
+    integrationBorder();
+  } else if (from == "seleccionarDatos") {
+    selectData();
+  } else if (from == "seleccionarRegion") {
+    selectObjects();
+  }
+}
+
+}  // namespace
+
+BorderCheck checkIntegrationBorder(std::span<const double> x, std::span<const double> y) {
+  const auto& rows = drawingState().seleccionados;
+  std::vector<double> dx, dy;
+  for (const auto& r : rows) dx.push_back(r[0]), dy.push_back(r[1]);
+  const num::ConvexHull hull = num::convhull(dx, dy);
+  if (hull.shape != num::HullShape::Polygon) return {false, "ERRORDatosSinEnvolvente"};
+  std::set<std::pair<double, double>> distinct;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) distinct.insert({x[i], y[i]});
+  const char* outside = "ERRORRegionDeIntegracionFueraPoligonoConvexo";
+  if (distinct.size() < 3) return {false, outside};
+  std::vector<double> hx, hy;
+  for (int i : hull.ring) hx.push_back(dx[i]), hy.push_back(dy[i]);
+  const num::Polygon ring(hx, hy);
+  Eigen::MatrixXd edges(static_cast<Eigen::Index>(hx.size() - 1), 4);
+  for (std::size_t i = 0; i + 1 < hx.size(); ++i)
+    edges.row(static_cast<Eigen::Index>(i)) << hx[i], hy[i], hx[i + 1], hy[i + 1];
+  const double tol = preferenciaNumber("tol", 0);
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    if (ring.test(x[i], y[i]).in) continue;
+    Eigen::MatrixXd pt(1, 2);
+    pt << x[i], y[i];
+    if (isonline(pt, edges, false, tol).sum() == 0) return {false, outside};
+  }
+  return {true, {}};
+}
+
+void enableVolumeControls(bool withRadio4) {
+  const hg::Handle vol = toolWindows().vol_fig;
+  try {
+    enableControls(vol, {"togglebutton1"});
+  } catch (const std::exception&) {
+  }
+  if (preferencia("CNtipo").isEmpty() || volumesState().regionIntegrationBorder.isEmpty() ||
+      drawingState().seleccionados.empty())
+    return;
+  enableControls(vol, {"text9", "pushbutton5", "pushbutton6", "radiobutton1"});
+  if (withRadio4) enableControls(vol, {"radiobutton4"});
+}
+
+void registerRegionCompletion() {
+  setSelectRegion(completeRegion);
+}
+
+}  // namespace calvian::editor
