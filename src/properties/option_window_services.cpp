@@ -21,10 +21,6 @@ GuiHandles acotHandles() {
   return w != hg::kRoot && hg::ishandle(w) ? GuiHandles::of(w) : GuiHandles();
 }
 
-void hideGuarded(hg::Handle w) {
-  if (w != hg::kRoot && hg::ishandle(w)) hg::set(w, "Visible", Value("off"));
-}
-
 }  // namespace
 
 void verSiHabilitoAcotaciones(bool puedeCalcular) {

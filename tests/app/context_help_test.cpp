@@ -24,9 +24,12 @@ class ContextHelpTest : public test::StartedProgramTest {
          {&ProgramState::cniv_fig, &ProgramState::perf_fig, &ProgramState::vol_fig,
           &ProgramState::figuraMDT, &ProgramState::mdt_fig, &ProgramState::acot_fig})
       registerToolWindow(
-          {order++, "POSmenucnivel", "PROGRAMA", slot, [](const hg::PropList& pairs) {
-             return hg::create(hg::Type::Figure, hg::kRoot, pairs);
-           }});
+          {order++,
+           "POSmenucnivel",
+           "PROGRAMA",
+           slot,
+           [](const hg::PropList& pairs) { return hg::create(hg::Type::Figure, hg::kRoot, pairs); },
+           {}});
     startProgram();
     programState().redond_fig = hg::create(hg::Type::Figure, hg::kRoot,
                                            {{"Visible", "off"}, {"KeyPressFcn", "k72('teclazo')"}});

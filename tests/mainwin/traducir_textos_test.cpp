@@ -92,7 +92,9 @@ TEST_F(TraducirTextosTest, ToSpanishAndBackEveryWindowFollows) {
         const Value& v = textoValue(r.text);
         EXPECT_EQ(str(r.window, r.tag), v.isCell() ? v.cellTexts().front() : v.str());
       }
-      if (r.tooltip) EXPECT_EQ(tip(r.window, r.tag), texto(r.tooltip));
+      if (r.tooltip) {
+        EXPECT_EQ(tip(r.window, r.tag), texto(r.tooltip));
+      }
     }
     // The 21 tools and the 23 menu items of the 3-D window.
     const Value tools = hg::getappdata(t.figuraMDT, "handles");

@@ -55,7 +55,9 @@ TEST_F(CameraRelease, AFastReleaseKeepsOrbitLightPanAndWalkMovingUntilStopped) {
         EXPECT_TRUE(spinning());
         EXPECT_TRUE(spinning());
       }
-      if (std::string(mode) == "orbit") EXPECT_NE(hg::view(demax())[0], azimuth);
+      if (std::string(mode) == "orbit") {
+        EXPECT_NE(hg::view(demax())[0], azimuth);
+      }
       stop();
       user.tick();
       EXPECT_FALSE(timerRunning());

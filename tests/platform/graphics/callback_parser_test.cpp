@@ -120,7 +120,7 @@ TEST(CallbackParser, EveryKindOfWhitespaceIsABlank) {
     EXPECT_FALSE(parseCallbackText("k72" + ws + "= 1").has_value());
   }
   // Other control characters end a parse too, accepted as part of a word or refused.
-  for (const std::string odd :
+  for (const std::string& odd :
        {std::string("coords \x01"), std::string("coords \x7f\xa0"), std::string("coords \0 x", 10)})
     parseCallbackText(odd);
 }
