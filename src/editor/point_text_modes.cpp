@@ -70,12 +70,12 @@ void pressTextAnchor(const Press& p) {
     return;
   }
   const std::string prompt = texto("LEYENDAINGRESETEXTO");
-  TypedBoxSpec spec;
-  spec.tag = "textoingresado";
-  spec.sample = prompt;
-  spec.initialText = prompt;
+  TypedBoxSpec boxSpec;
+  boxSpec.tag = "textoingresado";
+  boxSpec.sample = prompt;
+  boxSpec.initialText = prompt;
   closeTextBox();
-  e.handleUItexto = openTypedValueBox(spec, p.point).box;
+  e.handleUItexto = openTypedValueBox(boxSpec, p.point).box;
   hg::PropList look = textFont();
   look.emplace_back("UserData", pointValue(p.point));
   hg::set(e.handleUItexto, look);

@@ -59,10 +59,10 @@ std::array<double, 4> typedBoxPosition(hg::Handle axes, double x, double y,
   return {bx, by, size[0], size[1]};
 }
 
-TypedBox openTypedValueBox(const TypedBoxSpec& spec, const PointRows& at) {
+TypedBox openTypedValueBox(const TypedBoxSpec& boxSpec, const PointRows& at) {
   const double x = at.at(0)[0], y = at.at(0)[1];
   const std::array<double, 2> size =
-      spec.size ? *spec.size : sampleSize(mainWindowState().ax, x, y, spec.sample);
+      boxSpec.size ? *boxSpec.size : sampleSize(mainWindowState().ax, x, y, boxSpec.sample);
   const std::array<double, 4> p = typedBoxPosition(mainWindowState().ax, x, y, size);
   TypedBox out;
   out.box = hg::create(hg::Type::Uicontrol, mainWindowState().fig,
@@ -72,19 +72,20 @@ TypedBox openTypedValueBox(const TypedBoxSpec& spec, const PointRows& at) {
                         {"HorizontalAlignment", "left"},
                         {"BackgroundColor", "w"},
                         {"Enable", "on"},
-                        {"String", Value(spec.initialText)},
+                        {"String", Value(boxSpec.initialText)},
                         {"ButtonDownFcn", "k72down"},
-                        {"Tag", Value(spec.tag)}});
-  if (!spec.tooltipKey.empty()) hg::set(out.box, "TooltipString", Value(texto(spec.tooltipKey)));
-  if (!spec.labelKey.empty()) {
+                        {"Tag", Value(boxSpec.tag)}});
+  if (!boxSpec.tooltipKey.empty())
+    hg::set(out.box, "TooltipString", Value(texto(boxSpec.tooltipKey)));
+  if (!boxSpec.labelKey.empty()) {
     const double lx = std::max(0.0, p[0] - p[2]);
     out.label = hg::create(hg::Type::Uicontrol, mainWindowState().fig,
                            {{"Style", "text"},
                             {"Units", "normalized"},
                             {"Position", Value::row({lx, p[1], p[0] - lx, p[3]})},
                             {"HorizontalAlignment", "right"},
-                            {"String", Value(texto(spec.labelKey))},
-                            {"Tag", Value("Texto" + withCapital(spec.tag))}});
+                            {"String", Value(texto(boxSpec.labelKey))},
+                            {"Tag", Value("Texto" + withCapital(boxSpec.tag))}});
   }
   return out;
 }

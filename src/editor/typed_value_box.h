@@ -32,7 +32,7 @@ struct TypedBox {
 std::array<double, 4> typedBoxPosition(hg::Handle axes, double x, double y,
                                        std::array<double, 2> size);
 // Opens a box at the press point of the drawing axes.
-TypedBox openTypedValueBox(const TypedBoxSpec& spec, const PointRows& at);
+TypedBox openTypedValueBox(const TypedBoxSpec& boxSpec, const PointRows& at);
 // The number in a box: exactly one finite number, read strictly (no expression is evaluated);
 // nullopt for anything else. Lengths and angles are taken as absolute values.
 std::optional<double> readTypedNumber(hg::Handle box, bool absolute = true);

@@ -57,11 +57,11 @@ TEST_F(EditorIdiomsTest, TypedBoxesSitAtThePressAndReadOneNumber) {
   EXPECT_LE(p[0] + p[2], 1);
   EXPECT_LE(p[1] + p[3], 1);
 
-  editor::TypedBoxSpec spec;
-  spec.tag = "especificarDistancia";
-  spec.sample = "XXXXXXXX";
-  spec.labelKey = "BTNzoomon";
-  const editor::TypedBox box = editor::openTypedValueBox(spec, {{5, 4, 0}, {5, 4, 1}});
+  editor::TypedBoxSpec boxSpec;
+  boxSpec.tag = "especificarDistancia";
+  boxSpec.sample = "XXXXXXXX";
+  boxSpec.labelKey = "BTNzoomon";
+  const editor::TypedBox box = editor::openTypedValueBox(boxSpec, {{5, 4, 0}, {5, 4, 1}});
   EXPECT_EQ(hg::get(box.box, "ButtonDownFcn").str(), "k72down");
   EXPECT_EQ(hg::tagOf(box.label), "TextoEspecificarDistancia");
   EXPECT_GT(hg::get(box.box, "Position").number(2), 0);
