@@ -35,6 +35,56 @@ const char* kindName(Kind kind) {
   return "?";
 }
 
+Dims& Dims::operator=(const Dims& other) {
+  if (this != &other) {
+    Dims copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Dims& Dims::operator=(Dims&& other) noexcept {
+  if (this != &other) {
+    release();
+    size_ = other.size_;
+    store_ = other.store_;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void Dims::release() {
+  if (onHeap()) delete[] store_.heap;
+  size_ = 0;
+}
+
+void Dims::assign(const std::size_t* dims, std::size_t n) {
+  std::size_t* heap = n > kLocal ? new std::size_t[n] : nullptr;
+  if (heap) std::copy(dims, dims + n, heap);
+  release();
+  size_ = n;
+  if (heap) {
+    store_.heap = heap;
+  } else {
+    std::copy(dims, dims + n, store_.local);
+  }
+}
+
+void Dims::push_back(std::size_t d) {
+  std::vector<std::size_t> grown(begin(), end());
+  grown.push_back(d);
+  assign(grown.data(), grown.size());
+}
+
+void Dims::pop_back() {
+  std::vector<std::size_t> shrunk(begin(), end() - 1);
+  assign(shrunk.data(), shrunk.size());
+}
+
+bool operator==(const Dims& a, const Dims& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 std::size_t numelOf(const Dims& dims) {
   std::size_t n = 1;
   for (std::size_t d : dims) n *= d;
@@ -51,7 +101,9 @@ Dims normalisedDims(Dims dims) {
 
 Value::Value() = default;
 
-Value::Value(double scalar) : dims_{1, 1}, numbers_{scalar} {}
+Value::Value(double scalar) : dims_{1, 1} {
+  numbers_.one = scalar;
+}
 
 Value::Value(std::string_view utf8) : kind_(Kind::Char) {
   std::u16string chars = utf8ToUtf16(utf8);
@@ -66,23 +118,56 @@ Value::Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
 Value::Value(const Value& other)
     : kind_(other.kind_),
       dims_(other.dims_),
-      numbers_(other.numbers_),
-      rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {}
+      rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {
+  setNumbers({other.numberData(), other.numberCount()});
+}
 
-Value::Value(Value&& other) noexcept = default;
+Value::Value(Value&& other) noexcept
+    : kind_(other.kind_),
+      dims_(std::move(other.dims_)),
+      numbers_(other.numbers_),
+      rest_(std::move(other.rest_)) {
+  // The numbers now belong here: the moved-from value becomes [].
+  other.kind_ = Kind::Double;
+  other.dims_ = Dims{0, 0};
+}
 
 Value& Value::operator=(const Value& other) {
   if (this == &other) return *this;
-  kind_ = other.kind_;
-  dims_ = other.dims_;
-  numbers_ = other.numbers_;
-  rest_ = other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr;
+  Value copy(other);
+  *this = std::move(copy);
   return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept = default;
+Value& Value::operator=(Value&& other) noexcept {
+  if (this == &other) return *this;
+  releaseNumbers();
+  kind_ = other.kind_;
+  dims_ = std::move(other.dims_);
+  numbers_ = other.numbers_;
+  rest_ = std::move(other.rest_);
+  other.kind_ = Kind::Double;
+  other.dims_ = Dims{0, 0};
+  return *this;
+}
 
-Value::~Value() = default;
+Value::~Value() {
+  releaseNumbers();
+}
+
+void Value::setNumbers(std::span<const double> numbers) {
+  if (numbers.size() > 1) {
+    numbers_.many = new double[numbers.size()];
+    std::copy(numbers.begin(), numbers.end(), numbers_.many);
+  } else {
+    numbers_.one = numbers.empty() ? 0.0 : numbers[0];
+  }
+}
+
+void Value::releaseNumbers() {
+  if (numberCount() > 1) delete[] numbers_.many;
+  numbers_.one = 0.0;
+}
 
 Value::Rest& Value::rest() {
   if (!rest_) rest_ = std::make_unique<Rest>();
@@ -107,7 +192,7 @@ Value Value::array(Dims dims, std::vector<double> columnMajor) {
   if (numelOf(dims) != columnMajor.size()) throw Error("Value: data size does not match dims");
   Value v;
   v.dims_ = std::move(dims);
-  v.numbers_ = std::move(columnMajor);
+  v.setNumbers(columnMajor);
   return v;
 }
 
@@ -250,7 +335,7 @@ std::span<const double> Value::numbers() const {
     if (isEmpty()) return {};
     requireKind(Kind::Double, "numbers");
   }
-  return numbers_;
+  return {numberData(), numberCount()};
 }
 
 std::span<double> Value::numbers() {
@@ -258,7 +343,7 @@ std::span<double> Value::numbers() {
     if (isEmpty()) return {};
     requireKind(Kind::Double, "numbers");
   }
-  return numbers_;
+  return {numberData(), numberCount()};
 }
 
 std::vector<double> Value::toVector() const {
@@ -268,8 +353,8 @@ std::vector<double> Value::toVector() const {
 
 double Value::number(std::size_t i) const {
   requireKind(Kind::Double, "number");
-  if (i >= numbers_.size()) throw Error("Index exceeds matrix dimensions.");
-  return numbers_[i];
+  if (i >= numberCount()) throw Error("Index exceeds matrix dimensions.");
+  return numberData()[i];
 }
 
 double Value::number(std::size_t r, std::size_t c) const {
@@ -279,14 +364,14 @@ double Value::number(std::size_t r, std::size_t c) const {
 
 void Value::setNumber(std::size_t i, double x) {
   requireKind(Kind::Double, "setNumber");
-  if (i >= numbers_.size()) throw Error("Index exceeds matrix dimensions.");
-  numbers_[i] = (kind_ == Kind::Logical) ? (x != 0.0 ? 1.0 : 0.0) : x;
+  if (i >= numberCount()) throw Error("Index exceeds matrix dimensions.");
+  numberData()[i] = (kind_ == Kind::Logical) ? (x != 0.0 ? 1.0 : 0.0) : x;
 }
 
 double Value::scalarValue() const {
   if (!isNumeric()) requireKind(Kind::Double, "scalar");
-  if (numbers_.empty()) throw Error("expected a number, got an empty value");
-  return numbers_[0];
+  if (numberCount() == 0) throw Error("expected a number, got an empty value");
+  return numberData()[0];
 }
 
 bool Value::isTrue() const {
@@ -512,7 +597,7 @@ bool operator==(const Value& a, const Value& b) {
   switch (a.kind_) {
     case Kind::Double:
     case Kind::Logical:
-      return a.numbers_ == b.numbers_;
+      return std::ranges::equal(a.numbers(), b.numbers());
     case Kind::Char:
       return a.rest().chars == b.rest().chars;
     case Kind::Cell:
@@ -535,9 +620,9 @@ bool Value::identical(const Value& other) const {
   switch (kind_) {
     case Kind::Double:
     case Kind::Logical:
-      for (std::size_t i = 0; i < numbers_.size(); ++i)
-        if (std::bit_cast<std::uint64_t>(numbers_[i]) !=
-            std::bit_cast<std::uint64_t>(other.numbers_[i]))
+      for (std::size_t i = 0; i < numberCount(); ++i)
+        if (std::bit_cast<std::uint64_t>(numberData()[i]) !=
+            std::bit_cast<std::uint64_t>(other.numberData()[i]))
           return false;
       return true;
     case Kind::Char:
