@@ -21,10 +21,11 @@ class PointItem : public DrawnItem {
   void paintOverDepth(PaintContext& ctx) override;
 
  private:
-  double x_ = 0, y_ = 0, z_ = 0;
+  // The flags first: they fit in the room the base leaves.
   bool hasData_ = false;  // the vertex is finite
   bool hasZ_ = false;
   bool projected_ = false;  // depth_ holds the vertex's depth (a 3-D view)
+  double x_ = 0, y_ = 0, z_ = 0;
   // Points of one import look alike: they share one look.
   std::shared_ptr<const LineLook> look_;
 

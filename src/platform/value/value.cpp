@@ -62,7 +62,7 @@ void Dims::assign(const std::size_t* dims, std::size_t n) {
   std::size_t* heap = n > kLocal ? new std::size_t[n] : nullptr;
   if (heap) std::copy(dims, dims + n, heap);
   release();
-  size_ = n;
+  size_ = static_cast<std::uint32_t>(n);
   if (heap) {
     store_.heap = heap;
   } else {
@@ -108,7 +108,7 @@ Value::Value(double scalar) : dims_{1, 1} {
 Value::Value(std::string_view utf8) : kind_(Kind::Char) {
   std::u16string chars = utf8ToUtf16(utf8);
   dims_ = chars.empty() ? Dims{0, 0} : Dims{1, chars.size()};
-  if (!chars.empty()) rest().chars = std::move(chars);
+  if (!chars.empty()) numbers_.text = new std::u16string(std::move(chars));
 }
 
 Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
@@ -116,20 +116,25 @@ Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
 Value::Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
 
 Value::Value(const Value& other)
-    : kind_(other.kind_),
-      dims_(other.dims_),
+    : dims_(other.dims_),
+      kind_(other.kind_),
       rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {
-  setNumbers({other.numberData(), other.numberCount()});
+  if (kind_ == Kind::Char) {
+    numbers_.text = other.numbers_.text ? new std::u16string(*other.numbers_.text) : nullptr;
+  } else {
+    setNumbers({other.numberData(), other.numberCount()});
+  }
 }
 
 Value::Value(Value&& other) noexcept
-    : kind_(other.kind_),
-      dims_(std::move(other.dims_)),
+    : dims_(std::move(other.dims_)),
+      kind_(other.kind_),
       numbers_(other.numbers_),
       rest_(std::move(other.rest_)) {
   // The numbers now belong here: the moved-from value becomes [].
   other.kind_ = Kind::Double;
   other.dims_ = Dims{0, 0};
+  other.numbers_.one = 0.0;
 }
 
 Value& Value::operator=(const Value& other) {
@@ -148,6 +153,7 @@ Value& Value::operator=(Value&& other) noexcept {
   rest_ = std::move(other.rest_);
   other.kind_ = Kind::Double;
   other.dims_ = Dims{0, 0};
+  other.numbers_.one = 0.0;
   return *this;
 }
 
@@ -165,8 +171,18 @@ void Value::setNumbers(std::span<const double> numbers) {
 }
 
 void Value::releaseNumbers() {
+  if (kind_ == Kind::Char) {
+    delete numbers_.text;
+    numbers_.text = nullptr;
+    return;
+  }
   if (numberCount() > 1) delete[] numbers_.many;
   numbers_.one = 0.0;
+}
+
+const std::u16string& Value::chars() const {
+  static const std::u16string none;
+  return kind_ == Kind::Char && numbers_.text ? *numbers_.text : none;
 }
 
 Value::Rest& Value::rest() {
@@ -255,7 +271,7 @@ Value Value::chars(Dims dims, std::u16string columnMajor) {
   Value v;
   v.kind_ = Kind::Char;
   v.dims_ = std::move(dims);
-  v.rest().chars = std::move(columnMajor);
+  if (!columnMajor.empty()) v.numbers_.text = new std::u16string(std::move(columnMajor));
   return v;
 }
 
@@ -377,7 +393,7 @@ double Value::scalarValue() const {
 bool Value::isTrue() const {
   if (isEmpty()) return false;
   if (isChar())
-    return std::all_of(rest().chars.begin(), rest().chars.end(), [](char16_t c) { return c != 0; });
+    return std::all_of(chars().begin(), chars().end(), [](char16_t c) { return c != 0; });
   auto s = numbers();
   return std::all_of(s.begin(), s.end(), [](double x) { return x != 0.0 && !std::isnan(x); });
 }
@@ -390,7 +406,7 @@ const std::u16string& Value::utf16() const {
     if (isEmpty()) return none;
     requireKind(Kind::Char, "text");
   }
-  return rest().chars;
+  return chars();
 }
 
 std::string Value::str() const {
@@ -398,7 +414,7 @@ std::string Value::str() const {
     if (isEmpty()) return {};
     requireKind(Kind::Char, "text");
   }
-  if (rows() <= 1) return utf16ToUtf8(rest().chars);
+  if (rows() <= 1) return utf16ToUtf8(chars());
   std::string out;
   const auto lines = textLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -417,14 +433,14 @@ std::vector<std::string> Value::textLines() const {
   const std::size_t h = rows(), w = cols();
   for (std::size_t r = 0; r < h; ++r) {
     std::u16string line(w, u' ');
-    for (std::size_t c = 0; c < w; ++c) line[c] = rest().chars[c * h + r];
+    for (std::size_t c = 0; c < w; ++c) line[c] = chars()[c * h + r];
     lines.push_back(utf16ToUtf8(line));
   }
   return lines;
 }
 
 bool Value::isText(std::string_view utf8) const {
-  return isChar() && rows() <= 1 && rest().chars == utf8ToUtf16(utf8);
+  return isChar() && rows() <= 1 && chars() == utf8ToUtf16(utf8);
 }
 
 // ---- cells --------------------------------------------------------------------------------
@@ -599,7 +615,7 @@ bool operator==(const Value& a, const Value& b) {
     case Kind::Logical:
       return std::ranges::equal(a.numbers(), b.numbers());
     case Kind::Char:
-      return a.rest().chars == b.rest().chars;
+      return a.chars() == b.chars();
     case Kind::Cell:
       return a.rest().items == b.rest().items;
     case Kind::Struct: {
@@ -626,7 +642,7 @@ bool Value::identical(const Value& other) const {
           return false;
       return true;
     case Kind::Char:
-      return rest().chars == other.rest().chars;
+      return chars() == other.chars();
     case Kind::Cell:
     case Kind::Struct:
       if (rest().fields != other.rest().fields) return false;

@@ -39,7 +39,7 @@ class Dims {
     for (; first != last; ++first) push_back(static_cast<std::size_t>(*first));
   }
   Dims(const Dims& other) { assign(other.data(), other.size_); }
-  Dims(Dims&& other) noexcept : size_(other.size_), store_(other.store_) { other.size_ = 0; }
+  Dims(Dims&& other) noexcept : store_(other.store_), size_(other.size_) { other.size_ = 0; }
   Dims& operator=(const Dims& other);
   Dims& operator=(Dims&& other) noexcept;
   ~Dims() { release(); }
@@ -64,11 +64,11 @@ class Dims {
 
  private:
   static constexpr std::size_t kLocal = 2;
-  std::size_t size_ = 0;
   union Store {
     std::size_t local[kLocal];
     std::size_t* heap;  // size_ entries when size_ > kLocal
   } store_{};
+  std::uint32_t size_ = 0;  // a value's kind fits in the room left after it
 
   bool onHeap() const { return size_ > kLocal; }
   void release();
@@ -191,28 +191,31 @@ class Value {
   bool identical(const Value& other) const;
 
  private:
-  // What texts, cells and structs hold, apart: most values are numbers, and drawings keep
-  // millions of them.
+  // What cells and structs hold, apart: most values are numbers, and drawings keep millions of
+  // them.
   struct Rest {
-    std::u16string chars;             // Char
     std::vector<Value> items;         // Cell: numel items; Struct: numel * fields, element-major
     std::vector<std::string> fields;  // Struct
   };
 
+  [[no_unique_address]] Dims dims_{0, 0};
   Kind kind_ = Kind::Double;
-  Dims dims_{0, 0};
   // Double, Logical: numel() numbers, one of them kept in place, more on the heap.
+  // Char: the characters (column-major) on the heap, none for an empty text.
   union Numbers {
     double one;
     double* many;
+    std::u16string* text;
   } numbers_{};
   std::unique_ptr<Rest> rest_;
+
+  const std::u16string& chars() const;  // an empty text for values of other kinds
 
   std::size_t numberCount() const { return isNumeric() ? numel() : 0; }
   const double* numberData() const { return numberCount() > 1 ? numbers_.many : &numbers_.one; }
   double* numberData() { return numberCount() > 1 ? numbers_.many : &numbers_.one; }
   void setNumbers(std::span<const double> numbers);  // after dims_ and kind_ are set
-  void releaseNumbers();                             // before dims_ or kind_ change
+  void releaseNumbers();  // numbers or characters, before dims_ or kind_ change
 
   Rest& rest();              // made when first needed
   const Rest& rest() const;  // an empty one when there is none
