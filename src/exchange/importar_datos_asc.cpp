@@ -136,17 +136,18 @@ ImportOutcome importardatosASC(ColumnOrder order) {
   shellState().valoresPorDefecto.setField("DirectorioDatos",
                                           Value(withoutTrailingSeparator(choice->folder)));
 
-  const std::optional<std::string> bytes = readAll(archivo);
+  std::optional<std::string> bytes = readAll(archivo);
   if (!bytes) {
     showError({texto("ERRORNoSePudoLeer") + archivo});
     return ImportOutcome::Failed;
   }
-  const PointFileResult result = parsePointFile(*bytes);
+  PointFileResult result = parsePointFile(*bytes);
+  bytes.reset();  // large files: the room goes to the objects
   if (const auto* problem = std::get_if<PointFileProblem>(&result)) {
     showError(pointFileMessage(archivo, *problem));
     return ImportOutcome::Failed;
   }
-  const PointFileData& data = std::get<PointFileData>(result);
+  PointFileData& data = std::get<PointFileData>(result);
   for (const std::string& line : duplicateReport(data.first, data.second, data.height))
     hg::consoleLine(line);
 
@@ -156,9 +157,11 @@ ImportOutcome importardatosASC(ColumnOrder order) {
     points[i].x = yx ? data.second[i] : data.first[i];
     points[i].y = yx ? data.first[i] : data.second[i];
     points[i].z = data.height[i];
-    points[i].id = data.ids[i];
-    points[i].tag = data.tags[i];
+    points[i].id = std::move(data.ids[i]);
+    points[i].tag = std::move(data.tags[i]);
   }
+  std::vector<std::string>().swap(data.ids);
+  std::vector<std::string>().swap(data.tags);
   insertPoints(points);
   drawingChanged();
 

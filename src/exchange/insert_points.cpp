@@ -93,10 +93,13 @@ TagLayers tagLayers(const std::vector<std::string>& tags) {
 }
 
 hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
-  std::vector<std::string> tags;
-  tags.reserve(points.size());
-  for (const ImportedPoint& p : points) tags.push_back(p.tag);
-  const TagLayers assignment = tagLayers(tags);
+  // The copy of the tags goes before the objects are made: large imports need the room.
+  const TagLayers assignment = [&] {
+    std::vector<std::string> tags;
+    tags.reserve(points.size());
+    for (const ImportedPoint& p : points) tags.push_back(p.tag);
+    return tagLayers(tags);
+  }();
   const std::map<std::string, double> numbers =
       assignment.layers.empty() ? std::map<std::string, double>() : layerNumbers(assignment.layers);
   const double current = currentLayer();

@@ -133,10 +133,12 @@ std::array<double, 2> axesLimits(const Object& axes, int dim) {
     const Value& v = storedOrDefault(axes, kLim[dim]);
     return {v.number(0), v.number(1)};
   }
-  if (axes.autoLimitsAt[dim] == world().changes) return axes.autoLimits[dim];
-  axes.autoLimits[dim] = automaticLimits(axes, dim);
-  axes.autoLimitsAt[dim] = world().changes;
-  return axes.autoLimits[dim];
+  if (!axes.autoLimits) axes.autoLimits = std::make_unique<Object::AutoLimits>();
+  Object::AutoLimits& cache = *axes.autoLimits;
+  if (cache.at[dim] == world().changes) return cache.limits[dim];
+  cache.limits[dim] = automaticLimits(axes, dim);
+  cache.at[dim] = world().changes;
+  return cache.limits[dim];
 }
 
 std::array<double, 2> automaticLimits(const Object& axes, int dim) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,9 +63,13 @@ struct Object {
   // Application data in insertion order.
   std::vector<std::pair<std::string, val::Value>> appData;
   // An axes' automatic limits per dimension, valid while the world's change count equals the
-  // count they were computed at (computing them reads every child).
-  mutable std::array<std::uint64_t, 3> autoLimitsAt{0, 0, 0};
-  mutable std::array<std::array<double, 2>, 3> autoLimits{};
+  // count they were computed at (computing them reads every child). Made for axes when first
+  // asked: drawings hold very many objects that never need it.
+  struct AutoLimits {
+    std::array<std::uint64_t, 3> at{0, 0, 0};
+    std::array<std::array<double, 2>, 3> limits{};
+  };
+  mutable std::unique_ptr<AutoLimits> autoLimits;
 
   const val::Value* findValue(PropId id) const;
   val::Value& valueRef(PropId id);  // inserts an empty value when missing

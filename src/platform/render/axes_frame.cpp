@@ -29,6 +29,7 @@ AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
   flat_ = view_.is2D() && hg::wordOf(axes, hg::prop::Projection) != "perspective";
   const auto& lx = view_.limits(0);
   const auto& ly = view_.limits(1);
+  std::vector<double> key;
   if (flat_) {
     // The affine map through three mapped corners reproduces the camera's flat projection
     // (where z moves nothing, so the Z limits are not needed).
@@ -46,18 +47,19 @@ AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)
     m_[3] = (p10.y() - p00.y()) / sx;
     m_[4] = (p01.y() - p00.y()) / sy;
     m_[5] = p00.y() - m_[3] * lx[0] - m_[4] * ly[0];
-    key_ = {1, height_, m_[0], m_[1], m_[2], m_[3], m_[4], m_[5]};
+    key = {1, height_, m_[0], m_[1], m_[2], m_[3], m_[4], m_[5]};
   } else {
     // A projection is fixed by where the corners of the data box go.
     const auto& lz = view_.limits(2);
     setUpProjector();
-    key_ = {0, height_};
+    key = {0, height_};
     for (int i = 0; i < 8; ++i) {
       const auto p = view_.toPixel(lx[i & 1], ly[(i >> 1) & 1], lz[(i >> 2) & 1]);
-      key_.insert(key_.end(), p.begin(), p.end());
+      key.insert(key.end(), p.begin(), p.end());
     }
   }
-  key_.push_back(pixelsPerPoint_);
+  key.push_back(pixelsPerPoint_);
+  key_ = std::make_shared<const std::vector<double>>(std::move(key));
 }
 
 bool Projector::clipNear(DepthRaster::Point& a, DepthRaster::Point& b) const {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRectF>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
@@ -70,7 +71,9 @@ class AxesFrame {
 
   // Two frames with equal keys map every data point alike, so geometry mapped with one can be
   // reused with the other.
-  const std::vector<double>& key() const { return key_; }
+  const std::vector<double>& key() const { return *key_; }
+  // The same key, shared: what keeps it costs no copy of it.
+  const std::shared_ptr<const std::vector<double>>& sharedKey() const { return key_; }
 
  private:
   hg::Handle axes_;
@@ -81,7 +84,7 @@ class AxesFrame {
   QRectF plotRect_, positionRect_;
   QRect plotClip_;
   double pixelsPerPoint_ = 1;
-  std::vector<double> key_;
+  std::shared_ptr<const std::vector<double>> key_;
   Projector projector_;
 
   void setUpProjector();

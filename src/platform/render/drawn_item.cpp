@@ -8,6 +8,7 @@
 #include "platform/render/image_item.h"
 #include "platform/render/line_item.h"
 #include "platform/render/patch_item.h"
+#include "platform/render/point_item.h"
 #include "platform/render/rectangle_item.h"
 #include "platform/render/surface_item.h"
 #include "platform/render/text_item.h"
@@ -34,6 +35,7 @@ DrawnItem::DrawnItem(hg::Handle h) : handle_(h) {
 std::unique_ptr<DrawnItem> makeDrawnItem(hg::Handle h) {
   switch (hg::typeOf(h)) {
     case hg::Type::Line:
+      if (isOneVertexLine(h)) return std::make_unique<PointItem>(h);
       return std::make_unique<LineItem>(h);
     case hg::Type::Patch:
       return std::make_unique<PatchItem>(h);

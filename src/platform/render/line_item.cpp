@@ -15,17 +15,42 @@ namespace calvian::render {
 
 namespace prop = hg::prop;
 
-LineItem::LineItem(hg::Handle h) : DrawnItem(h) {
-  style_ = hg::wordOf(h, prop::LineStyle);
-  widthPoints_ = hg::numberOf(h, prop::LineWidth);
-  color_ = qcolor(h, prop::Color);
-  marker_ = markerFromWord(hg::wordOf(h, prop::Marker));
-  markerPoints_ = hg::numberOf(h, prop::MarkerSize);
+LineLook LineLook::of(hg::Handle h) {
+  LineLook look;
+  look.style = hg::wordOf(h, prop::LineStyle);
+  look.widthPoints = hg::numberOf(h, prop::LineWidth);
+  look.color = qcolor(h, prop::Color);
+  look.marker = markerFromWord(hg::wordOf(h, prop::Marker));
+  look.markerPoints = hg::numberOf(h, prop::MarkerSize);
   const auto& edge = hg::valueRef(h, prop::MarkerEdgeColor);
-  markerEdge_ = edge.isText("auto") ? color_ : qcolor(h, prop::MarkerEdgeColor);
-  faceAuto_ = hg::valueRef(h, prop::MarkerFaceColor).isText("auto");
-  markerFace_ = qcolor(h, prop::MarkerFaceColor);
+  look.markerEdge = edge.isText("auto") ? look.color : qcolor(h, prop::MarkerEdgeColor);
+  look.faceAuto = hg::valueRef(h, prop::MarkerFaceColor).isText("auto");
+  look.markerFace = qcolor(h, prop::MarkerFaceColor);
+  return look;
+}
 
+LineStroke LineLook::stroke(double ppp) const {
+  return lineStroke(style, widthPoints, ppp, color);
+}
+
+MarkerStyle LineLook::markerStyle(double ppp, const QColor& axesColor) const {
+  MarkerStyle s;
+  s.marker = marker;
+  s.sizePixels = markerPoints * ppp;
+  s.edge = markerEdge;
+  s.face = faceAuto ? axesColor : markerFace;
+  s.edgeWidth = widthPoints * ppp;
+  return s;
+}
+
+double LineLook::reach(double ppp, bool highlighted) const {
+  double r = widthPoints * ppp / 2 + 1;
+  if (marker != Marker::None) r = std::max(r, markerPoints * ppp / 2 + widthPoints * ppp + 2);
+  if (highlighted) r = std::max(r, kHighlightReach + 1);
+  return r;
+}
+
+LineItem::LineItem(hg::Handle h) : DrawnItem(h), look_(LineLook::of(h)) {
   const auto x = hg::xdataOf(h), y = hg::ydataOf(h), z = hg::zdataOf(h);
   if (x.size() != y.size()) return;
   vertexCount_ = static_cast<int>(x.size());
@@ -56,36 +81,14 @@ LineItem::LineItem(hg::Handle h) : DrawnItem(h) {
   if (hasZ) data_.insert(data_.end(), z.begin(), z.end());
 }
 
-LineStroke LineItem::stroke(double ppp) const {
-  return lineStroke(style_, widthPoints_, ppp, color_);
-}
-
-MarkerStyle LineItem::markerStyle(double ppp, const QColor& axesColor) const {
-  MarkerStyle s;
-  s.marker = marker_;
-  s.sizePixels = markerPoints_ * ppp;
-  s.edge = markerEdge_;
-  s.face = faceAuto_ ? axesColor : markerFace_;
-  s.edgeWidth = widthPoints_ * ppp;
-  return s;
-}
-
-double LineItem::reach(double ppp) const {
-  double r = widthPoints_ * ppp / 2 + 1;
-  if (marker_ != Marker::None) r = std::max(r, markerPoints_ * ppp / 2 + widthPoints_ * ppp + 2);
-  if (highlighted_) r = std::max(r, kHighlightReach + 1);
-  return r;
-}
-
 QRectF LineItem::bounds(const AxesFrame& frame) {
-  const bool drawsLine = style_ != "none" && color_.isValid();
-  if (!hasData_ || (!drawsLine && marker_ == Marker::None && !highlighted_)) return {};
-  const double r = reach(frame.pixelsPerPoint());
+  if (!hasData_ || (!look_.drawsLine() && look_.marker == Marker::None && !highlighted_)) return {};
+  const double r = look_.reach(frame.pixelsPerPoint(), highlighted_);
   return frame.mapBox(box_[0], box_[1], box_[2], box_[3], box_[4], box_[5]).adjusted(-r, -r, r, r);
 }
 
 void LineItem::mapVertices(const AxesFrame& frame) {
-  if (frame.key() == mappingKey_) return;
+  if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;
   const double* x = data_.data();
   const double* y = x + vertexCount_;
   const double* z = hasZ_ ? y + vertexCount_ : nullptr;
@@ -110,13 +113,13 @@ void LineItem::mapVertices(const AxesFrame& frame) {
       camera_[2 * i + 1] = p.ey;
     }
   }
-  mappingKey_ = frame.key();
+  mappingKey_ = frame.sharedKey();
 }
 
 void LineItem::paint(PaintContext& ctx) {
   if (!hasData_) return;
   mapVertices(ctx.frame);
-  const LineStroke s = stroke(ctx.frame.pixelsPerPoint());
+  const LineStroke s = look_.stroke(ctx.frame.pixelsPerPoint());
   if (s.visible) {
     for (const Run& r : runs_) strokePolyline(ctx, points_.data() + r.begin, r.count, s);
   }
@@ -126,10 +129,11 @@ void LineItem::paint(PaintContext& ctx) {
 bool LineItem::paintDepth(DepthPass& pass) {
   if (!hasData_) return true;
   mapVertices(pass.frame);
-  const LineStroke s = stroke(pass.frame.pixelsPerPoint());
+  const LineStroke s = look_.stroke(pass.frame.pixelsPerPoint());
   if (!s.visible) return true;
-  const Rgbf rgb{static_cast<float>(color_.red()), static_cast<float>(color_.green()),
-                 static_cast<float>(color_.blue())};
+  const QColor& color = look_.color;
+  const Rgbf rgb{static_cast<float>(color.red()), static_cast<float>(color.green()),
+                 static_cast<float>(color.blue())};
   for (const Run& r : runs_) {
     double along = 0;
     for (int i = r.begin; i + 1 < r.begin + r.count; ++i)
@@ -144,16 +148,17 @@ bool LineItem::paintDepth(DepthPass& pass) {
 void LineItem::paintOverDepth(PaintContext& ctx) {
   mapVertices(ctx.frame);
   const double ppp = ctx.frame.pixelsPerPoint();
-  if (ctx.depth && marker_ != Marker::None) {
+  if (ctx.depth && look_.marker != Marker::None) {
     // Markers hidden in the scene are left out.
     std::vector<QPointF> shown(points_);
     for (std::size_t i = 0; i < shown.size() && i < depths_.size(); ++i)
       if (ctx.hiddenInScene(shown[i].x(), shown[i].y(), depths_[i])) shown[i] = QPointF(NAN, NAN);
-    paintMarkers(ctx, markerStyle(ppp, ctx.axesColor), shown.data(), vertexCount_, clipped_);
+    paintMarkers(ctx, look_.markerStyle(ppp, ctx.axesColor), shown.data(), vertexCount_, clipped_);
   } else {
-    paintMarkers(ctx, markerStyle(ppp, ctx.axesColor), points_.data(), vertexCount_, clipped_);
+    paintMarkers(ctx, look_.markerStyle(ppp, ctx.axesColor), points_.data(), vertexCount_,
+                 clipped_);
   }
-  if (highlighted_) paintVertexHandles(ctx, points_.data(), vertexCount_, color_, clipped_);
+  if (highlighted_) paintVertexHandles(ctx, points_.data(), vertexCount_, look_.color, clipped_);
 }
 
 }  // namespace calvian::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,26 @@
 #include "platform/render/marker_shape.h"
 
 namespace calvian::render {
+
+// How a line object paints: its stroke and its markers.
+struct LineLook {
+  std::string style;
+  double widthPoints = 0.5;
+  QColor color;
+  Marker marker = Marker::None;
+  double markerPoints = 6;
+  QColor markerEdge, markerFace;
+  bool faceAuto = false;
+
+  static LineLook of(hg::Handle h);
+  bool drawsLine() const { return style != "none" && color.isValid(); }
+  LineStroke stroke(double pixelsPerPoint) const;
+  MarkerStyle markerStyle(double pixelsPerPoint, const QColor& axesColor) const;
+  // How far beyond its vertices the drawing reaches, in device pixels.
+  double reach(double pixelsPerPoint, bool highlighted) const;
+
+  bool operator==(const LineLook&) const = default;
+};
 
 // A line object: its polyline broken at NaN vertices, in its style, with markers on its
 // vertices.
@@ -32,22 +53,13 @@ class LineItem : public DrawnItem {
   std::vector<double> data_;
   double box_[6] = {};  // data bounds: x0 x1 y0 y1 z0 z1
 
-  std::string style_;
-  double widthPoints_ = 0.5;
-  QColor color_;
-  Marker marker_ = Marker::None;
-  double markerPoints_ = 6;
-  QColor markerEdge_, markerFace_;
-  bool faceAuto_ = false;
+  LineLook look_;
 
   std::vector<QPointF> points_;  // device vertices (NaN at breaks) for mappingKey_
   std::vector<double> depths_;   // their depths, in 3-D views
   std::vector<float> camera_;    // and their camera coordinates (x, y pairs)
-  std::vector<double> mappingKey_;
+  std::shared_ptr<const std::vector<double>> mappingKey_;  // the frame's, shared
 
-  LineStroke stroke(double pixelsPerPoint) const;
-  MarkerStyle markerStyle(double pixelsPerPoint, const QColor& axesColor) const;
-  double reach(double pixelsPerPoint) const;
   void mapVertices(const AxesFrame& frame);
 };
 

@@ -35,6 +35,56 @@ const char* kindName(Kind kind) {
   return "?";
 }
 
+Dims& Dims::operator=(const Dims& other) {
+  if (this != &other) {
+    Dims copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Dims& Dims::operator=(Dims&& other) noexcept {
+  if (this != &other) {
+    release();
+    size_ = other.size_;
+    store_ = other.store_;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void Dims::release() {
+  if (onHeap()) delete[] store_.heap;
+  size_ = 0;
+}
+
+void Dims::assign(const std::size_t* dims, std::size_t n) {
+  std::size_t* heap = n > kLocal ? new std::size_t[n] : nullptr;
+  if (heap) std::copy(dims, dims + n, heap);
+  release();
+  size_ = static_cast<std::uint32_t>(n);
+  if (heap) {
+    store_.heap = heap;
+  } else {
+    std::copy(dims, dims + n, store_.local);
+  }
+}
+
+void Dims::push_back(std::size_t d) {
+  std::vector<std::size_t> grown(begin(), end());
+  grown.push_back(d);
+  assign(grown.data(), grown.size());
+}
+
+void Dims::pop_back() {
+  std::vector<std::size_t> shrunk(begin(), end() - 1);
+  assign(shrunk.data(), shrunk.size());
+}
+
+bool operator==(const Dims& a, const Dims& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 std::size_t numelOf(const Dims& dims) {
   std::size_t n = 1;
   for (std::size_t d : dims) n *= d;
@@ -51,12 +101,14 @@ Dims normalisedDims(Dims dims) {
 
 Value::Value() = default;
 
-Value::Value(double scalar) : dims_{1, 1}, numbers_{scalar} {}
+Value::Value(double scalar) : dims_{1, 1} {
+  numbers_.one = scalar;
+}
 
 Value::Value(std::string_view utf8) : kind_(Kind::Char) {
   std::u16string chars = utf8ToUtf16(utf8);
   dims_ = chars.empty() ? Dims{0, 0} : Dims{1, chars.size()};
-  if (!chars.empty()) rest().chars = std::move(chars);
+  if (!chars.empty()) numbers_.text = new std::u16string(std::move(chars));
 }
 
 Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
@@ -64,25 +116,74 @@ Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
 Value::Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
 
 Value::Value(const Value& other)
-    : kind_(other.kind_),
-      dims_(other.dims_),
-      numbers_(other.numbers_),
-      rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {}
+    : dims_(other.dims_),
+      kind_(other.kind_),
+      rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {
+  if (kind_ == Kind::Char) {
+    numbers_.text = other.numbers_.text ? new std::u16string(*other.numbers_.text) : nullptr;
+  } else {
+    setNumbers({other.numberData(), other.numberCount()});
+  }
+}
 
-Value::Value(Value&& other) noexcept = default;
+Value::Value(Value&& other) noexcept
+    : dims_(std::move(other.dims_)),
+      kind_(other.kind_),
+      numbers_(other.numbers_),
+      rest_(std::move(other.rest_)) {
+  // The numbers now belong here: the moved-from value becomes [].
+  other.kind_ = Kind::Double;
+  other.dims_ = Dims{0, 0};
+  other.numbers_.one = 0.0;
+}
 
 Value& Value::operator=(const Value& other) {
   if (this == &other) return *this;
-  kind_ = other.kind_;
-  dims_ = other.dims_;
-  numbers_ = other.numbers_;
-  rest_ = other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr;
+  Value copy(other);
+  *this = std::move(copy);
   return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept = default;
+Value& Value::operator=(Value&& other) noexcept {
+  if (this == &other) return *this;
+  releaseNumbers();
+  kind_ = other.kind_;
+  dims_ = std::move(other.dims_);
+  numbers_ = other.numbers_;
+  rest_ = std::move(other.rest_);
+  other.kind_ = Kind::Double;
+  other.dims_ = Dims{0, 0};
+  other.numbers_.one = 0.0;
+  return *this;
+}
 
-Value::~Value() = default;
+Value::~Value() {
+  releaseNumbers();
+}
+
+void Value::setNumbers(std::span<const double> numbers) {
+  if (numbers.size() > 1) {
+    numbers_.many = new double[numbers.size()];
+    std::copy(numbers.begin(), numbers.end(), numbers_.many);
+  } else {
+    numbers_.one = numbers.empty() ? 0.0 : numbers[0];
+  }
+}
+
+void Value::releaseNumbers() {
+  if (kind_ == Kind::Char) {
+    delete numbers_.text;
+    numbers_.text = nullptr;
+    return;
+  }
+  if (numberCount() > 1) delete[] numbers_.many;
+  numbers_.one = 0.0;
+}
+
+const std::u16string& Value::chars() const {
+  static const std::u16string none;
+  return kind_ == Kind::Char && numbers_.text ? *numbers_.text : none;
+}
 
 Value::Rest& Value::rest() {
   if (!rest_) rest_ = std::make_unique<Rest>();
@@ -107,7 +208,7 @@ Value Value::array(Dims dims, std::vector<double> columnMajor) {
   if (numelOf(dims) != columnMajor.size()) throw Error("Value: data size does not match dims");
   Value v;
   v.dims_ = std::move(dims);
-  v.numbers_ = std::move(columnMajor);
+  v.setNumbers(columnMajor);
   return v;
 }
 
@@ -170,7 +271,7 @@ Value Value::chars(Dims dims, std::u16string columnMajor) {
   Value v;
   v.kind_ = Kind::Char;
   v.dims_ = std::move(dims);
-  v.rest().chars = std::move(columnMajor);
+  if (!columnMajor.empty()) v.numbers_.text = new std::u16string(std::move(columnMajor));
   return v;
 }
 
@@ -250,7 +351,7 @@ std::span<const double> Value::numbers() const {
     if (isEmpty()) return {};
     requireKind(Kind::Double, "numbers");
   }
-  return numbers_;
+  return {numberData(), numberCount()};
 }
 
 std::span<double> Value::numbers() {
@@ -258,7 +359,7 @@ std::span<double> Value::numbers() {
     if (isEmpty()) return {};
     requireKind(Kind::Double, "numbers");
   }
-  return numbers_;
+  return {numberData(), numberCount()};
 }
 
 std::vector<double> Value::toVector() const {
@@ -268,8 +369,8 @@ std::vector<double> Value::toVector() const {
 
 double Value::number(std::size_t i) const {
   requireKind(Kind::Double, "number");
-  if (i >= numbers_.size()) throw Error("Index exceeds matrix dimensions.");
-  return numbers_[i];
+  if (i >= numberCount()) throw Error("Index exceeds matrix dimensions.");
+  return numberData()[i];
 }
 
 double Value::number(std::size_t r, std::size_t c) const {
@@ -279,20 +380,20 @@ double Value::number(std::size_t r, std::size_t c) const {
 
 void Value::setNumber(std::size_t i, double x) {
   requireKind(Kind::Double, "setNumber");
-  if (i >= numbers_.size()) throw Error("Index exceeds matrix dimensions.");
-  numbers_[i] = (kind_ == Kind::Logical) ? (x != 0.0 ? 1.0 : 0.0) : x;
+  if (i >= numberCount()) throw Error("Index exceeds matrix dimensions.");
+  numberData()[i] = (kind_ == Kind::Logical) ? (x != 0.0 ? 1.0 : 0.0) : x;
 }
 
 double Value::scalarValue() const {
   if (!isNumeric()) requireKind(Kind::Double, "scalar");
-  if (numbers_.empty()) throw Error("expected a number, got an empty value");
-  return numbers_[0];
+  if (numberCount() == 0) throw Error("expected a number, got an empty value");
+  return numberData()[0];
 }
 
 bool Value::isTrue() const {
   if (isEmpty()) return false;
   if (isChar())
-    return std::all_of(rest().chars.begin(), rest().chars.end(), [](char16_t c) { return c != 0; });
+    return std::all_of(chars().begin(), chars().end(), [](char16_t c) { return c != 0; });
   auto s = numbers();
   return std::all_of(s.begin(), s.end(), [](double x) { return x != 0.0 && !std::isnan(x); });
 }
@@ -305,7 +406,7 @@ const std::u16string& Value::utf16() const {
     if (isEmpty()) return none;
     requireKind(Kind::Char, "text");
   }
-  return rest().chars;
+  return chars();
 }
 
 std::string Value::str() const {
@@ -313,7 +414,7 @@ std::string Value::str() const {
     if (isEmpty()) return {};
     requireKind(Kind::Char, "text");
   }
-  if (rows() <= 1) return utf16ToUtf8(rest().chars);
+  if (rows() <= 1) return utf16ToUtf8(chars());
   std::string out;
   const auto lines = textLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -332,14 +433,14 @@ std::vector<std::string> Value::textLines() const {
   const std::size_t h = rows(), w = cols();
   for (std::size_t r = 0; r < h; ++r) {
     std::u16string line(w, u' ');
-    for (std::size_t c = 0; c < w; ++c) line[c] = rest().chars[c * h + r];
+    for (std::size_t c = 0; c < w; ++c) line[c] = chars()[c * h + r];
     lines.push_back(utf16ToUtf8(line));
   }
   return lines;
 }
 
 bool Value::isText(std::string_view utf8) const {
-  return isChar() && rows() <= 1 && rest().chars == utf8ToUtf16(utf8);
+  return isChar() && rows() <= 1 && chars() == utf8ToUtf16(utf8);
 }
 
 // ---- cells --------------------------------------------------------------------------------
@@ -512,9 +613,9 @@ bool operator==(const Value& a, const Value& b) {
   switch (a.kind_) {
     case Kind::Double:
     case Kind::Logical:
-      return a.numbers_ == b.numbers_;
+      return std::ranges::equal(a.numbers(), b.numbers());
     case Kind::Char:
-      return a.rest().chars == b.rest().chars;
+      return a.chars() == b.chars();
     case Kind::Cell:
       return a.rest().items == b.rest().items;
     case Kind::Struct: {
@@ -535,13 +636,13 @@ bool Value::identical(const Value& other) const {
   switch (kind_) {
     case Kind::Double:
     case Kind::Logical:
-      for (std::size_t i = 0; i < numbers_.size(); ++i)
-        if (std::bit_cast<std::uint64_t>(numbers_[i]) !=
-            std::bit_cast<std::uint64_t>(other.numbers_[i]))
+      for (std::size_t i = 0; i < numberCount(); ++i)
+        if (std::bit_cast<std::uint64_t>(numberData()[i]) !=
+            std::bit_cast<std::uint64_t>(other.numberData()[i]))
           return false;
       return true;
     case Kind::Char:
-      return rest().chars == other.rest().chars;
+      return chars() == other.chars();
     case Kind::Cell:
     case Kind::Struct:
       if (rest().fields != other.rest().fields) return false;

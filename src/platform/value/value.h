@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,7 +18,62 @@ enum class Kind : std::uint8_t { Double, Logical, Char, Cell, Struct };
 const char* kindName(Kind kind);
 
 // Array dimensions: at least two entries (rows, columns), trailing singleton dimensions trimmed.
-using Dims = std::vector<std::size_t>;
+// A small vector: the two entries of a matrix are kept in place, more go to the heap, since
+// drawings keep millions of values and nearly all of them are matrices.
+class Dims {
+ public:
+  using value_type = std::size_t;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = std::size_t&;
+  using const_reference = const std::size_t&;
+  using pointer = std::size_t*;
+  using const_pointer = const std::size_t*;
+  using iterator = std::size_t*;
+  using const_iterator = const std::size_t*;
+
+  Dims() = default;
+  Dims(std::initializer_list<std::size_t> dims) { assign(dims.begin(), dims.size()); }
+  template <std::input_iterator It>
+  Dims(It first, It last) {
+    for (; first != last; ++first) push_back(static_cast<std::size_t>(*first));
+  }
+  Dims(const Dims& other) { assign(other.data(), other.size_); }
+  Dims(Dims&& other) noexcept : store_(other.store_), size_(other.size_) { other.size_ = 0; }
+  Dims& operator=(const Dims& other);
+  Dims& operator=(Dims&& other) noexcept;
+  ~Dims() { release(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::size_t* data() const { return onHeap() ? store_.heap : store_.local; }
+  std::size_t* data() { return onHeap() ? store_.heap : store_.local; }
+  const std::size_t& operator[](std::size_t i) const { return data()[i]; }
+  std::size_t& operator[](std::size_t i) { return data()[i]; }
+  const std::size_t* begin() const { return data(); }
+  const std::size_t* end() const { return data() + size_; }
+  std::size_t* begin() { return data(); }
+  std::size_t* end() { return data() + size_; }
+  const std::size_t& front() const { return data()[0]; }
+  const std::size_t& back() const { return data()[size_ - 1]; }
+  void push_back(std::size_t d);
+  void pop_back();
+  void clear() { assign(nullptr, 0); }
+
+  friend bool operator==(const Dims& a, const Dims& b);
+
+ private:
+  static constexpr std::size_t kLocal = 2;
+  union Store {
+    std::size_t local[kLocal];
+    std::size_t* heap;  // size_ entries when size_ > kLocal
+  } store_{};
+  std::uint32_t size_ = 0;  // a value's kind fits in the room left after it
+
+  bool onHeap() const { return size_ > kLocal; }
+  void release();
+  void assign(const std::size_t* dims, std::size_t n);
+};
 
 // The dynamic array value used where the program stores untyped data: object properties,
 // user and application data, the preferences record, language texts, .mat files and callback
@@ -135,18 +191,31 @@ class Value {
   bool identical(const Value& other) const;
 
  private:
-  // What texts, cells and structs hold, apart: most values are numbers, and drawings keep
-  // millions of them.
+  // What cells and structs hold, apart: most values are numbers, and drawings keep millions of
+  // them.
   struct Rest {
-    std::u16string chars;             // Char
     std::vector<Value> items;         // Cell: numel items; Struct: numel * fields, element-major
     std::vector<std::string> fields;  // Struct
   };
 
+  [[no_unique_address]] Dims dims_{0, 0};
   Kind kind_ = Kind::Double;
-  Dims dims_{0, 0};
-  std::vector<double> numbers_;  // Double, Logical
+  // Double, Logical: numel() numbers, one of them kept in place, more on the heap.
+  // Char: the characters (column-major) on the heap, none for an empty text.
+  union Numbers {
+    double one;
+    double* many;
+    std::u16string* text;
+  } numbers_{};
   std::unique_ptr<Rest> rest_;
+
+  const std::u16string& chars() const;  // an empty text for values of other kinds
+
+  std::size_t numberCount() const { return isNumeric() ? numel() : 0; }
+  const double* numberData() const { return numberCount() > 1 ? numbers_.many : &numbers_.one; }
+  double* numberData() { return numberCount() > 1 ? numbers_.many : &numbers_.one; }
+  void setNumbers(std::span<const double> numbers);  // after dims_ and kind_ are set
+  void releaseNumbers();  // numbers or characters, before dims_ or kind_ change
 
   Rest& rest();              // made when first needed
   const Rest& rest() const;  // an empty one when there is none
