@@ -22,7 +22,7 @@ struct ToolWindow {
   hg::Handle ProgramState::*slot = nullptr;
   // Makes the window (hidden) with the given pairs and returns it.
   std::function<hg::Handle(const hg::PropList&)> create;
-  hg::PropList extraPairs;  // pairs of its own after "name" ("tag" "menuacotaciones")
+  hg::PropList extraPairs{};  // pairs of its own after "name" ("tag" "menuacotaciones")
   // Runs once the window has its place and handlers, when the window needs them.
   std::function<void(hg::Handle)> finished{};
 };

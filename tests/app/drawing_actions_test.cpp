@@ -47,7 +47,9 @@ TEST_F(DrawingActionsTest, EveryRowArmsItsModeClearsItsPicksAndShowsItsHint) {
       k72(row.action);
       const std::string mode = row.mode ? row.mode : "dibujarCirculo";
       EXPECT_EQ(programState().OpEnDibujo, mode) << row.action;
-      if (row.hint) EXPECT_EQ(status(), texto(row.hint)) << row.action;
+      if (row.hint) {
+        EXPECT_EQ(status(), texto(row.hint)) << row.action;
+      }
       // Ending the circle mode drops its anchor whenever another mode is armed.
       EXPECT_EQ(e.origenSegmento.empty(), (row.cleared & kOrigenSegmento) || row.mode)
           << row.action;

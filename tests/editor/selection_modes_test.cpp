@@ -170,7 +170,9 @@ TEST_F(SelectionModesTest, TheRegionAddsLinesAndPatchesWithAVertexInsideOrOnItsB
   EXPECT_EQ(undoCount(), undos);
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
   for (hg::Handle h : drawing())
-    if (hg::typeOf(h) == hg::Type::Line) EXPECT_NE(hg::xdataOf(h).size(), 5u);
+    if (hg::typeOf(h) == hg::Type::Line) {
+      EXPECT_NE(hg::xdataOf(h).size(), 5u);
+    }
 }
 
 TEST_F(SelectionModesTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {

@@ -201,7 +201,9 @@ TEST_F(HandDrawnContourTest, PiecesAreClippedStyledAndBothListsGrowInStep) {
     for (std::size_t i = 0; i < x.size(); ++i) {
       EXPECT_TRUE(border.test(x[i], y[i]).in);
       // The ends may lie on the hole's edge, up to rounding.
-      if (i > 0 && i + 1 < x.size()) EXPECT_FALSE(hole.test(x[i], y[i]).in);
+      if (i > 0 && i + 1 < x.size()) {
+        EXPECT_FALSE(hole.test(x[i], y[i]).in);
+      }
     }
   }
   const Value& h = contourState().H_TINspline;

@@ -62,7 +62,9 @@ TEST_F(Iconos, EachNameDrawsItsKindOfObjects) {
       EXPECT_EQ(hg::typeOf(h), c.type) << c.name;
       EXPECT_EQ(hg::parentOf(h), axes);
     }
-    if (c.type == hg::Type::Text) EXPECT_EQ(hg::get(drawn[0], "String").str(), c.text);
+    if (c.type == hg::Type::Text) {
+      EXPECT_EQ(hg::get(drawn[0], "String").str(), c.text);
+    }
   }
 }
 

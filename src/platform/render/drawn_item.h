@@ -27,7 +27,7 @@ struct PaintContext {
   QRect area;                        // the whole area being painted (clip is within it)
   ThinLineRaster* raster = nullptr;  // direct pixel access on raster targets
   MarkerSprites* sprites = nullptr;  // marker stamps on raster targets
-  QColor axesColor;                  // the colour "auto" marker faces take
+  QColor axesColor{};                // the colour "auto" marker faces take
   const ColorMapping* colors = nullptr;
   // In a 3-D view, the depth buffer of the scene once drawn: what is drawn over it (markers,
   // texts) shows only where nothing nearer than `depthBias` in front covers its point.
