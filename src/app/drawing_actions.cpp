@@ -57,6 +57,18 @@ constexpr ArmingRow kDrawingRows[] = {
      Promote::No, nullptr},
     {"dibujarSegmento", "dibujarSegmento", kOrigenSegmento, "LEYENDADIBUJARSEGMENTO", "k72down",
      nullptr, nullptr, nullptr, Promote::Yes, nullptr},
+    // Editing lines: segments built on a picked segment and adjusted lengths; the modes keep
+    // their picks and typed values in their own state, reset by the arming.
+    {"segmentoAPartirDe", "segmentoAPartirDe", kOrigenSegmento | kUltimoPunto,
+     "LEYENDASEGMENTOAPARTIRDE", "k72down", nullptr, nullptr, nullptr, Promote::Yes, nullptr},
+    {"segmentoAPartirDeFormandoAngulo", "segmentoAPartirDeFormandoAngulo",
+     kOrigenSegmento | kUltimoPunto, "LEYENDASEGMENTOAPARTIRDEFORMANDOANGULO", "k72down", nullptr,
+     nullptr, nullptr, Promote::Yes, nullptr},
+    {"segmentoAPartirDeFormandoAnguloAzimuth", "segmentoAPartirDeFormandoAnguloAzimuth",
+     kOrigenSegmento | kUltimoPunto, "LEYENDASEGMENTOAPARTIRDEFORMANDOANGULO", "k72down", nullptr,
+     nullptr, nullptr, Promote::Yes, nullptr},
+    {"ajustarLargo", "ajustarLargo", kNone, "LEYENDAAJUSTARLARGO", nullptr, nullptr, nullptr,
+     nullptr, Promote::Yes, nullptr},
     {"menuDibujarAMano", "dibujarAMano", kOrigenPoligonal, "LEYENDADIBUJARAMANO", nullptr, nullptr,
      nullptr, nullptr, Promote::No, nullptr},
     {"menuDibujarPoligonales", nullptr, kNone, "LEYENDADIBUJARPOLIGONALES", nullptr, nullptr,

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "annotation_tools_fixture.h"
+#include "mainwin/undo_redo.h"
+#include "platform/graphics/find_objects.h"
+#include "state/texts.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+// Lines off any grid at survey-like coordinates, with heights.
+class SegmentEditModesTest : public test::AnnotationToolsTest {
+ protected:
+  hg::Handle line3d(std::vector<double> x, std::vector<double> y, std::vector<double> z) {
+    const hg::Handle h = drawLine(std::move(x), std::move(y), 2);
+    hg::set(h, "ZData", Value::row(z));
+    return h;
+  }
+  hg::Handle box(const char* tag) const {
+    const hg::Handles found = hg::findobj(fig(), hg::Query().tag(tag));
+    return found.empty() ? hg::kRoot : found[0];
+  }
+  void type(const char* tag, const char* text) { hg::set(box(tag), "String", Value(text)); }
+  hg::Handles lines() const { return hg::findobj(ax(), hg::Query().type(hg::Type::Line)); }
+  std::size_t undoCount() const { return programUndoLists().undoList.size(); }
+};
+
+TEST_F(SegmentEditModesTest, SegmentFromTheLastSegmentIsOneUndoGroup) {
+  k72("segmentoAPartirDe");
+  EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
+  // Four vertices; the press lies beside the last segment, nearer its last vertex.
+  const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
+                              {101.2, 102.0, 103.5, 104.4});
+  const std::size_t entries = undoCount();
+  const hg::Handles before = drawing();
+  left(5043.6, 7216.7);
+  EXPECT_EQ(xs(l), (std::vector<double>{5044.3, 5039.8, 5036.4, 5032.1}));
+  ASSERT_TRUE(editor::alive(box("especificarDistancia")));
+  // Bad input keeps the box and says so.
+  for (const char* bad : {"", "1 2", "abc"}) {
+    type("especificarDistancia", bad);
+    left(5048.0, 7222.0);
+    EXPECT_TRUE(editor::alive(box("especificarDistancia"))) << bad;
+    EXPECT_EQ(status(), texto("ERRORDatosNoValidos"));
+  }
+  type("especificarDistancia", "-5");
+  left(5048.0, 7222.0);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  // The pointer beyond the origin continues the segment straight on.
+  move(5049.0, 7220.0);
+  left(5049.0, 7220.0);
+  const hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u);
+  const hg::Handle seg = made[0];
+  const double dx = 5044.3 - 5039.8, dy = 7217.1 - 7213.9, L = std::hypot(dx, dy);
+  const double s = (104.4 - 103.5) / L;
+  EXPECT_NEAR(xs(seg)[1], 5044.3 + 5 * dx / L, 1e-8);
+  EXPECT_NEAR(ys(seg)[1], 7217.1 + 5 * dy / L, 1e-8);
+  EXPECT_NEAR(zs(seg)[1], 104.4 - 5 * s, 1e-9);
+  EXPECT_EQ(userdata(seg), 3);
+  EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
+  EXPECT_EQ(undoCount(), entries + 2);
+  k72("deshacer");
+  EXPECT_FALSE(visible(seg));
+  EXPECT_EQ(xs(l), (std::vector<double>{5032.1, 5036.4, 5039.8, 5044.3}));
+  EXPECT_EQ(zs(l), (std::vector<double>{101.2, 102.0, 103.5, 104.4}));
+  k72("rehacer");
+  EXPECT_TRUE(visible(seg));
+  EXPECT_EQ(xs(l).front(), 5044.3);
+}
+
+TEST_F(SegmentEditModesTest, SplitPickAndAzimuthHeights) {
+  k72("segmentoAPartirDeFormandoAnguloAzimuth");
+  const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
+                              {100, 100, 100, 100});
+  const hg::Handles before = drawing();
+  // Beside the second segment, nearer vertex 2.
+  left(5037.0, 7214.9);
+  EXPECT_EQ(xs(l), (std::vector<double>{5039.8, 5036.4, 5032.1}));
+  const hg::Handles pieces = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(pieces.size(), 2u);  // the second piece and the pending copy
+  type("especificarDistancia", "10");
+  type("especificarAngulo", "30");
+  for (const auto& [azimuth, height] : {std::pair{"30", 105.0}, std::pair{"-30", 95.0}}) {
+    type("especificarAzimuth", azimuth);
+    left(5047.0, 7222.0);
+    EXPECT_FALSE(editor::alive(box("especificarAzimuth"))) << status();
+    move(5030.9, 7219.3);
+    left(5030.9, 7219.3);
+    hg::Handle seg = hg::kRoot;
+    for (hg::Handle h : madeSince(before, hg::Type::Line))
+      if (xs(h).size() == 2 && xs(h)[0] == 5036.4 && visible(h)) seg = h;
+    ASSERT_TRUE(editor::alive(seg));
+    EXPECT_NEAR(std::hypot(xs(seg)[1] - 5036.4, ys(seg)[1] - 7215.2), 10, 1e-8);
+    EXPECT_NEAR(zs(seg)[1], height, 1e-9);
+    hg::set(seg, "Visible", "off");
+    left(5037.0, 7214.9);
+    type("especificarDistancia", "10");
+    type("especificarAngulo", "30");
+  }
+  // A right press removes the pending copy and boxes and ends the mode.
+  right(5040.0, 7220.0);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, AdjustingALength) {
+  k72("ajustarLargo");
+  EXPECT_EQ(status(), texto("LEYENDAAJUSTARLARGO"));
+  struct Case {
+    double px;
+    std::vector<double> x, z;
+  };
+  const double x0 = 5032.4, y0 = 7213.7;
+  const Case cases[] = {{9, {x0 + 4, x0}, {2, 0}}, {1, {x0 + 6, x0 + 10}, {3, 5}}};
+  for (const Case& c : cases) {
+    const hg::Handle l = line3d({x0, x0 + 10}, {y0, y0}, {0, 5});
+    left(x0 + c.px, y0);
+    type("especificarDistancia", "4");
+    left(5048.0, 7223.0);
+    ASSERT_EQ(xs(l).size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(xs(l)[i], c.x[i], 1e-9);
+      EXPECT_NEAR(zs(l)[i], c.z[i], 1e-12);
+    }
+    hg::set(l, "Visible", "off");
+  }
+  // Four vertices, pressed beside the last segment near its inner vertex: the end vertex moves,
+  // the inner one stays; one undo restores the order from before the pick.
+  const hg::Handle l =
+      line3d({5033.0, 5036.0, 5040.0, 5044.0}, {7215.0, 7218.0, 7215.0, 7219.0}, {10, 11, 12, 14});
+  left(5040.6, 7215.6);
+  type("especificarDistancia", "2");
+  left(5048.0, 7223.0);
+  const double L = std::hypot(4, 4);
+  EXPECT_EQ(xs(l).size(), 4u);
+  EXPECT_NEAR(xs(l)[0], 5040.0 + 8 / L, 1e-9);
+  EXPECT_NEAR(zs(l)[0], 12 + 2 * 2 / L, 1e-9);
+  EXPECT_EQ(xs(l)[1], 5040.0);
+  EXPECT_EQ(xs(l)[3], 5033.0);
+  k72("deshacer");
+  EXPECT_EQ(xs(l), (std::vector<double>{5033.0, 5036.0, 5040.0, 5044.0}));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+}  // namespace
+}  // namespace calvian
