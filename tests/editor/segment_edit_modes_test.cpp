@@ -32,6 +32,9 @@ class SegmentEditModesTest : public test::AnnotationToolsTest {
 TEST_F(SegmentEditModesTest, SegmentFromTheLastSegmentIsOneUndoGroup) {
   k72("segmentoAPartirDe");
   EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
+  // The tool's button moves from the line palette into the host slot.
+  ASSERT_FALSE(programState().sax_botonera2.empty());
+  EXPECT_EQ(hg::get(programState().sax_botonera2[0], "Callback").str(), "k72('segmentoAPartirDe')");
   // Four vertices; the press lies beside the last segment, nearer its last vertex.
   const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
                               {101.2, 102.0, 103.5, 104.4});
