@@ -7,6 +7,7 @@
 #include "editor/editor_modes.h"
 #include "editor/k72motion.h"
 #include "editor/line_edit_modes.h"
+#include "editor/line_edit_support.h"
 #include "editor/segment_construction.h"
 #include "editor/snapping.h"
 #include "editor/typed_value_box.h"
@@ -44,35 +45,6 @@ struct SegmentUse {
   std::optional<double> distancia, angulo, azimuth;
   std::optional<std::array<double, 2>> far;
 };
-
-LineVertices listsOf(hg::Handle h) {
-  const auto x = hg::xdataOf(h), y = hg::ydataOf(h), z = hg::zdataOf(h);
-  return withHeights({{x.begin(), x.end()}, {y.begin(), y.end()}, {z.begin(), z.end()}});
-}
-
-void setLists(hg::Handle h, const LineVertices& v) {
-  hg::setData(h, v.x, v.y, v.z);
-}
-
-UndoGroup::Pair listsPair(hg::Handle h, const char* op, const LineVertices& before,
-                          const LineVertices& after) {
-  Value u = Value::structure(), r = Value::structure();
-  u.setField("handles", Value(h));
-  u.setField("tip", Value(std::string("UNDO") + op));
-  u.setField("xdata", Value::row(before.x));
-  u.setField("ydata", Value::row(before.y));
-  u.setField("zdata", Value::row(before.z));
-  r.setField("handles", Value(h));
-  r.setField("tip", Value(std::string("REDO") + op));
-  r.setField("xdata", Value::row(after.x));
-  r.setField("ydata", Value::row(after.y));
-  r.setField("zdata", Value::row(after.z));
-  return {u, r};
-}
-
-bool isLine(hg::Handle h) {
-  return alive(h) && h != mainWindowState().ax && hg::typeOf(h) == hg::Type::Line;
-}
 
 PointRows rowsAt(const Vertex& v) {
   return pointOf(v[0], v[1], v[2]);
@@ -126,30 +98,16 @@ void openSegmentBoxes(const Vertex& anchor) {
 
 void pickSegment(const Press& p, Kind kind) {
   const hg::Handle line = p.object;
-  if (!isLine(line) || hg::xdataOf(line).size() < 2) return;
+  if (!isDrawnLine(line) || hg::xdataOf(line).size() < 2) return;
   dropPending();
   SegmentUse& u = use();
   u.kind = kind;
   u.group.restart();
-  const LineVertices before = listsOf(line);
-  const NearSegment near =
-      tramoMasProximo({p.point[0][0], p.point[0][1]}, before.x, before.y, before.z);
-  const Restructured r = restructureForSegment(before, near.I);
-  if (planLength(r.line.at(0), r.line.at(1)) == 0) {
+  if (pickedSegmentHasNoLength(line, p.point)) {
     informacion(texto("ERRORTramoSinLargo"));
     return;
   }
-  if (r.kind != Restructured::Kind::None) {
-    setLists(line, r.line);
-    std::vector<UndoGroup::Pair> pairs{listsPair(line, "segmentoApartirDe", before, r.line)};
-    if (r.piece) {
-      const hg::Handle piece = hg::copyobj(line, mainWindowState().ax);
-      setLists(piece, *r.piece);
-      pairs.push_back(
-          newObjectPair(piece, "segmentoApartirDe", hg::get(piece, "UserData").number(0)));
-    }
-    u.group.push(pairs);
-  }
+  const Restructured r = pickFirstSegment(line, p.point, "segmentoApartirDe", u.group);
   const Vertex a = r.line.at(0), b = r.line.at(1);
   const SegmentEnds ends = nearerEnd(a, b, p.point[0][0], p.point[0][1]);
   u.origin = ends.origin;
@@ -268,7 +226,7 @@ void dropLengthUse() {
 
 void pickLength(const Press& p) {
   const hg::Handle line = p.object;
-  if (!isLine(line)) return;
+  if (!isDrawnLine(line)) return;
   dropLengthUse();
   LengthUse& u = modeState<LengthUse>();
   const LineVertices before = listsOf(line);
@@ -352,6 +310,8 @@ void pressAdjustLength(const Press& p) {
 
 }  // namespace
 
+void registerFilletMode();
+
 void registerLineEditModes() {
   modeState<SegmentUse>() = {};
   modeState<LengthUse>() = {};
@@ -369,6 +329,7 @@ void registerLineEditModes() {
                 dropPending});
   registerPreview({kPlain, kAngle, kAzimuth}, previewSegmentFrom);
   registerMode({{"ajustarLargo"}, pressAdjustLength, dropLengthUse, dropLengthUse});
+  registerFilletMode();
 }
 
 }  // namespace calvian::editor

@@ -151,5 +151,44 @@ TEST_F(SegmentEditModesTest, AdjustingALength) {
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
+TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
+  k72("acordamientoConCirculo");
+  EXPECT_EQ(programState().OpEnDibujo, "acordamientoConCirculo");
+  const hg::Handle a = line3d({5035.3, 5035.3}, {7212.4, 7216.9}, {100, 101});
+  const std::vector<double> bx{5029.0, 5035.3, 5041.0, 5043.0}, by{7214.0, 7216.9, 7216.9, 7219.5};
+  const hg::Handle b = line3d(bx, by, {90, 91, 92, 93});
+  const hg::Handles before = drawing();
+  left(5035.3, 7214.0);
+  left(5039.0, 7216.9);
+  EXPECT_EQ(xs(b), (std::vector<double>{5041.0, 5035.3, 5029.0}));
+  left(5036.0, 7216.0);
+  ASSERT_TRUE(editor::alive(box("especificarDistancia")));
+  type("especificarDistancia", "-2.5");
+  left(5047.0, 7212.0);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  EXPECT_NEAR(ys(a)[1], 7214.4, 1e-9);
+  EXPECT_EQ(ys(a)[0], 7212.4);
+  EXPECT_NEAR(xs(b)[1], 5037.8, 1e-9);
+  hg::Handle arc = hg::kRoot;
+  for (hg::Handle h : madeSince(before, hg::Type::Line))
+    if (hg::get(h, "Tag").str() == "R=2.5") arc = h;
+  ASSERT_TRUE(editor::alive(arc));
+  const auto ax_ = xs(arc), ay = ys(arc), az = zs(arc);
+  ASSERT_EQ(ax_.size(), 158u);
+  // The arc runs from the first line's tangent point with its height to the second's.
+  const bool forward = std::fabs(ax_.front() - 5035.3) < 1e-9;
+  EXPECT_DOUBLE_EQ(forward ? az.front() : az.back(), 100);
+  EXPECT_DOUBLE_EQ(forward ? az.back() : az.front(), 92);
+  EXPECT_NEAR(ay[forward ? 0 : 157], 7214.4, 1e-9);
+  k72("deshacer");
+  EXPECT_FALSE(visible(arc));
+  EXPECT_EQ(ys(a), (std::vector<double>{7212.4, 7216.9}));
+  EXPECT_EQ(xs(b), bx);
+  EXPECT_EQ(ys(b), by);
+  for (hg::Handle h : madeSince(before, hg::Type::Line)) EXPECT_FALSE(visible(h));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
 }  // namespace
 }  // namespace calvian
