@@ -72,6 +72,8 @@ constexpr ArmingRow kDrawingRows[] = {
     {"acordamientoConCirculo", "acordamientoConCirculo", kNone,
      "LEYENDADIBUJARACORDAMIENTOCONARCOCIRCULO", nullptr, nullptr, nullptr, nullptr, Promote::Yes,
      nullptr},
+    {"dividirPoligonales", "dividirPoligonales", kNone, "LEYENDADIVIDIRPOLIGONALES", nullptr,
+     nullptr, nullptr, nullptr, Promote::No, nullptr},
     {"menuDibujarAMano", "dibujarAMano", kOrigenPoligonal, "LEYENDADIBUJARAMANO", nullptr, nullptr,
      nullptr, nullptr, Promote::No, nullptr},
     {"menuDibujarPoligonales", nullptr, kNone, "LEYENDADIBUJARPOLIGONALES", nullptr, nullptr,

@@ -311,6 +311,7 @@ void pressAdjustLength(const Press& p) {
 }  // namespace
 
 void registerFilletMode();
+void registerDivisionMode();
 
 void registerLineEditModes() {
   modeState<SegmentUse>() = {};
@@ -330,6 +331,7 @@ void registerLineEditModes() {
   registerPreview({kPlain, kAngle, kAzimuth}, previewSegmentFrom);
   registerMode({{"ajustarLargo"}, pressAdjustLength, dropLengthUse, dropLengthUse});
   registerFilletMode();
+  registerDivisionMode();
 }
 
 }  // namespace calvian::editor

@@ -190,5 +190,46 @@ TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
+TEST_F(SegmentEditModesTest, DividingALineAtItsNearestVertex) {
+  k72("dividirPoligonales");
+  const std::vector<double> x{5032.2, 5035.1, 5037.9, 5040.4, 5043.7};
+  const std::vector<double> y{7213.1, 7216.2, 7214.3, 7218.8, 7217.5};
+  const hg::Handle l = line3d(x, y, {7, 8, 9, 10, 11});
+  hg::set(l, "Color", Value::row({0.1, 0.5, 0.2}));
+  const hg::Handles before = drawing();
+  const std::size_t entries = undoCount();
+  left(5037.76, 7214.395);
+  const hg::Handles pieces = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(pieces.size(), 2u);
+  const hg::Handle a = xs(pieces[0]).front() == x[0] ? pieces[0] : pieces[1];
+  const hg::Handle b = a == pieces[0] ? pieces[1] : pieces[0];
+  EXPECT_EQ(xs(a), (std::vector<double>{x[0], x[1], x[2]}));
+  EXPECT_EQ(zs(b), (std::vector<double>{9, 10, 11}));
+  EXPECT_EQ(userdata(a), 2);
+  EXPECT_EQ(hg::get(b, "Color").toVector(), (std::vector<double>{0.1, 0.5, 0.2}));
+  EXPECT_FALSE(visible(l));
+  EXPECT_EQ(userdata(l), -2);
+  EXPECT_EQ(undoCount(), entries + 3);
+  k72("deshacer");
+  EXPECT_TRUE(visible(l));
+  EXPECT_EQ(userdata(l), 2);
+  EXPECT_FALSE(visible(a));
+  EXPECT_FALSE(visible(b));
+  k72("rehacer");
+  EXPECT_FALSE(visible(l));
+  EXPECT_TRUE(visible(a));
+  EXPECT_TRUE(visible(b));
+  // A two-vertex line is never divided: the notice shows instead.
+  const hg::Handle two = line3d({5033.0, 5041.0}, {7223.0, 7224.5}, {1, 2});
+  const hg::Handles now = drawing();
+  left(5036.0, 7223.6);
+  left(5038.0, 7224.0);
+  EXPECT_TRUE(madeSince(now, hg::Type::Line).empty());
+  EXPECT_EQ(status(), texto("PuntoProximoEsExtremo"));
+  EXPECT_TRUE(visible(two));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
 }  // namespace
 }  // namespace calvian
