@@ -72,6 +72,11 @@ constexpr ArmingRow kDrawingRows[] = {
     {"acordamientoConCirculo", "acordamientoConCirculo", kNone,
      "LEYENDADIBUJARACORDAMIENTOCONARCOCIRCULO", nullptr, nullptr, nullptr, nullptr, Promote::Yes,
      nullptr},
+    // Parallels; the walls action arms the same mode under its own hint, with nothing kept.
+    {"dibujarParalelas", "dibujarParalelas", kNone, "LEYENDADIBUJARPARALELAS", nullptr, nullptr,
+     nullptr, nullptr, Promote::Yes, nullptr},
+    {"dibujarMuros", "dibujarParalelas", kOrigenSegmento, "LEYENDADIBUJARMUROS", nullptr, nullptr,
+     nullptr, nullptr, Promote::Yes, nullptr},
     {"dividirPoligonales", "dividirPoligonales", kNone, "LEYENDADIVIDIRPOLIGONALES", nullptr,
      nullptr, nullptr, nullptr, Promote::No, nullptr},
     {"menuDibujarAMano", "dibujarAMano", kOrigenPoligonal, "LEYENDADIBUJARAMANO", nullptr, nullptr,

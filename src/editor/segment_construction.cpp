@@ -113,6 +113,14 @@ std::array<double, 2> farEndAtAngle(const Vertex& O, const Vertex& U, std::array
   return {O[0] + length * (a * f.nx + b * f.ux), O[1] + length * (a * f.ny + b * f.uy)};
 }
 
+std::array<Vertex, 2> offsetSegment(const Vertex& a, const Vertex& b, std::array<double, 2> side,
+                                    double distance) {
+  const Frame f = frameOf(a, b);
+  const double s = sign((side[0] - a[0]) * f.nx + (side[1] - a[1]) * f.ny) * distance;
+  return {Vertex{a[0] + s * f.nx, a[1] + s * f.ny, a[2]},
+          Vertex{b[0] + s * f.nx, b[1] + s * f.ny, b[2]}};
+}
+
 Vertex adjustedEnd(const Vertex& U, const Vertex& O, double length) {
   const double t = length / planLength(U, O);
   return {U[0] - t * (U[0] - O[0]), U[1] - t * (U[1] - O[1]), U[2] - t * (U[2] - O[2])};

@@ -58,6 +58,11 @@ std::array<double, 2> farEndAtAngle(const Vertex& O, const Vertex& U, std::array
 // The angle at O between the directions to U and to P in degrees (NaN when P is O).
 double angleAtOrigin(const Vertex& O, const Vertex& U, std::array<double, 2> P);
 
+// A segment a-b moved sideways by `distance`, to the side of the plan point (the right of the
+// direction a->b or its left; a point on the segment's line gives no offset). Heights stay.
+std::array<Vertex, 2> offsetSegment(const Vertex& a, const Vertex& b, std::array<double, 2> side,
+                                    double distance);
+
 // The moved end of an adjusted segment: on the half-line from the fixed end U through the
 // moving end O, at plan distance `length` from U, its height along the segment's grade.
 Vertex adjustedEnd(const Vertex& U, const Vertex& O, double length);

@@ -312,6 +312,7 @@ void pressAdjustLength(const Press& p) {
 
 void registerFilletMode();
 void registerDivisionMode();
+void registerParallelMode();
 
 void registerLineEditModes() {
   modeState<SegmentUse>() = {};
@@ -332,6 +333,7 @@ void registerLineEditModes() {
   registerMode({{"ajustarLargo"}, pressAdjustLength, dropLengthUse, dropLengthUse});
   registerFilletMode();
   registerDivisionMode();
+  registerParallelMode();
 }
 
 }  // namespace calvian::editor

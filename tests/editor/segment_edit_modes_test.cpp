@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "annotation_tools_fixture.h"
@@ -229,6 +230,71 @@ TEST_F(SegmentEditModesTest, DividingALineAtItsNearestVertex) {
   EXPECT_TRUE(visible(two));
   right(5040.0, 7220.0);
   EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
+  k72("dibujarParalelas");
+  // Five vertices; the third segment (vertices 3 and 4) points north.
+  const std::vector<double> x{5031.4, 5033.9, 5036.2, 5036.2, 5039.7};
+  const std::vector<double> y{7212.3, 7213.8, 7213.1, 7221.1, 7222.6};
+  const hg::Handle l = line3d(x, y, {50, 51, 52, 53, 54});
+  const hg::Handles before = drawing();
+  left(5036.2, 7217.0);
+  EXPECT_EQ(programState().OpEnDibujo, "pedirDistanciaEntreParalelas");
+  hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(xs(made[0]), (std::vector<double>{5036.2, 5036.2}));
+  EXPECT_EQ(zs(made[0]), (std::vector<double>{52, 53}));
+  EXPECT_EQ(hg::get(made[0], "Selected").str(), "on");
+  EXPECT_EQ(xs(l), x);
+  ASSERT_TRUE(editor::alive(box("distanciaIngresada")));
+  type("distanciaIngresada", "x");
+  left(5045.0, 7216.0);
+  EXPECT_EQ(status(), texto("ERRORDatosNoValidos"));
+  type("distanciaIngresada", "-2");
+  left(5045.0, 7216.0);  // reads the distance, places nothing
+  EXPECT_EQ(madeSince(before, hg::Type::Line).size(), 1u);
+  const std::size_t entries = undoCount();
+  // Three presses on the east side, then one on the west side.
+  for (int k = 0; k < 3; ++k) left(5045.0, 7216.0);
+  EXPECT_FALSE(editor::alive(box("distanciaIngresada")));
+  left(5032.0, 7216.0);
+  EXPECT_EQ(undoCount(), entries + 4);
+  std::vector<double> placed;
+  for (hg::Handle h : madeSince(before, hg::Type::Line))
+    if (hg::get(h, "Selected").str() == "off" && userdata(h) == 3) {
+      placed.push_back(xs(h)[0]);
+      EXPECT_EQ(xs(h).size(), 2u);
+    }
+  ASSERT_EQ(placed.size(), 5u);  // four parallels and the pending copy
+  std::sort(placed.begin(), placed.end());
+  const std::vector<double> expected{5038.2, 5040.2, 5040.2, 5040.2, 5042.2};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(placed[i], expected[i], 1e-9);
+  // Undo removes the last parallel only.
+  k72("deshacer");
+  std::size_t shown = 0;
+  for (hg::Handle h : madeSince(before, hg::Type::Line)) shown += visible(h) ? 1 : 0;
+  EXPECT_EQ(shown, 4u);
+  // The right press removes the pending copy and the box.
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  shown = 0;
+  for (hg::Handle h : madeSince(before, hg::Type::Line)) shown += visible(h) ? 1 : 0;
+  EXPECT_EQ(shown, 3u);
+
+  // The walls tool asks for its own distance and keeps no copy from before.
+  k72("dibujarParalelas");
+  left(5036.2, 7217.0);
+  k72("dibujarMuros");
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarParalelas");
+  EXPECT_FALSE(editor::alive(box("distanciaIngresada")));
+  const hg::Handles walls = drawing();
+  left(5036.2, 7217.0);
+  EXPECT_EQ(madeSince(walls, hg::Type::Line).size(), 1u);
+  left(5045.0, 7216.0);
+  left(5045.0, 7216.0);
+  EXPECT_EQ(madeSince(walls, hg::Type::Line).size(), 1u);  // the box was read, nothing placed
+  right(5040.0, 7220.0);
 }
 
 }  // namespace
