@@ -313,6 +313,7 @@ void pressAdjustLength(const Press& p) {
 void registerFilletMode();
 void registerDivisionMode();
 void registerParallelMode();
+void registerExtensionMode();
 
 void registerLineEditModes() {
   modeState<SegmentUse>() = {};
@@ -334,6 +335,7 @@ void registerLineEditModes() {
   registerFilletMode();
   registerDivisionMode();
   registerParallelMode();
+  registerExtensionMode();
 }
 
 }  // namespace calvian::editor

@@ -297,5 +297,37 @@ TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
   right(5040.0, 7220.0);
 }
 
+TEST_F(SegmentEditModesTest, ExtendingALineToABoundary) {
+  k72("extenderLineas");
+  EXPECT_EQ(status(), texto("LEYENDAEXTENDERLINEAS"));
+  const std::vector<double> lx{5032.3, 5034.8, 5037.1}, ly{7214.2, 7215.1, 7216.3};
+  const hg::Handle l = line3d(lx, ly, {70.2, 70.9, 71.5});
+  const std::vector<double> bx{5043.4, 5044.1}, by{7211.0, 7224.0};
+  const hg::Handle b = line3d(bx, by, {60, 73});
+  left(5034.8, 7215.1);
+  EXPECT_EQ(status(), texto("LEYENDASeleccioneAhoraLaSegundaLinea"));
+  left(5043.7, 7211.0 + 13.0 * 0.3 / 0.7);
+  ASSERT_EQ(xs(l).size(), 4u);
+  ASSERT_EQ(xs(b).size(), 3u);
+  EXPECT_NEAR(xs(l)[0], xs(b)[1], 1e-9);
+  EXPECT_NEAR(ys(l)[0], ys(b)[1], 1e-9);
+  // The new end continues the end segment straight, in height too.
+  const double t = (xs(l)[0] - 5037.1) / (5037.1 - 5034.8);
+  EXPECT_NEAR(ys(l)[0], 7216.3 + t * 1.2, 1e-8);
+  EXPECT_NEAR(zs(l)[0], 71.5 + t * 0.6, 1e-8);
+  k72("deshacer");
+  EXPECT_EQ(xs(l), lx);
+  EXPECT_EQ(xs(b), bx);
+  // No crossing: the error box, nothing changes.
+  const hg::Handle far = line3d({5046.0, 5047.0}, {7224.0, 7225.0}, {1, 1});
+  left(5034.8, 7215.1);
+  user.press("OKButton");
+  left(5046.5, 7224.5);
+  EXPECT_EQ(xs(l), lx);
+  EXPECT_EQ(xs(far).size(), 2u);
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
 }  // namespace
 }  // namespace calvian
