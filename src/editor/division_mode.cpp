@@ -5,6 +5,7 @@
 #include "editor/editor_modes.h"
 #include "editor/flashes.h"
 #include "editor/line_division.h"
+#include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
 #include "editor/undo_group.h"
 #include "mainwin/informacion.h"

@@ -5,6 +5,7 @@
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
 #include "editor/flashes.h"
+#include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
 #include "editor/line_extension.h"
 #include "editor/undo_group.h"

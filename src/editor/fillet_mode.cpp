@@ -6,6 +6,7 @@
 #include "editor/editor_modes.h"
 #include "editor/fillet_geometry.h"
 #include "editor/flashes.h"
+#include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
 #include "editor/typed_value_box.h"
 #include "mainwin/informacion.h"

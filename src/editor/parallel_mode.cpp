@@ -4,6 +4,7 @@
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
+#include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
 #include "editor/snapping.h"
 #include "editor/typed_value_box.h"

@@ -310,11 +310,6 @@ void pressAdjustLength(const Press& p) {
 
 }  // namespace
 
-void registerFilletMode();
-void registerDivisionMode();
-void registerParallelMode();
-void registerExtensionMode();
-
 void registerLineEditModes() {
   modeState<SegmentUse>() = {};
   modeState<LengthUse>() = {};
