@@ -4,6 +4,7 @@
 #include "editor/drawing_modes.h"
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
+#include "editor/line_edit_modes.h"
 #include "editor/region_completion.h"
 #include "editor/selection_modes.h"
 #include "editor/view_modes.h"
@@ -16,6 +17,7 @@ void registerEditorHandlers() {
   registerAnnotationTools();
   registerDrawingPreviews();
   registerMeasuringPreviews();
+  registerLineEditModes();
   registerSelectionReleases();
   registerSelectionModes();
   registerRegionCompletion();

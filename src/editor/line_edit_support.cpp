@@ -1,0 +1,69 @@
+#include "editor/line_edit_support.h"
+
+#include <string>
+
+#include "editor/editor_idioms.h"
+#include "editor/snapping.h"
+#include "platform/graphics/copy_object.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "state/main_window_state.h"
+
+namespace calvian::editor {
+
+using val::Value;
+
+LineVertices listsOf(hg::Handle h) {
+  const auto x = hg::xdataOf(h), y = hg::ydataOf(h), z = hg::zdataOf(h);
+  return withHeights({{x.begin(), x.end()}, {y.begin(), y.end()}, {z.begin(), z.end()}});
+}
+
+void setLists(hg::Handle h, const LineVertices& v) {
+  hg::setData(h, v.x, v.y, v.z);
+}
+
+UndoGroup::Pair listsPair(hg::Handle h, const char* op, const LineVertices& before,
+                          const LineVertices& after) {
+  Value u = Value::structure(), r = Value::structure();
+  u.setField("handles", Value(h));
+  u.setField("tip", Value(std::string("UNDO") + op));
+  u.setField("xdata", Value::row(before.x));
+  u.setField("ydata", Value::row(before.y));
+  u.setField("zdata", Value::row(before.z));
+  r.setField("handles", Value(h));
+  r.setField("tip", Value(std::string("REDO") + op));
+  r.setField("xdata", Value::row(after.x));
+  r.setField("ydata", Value::row(after.y));
+  r.setField("zdata", Value::row(after.z));
+  return {u, r};
+}
+
+bool isDrawnLine(hg::Handle h) {
+  return alive(h) && h != mainWindowState().ax && hg::typeOf(h) == hg::Type::Line;
+}
+
+bool pickedSegmentHasNoLength(hg::Handle line, const PointRows& press) {
+  const LineVertices v = listsOf(line);
+  const NearSegment near = tramoMasProximo({press[0][0], press[0][1]}, v.x, v.y, v.z);
+  return planLength(v.at(near.I - 1), v.at(near.I)) == 0;
+}
+
+Restructured pickFirstSegment(hg::Handle line, const PointRows& press, const char* op,
+                              UndoGroup& group) {
+  const LineVertices before = listsOf(line);
+  const NearSegment near =
+      tramoMasProximo({press[0][0], press[0][1]}, before.x, before.y, before.z);
+  Restructured r = restructureForSegment(before, near.I);
+  if (r.kind == Restructured::Kind::None) return r;
+  setLists(line, r.line);
+  std::vector<UndoGroup::Pair> pairs{listsPair(line, op, before, r.line)};
+  if (r.piece) {
+    const hg::Handle piece = hg::copyobj(line, mainWindowState().ax);
+    setLists(piece, *r.piece);
+    pairs.push_back(newObjectPair(piece, op, hg::get(piece, "UserData").number(0)));
+  }
+  group.push(pairs);
+  return r;
+}
+
+}  // namespace calvian::editor

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "annotation_tools_fixture.h"
+#include "mainwin/undo_redo.h"
+#include "platform/graphics/find_objects.h"
+#include "state/texts.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+// Lines off any grid at survey-like coordinates, with heights.
+class SegmentEditModesTest : public test::AnnotationToolsTest {
+ protected:
+  hg::Handle line3d(std::vector<double> x, std::vector<double> y, std::vector<double> z) {
+    const hg::Handle h = drawLine(std::move(x), std::move(y), 2);
+    hg::set(h, "ZData", Value::row(z));
+    return h;
+  }
+  hg::Handle box(const char* tag) const {
+    const hg::Handles found = hg::findobj(fig(), hg::Query().tag(tag));
+    return found.empty() ? hg::kRoot : found[0];
+  }
+  void type(const char* tag, const char* text) { hg::set(box(tag), "String", Value(text)); }
+  hg::Handles lines() const { return hg::findobj(ax(), hg::Query().type(hg::Type::Line)); }
+  std::size_t undoCount() const { return programUndoLists().undoList.size(); }
+};
+
+TEST_F(SegmentEditModesTest, SegmentFromTheLastSegmentIsOneUndoGroup) {
+  k72("segmentoAPartirDe");
+  EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
+  // The tool's button moves from the line palette into the host slot.
+  ASSERT_FALSE(programState().sax_botonera2.empty());
+  EXPECT_EQ(hg::get(programState().sax_botonera2[0], "Callback").str(), "k72('segmentoAPartirDe')");
+  // Four vertices; the press lies beside the last segment, nearer its last vertex.
+  const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
+                              {101.2, 102.0, 103.5, 104.4});
+  const std::size_t entries = undoCount();
+  const hg::Handles before = drawing();
+  left(5043.6, 7216.7);
+  EXPECT_EQ(xs(l), (std::vector<double>{5044.3, 5039.8, 5036.4, 5032.1}));
+  ASSERT_TRUE(editor::alive(box("especificarDistancia")));
+  // Bad input keeps the box and says so.
+  for (const char* bad : {"", "1 2", "abc"}) {
+    type("especificarDistancia", bad);
+    left(5048.0, 7222.0);
+    EXPECT_TRUE(editor::alive(box("especificarDistancia"))) << bad;
+    EXPECT_EQ(status(), texto("ERRORDatosNoValidos"));
+  }
+  type("especificarDistancia", "-5");
+  left(5048.0, 7222.0);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  // The pointer beyond the origin continues the segment straight on.
+  move(5049.0, 7220.0);
+  left(5049.0, 7220.0);
+  const hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u);
+  const hg::Handle seg = made[0];
+  const double dx = 5044.3 - 5039.8, dy = 7217.1 - 7213.9, L = std::hypot(dx, dy);
+  const double s = (104.4 - 103.5) / L;
+  EXPECT_NEAR(xs(seg)[1], 5044.3 + 5 * dx / L, 1e-8);
+  EXPECT_NEAR(ys(seg)[1], 7217.1 + 5 * dy / L, 1e-8);
+  EXPECT_NEAR(zs(seg)[1], 104.4 - 5 * s, 1e-9);
+  EXPECT_EQ(userdata(seg), 3);
+  EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
+  EXPECT_EQ(undoCount(), entries + 2);
+  k72("deshacer");
+  EXPECT_FALSE(visible(seg));
+  EXPECT_EQ(xs(l), (std::vector<double>{5032.1, 5036.4, 5039.8, 5044.3}));
+  EXPECT_EQ(zs(l), (std::vector<double>{101.2, 102.0, 103.5, 104.4}));
+  k72("rehacer");
+  EXPECT_TRUE(visible(seg));
+  EXPECT_EQ(xs(l).front(), 5044.3);
+}
+
+TEST_F(SegmentEditModesTest, SplitPickAndAzimuthHeights) {
+  k72("segmentoAPartirDeFormandoAnguloAzimuth");
+  const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
+                              {100, 100, 100, 100});
+  const hg::Handles before = drawing();
+  // Beside the second segment, nearer vertex 2.
+  left(5037.0, 7214.9);
+  EXPECT_EQ(xs(l), (std::vector<double>{5039.8, 5036.4, 5032.1}));
+  const hg::Handles pieces = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(pieces.size(), 2u);  // the second piece and the pending copy
+  type("especificarDistancia", "10");
+  type("especificarAngulo", "30");
+  for (const auto& [azimuth, height] : {std::pair{"30", 105.0}, std::pair{"-30", 95.0}}) {
+    type("especificarAzimuth", azimuth);
+    left(5047.0, 7222.0);
+    EXPECT_FALSE(editor::alive(box("especificarAzimuth"))) << status();
+    move(5030.9, 7219.3);
+    left(5030.9, 7219.3);
+    hg::Handle seg = hg::kRoot;
+    for (hg::Handle h : madeSince(before, hg::Type::Line))
+      if (xs(h).size() == 2 && xs(h)[0] == 5036.4 && visible(h)) seg = h;
+    ASSERT_TRUE(editor::alive(seg));
+    EXPECT_NEAR(std::hypot(xs(seg)[1] - 5036.4, ys(seg)[1] - 7215.2), 10, 1e-8);
+    EXPECT_NEAR(zs(seg)[1], height, 1e-9);
+    hg::set(seg, "Visible", "off");
+    left(5037.0, 7214.9);
+    type("especificarDistancia", "10");
+    type("especificarAngulo", "30");
+  }
+  // A right press removes the pending copy and boxes and ends the mode.
+  right(5040.0, 7220.0);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, AdjustingALength) {
+  k72("ajustarLargo");
+  EXPECT_EQ(status(), texto("LEYENDAAJUSTARLARGO"));
+  struct Case {
+    double px;
+    std::vector<double> x, z;
+  };
+  const double x0 = 5032.4, y0 = 7213.7;
+  const Case cases[] = {{9, {x0 + 4, x0}, {2, 0}}, {1, {x0 + 6, x0 + 10}, {3, 5}}};
+  for (const Case& c : cases) {
+    const hg::Handle l = line3d({x0, x0 + 10}, {y0, y0}, {0, 5});
+    left(x0 + c.px, y0);
+    type("especificarDistancia", "4");
+    left(5048.0, 7223.0);
+    ASSERT_EQ(xs(l).size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(xs(l)[i], c.x[i], 1e-9);
+      EXPECT_NEAR(zs(l)[i], c.z[i], 1e-12);
+    }
+    hg::set(l, "Visible", "off");
+  }
+  // Four vertices, pressed beside the last segment near its inner vertex: the end vertex moves,
+  // the inner one stays; one undo restores the order from before the pick.
+  const hg::Handle l =
+      line3d({5033.0, 5036.0, 5040.0, 5044.0}, {7215.0, 7218.0, 7215.0, 7219.0}, {10, 11, 12, 14});
+  left(5040.6, 7215.6);
+  type("especificarDistancia", "2");
+  left(5048.0, 7223.0);
+  const double L = std::hypot(4, 4);
+  EXPECT_EQ(xs(l).size(), 4u);
+  EXPECT_NEAR(xs(l)[0], 5040.0 + 8 / L, 1e-9);
+  EXPECT_NEAR(zs(l)[0], 12 + 2 * 2 / L, 1e-9);
+  EXPECT_EQ(xs(l)[1], 5040.0);
+  EXPECT_EQ(xs(l)[3], 5033.0);
+  k72("deshacer");
+  EXPECT_EQ(xs(l), (std::vector<double>{5033.0, 5036.0, 5040.0, 5044.0}));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
+  k72("acordamientoConCirculo");
+  EXPECT_EQ(programState().OpEnDibujo, "acordamientoConCirculo");
+  const hg::Handle a = line3d({5035.3, 5035.3}, {7212.4, 7216.9}, {100, 101});
+  const std::vector<double> bx{5029.0, 5035.3, 5041.0, 5043.0}, by{7214.0, 7216.9, 7216.9, 7219.5};
+  const hg::Handle b = line3d(bx, by, {90, 91, 92, 93});
+  const hg::Handles before = drawing();
+  left(5035.3, 7214.0);
+  left(5039.0, 7216.9);
+  EXPECT_EQ(xs(b), (std::vector<double>{5041.0, 5035.3, 5029.0}));
+  left(5036.0, 7216.0);
+  ASSERT_TRUE(editor::alive(box("especificarDistancia")));
+  type("especificarDistancia", "-2.5");
+  left(5047.0, 7212.0);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  EXPECT_NEAR(ys(a)[1], 7214.4, 1e-9);
+  EXPECT_EQ(ys(a)[0], 7212.4);
+  EXPECT_NEAR(xs(b)[1], 5037.8, 1e-9);
+  hg::Handle arc = hg::kRoot;
+  for (hg::Handle h : madeSince(before, hg::Type::Line))
+    if (hg::get(h, "Tag").str() == "R=2.5") arc = h;
+  ASSERT_TRUE(editor::alive(arc));
+  const auto ax_ = xs(arc), ay = ys(arc), az = zs(arc);
+  ASSERT_EQ(ax_.size(), 158u);
+  // The arc runs from the first line's tangent point with its height to the second's.
+  const bool forward = std::fabs(ax_.front() - 5035.3) < 1e-9;
+  EXPECT_DOUBLE_EQ(forward ? az.front() : az.back(), 100);
+  EXPECT_DOUBLE_EQ(forward ? az.back() : az.front(), 92);
+  EXPECT_NEAR(ay[forward ? 0 : 157], 7214.4, 1e-9);
+  k72("deshacer");
+  EXPECT_FALSE(visible(arc));
+  EXPECT_EQ(ys(a), (std::vector<double>{7212.4, 7216.9}));
+  EXPECT_EQ(xs(b), bx);
+  EXPECT_EQ(ys(b), by);
+  for (hg::Handle h : madeSince(before, hg::Type::Line)) EXPECT_FALSE(visible(h));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, DividingALineAtItsNearestVertex) {
+  k72("dividirPoligonales");
+  const std::vector<double> x{5032.2, 5035.1, 5037.9, 5040.4, 5043.7};
+  const std::vector<double> y{7213.1, 7216.2, 7214.3, 7218.8, 7217.5};
+  const hg::Handle l = line3d(x, y, {7, 8, 9, 10, 11});
+  hg::set(l, "Color", Value::row({0.1, 0.5, 0.2}));
+  const hg::Handles before = drawing();
+  const std::size_t entries = undoCount();
+  left(5037.76, 7214.395);
+  const hg::Handles pieces = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(pieces.size(), 2u);
+  const hg::Handle a = xs(pieces[0]).front() == x[0] ? pieces[0] : pieces[1];
+  const hg::Handle b = a == pieces[0] ? pieces[1] : pieces[0];
+  EXPECT_EQ(xs(a), (std::vector<double>{x[0], x[1], x[2]}));
+  EXPECT_EQ(zs(b), (std::vector<double>{9, 10, 11}));
+  EXPECT_EQ(userdata(a), 2);
+  EXPECT_EQ(hg::get(b, "Color").toVector(), (std::vector<double>{0.1, 0.5, 0.2}));
+  EXPECT_FALSE(visible(l));
+  EXPECT_EQ(userdata(l), -2);
+  EXPECT_EQ(undoCount(), entries + 3);
+  k72("deshacer");
+  EXPECT_TRUE(visible(l));
+  EXPECT_EQ(userdata(l), 2);
+  EXPECT_FALSE(visible(a));
+  EXPECT_FALSE(visible(b));
+  k72("rehacer");
+  EXPECT_FALSE(visible(l));
+  EXPECT_TRUE(visible(a));
+  EXPECT_TRUE(visible(b));
+  // A two-vertex line is never divided: the notice shows instead.
+  const hg::Handle two = line3d({5033.0, 5041.0}, {7223.0, 7224.5}, {1, 2});
+  const hg::Handles now = drawing();
+  left(5036.0, 7223.6);
+  left(5038.0, 7224.0);
+  EXPECT_TRUE(madeSince(now, hg::Type::Line).empty());
+  EXPECT_EQ(status(), texto("PuntoProximoEsExtremo"));
+  EXPECT_TRUE(visible(two));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
+  k72("dibujarParalelas");
+  // Five vertices; the third segment (vertices 3 and 4) points north.
+  const std::vector<double> x{5031.4, 5033.9, 5036.2, 5036.2, 5039.7};
+  const std::vector<double> y{7212.3, 7213.8, 7213.1, 7221.1, 7222.6};
+  const hg::Handle l = line3d(x, y, {50, 51, 52, 53, 54});
+  const hg::Handles before = drawing();
+  left(5036.2, 7217.0);
+  EXPECT_EQ(programState().OpEnDibujo, "pedirDistanciaEntreParalelas");
+  hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(xs(made[0]), (std::vector<double>{5036.2, 5036.2}));
+  EXPECT_EQ(zs(made[0]), (std::vector<double>{52, 53}));
+  EXPECT_EQ(hg::get(made[0], "Selected").str(), "on");
+  EXPECT_EQ(xs(l), x);
+  ASSERT_TRUE(editor::alive(box("distanciaIngresada")));
+  type("distanciaIngresada", "x");
+  left(5045.0, 7216.0);
+  EXPECT_EQ(status(), texto("ERRORDatosNoValidos"));
+  type("distanciaIngresada", "-2");
+  left(5045.0, 7216.0);  // reads the distance, places nothing
+  EXPECT_EQ(madeSince(before, hg::Type::Line).size(), 1u);
+  const std::size_t entries = undoCount();
+  // Three presses on the east side, then one on the west side.
+  for (int k = 0; k < 3; ++k) left(5045.0, 7216.0);
+  EXPECT_FALSE(editor::alive(box("distanciaIngresada")));
+  left(5032.0, 7216.0);
+  EXPECT_EQ(undoCount(), entries + 4);
+  std::vector<double> placed;
+  for (hg::Handle h : madeSince(before, hg::Type::Line))
+    if (hg::get(h, "Selected").str() == "off" && userdata(h) == 3) {
+      placed.push_back(xs(h)[0]);
+      EXPECT_EQ(xs(h).size(), 2u);
+    }
+  ASSERT_EQ(placed.size(), 5u);  // four parallels and the pending copy
+  std::sort(placed.begin(), placed.end());
+  const std::vector<double> expected{5038.2, 5040.2, 5040.2, 5040.2, 5042.2};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(placed[i], expected[i], 1e-9);
+  // Undo removes the last parallel only.
+  k72("deshacer");
+  std::size_t shown = 0;
+  for (hg::Handle h : madeSince(before, hg::Type::Line)) shown += visible(h) ? 1 : 0;
+  EXPECT_EQ(shown, 4u);
+  // The right press removes the pending copy and the box.
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  shown = 0;
+  for (hg::Handle h : madeSince(before, hg::Type::Line)) shown += visible(h) ? 1 : 0;
+  EXPECT_EQ(shown, 3u);
+
+  // The walls tool asks for its own distance and keeps no copy from before.
+  k72("dibujarParalelas");
+  left(5036.2, 7217.0);
+  k72("dibujarMuros");
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarParalelas");
+  EXPECT_FALSE(editor::alive(box("distanciaIngresada")));
+  const hg::Handles walls = drawing();
+  left(5036.2, 7217.0);
+  EXPECT_EQ(madeSince(walls, hg::Type::Line).size(), 1u);
+  left(5045.0, 7216.0);
+  left(5045.0, 7216.0);
+  EXPECT_EQ(madeSince(walls, hg::Type::Line).size(), 1u);  // the box was read, nothing placed
+  right(5040.0, 7220.0);
+}
+
+TEST_F(SegmentEditModesTest, ExtendingALineToABoundary) {
+  k72("extenderLineas");
+  EXPECT_EQ(status(), texto("LEYENDAEXTENDERLINEAS"));
+  const std::vector<double> lx{5032.3, 5034.8, 5037.1}, ly{7214.2, 7215.1, 7216.3};
+  const hg::Handle l = line3d(lx, ly, {70.2, 70.9, 71.5});
+  const std::vector<double> bx{5043.4, 5044.1}, by{7211.0, 7224.0};
+  const hg::Handle b = line3d(bx, by, {60, 73});
+  left(5034.8, 7215.1);
+  EXPECT_EQ(status(), texto("LEYENDASeleccioneAhoraLaSegundaLinea"));
+  left(5043.7, 7211.0 + 13.0 * 0.3 / 0.7);
+  ASSERT_EQ(xs(l).size(), 4u);
+  ASSERT_EQ(xs(b).size(), 3u);
+  EXPECT_NEAR(xs(l)[0], xs(b)[1], 1e-9);
+  EXPECT_NEAR(ys(l)[0], ys(b)[1], 1e-9);
+  // The new end continues the end segment straight, in height too.
+  const double t = (xs(l)[0] - 5037.1) / (5037.1 - 5034.8);
+  EXPECT_NEAR(ys(l)[0], 7216.3 + t * 1.2, 1e-8);
+  EXPECT_NEAR(zs(l)[0], 71.5 + t * 0.6, 1e-8);
+  k72("deshacer");
+  EXPECT_EQ(xs(l), lx);
+  EXPECT_EQ(xs(b), bx);
+  // No crossing: the error box, nothing changes.
+  const hg::Handle far = line3d({5046.0, 5047.0}, {7224.0, 7225.0}, {1, 1});
+  left(5034.8, 7215.1);
+  user.press("OKButton");
+  left(5046.5, 7224.5);
+  EXPECT_EQ(xs(l), lx);
+  EXPECT_EQ(xs(far).size(), 2u);
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+}  // namespace
+}  // namespace calvian
