@@ -1,0 +1,249 @@
+// The contour window in the started program: its layout, the data polygon clicked in the plan,
+// the calculation by the real helper, the drawn lines and keeping them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <random>
+#include <set>
+
+#include "contours/contour_results.h"
+#include "contours/dibujarcnivel.h"
+#include "contours/draw_contour.h"
+#include "contours/launchers.h"
+#include "contours/menucnivel_export.h"
+#include "mainwin/tool_window_controls.h"
+#include "mainwin/traducir_textos.h"
+#include "remote/exchange_folders.h"
+#include "scratch_folder.h"
+#include "selection_fixture.h"
+#include "state/terrain_state.h"
+#include "state/tool_windows_state.h"
+
+namespace calvian::contours {
+namespace {
+
+using val::Value;
+
+class ContourWindowTest : public test::SelectionTest {
+ protected:
+  ContourWindowTest() {
+    // The tool windows as the whole program makes them at start-up.
+    clearToolWindows();
+    installSubsystems();
+    createToolWindows();
+    traducirTextos();
+    remote::setHelperDir(CALVIAN_BIN);
+    remote::setExchangeDir(exchange.path());
+    contourResults() = ContourResults{};
+    terrainState().Agujeros.clear();
+    terrainState().PoligonalPuntosDatoMDT = 0;
+  }
+  ~ContourWindowTest() override {
+    remote::setHelperDir({});
+    remote::setExchangeDir({});
+    contourResults() = ContourResults{};
+  }
+
+  static hg::Handle window() { return toolWindows().cniv_fig; }
+  static dialogs::GuiHandles handles() { return toolWindowHandles(window()); }
+  static void callback(const char* tag) {
+    menucnivel().call(std::string(tag) + "_Callback", handles()[tag]);
+  }
+
+  // Survey points of the plane z = x at irregular places (x, y relative to X0, Y0).
+  hg::Handles survey(int n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    hg::Handles pts;
+    for (int i = 0; i < n; ++i) {
+      const double x = 5 + 25 * u(rng) + 0.013 * i, y = 4 + 20 * u(rng);
+      pts.push_back(point(x, y, X0 + x));
+    }
+    pts.push_back(point(17.2, 14.1, X0 + 17.2));  // a duplicate place
+    pts.push_back(point(17.2, 14.1, X0 + 17.2));
+    return pts;
+  }
+
+  // The data polygon, clicked in the plan after the window's define button.
+  void choosePolygon(const std::vector<std::array<double, 2>>& v) {
+    user.press("OKButton");  // the summary of the chosen points
+    callback("pushbutton10");
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) left(v[i][0], v[i][1]);
+    right(v.back()[0], v.back()[1]);
+  }
+
+  void typeLevels(const std::string& from, const std::string& step, const std::string& to) {
+    hg::set(handles()["edit1"], "String", Value(from));
+    hg::set(handles()["edit2"], "String", Value(step));
+    hg::set(handles()["edit3"], "String", Value(to));
+    callback("edit3");
+  }
+
+  void chooseMethod(double method) {
+    hg::set(handles()["popupmenu1"], "Value", Value(method));
+    callback("popupmenu1");
+  }
+
+  test::ScratchFolder exchange;
+};
+
+TEST_F(ContourWindowTest, LayoutPutsTheListedControlsFirstAndReusesTheWindow) {
+  ASSERT_TRUE(hg::ishandle(window()));
+  const hg::Handles kids = hg::allChildren(window());
+  ASSERT_FALSE(kids.empty());
+  EXPECT_EQ(hg::get(kids.front(), "Tag").str(), "pushbutton1");
+  const auto& listado = MenuCnivel::listado();
+  std::size_t lastListed = 0, firstOther = kids.size();
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const std::string tag = hg::get(kids[i], "Tag").str();
+    if (std::find(listado.begin(), listado.end(), tag) != listado.end())
+      lastListed = i;
+    else
+      firstOther = std::min(firstOther, i);
+  }
+  EXPECT_EQ(lastListed, listado.size() - 1);
+  EXPECT_EQ(firstOther, listado.size());
+  EXPECT_EQ(menucnivel().layout("REUSE"), window());
+  EXPECT_EQ(menucnivel().layout("reuse"), window());
+}
+
+TEST_F(ContourWindowTest, ContoursOfAPlaneChosenByPolygonLieAtTheTypedLevels) {
+  survey(60);
+  k72("menucnivel");
+  EXPECT_EQ(hg::get(window(), "Visible").str(), "on");
+  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  ASSERT_FALSE(drawingState().puntosDatoMDT.empty());
+  chooseMethod(3);
+  typeLevels(std::to_string(X0 + 10), "2.5", std::to_string(X0 + 25));
+  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
+  const Value xlim = hg::get(ax(), "XLim"), ylim = hg::get(ax(), "YLim");
+  callback("pushbutton4");
+
+  const hg::Handles& lines = contourResults().TIN.H;
+  ASSERT_FALSE(lines.empty());
+  const Value levels = programState().valoresPorDefecto.findField("CNniveles")[0];
+  std::set<double> typed(levels.numbers().begin() + 1, levels.numbers().end());
+  const double layer = roleLayer("layerCNivel");
+  double previous = -INFINITY;
+  for (hg::Handle h : lines) {
+    const auto z = hg::zdataOf(h), x = hg::xdataOf(h);
+    ASSERT_FALSE(z.empty());
+    EXPECT_TRUE(typed.count(z[0])) << z[0];
+    EXPECT_GE(z[0], previous);
+    previous = z[0];
+    for (std::size_t k = 0; k < z.size(); ++k) {
+      EXPECT_EQ(z[k], z[0]);
+      EXPECT_NEAR(x[k], z[0], 1e-6);
+    }
+    EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
+  }
+  EXPECT_EQ(hg::get(ax(), "XLim"), xlim);
+  EXPECT_EQ(hg::get(ax(), "YLim"), ylim);
+  EXPECT_EQ(hg::get(handles()["pushbutton24"], "Enable").str(), "on");
+
+  // Kept, the lines stay through the next calculation, tagged with their result's name.
+  const hg::Handles kept = lines;
+  callback("pushbutton24");
+  typeLevels(std::to_string(X0 + 11), "5", std::to_string(X0 + 21));
+  callback("pushbutton4");
+  for (hg::Handle h : kept) {
+    ASSERT_TRUE(hg::ishandle(h));
+    EXPECT_EQ(hg::get(h, "Tag").str(), "H_TIN");
+  }
+  EXPECT_FALSE(contourResults().TIN.H.empty());
+  // Closing hides the window and hands the second set over as well.
+  const hg::Handles second = contourResults().TIN.H;
+  callback("pushbutton1");
+  EXPECT_EQ(hg::get(window(), "Visible").str(), "off");
+  EXPECT_TRUE(contourResults().TIN.H.empty());
+  for (hg::Handle h : second) EXPECT_EQ(hg::get(h, "Tag").str(), "H_TIN");
+}
+
+TEST_F(ContourWindowTest, LevelsOutsideTheHeightsSendNothingAndKeepEarlierLines) {
+  survey(30);
+  k72("menucnivel");
+  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  chooseMethod(1);
+  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
+  callback("pushbutton4");
+  const hg::Handles first = contourResults().cubico.H;
+  ASSERT_FALSE(first.empty());
+  user.press("OKButton");  // the warning
+  typeLevels(std::to_string(X0 + 100), "5", std::to_string(X0 + 120));
+  callback("pushbutton4");
+  EXPECT_EQ(contourResults().cubico.H, first);
+  for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
+}
+
+TEST_F(ContourWindowTest, LauncherDataRefresh) {
+  const hg::Handles pts = survey(5);
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool keeps;
+    const char* label;
+  };
+  const std::vector<Case> cases = {
+      {"no data", [&] { drawingState().puntosDatoMDT.clear(); }, false, "Define"},
+      {"all live", [&] { drawingState().puntosDatoMDT = pts; }, true, "Redefine"},
+      {"soft-deleted",
+       [&] {
+         drawingState().puntosDatoMDT = pts;
+         hg::set(pts[1], "UserData", Value(-2.0));
+       },
+       false, "Define"},
+  };
+  for (const Case& c : cases) {
+    hg::set(pts[1], "UserData", Value(1.0));
+    drawingState().seleccionados.clear();
+    c.prepare();
+    refreshWindowData(window(), "pushbutton10");
+    EXPECT_EQ(!drawingState().puntosDatoMDT.empty(), c.keeps) << c.name;
+    EXPECT_EQ(drawingState().seleccionados.size(), c.keeps ? pts.size() : 0u) << c.name;
+    EXPECT_EQ(hg::get(handles()["pushbutton10"], "String").str(), c.label) << c.name;
+  }
+}
+
+TEST_F(ContourWindowTest, DrawContourCountsLineTypesFromTheLowestDrawnLevel) {
+  // Two pieces at 100 and one at 90, list [0 90 100 110], two types.
+  const Value c = Value::matrix(2, 9, {100, 2, 1, 1, 2, 2, 90, 2, 3, 3, 4, 4, 100, 2, 5, 5, 6, 6});
+  LineTypes types;
+  types.color = {{1, 0, 0}, {0, 0, 1}};
+  types.style = {"-", "--"};
+  types.width = {0.5, 2};
+  const Value xlim = hg::get(ax(), "XLim");
+  const hg::Handles h = drawContour(ax(), c, {0, 90, 100, 110}, types);
+  ASSERT_EQ(h.size(), 3u);
+  EXPECT_EQ(hg::get(h[0], "UserData").number(0), 90);
+  EXPECT_EQ(hg::get(h[0], "LineStyle").str(), "-");
+  EXPECT_EQ(hg::get(h[1], "LineStyle").str(), "--");
+  EXPECT_EQ(hg::get(h[2], "LineStyle").str(), "--");
+  EXPECT_EQ(hg::xdataOf(h[1])[0], 1);  // equal levels keep the matrix order
+  EXPECT_EQ(hg::get(ax(), "XLim"), xlim);
+  EXPECT_TRUE(drawContour(ax(), Value(), {0}, types).empty());
+}
+
+TEST_F(ContourWindowTest, BoundaryAndHoleBlocks) {
+  const hg::Handle a = line({1, 2, 3, 4, 1}, {1, 1, 2, 2, 1});
+  const hg::Handle b = line({5, 6, 7, 5}, {5, 6, 5, 5});
+  const num::ContourMatrix m = polygonBlock({a, b});
+  ASSERT_EQ(m.columns(), 11u);
+  EXPECT_EQ(m.first[0], 1234);
+  EXPECT_EQ(m.second[0], 5);
+  EXPECT_EQ(m.first[6], 1234);
+  EXPECT_EQ(m.second[6], 4);
+  const num::ContourMatrix none = polygonBlock({});
+  EXPECT_EQ(none.first, std::vector<double>{0});
+  hg::set(b, "UserData", Value(-2.0));
+  EXPECT_EQ(polygonBlock({a, b}).first, std::vector<double>{0});
+  // The default variogram of points on one vertical line keeps a positive range.
+  const Value v = defaultedVariogram(Value(), {3, 3, 3}, {1, 4, 10}, {5, 5, 5});
+  EXPECT_EQ(v.findField("Range")->number(0), 3);
+  EXPECT_EQ(v.findField("Sill")->number(0), 1);
+}
+
+}  // namespace
+}  // namespace calvian::contours
