@@ -15,6 +15,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "remote/exchange.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -224,7 +225,9 @@ int dibujarcnivel() {
   const int tipo = static_cast<int>(preference("CNtipo", 1));
   const remote::ContourAnswer answer = send(tipo, data);
   if (answer.failed()) {
-    hg::uiwait(dialogs::errordlgMorvela(answer.cs.str(), texto("ERROR"), "modal"));
+    // A cancelled wait has said so in the status line already.
+    if (!remote::exchangeCancelled())
+      hg::uiwait(dialogs::errordlgMorvela(answer.cs.str(), texto("ERROR"), "modal"));
     return 1;
   }
   const Value layer(roleLayer("layerCNivel"));

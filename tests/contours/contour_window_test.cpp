@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <set>
@@ -16,10 +17,13 @@
 #include "contours/menucnivel_export.h"
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/traducir_textos.h"
+#include "platform/graphics/events.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
 #include "selection_fixture.h"
+#include "shown_texts.h"
 #include "state/terrain_state.h"
+#include "state/texts.h"
 #include "state/tool_windows_state.h"
 
 namespace calvian::contours {
@@ -176,6 +180,48 @@ TEST_F(ContourWindowTest, LevelsOutsideTheHeightsSendNothingAndKeepEarlierLines)
   callback("pushbutton4");
   EXPECT_EQ(contourResults().cubico.H, first);
   for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
+}
+
+// A stand-in for the helper in a folder of its own.
+void fakeHelper(const std::filesystem::path& dir, const std::string& script) {
+  const std::filesystem::path file = dir / "tavrop";
+  std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
+TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) {
+  survey(30);
+  k72("menucnivel");
+  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  chooseMethod(3);
+  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
+  callback("pushbutton4");
+  const hg::Handles first = contourResults().TIN.H;
+  ASSERT_FALSE(first.empty());
+  test::ScratchFolder helpers;
+  remote::setHelperDir(helpers.path());
+
+  // The helper answers with an error: the text is shown, the lines stay.
+  fakeHelper(helpers.path(), "echo 'error: no terrain here' > TEMPORAL; touch END.txt");
+  std::string shown;
+  user.then("the error", [&] { shown = test::shownTexts(); });
+  user.press("OKButton");
+  callback("pushbutton4");
+  EXPECT_NE(shown.find("error: no terrain here"), std::string::npos) << shown;
+  EXPECT_EQ(contourResults().TIN.H, first);
+
+  // A helper that never answers: Esc ends it, the status line says so, the lines stay and the
+  // window's controls are back.
+  fakeHelper(helpers.path(), "sleep 30");
+  user.duringPause()
+      .then("Esc in the main window", [&] { hg::keyPress(fig(), "\x1b", "escape", {}); })
+      .duringWaits();
+  callback("pushbutton4");
+  EXPECT_EQ(status(), texto("INFOCalculoCancelado"));
+  EXPECT_EQ(contourResults().TIN.H, first);
+  for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
+  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
+  EXPECT_EQ(hg::get(handles()["pushbutton10"], "Enable").str(), "on");
 }
 
 TEST_F(ContourWindowTest, LauncherDataRefresh) {
