@@ -224,6 +224,69 @@ TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) 
   EXPECT_EQ(hg::get(handles()["pushbutton10"], "Enable").str(), "on");
 }
 
+TEST_F(ContourWindowTest, KrigingShowsTheElevationsAndASecondRunReplacesEverySet) {
+  survey(40);
+  k72("menucnivel");
+  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  chooseMethod(2);
+  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 25));
+  terrainState().variograma = Value();
+  const auto countLines = [&] {
+    return hg::findobj(ax(), hg::Query().type(hg::Type::Line)).size();
+  };
+  const std::size_t before = countLines();
+  user.press("OKButton");  // the default variogram's warning
+  callback("pushbutton4");
+  const ContourResults& r = contourResults();
+  ASSERT_FALSE(r.krigeado.H.empty());
+  const double layer = roleLayer("layerCNivel");
+  for (hg::Handle h : r.krigeado.H) {
+    EXPECT_EQ(hg::get(h, "Visible").str(), "on");
+    EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
+  }
+  for (hg::Handle h : r.Hsigma) {
+    EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+    EXPECT_EQ(hg::get(h, "UserData").number(0), std::numbers::pi);
+  }
+  EXPECT_EQ(terrainState().variograma.findField("linaje")->str(), "estimated");
+  const std::size_t afterFirst = countLines();
+  user.press("OKButton");
+  callback("pushbutton4");
+  EXPECT_EQ(countLines(), afterFirst);
+  EXPECT_GT(afterFirst, before);
+}
+
+TEST_F(ContourWindowTest, HolesAreAddedSteppedAndDeleted) {
+  survey(20);
+  k72("menucnivel");
+  const auto addHole = [&](std::vector<std::array<double, 2>> v) {
+    callback("pushbutton21");
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) left(v[i][0], v[i][1]);
+    right(v.back()[0], v.back()[1]);
+  };
+  addHole({{10, 10}, {14, 10.5}, {12, 13}});
+  addHole({{20, 8}, {24, 8.2}, {23.5, 12}, {20.3, 11.7}});
+  TerrainState& t = terrainState();
+  ASSERT_EQ(t.Agujeros.size(), 2u);
+  EXPECT_EQ(t.numAgujero, 2);
+  EXPECT_EQ(hg::get(handles()["pushbutton22"], "Enable").str(), "on");
+  EXPECT_EQ(polygonBlock(t.Agujeros).columns(),
+            1 + hg::xdataOf(t.Agujeros[0]).size() + 1 + hg::xdataOf(t.Agujeros[1]).size());
+  callback("pushbutton23");  // after the last, the first
+  EXPECT_EQ(t.numAgujero, 1);
+  callback("pushbutton23");
+  EXPECT_EQ(t.numAgujero, 2);
+  // A soft-deleted hole leaves the list.
+  hg::set(t.Agujeros[0], "UserData", Value(-2.0));
+  callback("pushbutton23");
+  EXPECT_EQ(t.Agujeros.size(), 1u);
+  EXPECT_EQ(t.numAgujero, 1);
+  callback("pushbutton22");
+  EXPECT_TRUE(t.Agujeros.empty());
+  EXPECT_EQ(hg::get(handles()["pushbutton22"], "Enable").str(), "off");
+  EXPECT_EQ(hg::get(handles()["pushbutton23"], "Enable").str(), "off");
+}
+
 TEST_F(ContourWindowTest, LauncherDataRefresh) {
   const hg::Handles pts = survey(5);
   struct Case {
