@@ -7,6 +7,7 @@
 #include "contours/dibujarcnivel.h"
 #include "contours/method_switch.h"
 #include "contours/region_arming.h"
+#include "contours/target_layer.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/layer_donde.h"
 #include "mainwin/tool_window_controls.h"
@@ -108,6 +109,7 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
   onCallback("pushbutton24", &MenuCnivel::pushbutton24_Callback);
   onCallback("popupmenu1", &MenuCnivel::popupmenu1_Callback);
   onCallback("togglebutton1", &MenuCnivel::togglebutton1_Callback);
+  onCallback("radiobutton1", &MenuCnivel::radiobutton1_Callback);
   for (const char* tag : {"edit1", "edit2", "edit3"}) {
     onCallback(tag, &MenuCnivel::levelEdit);
     onCreate(tag, &MenuCnivel::editCreate);
@@ -213,6 +215,10 @@ void MenuCnivel::popupmenu1_Callback(Handle hObject, GuiHandles& h) {
 
 void MenuCnivel::togglebutton1_Callback(Handle, GuiHandles& h) {
   prendoApago(h);
+}
+
+void MenuCnivel::radiobutton1_Callback(Handle, GuiHandles& h) {
+  chooseTargetLayer(h);
 }
 
 void MenuCnivel::pushbutton10_Callback(Handle, GuiHandles& h) {

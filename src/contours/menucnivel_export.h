@@ -36,6 +36,7 @@ class MenuCnivel : public dialogs::GuiDialog {
   void pushbutton24_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void popupmenu1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void togglebutton1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void radiobutton1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void moreDetail(const char* button, dialogs::GuiHandles& handles);
 };
 

@@ -17,6 +17,7 @@
 #include "contours/menucnivel_export.h"
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/traducir_textos.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/events.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
@@ -285,6 +286,40 @@ TEST_F(ContourWindowTest, HolesAreAddedSteppedAndDeleted) {
   EXPECT_TRUE(t.Agujeros.empty());
   EXPECT_EQ(hg::get(handles()["pushbutton22"], "Enable").str(), "off");
   EXPECT_EQ(hg::get(handles()["pushbutton23"], "Enable").str(), "off");
+}
+
+TEST_F(ContourWindowTest, TargetLayerChoiceNeverOffersTheDataLayer) {
+  hg::setappdata(fig(), "layers", Value::cellOfTexts({"Points", "Roads", "Contours"}));
+  programState().layersVisibles = {1, 1, 1};
+  const hg::Handles pts = survey(3);
+  for (hg::Handle p : pts) hg::set(p, "UserData", Value(1.0));
+  drawingState().puntosDatoMDT = pts;
+  const auto choose = [&](double entry) {
+    hg::set(handles()["radiobutton1"], "Value", Value(entry));
+    callback("radiobutton1");
+  };
+  std::string offered;
+  user.then("the offer", [&] { offered = test::shownTexts(); });
+  user.pick("listbox", 2).press("ok_btn");
+  choose(2);
+  EXPECT_EQ(offered.find("Points\n"), std::string::npos) << offered;
+  EXPECT_EQ(roleLayer("layerCNivel"), 3);
+  EXPECT_EQ(hg::get(handles()["radiobutton1"], "String").cellTexts().front(), "Contours");
+  EXPECT_EQ(hg::get(handles()["radiobutton1"], "Value").number(0), 1);
+
+  // A new layer; then a name that exists already warns and takes that layer.
+  user.type("Edit1", "Isolines").press("OK");
+  choose(3);
+  EXPECT_EQ(roleLayer("layerCNivel"), 4);
+  EXPECT_EQ(programState().layersVisibles.size(), 4u);
+  user.type("Edit1", "Roads").press("OK").press("OKButton");
+  choose(3);
+  EXPECT_EQ(roleLayer("layerCNivel"), 2);
+  EXPECT_EQ(hg::getappdata(fig(), "layers").numel(), 4u);
+  // Cancelled, the contour layer stays.
+  user.press("cancel_btn");
+  choose(2);
+  EXPECT_EQ(roleLayer("layerCNivel"), 2);
 }
 
 TEST_F(ContourWindowTest, LauncherDataRefresh) {
