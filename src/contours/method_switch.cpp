@@ -103,21 +103,46 @@ void prendoApago(const GuiHandles& handles) {
   }
 }
 
-bool calculationAllowed(const GuiHandles& h) {
-  bool allowed = !textOf(h, "edit1").empty() && !textOf(h, "edit2").empty() &&
-                 !textOf(h, "edit3").empty() && !drawingState().puntosDatoMDT.empty();
+namespace {
+
+struct Allowed {
+  bool calculation = true, drops = true;
+};
+
+Allowed allowedBy(const GuiHandles& h) {
+  Allowed a;
+  a.calculation = !textOf(h, "edit1").empty() && !textOf(h, "edit2").empty() &&
+                  !textOf(h, "edit3").empty() && !drawingState().puntosDatoMDT.empty();
   if (method() == 2) {
     const Value& v = terrainState().variograma;
-    if (!v.isStruct() || !v.findField("Range") || !v.findField("Sill")) allowed = false;
-    if (!positiveEntry(h, "edit5", "ValorDeMeseta")) allowed = false;
-    if (!positiveEntry(h, "edit4", "ValorDeAlcance")) allowed = false;
+    bool ok = v.isStruct() && v.findField("Range") && v.findField("Sill");
+    ok = ok && positiveEntry(h, "edit5", "ValorDeMeseta");
+    ok = ok && positiveEntry(h, "edit4", "ValorDeAlcance");
+    if (!ok) a.calculation = a.drops = false;
   }
-  return allowed && !drawingState().seleccionados.empty();
+  if (drawingState().seleccionados.empty()) a.calculation = a.drops = false;
+  return a;
+}
+
+}  // namespace
+
+bool calculationAllowed(const GuiHandles& h) {
+  return allowedBy(h).calculation;
 }
 
 void verSiHabilito(const GuiHandles& handles) {
-  setIf(handles, "pushbutton4",
-        {{"Enable", calculationAllowed(handles) ? "on" : "off"}, {"Visible", "on"}});
+  const Allowed a = allowedBy(handles);
+  setIf(handles, "pushbutton4", {{"Enable", a.calculation ? "on" : "off"}, {"Visible", "on"}});
+  // The drop buttons' own rule waits for the drop paths; until then they stay off.
+  if (a.drops) {
+    Value& v = terrainState().variograma;
+    if (const Value* l = v.isStruct() ? v.findField("linaje") : nullptr;
+        l && l->str() == "estimated")
+      v.setField("linaje", Value("specified"));
+  }
+  // The dimension window's elevation labels need a model that can be calculated.
+  setIf(toolWindowHandles(toolWindows().acot_fig), "checkbox4",
+        {{"Enable", a.calculation ? "on" : "off"}, {"Value", a.calculation ? 1.0 : 0.0}});
 }
 
 }  // namespace calvian::contours

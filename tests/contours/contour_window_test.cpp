@@ -322,6 +322,57 @@ TEST_F(ContourWindowTest, TargetLayerChoiceNeverOffersTheDataLayer) {
   EXPECT_EQ(roleLayer("layerCNivel"), 2);
 }
 
+TEST_F(ContourWindowTest, EnablingRuleAsATable) {
+  const hg::Handles pts = survey(4);
+  Value variogram = Value::structure();
+  variogram.setField("Sill", Value(2.0));
+  variogram.setField("Range", Value(30.0));
+  struct Case {
+    const char* name;
+    double method;
+    bool levels, points;
+    const char *range, *sill;
+    bool hasVariogram, allowed;
+  };
+  const std::string alcance = texto("ValorDeAlcance"), meseta = texto("ValorDeMeseta");
+  const std::vector<Case> cases = {
+      {"cubic, all there", 1, true, true, "", "", false, true},
+      {"levels missing", 1, false, true, "", "", false, false},
+      {"no points", 3, true, false, "", "", false, false},
+      {"kriging typed", 2, true, true, "30", "2", true, true},
+      {"kriging placeholders", 2, true, true, alcance.c_str(), meseta.c_str(), true, false},
+      {"kriging range 0", 2, true, true, "0", "2", true, false},
+      {"kriging range -5", 2, true, true, "-5", "2", true, false},
+      {"kriging sill letters", 2, true, true, "30", "abc", true, false},
+      {"kriging no variogram", 2, true, true, "30", "2", false, false},
+  };
+  for (const Case& c : cases) {
+    drawingState().puntosDatoMDT = c.points ? pts : hg::Handles{};
+    drawingState().seleccionados.assign(c.points ? pts.size() : 0, {0, 0, 0, 0});
+    terrainState().variograma = c.hasVariogram ? variogram : Value();
+    hg::set(handles()["edit4"], "String", Value(c.range));
+    hg::set(handles()["edit5"], "String", Value(c.sill));
+    hg::set(handles()["popupmenu1"], "Value", Value(c.method));
+    callback("popupmenu1");
+    hg::set(handles()["edit1"], "String", Value(c.levels ? "100" : ""));
+    hg::set(handles()["edit2"], "String", Value("1"));
+    hg::set(handles()["edit3"], "String", Value("110"));
+    callback("edit3");
+    EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), c.allowed ? "on" : "off")
+        << c.name;
+  }
+  // The method pop-up shows the method's controls.
+  hg::set(handles()["popupmenu1"], "Value", Value(2.0));
+  callback("popupmenu1");
+  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Visible").str(), "off");
+  EXPECT_EQ(hg::get(handles()["edit4"], "Visible").str(), "on");
+  hg::set(handles()["popupmenu1"], "Value", Value(3.0));
+  callback("popupmenu1");
+  EXPECT_EQ(hg::get(handles()["checkbox4"], "Visible").str(), "on");
+  EXPECT_EQ(hg::get(handles()["checkbox4"], "Enable").str(), "off");
+  EXPECT_EQ(hg::get(handles()["pushbutton7"], "Visible").str(), "off");
+}
+
 TEST_F(ContourWindowTest, LauncherDataRefresh) {
   const hg::Handles pts = survey(5);
   struct Case {
