@@ -15,6 +15,8 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "platform/numeric/convhull.h"
+#include "platform/numeric/inpolygon.h"
 #include "remote/exchange.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
@@ -134,6 +136,42 @@ void drawKriging(hg::Handle ax, const remote::ContourAnswer& a, const std::vecto
   }
 }
 
+std::vector<double> fieldNumbers(const Value& record, const char* name) {
+  const Value* v = record.isStruct() ? record.findField(name) : nullptr;
+  if (!v || !v->isNumeric()) return {};
+  return {v->numbers().begin(), v->numbers().end()};
+}
+
+// The grid nodes of the model inside the hull of the data pulse as red circles for about two
+// seconds, then go.
+void flashGrid(hg::Handle ax, const Value& mdt, const ContourData& data) {
+  const std::vector<double> gx = fieldNumbers(mdt, "ValoresX"), gy = fieldNumbers(mdt, "ValoresY");
+  const num::ConvexHull hull = num::convhull(data.X, data.Y);
+  if (gx.empty() || gy.empty() || hull.shape != num::HullShape::Polygon) return;
+  std::vector<double> hx, hy;
+  for (int i : hull.ring) hx.push_back(data.X[i]), hy.push_back(data.Y[i]);
+  const num::Polygon ring(hx, hy);
+  std::vector<double> nx, ny;
+  for (double x : gx)
+    for (double y : gy)
+      if (ring.test(x, y).in) nx.push_back(x), ny.push_back(y);
+  if (nx.empty()) return;
+  const hg::Handle nodes = hg::create(hg::Type::Line, ax,
+                                      {{"XData", Value::row(nx)},
+                                       {"YData", Value::row(ny)},
+                                       {"LineStyle", "none"},
+                                       {"Marker", "o"},
+                                       {"Color", Value::row({1, 0, 0})},
+                                       {"MarkerFaceColor", Value::row({1, 0, 0})},
+                                       {"MarkerSize", Value(1.0)}});
+  for (double size : {2, 3, 4, 5, 6, 5, 4, 3, 2, 1}) {
+    if (!hg::ishandle(nodes)) return;
+    hg::set(nodes, "MarkerSize", Value(size));
+    hg::pause(0.2);
+  }
+  if (hg::ishandle(nodes)) hg::deleteObject(nodes);
+}
+
 }  // namespace
 
 bool dataObjectAlive(hg::Handle h) {
@@ -248,6 +286,7 @@ int dibujarcnivel() {
   }
   hg::setappdata(mw.fig, "MDT", answer.mdt);
   drawingChanged();
+  if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);
   informacion(texto("INFOListo"));
   return 0;
 }
