@@ -95,6 +95,28 @@ void tagAndEmpty(hg::Handles& hs, const char* tag) {
   hs.clear();
 }
 
+// The variogram choice by the lineage of the program's variogram: estimated by the program
+// ("calculated") or typed ("supplied", "specified"); neither for any other lineage.
+void showVariogramChoice(const GuiHandles& h) {
+  const Value& v = terrainState().variograma;
+  const Value* linaje = v.isStruct() ? v.findField("linaje") : nullptr;
+  if (!linaje) return;
+  const std::string l = linaje->str();
+  const std::initializer_list<const char*> typed = {"popupmenu2", "edit4",  "edit5",
+                                                    "text9",      "text10", "text11"};
+  if (l == "calculated") {
+    setIf(h, "radiobutton7", "Value", Value(1.0));
+    setIf(h, "radiobutton8", "Value", Value(0.0));
+    setAll(h, typed, "Enable", kOff);
+  } else if (l == "supplied" || l == "specified") {
+    setIf(h, "radiobutton7", "Value", Value(0.0));
+    setIf(h, "radiobutton8", "Value", Value(1.0));
+    setAll(h, typed, "Enable", kOn);
+  } else {
+    setAll(h, {"radiobutton7", "radiobutton8"}, "Value", Value(0.0));
+  }
+}
+
 }  // namespace
 
 MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
@@ -158,6 +180,7 @@ void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   contourState().ejemploTipoLineas = type;
   type.setField("default", Value(1.0));
   contourState().TipoLineas = type;
+  showVariogramChoice(h);
   setPreference("CNtipo", hg::get(h["popupmenu1"], "Value"));
   habilitoMDT();
 }

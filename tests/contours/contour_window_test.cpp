@@ -373,6 +373,31 @@ TEST_F(ContourWindowTest, EnablingRuleAsATable) {
   EXPECT_EQ(hg::get(handles()["pushbutton7"], "Visible").str(), "off");
 }
 
+TEST_F(ContourWindowTest, KeptContoursSurviveSaveAndReopen) {
+  survey(30);
+  k72("menucnivel");
+  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  chooseMethod(3);
+  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
+  callback("pushbutton4");
+  ASSERT_FALSE(contourResults().TIN.H.empty());
+  callback("pushbutton24");
+  const auto kept = [&] {
+    std::multiset<std::pair<double, double>> levelAndLayer;
+    for (hg::Handle h : hg::findall(ax(), hg::Query().type(hg::Type::Line).tag("H_TIN")))
+      levelAndLayer.insert({hg::zdataOf(h)[0], hg::get(h, "UserData").number(0)});
+    return levelAndLayer;
+  };
+  const auto before = kept();
+  ASSERT_FALSE(before.empty());
+  const std::string path = (home / "contours.tmt").string();
+  dialogs.chooseFile(path);
+  k72("salvarComo");
+  dialogs.chooseFile(path);
+  k72("abrir");
+  EXPECT_EQ(kept(), before);
+}
+
 TEST_F(ContourWindowTest, LauncherDataRefresh) {
   const hg::Handles pts = survey(5);
   struct Case {
