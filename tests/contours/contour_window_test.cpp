@@ -398,6 +398,33 @@ TEST_F(ContourWindowTest, KeptContoursSurviveSaveAndReopen) {
   EXPECT_EQ(kept(), before);
 }
 
+TEST_F(ContourWindowTest, ImproveCurvesRaisesTheDetailToEightyThenDisablesItself) {
+  survey(25);
+  k72("menucnivel");
+  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  chooseMethod(1);
+  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
+  const auto detail = [] {
+    return programState().valoresPorDefecto.findField("CNdetalle")->number(0);
+  };
+  callback("pushbutton4");
+  EXPECT_EQ(detail(), 10);
+  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Visible").str(), "on");
+  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Visible").str(), "off");
+  for (double expected = 20; expected <= 80; expected += 10) {
+    callback("pushbutton6");
+    EXPECT_EQ(detail(), expected);
+    EXPECT_FALSE(contourResults().cubico.H.empty());
+  }
+  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Enable").str(), "on");
+  callback("pushbutton6");
+  EXPECT_EQ(detail(), 80);
+  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Enable").str(), "off");
+  // A calculate press starts again at 10.
+  callback("pushbutton4");
+  EXPECT_EQ(detail(), 10);
+}
+
 TEST_F(ContourWindowTest, LauncherDataRefresh) {
   const hg::Handles pts = survey(5);
   struct Case {
