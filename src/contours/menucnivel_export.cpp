@@ -89,6 +89,11 @@ int calculate(const GuiHandles& h) {
   return status;
 }
 
+std::function<void()>& splineCloseStep() {
+  static std::function<void()> step;
+  return step;
+}
+
 void tagAndEmpty(hg::Handles& hs, const char* tag) {
   for (Handle h : hs)
     if (hg::ishandle(h)) hg::set(h, "Tag", Value(tag));
@@ -266,7 +271,12 @@ void MenuCnivel::pushbutton24_Callback(Handle, GuiHandles& h) {
   keepContourResults(h);
 }
 
+void setSplineCloseStep(std::function<void()> step) {
+  splineCloseStep() = std::move(step);
+}
+
 void MenuCnivel::pushbutton1_Callback(Handle, GuiHandles& h) {
+  if (splineCloseStep()) splineCloseStep()();
   applyLayerVisibility();
   keepContourResults(h);
   storePlace();

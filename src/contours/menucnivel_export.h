@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ MenuCnivel& menucnivel();
 // places, tagged with the result's name ("Hcubico", "Hkrigeado", "H_TIN", ...), and the window
 // no longer replaces them. Disables the labels button.
 void keepContourResults(const dialogs::GuiHandles& handles);
+
+// The first step of the close button, for the spline contours' mode (nothing without it).
+void setSplineCloseStep(std::function<void()> step);
 
 // Every object of the drawing axes on layer i takes the visibility of layersVisibles(i); the
 // point data labels keep theirs.
