@@ -13,6 +13,7 @@
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
+#include "remote/exchange.h"
 #include "settings/help_location.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -300,6 +301,8 @@ void teclazo() {
     contextHelp();
   } else if (key == "delete") {
     k72("cortar");
+  } else if (key == "escape" && remote::cancelExchange()) {
+    // The calculation waiting for its helper ends; its earlier results stay.
   } else {
     hg::consoleLine("detecte un teclazo:" + key);
   }

@@ -6,6 +6,8 @@
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
+#include "contours/contour_functions.h"
+#include "contours/menucnivel_export.h"
 #include "editor/editor_handlers.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
@@ -38,6 +40,14 @@ void installSubsystems() {
        &ProgramState::acot_fig,
        [](const hg::PropList& pairs) { return properties::menuacotaciones().open(pairs); },
        {{"tag", "menuacotaciones"}}});
+  // The contour window: its actions and its place among the hidden tool windows.
+  contours::registerContourFunctions();
+  registerToolWindow({1,
+                      "POSmenucnivel",
+                      "CNivelNombreFigura",
+                      &ProgramState::cniv_fig,
+                      [](const hg::PropList& pairs) { return contours::menucnivel().open(pairs); },
+                      {}});
   // The 3-D view: its program functions and its window among the hidden tool windows.
   viewer3d::registerViewerFunctions();
   registerToolWindow({4,

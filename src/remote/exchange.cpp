@@ -30,10 +30,28 @@ bool& underWay() {
   return busy;
 }
 
+// Set by cancelExchange while an exchange waits; the wait reads and clears it.
+bool& cancelAsked() {
+  static bool asked = false;
+  return asked;
+}
+
+bool& lastCancelled() {
+  static bool cancelled = false;
+  return cancelled;
+}
+
 // Marks the exchange as under way for the life of the object.
 struct UnderWay {
-  UnderWay() { underWay() = true; }
-  ~UnderWay() { underWay() = false; }
+  UnderWay() {
+    underWay() = true;
+    cancelAsked() = false;
+    lastCancelled() = false;
+  }
+  ~UnderWay() {
+    underWay() = false;
+    cancelAsked() = false;
+  }
   UnderWay(const UnderWay&) = delete;
   UnderWay& operator=(const UnderWay&) = delete;
 };
@@ -105,6 +123,13 @@ std::string awaitMarker(hg::ExternalProgram& helper, const std::string& name,
                         const fs::path& marker) {
   const Clock::time_point t0 = Clock::now();
   while (!present(marker)) {
+    if (cancelAsked()) {
+      helper.stop();
+      lastCancelled() = true;
+      const std::string text = texto("INFOCalculoCancelado");
+      showRemoteStatus(text);
+      return text;
+    }
     if (helper.finished() && !present(marker)) {
       std::string text = replaced(texto("ERRORAyudanteSinRespuesta"), "{programa}", name);
       text = replaced(std::move(text), "{estado}", helper.exitStatus().describe());
@@ -122,6 +147,16 @@ std::string awaitMarker(hg::ExternalProgram& helper, const std::string& name,
 
 bool exchangeUnderWay() {
   return underWay();
+}
+
+bool cancelExchange() {
+  if (!underWay()) return false;
+  cancelAsked() = true;
+  return true;
+}
+
+bool exchangeCancelled() {
+  return lastCancelled();
 }
 
 void removeMarkerQuietly() {

@@ -47,6 +47,13 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request
 // Whether an exchange is waiting for its helper.
 bool exchangeUnderWay();
 
+// Asks the waiting exchange to give up: at its next turn the helper is ended, the status line
+// says so and the exchange fails with that text, leaving its files as they are. False when no
+// exchange is waiting.
+bool cancelExchange();
+// Whether the last exchange ended by such a cancel.
+bool exchangeCancelled();
+
 // Deletes the marker when it exists; a failure is ignored.
 void removeMarkerQuietly();
 

@@ -1,0 +1,147 @@
+// Timings of the contour lines over 100 000 survey points at UTM coordinates (fixed seed): the
+// helper's answer (request, helper and decoding), drawing that answer, the data refresh of the
+// window's launcher and the close button's visibility pass.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "contours/contour_requests.h"
+#include "contours/draw_contour.h"
+#include "contours/launchers.h"
+#include "contours/menucnivel_export.h"
+#include "dialogs/gui_handles.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/backend.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/world.h"
+#include "remote/exchange_folders.h"
+#include "state/program_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+constexpr double E0 = 512000, N0 = 4678000;
+
+double terrain(double x, double y) {
+  return 640 + 0.02 * (x - E0) + 35 * std::sin((y - N0) / 300) + 20 * std::cos((x - E0) / 170);
+}
+
+contours::ContourData survey(std::size_t n) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(0, 1);
+  contours::ContourData d;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = E0 + 3000 * u(rng), y = N0 + 2000 * u(rng);
+    d.X.push_back(x);
+    d.Y.push_back(y);
+    d.Z.push_back(terrain(x, y));
+  }
+  d.levels = {0};
+  for (int k = 0; k < 50; ++k) d.levels.push_back(560 + 3.5 * k);
+  d.detail = 80;
+  d.dentro = {{0.0}, {0.0}};
+  d.fuera = {{0.0}, {0.0}};
+  return d;
+}
+
+// A drawing window in a fresh world, the exchange in a folder of its own.
+class Drawing {
+ public:
+  Drawing() {
+    programState() = ProgramState{};
+    hg::setConsoleSink([](std::string_view) {});
+    hg::setScreen(1920, 1200, 96);
+    ProgramState& s = programState();
+    s.valoresPorDefecto = Value::structure();
+    s.fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+    s.ax = hg::create(hg::Type::Axes, s.fig,
+                      {{"XLim", Value::row({E0, E0 + 3000})},
+                       {"YLim", Value::row({N0, N0 + 2000})},
+                       {"NextPlot", "add"}});
+    exchange_ = std::filesystem::temp_directory_path() / "calvian-contour-bench";
+    std::filesystem::create_directories(exchange_);
+    remote::setHelperDir(CALVIAN_BIN);
+    remote::setExchangeDir(exchange_);
+  }
+  ~Drawing() {
+    remote::setHelperDir({});
+    remote::setExchangeDir({});
+    std::filesystem::remove_all(exchange_);
+  }
+  hg::Handles points(const contours::ContourData& d) {
+    hg::Handles pts;
+    for (std::size_t i = 0; i < d.X.size(); ++i)
+      pts.push_back(hg::create(hg::Type::Line, programState().ax,
+                               {{"XData", Value(d.X[i])},
+                                {"YData", Value(d.Y[i])},
+                                {"ZData", Value(d.Z[i])},
+                                {"Marker", "+"},
+                                {"UserData", Value(1.0)}}));
+    return pts;
+  }
+
+ private:
+  hg::ScopedWorld world_;
+  std::filesystem::path exchange_;
+};
+
+void BM_HelperAnswer(benchmark::State& state) {
+  Drawing d;
+  const contours::ContourData data = survey(100000);
+  for (auto _ : state) {
+    const remote::ContourAnswer a =
+        state.range(0) == 0 ? contours::ISO_TINlineal(data) : contours::ISO_cubico(data);
+    if (a.failed()) state.SkipWithError(a.cs.str().c_str());
+    benchmark::DoNotOptimize(a.cs);
+  }
+}
+BENCHMARK(BM_HelperAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DrawContourOfTheAnswer(benchmark::State& state) {
+  Drawing d;
+  const contours::ContourData data = survey(100000);
+  const remote::ContourAnswer a = contours::ISO_TINlineal(data);
+  if (a.failed()) return state.SkipWithError(a.cs.str().c_str());
+  for (auto _ : state) {
+    const hg::Handles h = contours::drawContour(programState().ax, a.cs, data.levels, {});
+    state.PauseTiming();
+    hg::deleteObjects(h);
+    state.ResumeTiming();
+  }
+  state.counters["columns"] = static_cast<double>(a.cs.cols());
+}
+BENCHMARK(BM_DrawContourOfTheAnswer)->Unit(benchmark::kMillisecond);
+
+void BM_LauncherDataRefresh(benchmark::State& state) {
+  Drawing d;
+  const hg::Handle window = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+  hg::create(hg::Type::Uicontrol, window, {{"Tag", "pushbutton10"}});
+  hg::create(hg::Type::Uicontrol, window, {{"Tag", "togglebutton1"}, {"Style", "togglebutton"}});
+  dialogs::GuiHandles::collect(window).store(window);
+  programState().puntosDatoMDT = d.points(survey(100000));
+  for (auto _ : state) contours::refreshWindowData(window, "pushbutton10");
+}
+BENCHMARK(BM_LauncherDataRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_CloseVisibilityPass(benchmark::State& state) {
+  Drawing d;
+  const contours::ContourData data = survey(100000);
+  d.points(data);
+  const remote::ContourAnswer a = contours::ISO_TINlineal(data);
+  if (!a.failed()) contours::drawContour(programState().ax, a.cs, data.levels, {});
+  programState().layersVisibles = {1, 0};
+  for (auto _ : state) contours::applyLayerVisibility();
+}
+BENCHMARK(BM_CloseVisibilityPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace calvian
+
+BENCHMARK_MAIN();

@@ -1,0 +1,299 @@
+#include "contours/dibujarcnivel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "contours/contour_requests.h"
+#include "contours/contour_results.h"
+#include "contours/draw_contour.h"
+#include "dialogs/message_dialogs.h"
+#include "mainwin/informacion.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/waits.h"
+#include "platform/numeric/convhull.h"
+#include "platform/numeric/inpolygon.h"
+#include "remote/exchange.h"
+#include "state/contour_state.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/terrain_state.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+
+namespace calvian::contours {
+
+using val::Value;
+
+namespace {
+
+double preference(const char* field, double fallback) {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
+  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
+}
+
+std::vector<double> levelList() {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* v = prefs.isStruct() ? prefs.findField("CNniveles") : nullptr;
+  if (!v || !v->isNumeric()) return {0.0};
+  return {v->numbers().begin(), v->numbers().end()};
+}
+
+void warnAndWait(const char* key, const char* title) {
+  hg::uiwait(dialogs::warndlgMorvela(texto(key), texto(title), "modal"));
+}
+
+void deleteAll(hg::Handles& hs) {
+  for (hg::Handle h : hs)
+    if (hg::ishandle(h)) hg::deleteObject(h);
+  hs.clear();
+}
+
+// The lines of a new contour set: ZData their level, UserData the layer (or pi while hidden).
+void settle(const hg::Handles& lines, const Value& userdata) {
+  for (hg::Handle h : lines) {
+    const double level = hg::get(h, "UserData").number(0);
+    hg::set(h, "ZData", Value::row(std::vector<double>(hg::xdataOf(h).size(), level)));
+    hg::set(h, "UserData", userdata);
+  }
+}
+
+struct Request {
+  ContourData data;
+  std::vector<double> levels;
+};
+
+// The answer of the chosen method; for kriging the variogram record sent.
+remote::ContourAnswer send(int tipo, const ContourData& data) {
+  if (tipo == 1) return ISO_cubico(data);
+  if (tipo == 3) return ISO_TINlineal(data);
+  Value& v = terrainState().variograma;
+  v = defaultedVariogram(v, data.X, data.Y, data.Z);
+  if (const Value* l = v.findField("linaje"); l && l->str() == "estimated")
+    warnAndWait("WARNlinajeEstimadoenVariograma", "WARN");
+  auto num = [&](const char* f, double fb) {
+    const Value* x = v.findField(f);
+    return x && x->isNumeric() && !x->isEmpty() ? x->number(0) : fb;
+  };
+  const Value* polin = v.findField("Polin");
+  return ISO_kriging(data, num("Sill", 1), num("Range", 1), num("model", 4), num("P", 0),
+                     polin && polin->isChar() ? polin->str() : "monom   ", num("r", 0),
+                     num("b", 0));
+}
+
+// Which kriging set the window shows: 1 elevations, 2 standard error, 3 slope arrows.
+int krigingSet() {
+  const dialogs::GuiHandles h = toolWindowHandles(toolWindows().cniv_fig);
+  if (h.empty() || !h.has("radiobutton4")) return 1;
+  return static_cast<int>(hg::get(h["radiobutton4"], "Value").number(0));
+}
+
+hg::Handles plotArrow(hg::Handle ax, const Value& record) {
+  const Value* values = record.isStruct() ? record.findField("values") : nullptr;
+  if (!values || values->isEmpty() || values->cols() < 2) return {};
+  const std::size_t n = values->rows();
+  std::vector<double> x(n), y(n);
+  for (std::size_t i = 0; i < n; ++i) x[i] = values->number(i, 0), y[i] = values->number(i, 1);
+  return {hg::create(hg::Type::Line, ax,
+                     {{"XData", Value::row(x)},
+                      {"YData", Value::row(y)},
+                      {"ZData", Value::row(std::vector<double>(n, 0.0))}})};
+}
+
+void drawKriging(hg::Handle ax, const remote::ContourAnswer& a, const std::vector<double>& levels,
+                 const LineTypes& types, const Value& layer) {
+  ContourResults& r = contourResults();
+  deleteAll(r.krigeado.H);
+  deleteAll(r.krigeado.clabel);
+  deleteAll(r.Hsigma);
+  deleteAll(r.clabelError);
+  deleteAll(r.Hflechas);
+  r.krigeado.CS = a.cs;
+  r.krigeado.cnivel = a.cnivel;
+  r.Csigma = a.Csigma;
+  r.errlevel = a.errlevel;
+  std::vector<double> errLevels{0.0};
+  for (double e : a.errlevel.numbers()) errLevels.push_back(e);
+  r.krigeado.H = drawContour(ax, a.cs, levels, types);
+  r.Hsigma = drawContour(ax, a.Csigma, errLevels, types);
+  for (const Value* rec : {&a.body, &a.heads, &a.markers})
+    for (hg::Handle h : plotArrow(ax, *rec)) r.Hflechas.push_back(h);
+  const Value hidden(std::numbers::pi);
+  settle(r.krigeado.H, hidden);
+  settle(r.Hsigma, hidden);
+  const hg::Handles* sets[] = {&r.krigeado.H, &r.Hsigma, &r.Hflechas};
+  const int shown = krigingSet();
+  for (int i = 0; i < 3; ++i) {
+    if (shown < 1 || shown > 3) break;
+    hg::set(*sets[i], "Visible", Value(i + 1 == shown ? "on" : "off"));
+    if (i + 1 == shown) hg::set(*sets[i], "UserData", layer);
+  }
+}
+
+std::vector<double> fieldNumbers(const Value& record, const char* name) {
+  const Value* v = record.isStruct() ? record.findField(name) : nullptr;
+  if (!v || !v->isNumeric()) return {};
+  return {v->numbers().begin(), v->numbers().end()};
+}
+
+// The grid nodes of the model inside the hull of the data pulse as red circles for about two
+// seconds, then go.
+void flashGrid(hg::Handle ax, const Value& mdt, const ContourData& data) {
+  const std::vector<double> gx = fieldNumbers(mdt, "ValoresX"), gy = fieldNumbers(mdt, "ValoresY");
+  const num::ConvexHull hull = num::convhull(data.X, data.Y);
+  if (gx.empty() || gy.empty() || hull.shape != num::HullShape::Polygon) return;
+  std::vector<double> hx, hy;
+  for (int i : hull.ring) hx.push_back(data.X[i]), hy.push_back(data.Y[i]);
+  const num::Polygon ring(hx, hy);
+  std::vector<double> nx, ny;
+  for (double x : gx)
+    for (double y : gy)
+      if (ring.test(x, y).in) nx.push_back(x), ny.push_back(y);
+  if (nx.empty()) return;
+  const hg::Handle nodes = hg::create(hg::Type::Line, ax,
+                                      {{"XData", Value::row(nx)},
+                                       {"YData", Value::row(ny)},
+                                       {"LineStyle", "none"},
+                                       {"Marker", "o"},
+                                       {"Color", Value::row({1, 0, 0})},
+                                       {"MarkerFaceColor", Value::row({1, 0, 0})},
+                                       {"MarkerSize", Value(1.0)}});
+  for (double size : {2, 3, 4, 5, 6, 5, 4, 3, 2, 1}) {
+    if (!hg::ishandle(nodes)) return;
+    hg::set(nodes, "MarkerSize", Value(size));
+    hg::pause(0.2);
+  }
+  if (hg::ishandle(nodes)) hg::deleteObject(nodes);
+}
+
+}  // namespace
+
+bool dataObjectAlive(hg::Handle h) {
+  if (!hg::ishandle(h)) return false;
+  const Value u = hg::get(h, "UserData");
+  return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
+}
+
+num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
+  num::ContourMatrix block;
+  const bool all =
+      !polygons.empty() && std::all_of(polygons.begin(), polygons.end(),
+                                       [](hg::Handle h) { return dataObjectAlive(h); });
+  if (!all) return {{0.0}, {0.0}};
+  for (hg::Handle h : polygons) {
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    block.first.push_back(1234);
+    block.second.push_back(static_cast<double>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i)
+      block.first.push_back(x[i]), block.second.push_back(i < y.size() ? y[i] : 0.0);
+  }
+  return block;
+}
+
+Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
+                         const std::vector<double>& y, const std::vector<double>& z) {
+  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
+  double mean = 0;
+  for (double v : z) mean += v;
+  mean /= std::max<std::size_t>(z.size(), 1);
+  double ss = 0;
+  for (double v : z) ss += (v - mean) * (v - mean);
+  double sill = z.size() > 1 ? std::sqrt(ss / static_cast<double>(z.size() - 1)) / 2 : 0;
+  if (sill == 0) sill = 1;
+  auto span = [](const std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+  };
+  const double sx = span(x), sy = span(y);
+  double range = std::min(sx, sy) / 3;
+  if (range <= 0) range = std::max(sx, sy) / 3;
+  if (range <= 0) range = 1;
+  Value v = Value::structure();
+  v.setField("Sill", Value(sill));
+  v.setField("Range", Value(range));
+  v.setField("r", Value(0.0));
+  v.setField("b", Value(0.0));
+  v.setField("model", Value(4.0));
+  v.setField("P", Value(0.0));
+  v.setField("Polin", Value("monom   "));
+  v.setField("linaje", Value("estimated"));
+  return v;
+}
+
+int dibujarcnivel() {
+  const MainWindowState& mw = mainWindowState();
+  shellState().OpEnDibujo.clear();
+  informacion(texto("LEYENDAPORFAVORESPERE"));
+  DrawingState& d = drawingState();
+  if (d.puntosDatoMDT.empty() ||
+      !std::all_of(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end(), dataObjectAlive)) {
+    warnAndWait("ERRORCNIVELNOPUNTOS", "CNConstruyendoCurvasDeNivel");
+    informacion(texto("INFOListo"));
+    return 1;
+  }
+  d.seleccionados.clear();
+  ContourData data;
+  for (hg::Handle h : d.puntosDatoMDT) {
+    const double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0], z = hg::zdataOf(h)[0];
+    d.seleccionados.push_back({x, y, z, h});
+    data.X.push_back(x), data.Y.push_back(y), data.Z.push_back(z);
+  }
+  data.levels = levelList();
+  data.detail = preference("CNdetalle", 20);
+  if (data.levels.size() > 1) {
+    const auto [lo, hi] = std::minmax_element(data.levels.begin() + 1, data.levels.end());
+    const auto [zlo, zhi] = std::minmax_element(data.Z.begin(), data.Z.end());
+    if (*zhi < *lo || *zlo > *hi) {
+      informacion(texto("ERRORDatosNoValidos"));
+      warnAndWait("WARNNivelesYDatosFueraDeRango", "CNConstruyendoCurvasDeNivel");
+      return 1;
+    }
+  }
+  const TerrainState& t = terrainState();
+  data.dentro = polygonBlock(t.PoligonalPuntosDatoMDT ? hg::Handles{t.PoligonalPuntosDatoMDT}
+                                                      : hg::Handles{});
+  data.fuera = polygonBlock(t.Agujeros);
+  const int tipo = static_cast<int>(preference("CNtipo", 1));
+  const remote::ContourAnswer answer = send(tipo, data);
+  if (answer.failed()) {
+    // A cancelled wait has said so in the status line already.
+    if (!remote::exchangeCancelled())
+      hg::uiwait(dialogs::errordlgMorvela(answer.cs.str(), texto("ERROR"), "modal"));
+    return 1;
+  }
+  const Value layer(roleLayer("layerCNivel"));
+  const LineTypes types = lineTypesOf(contourState().TipoLineas);
+  if (tipo == 2) {
+    drawKriging(mw.ax, answer, data.levels, types, layer);
+  } else {
+    MethodResults& r = tipo == 1 ? contourResults().cubico : contourResults().TIN;
+    deleteAll(r.H);
+    deleteAll(r.clabel);
+    r.CS = answer.cs;
+    r.cnivel = answer.cnivel;
+    r.H = drawContour(mw.ax, answer.cs, data.levels, types);
+    settle(r.H, layer);
+    if (tipo == 3)
+      contourState().cnivelTIN.assign(answer.cnivel.numbers().begin(),
+                                      answer.cnivel.numbers().end());
+  }
+  hg::setappdata(mw.fig, "MDT", answer.mdt);
+  drawingChanged();
+  if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);
+  informacion(texto("INFOListo"));
+  return 0;
+}
+
+ContourResults& contourResults() {
+  static ContourResults results;
+  return results;
+}
+
+}  // namespace calvian::contours

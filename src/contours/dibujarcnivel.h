@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "platform/numeric/contour_matrix.h"
+#include "platform/value/value.h"
+
+// The contour calculation of the contour window: the chosen data points, the model boundary and
+// holes, the levels, the detail and the method of the preferences go to the helper; the answer
+// is drawn on the contour layer and kept in the contour results.
+namespace calvian::contours {
+
+// 0 when contours were computed and drawn; 1 when not (no data, data outside the levels, a
+// failed or cancelled request). Earlier results of the method stay until an answer arrives.
+int dibujarcnivel();
+
+// The boundary or holes block of a request: one header column [1234; n] and the n vertices
+// [x; y] per polygon; [0; 0] when there is none. Gone or soft-deleted objects make it [0; 0].
+num::ContourMatrix polygonBlock(const hg::Handles& polygons);
+
+// A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
+bool dataObjectAlive(hg::Handle h);
+
+// The variogram when the record has a Range, else the default one of the data: Sill half the
+// standard deviation of the heights (1 when 0), Range a third of the shorter side of the data
+// extent (the longer side when that is 0, 1 when both are), linaje "estimated".
+val::Value defaultedVariogram(const val::Value& variograma, const std::vector<double>& x,
+                              const std::vector<double>& y, const std::vector<double>& z);
+
+}  // namespace calvian::contours

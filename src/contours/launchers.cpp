@@ -1,0 +1,53 @@
+#include "contours/launchers.h"
+
+#include <algorithm>
+
+#include "contours/dibujarcnivel.h"
+#include "mainwin/informacion.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/texts.h"
+
+namespace calvian::contours {
+
+using val::Value;
+
+void refreshWindowData(hg::Handle window, const std::string& dataButton) {
+  const dialogs::GuiHandles h = toolWindowHandles(window);
+  DrawingState& d = drawingState();
+  if (!d.puntosDatoMDT.empty() &&
+      std::all_of(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end(), dataObjectAlive)) {
+    d.seleccionados.clear();
+    for (hg::Handle p : d.puntosDatoMDT)
+      d.seleccionados.push_back(
+          {hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], static_cast<double>(p)});
+    setIf(h, dataButton.c_str(), "String", Value(texto("Redefinir")));
+    const bool all = std::all_of(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end(),
+                                 [](hg::Handle p) { return hg::get(p, "Selected").str() == "on"; });
+    if (!all) hg::set(d.puntosDatoMDT, "Selected", Value("off"));
+    const Value& images = mainWindowState().IMAGENES;
+    const Value* picture =
+        images.isStruct() ? images.findField(all ? "apagada" : "encendida") : nullptr;
+    setIf(h, "togglebutton1", "Value", Value(all ? 0.0 : 1.0));
+    if (picture) setIf(h, "togglebutton1", "CData", *picture);
+  } else {
+    d.puntosDatoMDT.clear();
+  }
+  if (d.puntosDatoMDT.empty()) {
+    setIf(h, dataButton.c_str(), "String", Value(texto("Definir")));
+    setIf(h, "togglebutton1", "Visible", Value("off"));
+  }
+}
+
+void launch(const LauncherRow& row) {
+  informacion(texto(row.hintKey));
+  const hg::Handle window = programState().*row.window;
+  if (!hg::ishandle(window)) return;
+  refreshWindowData(window, row.dataButton);
+  hg::set(window, "Visible", Value("on"));
+}
+
+}  // namespace calvian::contours

@@ -1,0 +1,331 @@
+#include "contours/menucnivel_export.h"
+
+#include <algorithm>
+
+#include "contours/contour_levels.h"
+#include "contours/contour_results.h"
+#include "contours/dibujarcnivel.h"
+#include "contours/method_switch.h"
+#include "contours/region_arming.h"
+#include "contours/target_layer.h"
+#include "dialogs/message_dialogs.h"
+#include "mainwin/layer_donde.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
+#include "state/contour_state.h"
+#include "state/drawing_state.h"
+#include "state/editor_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/terrain_state.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+
+namespace calvian::contours {
+
+using dialogs::GuiHandles;
+using hg::Handle;
+using val::Value;
+
+namespace {
+
+const Value kOn("on"), kOff("off");
+
+double preference(const char* field, double fallback) {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
+  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
+}
+
+void setPreference(const char* field, Value value) {
+  Value& prefs = shellState().valoresPorDefecto;
+  if (!prefs.isStruct()) prefs = Value::structure();
+  prefs.setField(field, std::move(value));
+}
+
+std::string text(const GuiHandles& h, const char* tag) {
+  return hg::get(h[tag], "String").str();
+}
+
+void warnAndWait(const char* key) {
+  hg::uiwait(dialogs::warndlgMorvela(texto(key), texto("WARN"), "modal"));
+}
+
+// While a calculation waits for the helper, the controls that start or change one are off;
+// each gets back its own state on every way out.
+class CalculationGuard {
+ public:
+  explicit CalculationGuard(const GuiHandles& h) {
+    for (const char* tag :
+         {"pushbutton4", "pushbutton3", "pushbutton6", "pushbutton10", "pushbutton21",
+          "pushbutton22", "pushbutton24", "popupmenu1", "edit1", "edit2", "edit3", "pushbutton1"})
+      if (h.has(tag)) {
+        saved_.push_back({h[tag], hg::get(h[tag], "Enable")});
+        hg::set(h[tag], "Enable", kOff);
+      }
+  }
+  ~CalculationGuard() {
+    for (const auto& [control, state] : saved_)
+      if (hg::ishandle(control)) hg::set(control, "Enable", state);
+  }
+  CalculationGuard(const CalculationGuard&) = delete;
+  CalculationGuard& operator=(const CalculationGuard&) = delete;
+
+ private:
+  std::vector<std::pair<Handle, Value>> saved_;
+};
+
+int calculate(const GuiHandles& h) {
+  CalculationGuard guard(h);
+  const Handle window = h.output();
+  hg::set(window, "Pointer", Value("watch"));
+  const int status = dibujarcnivel();
+  if (hg::ishandle(window))
+    hg::set(window, "Pointer",
+            Value(shellState().valoresPorDefecto.findField("pointer")
+                      ? shellState().valoresPorDefecto.findField("pointer")->str()
+                      : std::string("arrow")));
+  return status;
+}
+
+std::function<void()>& splineCloseStep() {
+  static std::function<void()> step;
+  return step;
+}
+
+void tagAndEmpty(hg::Handles& hs, const char* tag) {
+  for (Handle h : hs)
+    if (hg::ishandle(h)) hg::set(h, "Tag", Value(tag));
+  hs.clear();
+}
+
+// The variogram choice by the lineage of the program's variogram: estimated by the program
+// ("calculated") or typed ("supplied", "specified"); neither for any other lineage.
+void showVariogramChoice(const GuiHandles& h) {
+  const Value& v = terrainState().variograma;
+  const Value* linaje = v.isStruct() ? v.findField("linaje") : nullptr;
+  if (!linaje) return;
+  const std::string l = linaje->str();
+  const std::initializer_list<const char*> typed = {"popupmenu2", "edit4",  "edit5",
+                                                    "text9",      "text10", "text11"};
+  if (l == "calculated") {
+    setIf(h, "radiobutton7", "Value", Value(1.0));
+    setIf(h, "radiobutton8", "Value", Value(0.0));
+    setAll(h, typed, "Enable", kOff);
+  } else if (l == "supplied" || l == "specified") {
+    setIf(h, "radiobutton7", "Value", Value(0.0));
+    setIf(h, "radiobutton8", "Value", Value(1.0));
+    setAll(h, typed, "Enable", kOn);
+  } else {
+    setAll(h, {"radiobutton7", "radiobutton8"}, "Value", Value(0.0));
+  }
+}
+
+}  // namespace
+
+MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
+  onCallback("pushbutton1", &MenuCnivel::pushbutton1_Callback);
+  onCallback("pushbutton3", &MenuCnivel::pushbutton3_Callback);
+  onCallback("pushbutton4", &MenuCnivel::pushbutton4_Callback);
+  onCallback("pushbutton6", &MenuCnivel::pushbutton6_Callback);
+  onCallback("pushbutton10", &MenuCnivel::pushbutton10_Callback);
+  onCallback("pushbutton21", &MenuCnivel::pushbutton21_Callback);
+  onCallback("pushbutton22", &MenuCnivel::pushbutton22_Callback);
+  onCallback("pushbutton23", &MenuCnivel::pushbutton23_Callback);
+  onCallback("pushbutton24", &MenuCnivel::pushbutton24_Callback);
+  onCallback("popupmenu1", &MenuCnivel::popupmenu1_Callback);
+  onCallback("togglebutton1", &MenuCnivel::togglebutton1_Callback);
+  onCallback("radiobutton1", &MenuCnivel::radiobutton1_Callback);
+  for (const char* tag : {"edit1", "edit2", "edit3"}) {
+    onCallback(tag, &MenuCnivel::levelEdit);
+    onCreate(tag, &MenuCnivel::editCreate);
+  }
+  onCreate("popupmenu1", &MenuCnivel::editCreate);
+  keepPlaceIn("POSmenucnivel");
+}
+
+MenuCnivel& menucnivel() {
+  static MenuCnivel dialog;
+  return dialog;
+}
+
+void MenuCnivel::editCreate(Handle hObject, GuiHandles&) {
+  dialogs::editFieldBackground(hObject);
+}
+
+void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList&) {
+  toolWindows().cniv_fig = hObject;
+  hg::set(hObject, "Visible", kOff);
+  const GuiHandles& h = handles;
+  setIf(h, "text18", "String", Value(texto("DatosAUsar")));
+  setIf(h, "text4", "String", Value(texto("Interpolante")));
+  setIf(h, "popupmenu1", {{"String", textoValue("Metodos")}, {"Value", preference("CNtipo", 1)}});
+  setIf(h, "text5", "String", Value(texto("Donde")));
+  try {
+    refillLayerDonde(hObject, "radiobutton1", roleLayer("layerCNivel"));
+  } catch (const std::exception&) {
+  }
+  setAll(h, {"pushbutton22", "pushbutton23", "pushbutton24", "pushbutton6",  "pushbutton11",
+             "radiobutton7", "popupmenu2",   "edit4",        "edit5",        "text9",
+             "radiobutton8", "text10",       "text11",       "text6",        "radiobutton4",
+             "pushbutton3",  "pushbutton19", "pushbutton26", "pushbutton25", "pushbutton4",
+             "pushbutton2",  "pushbutton20", "checkbox4",    "pushbutton12", "pushbutton13",
+             "pushbutton14", "pushbutton15", "pushbutton16", "pushbutton17", "pushbutton18",
+             "pushbutton7",  "pushbutton9"},
+         "Enable", kOff);
+  setIf(h, "radiobutton4", {{"String", textoValue("SalidasKrigeado")}, {"Value", 1.0}});
+  setIf(h, "popupmenu2", "String", textoValue("ModelosVariograma"));
+  setIf(h, "edit4", "String", Value(texto("ValorDeAlcance")));
+  setIf(h, "edit5", "String", Value(texto("ValorDeMeseta")));
+  Value type = Value::structure();
+  type.setField("LineWidth", Value(0.5));
+  type.setField("LineStyle", Value::cellOfTexts({"-"}));
+  type.setField("Color", Value::row({0, 0, 0}));
+  contourState().ejemploTipoLineas = type;
+  type.setField("default", Value(1.0));
+  contourState().TipoLineas = type;
+  showVariogramChoice(h);
+  setPreference("CNtipo", hg::get(h["popupmenu1"], "Value"));
+  habilitoMDT();
+}
+
+void MenuCnivel::levelEdit(Handle hObject, GuiHandles& handles) {
+  if (!hg::get(hObject, "String").str().empty()) verSiHabilito(handles);
+}
+
+void MenuCnivel::pushbutton4_Callback(Handle, GuiHandles& h) {
+  setPreference("CNdetalle", Value(10.0));
+  const Levels levels = contourLevels(text(h, "edit1"), text(h, "edit2"), text(h, "edit3"));
+  if (levels.outcome == LevelsOutcome::Incomplete) return warnAndWait("CNdatosIncompletos");
+  setPreference("CNniveles", Value::row(levels.list));
+  if (levels.outcome == LevelsOutcome::Incorrect) return warnAndWait("CNdatosIncorrectos");
+  if (levels.outcome == LevelsOutcome::TooMany) return warnAndWait("CNdemasiadosNiveles");
+  if (calculate(h) != 0) return;
+  setAll(h, {"pushbutton24"}, "Enable", kOn);
+  const int method = static_cast<int>(hg::get(h["popupmenu1"], "Value").number(0));
+  if (method == 1) {
+    setIf(h, "pushbutton6", {{"Visible", "on"}, {"Enable", "on"}});
+    setIf(h, "pushbutton4", "Visible", kOff);
+  } else if (method == 2) {
+    setIf(h, "pushbutton3", {{"Visible", "on"}, {"Enable", "on"}});
+    setIf(h, "pushbutton4", "Visible", kOff);
+  }
+}
+
+void MenuCnivel::moreDetail(const char* button, GuiHandles& h) {
+  const double detail = preference("CNdetalle", 20);
+  if (detail >= 80) {
+    setIf(h, button, "Enable", kOff);
+    return;
+  }
+  setPreference("CNdetalle", Value(detail + 10));
+  calculate(h);
+}
+
+void MenuCnivel::pushbutton3_Callback(Handle, GuiHandles& h) {
+  moreDetail("pushbutton3", h);
+}
+
+void MenuCnivel::pushbutton6_Callback(Handle, GuiHandles& h) {
+  moreDetail("pushbutton6", h);
+}
+
+void MenuCnivel::popupmenu1_Callback(Handle hObject, GuiHandles& h) {
+  if (h.empty()) return;
+  const Value method = hg::get(hObject, "Value");
+  setPreference("CNtipo", method);
+  habilitoMDT();
+  actualizarMetodo(static_cast<int>(method.number(0)));
+  setPreference("CNdetalle", Value(10.0));
+  verSiHabilito(h);
+}
+
+void MenuCnivel::togglebutton1_Callback(Handle, GuiHandles& h) {
+  prendoApago(h);
+}
+
+void MenuCnivel::radiobutton1_Callback(Handle, GuiHandles& h) {
+  chooseTargetLayer(h);
+}
+
+void MenuCnivel::pushbutton10_Callback(Handle, GuiHandles& h) {
+  armRegionPolygon("seleccionarDatos");
+  verSiHabilito(h);
+}
+
+void MenuCnivel::pushbutton21_Callback(Handle, GuiHandles&) {
+  purgeHoles();
+  armRegionPolygon("agregarAgujero");
+}
+
+void MenuCnivel::pushbutton22_Callback(Handle, GuiHandles& h) {
+  deleteCurrentHole(h);
+}
+
+void MenuCnivel::pushbutton23_Callback(Handle, GuiHandles& h) {
+  showNextHole(h);
+}
+
+void MenuCnivel::pushbutton24_Callback(Handle, GuiHandles& h) {
+  keepContourResults(h);
+}
+
+void setSplineCloseStep(std::function<void()> step) {
+  splineCloseStep() = std::move(step);
+}
+
+void MenuCnivel::pushbutton1_Callback(Handle, GuiHandles& h) {
+  if (splineCloseStep()) splineCloseStep()();
+  applyLayerVisibility();
+  keepContourResults(h);
+  storePlace();
+  EditorState& e = editorState();
+  e.venimosDe.clear();
+  e.venimosDeMenu.clear();
+  hg::set(h.output(), "Visible", kOff);
+}
+
+void keepContourResults(const GuiHandles& h) {
+  ContourResults& r = contourResults();
+  r.cubico.CS = Value();
+  r.cubico.cnivel = Value();
+  tagAndEmpty(r.cubico.clabel, "clabelCubico");
+  tagAndEmpty(r.cubico.H, "Hcubico");
+  r.krigeado.CS = Value();
+  r.krigeado.cnivel = Value();
+  tagAndEmpty(r.krigeado.H, "Hkrigeado");
+  tagAndEmpty(r.krigeado.clabel, "clabelKrigeado");
+  r.Csigma = Value();
+  r.errlevel = Value();
+  r.Hsigma.clear();
+  r.Hflechas.clear();
+  r.clabelError.clear();
+  r.TIN.CS = Value();
+  r.TIN.cnivel = Value();
+  contourState().cnivelTIN.clear();
+  tagAndEmpty(r.TIN.H, "H_TIN");
+  tagAndEmpty(r.TIN.clabel, "clabelTIN");
+  setIf(h, "pushbutton2", "Enable", kOff);
+}
+
+void applyLayerVisibility() {
+  const DrawingState& d = drawingState();
+  const Handle ax = mainWindowState().ax;
+  if (!hg::ishandle(ax)) return;
+  hg::Handles labels = d.verDatosPuntos;
+  std::sort(labels.begin(), labels.end());
+  for (Handle h : hg::children(ax)) {
+    const Value u = hg::get(h, "UserData");
+    if (!u.isNumeric() || u.numel() != 1) continue;
+    const double layer = u.number(0);
+    if (layer < 1 || layer != static_cast<double>(static_cast<std::size_t>(layer)) ||
+        layer > static_cast<double>(d.layersVisibles.size()))
+      continue;
+    if (std::binary_search(labels.begin(), labels.end(), h)) continue;
+    const bool visible = d.layersVisibles[static_cast<std::size_t>(layer) - 1] == 1;
+    hg::set(h, "Visible", visible ? kOn : kOff);
+  }
+}
+
+}  // namespace calvian::contours

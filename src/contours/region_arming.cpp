@@ -1,0 +1,71 @@
+#include "contours/region_arming.h"
+
+#include <algorithm>
+
+#include "contours/dibujarcnivel.h"
+#include "mainwin/informacion.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
+#include "state/editor_state.h"
+#include "state/k72.h"
+#include "state/terrain_state.h"
+#include "state/texts.h"
+
+namespace calvian::contours {
+
+using val::Value;
+
+void armRegionPolygon(const char* purpose) {
+  EditorState& e = editorState();
+  for (hg::Handle h : e.patchPoligonal)
+    if (hg::ishandle(h)) hg::deleteObject(h);
+  e.patchPoligonal.clear();
+  k72("dibujarPoligonoCerrado");
+  e.venimosDe = purpose;
+  e.venimosDeMenu = "menucnivel";
+  informacion(texto("LEYENDADIBUJARPOLIGONOCERRADO"));
+}
+
+void purgeHoles() {
+  TerrainState& t = terrainState();
+  const hg::Handle current =
+      t.numAgujero >= 1 && t.numAgujero <= static_cast<int>(t.Agujeros.size())
+          ? t.Agujeros[static_cast<std::size_t>(t.numAgujero) - 1]
+          : 0;
+  std::erase_if(t.Agujeros, [](hg::Handle h) { return !dataObjectAlive(h); });
+  const auto at = std::find(t.Agujeros.begin(), t.Agujeros.end(), current);
+  t.numAgujero = at != t.Agujeros.end() && current != 0
+                     ? static_cast<int>(at - t.Agujeros.begin()) + 1
+                     : static_cast<int>(t.Agujeros.size());
+}
+
+void deleteCurrentHole(const dialogs::GuiHandles& handles) {
+  purgeHoles();
+  TerrainState& t = terrainState();
+  if (t.numAgujero >= 1 && t.numAgujero <= static_cast<int>(t.Agujeros.size())) {
+    const auto at = t.Agujeros.begin() + (t.numAgujero - 1);
+    hg::deleteObject(*at);
+    t.Agujeros.erase(at);
+  }
+  t.numAgujero = static_cast<int>(t.Agujeros.size());
+  if (t.Agujeros.empty()) setAll(handles, {"pushbutton22", "pushbutton23"}, "Enable", Value("off"));
+}
+
+void showNextHole(const dialogs::GuiHandles& handles) {
+  purgeHoles();
+  TerrainState& t = terrainState();
+  if (t.Agujeros.empty()) {
+    setIf(handles, "pushbutton23", "Enable", Value("off"));
+    return;
+  }
+  t.numAgujero = t.numAgujero % static_cast<int>(t.Agujeros.size()) + 1;
+  const hg::Handle hole = t.Agujeros[static_cast<std::size_t>(t.numAgujero) - 1];
+  hg::set(hole, {{"FaceColor", Value::row({1, 0, 0})}, {"Visible", "on"}});
+  hg::pause(0.5);
+  if (hg::ishandle(hole)) hg::set(hole, "FaceColor", Value::row({0, 0, 0}));
+  setIf(handles, "pushbutton23", "Enable", Value("on"));
+}
+
+}  // namespace calvian::contours
