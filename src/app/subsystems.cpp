@@ -6,13 +6,18 @@
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
+#include "editor/dialog_openers.h"
 #include "editor/editor_handlers.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
+#include "properties/editarpuntos_export.h"
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
+#include "properties/property_dialog.h"
+#include "properties/proplineas_export.h"
 #include "remote/remote_status.h"
+#include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
 #include "state/program_state.h"
 #include "viewer3d/viewer_functions.h"
@@ -38,6 +43,15 @@ void installSubsystems() {
        &ProgramState::acot_fig,
        [](const hg::PropList& pairs) { return properties::menuacotaciones().open(pairs); },
        {{"tag", "menuacotaciones"}}});
+  // The dialogs a right press of the pick mode opens for the selected object, and the
+  // point-style window behind the polyline dialog's marker button.
+  editor::registerDialogOpener("proplineas_export", [](const hg::PropList& pairs) {
+    return properties::proplineas().open(pairs);
+  });
+  editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
+    return properties::editarpuntos().open(pairs);
+  });
+  properties::setPointStyleEntry(settings::uisetpointpropsForLine);
   // The 3-D view: its program functions and its window among the hidden tool windows.
   viewer3d::registerViewerFunctions();
   registerToolWindow({4,

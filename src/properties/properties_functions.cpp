@@ -4,6 +4,7 @@
 #include "properties/marker_export.h"
 #include "properties/menuacotaciones_export.h"
 #include "properties/menuredondeadas_export.h"
+#include "properties/proplineas_export.h"
 
 namespace calvian::properties {
 
@@ -13,6 +14,7 @@ void registerPropertiesFunctions() {
   editarpuntos();
   menuredondeadas();
   markerChooser();
+  proplineas();
 }
 
 }  // namespace calvian::properties
