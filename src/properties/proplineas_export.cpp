@@ -3,10 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/inputdlg_morvela.h"
+#include "dialogs/message_dialogs.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
+#include "properties/polyline_points.h"
 #include "state/main_window_state.h"
 #include "state/program_state.h"
 #include "state/shell_state.h"
@@ -62,6 +66,8 @@ PropLineas::PropLineas() : PropertyDialog("proplineas_export") {
   for (const char* tag : {"edit1", "edit2", "edit3"}) onCreate(tag, &PropLineas::editCreate);
   onCallback("pushbutton10", &PropLineas::previous);
   onCallback("pushbutton11", &PropLineas::next);
+  onCallback("pushbutton15", &PropLineas::linePoints);
+  onCallback("pushbutton16", &PropLineas::splitSegment);
   onCallback("pushbutton12", &PropLineas::ok);
   onCallback("pushbutton13", &PropLineas::cancel);
   onLocal("figure1_DeleteFcn", &PropLineas::closed);
@@ -122,10 +128,14 @@ void PropLineas::layoutFcn() {
   button("pushbutton12", "OK", pos({0.133758, 0.0102669, 0.343949, 0.0451745}));
   button("pushbutton13", "Cancel", pos({0.509554, 0.0102669, 0.343949, 0.0451745}));
   button("pushbutton14", "Line color", pos({0.0573248, 0.774127, 0.471338, 0.0472279}));
+  frame("frame3", pos({0.0509554, 0.0718686, 0.904459, 0.123203}));
+  button("pushbutton15", "Line==>Points", pos({0.191083, 0.137577, 0.611465, 0.0472279}));
   text("text6", "Length=", "left", pos({0.121019, 0.488706, 0.33758, 0.0308008}));
+  button("pushbutton16", "Split segment", pos({0.191083, 0.079, 0.611465, 0.0472279}));
   orderControls({"pushbutton1", "pushbutton2", "pushbutton3", "pushbutton14", "pushbutton4",
                  "pushbutton5", "pushbutton6", "pushbutton8", "pushbutton9", "edit1", "edit2",
-                 "edit3", "pushbutton10", "pushbutton11", "pushbutton12", "pushbutton13"});
+                 "edit3", "pushbutton10", "pushbutton11", "pushbutton15", "pushbutton16",
+                 "pushbutton12", "pushbutton13"});
 }
 
 void PropLineas::editCreate(Handle hObject, GuiHandles&) {
@@ -137,6 +147,7 @@ void PropLineas::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   if (snap_.open) {
     restore();
     dropVertexMarker();
+    dropNewPoints();
   }
   if (alive(sample_)) hg::deleteObject(sample_);
   sample_ = 0;
@@ -192,6 +203,8 @@ void PropLineas::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   label(handles, "pushbutton10", "PROPAnterior", "TTPuntoAnterior");
   label(handles, "pushbutton11", "PROPSiguiente", "TTPuntoSiguiente");
   label(handles, "pushbutton14", "PROPColorLinea", "TTLineColor");
+  label(handles, "pushbutton15", "PROPLineaVertices", "TTVerticesAPuntos");
+  label(handles, "pushbutton16", "PROPSubdividir", "TTSubdividirPuntos");
   okCancelLabels(handles, "pushbutton12", "pushbutton13");
   handles.store(hObject);
 }
@@ -238,7 +251,7 @@ void PropLineas::next(Handle, GuiHandles& handles) {
 
 // A typed coordinate of the current vertex goes to the polyline at once; text that is no
 // number is refused and the field shows the vertex again. A height typed on a line without
-// heights gives its other vertices height 0.
+// heights gives every vertex that height.
 void PropLineas::editCoordinate(const GuiHandles& handles, const char* tag, const char* prop) {
   const Handle line = snap_.polyline;
   if (!alive(line)) return;
@@ -251,7 +264,7 @@ void PropLineas::editCoordinate(const GuiHandles& handles, const char* tag, cons
   Value data = hg::get(line, prop);
   if (data.isEmpty()) {
     const Value x = hg::get(line, "XData");
-    data = Value::array(x.dims(), std::vector<double>(x.numel(), 0.0));
+    data = Value::array(x.dims(), std::vector<double>(x.numel(), v));
   }
   data.numbers()[static_cast<std::size_t>(snap_.cont - 1)] = v;
   hg::set(line, prop, data);
@@ -326,13 +339,13 @@ void PropLineas::marker(Handle, GuiHandles& handles) {
                                        "MarkerFaceColor"};
   Value& prefs = shellState().valoresPorDefecto;
   std::vector<Value> saved;
-  for (const char* f : fields) saved.push_back(prefs.field(f));
+  for (const char* f : fields) saved.push_back(prefs.hasField(f) ? prefs.field(f) : Value());
   const Handle sample = sample_;
   const bool accepted = entry(sample);
   Value& after = shellState().valoresPorDefecto;
   if (accepted && alive(sample))
     for (const char* f : fields)
-      if (!after.field(f).isEmpty()) hg::set(sample, f, after.field(f));
+      if (after.hasField(f) && !after.field(f).isEmpty()) hg::set(sample, f, after.field(f));
   for (std::size_t i = 0; i < saved.size(); ++i) after.setField(fields[i], saved[i]);
   if (alive(sample) && handles.has("pushbutton6"))
     hg::set(handles["pushbutton6"], "Enable",
@@ -351,6 +364,47 @@ void PropLineas::dropVertexMarker() {
   snap_.currentPoint = 0;
 }
 
+// Within one opening only the batch of the last point-making press stays.
+void PropLineas::replacePoints(hg::Handles made) {
+  dropNewPoints();
+  snap_.newPoints = std::move(made);
+  drawingChanged();
+}
+
+void PropLineas::dropNewPoints() {
+  for (Handle p : snap_.newPoints)
+    if (alive(p)) hg::deleteObject(p);
+  snap_.newPoints.clear();
+}
+
+void PropLineas::linePoints(Handle, GuiHandles&) {
+  const Handle line = snap_.polyline;
+  if (!alive(line)) return;
+  replacePoints(makePoints(vertexStations(hg::xdataOf(line), hg::ydataOf(line), hg::zdataOf(line)),
+                           hg::userDataOf(line)));
+}
+
+// Asks for the step until it reads as a number above 0; an empty answer ends the action.
+void PropLineas::splitSegment(Handle, GuiHandles&) {
+  std::string prompt;
+  for (char c : texto("TTPerfPaso"))
+    if (c != '\n') prompt += c == '\r' ? ' ' : c;
+  double step = 0;
+  for (;;) {
+    const std::vector<std::string> answer = dialogs::inputdlgMorvela(prompt, texto("PERFILESPaso"));
+    if (answer.empty()) return;
+    step = typedNumber(answer[0]);
+    if (step > 0) break;
+    hg::uiwait(dialogs::errordlgMorvela({texto("ERRORparametroObligatorio")}, texto("ERROR"),
+                                        dialogs::CreateMode("modal")));
+  }
+  const Handle line = snap_.polyline;
+  if (!alive(line)) return;
+  replacePoints(
+      makePoints(subdivisionStations(hg::xdataOf(line), hg::ydataOf(line), hg::zdataOf(line), step),
+                 hg::userDataOf(line)));
+}
+
 void PropLineas::ok(Handle, GuiHandles&) {
   if (alive(snap_.polyline) && alive(sample_)) {
     hg::set(snap_.polyline, styleOf(sample_));
@@ -364,6 +418,7 @@ void PropLineas::ok(Handle, GuiHandles&) {
 void PropLineas::cancel(Handle, GuiHandles&) {
   restore();
   dropVertexMarker();
+  dropNewPoints();
   snap_.open = false;
   closeKeepingPlace();
 }

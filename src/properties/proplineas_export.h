@@ -7,7 +7,8 @@
 
 // The polyline property dialog: line type, width and colour, marker with its edge and face
 // colours and size, tried on a zig-zag sample; a vertex navigator that marks the current vertex
-// in the drawing with a red circle and edits its X, Y and Z at once; the plan length. OK gives
+// in the drawing with a red circle and edits its X, Y and Z at once; the plan length; points at
+// its vertices or every given step along it (only the last batch stays). OK gives
 // the polyline the sample's style; Cancel puts back its style and vertices as they were when the
 // dialog opened. The dialog keeps its snapshot for itself; a second opening while the window is
 // open first cancels the edit in progress.
@@ -21,6 +22,8 @@ class PropLineas : public PropertyDialog {
   hg::Handle sample() const { return sample_; }
   // The red marker of the current vertex (0 when there is none).
   hg::Handle vertexMarker() const { return snap_.currentPoint; }
+  // The points made by the last point-making button of this opening.
+  const hg::Handles& newPoints() const { return snap_.newPoints; }
 
  protected:
   void layoutFcn() override;
@@ -33,6 +36,7 @@ class PropLineas : public PropertyDialog {
     hg::PropList style;
     val::Value x, y, z;
     hg::Handle currentPoint = 0;
+    hg::Handles newPoints;
     int cont = 1;
     bool open = false;
   };
@@ -51,6 +55,8 @@ class PropLineas : public PropertyDialog {
   void editZ(hg::Handle, dialogs::GuiHandles&);
   void previous(hg::Handle, dialogs::GuiHandles&);
   void next(hg::Handle, dialogs::GuiHandles&);
+  void linePoints(hg::Handle, dialogs::GuiHandles&);
+  void splitSegment(hg::Handle, dialogs::GuiHandles&);
   void ok(hg::Handle, dialogs::GuiHandles&);
   void cancel(hg::Handle, dialogs::GuiHandles&);
   void closed(hg::Handle, dialogs::GuiHandles&);
@@ -61,6 +67,8 @@ class PropLineas : public PropertyDialog {
   void showVertex(const dialogs::GuiHandles& handles);
   void editCoordinate(const dialogs::GuiHandles& handles, const char* tag, const char* prop);
   void pickColour(const char* prop);
+  void replacePoints(hg::Handles made);
+  void dropNewPoints();
 
   Snapshot snap_;
   hg::Handle sample_ = 0;

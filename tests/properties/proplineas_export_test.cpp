@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "mainwin/undo_redo.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/scripted_dialogs.h"
 #include "platform/graphics/typed_access.h"
+#include "properties/polyline_points.h"
 #include "properties_fixture.h"
 
 namespace calvian::properties {
@@ -106,14 +108,14 @@ TEST_F(PropLineasTest, OkAppliesTheSampleStyleAndKeepsTheVertexEdits) {
   press("pushbutton11");
   EXPECT_EQ(text("text3"), "X(2)=");
   typeInto("edit1", "104.125");
-  typeInto("edit3", "55.5");  // a line without heights gets them
+  typeInto("edit3", "55.5");  // every vertex of a line without heights gets it
   const hg::Handle marker = proplineas().vertexMarker();
   press("pushbutton12");
   EXPECT_FALSE(hg::ishandle(win));
   EXPECT_FALSE(hg::ishandle(marker));
   EXPECT_EQ(hg::get(h, "LineWidth").number(0), 2.0);
   EXPECT_EQ(hg::xdataOf(h)[1], 104.125);
-  EXPECT_EQ(hg::get(h, "ZData"), Value::row({0, 55.5, 0}));
+  EXPECT_EQ(hg::get(h, "ZData"), Value::row({55.5, 55.5, 55.5}));
   EXPECT_EQ(pref("POSPropLineas").numel(), 4u);
 }
 
@@ -160,6 +162,61 @@ TEST_F(PropLineasTest, ASecondOpeningCancelsTheFirstEdit) {
   press("pushbutton12");
   EXPECT_EQ(hg::get(first, "LineWidth").number(0), 1.0);
   EXPECT_EQ(hg::get(second, "LineWidth").number(0), 2.0);
+}
+
+TEST_F(PropLineasTest, SubdivisionStations) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y, z;
+    double step;
+    std::vector<double> xs;
+  };
+  // Chainages 0, 12, 25 along x; a repeated vertex; a step beyond the length.
+  const std::vector<Case> cases{
+      {"worked example", {0, 12, 25}, {0, 0, 0}, {0, 12, 38}, 10, {0, 10, 12, 20, 25}},
+      {"repeated vertex", {0, 12, 12, 25}, {0, 0, 0, 0}, {}, 10, {0, 10, 12, 20, 25}},
+      {"step too long", {0, 12, 25}, {0, 0, 0}, {}, 40, {0, 12, 25}},
+      {"exact end", {0, 20}, {0, 0}, {}, 10, {0, 10, 20}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto st = subdivisionStations(c.x, c.y, c.z, c.step);
+    ASSERT_EQ(st.size(), c.xs.size());
+    for (std::size_t i = 0; i < st.size(); ++i) EXPECT_NEAR(st[i][0], c.xs[i], 1e-9);
+  }
+  const auto st = subdivisionStations(std::vector<double>{0, 12, 25}, std::vector<double>{0, 0, 0},
+                                      std::vector<double>{0, 12, 38}, 10);
+  EXPECT_NEAR(st[1][2], 10.0, 1e-9);
+  EXPECT_NEAR(st[3][2], 12 + 26 * 8.0 / 13, 1e-9);
+  // A turned survey line: stations lie on it.
+  const std::vector<double> x{6312.4, 6321.7, 6318.05}, y{4187.9, 4195.3, 4203.85};
+  for (const Station& s : subdivisionStations(x, y, {}, 2.5)) EXPECT_TRUE(std::isfinite(s[1]));
+}
+
+TEST_F(PropLineasTest, PointsFromTheLineOneBatchCancelledAndUndone) {
+  const hg::Handle h = line({6312.4, 6324.4, 6337.4}, {4187.9, 4187.9, 4187.9}, {10, 22, 48});
+  open(h);
+  press("pushbutton15");
+  const hg::Handles first = proplineas().newPoints();
+  ASSERT_EQ(first.size(), 3u);
+  press("pushbutton15");
+  EXPECT_FALSE(hg::ishandle(first[0]));
+  EXPECT_EQ(proplineas().newPoints().size(), 3u);
+  user.type("Edit1", "0").press("OK");  // refused: asked again
+  user.press("OKButton");               // the error dialog
+  user.type("Edit1", "10").press("OK");
+  press("pushbutton16");
+  EXPECT_EQ(user.pending(), 0u);
+  const hg::Handles pts = proplineas().newPoints();
+  ASSERT_EQ(pts.size(), 5u);
+  EXPECT_EQ(hg::userDataOf(pts[1]).number(0), 4.0);
+  EXPECT_EQ(hg::zdataOf(pts[1])[0], 20.0);
+  storeUndoLists(undo(programUndoLists()));
+  EXPECT_EQ(hg::userDataOf(pts[1]).number(0), -2.0);
+  storeUndoLists(redo(programUndoLists()));
+  EXPECT_EQ(hg::userDataOf(pts[1]).number(0), 4.0);
+  EXPECT_EQ(hg::get(pts[1], "Visible").str(), "on");
+  press("pushbutton13");
+  for (hg::Handle p : pts) EXPECT_FALSE(hg::ishandle(p));
 }
 
 }  // namespace

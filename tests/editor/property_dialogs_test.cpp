@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/shell_actions.h"
+#include "dialogs/gui_handles.h"
+#include "editor/dialog_openers.h"
+#include "editor_program_fixture.h"
+#include "platform/graphics/typed_access.h"
+#include "properties/proplineas_export.h"
+
+namespace calvian::test {
+namespace {
+
+using val::Value;
+
+// The right press of the pick mode opens the real property dialogs the program registers.
+class PropertyDialogsTest : public EditorProgramTest {
+ protected:
+  PropertyDialogsTest() {
+    installSubsystems();
+    setView(X0, X0 + 40, Y0, Y0 + 30);
+  }
+  ~PropertyDialogsTest() override {
+    editor::clearDialogOpeners();
+    const hg::Handle w = properties::proplineas().window();
+    if (w != hg::kRoot) hg::deleteObject(w);
+  }
+  static constexpr double X0 = 6312.4, Y0 = 4187.9;
+  hg::Handle polyline(std::vector<double> x, std::vector<double> y) {
+    for (double& v : x) v += X0;
+    for (double& v : y) v += Y0;
+    return hg::create(hg::Type::Line, ax(),
+                      {{"XData", Value::row(x)}, {"YData", Value::row(y)}, {"UserData", 3.0}});
+  }
+  void right() { pressAt(ax(), X0 + 35, Y0 + 2, hg::MouseButton::Right); }
+  hg::Handle control(const char* tag) {
+    return dialogs::GuiHandles::of(properties::proplineas().window())[tag];
+  }
+};
+
+TEST_F(PropertyDialogsTest, ARightPressOnAPolylineOpensItsDialogAndOkAppliesTheSample) {
+  const hg::Handle h = polyline({3.3, 7.9, 12.15}, {4.4, 9.05, 6.6});
+  hg::set(h, "LineWidth", Value(1.0));
+  hg::set(h, "Selected", Value("on"));
+  arm("seleccionPorPicado");
+  right();
+  const hg::Handle w = properties::proplineas().window();
+  ASSERT_NE(w, hg::kRoot);
+  EXPECT_EQ(hg::get(w, "Name").str(), "");
+  EXPECT_EQ(hg::get(w, "Resize").str(), "on");
+  EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+  EXPECT_EQ(hg::get(h, "Selected").str(), "off");
+  EXPECT_EQ(hg::get(control("edit1"), "String").str(), "6315.70");
+  properties::proplineas().call("pushbutton3_Callback", control("pushbutton3"));
+  properties::proplineas().call("pushbutton12_Callback", control("pushbutton12"));
+  EXPECT_EQ(properties::proplineas().window(), hg::kRoot);
+  EXPECT_EQ(hg::get(h, "LineWidth").number(0), 2.0);
+  EXPECT_EQ(hg::findobj(ax(), hg::Query().type(hg::Type::Line)).size(), 1u);
+  // The place comes back at the next opening.
+  const Value place = programState().valoresPorDefecto.field("POSPropLineas");
+  hg::set(h, "Selected", Value("on"));
+  right();
+  hg::set(properties::proplineas().window(), "Units", Value("normalized"));
+  EXPECT_EQ(hg::get(properties::proplineas().window(), "Position"), place);
+}
+
+TEST_F(PropertyDialogsTest, ARightPressWithNothingSelectedEndsTheMode) {
+  polyline({3.3, 7.9}, {4.4, 9.05});
+  arm("seleccionPorPicado");
+  right();
+  EXPECT_EQ(properties::proplineas().window(), hg::kRoot);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+}  // namespace
+}  // namespace calvian::test
