@@ -372,8 +372,11 @@ void PropLineas::replacePoints(hg::Handles made) {
 }
 
 void PropLineas::dropNewPoints() {
-  for (Handle p : snap_.newPoints)
-    if (alive(p)) hg::deleteObject(p);
+  // Newest first: each point then leaves the end of the axes' children.
+  hg::Handles live;
+  for (auto it = snap_.newPoints.rbegin(); it != snap_.newPoints.rend(); ++it)
+    if (alive(*it)) live.push_back(*it);
+  hg::deleteObjects(live);
   snap_.newPoints.clear();
 }
 
