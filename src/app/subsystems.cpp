@@ -16,6 +16,7 @@
 #include "properties/properties_functions.h"
 #include "properties/property_dialog.h"
 #include "properties/proplineas_export.h"
+#include "properties/proppuntos_export.h"
 #include "remote/remote_status.h"
 #include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
@@ -47,6 +48,9 @@ void installSubsystems() {
   // point-style window behind the polyline dialog's marker button.
   editor::registerDialogOpener("proplineas_export", [](const hg::PropList& pairs) {
     return properties::proplineas().open(pairs);
+  });
+  editor::registerDialogOpener("proppuntos_export", [](const hg::PropList& pairs) {
+    return properties::proppuntos().open(pairs);
   });
   editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
     return properties::editarpuntos().open(pairs);

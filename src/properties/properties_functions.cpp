@@ -5,6 +5,7 @@
 #include "properties/menuacotaciones_export.h"
 #include "properties/menuredondeadas_export.h"
 #include "properties/proplineas_export.h"
+#include "properties/proppuntos_export.h"
 
 namespace calvian::properties {
 
@@ -15,6 +16,7 @@ void registerPropertiesFunctions() {
   menuredondeadas();
   markerChooser();
   proplineas();
+  proppuntos();
 }
 
 }  // namespace calvian::properties

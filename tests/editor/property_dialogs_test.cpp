@@ -6,6 +6,7 @@
 #include "editor_program_fixture.h"
 #include "platform/graphics/typed_access.h"
 #include "properties/proplineas_export.h"
+#include "properties/proppuntos_export.h"
 
 namespace calvian::test {
 namespace {
@@ -21,8 +22,8 @@ class PropertyDialogsTest : public EditorProgramTest {
   }
   ~PropertyDialogsTest() override {
     editor::clearDialogOpeners();
-    const hg::Handle w = properties::proplineas().window();
-    if (w != hg::kRoot) hg::deleteObject(w);
+    for (hg::Handle w : {properties::proplineas().window(), properties::proppuntos().window()})
+      if (w != hg::kRoot) hg::deleteObject(w);
   }
   static constexpr double X0 = 6312.4, Y0 = 4187.9;
   hg::Handle polyline(std::vector<double> x, std::vector<double> y) {
@@ -61,6 +62,19 @@ TEST_F(PropertyDialogsTest, ARightPressOnAPolylineOpensItsDialogAndOkAppliesTheS
   right();
   hg::set(properties::proplineas().window(), "Units", Value("normalized"));
   EXPECT_EQ(hg::get(properties::proplineas().window(), "Position"), place);
+}
+
+TEST_F(PropertyDialogsTest, ARightPressOnAOneVertexLineOpensThePointDialog) {
+  const hg::Handle p = polyline({3.3}, {4.4});
+  hg::set(p, {{"Tag", Value("17: wall")}, {"Selected", Value("on")}});
+  arm("seleccionPorPicado");
+  right();
+  const hg::Handle w = properties::proppuntos().window();
+  ASSERT_NE(w, hg::kRoot);
+  EXPECT_EQ(properties::proplineas().window(), hg::kRoot);
+  EXPECT_EQ(hg::get(dialogs::GuiHandles::of(w)["edit5"], "String").str(), "17");
+  properties::proppuntos().call("pushbutton2_Callback", dialogs::GuiHandles::of(w)["pushbutton2"]);
+  EXPECT_EQ(properties::proppuntos().window(), hg::kRoot);
 }
 
 TEST_F(PropertyDialogsTest, ARightPressWithNothingSelectedEndsTheMode) {
