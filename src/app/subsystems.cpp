@@ -46,12 +46,18 @@ void installSubsystems() {
        {{"tag", "menuacotaciones"}}});
   // The dialogs a right press of the pick mode opens for the selected object, and the
   // point-style window behind the polyline dialog's marker button.
-  editor::registerDialogOpener("proplineas_export", [](const hg::PropList& pairs) {
-    return properties::proplineas().open(pairs);
-  });
-  editor::registerDialogOpener("proppuntos_export", [](const hg::PropList& pairs) {
-    return properties::proppuntos().open(pairs);
-  });
+  // A patch has no line style to edit: it opens no dialog.
+  const auto notForPatches = [](auto& dialog) {
+    return [&dialog](const hg::PropList& pairs) {
+      for (const auto& [name, value] : pairs)
+        if (name == "pointhandle" && value.numel() == 1 &&
+            hg::typeOf(static_cast<hg::Handle>(value.number(0))) == hg::Type::Patch)
+          return hg::kRoot;
+      return dialog.open(pairs);
+    };
+  };
+  editor::registerDialogOpener("proplineas_export", notForPatches(properties::proplineas()));
+  editor::registerDialogOpener("proppuntos_export", notForPatches(properties::proppuntos()));
   editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
     return properties::editarpuntos().open(pairs);
   });

@@ -77,6 +77,24 @@ TEST_F(PropertyDialogsTest, ARightPressOnAOneVertexLineOpensThePointDialog) {
   EXPECT_EQ(properties::proppuntos().window(), hg::kRoot);
 }
 
+TEST_F(PropertyDialogsTest, ARightPressOnAPatchOpensNoDialog) {
+  for (std::vector<double> x : {std::vector<double>{3.3, 7.9, 5.2}, std::vector<double>{3.3}}) {
+    std::vector<double> y(x.size(), 4.4);
+    y[0] = 6.1;
+    for (double& v : x) v += X0;
+    for (double& v : y) v += Y0;
+    const hg::Handle patch = hg::create(hg::Type::Patch, ax(),
+                                        {{"XData", Value::column(x)}, {"YData", Value::column(y)}});
+    hg::set(patch, "Selected", Value("on"));
+    arm("seleccionPorPicado");
+    right();
+    EXPECT_EQ(properties::proplineas().window(), hg::kRoot);
+    EXPECT_EQ(properties::proppuntos().window(), hg::kRoot);
+    EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+    hg::deleteObject(patch);
+  }
+}
+
 TEST_F(PropertyDialogsTest, ARightPressWithNothingSelectedEndsTheMode) {
   polyline({3.3, 7.9}, {4.4, 9.05});
   arm("seleccionPorPicado");
