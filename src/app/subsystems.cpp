@@ -17,6 +17,7 @@
 #include "properties/property_dialog.h"
 #include "properties/proplineas_export.h"
 #include "properties/proppuntos_export.h"
+#include "properties/proptextos_export.h"
 #include "remote/remote_status.h"
 #include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
@@ -58,6 +59,9 @@ void installSubsystems() {
   };
   editor::registerDialogOpener("proplineas_export", notForPatches(properties::proplineas()));
   editor::registerDialogOpener("proppuntos_export", notForPatches(properties::proppuntos()));
+  editor::registerDialogOpener("proptextos_export", [](const hg::PropList& pairs) {
+    return properties::proptextos().open(pairs);
+  });
   editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
     return properties::editarpuntos().open(pairs);
   });

@@ -6,6 +6,7 @@
 #include "properties/menuredondeadas_export.h"
 #include "properties/proplineas_export.h"
 #include "properties/proppuntos_export.h"
+#include "properties/proptextos_export.h"
 
 namespace calvian::properties {
 
@@ -17,6 +18,7 @@ void registerPropertiesFunctions() {
   markerChooser();
   proplineas();
   proppuntos();
+  proptextos();
 }
 
 }  // namespace calvian::properties

@@ -7,6 +7,7 @@
 #include "platform/graphics/typed_access.h"
 #include "properties/proplineas_export.h"
 #include "properties/proppuntos_export.h"
+#include "properties/proptextos_export.h"
 
 namespace calvian::test {
 namespace {
@@ -22,7 +23,8 @@ class PropertyDialogsTest : public EditorProgramTest {
   }
   ~PropertyDialogsTest() override {
     editor::clearDialogOpeners();
-    for (hg::Handle w : {properties::proplineas().window(), properties::proppuntos().window()})
+    for (hg::Handle w : {properties::proplineas().window(), properties::proppuntos().window(),
+                         properties::proptextos().window()})
       if (w != hg::kRoot) hg::deleteObject(w);
   }
   static constexpr double X0 = 6312.4, Y0 = 4187.9;
@@ -75,6 +77,22 @@ TEST_F(PropertyDialogsTest, ARightPressOnAOneVertexLineOpensThePointDialog) {
   EXPECT_EQ(hg::get(dialogs::GuiHandles::of(w)["edit5"], "String").str(), "17");
   properties::proppuntos().call("pushbutton2_Callback", dialogs::GuiHandles::of(w)["pushbutton2"]);
   EXPECT_EQ(properties::proppuntos().window(), hg::kRoot);
+}
+
+TEST_F(PropertyDialogsTest, ARightPressOnATextOpensTheTextDialog) {
+  const hg::Handle t = hg::create(hg::Type::Text, ax(),
+                                  {{"Position", Value::row({X0 + 5.5, Y0 + 6.25, 0})},
+                                   {"String", Value("Well 3")},
+                                   {"Tag", Value("10")}});
+  hg::set(t, "Selected", Value("on"));
+  arm("seleccionPorPicado");
+  right();
+  const hg::Handle w = properties::proptextos().window();
+  ASSERT_NE(w, hg::kRoot);
+  EXPECT_EQ(hg::get(dialogs::GuiHandles::of(w)["edit5"], "String").str(), "Well 3");
+  properties::proptextos().call("pushbutton10_Callback",
+                                dialogs::GuiHandles::of(w)["pushbutton10"]);
+  EXPECT_EQ(properties::proptextos().window(), hg::kRoot);
 }
 
 TEST_F(PropertyDialogsTest, ARightPressOnAPatchOpensNoDialog) {
