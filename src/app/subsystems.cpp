@@ -17,6 +17,7 @@
 #include "properties/property_dialog.h"
 #include "properties/proplineas_export.h"
 #include "properties/proppuntos_export.h"
+#include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
 #include "remote/remote_status.h"
 #include "settings/uisetpointprops_export.h"
@@ -61,6 +62,9 @@ void installSubsystems() {
   editor::registerDialogOpener("proppuntos_export", notForPatches(properties::proppuntos()));
   editor::registerDialogOpener("proptextos_export", [](const hg::PropList& pairs) {
     return properties::proptextos().open(pairs);
+  });
+  editor::registerDialogOpener("proprectangle_export", [](const hg::PropList& pairs) {
+    return properties::proprectangle().open(pairs);
   });
   editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
     return properties::editarpuntos().open(pairs);

@@ -6,6 +6,7 @@
 #include "properties/menuredondeadas_export.h"
 #include "properties/proplineas_export.h"
 #include "properties/proppuntos_export.h"
+#include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
 
 namespace calvian::properties {
@@ -19,6 +20,7 @@ void registerPropertiesFunctions() {
   proplineas();
   proppuntos();
   proptextos();
+  proprectangle();
 }
 
 }  // namespace calvian::properties

@@ -7,6 +7,7 @@
 #include "platform/graphics/typed_access.h"
 #include "properties/proplineas_export.h"
 #include "properties/proppuntos_export.h"
+#include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
 
 namespace calvian::test {
@@ -24,7 +25,7 @@ class PropertyDialogsTest : public EditorProgramTest {
   ~PropertyDialogsTest() override {
     editor::clearDialogOpeners();
     for (hg::Handle w : {properties::proplineas().window(), properties::proppuntos().window(),
-                         properties::proptextos().window()})
+                         properties::proptextos().window(), properties::proprectangle().window()})
       if (w != hg::kRoot) hg::deleteObject(w);
   }
   static constexpr double X0 = 6312.4, Y0 = 4187.9;
@@ -93,6 +94,28 @@ TEST_F(PropertyDialogsTest, ARightPressOnATextOpensTheTextDialog) {
   properties::proptextos().call("pushbutton10_Callback",
                                 dialogs::GuiHandles::of(w)["pushbutton10"]);
   EXPECT_EQ(properties::proptextos().window(), hg::kRoot);
+}
+
+TEST_F(PropertyDialogsTest, ARightPressOnAShapeOpensTheRectangleDialog) {
+  const hg::Handle shape = polyline({14, 19, 19, 14, 14}, {3, 3, 6, 6, 3});
+  const hg::Handle r = hg::create(hg::Type::Rectangle, ax(),
+                                  {{"Position", Value::row({X0 + 14, Y0 + 3, 5, 3})},
+                                   {"Visible", Value("off")},
+                                   {"UserData", Value(shape)}});
+  hg::set(shape, "Selected", Value("on"));
+  arm("seleccionPorPicado");
+  right();
+  const hg::Handle w = properties::proprectangle().window();
+  ASSERT_NE(w, hg::kRoot);
+  EXPECT_EQ(hg::get(r, "Visible").str(), "on");
+  EXPECT_EQ(hg::get(shape, "Visible").str(), "off");
+  properties::proprectangle().call("pushbutton12_Callback",
+                                   dialogs::GuiHandles::of(w)["pushbutton12"]);
+  EXPECT_FALSE(hg::ishandle(shape));
+  const hg::Handle rebuilt = static_cast<hg::Handle>(hg::userDataOf(r).number(0));
+  ASSERT_TRUE(hg::ishandle(rebuilt));
+  EXPECT_EQ(hg::userDataOf(rebuilt).number(0), 3.0);
+  EXPECT_EQ(hg::get(r, "Visible").str(), "off");
 }
 
 TEST_F(PropertyDialogsTest, ARightPressOnAPatchOpensNoDialog) {
