@@ -8,13 +8,21 @@
 #include "app/view_actions.h"
 #include "contours/contour_functions.h"
 #include "contours/menucnivel_export.h"
+#include "editor/dialog_openers.h"
 #include "editor/editor_handlers.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
+#include "properties/editarpuntos_export.h"
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
+#include "properties/property_dialog.h"
+#include "properties/proplineas_export.h"
+#include "properties/proppuntos_export.h"
+#include "properties/proprectangle_export.h"
+#include "properties/proptextos_export.h"
 #include "remote/remote_status.h"
+#include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
 #include "state/program_state.h"
 #include "viewer3d/viewer_functions.h"
@@ -48,6 +56,30 @@ void installSubsystems() {
                       &ProgramState::cniv_fig,
                       [](const hg::PropList& pairs) { return contours::menucnivel().open(pairs); },
                       {}});
+  // The dialogs a right press of the pick mode opens for the selected object, and the
+  // point-style window behind the polyline dialog's marker button.
+  // A patch has no line style to edit: it opens no dialog.
+  const auto notForPatches = [](auto& dialog) {
+    return [&dialog](const hg::PropList& pairs) {
+      for (const auto& [name, value] : pairs)
+        if (name == "pointhandle" && value.numel() == 1 &&
+            hg::typeOf(static_cast<hg::Handle>(value.number(0))) == hg::Type::Patch)
+          return hg::kRoot;
+      return dialog.open(pairs);
+    };
+  };
+  editor::registerDialogOpener("proplineas_export", notForPatches(properties::proplineas()));
+  editor::registerDialogOpener("proppuntos_export", notForPatches(properties::proppuntos()));
+  editor::registerDialogOpener("proptextos_export", [](const hg::PropList& pairs) {
+    return properties::proptextos().open(pairs);
+  });
+  editor::registerDialogOpener("proprectangle_export", [](const hg::PropList& pairs) {
+    return properties::proprectangle().open(pairs);
+  });
+  editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
+    return properties::editarpuntos().open(pairs);
+  });
+  properties::setPointStyleEntry(settings::uisetpointpropsForLine);
   // The 3-D view: its program functions and its window among the hidden tool windows.
   viewer3d::registerViewerFunctions();
   registerToolWindow({4,

@@ -4,6 +4,10 @@
 #include "properties/marker_export.h"
 #include "properties/menuacotaciones_export.h"
 #include "properties/menuredondeadas_export.h"
+#include "properties/proplineas_export.h"
+#include "properties/proppuntos_export.h"
+#include "properties/proprectangle_export.h"
+#include "properties/proptextos_export.h"
 
 namespace calvian::properties {
 
@@ -13,6 +17,10 @@ void registerPropertiesFunctions() {
   editarpuntos();
   menuredondeadas();
   markerChooser();
+  proplineas();
+  proppuntos();
+  proptextos();
+  proprectangle();
 }
 
 }  // namespace calvian::properties
