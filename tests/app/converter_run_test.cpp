@@ -44,10 +44,17 @@ class ConverterRunTest : public test::StartedProgramTest {
     converter("sleep 600 &\necho $! > '" + (tools / "child").string() + "'\nwait");
   }
 
+  // Whether the shell has finished writing a process number into the file (it creates the file
+  // before it writes the number).
+  bool written(const std::string& pidFile) const {
+    const std::string text = contents(tools / pidFile);
+    return !text.empty() && text.back() == '\n';
+  }
+
   // Runs `action` at the first pause once the converter (and its own program) are running.
   void onceConverterRuns(const std::string& what, std::function<void()> action) {
     user.whileWorking(what, [this, what, action] {
-      if (fs::exists(tools / "child"))
+      if (written("pid") && written("child"))
         action();
       else
         onceConverterRuns(what, action);
