@@ -10,6 +10,7 @@
 #include "contours/menucnivel_export.h"
 #include "editor/dialog_openers.h"
 #include "editor/editor_handlers.h"
+#include "editor/estilos_norte.h"
 #include "exchange/exchange_actions.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
@@ -18,6 +19,7 @@
 #include "properties/properties_functions.h"
 #include "properties/property_dialog.h"
 #include "properties/proplineas_export.h"
+#include "properties/propnorte_export.h"
 #include "properties/proppuntos_export.h"
 #include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
@@ -79,7 +81,21 @@ void installSubsystems() {
   editor::registerDialogOpener("editarpuntos_export", [](const hg::PropList& pairs) {
     return properties::editarpuntos().open(pairs);
   });
+  editor::registerDialogOpener("propnorte_export", [](const hg::PropList& pairs) {
+    return properties::propnorte().open(pairs);
+  });
   properties::setPointStyleEntry(settings::uisetpointpropsForLine);
+  // The north-arrow dialog's Style button takes the figures the north-arrow mode draws.
+  properties::setNorthArrowStyles([](int estilo) {
+    const editor::NorthArrowStyle style = editor::estilosNorte(estilo);
+    properties::NorthArrowFigure f;
+    f.estilo = style.estilo;
+    for (Eigen::Index i = 0; i < style.shape.rows(); ++i) {
+      f.x.push_back(style.shape(i, 0));
+      f.y.push_back(style.shape(i, 1));
+    }
+    return f;
+  });
   // The 3-D view: its program functions and its window among the hidden tool windows.
   viewer3d::registerViewerFunctions();
   registerToolWindow({4,

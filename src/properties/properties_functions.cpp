@@ -5,6 +5,7 @@
 #include "properties/menuacotaciones_export.h"
 #include "properties/menuredondeadas_export.h"
 #include "properties/proplineas_export.h"
+#include "properties/propnorte_export.h"
 #include "properties/proppuntos_export.h"
 #include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
@@ -21,6 +22,7 @@ void registerPropertiesFunctions() {
   proppuntos();
   proptextos();
   proprectangle();
+  propnorte();
 }
 
 }  // namespace calvian::properties

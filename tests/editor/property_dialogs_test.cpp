@@ -6,9 +6,11 @@
 #include "editor_program_fixture.h"
 #include "platform/graphics/typed_access.h"
 #include "properties/proplineas_export.h"
+#include "properties/propnorte_export.h"
 #include "properties/proppuntos_export.h"
 #include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
+#include "state/k72.h"
 
 namespace calvian::test {
 namespace {
@@ -25,7 +27,8 @@ class PropertyDialogsTest : public EditorProgramTest {
   ~PropertyDialogsTest() override {
     editor::clearDialogOpeners();
     for (hg::Handle w : {properties::proplineas().window(), properties::proppuntos().window(),
-                         properties::proptextos().window(), properties::proprectangle().window()})
+                         properties::proptextos().window(), properties::proprectangle().window(),
+                         properties::propnorte().window()})
       if (w != hg::kRoot) hg::deleteObject(w);
   }
   static constexpr double X0 = 6312.4, Y0 = 4187.9;
@@ -142,6 +145,32 @@ TEST_F(PropertyDialogsTest, ARightPressWithNothingSelectedEndsTheMode) {
   right();
   EXPECT_EQ(properties::proplineas().window(), hg::kRoot);
   EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(PropertyDialogsTest, ARightPressOnADrawnNorthArrowOpensItsDialog) {
+  programState().valoresPorDefecto.setField("layer", Value(5.0));
+  k72("dibujarNorte");
+  pressAt(ax(), X0 + 21.3, Y0 + 8.7);
+  pressAt(ax(), X0 + 21.3, Y0 + 20.7);
+  hg::Handles drawn = hg::findobj(ax(), hg::Query().type(hg::Type::Line));
+  ASSERT_EQ(drawn.size(), 1u);
+  const hg::Handle arrow = drawn[0];
+  ASSERT_EQ(hg::tagOf(arrow), "NorteNorteNorte:1:0");
+  hg::set(arrow, "Selected", Value("on"));
+  arm("seleccionPorPicado");
+  right();
+  const hg::Handle w = properties::propnorte().window();
+  ASSERT_NE(w, hg::kRoot);
+  EXPECT_EQ(properties::proplineas().window(), hg::kRoot);
+  const dialogs::GuiHandles h = dialogs::GuiHandles::of(w);
+  properties::propnorte().call("pushbutton6_Callback", h["pushbutton6"]);
+  properties::propnorte().call("pushbutton1_Callback", h["pushbutton1"]);
+  EXPECT_EQ(properties::propnorte().window(), hg::kRoot);
+  EXPECT_FALSE(hg::ishandle(arrow));
+  drawn = hg::findobj(ax(), hg::Query().type(hg::Type::Line));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(hg::tagOf(drawn[0]), "NorteNorteNorte:2:0");
+  EXPECT_EQ(hg::userDataOf(drawn[0]).number(0), 5.0);
 }
 
 }  // namespace
