@@ -79,6 +79,8 @@ constexpr ArmingRow kDrawingRows[] = {
      nullptr, nullptr, Promote::Yes, nullptr},
     {"extenderLineas", "extenderLineas", kNone, "LEYENDAEXTENDERLINEAS", nullptr, nullptr, nullptr,
      nullptr, Promote::No, nullptr},
+    {"intersectarLineas", "intersectarLineas", kNone, "LEYENDAINTERSECTARLINEAS", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, nullptr},
     {"dividirPoligonales", "dividirPoligonales", kNone, "LEYENDADIVIDIRPOLIGONALES", nullptr,
      nullptr, nullptr, nullptr, Promote::No, nullptr},
     {"menuDibujarAMano", "dibujarAMano", kOrigenPoligonal, "LEYENDADIBUJARAMANO", nullptr, nullptr,

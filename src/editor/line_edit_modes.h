@@ -1,7 +1,8 @@
 #pragma once
 
 // The modes that edit existing lines: segments built on a picked segment (by length, angle and
-// azimuth) with their previews, adjusted lengths, fillets, division, parallels and extension.
+// azimuth) with their previews, adjusted lengths, fillets, division, parallels, extension and
+// intersection.
 namespace calvian::editor {
 
 // Registers all of them.
@@ -12,5 +13,6 @@ void registerFilletMode();
 void registerDivisionMode();
 void registerParallelMode();
 void registerExtensionMode();
+void registerIntersectionMode();
 
 }  // namespace calvian::editor

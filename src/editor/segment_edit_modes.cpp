@@ -331,6 +331,7 @@ void registerLineEditModes() {
   registerDivisionMode();
   registerParallelMode();
   registerExtensionMode();
+  registerIntersectionMode();
 }
 
 }  // namespace calvian::editor

@@ -6,6 +6,7 @@
 #include "annotation_tools_fixture.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/find_objects.h"
+#include "state/editor_state.h"
 #include "state/texts.h"
 
 namespace calvian {
@@ -327,6 +328,47 @@ TEST_F(SegmentEditModesTest, ExtendingALineToABoundary) {
   EXPECT_EQ(xs(far).size(), 2u);
   right(5040.0, 7220.0);
   EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
+  k72("intersectarLineas");
+  EXPECT_EQ(status(), texto("LEYENDAINTERSECTARLINEAS"));
+  const std::vector<double> vx{5031.2, 5034.9, 5038.6, 5042.7}, vy{7212.4, 7218.3, 7212.9, 7218.8};
+  const hg::Handle a = line3d(vx, vy, {70.1, 72.3, 70.8, 73.0});
+  const std::vector<double> bx{5030.4, 5044.1}, by{7214.8, 7216.2};
+  const hg::Handle b = line3d(bx, by, {65, 66});
+  const hg::Handles before = drawing();
+  const std::size_t entries = undoCount();
+  left(5034.9, 7218.3);
+  left(5034.9, 7218.3);  // the first line again: ignored
+  EXPECT_EQ(xs(a), vx);
+  left(5030.4, 7214.8);
+  // Three crossings: three new pieces of each line, the markers gone after the pause.
+  const hg::Handles made = madeSince(before, hg::Type::Line);
+  EXPECT_EQ(made.size(), 6u);
+  EXPECT_EQ(undoCount(), entries + 12);
+  ASSERT_EQ(xs(a).size(), 2u);
+  ASSERT_EQ(xs(b).size(), 2u);
+  EXPECT_EQ(xs(a)[1], xs(b)[1]);
+  EXPECT_EQ(ys(a)[1], ys(b)[1]);
+  EXPECT_EQ(programState().OpEnDibujo, "intersectarLineas");
+  for (int k = 0; k < 3; ++k) k72("deshacer");
+  EXPECT_EQ(xs(a), vx);
+  EXPECT_EQ(xs(b), bx);
+  for (hg::Handle h : made) EXPECT_FALSE(visible(h));
+  // A polyline that does not cross: the error box, nothing changes.
+  const hg::Handle far = line3d({5046.0, 5047.0, 5048.5}, {7224.0, 7225.0, 7224.2}, {1, 1, 1});
+  user.press("OKButton");
+  left(5034.9, 7218.3);
+  left(5047.0, 7225.0);
+  EXPECT_EQ(xs(a), vx);
+  EXPECT_EQ(xs(far).size(), 3u);
+  // The right press ends the mode whatever the mode before it was, and leaves that alone.
+  editorState().venimosDe = "intersectarLineas";
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_EQ(editorState().venimosDe, "intersectarLineas");
+  editorState().venimosDe.clear();
 }
 
 }  // namespace

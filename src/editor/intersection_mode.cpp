@@ -1,0 +1,158 @@
+#include <optional>
+
+#include "editor/drawing_mode_support.h"
+#include "editor/editor_idioms.h"
+#include "editor/editor_modes.h"
+#include "editor/flashes.h"
+#include "editor/line_edit_modes.h"
+#include "editor/line_edit_support.h"
+#include "editor/line_intersection.h"
+#include "editor/undo_group.h"
+#include "mainwin/informacion.h"
+#include "platform/graphics/copy_object.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
+#include "state/main_window_state.h"
+#include "state/texts.h"
+
+// Intersecting lines: two picked lines are cut where they cross, each crossing becoming the
+// common end of separate pieces; two single segments that do not meet are brought to the
+// crossing of their straight lines. Red markers show the crossings for half a second.
+namespace calvian::editor {
+namespace {
+
+using val::Value;
+
+constexpr const char* kOp = "intersectarLineas";
+
+struct IntersectUse {
+  hg::Handle linea1 = 0, linea2 = 0;
+  hg::Handles markers;
+};
+
+void addMarker(IntersectUse& u, double x, double y) {
+  u.markers.push_back(hg::create(hg::Type::Line, mainWindowState().ax,
+                                 {{"XData", Value(x)},
+                                  {"YData", Value(y)},
+                                  {"Marker", "o"},
+                                  {"MarkerFaceColor", Value::row({1.0, 0.0, 0.0})}}));
+}
+
+// The line keeps `kept`; a copy of it receives `piece`. Returns the copy.
+hg::Handle split(hg::Handle line, const LineVertices& kept, const LineVertices& piece,
+                 UndoGroup& group) {
+  const LineVertices before = listsOf(line);
+  const double userdata = hg::get(line, "UserData").number(0);
+  const hg::Handle copy = hg::copyobj(line, mainWindowState().ax);
+  hg::set(copy, "Selected", "off");
+  setLists(line, kept);
+  setLists(copy, piece);
+  UndoGroup::Pair first = listsPair(line, kOp, before, kept);
+  first.second.setField("userdata", Value(userdata));
+  first.second.setField("visible", Value("on"));
+  UndoGroup::Pair second = newObjectPair(copy, kOp, userdata);
+  second.second.setField("xdata", Value::row(piece.x));
+  second.second.setField("ydata", Value::row(piece.y));
+  second.second.setField("zdata", Value::row(piece.z));
+  group.push({first, second});
+  return copy;
+}
+
+void cutAll(IntersectUse& u, const std::vector<Cut>& cuts) {
+  for (const Cut& c : cuts) {
+    UndoGroup group;
+    u.linea1 = split(u.linea1, c.kept1, c.piece1, group);
+    u.linea2 = split(u.linea2, c.kept2, c.piece2, group);
+    addMarker(u, c.x, c.y);
+  }
+}
+
+void meetOne(hg::Handle line, const LineVertices& lists, const std::optional<LineVertices>& piece,
+             UndoGroup& group) {
+  if (piece) {
+    split(line, lists, *piece, group);
+    return;
+  }
+  const LineVertices before = listsOf(line);
+  setLists(line, lists);
+  group.push({listsPair(line, kOp, before, lists)});
+}
+
+void intersect(IntersectUse& u) {
+  hg::set(u.linea1, "Selected", "off");
+  hg::set(u.linea2, "Selected", "off");
+  const LineVertices a = listsOf(u.linea1), b = listsOf(u.linea2);
+  const std::vector<Cut> cuts = cutAtCrossings(a, b);
+  if (!cuts.empty()) {
+    cutAll(u, cuts);
+  } else if (const auto m = meetSingleSegments(a, b)) {
+    addMarker(u, m->x, m->y);
+    UndoGroup group;
+    meetOne(u.linea1, m->line1, m->piece1, group);
+    meetOne(u.linea2, m->line2, m->piece2, group);
+  } else {
+    errorBox("ERRORNoEsPosibleCortar");
+  }
+}
+
+void closing(IntersectUse& u) {
+  for (hg::Handle h : {u.linea1, u.linea2})
+    if (alive(h)) hg::set(h, "Selected", "off");
+  u.linea1 = u.linea2 = 0;
+  hg::pause(0.5);
+  deletePreview(u.markers);
+}
+
+void deselectAll(IntersectUse& u) {
+  const hg::Handles selected =
+      hg::findobj(mainWindowState().ax, hg::Query().where("Selected", "on"));
+  for (hg::Handle h : selected) hg::set(h, "Selected", "off");
+  if (!selected.empty()) deletePreview(u.markers);
+}
+
+void pressIntersect(const Press& p) {
+  if (p.isRight()) {
+    endMode();
+    setMotion("coords");
+    return;
+  }
+  informacion(texto("LEYENDAINTERSECTARLINEAS"));
+  IntersectUse& u = modeState<IntersectUse>();
+  if (p.object == 0 || p.object == mainWindowState().ax) {
+    deselectAll(u);
+    return;
+  }
+  for (hg::Handle h : hg::findobj(mainWindowState().ax, hg::Query().where("Selected", "on")))
+    hg::set(h, "Selected", "off");
+  editorState().ptdown = p.point;
+  if (!isDrawnLine(p.object)) return;
+  if (!alive(u.linea1)) {
+    deletePreview(u.markers);
+    u.linea1 = p.object;
+    u.linea2 = 0;
+    flashPickedLine(p.object);
+    return;
+  }
+  if (alive(u.linea2) || p.object == u.linea1) return;
+  u.linea2 = p.object;
+  flashPickedLine(p.object);
+  intersect(u);
+  closing(u);
+}
+
+}  // namespace
+
+void registerIntersectionMode() {
+  modeState<IntersectUse>() = {};
+  registerMode({{"intersectarLineas"},
+                pressIntersect,
+                [] {
+                  IntersectUse& u = modeState<IntersectUse>();
+                  deletePreview(u.markers);
+                  u = {};
+                },
+                {}});
+}
+
+}  // namespace calvian::editor

@@ -1,0 +1,134 @@
+#include "editor/line_intersection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/intrsect.h"
+
+namespace calvian::editor {
+namespace {
+
+struct Box {
+  double x0, x1, y0, y1;
+};
+
+Box boxOf(const LineVertices& v, std::size_t i) {
+  return {std::min(v.x[i], v.x[i + 1]), std::max(v.x[i], v.x[i + 1]), std::min(v.y[i], v.y[i + 1]),
+          std::max(v.y[i], v.y[i + 1])};
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+void append(LineVertices& v, double x, double y, double z) {
+  v.x.push_back(x);
+  v.y.push_back(y);
+  v.z.push_back(z);
+}
+
+// The line cut at P on segment i: vertices 0..i then P, and P then vertices i+1..n-1; P's
+// height runs linearly along the segment.
+std::pair<LineVertices, LineVertices> cutLine(const LineVertices& v, std::size_t i, double px,
+                                              double py) {
+  const Vertex a = v.at(i), b = v.at(i + 1);
+  const double len = planLength(a, b);
+  const double pz = len == 0 ? a[2] : a[2] + (b[2] - a[2]) * std::hypot(px - a[0], py - a[1]) / len;
+  LineVertices kept, piece;
+  for (std::size_t k = 0; k <= i; ++k) append(kept, v.x[k], v.y[k], v.z[k]);
+  append(kept, px, py, pz);
+  append(piece, px, py, pz);
+  for (std::size_t k = i + 1; k < v.size(); ++k) append(piece, v.x[k], v.y[k], v.z[k]);
+  return {kept, piece};
+}
+
+bool atPoint(const Crossing& c, double px, double py) {
+  const double tol = 1e-11 * std::max({1.0, std::abs(px), std::abs(py)});
+  return std::abs(c.x - px) <= tol && std::abs(c.y - py) <= tol;
+}
+
+}  // namespace
+
+std::vector<Crossing> crossingsInOrder(const LineVertices& a, const LineVertices& b) {
+  std::vector<Crossing> out;
+  if (a.size() < 2 || b.size() < 2) return out;
+  std::vector<Box> boxes;
+  boxes.reserve(a.size() - 1);
+  for (std::size_t i = 0; i + 1 < a.size(); ++i) boxes.push_back(boxOf(a, i));
+  Eigen::MatrixXd s1(1, 4), s2(1, 4);
+  for (std::size_t j = 0; j + 1 < b.size(); ++j) {
+    const Box bj = boxOf(b, j);
+    s2 << b.x[j], b.y[j], b.x[j + 1], b.y[j + 1];
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (!overlap(boxes[i], bj)) continue;
+      s1 << a.x[i], a.y[i], a.x[i + 1], a.y[i + 1];
+      const Intersections hit = intrsect(s1, s2);
+      if (hit.intsct(0, 0)) out.push_back({i, j, hit.x(0, 0), hit.y(0, 0)});
+    }
+  }
+  return out;
+}
+
+std::vector<Cut> cutAtCrossings(const LineVertices& aIn, const LineVertices& bIn) {
+  LineVertices a = withHeights(aIn), b = withHeights(bIn);
+  std::vector<Crossing> list = crossingsInOrder(a, b);
+  const std::size_t most = list.size();
+  std::vector<Cut> cuts;
+  while (!list.empty() && cuts.size() < most) {
+    const Crossing c = list.front();
+    Cut cut;
+    std::tie(cut.kept1, cut.piece1) = cutLine(a, c.i, c.x, c.y);
+    std::tie(cut.kept2, cut.piece2) = cutLine(b, c.j, c.x, c.y);
+    cut.x = c.x;
+    cut.y = c.y;
+    a = cut.piece1;
+    b = cut.piece2;
+    cuts.push_back(std::move(cut));
+    list = crossingsInOrder(a, b);
+    std::erase_if(list, [&](const Crossing& k) { return atPoint(k, c.x, c.y); });
+  }
+  return cuts;
+}
+
+std::optional<SegmentMeeting> meetSingleSegments(const LineVertices& aIn, const LineVertices& bIn) {
+  if (aIn.size() != 2 || bIn.size() != 2) return std::nullopt;
+  const LineVertices a = withHeights(aIn), b = withHeights(bIn);
+  // The crossing of the two straight lines, solved in a frame at a's first vertex.
+  const double ox = a.x[0], oy = a.y[0];
+  const double dax = a.x[1] - a.x[0], day = a.y[1] - a.y[0];
+  const double dbx = b.x[1] - b.x[0], dby = b.y[1] - b.y[0];
+  const double det = dax * dby - day * dbx;
+  const double scale = std::hypot(dax, day) * std::hypot(dbx, dby);
+  if (scale == 0 || std::abs(det) <= 1e-12 * scale) return std::nullopt;
+  const double bx = b.x[0] - ox, by = b.y[0] - oy;
+  const double t = (bx * dby - by * dbx) / det;
+  SegmentMeeting m;
+  m.x = ox + t * dax;
+  m.y = oy + t * day;
+  const auto meet = [&](const LineVertices& v, LineVertices& line,
+                        std::optional<LineVertices>& piece) {
+    const double dx = v.x[1] - v.x[0], dy = v.y[1] - v.y[0];
+    // The position of P along the segment: 0 at vertex 1, 1 at vertex 2.
+    const double s = ((m.x - v.x[0]) * dx + (m.y - v.y[0]) * dy) / (dx * dx + dy * dy);
+    const double pz = v.z[0] + s * (v.z[1] - v.z[0]);
+    line = {};
+    if (s >= 1) {
+      append(line, v.x[0], v.y[0], v.z[0]);
+      append(line, m.x, m.y, pz);
+    } else if (s <= 0) {
+      append(line, m.x, m.y, pz);
+      append(line, v.x[1], v.y[1], v.z[1]);
+    } else {
+      append(line, v.x[0], v.y[0], v.z[0]);
+      append(line, m.x, m.y, pz);
+      piece = LineVertices{};
+      append(*piece, m.x, m.y, pz);
+      append(*piece, v.x[1], v.y[1], v.z[1]);
+    }
+  };
+  meet(a, m.line1, m.piece1);
+  meet(b, m.line2, m.piece2);
+  return m;
+}
+
+}  // namespace calvian::editor
