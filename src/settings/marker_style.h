@@ -23,4 +23,8 @@ std::optional<val::Value> chooseColorRow(const std::string& title = std::string(
 // The one line object of a preview axes.
 hg::Handle previewLine(hg::Handle axes);
 
+// One step of the preview's marker size: 2 points smaller, never below 1 (a step that would go
+// below turns the smaller button off), or 2 points bigger (which turns it on again).
+void stepMarkerSize(hg::Handle preview, hg::Handle smallerButton, bool bigger);
+
 }  // namespace calvian::settings

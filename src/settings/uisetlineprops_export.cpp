@@ -210,19 +210,11 @@ void LineStyleDialog::faceColor(Handle, GuiHandles& h) {
 }
 
 void LineStyleDialog::smaller(Handle, GuiHandles& h) {
-  const Handle line = preview(h);
-  double size = hg::get(line, "MarkerSize").number(0) - 2;
-  if (size < 1) {
-    size = 1;
-    hg::set(h["pushbutton10"], "Enable", Value("off"));
-  }
-  hg::set(line, "MarkerSize", Value(size));
+  stepMarkerSize(preview(h), h["pushbutton10"], false);
 }
 
 void LineStyleDialog::bigger(Handle, GuiHandles& h) {
-  const Handle line = preview(h);
-  hg::set(line, "MarkerSize", Value(hg::get(line, "MarkerSize").number(0) + 2));
-  hg::set(h["pushbutton10"], "Enable", Value("on"));
+  stepMarkerSize(preview(h), h["pushbutton10"], true);
 }
 
 LineStyleDialog& dialog() {

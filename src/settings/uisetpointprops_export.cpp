@@ -173,19 +173,11 @@ void PointStyleDialog::faceColor(Handle, GuiHandles& h) {
 }
 
 void PointStyleDialog::smaller(Handle, GuiHandles& h) {
-  const Handle point = preview(h);
-  double size = hg::get(point, "MarkerSize").number(0) - 2;
-  if (size < 1) {
-    size = 1;
-    hg::set(h["pushbutton10"], "Enable", Value("off"));
-  }
-  hg::set(point, "MarkerSize", Value(size));
+  stepMarkerSize(preview(h), h["pushbutton10"], false);
 }
 
 void PointStyleDialog::bigger(Handle, GuiHandles& h) {
-  const Handle point = preview(h);
-  hg::set(point, "MarkerSize", Value(hg::get(point, "MarkerSize").number(0) + 2));
-  hg::set(h["pushbutton10"], "Enable", Value("on"));
+  stepMarkerSize(preview(h), h["pushbutton10"], true);
 }
 
 PointStyleDialog& dialog() {
