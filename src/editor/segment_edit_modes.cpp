@@ -332,6 +332,7 @@ void registerLineEditModes() {
   registerParallelMode();
   registerExtensionMode();
   registerIntersectionMode();
+  registerJoinMode();
 }
 
 }  // namespace calvian::editor
