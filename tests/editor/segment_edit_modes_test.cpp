@@ -475,5 +475,58 @@ TEST_F(SegmentEditModesTest, TheRightPressEndsIntersectingAfterAZoom) {
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
+// The angle boxes sit in rows with their labels inside a frame, kept inside the drawing axes even
+// when the segment ends at the window's corner.
+TEST_F(SegmentEditModesTest, TheAngleBoxesAreFramedInsideTheDrawing) {
+  for (const char* mode :
+       {"segmentoAPartirDeFormandoAngulo", "segmentoAPartirDeFormandoAnguloAzimuth"}) {
+    SCOPED_TRACE(mode);
+    const bool azimuth = std::string(mode).ends_with("Azimuth");
+    k72(mode);
+    line3d({5041.3, 5050.2}, {7218.4, 7226.1}, {3, 4});
+    const auto framesNow = [&] {
+      return hg::findobj(fig(), hg::Query().where("Style", "frame")).size();
+    };
+    const std::size_t others = framesNow();
+    const hg::Handles controlsBefore = hg::findobj(fig(), hg::Query().type(hg::Type::Uicontrol));
+    left(5050.0, 7225.9);
+    hg::Handles frames;
+    for (hg::Handle h : hg::findobj(fig(), hg::Query().where("Style", "frame")))
+      if (std::find(controlsBefore.begin(), controlsBefore.end(), h) == controlsBefore.end())
+        frames.push_back(h);
+    ASSERT_EQ(frames.size(), 1u);
+    const auto f = hg::get(frames[0], "Position").toVector();
+    const Value units = hg::get(ax(), "Units");
+    hg::set(ax(), "Units", "normalized");
+    const auto a = hg::get(ax(), "Position").toVector();
+    hg::set(ax(), "Units", units);
+    EXPECT_LE(f[0] + f[2], a[0] + a[2] + 1e-12);
+    EXPECT_LE(f[1] + f[3], a[1] + a[3] + 1e-12);
+    std::vector<const char*> tags{"especificarDistancia", "especificarAngulo"};
+    if (azimuth) tags.push_back("especificarAzimuth");
+    double above = 1;
+    for (const char* tag : tags) {
+      const auto b = hg::get(box(tag), "Position").toVector();
+      const std::string labelTag = std::string("TextoE") + (tag + 1);
+      const auto l = hg::get(box(labelTag.c_str()), "Position").toVector();
+      // Label and box share the row, the label ending where the box starts, all in the frame.
+      EXPECT_NEAR(l[0] + l[2], b[0], 1e-12);
+      EXPECT_EQ(l[1], b[1]);
+      EXPECT_LT(b[1], above);
+      above = b[1];
+      EXPECT_GE(l[0], f[0]);
+      EXPECT_LE(b[0] + b[2], f[0] + f[2]);
+      EXPECT_GE(b[1], f[1]);
+      EXPECT_LE(b[1] + b[3], f[1] + f[3] + 1e-12);
+    }
+    type("especificarDistancia", "4");
+    type("especificarAngulo", "30");
+    if (azimuth) type("especificarAzimuth", "10");
+    left(5035.0, 7212.0);
+    EXPECT_EQ(framesNow(), others);
+    right(5040.0, 7220.0);
+  }
+}
+
 }  // namespace
 }  // namespace calvian
