@@ -44,9 +44,10 @@ hg::Handle split(hg::Handle line, const LineVertices& kept, const LineVertices& 
                  UndoGroup& group) {
   const LineVertices before = listsOf(line);
   const double userdata = hg::get(line, "UserData").number(0);
+  // The line is cut back first, so that the copy starts small.
+  setLists(line, kept);
   const hg::Handle copy = hg::copyobj(line, mainWindowState().ax);
   hg::set(copy, "Selected", "off");
-  setLists(line, kept);
   setLists(copy, piece);
   UndoGroup::Pair first = listsPair(line, kOp, before, kept);
   first.second.setField("userdata", Value(userdata));
@@ -55,7 +56,10 @@ hg::Handle split(hg::Handle line, const LineVertices& kept, const LineVertices& 
   second.second.setField("xdata", Value::row(piece.x));
   second.second.setField("ydata", Value::row(piece.y));
   second.second.setField("zdata", Value::row(piece.z));
-  group.push({first, second});
+  std::vector<UndoGroup::Pair> pairs;
+  pairs.push_back(std::move(first));
+  pairs.push_back(std::move(second));
+  group.push(std::move(pairs));
   return copy;
 }
 

@@ -53,7 +53,7 @@ UndoGroup::Pair hiddenPair(hg::Handle line, const Value& userdata) {
   r.setField("tip", Value(std::string("REDO") + kOp));
   r.setField("userdata", Value(-2.0));
   r.setField("visible", Value("off"));
-  return {u, r};
+  return {std::move(u), std::move(r)};
 }
 
 void join(hg::Handle first, hg::Handle second) {
