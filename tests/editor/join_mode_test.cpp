@@ -6,6 +6,7 @@
 #include "annotation_tools_fixture.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/find_objects.h"
+#include "shown_texts.h"
 #include "state/editor_state.h"
 #include "state/texts.h"
 
@@ -103,6 +104,37 @@ TEST_F(JoinModeTest, PicksThatCannotJoinChangeNothing) {
   EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
   EXPECT_EQ(xs(closed), cx);
   EXPECT_TRUE(visible(far));
+}
+
+// Ends that close a ring without agreeing exactly, and three ends meeting with one left over:
+// each shows its error and changes nothing.
+TEST_F(JoinModeTest, RingsAndLeftoverEndsShowTheirErrors) {
+  k72("unirPoligonales");
+  const std::vector<double> ax_{5033.2, 5037.9, 5041.6}, ay{7213.1, 7218.4, 7214.0};
+  const hg::Handle a = line3d(ax_, ay, {10, 11, 12});
+  const hg::Handle b = line3d({5041.7, 5037.4, 5033.3}, {7213.9, 7211.2, 7213.2}, {12, 13, 10});
+  const std::vector<double> cx{5043.1, 5047.2, 5045.3, 5043.1}, cy{7219.4, 7219.9, 7223.6, 7219.4};
+  const hg::Handle closed = line3d(cx, cy, {1, 2, 3, 1});
+  const hg::Handle touching = line3d({5043.1, 5040.2}, {7219.4, 7222.8}, {1, 0});
+  const std::size_t entries = undoCount();
+  struct Case {
+    hg::Handle first, second;
+    const char* key;
+  };
+  for (const Case& c :
+       {Case{a, b, "ERRORExtremosNoCoinciden"}, Case{closed, touching, "ERRORUnExtremoLibre"}}) {
+    SCOPED_TRACE(c.key);
+    std::string shown;
+    user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
+    left(xs(c.first)[1], ys(c.first)[1]);
+    left(xs(c.second)[1], ys(c.second)[1]);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(shown.find(texto(c.key) + "\n"), std::string::npos);
+    EXPECT_TRUE(visible(c.second));
+  }
+  EXPECT_EQ(xs(a), ax_);
+  EXPECT_EQ(xs(closed), cx);
+  EXPECT_EQ(undoCount(), entries);
 }
 
 // From the Modify menu to the job on disk: the joined line and the hidden one come back.
