@@ -107,24 +107,26 @@ std::vector<Crossing> crossingsInOrder(const LineVertices& a, const LineVertices
 }
 
 std::vector<Cut> cutAtCrossings(const LineVertices& aIn, const LineVertices& bIn) {
-  LineVertices a = withHeights(aIn), b = withHeights(bIn);
+  const LineVertices a0 = withHeights(aIn), b0 = withHeights(bIn);
   // `found` is what the full search gives for the current pieces; `list` drops the crossings
   // at the last cut point.
-  std::vector<Crossing> found = crossingsInOrder(a, b);
+  std::vector<Crossing> found = crossingsInOrder(a0, b0);
   std::vector<Crossing> list = found;
   const std::size_t most = list.size();
   std::vector<Cut> cuts;
+  cuts.reserve(most);  // the current pieces are read in place
+  const LineVertices *a = &a0, *b = &b0;
   while (!list.empty() && cuts.size() < most) {
     const Crossing c = list.front();
     Cut cut;
-    std::tie(cut.kept1, cut.piece1) = cutLine(a, c.i, c.x, c.y);
-    std::tie(cut.kept2, cut.piece2) = cutLine(b, c.j, c.x, c.y);
+    std::tie(cut.kept1, cut.piece1) = cutLine(*a, c.i, c.x, c.y);
+    std::tie(cut.kept2, cut.piece2) = cutLine(*b, c.j, c.x, c.y);
     cut.x = c.x;
     cut.y = c.y;
-    a = cut.piece1;
-    b = cut.piece2;
     cuts.push_back(std::move(cut));
-    found = crossingsAfterCut(found, c, a, b);
+    a = &cuts.back().piece1;
+    b = &cuts.back().piece2;
+    found = crossingsAfterCut(found, c, *a, *b);
     list = found;
     std::erase_if(list, [&](const Crossing& k) { return atPoint(k, c.x, c.y); });
   }
