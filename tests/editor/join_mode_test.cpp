@@ -40,7 +40,12 @@ TEST_F(JoinModeTest, TwoPicksJoinTheLinesAsOneUndoGroup) {
   const hg::Handle a = line3d(kAx, kAy, kAz);
   const hg::Handle b = line3d(kBx, kBy, kBz);
   hg::set(b, "Selected", "on");
+  const hg::Handle patch = hg::create(hg::Type::Patch, ax(),
+                                      {{"XData", Value::row({5046.1, 5048.3, 5047.0})},
+                                       {"YData", Value::row({7212.2, 7212.9, 7214.6})},
+                                       {"Selected", "on"}});
   k72("unirPoligonales");
+  EXPECT_EQ(hg::get(patch, "Selected").str(), "off");
   EXPECT_EQ(programState().OpEnDibujo, "unirPoligonales");
   EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
   EXPECT_EQ(hg::get(b, "Selected").str(), "off");
