@@ -30,8 +30,8 @@ class SplineBlockTest : public test::ContourWindowFixture {
     // Linear contours at 100, 105 and 110; two lines at 105.
     contourState().cnivelTIN = {100, 105, 110};
     ContourResults& r = contourResults();
-    for (auto [level, y, n] : {std::tuple{100.0, 4.0, 3}, {105.0, 9.0, 4}, {105.0, 14.0, 2},
-                               {110.0, 19.0, 3}}) {
+    for (auto [level, y, n] :
+         {std::tuple{100.0, 4.0, 3}, {105.0, 9.0, 4}, {105.0, 14.0, 2}, {110.0, 19.0, 3}}) {
       std::vector<double> x, ys;
       for (int i = 0; i < n; ++i) {
         x.push_back(X0 + 4 + 7.3 * i);
@@ -50,9 +50,7 @@ class SplineBlockTest : public test::ContourWindowFixture {
     if (splineBlockOn()) closeSplineBlock();
   }
 
-  std::vector<std::string> layers() const {
-    return hg::getappdata(fig(), "layers").cellTexts();
-  }
+  std::vector<std::string> layers() const { return hg::getappdata(fig(), "layers").cellTexts(); }
   double pref(const char* f) { return prefs().findField(f)->number(0); }
   std::vector<std::string> visibility() const {
     std::vector<std::string> v;
@@ -129,8 +127,8 @@ TEST_F(SplineBlockTest, DeleteLastDropsItsBlockOfTheMatrix) {
       y[static_cast<std::size_t>(i)] = Y0 + n * 0.3;
       cols.insert(cols.end(), {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]});
     }
-    pieces.push_back(hg::create(hg::Type::Line, ax(),
-                                 {{"XData", Value::row(x)}, {"YData", Value::row(y)}}));
+    pieces.push_back(
+        hg::create(hg::Type::Line, ax(), {{"XData", Value::row(x)}, {"YData", Value::row(y)}}));
   }
   c.H_TINspline = Value::row(pieces);
   c.CS_TINspline = Value::matrix(2, cols.size() / 2, cols);
