@@ -103,18 +103,21 @@ struct Cut {
   std::vector<Placed> labels;
 };
 
-// Cuts a gap of 2·half points centred at each position along the track; positions whose gap
-// would span a break are dropped. None left: nothing.
-std::optional<Cut> cutTrack(const Track& t, const std::vector<double>& psn, double half,
-                            const Page& page) {
-  const std::size_t l = t.x.size();
-  if (l < 2) return std::nullopt;
-  struct Gap {
-    std::size_t il, ir, ic;
-    bool in;
-    double psn;
-  };
+// A label's gap: the segments (from 0: segment s joins points s and s + 1) holding its left
+// end, right end and centre, whether it has its own length (a label at an end of the piece gets
+// a break point only), and its centre's distance along the piece.
+struct Gap {
+  std::size_t il, ir, ic;
+  bool in;
+  double psn;
+};
+
+// The gaps of 2·half points centred at each position; positions whose gap would span a break
+// are dropped.
+std::vector<Gap> gapsAlong(const Track& t, const std::vector<double>& psn, double half) {
   std::vector<Gap> gaps;
+  const std::size_t l = t.x.size();
+  if (l < 2) return gaps;
   auto count = [&](auto pred) {
     return static_cast<std::ptrdiff_t>(std::count_if(t.d.begin(), t.d.end(), pred));
   };
@@ -127,13 +130,17 @@ std::optional<Cut> cutTrack(const Track& t, const std::vector<double>& psn, doub
     ic = std::clamp<std::ptrdiff_t>(ic, 1, last);
     il = out ? ic : std::clamp<std::ptrdiff_t>(il, 1, last);
     ir = out ? ic : std::clamp<std::ptrdiff_t>(ir, 1, last);
-    // Segments from 0: segment s joins points s and s + 1.
     const auto sl = static_cast<std::size_t>(il - 1), sr = static_cast<std::size_t>(ir - 1);
     if (t.section[sl] != t.section[sr + 1]) continue;
     gaps.push_back({sl, sr, static_cast<std::size_t>(ic - 1), !out, p});
   }
-  if (gaps.empty()) return std::nullopt;
+  return gaps;
+}
 
+// The line with its gaps cut, and the label of each gap: at its centre, turned along the chord
+// of the gap, never upside down.
+Cut cutAt(const Track& t, const std::vector<Gap>& gaps, double half, const Page& page) {
+  const std::size_t l = t.x.size();
   auto along = [&](std::size_t s, double at, double& x, double& y) {
     const double span = t.d[s + 1] - t.d[s];
     const double wl = span > 0 ? (t.d[s + 1] - at) / span : 1.0;
@@ -144,7 +151,6 @@ std::optional<Cut> cutTrack(const Track& t, const std::vector<double>& psn, doub
   std::vector<double> xs, ys, ds;
   std::vector<Placed> placed;
   std::vector<int> open(l, 0);
-  std::vector<double> ends;
   struct Extra {
     double d, x, y;
   };
@@ -206,6 +212,13 @@ std::optional<Cut> cutTrack(const Track& t, const std::vector<double>& psn, doub
   cut.x.push_back(kNaN);
   cut.y.push_back(kNaN);
   return cut;
+}
+
+std::optional<Cut> cutTrack(const Track& t, const std::vector<double>& psn, double half,
+                            const Page& page) {
+  const std::vector<Gap> gaps = gapsAlong(t, psn, half);
+  if (gaps.empty()) return std::nullopt;
+  return cutAt(t, gaps, half, page);
 }
 
 bool levelWanted(double level, const std::vector<double>& v) {
@@ -332,7 +345,7 @@ void Labeller::label(std::size_t k, const Track& t, const std::vector<double>& p
   Value colour("k");
   if (h && hg::ishandle(h)) {
     z.assign(hg::zdataOf(h).begin(), hg::zdataOf(h).end());
-    colour = hg::get(h, "Color");
+    if (hg::typeOf(h) == hg::Type::Line) colour = hg::get(h, "Color");
   }
   std::vector<std::pair<Value, Value>> pairs;
   if (!filled_) {

@@ -114,8 +114,11 @@ void labelShownContours(const dialogs::GuiHandles& h) {
     if (set->lineTag && !set->lines->empty() &&
         std::none_of(set->lines->begin(), set->lines->end(),
                      [](Handle x) { return hg::ishandle(x); })) {
+      // Oldest first, the order in which the lines were drawn from the matrix.
       *set->labels = hg::findobj(ax, hg::Query().tag(set->labelTag));
       *set->lines = hg::findobj(ax, hg::Query().tag(set->lineTag));
+      std::reverse(set->labels->begin(), set->labels->end());
+      std::reverse(set->lines->begin(), set->lines->end());
     }
     if (!set->lines->empty() && allAlive(*set->lines)) {
       try {
@@ -128,7 +131,13 @@ void labelShownContours(const dialogs::GuiHandles& h) {
     }
   }
   if (!made.empty() && allAlive(made)) {
-    hg::PropList font = labelFont();
+    // The units before the size, so the size is read in the preference's units.
+    hg::PropList font;
+    for (const char* f : {"FontName", "FontUnits"})
+      if (const Value* v = preference(f); v && !v->isEmpty()) font.emplace_back(f, *v);
+    font.emplace_back("FontSize", Value(fontSize() * mainWindowState().escala));
+    for (const char* f : {"FontWeight", "FontAngle"})
+      if (const Value* v = preference(f); v && !v->isEmpty()) font.emplace_back(f, *v);
     font.emplace_back("Tag", Value(val::mat2str(Value(fontSize()))));
     for (Handle t : made) hg::set(t, font);
   }
