@@ -166,6 +166,20 @@ TEST_F(ContourLabelsTest, ShortPiecesAndOtherLevelsAreResetAndTheStartIsRandom) 
   EXPECT_FALSE(nanAt(lines[2]).empty());
   EXPECT_FALSE(nanAt(lines[3]).empty());
 
+  // A gap that would span a break in the piece is not cut.
+  hg::Handles broken;
+  const Value withBreak = contours({{400, {4, 19.9, NAN, 20.1, 36}, {27, 27, 27, 27, 27}}}, broken);
+  std::size_t placed = 0;
+  for (std::uint64_t seed : {1, 2, 3, 4, 5}) {
+    seedLabelRandom(seed);
+    for (hg::Handle t : automatic(withBreak, broken, {Value("lab"), Value(20.0)})) {
+      const double x = hg::get(t, "Position").number(0) - X0;
+      EXPECT_TRUE(x < 19.9 || x > 20.1) << x;
+      ++placed;
+    }
+  }
+  EXPECT_GT(placed, 5u);
+
   // Another seed, another start along the same line.
   auto firstLabelX = [&](std::uint64_t seed) {
     seedLabelRandom(seed);
@@ -203,7 +217,9 @@ TEST_F(ContourLabelsTest, OneUndoRemovesThePieceLabelsAndRestoresItsLine) {
   ASSERT_EQ(restored.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(restored[i], before[i]);
   for (hg::Handle t : made)
-    if (hg::get(t, "String").str() == "40") EXPECT_EQ(hg::get(t, "Visible").str(), "on");
+    if (hg::get(t, "String").str() == "40") {
+      EXPECT_EQ(hg::get(t, "Visible").str(), "on");
+    }
 
   k72("rehacer");
   for (hg::Handle t : second) {
@@ -252,6 +268,14 @@ TEST_F(ContourLabelsTest, ManualLabelsFollowTheClicksUntilTheUserStops) {
   EXPECT_LT(labelX(made[1]), 16 - half);
   // The second label kept the first one's gap: two breaks.
   EXPECT_EQ(nanAt(lines[0]).size(), 2u);
+
+  // A click nearest a piece of one point places nothing and the loop goes on; Enter ends it.
+  hg::Handles lone;
+  const Value single = contours({{61, {30}, {25}}, {62, {4, 36}, {2, 3}}}, lone);
+  user.click("QUELVARAXES", X0 + 30.2, Y0 + 24.8).click("QUELVARAXES", X0 + 20, Y0 + 2.5);
+  user.key("\r", "return");
+  EXPECT_EQ(automatic(single, lone, {Value("manual")}).size(), 1u);
+  EXPECT_EQ(user.pending(), 0u);
 
   // Enter and a click outside the axes end as well.
   user.key("\r", "return");
