@@ -168,9 +168,12 @@ void switchOn(const GuiHandles& h) {
 void switchOff(const GuiHandles& h) {
   Block& b = block();
   deleteMarkers();
-  const double previous = preference("ultimoLayer", 1);
-  setPreference("layer", Value(previous));
-  if (const std::size_t k = workingLayer()) removeLayer(k, previous);
+  // A job opened or started meanwhile has its own layers: nothing of the block is left there.
+  if (const std::size_t k = workingLayer()) {
+    const double previous = preference("ultimoLayer", 1);
+    setPreference("layer", Value(previous));
+    removeLayer(k, previous);
+  }
   for (std::size_t i = 0; i < b.owners.size(); ++i)
     if (hg::ishandle(b.owners[i])) hg::set(b.owners[i], "Visible", b.ownersVisible[i]);
   showBlock(h, false);
