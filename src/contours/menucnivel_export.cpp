@@ -5,8 +5,10 @@
 #include "contours/contour_levels.h"
 #include "contours/contour_results.h"
 #include "contours/dibujarcnivel.h"
+#include "contours/label_button.h"
 #include "contours/method_switch.h"
 #include "contours/region_arming.h"
+#include "contours/spline_block.h"
 #include "contours/target_layer.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/layer_donde.h"
@@ -142,6 +144,14 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
     onCreate(tag, &MenuCnivel::editCreate);
   }
   onCreate("popupmenu1", &MenuCnivel::editCreate);
+  // Labels and the hand-drawn contours of the linear model.
+  addLocal("pushbutton2_Callback", [](Handle, GuiHandles& h) { labelShownContours(h); });
+  addLocal("checkbox4_Callback", [](Handle, GuiHandles& h) { splineSwitch(h); });
+  addLocal("popupmenu6_Callback", [](Handle, GuiHandles& h) { chooseSplineLevel(h); });
+  onCreate("popupmenu6", &MenuCnivel::editCreate);
+  addLocal("pushbutton7_Callback", [](Handle, GuiHandles& h) { drawSplineContour(h); });
+  addLocal("pushbutton11_Callback", [](Handle, GuiHandles& h) { deleteLastSplinePiece(h); });
+  setSplineCloseStep(closeSplineBlock);
   keepPlaceIn("POSmenucnivel");
 }
 
@@ -202,7 +212,7 @@ void MenuCnivel::pushbutton4_Callback(Handle, GuiHandles& h) {
   if (levels.outcome == LevelsOutcome::Incorrect) return warnAndWait("CNdatosIncorrectos");
   if (levels.outcome == LevelsOutcome::TooMany) return warnAndWait("CNdemasiadosNiveles");
   if (calculate(h) != 0) return;
-  setAll(h, {"pushbutton24"}, "Enable", kOn);
+  setAll(h, {"pushbutton24", "pushbutton2"}, "Enable", kOn);
   const int method = static_cast<int>(hg::get(h["popupmenu1"], "Value").number(0));
   if (method == 1) {
     setIf(h, "pushbutton6", {{"Visible", "on"}, {"Enable", "on"}});
@@ -210,6 +220,8 @@ void MenuCnivel::pushbutton4_Callback(Handle, GuiHandles& h) {
   } else if (method == 2) {
     setIf(h, "pushbutton3", {{"Visible", "on"}, {"Enable", "on"}});
     setIf(h, "pushbutton4", "Visible", kOff);
+  } else if (method == 3) {
+    setIf(h, "checkbox4", "Enable", kOn);
   }
 }
 
@@ -221,6 +233,7 @@ void MenuCnivel::moreDetail(const char* button, GuiHandles& h) {
   }
   setPreference("CNdetalle", Value(detail + 10));
   calculate(h);
+  setIf(h, "pushbutton2", "Enable", kOn);
 }
 
 void MenuCnivel::pushbutton3_Callback(Handle, GuiHandles& h) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 
 namespace calvian {
@@ -18,6 +19,8 @@ struct ContourState {
   // The style of a hand-drawn contour (fields LineWidth, LineStyle, Color), set by the contour
   // window from the contour of the chosen level.
   val::Value SplineProps;
+  // The labels of the hand-drawn contours, oldest first.
+  hg::Handles clabelTINspline;
   // The contour levels of the linear model; the contour window's level list indexes them.
   std::vector<double> cnivelTIN;
   val::Value Represas;
