@@ -22,8 +22,8 @@
 #include "platform/value/paths.h"
 #include "state/program_state.h"
 #include "state/viewer_state.h"
-#include "viewer3d/myfilemenufcn.h"
 #include "viewer3d/mycameratoolbar.h"
+#include "viewer3d/myfilemenufcn.h"
 #include "viewer3d/mymenubar.h"
 #include "viewer3d/viewer_functions.h"
 
@@ -128,7 +128,12 @@ void BM_ClipboardCopy(benchmark::State& state) {
   Viewer v(static_cast<int>(state.range(0)));
   for (auto _ : state) QGuiApplication::clipboard()->setImage(render::renderFigure(v.fig()));
 }
-BENCHMARK(BM_ClipboardCopy)->Arg(250)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClipboardCopy)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The document of a terrain-model record of 1000 x 1000 nodes and 2 000 hidden contour lines.
 struct Document : Viewer {
