@@ -262,5 +262,19 @@ TEST_F(ViewerDocuments, SaveAsForcesTheExtensionAndKeepsTheRecentListLength) {
   EXPECT_EQ(recentFiles(), (std::vector<std::string>{saved, "/a.tmt", "/b.tmt", "1"}));
 }
 
+TEST_F(ViewerDocuments, ACancelledOpenOnlySaysSoAndChoosersStartAtHomeWithoutAJobsFolder) {
+  programState().valoresPorDefecto.setField("DirectorioTrabajos", Value((home / "gone").string()));
+  programState().OpEnDibujo = "kept";
+  dialogs.cancel();
+  hg::menuActivated(tool("opendoc"));
+  EXPECT_EQ(hg::get(programState().infoHandle, "String").str(), texto("LEYENDALECTURACANCELADA"));
+  EXPECT_EQ(programState().OpEnDibujo, "kept");
+  ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests()[0].request.folder, "");  // the user's home folder
+  EXPECT_EQ(dialogs.fileRequests()[0].request.filters[0].patterns, "*.fig;*.FIG");
+  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(),
+            (home / "gone").string());
+}
+
 }  // namespace
 }  // namespace calvian
