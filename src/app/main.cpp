@@ -11,10 +11,12 @@
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/external_program.h"
+#include "platform/graphics/figure_output.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/qt/cdata_image.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/render/figure_painter.h"
 #include "state/program_state.h"
 
 namespace {
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   calvian::ignoreFileSizeSignal();
   const auto backend = calvian::qt::installQtBackend(app);
   setProgramIcon(*backend);
+  calvian::hg::installFigureWriter(calvian::render::exportFigure);
   calvian::installProgram();
 
   calvian::startWithArgument(argc > 1 ? argv[1] : "");

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/new_job.h"
 #include "app/open_job.h"
+#include "app/reopen_view.h"
 #include "app/save_job.h"
 #include "app/settings_actions.h"
 #include "app/startup.h"
@@ -28,6 +29,7 @@ void registerShellActions() {
   registerAction("salvarComo", salvarComo);
   registerAction("abrir", abrir);
   registerAction("ReabrirTrabajo", reabrirTrabajo);
+  registerAction("reabrirFig", reabrirFig);
   for (int n = 1; n <= 10; ++n)
     registerAction("ReabrirTrabajo" + std::to_string(n), [n] { reabrirTrabajoN(n); });
   registerAction("deshacer", deshacer);

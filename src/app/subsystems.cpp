@@ -2,6 +2,7 @@
 #include "app/edit_actions.h"
 #include "app/job_hooks.h"
 #include "app/point_labels.h"
+#include "app/recent_files.h"
 #include "app/selection_actions.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
@@ -12,6 +13,7 @@
 #include "editor/editor_handlers.h"
 #include "editor/estilos_norte.h"
 #include "exchange/exchange_actions.h"
+#include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
 #include "properties/editarpuntos_export.h"
@@ -27,6 +29,7 @@
 #include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
 #include "state/program_state.h"
+#include "state/viewer_state.h"
 #include "viewer3d/viewer_functions.h"
 
 namespace calvian {
@@ -98,6 +101,11 @@ void installSubsystems() {
   });
   // The 3-D view: its program functions and its window among the hidden tool windows.
   viewer3d::registerViewerFunctions();
+  // A saved 3-D view goes to the head of the recent-file list.
+  viewerState().documentSaved = [](const std::string& path) {
+    setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
+    crearMenues();
+  };
   registerToolWindow({4,
                       "POSfiguraMDT",
                       "MDTfiguraMDT",

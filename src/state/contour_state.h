@@ -26,6 +26,10 @@ struct ContourState {
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
+  // The drop and bubble paths drawn in the plan (some may be deleted), and the contour lines of
+  // the cubic, kriging and linear-TIN methods; after a 3-D view is reopened, its hidden copies.
+  hg::Handles Gotas;
+  hg::Handles Hcubico, Hkrigeado, H_TIN;
 };
 
 ContourState& contourState();

@@ -79,6 +79,8 @@ struct ViewerState {
   std::optional<int> mycameratoolbarInfoDialogShown;
   // The camera record of each window that has camera tools.
   std::map<hg::Handle, CameraUdata> udata;
+  // Told the path of each viewer document written by a save, for the recent-file list.
+  std::function<void(const std::string& path)> documentSaved;
   // The controller's clock in seconds; tests replace it.
   std::function<double()> clock = [] {
     using namespace std::chrono;

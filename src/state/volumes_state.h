@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 
 namespace calvian {
@@ -8,6 +9,8 @@ namespace calvian {
 // been chosen).
 struct VolumesState {
   val::Value regionIntegrationBorder;
+  // The cut-area patches (tag "desmonte"); after a 3-D view is reopened, its hidden copies.
+  hg::Handles HDesmontes;
 };
 
 VolumesState& volumesState();

@@ -30,8 +30,12 @@ struct Tool {
   bool separator;
 };
 
-// The document tools (open, save, export, copy) join this row with the document actions.
 const Tool kTools[] = {
+    {false, "opendoc", "mycameratoolbar('opendoc')", "BTNabrir", "opendoc", false},
+    {false, "savedoc", "mycameratoolbar('savedoc')", "BTNsalvar", "savedoc", false},
+    {false, "fileexport", "mycameratoolbar('fileexport')", "BTNFileExport", "fileexport", false},
+    {false, "copyclipboard", "mycameratoolbar('copyclipboard')", "BTNcopiar", "copyclipboard",
+     false},
     {true, "orbit", "mycameratoolbar('setmodeGUI', 'orbit')", "BTNOrbitCamera", "orbit", true},
     {true, "orbitscenelight", "mycameratoolbar('setmodeGUI', 'orbitscenelight')",
      "BTNOrbitSceneLight", "orbitlight", false},
@@ -151,11 +155,11 @@ hg::Handle createToolbar(hg::Handle hfig) {
         hg::create(t.toggle ? hg::Type::Uitoggletool : hg::Type::Uipushtool, toolbar, props);
     handles.setField(*t.tag ? t.tag : t.tipKey, Value(tool));
     ++n;
-    if (n <= 8)
+    if (n >= 5 && n <= 12)
       record.ModeHandles.push_back(tool);
-    else if (n <= 12)
+    else if (n >= 13 && n <= 16)
       record.PrincipalAxisHandles.push_back(tool);
-    else if (n == 17)
+    else if (n == 21)
       record.stopMovingHandle = tool;
   }
   hg::set(toolbar, {{"Tag", "mycameratoolbar"}, {"Visible", "off"}, {"Serializable", "off"}});

@@ -12,6 +12,7 @@
 #include "viewer3d/camera_motion.h"
 #include "viewer3d/camera_tools.h"
 #include "viewer3d/scene_light.h"
+#include "viewer3d/viewer_documents.h"
 
 namespace calvian::viewer3d {
 namespace {
@@ -186,7 +187,15 @@ Value dispatch(const CurrentHandles& h, const std::string& action, const Value& 
   if (action == "up") return cameraUp(h), Value();
   if (action == "keymotion")
     return cameraKeyMotion(h, {value.number(0), value.numel() > 1 ? value.number(1) : 0}), Value();
-  if (action == "stopmoving") {
+  if (action == "opendoc") {
+    opendoc();
+  } else if (action == "savedoc") {
+    savedoc();
+  } else if (action == "fileexport") {
+    fileexport();
+  } else if (action == "copyclipboard") {
+    copyclipboard();
+  } else if (action == "stopmoving") {
     if (CameraUdata* u = getUdata()) stopContinuedMotion(*u);
   } else if (action == "updatetoolbar") {
     updateToolbar(h.hfig);

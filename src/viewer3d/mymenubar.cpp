@@ -22,8 +22,8 @@ struct MenuDef {
   hg::PropList further;
 };
 
-// Rows numbered from 5: the File menu (rows 1 to 4) joins with the document actions.
-std::vector<MenuDef> toolsMenu() {
+// The File and Tools menus; a row's parent is the number of an earlier row, from 1.
+std::vector<MenuDef> menuTable() {
   const auto mode = [](const char* m) {
     return hg::PropList{{"Enable", "on"},
                         {"CallBack", std::string("mycameratoolbar('setmodeGUI', '") + m + "')"}};
@@ -37,7 +37,15 @@ std::vector<MenuDef> toolsMenu() {
                         {"CallBack", std::string("mycameratoolbar('") + a + "')"}};
   };
   const hg::PropList on = {{"Enable", "on"}};
-  return {{"MENUTOOLS", 0, {{"Tag", "menuDibujar"}}},
+  return {{"MENUARCHIVO", 0, {{"Tag", "menuArchivo"}}},
+          {"MENUARCHIVOABRIR",
+           1,
+           {{"Interruptible", "on"}, {"CallBack", "mycameratoolbar('opendoc')"}}},
+          {"MENUARCHIVOGUARDAR",
+           1,
+           {{"Tag", "menuSalvar"}, {"Enable", "on"}, {"CallBack", "mycameratoolbar('savedoc')"}}},
+          {"MENUARCHIVOEXPORTAR", 1, {{"CallBack", "mycameratoolbar('fileexport')"}}},
+          {"MENUTOOLS", 0, {{"Tag", "menuDibujar"}}},
           {"MENUTOOLSMOVIMIENTOCAMARA", 5, on},
           {"MENUTOOLSORBITCAMARA", 6, mode("orbit")},
           {"MENUTOOLSORBITSCENELIGHT", 6, mode("orbitscenelight")},
@@ -58,7 +66,7 @@ std::vector<MenuDef> toolsMenu() {
           {"MENUTOOLSResetSceneLight", 20, action("resetscenelight")}};
 }
 
-constexpr int kFirstRow = 5;
+constexpr int kFirstRow = 1;
 
 // Places one row of buttons at the top of the window; any failure leaves them where they are.
 void placeRow(const hg::Handles& row, int rowsDown) {
@@ -80,7 +88,7 @@ void placeRow(const hg::Handles& row, int rowsDown) {
 void crearMenuDEM(hg::Handle DEMfig) {
   Value menuHandles = Value::structure();
   std::vector<hg::Handle> rows;
-  for (const MenuDef& def : toolsMenu()) {
+  for (const MenuDef& def : menuTable()) {
     const Value& text = textoValue(def.key);
     if (!text.isChar()) throw Error(std::string("crearMenuDEM: no language text ") + def.key);
     const MenuText split = splitMenuText(text.str());

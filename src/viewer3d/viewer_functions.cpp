@@ -10,7 +10,9 @@
 #include "state/viewer_state.h"
 #include "viewer3d/camera_motion.h"
 #include "viewer3d/camera_tools.h"
+#include "viewer3d/export_dialog.h"
 #include "viewer3d/mycameratoolbar.h"
+#include "viewer3d/myfilemenufcn.h"
 #include "viewer3d/mymenubar.h"
 #include "viewer3d/scene_light.h"
 
@@ -58,6 +60,7 @@ void registerHandleFunctions() {
       {"removeContextMenu", removeContextMenu},
       {"resetCameraProps", resetCameraProps},
       {"showInfoDlg", [](hg::Handle h) { showInfoDlg(h); }},
+      {"ExportDialog", ExportDialog},
       {"createToolbar", [](hg::Handle h) { createToolbar(h); }}};
   for (const auto& [name, f] : functions)
     hg::registerFunction(name, [name, f](const std::vector<Value>& args, const hg::CallContext&) {
@@ -117,6 +120,10 @@ void registerViewerFunctions() {
                                              const hg::CallContext&) { mycameratoolbar(args); });
   hg::registerFunction("setearTitulo", [](const std::vector<Value>& args, const hg::CallContext&) {
     setearTitulo(textArg(args, 0));
+  });
+  hg::registerFunction("myfilemenufcn", [](const std::vector<Value>& args, const hg::CallContext&) {
+    if (args.size() != 2) throw Error("myfilemenufcn: a window and a command are needed");
+    myfilemenufcn(handleArg(args, 0, "myfilemenufcn"), textArg(args, 1));
   });
   hg::registerFunction("mycameratoolbarHelp",
                        [](const std::vector<Value>&, const hg::CallContext&) { openHelpIndex(); });

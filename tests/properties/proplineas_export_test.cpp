@@ -164,6 +164,58 @@ TEST_F(PropLineasTest, ASecondOpeningCancelsTheFirstEdit) {
   EXPECT_EQ(hg::get(second, "LineWidth").number(0), 2.0);
 }
 
+// The point-style window answers through the four point-default fields; a stand-in plays it.
+TEST_F(PropLineasTest, TheMarkerButtonStylesTheSampleThroughThePointStyleWindow) {
+  Value& prefs = programState().valoresPorDefecto;
+  prefs.setField("MarkerSize", Value(3.0));
+  prefs.setField("MarkerEdgeColor", Value::row({0, 0, 0}));
+  prefs.setField("MarkerFaceColor", Value("none"));
+  const Value defaults = prefs;
+  struct Answer {
+    bool accepted;
+    const char* marker;
+  };
+  std::vector<hg::Handle> asked;
+  Answer answer{true, "s"};
+  setPointStyleEntry([&](hg::Handle line) {
+    asked.push_back(line);
+    Value& p = programState().valoresPorDefecto;
+    p.setField("Marker", Value(answer.marker));
+    p.setField("MarkerSize", Value(7.0));
+    p.setField("MarkerEdgeColor", Value::row({0, 0, 1}));
+    p.setField("MarkerFaceColor", Value::row({1, 0.5, 0}));
+    return answer.accepted;
+  });
+  const hg::Handle h = line({6312.4, 6315.4, 6319.1}, {4187.9, 4191.9, 4190.2});
+  open(h);
+  const hg::Handle s = proplineas().sample();
+
+  press("pushbutton4");
+  ASSERT_EQ(asked, std::vector<hg::Handle>{s});  // the window starts from the sample
+  EXPECT_EQ(hg::get(s, "Marker").str(), "square");
+  EXPECT_EQ(hg::get(s, "MarkerSize").number(0), 7.0);
+  EXPECT_EQ(hg::get(s, "MarkerEdgeColor"), Value::row({0, 0, 1}));
+  EXPECT_EQ(hg::get(s, "MarkerFaceColor"), Value::row({1, 0.5, 0}));
+  EXPECT_TRUE(on(control("pushbutton6")));
+  EXPECT_EQ(programState().valoresPorDefecto, defaults);
+
+  answer = {false, "x"};  // cancelled: the sample stays
+  press("pushbutton4");
+  EXPECT_EQ(hg::get(s, "Marker").str(), "square");
+  EXPECT_EQ(programState().valoresPorDefecto, defaults);
+
+  answer = {true, "x"};  // a marker without a face disables the face button
+  press("pushbutton4");
+  EXPECT_EQ(hg::get(s, "Marker").str(), "x");
+  EXPECT_FALSE(on(control("pushbutton6")));
+
+  press("pushbutton12");
+  EXPECT_EQ(hg::get(h, "Marker").str(), "x");
+  EXPECT_EQ(hg::get(h, "MarkerSize").number(0), 7.0);
+  EXPECT_EQ(programState().valoresPorDefecto, defaults);
+  setPointStyleEntry(nullptr);
+}
+
 TEST_F(PropLineasTest, SubdivisionStations) {
   struct Case {
     const char* what;

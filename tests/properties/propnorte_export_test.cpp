@@ -209,5 +209,54 @@ TEST_F(PropNorteTest, CancelAndTheCloseBoxLeaveTheArrow) {
   EXPECT_EQ(pref("POSPropNorte"), Value::row({0.2, 0.2, 0.15, 0.3}));
 }
 
+// A second opening while the window is open gives the first arrow back, then edits the second
+// with one sample; after a close, the dialog opens again as new.
+TEST_F(PropNorteTest, ASecondOpeningCancelsTheFirstEditAndOpensOnTheNewArrow) {
+  const hg::Handle first = arrow;
+  const auto x = xs(first), y = ys(first);
+  const auto [x2, y2] = placed(1, 4.1, 75, 5260.93, 3281.17);
+  const hg::Handle second = hg::create(hg::Type::Line, programState().ax,
+                                       {{"XData", Value::row(x2)},
+                                        {"YData", Value::row(y2)},
+                                        {"Color", Value::row({0, 0, 0})},
+                                        {"UserData", Value(2.0)},
+                                        {"Tag", Value("NorteNorteNorte:1:75")}});
+  const double size2 = unturnedSize(second, 75);
+  open();
+  const hg::Handle window = win;
+  hg::ScriptedDialogs dialogs;
+  dialogs.chooseColor({0.8, 0.1, 0.1});
+  press("pushbutton5");
+  rotate("20");
+  arrow = second;
+  open();
+  EXPECT_EQ(win, window);
+  EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).tag("proplineas")).size(),
+            1u);
+  expectNear(xs(first), x);
+  expectNear(ys(first), y);
+  EXPECT_EQ(hg::tagOf(first), "NorteNorteNorte:1:30");
+  EXPECT_EQ(hg::get(first, "Color"), Value::row({0, 0, 0}));
+  EXPECT_EQ(hg::findobj(control("axes1"), hg::Query().type(hg::Type::Line)).size(), 1u);
+  expectNear(xs(propnorte().sample()), x2);
+
+  rotate("-15");
+  press("pushbutton1");
+  ASSERT_EQ(arrows().size(), 2u);
+  EXPECT_TRUE(hg::ishandle(first));
+  const hg::Handles left = arrows();
+  const hg::Handle edited = left[0] == first ? left[1] : left[0];
+  EXPECT_EQ(hg::tagOf(edited), "NorteNorteNorte:1:90");
+  EXPECT_EQ(hg::userDataOf(edited).number(0), 2.0);
+  EXPECT_NEAR(unturnedSize(edited, 90), size2, 1e-9);
+
+  arrow = first;  // opened again after the close, the first arrow edits as before
+  open();
+  ASSERT_TRUE(hg::ishandle(win));
+  press("pushbutton2");
+  EXPECT_EQ(hg::tagOf(first), "NorteNorteNorte:1:30");
+  EXPECT_FALSE(hg::ishandle(win));
+}
+
 }  // namespace
 }  // namespace calvian::properties

@@ -1,14 +1,18 @@
 // The viewer on the Qt window system: real mouse events on its canvas and a real timer.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 
 #include "platform/graphics/camera.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/value/mat_file.h"
 #include "qt_fixture.h"
 #include "state/program_state.h"
+#include "state/texts.h"
 #include "state/viewer_state.h"
 #include "viewer3d/mycameratoolbar.h"
 #include "viewer3d/mymenubar.h"
@@ -96,6 +100,19 @@ TEST_F(ViewerCanvas, ADragTurnsThePictureAndTheStopToolHaltsTheSpin) {
   EXPECT_EQ(hg::view(viewerState().DEMax)[0], still);
   EXPECT_EQ(picture(), stopped);
   EXPECT_EQ(viewer3d::getUdata()->timer, 0);
+}
+
+TEST_F(ViewerCanvas, TheCopyToolPutsAPictureOfTheWindowOnTheClipboard) {
+  QGuiApplication::clipboard()->clear();
+  const QImage shown = picture();
+  const Value tools = hg::getappdata(viewerState().DEMfig, "handles");
+  hg::menuActivated(tools.field("copyclipboard").number(0));
+  const QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), shown.size());
+  EXPECT_EQ(copied.size(), QSize(420, 340));
+  const hg::Handles info = hg::findall(
+      hg::kRoot, hg::Query().type(hg::Type::Figure).where("Name", Value(texto("INFO"))));
+  EXPECT_EQ(info.size(), 1u);
 }
 
 }  // namespace

@@ -14,25 +14,29 @@ namespace {
 using test::ViewerTest;
 using val::Value;
 
-const char* const kToolsKeys[] = {"MENUTOOLS",
-                                  "MENUTOOLSMOVIMIENTOCAMARA",
-                                  "MENUTOOLSORBITCAMARA",
-                                  "MENUTOOLSORBITSCENELIGHT",
-                                  "MENUTOOLSPanTurnTilt",
-                                  "MENUTOOLSMoveHorizontallyVertically",
-                                  "MENUTOOLSMoveForwardBackward",
-                                  "MENUTOOLSZoom",
-                                  "MENUTOOLSRoll",
-                                  "MENUTOOLSWalk",
-                                  "MENUTOOLEejesCamara",
-                                  "MENUTOOLSEjePrincipalX",
-                                  "MENUTOOLSEjePrincipalY",
-                                  "MENUTOOLSEjePrincipalZ",
-                                  "MENUTOOLSSinEjePrincipal",
-                                  "MENUTOOLSREINICIARCAMARA",
-                                  "MENUTOOLSResetCameraSceneLight",
-                                  "MENUTOOLSResetTargetPoint",
-                                  "MENUTOOLSResetSceneLight"};
+const char* const kMenuKeys[] = {"MENUARCHIVO",
+                                 "MENUARCHIVOABRIR",
+                                 "MENUARCHIVOGUARDAR",
+                                 "MENUARCHIVOEXPORTAR",
+                                 "MENUTOOLS",
+                                 "MENUTOOLSMOVIMIENTOCAMARA",
+                                 "MENUTOOLSORBITCAMARA",
+                                 "MENUTOOLSORBITSCENELIGHT",
+                                 "MENUTOOLSPanTurnTilt",
+                                 "MENUTOOLSMoveHorizontallyVertically",
+                                 "MENUTOOLSMoveForwardBackward",
+                                 "MENUTOOLSZoom",
+                                 "MENUTOOLSRoll",
+                                 "MENUTOOLSWalk",
+                                 "MENUTOOLEejesCamara",
+                                 "MENUTOOLSEjePrincipalX",
+                                 "MENUTOOLSEjePrincipalY",
+                                 "MENUTOOLSEjePrincipalZ",
+                                 "MENUTOOLSSinEjePrincipal",
+                                 "MENUTOOLSREINICIARCAMARA",
+                                 "MENUTOOLSResetCameraSceneLight",
+                                 "MENUTOOLSResetTargetPoint",
+                                 "MENUTOOLSResetSceneLight"};
 
 class ViewerWindow : public ViewerTest {};
 // The viewer as the start-up leaves it.
@@ -67,21 +71,29 @@ TEST_F(ViewerStartUp, MakesTheHiddenViewerWithItsAxesMenusAndTools) {
   EXPECT_EQ(hg::get(ax, "Units").str(), "pixels");
 
   const Value menus = hg::getappdata(w, "menuHandles");
-  ASSERT_EQ(menus.fieldNames().size(), std::size(kToolsKeys));
-  for (const char* key : kToolsKeys) {
+  ASSERT_EQ(menus.fieldNames().size(), std::size(kMenuKeys));
+  for (const char* key : kMenuKeys) {
     SCOPED_TRACE(key);
     const Value* h = menus.findField(key);
     ASSERT_TRUE(h && hg::ishandle(h->number(0)));
     EXPECT_EQ(hg::get(h->number(0), "Label").str(), menulabel(texto(key)));
   }
-  for (const char* parent : {"MENUTOOLS", "MENUTOOLSMOVIMIENTOCAMARA", "MENUTOOLEejesCamara",
-                             "MENUTOOLSREINICIARCAMARA"})
+  for (const char* parent : {"MENUARCHIVO", "MENUTOOLS", "MENUTOOLSMOVIMIENTOCAMARA",
+                             "MENUTOOLEejesCamara", "MENUTOOLSREINICIARCAMARA"})
     EXPECT_TRUE(hg::get(menuItem(parent), "Callback").str().empty()) << parent;
   EXPECT_EQ(hg::get(menuItem("MENUTOOLSMoveHorizontallyVertically"), "Callback").str(),
             "mycameratoolbar('setmodeGUI', 'dollyhv')");
+  EXPECT_EQ(hg::get(menuItem("MENUARCHIVOGUARDAR"), "Callback").str(),
+            "mycameratoolbar('savedoc')");
+  EXPECT_EQ(hg::tagOf(menuItem("MENUARCHIVOGUARDAR")), "menuSalvar");
+  EXPECT_EQ(hg::parentOf(menuItem("MENUARCHIVOEXPORTAR")), menuItem("MENUARCHIVO"));
 
   const Value tools = hg::getappdata(w, "handles");
-  const std::vector<std::string> toolFields = {"orbit",
+  const std::vector<std::string> toolFields = {"opendoc",
+                                               "savedoc",
+                                               "fileexport",
+                                               "copyclipboard",
+                                               "orbit",
                                                "orbitscenelight",
                                                "pan",
                                                "dollyhv",
@@ -101,6 +113,14 @@ TEST_F(ViewerStartUp, MakesTheHiddenViewerWithItsAxesMenusAndTools) {
   EXPECT_EQ(tools.fieldNames(), toolFields);
   EXPECT_EQ(hg::get(tool("walk"), "TooltipString").str(), texto("BTNWalkCamera"));
   EXPECT_EQ(hg::get(tool("walk"), "CData").dims(), (val::Dims{24, 24, 3}));
+  for (const char* document : {"opendoc", "savedoc", "fileexport", "copyclipboard"}) {
+    EXPECT_EQ(hg::typeOf(tool(document)), hg::Type::Uipushtool) << document;
+    EXPECT_EQ(hg::get(tool(document), "CData").dims(), (val::Dims{24, 24, 3})) << document;
+  }
+  EXPECT_EQ(hg::get(tool("fileexport"), "ClickedCallback").str(), "mycameratoolbar('fileexport')");
+  EXPECT_EQ(udata().ModeHandles.front(), tool("orbit"));
+  EXPECT_EQ(udata().PrincipalAxisHandles.front(), tool("x"));
+  EXPECT_EQ(udata().stopMovingHandle, tool("BTNStopCameraLightMotion"));
   EXPECT_EQ(hg::get(tool("orbit"), "State").str(), "on");  // the start-up's orbit mode
   EXPECT_EQ(hg::get(tool("z"), "State").str(), "on");
   EXPECT_EQ(hg::get(udata().mainToolbarHandle, "Visible").str(), "on");
@@ -111,7 +131,7 @@ TEST_F(ViewerWindow, TheToolbarIsNotSavedWithTheWindow) {
   const hg::Handle loaded = hg::hgload(home / "view.fig");
   EXPECT_TRUE(hg::findall(loaded, hg::Query().type(hg::Type::Uitoolbar)).empty());
   EXPECT_FALSE(hg::findall(loaded, hg::Query().tag("DEMax")).empty());
-  EXPECT_EQ(hg::findall(loaded, hg::Query().type(hg::Type::Uimenu)).size(), std::size(kToolsKeys));
+  EXPECT_EQ(hg::findall(loaded, hg::Query().type(hg::Type::Uimenu)).size(), std::size(kMenuKeys));
 }
 
 TEST_F(ViewerWindow, KeysActRightAfterStartUpAndNoModeGivesTheProgramsHandlerBack) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+
+// The export dialog: writes a window into a picture file. It shows the file name, Browse, the
+// list of picture types and Save and Cancel, and returns once the window was written, the
+// dialog cancelled or closed. The type and name of the last successful export are proposed by
+// the next dialog of the run; the folder chosen with Browse becomes the jobs folder.
+namespace calvian::viewer3d {
+
+struct ExportType {
+  std::string name;    // shown in the type list
+  std::string ext;     // with its leading "."
+  std::string option;  // the picture format
+};
+
+// The picture types that can be written, in the order of the list.
+std::vector<ExportType> exportTypes();
+
+void ExportDialog(hg::Handle hfig);
+
+}  // namespace calvian::viewer3d

@@ -1,0 +1,78 @@
+#include "viewer3d/myfilemenufcn.h"
+
+#include <exception>
+#include <optional>
+
+#include "dialogs/message_dialogs.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/hg_file.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/standard_dialogs.h"
+#include "platform/graphics/waits.h"
+#include "state/texts.h"
+#include "viewer3d/document_folder.h"
+
+namespace calvian::viewer3d {
+namespace {
+
+using val::Value;
+
+// Writes the window; a failure is shown and waited for. Whether it was written.
+bool writeOrReport(hg::Handle hfig, const std::string& path) {
+  try {
+    saveDocument(hfig, path);
+    return true;
+  } catch (const std::exception& e) {
+    hg::uiwait(dialogs::errordlgMorvela(e.what(), texto("ERRORGuardandoFigura"), "modal"));
+    return false;
+  }
+}
+
+// The folder and name of the file to write, the name with ".fig"; nothing when cancelled. A name
+// without a name part (".fig") asks again.
+std::optional<std::string> askFileName(const std::string& proposed) {
+  for (;;) {
+    hg::FileRequest request;
+    request.title = texto("INFOSaveAsFig");
+    request.folder = documentFolder();
+    request.defaultName = proposed;
+    request.filters = {{"*.fig;*.FIG", ""}};
+    const auto choice = hg::standardDialogs().saveFile(request);
+    if (!choice || choice->names.empty()) return std::nullopt;
+    const std::string name = fileparts(choice->names[0]).name;
+    if (name.empty()) continue;
+    const std::string path = fullfile(choice->folder, name + ".fig");
+    hg::consoleLine(path);
+    return path;
+  }
+}
+
+bool fileSaveAs(hg::Handle hfig) {
+  const std::string current = hg::get(hfig, "FileName").str();
+  const FileParts old = fileparts(current.empty() ? "*.fig" : current);
+  const auto path = askFileName(old.name + old.ext);
+  if (!path) return false;
+  if (!writeOrReport(hfig, *path)) return false;
+  rememberDocumentFolder(fileparts(*path).folder);
+  hg::set(hfig, "FileName", Value(*path));
+  return true;
+}
+
+}  // namespace
+
+void saveDocument(hg::Handle hfig, const std::string& path) {
+  for (hg::Handle light : hg::findall(hfig, hg::Query().tag("mycameratoolbarScenelight")))
+    hg::set(light, "Serializable", Value("off"));
+  hg::hgsave(hfig, path);
+}
+
+bool myfilemenufcn(hg::Handle hfig, const std::string& cmd) {
+  if (cmd == "FileSaveAs") return fileSaveAs(hfig);
+  if (cmd != "FileSave") return false;
+  const std::string current = hg::get(hfig, "FileName").str();
+  if (current.empty()) return fileSaveAs(hfig);
+  return writeOrReport(hfig, current);
+}
+
+}  // namespace calvian::viewer3d

@@ -1,0 +1,280 @@
+// Saving the 3-D view as a document and reopening it: through the viewer's open tool, the
+// main window's open action and the recent-file list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "documents_fixture.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/hg_file.h"
+#include "shown_texts.h"
+
+namespace calvian {
+namespace {
+
+namespace fs = std::filesystem;
+using val::Value;
+
+class ViewerDocuments : public test::DocumentsTest {
+ protected:
+  // The recent-file item of the main window's File menu that names the path.
+  hg::Handle recentItem(const std::string& path) const {
+    for (hg::Handle item : programState().file_menu)
+      if (hg::ishandle(item) && hg::tagOf(item) == path) return item;
+    return hg::kRoot;
+  }
+  // What the plan holds besides the marker of an empty job.
+  hg::Handles planObjects() const {
+    hg::Handles out;
+    for (hg::Handle h : drawing())
+      if (hg::tagOf(h) != "ejesPorDefault") out.push_back(h);
+    return out;
+  }
+  // Something in the plan that no save has stored.
+  void unsavedPlan() {
+    drawLine({352090.5, 352120.25}, {6182030.75, 6182044.5});
+    programState().DebeGuardar = true;
+  }
+};
+
+TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
+  struct Case {
+    const char* file;
+    Results results;
+    const char* method;  // the method list's value, or "" when it is disabled
+  };
+  const Case cases[] = {
+      {"kriging and cubic.fig", {.cubic = true, .kriging = true, .cuts = true, .drops = true}, "2"},
+      {"tin only.fig", {.tin = true}, "3"},
+      {"no contours.fig", {.cuts = true}, ""},
+  };
+  const Value model = modelRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // A new model drawn into the view, with new results in the plan.
+    for (hg::Handle h : drawing()) hg::deleteObject(h);
+    for (hg::Handle h : hg::allChildren(demax()))
+      if (hg::typeOf(h) != hg::Type::Light) hg::deleteObject(h);
+    drawTerrain();
+    hg::setappdata(fig(), "MDT", model);
+    drawResults(c.results);
+    const std::string path = (home / c.file).string();
+    saveView(path);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(recentFiles().front(), path);
+    EXPECT_EQ(hg::get(demfig(), "FileName").str(), path);
+    ASSERT_TRUE(hg::ishandle(recentItem(path)));
+
+    // Reopened by the viewer's open tool, then from the recent list of the main window.
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(way == 0 ? "open tool" : "recent list");
+      hg::setappdata(fig(), "MDT", Value());
+      for (hg::Handle h : hg::allChildren(terrainWindow)) hg::set(h, "Enable", Value("on"));
+      if (way == 0) {
+        dialogs.chooseFile(path);
+        hg::menuActivated(tool("opendoc"));
+      } else {
+        hg::menuActivated(recentItem(path));
+      }
+      EXPECT_EQ(hg::getappdata(fig(), "MDT"), model);
+      EXPECT_TRUE(hg::get(demax(), "UserData").isEmpty());
+      EXPECT_EQ(hg::tagOf(demax()), "DEMax");
+      EXPECT_EQ(hg::parentOf(demax()), demfig());
+      EXPECT_EQ(hg::get(demfig(), "Visible").str(), "on");
+      EXPECT_TRUE(planObjects().empty());
+      const ProgramState& s = programState();
+      EXPECT_EQ(s.Gotas.size(), c.results.drops ? 2u : 0u);
+      EXPECT_EQ(s.HDesmontes.size(), c.results.cuts ? 1u : 0u);
+      EXPECT_EQ(s.Hcubico.size(), c.results.cubic ? 2u : 0u);
+      EXPECT_EQ(s.Hkrigeado.size(), c.results.kriging ? 1u : 0u);
+      EXPECT_EQ(s.H_TIN.size(), c.results.tin ? 3u : 0u);
+      for (const hg::Handles* set : {&s.Gotas, &s.HDesmontes, &s.Hcubico, &s.Hkrigeado, &s.H_TIN})
+        for (hg::Handle h : *set) {
+          EXPECT_EQ(hg::parentOf(h), demax());
+          EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+        }
+      if (c.results.drops) {
+        EXPECT_EQ(hg::get(s.Gotas.back(), "ZData"), Value::row({826.3, 824.1, 821.9}));
+      }
+
+      // The terrain-model window lets only the display of the model change.
+      EXPECT_EQ(control("popupmenu1"), *c.method ? "on" : "off");
+      if (*c.method) {
+        EXPECT_EQ(control("popupmenu1", "Value"), c.method);
+      }
+      EXPECT_EQ(control("radiobutton2"), *c.method ? "on" : "off");
+      EXPECT_EQ(control("radiobutton16"), c.results.drops ? "on" : "off");
+      EXPECT_EQ(control("radiobutton3"), c.results.cuts ? "on" : "off");
+      EXPECT_EQ(control("radiobutton3", "Value"), "0");
+      for (const char* off : {"pushbutton1", "text1", "text3", "text4", "text6", "text7",
+                              "pushbutton13", "radiobutton1", "popupmenu3", "pushbutton3",
+                              "pushbutton11", "radiobutton4", "radiobutton6"})
+        EXPECT_EQ(control(off), "off") << off;
+      for (const char* on : {"pushbutton12", "pushbutton32", "radiobutton7", "text5", "slider1"})
+        EXPECT_EQ(control(on), "on") << on;
+      EXPECT_EQ(hg::get(terrainWindow, "Visible").str(), "on");
+
+      // The job stays untitled: the next save of the plan asks for a name.
+      EXPECT_EQ(s.nombreTrabajo, texto("SINTITULO"));
+      EXPECT_NE(title().find(path), std::string::npos);
+      EXPECT_EQ(dialogs.pending(), 0u);
+    }
+  }
+  // The main window's open action hands a chosen ".fig" to the reopen too.
+  dialogs.chooseFile((home / "tin only.fig").string());
+  k72("abrir");
+  EXPECT_EQ(programState().H_TIN.size(), 3u);
+  EXPECT_EQ(control("popupmenu1", "Value"), "3");
+}
+
+TEST_F(ViewerDocuments, TheSaveChangesQuestionDecidesWhetherTheViewOpens) {
+  const std::string path = (home / "view.fig").string();
+  drawResults({.tin = true});
+  saveView(path);
+  struct Case {
+    const char* name;
+    bool unsaved;
+    const char* answer;  // the question's button, "close" for its close box, "" for no question
+    bool opens;
+  };
+  const Case cases[] = {{"empty plan", false, "", true}, {"unchanged plan", false, "", true},
+                        {"No", true, "Btn2", true},      {"Yes", true, "Btn1", true},
+                        {"Cancel", true, "Btn3", false}, {"closed", true, "close", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (hg::Handle h : drawing()) hg::deleteObject(h);
+    programState().DebeGuardar = false;
+    if (std::string(c.name) != "empty plan") drawLine({352101.5, 352133.0}, {6182044.0, 6182061.5});
+    if (c.unsaved) programState().DebeGuardar = true;
+    const hg::Handle axesBefore = demax();
+    const std::string answer = c.answer;
+    if (answer == "close")
+      user.close(texto("AntesDeIrse"));
+    else if (!answer.empty())
+      user.press(answer);
+    if (answer == "Btn1") dialogs.chooseFile((home / "plan.tmt").string());
+    programState().OpEnDibujo = path;
+    k72("reabrirFig");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(demax() != axesBefore, c.opens);
+    EXPECT_EQ(planObjects().empty(), c.opens);
+    EXPECT_EQ(fs::exists(home / "plan.tmt"), answer == "Btn1");
+    fs::remove(home / "plan.tmt");
+    EXPECT_EQ(programState().DebeGuardar, !c.opens);
+  }
+}
+
+TEST_F(ViewerDocuments, ABadFileChangesNeitherThePlanNorTheViewer) {
+  home.write("text.fig", "not a view\n");
+  const hg::Handle other = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+  hg::create(hg::Type::Axes, other, {{"Tag", "QUELVARAXES"}});
+  hg::hgsave(other, home / "no view axes.fig");
+  hg::deleteObject(other);
+  unsavedPlan();
+  const hg::Handles plan = drawing();
+  const hg::Handle axes = demax();
+  const std::size_t windows = hg::allChildren(hg::kRoot).size();
+  for (const char* name : {"missing.fig", "text.fig", "no view axes.fig"}) {
+    SCOPED_TRACE(name);
+    std::string shown;
+    user.then("read the error", [&] { shown = test::shownTexts(); }).press("OKButton");
+    programState().OpEnDibujo = (home / name).string();
+    k72("reabrirFig");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    EXPECT_EQ(drawing(), plan);
+    EXPECT_EQ(demax(), axes);
+    EXPECT_TRUE(programState().DebeGuardar);
+    EXPECT_EQ(hg::allChildren(hg::kRoot).size(), windows);
+  }
+}
+
+TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
+  hg::setappdata(fig(), "MDT", modelRecord());
+  drawResults({.cubic = true, .cuts = true, .drops = true});
+  viewer3d::mycameratoolbar("togglescenelight");
+  ASSERT_FALSE(copiesIn(demax(), "mycameratoolbarScenelight").empty());
+  const Value nextPlot = hg::get(demax(), "NextPlot");
+  const std::string path = (home / "twice.fig").string();
+  saveView(path);
+  saveView(path);
+  EXPECT_EQ(hg::get(demax(), "NextPlot"), nextPlot);
+  EXPECT_EQ(copiesIn(demax(), "Gotas").size(), 2u);
+  EXPECT_EQ(copiesIn(demax(), "Hcubico").size(), 2u);
+  EXPECT_EQ(copiesIn(demax(), "desmonte").size(), 1u);
+  EXPECT_EQ(recentFiles()[0], path);
+  EXPECT_NE(recentFiles()[1], path);
+
+  // Reopened, the plan is empty and the results are the copies: a new save keeps them.
+  dialogs.chooseFile(path);
+  hg::menuActivated(tool("opendoc"));
+  ASSERT_TRUE(planObjects().empty());
+  EXPECT_EQ(copiesIn(demax(), "mycameratoolbarScenelight").size(), 1u);  // the viewer's own
+  saveView((home / "again.fig").string());
+  const hg::Handle loaded = hg::hgload(home / "again.fig");
+  const hg::Handle saved = hg::findall(loaded, hg::Query().tag("DEMax")).front();
+  EXPECT_EQ(copiesIn(saved, "Gotas").size(), 2u);
+  EXPECT_EQ(copiesIn(saved, "Hcubico").size(), 2u);
+  EXPECT_EQ(copiesIn(saved, "desmonte").size(), 1u);
+  EXPECT_TRUE(copiesIn(saved, "mycameratoolbarScenelight").empty());
+  EXPECT_EQ(hg::get(saved, "UserData"), modelRecord());
+  hg::deleteObject(loaded);
+}
+
+TEST_F(ViewerDocuments, ACancelledOrFailedSaveChangesNoNameListOrFolder) {
+  const std::string first = (home / "first.fig").string();
+  saveView(first);
+  const std::vector<std::string> list = recentFiles();
+  const Value folder = programState().valoresPorDefecto.field("DirectorioTrabajos");
+  home.write("plain file", "a file where a folder should be\n");
+
+  dialogs.cancel();
+  hg::menuActivated(tool("savedoc"));
+  user.press("OKButton");
+  saveView((home / "plain file" / "view.fig").string());
+  EXPECT_EQ(user.pending(), 0u);  // the error was shown
+  EXPECT_EQ(recentFiles(), list);
+  EXPECT_EQ(hg::get(demfig(), "FileName").str(), first);
+  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos"), folder);
+  EXPECT_FALSE(fs::exists(home / "plain file" / "view.fig"));
+}
+
+TEST_F(ViewerDocuments, SaveAsForcesTheExtensionAndKeepsTheRecentListLength) {
+  fs::create_directory(home / "views");
+  const std::string views = (home / "views").string();
+  dialogs.chooseFile(views + "/.fig").chooseFile(views + "/north.slope.FIG");
+  hg::menuActivated(tool("savedoc"));
+  EXPECT_EQ(dialogs.pending(), 0u);
+  ASSERT_EQ(dialogs.fileRequests().size(), 2u);  // the bare ".fig" asked again
+  EXPECT_EQ(dialogs.fileRequests()[1].request.defaultName, "*.fig");
+  const std::string saved = views + "/north.slope.fig";
+  EXPECT_EQ(hg::get(demfig(), "FileName").str(), saved);
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(), views);
+
+  // The next Save As starts in that folder with that name; an older entry moves to the front.
+  programState().valoresPorDefecto.setField("NumeroUltimosArchivos", Value(4.0));
+  setRecentFiles({"/a.tmt", saved, "/b.tmt", "/c.tmt"});
+  saveView(saved);
+  EXPECT_EQ(dialogs.fileRequests().back().request.defaultName, "north.slope.fig");
+  EXPECT_EQ(dialogs.fileRequests().back().request.folder, views);
+  EXPECT_EQ(recentFiles(), (std::vector<std::string>{saved, "/a.tmt", "/b.tmt", "1"}));
+}
+
+TEST_F(ViewerDocuments, ACancelledOpenOnlySaysSoAndChoosersStartAtHomeWithoutAJobsFolder) {
+  programState().valoresPorDefecto.setField("DirectorioTrabajos", Value((home / "gone").string()));
+  programState().OpEnDibujo = "kept";
+  dialogs.cancel();
+  hg::menuActivated(tool("opendoc"));
+  EXPECT_EQ(hg::get(programState().infoHandle, "String").str(), texto("LEYENDALECTURACANCELADA"));
+  EXPECT_EQ(programState().OpEnDibujo, "kept");
+  ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests()[0].request.folder, "");  // the user's home folder
+  EXPECT_EQ(dialogs.fileRequests()[0].request.filters[0].patterns, "*.fig;*.FIG");
+  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(),
+            (home / "gone").string());
+}
+
+}  // namespace
+}  // namespace calvian
