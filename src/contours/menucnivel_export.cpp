@@ -1,16 +1,17 @@
 #include "contours/menucnivel_export.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "contours/contour_levels.h"
-#include "contours/contour_results.h"
+#include "contours/contour_window_state.h"
 #include "contours/dibujarcnivel.h"
-#include "contours/method_switch.h"
 #include "contours/region_arming.h"
 #include "contours/target_layer.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/layer_donde.h"
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "state/contour_state.h"
@@ -21,6 +22,8 @@
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "terrain/method_switch.h"
+#include "terrain/variogram_fields.h"
 
 namespace calvian::contours {
 
@@ -187,27 +190,73 @@ void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   contourState().TipoLineas = type;
   showVariogramChoice(h);
   setPreference("CNtipo", hg::get(h["popupmenu1"], "Value"));
-  habilitoMDT();
+  terrain::habilitoMDT();
 }
 
 void MenuCnivel::levelEdit(Handle hObject, GuiHandles& handles) {
-  if (!hg::get(hObject, "String").str().empty()) verSiHabilito(handles);
+  if (!hg::get(hObject, "String").str().empty()) terrain::verSiHabilito(handles);
 }
+
+namespace {
+
+// The explorer's tooltip goes after every calculate press.
+void deleteExplorer() {
+  for (Handle x : editorState().xplorador)
+    if (hg::ishandle(x)) hg::deleteObject(x);
+  editorState().xplorador.clear();
+}
+
+int method() {
+  return static_cast<int>(preference("CNtipo", 1));
+}
+
+bool specifiedVariogram(const GuiHandles& h) {
+  return method() == 2 && h.has("radiobutton8") &&
+         hg::get(h["radiobutton8"], "Value").number(0) == 1;
+}
+
+// Kriging with a typed variogram checks it first; false when it is refused.
+bool variogramReady(const GuiHandles& h, bool store) {
+  if (!specifiedVariogram(h)) return true;
+  std::optional<Value> typed = terrain::checkedTypedVariogram(h);
+  if (!typed) return false;
+  if (store) {
+    terrainState().variograma = std::move(*typed);
+    terrainState().matrixA = Value();
+  }
+  return true;
+}
+
+// After a successful calculation the result controls follow the method.
+void calculated(const GuiHandles& h) {
+  resultControlState().calculatedMethod = method();
+  applyResultControls(h);
+}
+
+}  // namespace
 
 void MenuCnivel::pushbutton4_Callback(Handle, GuiHandles& h) {
   setPreference("CNdetalle", Value(10.0));
   const Levels levels = contourLevels(text(h, "edit1"), text(h, "edit2"), text(h, "edit3"));
-  if (levels.outcome == LevelsOutcome::Incomplete) return warnAndWait("CNdatosIncompletos");
+  if (levels.outcome == LevelsOutcome::Incomplete) {
+    warnAndWait("CNdatosIncompletos");
+    return deleteExplorer();
+  }
   setPreference("CNniveles", Value::row(levels.list));
-  if (levels.outcome == LevelsOutcome::Incorrect) return warnAndWait("CNdatosIncorrectos");
-  if (levels.outcome == LevelsOutcome::TooMany) return warnAndWait("CNdemasiadosNiveles");
-  if (calculate(h) != 0) return;
-  setAll(h, {"pushbutton24"}, "Enable", kOn);
-  const int method = static_cast<int>(hg::get(h["popupmenu1"], "Value").number(0));
-  if (method == 1) {
+  if (levels.outcome != LevelsOutcome::Ok) {
+    warnAndWait(levels.outcome == LevelsOutcome::TooMany ? "CNdemasiadosNiveles"
+                                                         : "CNdatosIncorrectos");
+    return deleteExplorer();
+  }
+  if (!variogramReady(h, true)) return;
+  const int status = calculate(h);
+  deleteExplorer();
+  if (status != 0) return;
+  calculated(h);
+  if (method() == 1) {
     setIf(h, "pushbutton6", {{"Visible", "on"}, {"Enable", "on"}});
     setIf(h, "pushbutton4", "Visible", kOff);
-  } else if (method == 2) {
+  } else if (method() == 2) {
     setIf(h, "pushbutton3", {{"Visible", "on"}, {"Enable", "on"}});
     setIf(h, "pushbutton4", "Visible", kOff);
   }
@@ -220,7 +269,8 @@ void MenuCnivel::moreDetail(const char* button, GuiHandles& h) {
     return;
   }
   setPreference("CNdetalle", Value(detail + 10));
-  calculate(h);
+  if (!variogramReady(h, false)) return;
+  if (calculate(h) == 0) calculated(h);
 }
 
 void MenuCnivel::pushbutton3_Callback(Handle, GuiHandles& h) {
@@ -235,14 +285,14 @@ void MenuCnivel::popupmenu1_Callback(Handle hObject, GuiHandles& h) {
   if (h.empty()) return;
   const Value method = hg::get(hObject, "Value");
   setPreference("CNtipo", method);
-  habilitoMDT();
-  actualizarMetodo(static_cast<int>(method.number(0)));
+  terrain::habilitoMDT();
+  terrain::actualizarMetodo(static_cast<int>(method.number(0)));
   setPreference("CNdetalle", Value(10.0));
-  verSiHabilito(h);
+  terrain::verSiHabilito(h);
 }
 
 void MenuCnivel::togglebutton1_Callback(Handle, GuiHandles& h) {
-  prendoApago(h);
+  terrain::prendoApago(h);
 }
 
 void MenuCnivel::radiobutton1_Callback(Handle, GuiHandles& h) {
@@ -251,7 +301,7 @@ void MenuCnivel::radiobutton1_Callback(Handle, GuiHandles& h) {
 
 void MenuCnivel::pushbutton10_Callback(Handle, GuiHandles& h) {
   armRegionPolygon("seleccionarDatos");
-  verSiHabilito(h);
+  terrain::verSiHabilito(h);
 }
 
 void MenuCnivel::pushbutton21_Callback(Handle, GuiHandles&) {
@@ -287,7 +337,7 @@ void MenuCnivel::pushbutton1_Callback(Handle, GuiHandles& h) {
 }
 
 void keepContourResults(const GuiHandles& h) {
-  ContourResults& r = contourResults();
+  ContourResults& r = contourState().results;
   r.cubico.CS = Value();
   r.cubico.cnivel = Value();
   tagAndEmpty(r.cubico.clabel, "clabelCubico");

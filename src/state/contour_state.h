@@ -2,9 +2,25 @@
 
 #include <vector>
 
+#include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 
 namespace calvian {
+
+// The contour results of the latest calculation of one method: the contour matrix, the levels
+// the helper returned, the drawn lines and their labels.
+struct MethodResults {
+  val::Value CS, cnivel;
+  hg::Handles H, clabel;
+};
+
+// The results the contour window replaces on its next calculation; the kriging run also keeps
+// the standard-error contours and the slope arrows.
+struct ContourResults {
+  MethodResults cubico, krigeado, TIN;
+  val::Value Csigma, errlevel;
+  hg::Handles Hsigma, clabelError, Hflechas;
+};
 
 // The contour lines' variables that undo entries may restore by name: the spline contour
 // handles and the dams; and the line types of the contour window: the type being edited
@@ -23,6 +39,7 @@ struct ContourState {
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
+  ContourResults results;
 };
 
 ContourState& contourState();
