@@ -6,8 +6,10 @@
 #include "contours/contour_levels.h"
 #include "contours/contour_window_state.h"
 #include "contours/dibujarcnivel.h"
+#include "contours/kriging_sets.h"
 #include "contours/region_arming.h"
 #include "contours/target_layer.h"
+#include "contours/variogram_controls.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/layer_donde.h"
 #include "mainwin/tool_window_controls.h"
@@ -145,6 +147,11 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
     onCreate(tag, &MenuCnivel::editCreate);
   }
   onCreate("popupmenu1", &MenuCnivel::editCreate);
+  for (const char* tag : {"popupmenu2", "edit4", "edit5"}) onCreate(tag, &MenuCnivel::editCreate);
+  terrain::registerContourControl("radiobutton4");
+  addLocal("radiobutton4_Callback", [](Handle, GuiHandles& h) { showKrigingSet(h); });
+  addVariogramCallbacks(
+      [this](std::string name, ControlCallback fn) { addLocal(std::move(name), std::move(fn)); });
   keepPlaceIn("POSmenucnivel");
 }
 

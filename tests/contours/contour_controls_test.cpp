@@ -56,15 +56,16 @@ TEST_F(ContourControlsTest, ATypedVariogramIsCheckedBeforeTheCalculation) {
     EXPECT_TRUE(terrainState().variograma.isEmpty());
     EXPECT_EQ(user.pending(), 0u);
   }
-  // A valid one replaces the program's variogram; the pop-up offers no choice yet: model 4.
+  // A valid one replaces the program's variogram with the model chosen in the list.
   specify("30", "2.5");
+  hg::set(handles()["popupmenu2"], "Value", Value(2.0));
   terrainState().matrixA = Value(1.0);
   calculateSeeing(0);
   const Value& v = terrainState().variograma;
   ASSERT_TRUE(v.isStruct());
   EXPECT_EQ(v.findField("Sill")->number(0), 2.5);
   EXPECT_EQ(v.findField("Range")->number(0), 30);
-  EXPECT_EQ(v.findField("model")->number(0), 4);
+  EXPECT_EQ(v.findField("model")->number(0), 2);
   EXPECT_EQ(v.findField("Polin")->str(), "monom   ");
   EXPECT_EQ(v.findField("linaje")->str(), "specified");
   EXPECT_TRUE(terrainState().matrixA.isEmpty());
