@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/tool_windows.h"
+#include "contours/line_types.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/find_objects.h"
 #include "state/k72.h"
@@ -39,6 +40,13 @@ void showTerrainView(hg::Handle) {
     hg::set(s.DEMfig, "Visible", Value("on"));
 }
 
+// The contour window's line-type pictures are taken once it is on screen.
+void redrawLineTypes(hg::Handle window) {
+  const dialogs::GuiHandles h = toolWindowHandles(window);
+  contours::redibujarMuestra(h);
+  contours::redibujarBoton(h);
+}
+
 bool windowRegistered(hg::Handle ProgramState::*slot) {
   const auto& tools = registeredToolWindows();
   return std::any_of(tools.begin(), tools.end(),
@@ -54,8 +62,22 @@ const std::vector<contours::LauncherRow>& calculationLaunchers() {
        terrainOptions, showTerrainView},
       {"menuVolumenes", "LEYENDAVOLUMEN", &ProgramState::vol_fig, "pushbutton1", "", true},
       {"menuPerfiles", "LEYENDAPERFILES", &ProgramState::perf_fig, "pushbutton1", "radiobutton4"},
-      {"menucnivel", "LEYENDACNIVEL", &ProgramState::cniv_fig, "pushbutton10"},
-      {"menugotas", "LEYENDAGOTAS", &ProgramState::cniv_fig, "pushbutton10"},
+      {"menucnivel",
+       "LEYENDACNIVEL",
+       &ProgramState::cniv_fig,
+       "pushbutton10",
+       "",
+       false,
+       {},
+       redrawLineTypes},
+      {"menugotas",
+       "LEYENDAGOTAS",
+       &ProgramState::cniv_fig,
+       "pushbutton10",
+       "",
+       false,
+       {},
+       redrawLineTypes},
   };
   return rows;
 }

@@ -7,6 +7,7 @@
 #include "contours/contour_window_state.h"
 #include "contours/dibujarcnivel.h"
 #include "contours/kriging_sets.h"
+#include "contours/line_types.h"
 #include "contours/region_arming.h"
 #include "contours/target_layer.h"
 #include "contours/variogram_controls.h"
@@ -150,6 +151,8 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
   for (const char* tag : {"popupmenu2", "edit4", "edit5"}) onCreate(tag, &MenuCnivel::editCreate);
   terrain::registerContourControl("radiobutton4");
   addLocal("radiobutton4_Callback", [](Handle, GuiHandles& h) { showKrigingSet(h); });
+  addLineTypeCallbacks(
+      [this](std::string name, BandCallback fn) { addLocal(std::move(name), std::move(fn)); });
   addVariogramCallbacks(
       [this](std::string name, ControlCallback fn) { addLocal(std::move(name), std::move(fn)); });
   keepPlaceIn("POSmenucnivel");
@@ -188,13 +191,9 @@ void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   setIf(h, "popupmenu2", "String", textoValue("ModelosVariograma"));
   setIf(h, "edit4", "String", Value(texto("ValorDeAlcance")));
   setIf(h, "edit5", "String", Value(texto("ValorDeMeseta")));
-  Value type = Value::structure();
-  type.setField("LineWidth", Value(0.5));
-  type.setField("LineStyle", Value::cellOfTexts({"-"}));
-  type.setField("Color", Value::row({0, 0, 0}));
-  contourState().ejemploTipoLineas = type;
-  type.setField("default", Value(1.0));
-  contourState().TipoLineas = type;
+  contourState().ejemploTipoLineas = builtInLineType();
+  contourState().TipoLineas = builtInLineType();
+  contourState().TipoLineas.setField("default", Value(1.0));
   showVariogramChoice(h);
   setPreference("CNtipo", hg::get(h["popupmenu1"], "Value"));
   terrain::habilitoMDT();
