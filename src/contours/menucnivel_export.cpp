@@ -6,6 +6,7 @@
 #include "contours/contour_levels.h"
 #include "contours/contour_window_state.h"
 #include "contours/dibujarcnivel.h"
+#include "contours/grid_export.h"
 #include "contours/kriging_sets.h"
 #include "contours/line_types.h"
 #include "contours/region_arming.h"
@@ -150,6 +151,8 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
   onCreate("popupmenu1", &MenuCnivel::editCreate);
   for (const char* tag : {"popupmenu2", "edit4", "edit5"}) onCreate(tag, &MenuCnivel::editCreate);
   terrain::registerContourControl("radiobutton4");
+  terrain::registerContourControl("pushbutton20");
+  addLocal("pushbutton20_Callback", [](Handle, GuiHandles& h) { exportGrid(h); });
   addLocal("radiobutton4_Callback", [](Handle, GuiHandles& h) { showKrigingSet(h); });
   addLineTypeCallbacks(
       [this](std::string name, BandCallback fn) { addLocal(std::move(name), std::move(fn)); });
