@@ -64,15 +64,11 @@ void settle(const hg::Handles& lines, const Value& userdata) {
   }
 }
 
-struct Request {
-  ContourData data;
-  std::vector<double> levels;
-};
-
-// The answer of the chosen method; for kriging the variogram record sent.
+// The answer of the chosen method's request; kriging sends the program's variogram, the
+// default one of the data when there is none.
 remote::ContourAnswer send(int tipo, const ContourData& data) {
-  if (tipo == 1) return ISO_cubico(data);
-  if (tipo == 3) return ISO_TINlineal(data);
+  if (tipo == 1) return callContourRequest("ISO_cubico", data, {});
+  if (tipo == 3) return callContourRequest("ISO_TINlineal", data, {});
   Value& v = terrainState().variograma;
   v = terrain::defaultedVariogram(v, data.X, data.Y, data.Z);
   if (const Value* l = v.findField("linaje"); l && l->str() == "estimated")
@@ -82,9 +78,14 @@ remote::ContourAnswer send(int tipo, const ContourData& data) {
     return x && x->isNumeric() && !x->isEmpty() ? x->number(0) : fb;
   };
   const Value* polin = v.findField("Polin");
-  return ISO_kriging(data, num("Sill", 1), num("Range", 1), num("model", 4), num("P", 0),
-                     polin && polin->isChar() ? polin->str() : "monom   ", num("r", 0),
-                     num("b", 0));
+  const VariogramFields fields{num("Sill", 1),
+                               num("Range", 1),
+                               num("model", 4),
+                               num("P", 0),
+                               polin && polin->isChar() ? polin->str() : "monom   ",
+                               num("r", 0),
+                               num("b", 0)};
+  return callContourRequest("ISO_kriging", data, fields);
 }
 
 // Which kriging set the window shows: 1 elevations, 2 standard error, 3 slope arrows.

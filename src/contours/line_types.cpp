@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contours/draw_contour.h"
+#include "mainwin/cargo_imagenes.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/axes_picture.h"
 #include "platform/graphics/color.h"
@@ -197,6 +198,42 @@ void redibujarMuestra(const GuiHandles& h) {
         }
       },
       hg::Rgb{189 / 255.0, 189 / 255.0, 189 / 255.0});
+}
+
+namespace {
+
+// An icon (rows x columns x 3) with the pixels of its top-left colour set to `face`, mirrored
+// left to right when asked.
+Value iconOnFace(const Value& icon, const hg::Rgb& face, bool mirrored) {
+  if (!icon.isNumeric() || icon.dims().size() != 3 || icon.dims()[2] != 3 || icon.isEmpty())
+    return icon;
+  const std::size_t rows = icon.dims()[0], cols = icon.dims()[1], plane = rows * cols;
+  const auto in = icon.numbers();
+  std::vector<double> out(in.size());
+  const hg::Rgb corner{in[0], in[plane], in[2 * plane]};
+  for (std::size_t c = 0; c < cols; ++c)
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t from = r + (mirrored ? cols - 1 - c : c) * rows, to = r + c * rows;
+      const bool isCorner = in[from] == corner[0] && in[from + plane] == corner[1] &&
+                            in[from + 2 * plane] == corner[2];
+      for (std::size_t k = 0; k < 3; ++k)
+        out[to + k * plane] = isCorner ? face[k] : in[from + k * plane];
+    }
+  return Value::array(icon.dims(), std::move(out));
+}
+
+}  // namespace
+
+void putBandIcons(const GuiHandles& h) {
+  const Value icons = cargo_imagenes().IMAGENES;
+  if (!icons.isStruct()) return;
+  const hg::Rgb face = hg::rgbOf(hg::get(h.output(), "Color")).value_or(hg::Rgb{0.75, 0.75, 0.75});
+  if (const Value* colour = icons.findField("iconoColor"))
+    setIf(h, "pushbutton12", "CData", iconOnFace(*colour, face, false));
+  if (const Value* triangle = icons.findField("iconoTriangulo")) {
+    setIf(h, "pushbutton14", "CData", iconOnFace(*triangle, face, false));
+    setIf(h, "pushbutton18", "CData", iconOnFace(*triangle, face, true));
+  }
 }
 
 void addLineTypeCallbacks(const std::function<void(std::string, BandCallback)>& add) {

@@ -20,6 +20,10 @@ void redibujarBoton(const dialogs::GuiHandles& handles);
 // order from left to right; enables the remove button. Nothing while the window is hidden.
 void redibujarMuestra(const dialogs::GuiHandles& handles);
 
+// The band's pictures: the colour icon, the append triangle and the same triangle mirrored on
+// the remove button, each with its corner colour taken as the window's colour.
+void putBandIcons(const dialogs::GuiHandles& handles);
+
 using BandCallback = std::function<void(hg::Handle, dialogs::GuiHandles&)>;
 
 // Hands each callback of the band to `add` under its local name ("pushbutton12_Callback").

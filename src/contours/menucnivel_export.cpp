@@ -197,6 +197,7 @@ void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   contourState().ejemploTipoLineas = builtInLineType();
   contourState().TipoLineas = builtInLineType();
   contourState().TipoLineas.setField("default", Value(1.0));
+  putBandIcons(h);
   showVariogramChoice(h);
   setPreference("CNtipo", hg::get(h["popupmenu1"], "Value"));
   terrain::habilitoMDT();

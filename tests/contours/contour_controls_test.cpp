@@ -4,6 +4,7 @@
 
 #include "app/calculation_launchers.h"
 #include "contour_window_fixture.h"
+#include "contours/contour_requests.h"
 #include "contours/contour_window_state.h"
 #include "state/viewer_state.h"
 #include "terrain/method_switch.h"
@@ -56,7 +57,13 @@ TEST_F(ContourControlsTest, ATypedVariogramIsCheckedBeforeTheCalculation) {
     EXPECT_TRUE(terrainState().variograma.isEmpty());
     EXPECT_EQ(user.pending(), 0u);
   }
-  // A valid one replaces the program's variogram with the model chosen in the list.
+  // A valid one replaces the program's variogram with the model chosen in the list, and the
+  // request sends that model.
+  std::vector<VariogramFields> sent;
+  registerContourRequest("ISO_kriging", [&](const ContourData& d, const VariogramFields& f) {
+    sent.push_back(f);
+    return ISO_kriging(d, f.Sill, f.Range, f.model, f.P, f.Polin, f.r, f.b);
+  });
   specify("30", "2.5");
   hg::set(handles()["popupmenu2"], "Value", Value(2.0));
   terrainState().matrixA = Value(1.0);
@@ -70,6 +77,11 @@ TEST_F(ContourControlsTest, ATypedVariogramIsCheckedBeforeTheCalculation) {
   EXPECT_EQ(v.findField("linaje")->str(), "specified");
   EXPECT_TRUE(terrainState().matrixA.isEmpty());
   EXPECT_FALSE(contourState().results.krigeado.H.empty());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].model, 2);
+  EXPECT_EQ(sent[0].Sill, 2.5);
+  EXPECT_EQ(sent[0].Range, 30);
+  registerContourRequests();
 }
 
 TEST_F(ContourControlsTest, ResultControlsFollowTheCalculationAndTheirRegistration) {

@@ -75,6 +75,16 @@ TEST_F(LineTypesTest, BuildingTheListAsATable) {
   EXPECT_EQ(list().width.front(), 0.5);
   EXPECT_EQ(list().style.front(), "-");
   EXPECT_EQ(hg::get(handles()["pushbutton18"], "Enable").str(), "on");
+  // The remove button shows the append triangle mirrored.
+  const Value add = hg::get(handles()["pushbutton14"], "CData");
+  const Value remove = hg::get(handles()["pushbutton18"], "CData");
+  ASSERT_EQ(add.dims().size(), 3u);
+  ASSERT_EQ(remove.dims()[1], add.dims()[1]);
+  const std::size_t cols = add.dims()[1];
+  for (std::size_t c = 0; c < cols; ++c)
+    for (std::size_t r = 0; r < add.dims()[0]; ++r)
+      ASSERT_EQ(pixel(add, r, c), pixel(remove, r, cols - 1 - c)) << r << " " << c;
+  EXPECT_NE(pixel(add, 8, 3), pixel(add, 8, 12));
   // Width: "<" at 0.5 disables itself, ">" re-enables it.
   callback("pushbutton16");
   EXPECT_EQ(width(), 0.5);
