@@ -191,7 +191,8 @@ void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
              "pushbutton7",  "pushbutton9"},
          "Enable", kOff);
   setIf(h, "radiobutton4", {{"String", textoValue("SalidasKrigeado")}, {"Value", 1.0}});
-  setIf(h, "popupmenu2", "String", textoValue("ModelosVariograma"));
+  // The model list starts on the spherical model, the default of a typed variogram.
+  setIf(h, "popupmenu2", {{"String", textoValue("ModelosVariograma")}, {"Value", 4.0}});
   setIf(h, "edit4", "String", Value(texto("ValorDeAlcance")));
   setIf(h, "edit5", "String", Value(texto("ValorDeMeseta")));
   contourState().ejemploTipoLineas = builtInLineType();

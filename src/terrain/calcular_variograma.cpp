@@ -69,7 +69,7 @@ void calcularVariograma(const dialogs::GuiHandles& h) {
       return;
     }
     for (hg::Handle p : d.puntosDatoMDT)
-      if (hg::ishandle(p))
+      if (hg::ishandle(p) && hg::get(p, "UserData") != Value(-2.0))
         d.seleccionados.push_back(
             {hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], static_cast<double>(p)});
   }

@@ -62,7 +62,8 @@ class KrigingControlsTest : public ContourWindowTest {
 };
 
 TEST_F(KrigingControlsTest, VariogramEditsAsATable) {
-  hg::set(handles()["popupmenu2"], "Value", Value(3.0));  // Gaussian
+  EXPECT_EQ(hg::get(handles()["popupmenu2"], "Value").number(0), 4);  // spherical
+  hg::set(handles()["popupmenu2"], "Value", Value(3.0));              // Gaussian
   const Value& v = terrainState().variograma;
   terrainState().matrixA = Value(1.0);
   type("edit4", "250");
