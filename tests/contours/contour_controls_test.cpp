@@ -116,7 +116,7 @@ TEST_F(ContourControlsTest, ResultControlsFollowTheCalculationAndTheirRegistrati
   EXPECT_TRUE(enabled("pushbutton19"));
 }
 
-TEST_F(ContourControlsTest, TheLampFlipsEveryCalculationWindowAndTheHighlight) {
+TEST_F(ContourControlsTest, TheMethodAndTheLampReachEveryCalculationWindow) {
   const hg::Handles pts = survey(4);
   drawingState().puntosDatoMDT = pts;
   Value images = Value::structure();
@@ -127,6 +127,10 @@ TEST_F(ContourControlsTest, TheLampFlipsEveryCalculationWindowAndTheHighlight) {
   t.vol_fig = test::fixtureWindow(test::kVolumeTags);
   t.perf_fig = test::fixtureWindow(test::kProfileTags);
   t.mdt_fig = test::fixtureWindow(test::kTerrainTags);
+  // The method goes to every calculation window's list.
+  chooseMethod(3);
+  for (hg::Handle w : {t.vol_fig, t.perf_fig, t.mdt_fig})
+    EXPECT_EQ(hg::get(toolWindowHandles(w)["popupmenu1"], "Value").number(0), 3);
   for (double value : {0.0, 1.0}) {
     const dialogs::GuiHandles volume = toolWindowHandles(t.vol_fig);
     hg::set(volume["togglebutton1"], "Value", Value(value));

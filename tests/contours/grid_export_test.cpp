@@ -89,6 +89,7 @@ TEST_F(GridExportTest, TheTableHasTheXRowAndTheYColumnWithTheHighestYFirst) {
 
 TEST_F(GridExportTest, TheGridFollowsTheRecordAndTheChosenSet) {
   const std::filesystem::path dir = home / "grids";
+  const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::create_directories(dir);
   const Value& names = textoValue("SalidasKrigeado");
   struct Case {
@@ -110,7 +111,10 @@ TEST_F(GridExportTest, TheGridFollowsTheRecordAndTheChosenSet) {
     EXPECT_EQ(lastTitle(), texto("MDTfiguraMDT") + "-" + names.cellAt(c.suffix - 1).str());
   }
   EXPECT_EQ(rowsOf(readWk1(dir / "cubic.wk1"))[1][3], 999999);
-  EXPECT_EQ(dialogs.fileRequests().back().request.folder.back(), '/');
+  programState().valoresPorDefecto.setField("DirectorioDatos", Value(dir.string()));
+  exportTo((dir / "again").string(), model(1), 1);
+  EXPECT_EQ(dialogs.fileRequests().back().request.folder, dir.string() + "/");
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
   // No model, or a cancel: nothing is asked or written.
   const std::size_t asked = dialogs.fileRequests().size();
   hg::setappdata(fig(), "MDT", Value());
@@ -121,7 +125,7 @@ TEST_F(GridExportTest, TheGridFollowsTheRecordAndTheChosenSet) {
   callback("pushbutton20");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                           std::filesystem::directory_iterator()),
-            4);
+            5);
 }
 
 TEST_F(GridExportTest, AFailedWriteLeavesTheExistingFileAsItWas) {
