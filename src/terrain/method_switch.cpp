@@ -141,6 +141,11 @@ void registerContourControl(std::string tag) {
   if (!contourControlRegistered(tag)) registeredControls().push_back(std::move(tag));
 }
 
+void unregisterContourControl(std::string_view tag) {
+  auto& tags = registeredControls();
+  tags.erase(std::remove(tags.begin(), tags.end(), tag), tags.end());
+}
+
 bool contourControlRegistered(std::string_view tag) {
   const auto& tags = registeredControls();
   return std::find(tags.begin(), tags.end(), tag) != tags.end();

@@ -25,6 +25,7 @@ bool calculationAllowed(const dialogs::GuiHandles& handles);
 // off until its part registers its tag here.
 void registerContourControl(std::string tag);
 bool contourControlRegistered(std::string_view tag);
+void unregisterContourControl(std::string_view tag);
 // Enables or disables the contour window's calculate button by that rule (and shows it), and
 // the registered drop buttons by the drop rule.
 void verSiHabilito(const dialogs::GuiHandles& handles);
