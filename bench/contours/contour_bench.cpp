@@ -1,8 +1,10 @@
 // Timings of the contour lines over 100 000 survey points at UTM coordinates (fixed seed): the
 // helper's answer (request, helper and decoding), drawing that answer, the data refresh of the
-// window's launcher and the close button's visibility pass.
+// window's launcher and the close button's visibility pass; the plan with those contours and the
+// points painted at 1920 x 1080: the first redraw, a pan frame and a zoom frame.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -19,6 +21,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/world.h"
+#include "platform/render/figure_renderer.h"
 #include "remote/exchange_folders.h"
 #include "state/program_state.h"
 
@@ -141,7 +144,51 @@ void BM_CloseVisibilityPass(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseVisibilityPass)->Unit(benchmark::kMillisecond);
 
+// The plan with the 100 000 points and their TIN contours (detail 80, 50 levels): 0 the first
+// redraw by a renderer with no cache, 1 a pan frame (the view moved by a tenth), 2 a zoom frame
+// (the view halved, then back).
+void BM_PlanWithContours(benchmark::State& state) {
+  Drawing d;
+  const contours::ContourData data = survey(100000);
+  d.points(data);
+  const remote::ContourAnswer a = contours::ISO_TINlineal(data);
+  if (a.failed()) return state.SkipWithError(a.cs.str().c_str());
+  const hg::Handle ax = programState().ax;
+  const hg::Handles lines = contours::drawContour(ax, a.cs, data.levels, {});
+  hg::set(programState().fig, "Position", Value::row({0, 0, 1920, 1080}));
+  hg::set(ax, "Position", Value::row({0, 0, 1, 1}));
+  render::FigureRenderer renderer(programState().fig);
+  renderer.render();
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    if (state.range(0) == 0) {
+      renderer.invalidateAll();
+    } else if (state.range(0) == 1) {
+      const double dx = frame % 2 ? 300 : -300;
+      const Value x = hg::get(ax, "XLim");
+      hg::set(ax, "XLim", Value::row({x.number(0) + dx, x.number(1) + dx}));
+    } else {
+      const double f = frame % 2 ? 0.5 : 2;
+      const Value x = hg::get(ax, "XLim"), y = hg::get(ax, "YLim");
+      const double cx = (x.number(0) + x.number(1)) / 2, cy = (y.number(0) + y.number(1)) / 2;
+      const double w = (x.number(1) - x.number(0)) * f / 2, h = (y.number(1) - y.number(0)) * f / 2;
+      hg::set(ax, {{"XLim", Value::row({cx - w, cx + w})}, {"YLim", Value::row({cy - h, cy + h})}});
+    }
+    benchmark::DoNotOptimize(renderer.render());
+  }
+  state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(BM_PlanWithContours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace calvian
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -121,14 +121,15 @@ void adoptResults(hg::Handle axes) {
   ProgramState& s = programState();
   s.Gotas = hiddenTagged(axes, "Gotas");
   s.HDesmontes = hiddenTagged(axes, "desmonte");
-  s.H_TIN = hiddenTagged(axes, "H_TIN");
-  s.Hcubico = hiddenTagged(axes, "Hcubico");
-  s.Hkrigeado = hiddenTagged(axes, "Hkrigeado");
+  ContourResults& r = s.results;
+  r.TIN.H = hiddenTagged(axes, "H_TIN");
+  r.cubico.H = hiddenTagged(axes, "Hcubico");
+  r.krigeado.H = hiddenTagged(axes, "Hkrigeado");
   const bool reference = !hiddenTagged(axes, "superficieDeReferencia").empty();
   int method = 0;
-  if (!s.H_TIN.empty()) method = 3;
-  if (!s.Hcubico.empty()) method = 1;
-  if (!s.Hkrigeado.empty()) method = 2;
+  if (!r.TIN.H.empty()) method = 3;
+  if (!r.cubico.H.empty()) method = 1;
+  if (!r.krigeado.H.empty()) method = 2;
 
   const GuiHandles h = toolWindowHandles(s.mdt_fig);
   if (h.empty()) return;

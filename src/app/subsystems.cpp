@@ -1,3 +1,4 @@
+#include "app/calculation_launchers.h"
 #include "app/drawing_actions.h"
 #include "app/edit_actions.h"
 #include "app/job_hooks.h"
@@ -139,8 +140,11 @@ void installSubsystems() {
     s.numAgujero = 0;
     s.matrixA = val::Value();
     s.regionIntegrationBorder = val::Value();
+    s.results = ContourResults{};
     editorState().objetos.reset();
   });
+  // The actions that show the calculation windows registered above.
+  registerCalculationLaunchers();
 }
 
 }  // namespace calvian

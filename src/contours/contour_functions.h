@@ -1,6 +1,6 @@
 #pragma once
 
-// The contour window among the hidden tool windows, and the actions that show it.
+// The contour window's dialog, made before the hidden tool windows are.
 namespace calvian::contours {
 
 void registerContourFunctions();

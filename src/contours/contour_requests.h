@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/numeric/contour_matrix.h"
@@ -22,6 +24,24 @@ remote::ContourAnswer ISO_TINlineal(const ContourData& data);
 // Sill, Range, model, P, Polin, r, b of the variogram, in this order.
 remote::ContourAnswer ISO_kriging(const ContourData& data, double Sill, double Range, double model,
                                   double P, const std::string& Polin, double r, double b);
+
+// The variogram fields a kriging request sends.
+struct VariogramFields {
+  double Sill = 1, Range = 1, model = 4, P = 0;
+  std::string Polin = "monom   ";
+  double r = 0, b = 0;
+};
+
+// The requests by name ("ISO_cubico", "ISO_kriging", "ISO_TINlineal"): the contour calculation
+// calls its method's request through this table, so a request can be replaced by name.
+using ContourRequest =
+    std::function<remote::ContourAnswer(const ContourData&, const VariogramFields&)>;
+void registerContourRequest(std::string name, ContourRequest request);
+// Puts the three requests above in the table under their names.
+void registerContourRequests();
+// Calls the request of that name; throws Error for a name the table does not hold.
+remote::ContourAnswer callContourRequest(std::string_view name, const ContourData& data,
+                                         const VariogramFields& variogram);
 
 // The inputs of a request of one method, as sent.
 remote::ContourInputs contourInputs(const std::string& tipo, const ContourData& data);

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "contours/contour_requests.h"
-#include "contours/contour_results.h"
 #include "contours/draw_contour.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/informacion.h"
@@ -25,6 +24,7 @@
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "terrain/default_variogram.h"
 
 namespace calvian::contours {
 
@@ -64,17 +64,13 @@ void settle(const hg::Handles& lines, const Value& userdata) {
   }
 }
 
-struct Request {
-  ContourData data;
-  std::vector<double> levels;
-};
-
-// The answer of the chosen method; for kriging the variogram record sent.
+// The answer of the chosen method's request; kriging sends the program's variogram, the
+// default one of the data when there is none.
 remote::ContourAnswer send(int tipo, const ContourData& data) {
-  if (tipo == 1) return ISO_cubico(data);
-  if (tipo == 3) return ISO_TINlineal(data);
+  if (tipo == 1) return callContourRequest("ISO_cubico", data, {});
+  if (tipo == 3) return callContourRequest("ISO_TINlineal", data, {});
   Value& v = terrainState().variograma;
-  v = defaultedVariogram(v, data.X, data.Y, data.Z);
+  v = terrain::defaultedVariogram(v, data.X, data.Y, data.Z);
   if (const Value* l = v.findField("linaje"); l && l->str() == "estimated")
     warnAndWait("WARNlinajeEstimadoenVariograma", "WARN");
   auto num = [&](const char* f, double fb) {
@@ -82,9 +78,14 @@ remote::ContourAnswer send(int tipo, const ContourData& data) {
     return x && x->isNumeric() && !x->isEmpty() ? x->number(0) : fb;
   };
   const Value* polin = v.findField("Polin");
-  return ISO_kriging(data, num("Sill", 1), num("Range", 1), num("model", 4), num("P", 0),
-                     polin && polin->isChar() ? polin->str() : "monom   ", num("r", 0),
-                     num("b", 0));
+  const VariogramFields fields{num("Sill", 1),
+                               num("Range", 1),
+                               num("model", 4),
+                               num("P", 0),
+                               polin && polin->isChar() ? polin->str() : "monom   ",
+                               num("r", 0),
+                               num("b", 0)};
+  return callContourRequest("ISO_kriging", data, fields);
 }
 
 // Which kriging set the window shows: 1 elevations, 2 standard error, 3 slope arrows.
@@ -108,7 +109,7 @@ hg::Handles plotArrow(hg::Handle ax, const Value& record) {
 
 void drawKriging(hg::Handle ax, const remote::ContourAnswer& a, const std::vector<double>& levels,
                  const LineTypes& types, const Value& layer) {
-  ContourResults& r = contourResults();
+  ContourResults& r = contourState().results;
   deleteAll(r.krigeado.H);
   deleteAll(r.krigeado.clabel);
   deleteAll(r.Hsigma);
@@ -196,37 +197,6 @@ num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
   return block;
 }
 
-Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
-                         const std::vector<double>& y, const std::vector<double>& z) {
-  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
-  double mean = 0;
-  for (double v : z) mean += v;
-  mean /= std::max<std::size_t>(z.size(), 1);
-  double ss = 0;
-  for (double v : z) ss += (v - mean) * (v - mean);
-  double sill = z.size() > 1 ? std::sqrt(ss / static_cast<double>(z.size() - 1)) / 2 : 0;
-  if (sill == 0) sill = 1;
-  auto span = [](const std::vector<double>& v) {
-    if (v.empty()) return 0.0;
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  const double sx = span(x), sy = span(y);
-  double range = std::min(sx, sy) / 3;
-  if (range <= 0) range = std::max(sx, sy) / 3;
-  if (range <= 0) range = 1;
-  Value v = Value::structure();
-  v.setField("Sill", Value(sill));
-  v.setField("Range", Value(range));
-  v.setField("r", Value(0.0));
-  v.setField("b", Value(0.0));
-  v.setField("model", Value(4.0));
-  v.setField("P", Value(0.0));
-  v.setField("Polin", Value("monom   "));
-  v.setField("linaje", Value("estimated"));
-  return v;
-}
-
 int dibujarcnivel() {
   const MainWindowState& mw = mainWindowState();
   shellState().OpEnDibujo.clear();
@@ -273,7 +243,7 @@ int dibujarcnivel() {
   if (tipo == 2) {
     drawKriging(mw.ax, answer, data.levels, types, layer);
   } else {
-    MethodResults& r = tipo == 1 ? contourResults().cubico : contourResults().TIN;
+    MethodResults& r = tipo == 1 ? contourState().results.cubico : contourState().results.TIN;
     deleteAll(r.H);
     deleteAll(r.clabel);
     r.CS = answer.cs;
@@ -289,11 +259,6 @@ int dibujarcnivel() {
   if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);
   informacion(texto("INFOListo"));
   return 0;
-}
-
-ContourResults& contourResults() {
-  static ContourResults results;
-  return results;
 }
 
 }  // namespace calvian::contours

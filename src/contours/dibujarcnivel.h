@@ -22,10 +22,4 @@ num::ContourMatrix polygonBlock(const hg::Handles& polygons);
 // A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
 bool dataObjectAlive(hg::Handle h);
 
-// The variogram when the record has a Range, else the default one of the data: Sill half the
-// standard deviation of the heights (1 when 0), Range a third of the shorter side of the data
-// extent (the longer side when that is 0, 1 when both are), linaje "estimated".
-val::Value defaultedVariogram(const val::Value& variograma, const std::vector<double>& x,
-                              const std::vector<double>& y, const std::vector<double>& z);
-
 }  // namespace calvian::contours

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "contours/clabel_morvela.h"
-#include "contours/contour_results.h"
+#include "state/contour_state.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/console.h"
@@ -40,7 +40,7 @@ double controlValue(const dialogs::GuiHandles& h, const char* tag, double fallba
 }
 
 std::optional<ShownSet> shownSet(const dialogs::GuiHandles& h, hg::Handles& splineLines) {
-  ContourResults& r = contourResults();
+  ContourResults& r = contourState().results;
   const int method = static_cast<int>(controlValue(h, "popupmenu1", 1));
   if (method == 1)
     return ShownSet{r.cubico.CS, &r.cubico.H, &r.cubico.clabel, "Hcubico", "clabelCubico"};

@@ -15,7 +15,8 @@ namespace calvian::contours {
 
 using val::Value;
 
-void refreshWindowData(hg::Handle window, const std::string& dataButton) {
+void refreshWindowData(hg::Handle window, const std::string& dataButton,
+                       const std::string& noDataControl) {
   const dialogs::GuiHandles h = toolWindowHandles(window);
   DrawingState& d = drawingState();
   if (!d.puntosDatoMDT.empty() &&
@@ -39,15 +40,19 @@ void refreshWindowData(hg::Handle window, const std::string& dataButton) {
   if (d.puntosDatoMDT.empty()) {
     setIf(h, dataButton.c_str(), "String", Value(texto("Definir")));
     setIf(h, "togglebutton1", "Visible", Value("off"));
+    if (!noDataControl.empty()) setIf(h, noDataControl.c_str(), "Enable", Value("off"));
   }
 }
 
 void launch(const LauncherRow& row) {
   informacion(texto(row.hintKey));
+  if (row.clearOperation) programState().OpEnDibujo.clear();
   const hg::Handle window = programState().*row.window;
   if (!hg::ishandle(window)) return;
-  refreshWindowData(window, row.dataButton);
+  refreshWindowData(window, row.dataButton, row.noDataControl);
+  if (row.beforeShow) row.beforeShow(window);
   hg::set(window, "Visible", Value("on"));
+  if (row.afterShow) row.afterShow(window);
 }
 
 }  // namespace calvian::contours

@@ -1,18 +1,23 @@
 #include "contours/menucnivel_export.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "contours/contour_levels.h"
-#include "contours/contour_results.h"
+#include "contours/contour_window_state.h"
 #include "contours/dibujarcnivel.h"
+#include "contours/grid_export.h"
+#include "contours/kriging_sets.h"
 #include "contours/label_button.h"
-#include "contours/method_switch.h"
+#include "contours/line_types.h"
 #include "contours/region_arming.h"
 #include "contours/spline_block.h"
 #include "contours/target_layer.h"
+#include "contours/variogram_controls.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/layer_donde.h"
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "state/contour_state.h"
@@ -23,6 +28,8 @@
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "terrain/method_switch.h"
+#include "terrain/variogram_fields.h"
 
 namespace calvian::contours {
 
@@ -152,6 +159,17 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
   addLocal("pushbutton7_Callback", [](Handle, GuiHandles& h) { drawSplineContour(h); });
   addLocal("pushbutton11_Callback", [](Handle, GuiHandles& h) { deleteLastSplinePiece(h); });
   setSplineCloseStep(closeSplineBlock);
+  for (const char* tag : {"popupmenu2", "edit4", "edit5"}) onCreate(tag, &MenuCnivel::editCreate);
+  terrain::registerContourControl("radiobutton4");
+  terrain::registerContourControl("pushbutton20");
+  addLocal("pushbutton20_Callback", [](Handle, GuiHandles& h) { exportGrid(h); });
+  addLocal("radiobutton4_Callback", [](Handle, GuiHandles& h) { showKrigingSet(h); });
+  addLineTypeCallbacks(
+      [this](std::string name, BandCallback fn) { addLocal(std::move(name), std::move(fn)); });
+  addVariogramCallbacks(
+      [this](std::string name, ControlCallback fn) { addLocal(std::move(name), std::move(fn)); });
+  terrain::registerContourControl("pushbutton2");
+  terrain::registerContourControl("checkbox4");
   keepPlaceIn("POSmenucnivel");
 }
 
@@ -185,43 +203,85 @@ void MenuCnivel::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
              "pushbutton7",  "pushbutton9"},
          "Enable", kOff);
   setIf(h, "radiobutton4", {{"String", textoValue("SalidasKrigeado")}, {"Value", 1.0}});
-  setIf(h, "popupmenu2", "String", textoValue("ModelosVariograma"));
+  // The model list starts on the spherical model, the default of a typed variogram.
+  setIf(h, "popupmenu2", {{"String", textoValue("ModelosVariograma")}, {"Value", 4.0}});
   setIf(h, "edit4", "String", Value(texto("ValorDeAlcance")));
   setIf(h, "edit5", "String", Value(texto("ValorDeMeseta")));
-  Value type = Value::structure();
-  type.setField("LineWidth", Value(0.5));
-  type.setField("LineStyle", Value::cellOfTexts({"-"}));
-  type.setField("Color", Value::row({0, 0, 0}));
-  contourState().ejemploTipoLineas = type;
-  type.setField("default", Value(1.0));
-  contourState().TipoLineas = type;
+  contourState().ejemploTipoLineas = builtInLineType();
+  contourState().TipoLineas = builtInLineType();
+  contourState().TipoLineas.setField("default", Value(1.0));
+  putBandIcons(h);
   showVariogramChoice(h);
   setPreference("CNtipo", hg::get(h["popupmenu1"], "Value"));
-  habilitoMDT();
+  terrain::habilitoMDT();
 }
 
 void MenuCnivel::levelEdit(Handle hObject, GuiHandles& handles) {
-  if (!hg::get(hObject, "String").str().empty()) verSiHabilito(handles);
+  if (!hg::get(hObject, "String").str().empty()) terrain::verSiHabilito(handles);
 }
+
+namespace {
+
+// The explorer's tooltip goes after every calculate press.
+void deleteExplorer() {
+  for (Handle x : editorState().xplorador)
+    if (hg::ishandle(x)) hg::deleteObject(x);
+  editorState().xplorador.clear();
+}
+
+int method() {
+  return static_cast<int>(preference("CNtipo", 1));
+}
+
+bool specifiedVariogram(const GuiHandles& h) {
+  return method() == 2 && h.has("radiobutton8") &&
+         hg::get(h["radiobutton8"], "Value").number(0) == 1;
+}
+
+// Kriging with a typed variogram checks it first; false when it is refused.
+bool variogramReady(const GuiHandles& h, bool store) {
+  if (!specifiedVariogram(h)) return true;
+  std::optional<Value> typed = terrain::checkedTypedVariogram(h);
+  if (!typed) return false;
+  if (store) {
+    terrainState().variograma = std::move(*typed);
+    terrainState().matrixA = Value();
+  }
+  return true;
+}
+
+// After a successful calculation the result controls follow the method.
+void calculated(const GuiHandles& h) {
+  resultControlState().calculatedMethod = method();
+  applyResultControls(h);
+}
+
+}  // namespace
 
 void MenuCnivel::pushbutton4_Callback(Handle, GuiHandles& h) {
   setPreference("CNdetalle", Value(10.0));
   const Levels levels = contourLevels(text(h, "edit1"), text(h, "edit2"), text(h, "edit3"));
-  if (levels.outcome == LevelsOutcome::Incomplete) return warnAndWait("CNdatosIncompletos");
+  if (levels.outcome == LevelsOutcome::Incomplete) {
+    warnAndWait("CNdatosIncompletos");
+    return deleteExplorer();
+  }
   setPreference("CNniveles", Value::row(levels.list));
-  if (levels.outcome == LevelsOutcome::Incorrect) return warnAndWait("CNdatosIncorrectos");
-  if (levels.outcome == LevelsOutcome::TooMany) return warnAndWait("CNdemasiadosNiveles");
-  if (calculate(h) != 0) return;
-  setAll(h, {"pushbutton24", "pushbutton2"}, "Enable", kOn);
-  const int method = static_cast<int>(hg::get(h["popupmenu1"], "Value").number(0));
-  if (method == 1) {
+  if (levels.outcome != LevelsOutcome::Ok) {
+    warnAndWait(levels.outcome == LevelsOutcome::TooMany ? "CNdemasiadosNiveles"
+                                                         : "CNdatosIncorrectos");
+    return deleteExplorer();
+  }
+  if (!variogramReady(h, true)) return;
+  const int status = calculate(h);
+  deleteExplorer();
+  if (status != 0) return;
+  calculated(h);
+  if (method() == 1) {
     setIf(h, "pushbutton6", {{"Visible", "on"}, {"Enable", "on"}});
     setIf(h, "pushbutton4", "Visible", kOff);
-  } else if (method == 2) {
+  } else if (method() == 2) {
     setIf(h, "pushbutton3", {{"Visible", "on"}, {"Enable", "on"}});
     setIf(h, "pushbutton4", "Visible", kOff);
-  } else if (method == 3) {
-    setIf(h, "checkbox4", "Enable", kOn);
   }
 }
 
@@ -232,8 +292,8 @@ void MenuCnivel::moreDetail(const char* button, GuiHandles& h) {
     return;
   }
   setPreference("CNdetalle", Value(detail + 10));
-  calculate(h);
-  setIf(h, "pushbutton2", "Enable", kOn);
+  if (!variogramReady(h, false)) return;
+  if (calculate(h) == 0) calculated(h);
 }
 
 void MenuCnivel::pushbutton3_Callback(Handle, GuiHandles& h) {
@@ -248,14 +308,14 @@ void MenuCnivel::popupmenu1_Callback(Handle hObject, GuiHandles& h) {
   if (h.empty()) return;
   const Value method = hg::get(hObject, "Value");
   setPreference("CNtipo", method);
-  habilitoMDT();
-  actualizarMetodo(static_cast<int>(method.number(0)));
+  terrain::habilitoMDT();
+  terrain::actualizarMetodo(static_cast<int>(method.number(0)));
   setPreference("CNdetalle", Value(10.0));
-  verSiHabilito(h);
+  terrain::verSiHabilito(h);
 }
 
 void MenuCnivel::togglebutton1_Callback(Handle, GuiHandles& h) {
-  prendoApago(h);
+  terrain::prendoApago(h);
 }
 
 void MenuCnivel::radiobutton1_Callback(Handle, GuiHandles& h) {
@@ -264,7 +324,7 @@ void MenuCnivel::radiobutton1_Callback(Handle, GuiHandles& h) {
 
 void MenuCnivel::pushbutton10_Callback(Handle, GuiHandles& h) {
   armRegionPolygon("seleccionarDatos");
-  verSiHabilito(h);
+  terrain::verSiHabilito(h);
 }
 
 void MenuCnivel::pushbutton21_Callback(Handle, GuiHandles&) {
@@ -300,7 +360,7 @@ void MenuCnivel::pushbutton1_Callback(Handle, GuiHandles& h) {
 }
 
 void keepContourResults(const GuiHandles& h) {
-  ContourResults& r = contourResults();
+  ContourResults& r = contourState().results;
   r.cubico.CS = Value();
   r.cubico.cnivel = Value();
   tagAndEmpty(r.cubico.clabel, "clabelCubico");

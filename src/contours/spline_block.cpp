@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "contours/contour_results.h"
+#include "state/contour_state.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/app_data.h"
@@ -201,7 +201,7 @@ void chooseSplineLevel(const GuiHandles& h) {
   deleteMarkers();
   const Handle fig = mainWindowState().fig;
   if (hg::ishandle(fig)) hg::makeCurrentFigure(fig);
-  const hg::Handles& lines = contourResults().TIN.H;
+  const hg::Handles& lines = contourState().results.TIN.H;
   hg::Handles markers;
   if (chosen >= 1 && chosen <= static_cast<double>(levels.size())) {
     const double level = levels[static_cast<std::size_t>(chosen) - 1];
@@ -266,7 +266,7 @@ void deleteLastSplinePiece(const GuiHandles& h) {
 
 void closeSplineBlock() {
   if (!block().on) return;
-  hg::Handles& lines = contourResults().TIN.H;
+  hg::Handles& lines = contourState().results.TIN.H;
   if (!lines.empty() &&
       std::all_of(lines.begin(), lines.end(), [](Handle x) { return hg::ishandle(x); })) {
     for (Handle line : lines) hg::deleteObject(line);

@@ -130,13 +130,19 @@ void wk1writeMORVELA(const std::string& filename, const val::Value& m, std::size
   }
   b.header(kEof, 0);
 
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  // A complete new file replaces the target; a failure leaves the target as it was.
+  if (name.empty()) throw Error("Could not open file .");
+  const fs::path target(name);
+  const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
   if (!out) throw Error("Could not open file " + name + ".");
   out.write(b.data().data(), static_cast<std::streamsize>(b.data().size()));
   out.close();
-  if (!out) {
+  std::error_code ec;
+  if (out) fs::rename(partial, target, ec);
+  if (!out || ec) {
     std::error_code ignored;
-    fs::remove(name, ignored);
+    fs::remove(partial, ignored);
     throw Error("Could not write file " + name + ".");
   }
 }

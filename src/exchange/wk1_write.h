@@ -24,7 +24,8 @@ std::string wk1FileName(const std::string& filename);
 //   "The table does not fit in a WK1 sheet (at most 256 columns and 8192 rows)." when the last
 //   cell lies beyond the sheet;
 //   "Could not open file <name>." when the file cannot be written (an empty name included).
-// No file is left behind by a failure.
+// The file is written whole beside the target and renamed over it: a failure leaves no file
+// behind and an existing target as it was.
 void wk1writeMORVELA(const std::string& filename, const val::Value& m, std::size_t r = 0,
                      std::size_t c = 0);
 

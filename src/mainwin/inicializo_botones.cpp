@@ -40,7 +40,9 @@ void contourWindow() {
   setIf(h, "radiobutton1", {{"String", layerList("layerCNivel")}, {"Enable", "off"}});
   setAll(h, {"radiobutton7", "radiobutton8"}, "Value", Value(0.0));
   setAll(h, {"radiobutton7", "radiobutton8"}, "Enable", kOff);
-  setIf(h, "popupmenu2", {{"String", textoValue("ModelosVariograma")}, {"Enable", "off"}});
+  // The model list starts on the spherical model, the default of a typed variogram.
+  setIf(h, "popupmenu2",
+        {{"String", textoValue("ModelosVariograma")}, {"Value", 4.0}, {"Enable", "off"}});
   setIf(h, "edit4", {{"String", textOf("ValorDeAlcance")}, {"Enable", "off"}});
   setIf(h, "edit5", {{"String", textOf("ValorDeMeseta")}, {"Enable", "off"}});
   setAll(h, {"edit1", "edit2", "edit3"}, "String", Value(""));

@@ -7,6 +7,21 @@
 
 namespace calvian {
 
+// The contour results of the latest calculation of one method: the contour matrix, the levels
+// the helper returned, the drawn lines and their labels.
+struct MethodResults {
+  val::Value CS, cnivel;
+  hg::Handles H, clabel;
+};
+
+// The results the contour window replaces on its next calculation; the kriging run also keeps
+// the standard-error contours and the slope arrows.
+struct ContourResults {
+  MethodResults cubico, krigeado, TIN;
+  val::Value Csigma, errlevel;
+  hg::Handles Hsigma, clabelError, Hflechas;
+};
+
 // The contour lines' variables that undo entries may restore by name: the spline contour
 // handles and the dams; and the line types of the contour window: the type being edited
 // (fields LineWidth, LineStyle, Color) and the types used per level (the same fields and
@@ -26,10 +41,11 @@ struct ContourState {
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
-  // The drop and bubble paths drawn in the plan (some may be deleted), and the contour lines of
-  // the cubic, kriging and linear-TIN methods; after a 3-D view is reopened, its hidden copies.
+  // The drop and bubble paths drawn in the plan (some may be deleted); after a 3-D view is
+  // reopened, its hidden copies.
   hg::Handles Gotas;
-  hg::Handles Hcubico, Hkrigeado, H_TIN;
+  // The latest results of each method; after a 3-D view is reopened, its hidden contour copies.
+  ContourResults results;
 };
 
 ContourState& contourState();

@@ -2,7 +2,7 @@
 // contours of the linear model.
 #include <gtest/gtest.h>
 
-#include "contour_window_fixture.h"
+#include "contour_label_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "state/drawing_state.h"
@@ -55,7 +55,7 @@ class LabelButtonTest : public test::ContourWindowFixture {
 };
 
 TEST_F(LabelButtonTest, EachRowLabelsItsSetAndBlocksTheCalculation) {
-  ContourResults& r = contourResults();
+  ContourResults& r = contourState().results;
   ContourState& c = contourState();
   struct Row {
     const char* what;
@@ -149,17 +149,17 @@ TEST_F(LabelButtonTest, EachRowLabelsItsSetAndBlocksTheCalculation) {
 
 TEST_F(LabelButtonTest, LabelsOfTwoPressesAccumulateFirstPressFirst) {
   auto s = piece(10, 5);
-  contourResults().cubico = {s.cs, {}, s.lines, {}};
+  contourState().results.cubico = {s.cs, {}, s.lines, {}};
   setValue("popupmenu1", 1);
   clickOnce(5);
   callback("pushbutton2");
-  ASSERT_EQ(contourResults().cubico.clabel.size(), 1u);
-  const hg::Handle first = contourResults().cubico.clabel[0];
+  ASSERT_EQ(contourState().results.cubico.clabel.size(), 1u);
+  const hg::Handle first = contourState().results.cubico.clabel[0];
   user.click("QUELVARAXES", X0 + 33, Y0 + 5.8);
   user.click("QUELVARAXES", X0 + 8, Y0 + 5.1);
   user.key("\r", "return");
   callback("pushbutton2");
-  const hg::Handles& labels = contourResults().cubico.clabel;
+  const hg::Handles& labels = contourState().results.cubico.clabel;
   ASSERT_EQ(labels.size(), 3u);
   EXPECT_EQ(labels[0], first);
   // The later labels keep the earlier gap: three breaks in the line.

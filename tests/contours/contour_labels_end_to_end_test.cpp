@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "contour_window_fixture.h"
+#include "contour_label_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/value/text_number.h"
@@ -31,7 +31,7 @@ TEST_F(ContourLabelsEndToEndTest, MenuToSavedJob) {
   chooseMethod(3);
   typeLevels(std::to_string(X0 + 10), "2.5", std::to_string(X0 + 25));
   callback("pushbutton4");
-  const hg::Handles lines = contourResults().TIN.H;
+  const hg::Handles lines = contourState().results.TIN.H;
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(hg::get(handles()["pushbutton2"], "Enable").str(), "on");
   EXPECT_EQ(hg::get(handles()["checkbox4"], "Enable").str(), "on");
@@ -43,8 +43,8 @@ TEST_F(ContourLabelsEndToEndTest, MenuToSavedJob) {
   user.click("QUELVARAXES", x[mid], y[mid]);
   user.key("\r", "return");
   callback("pushbutton2");
-  ASSERT_EQ(contourResults().TIN.clabel.size(), 1u);
-  const hg::Handle first = contourResults().TIN.clabel[0];
+  ASSERT_EQ(contourState().results.TIN.clabel.size(), 1u);
+  const hg::Handle first = contourState().results.TIN.clabel[0];
   EXPECT_EQ(hg::get(first, "String").str(), val::num2str(hg::zdataOf(lines[1])[0]));
   EXPECT_EQ(hg::get(first, "UserData").number(0), labelLayer);
   EXPECT_EQ(hg::tagOf(programState().BTNUndo), "UNDOAcotar");

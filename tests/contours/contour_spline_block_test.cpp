@@ -3,7 +3,7 @@
 // the last hand-drawn piece.
 #include <gtest/gtest.h>
 
-#include "contour_window_fixture.h"
+#include "contour_label_fixture.h"
 #include "contours/spline_block.h"
 #include "platform/graphics/app_data.h"
 #include "state/drawing_state.h"
@@ -29,7 +29,7 @@ class SplineBlockTest : public test::ContourWindowFixture {
     drawingState().puntosDatoMDT = owners;
     // Linear contours at 100, 105 and 110; two lines at 105.
     contourState().cnivelTIN = {100, 105, 110};
-    ContourResults& r = contourResults();
+    ContourResults& r = contourState().results;
     for (auto [level, y, n] :
          {std::tuple{100.0, 4.0, 3}, {105.0, 9.0, 4}, {105.0, 14.0, 2}, {110.0, 19.0, 3}}) {
       std::vector<double> x, ys;
@@ -89,7 +89,7 @@ TEST_F(SplineBlockTest, SwitchingOnAndOffPutsLayersAndPointsBack) {
   }
   EXPECT_EQ(hg::get(markers[3], "XData").number(0), X0 + 4 + 7.3 * 3);
   EXPECT_EQ(contourState().SplineProps.findField("LineStyle")->str(), "--");
-  for (hg::Handle h : contourResults().TIN.H) EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+  for (hg::Handle h : contourState().results.TIN.H) EXPECT_EQ(hg::get(h, "Visible").str(), "off");
 
   switchTo(false);
   EXPECT_EQ(layers(), (std::vector<std::string>{"capa", "datos", "obra", "curvas"}));
@@ -156,7 +156,7 @@ TEST_F(SplineBlockTest, ClosingWithTheBlockOnTakesItDown) {
                                        {"YData", Value::row({Y0 + 3, Y0 + 4})},
                                        {"UserData", Value(1.0)}});
   contourState().H_TINspline = Value(drawn);
-  const hg::Handles linear = contourResults().TIN.H;
+  const hg::Handles linear = contourState().results.TIN.H;
   callback("pushbutton1");
   EXPECT_EQ(layers(), (std::vector<std::string>{"capa", "datos", "obra", "curvas"}));
   EXPECT_EQ(pref("layer"), 3);

@@ -10,90 +10,12 @@
 #include <random>
 #include <set>
 
-#include "contours/contour_results.h"
-#include "contours/dibujarcnivel.h"
-#include "contours/draw_contour.h"
-#include "contours/launchers.h"
-#include "contours/menucnivel_export.h"
-#include "mainwin/tool_window_controls.h"
-#include "mainwin/traducir_textos.h"
-#include "platform/graphics/app_data.h"
-#include "platform/graphics/events.h"
-#include "remote/exchange_folders.h"
-#include "scratch_folder.h"
-#include "selection_fixture.h"
-#include "shown_texts.h"
-#include "state/terrain_state.h"
-#include "state/texts.h"
-#include "state/tool_windows_state.h"
+#include "contour_window_fixture.h"
 
 namespace calvian::contours {
 namespace {
 
 using val::Value;
-
-class ContourWindowTest : public test::SelectionTest {
- protected:
-  ContourWindowTest() {
-    // The tool windows as the whole program makes them at start-up.
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
-    contourResults() = ContourResults{};
-    terrainState().Agujeros.clear();
-    terrainState().PoligonalPuntosDatoMDT = 0;
-  }
-  ~ContourWindowTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    contourResults() = ContourResults{};
-  }
-
-  static hg::Handle window() { return toolWindows().cniv_fig; }
-  static dialogs::GuiHandles handles() { return toolWindowHandles(window()); }
-  static void callback(const char* tag) {
-    menucnivel().call(std::string(tag) + "_Callback", handles()[tag]);
-  }
-
-  // Survey points of the plane z = x at irregular places (x, y relative to X0, Y0).
-  hg::Handles survey(int n) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> u(0, 1);
-    hg::Handles pts;
-    for (int i = 0; i < n; ++i) {
-      const double x = 5 + 25 * u(rng) + 0.013 * i, y = 4 + 20 * u(rng);
-      pts.push_back(point(x, y, X0 + x));
-    }
-    pts.push_back(point(17.2, 14.1, X0 + 17.2));  // a duplicate place
-    pts.push_back(point(17.2, 14.1, X0 + 17.2));
-    return pts;
-  }
-
-  // The data polygon, clicked in the plan after the window's define button.
-  void choosePolygon(const std::vector<std::array<double, 2>>& v) {
-    user.press("OKButton");  // the summary of the chosen points
-    callback("pushbutton10");
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) left(v[i][0], v[i][1]);
-    right(v.back()[0], v.back()[1]);
-  }
-
-  void typeLevels(const std::string& from, const std::string& step, const std::string& to) {
-    hg::set(handles()["edit1"], "String", Value(from));
-    hg::set(handles()["edit2"], "String", Value(step));
-    hg::set(handles()["edit3"], "String", Value(to));
-    callback("edit3");
-  }
-
-  void chooseMethod(double method) {
-    hg::set(handles()["popupmenu1"], "Value", Value(method));
-    callback("popupmenu1");
-  }
-
-  test::ScratchFolder exchange;
-};
 
 TEST_F(ContourWindowTest, LayoutPutsTheListedControlsFirstAndReusesTheWindow) {
   ASSERT_TRUE(hg::ishandle(window()));
@@ -127,7 +49,7 @@ TEST_F(ContourWindowTest, ContoursOfAPlaneChosenByPolygonLieAtTheTypedLevels) {
   const Value xlim = hg::get(ax(), "XLim"), ylim = hg::get(ax(), "YLim");
   callback("pushbutton4");
 
-  const hg::Handles& lines = contourResults().TIN.H;
+  const hg::Handles& lines = contourState().results.TIN.H;
   ASSERT_FALSE(lines.empty());
   const Value levels = programState().valoresPorDefecto.findField("CNniveles")[0];
   std::set<double> typed(levels.numbers().begin() + 1, levels.numbers().end());
@@ -158,12 +80,12 @@ TEST_F(ContourWindowTest, ContoursOfAPlaneChosenByPolygonLieAtTheTypedLevels) {
     ASSERT_TRUE(hg::ishandle(h));
     EXPECT_EQ(hg::get(h, "Tag").str(), "H_TIN");
   }
-  EXPECT_FALSE(contourResults().TIN.H.empty());
+  EXPECT_FALSE(contourState().results.TIN.H.empty());
   // Closing hides the window and hands the second set over as well.
-  const hg::Handles second = contourResults().TIN.H;
+  const hg::Handles second = contourState().results.TIN.H;
   callback("pushbutton1");
   EXPECT_EQ(hg::get(window(), "Visible").str(), "off");
-  EXPECT_TRUE(contourResults().TIN.H.empty());
+  EXPECT_TRUE(contourState().results.TIN.H.empty());
   for (hg::Handle h : second) EXPECT_EQ(hg::get(h, "Tag").str(), "H_TIN");
 }
 
@@ -174,12 +96,12 @@ TEST_F(ContourWindowTest, LevelsOutsideTheHeightsSendNothingAndKeepEarlierLines)
   chooseMethod(1);
   typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
   callback("pushbutton4");
-  const hg::Handles first = contourResults().cubico.H;
+  const hg::Handles first = contourState().results.cubico.H;
   ASSERT_FALSE(first.empty());
   user.press("OKButton");  // the warning
   typeLevels(std::to_string(X0 + 100), "5", std::to_string(X0 + 120));
   callback("pushbutton4");
-  EXPECT_EQ(contourResults().cubico.H, first);
+  EXPECT_EQ(contourState().results.cubico.H, first);
   for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
 }
 
@@ -197,7 +119,7 @@ TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) 
   chooseMethod(3);
   typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
   callback("pushbutton4");
-  const hg::Handles first = contourResults().TIN.H;
+  const hg::Handles first = contourState().results.TIN.H;
   ASSERT_FALSE(first.empty());
   test::ScratchFolder helpers;
   remote::setHelperDir(helpers.path());
@@ -209,7 +131,7 @@ TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) 
   user.press("OKButton");
   callback("pushbutton4");
   EXPECT_NE(shown.find("error: no terrain here"), std::string::npos) << shown;
-  EXPECT_EQ(contourResults().TIN.H, first);
+  EXPECT_EQ(contourState().results.TIN.H, first);
 
   // A helper that never answers: Esc ends it, the status line says so, the lines stay and the
   // window's controls are back.
@@ -219,7 +141,7 @@ TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) 
       .duringWaits();
   callback("pushbutton4");
   EXPECT_EQ(status(), texto("INFOCalculoCancelado"));
-  EXPECT_EQ(contourResults().TIN.H, first);
+  EXPECT_EQ(contourState().results.TIN.H, first);
   for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
   EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
   EXPECT_EQ(hg::get(handles()["pushbutton10"], "Enable").str(), "on");
@@ -238,7 +160,7 @@ TEST_F(ContourWindowTest, KrigingShowsTheElevationsAndASecondRunReplacesEverySet
   const std::size_t before = countLines();
   user.press("OKButton");  // the default variogram's warning
   callback("pushbutton4");
-  const ContourResults& r = contourResults();
+  const ContourResults& r = contourState().results;
   ASSERT_FALSE(r.krigeado.H.empty());
   const double layer = roleLayer("layerCNivel");
   for (hg::Handle h : r.krigeado.H) {
@@ -380,7 +302,7 @@ TEST_F(ContourWindowTest, KeptContoursSurviveSaveAndReopen) {
   chooseMethod(3);
   typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
   callback("pushbutton4");
-  ASSERT_FALSE(contourResults().TIN.H.empty());
+  ASSERT_FALSE(contourState().results.TIN.H.empty());
   callback("pushbutton24");
   const auto kept = [&] {
     std::multiset<std::pair<double, double>> levelAndLayer;
@@ -414,7 +336,7 @@ TEST_F(ContourWindowTest, ImproveCurvesRaisesTheDetailToEightyThenDisablesItself
   for (double expected = 20; expected <= 80; expected += 10) {
     callback("pushbutton6");
     EXPECT_EQ(detail(), expected);
-    EXPECT_FALSE(contourResults().cubico.H.empty());
+    EXPECT_FALSE(contourState().results.cubico.H.empty());
   }
   EXPECT_EQ(hg::get(handles()["pushbutton6"], "Enable").str(), "on");
   callback("pushbutton6");
@@ -487,7 +409,7 @@ TEST_F(ContourWindowTest, BoundaryAndHoleBlocks) {
   hg::set(b, "UserData", Value(-2.0));
   EXPECT_EQ(polygonBlock({a, b}).first, std::vector<double>{0});
   // The default variogram of points on one vertical line keeps a positive range.
-  const Value v = defaultedVariogram(Value(), {3, 3, 3}, {1, 4, 10}, {5, 5, 5});
+  const Value v = terrain::defaultedVariogram(Value(), {3, 3, 3}, {1, 4, 10}, {5, 5, 5});
   EXPECT_EQ(v.findField("Range")->number(0), 3);
   EXPECT_EQ(v.findField("Sill")->number(0), 1);
 }

@@ -85,10 +85,11 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       const ProgramState& s = programState();
       EXPECT_EQ(s.Gotas.size(), c.results.drops ? 2u : 0u);
       EXPECT_EQ(s.HDesmontes.size(), c.results.cuts ? 1u : 0u);
-      EXPECT_EQ(s.Hcubico.size(), c.results.cubic ? 2u : 0u);
-      EXPECT_EQ(s.Hkrigeado.size(), c.results.kriging ? 1u : 0u);
-      EXPECT_EQ(s.H_TIN.size(), c.results.tin ? 3u : 0u);
-      for (const hg::Handles* set : {&s.Gotas, &s.HDesmontes, &s.Hcubico, &s.Hkrigeado, &s.H_TIN})
+      EXPECT_EQ(s.results.cubico.H.size(), c.results.cubic ? 2u : 0u);
+      EXPECT_EQ(s.results.krigeado.H.size(), c.results.kriging ? 1u : 0u);
+      EXPECT_EQ(s.results.TIN.H.size(), c.results.tin ? 3u : 0u);
+      for (const hg::Handles* set :
+           {&s.Gotas, &s.HDesmontes, &s.results.cubico.H, &s.results.krigeado.H, &s.results.TIN.H})
         for (hg::Handle h : *set) {
           EXPECT_EQ(hg::parentOf(h), demax());
           EXPECT_EQ(hg::get(h, "Visible").str(), "off");
@@ -123,7 +124,7 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
   // The main window's open action hands a chosen ".fig" to the reopen too.
   dialogs.chooseFile((home / "tin only.fig").string());
   k72("abrir");
-  EXPECT_EQ(programState().H_TIN.size(), 3u);
+  EXPECT_EQ(programState().results.TIN.H.size(), 3u);
   EXPECT_EQ(control("popupmenu1", "Value"), "3");
 }
 

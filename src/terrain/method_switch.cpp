@@ -1,6 +1,8 @@
-#include "contours/method_switch.h"
+#include "terrain/method_switch.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
@@ -12,7 +14,7 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 
-namespace calvian::contours {
+namespace calvian::terrain {
 
 using dialogs::GuiHandles;
 using val::Value;
@@ -126,6 +128,29 @@ Allowed allowedBy(const GuiHandles& h) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string>& registeredControls() {
+  static std::vector<std::string> tags;
+  return tags;
+}
+
+}  // namespace
+
+void registerContourControl(std::string tag) {
+  if (!contourControlRegistered(tag)) registeredControls().push_back(std::move(tag));
+}
+
+void unregisterContourControl(std::string_view tag) {
+  auto& tags = registeredControls();
+  tags.erase(std::remove(tags.begin(), tags.end(), tag), tags.end());
+}
+
+bool contourControlRegistered(std::string_view tag) {
+  const auto& tags = registeredControls();
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
 bool calculationAllowed(const GuiHandles& h) {
   return allowedBy(h).calculation;
 }
@@ -133,7 +158,8 @@ bool calculationAllowed(const GuiHandles& h) {
 void verSiHabilito(const GuiHandles& handles) {
   const Allowed a = allowedBy(handles);
   setIf(handles, "pushbutton4", {{"Enable", a.calculation ? "on" : "off"}, {"Visible", "on"}});
-  // The drop buttons' own rule waits for the drop paths; until then they stay off.
+  for (const char* tag : {"pushbutton19", "pushbutton26"})
+    if (contourControlRegistered(tag)) setIf(handles, tag, "Enable", Value(a.drops ? "on" : "off"));
   if (a.drops) {
     Value& v = terrainState().variograma;
     if (const Value* l = v.isStruct() ? v.findField("linaje") : nullptr;
@@ -145,4 +171,4 @@ void verSiHabilito(const GuiHandles& handles) {
         {{"Enable", a.calculation ? "on" : "off"}, {"Value", a.calculation ? 1.0 : 0.0}});
 }
 
-}  // namespace calvian::contours
+}  // namespace calvian::terrain

@@ -1,0 +1,43 @@
+#include "contours/kriging_sets.h"
+
+#include "contours/contour_window_state.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/object_api.h"
+#include "state/contour_state.h"
+#include "terrain/method_switch.h"
+
+namespace calvian::contours {
+
+using val::Value;
+
+namespace {
+
+void show(const hg::Handles& set, bool shown, const Value& layer) {
+  for (hg::Handle h : set) {
+    if (!hg::ishandle(h)) continue;
+    hg::set(h, "Visible", Value(shown ? "on" : "off"));
+    if (shown) hg::set(h, "UserData", layer);
+  }
+}
+
+}  // namespace
+
+void showKrigingSet(const dialogs::GuiHandles& h) {
+  const double choice = hg::get(h["radiobutton4"], "Value").number(0);
+  if (choice != 1 && choice != 2 && choice != 3) return;
+  const Value layer(roleLayer("layerCNivel"));
+  const ContourResults& r = contourState().results;
+  show(r.krigeado.H, choice == 1, layer);
+  show(r.krigeado.clabel, choice == 1, layer);
+  show(r.Hsigma, choice == 2, layer);
+  show(r.clabelError, choice == 2, layer);
+  show(r.Hflechas, choice == 3, layer);
+  resultControlState().krigingSet = static_cast<int>(choice);
+  for (const char* tag : {"pushbutton19", "pushbutton26"})
+    if (terrain::contourControlRegistered(tag))
+      setIf(h, tag, "Enable", Value(choice == 1 ? "on" : "off"));
+  if (choice != 1 && terrain::contourControlRegistered("pushbutton25"))
+    setIf(h, "pushbutton25", "Enable", Value("off"));
+}
+
+}  // namespace calvian::contours

@@ -1,0 +1,77 @@
+#include "contours/variogram_controls.h"
+
+#include <limits>
+#include <optional>
+
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/object_api.h"
+#include "platform/value/text_number.h"
+#include "state/terrain_state.h"
+#include "terrain/calcular_variograma.h"
+#include "terrain/method_switch.h"
+#include "terrain/variogram_fields.h"
+
+namespace calvian::contours {
+
+using dialogs::GuiHandles;
+using val::Value;
+
+namespace {
+
+const std::initializer_list<const char*> kTyped = {"popupmenu2", "edit4",  "edit5",
+                                                   "text9",      "text10", "text11"};
+
+// The record the block edits; a new typed one (Sill 1, Range 1) when there is none.
+Value& variogramRecord(const GuiHandles& h) {
+  Value& v = terrainState().variograma;
+  if (!v.isStruct()) v = terrain::typedVariogram(1, 1, terrain::selectedModel(h));
+  return v;
+}
+
+// The number of a typed text, NaN when it is not one number.
+double typedNumber(const std::string& text) {
+  const std::optional<Value> v = val::str2num(text);
+  if (!v || v->isChar() || v->numel() != 1) return std::numeric_limits<double>::quiet_NaN();
+  return v->number(0);
+}
+
+void estimated(hg::Handle, GuiHandles& h) {
+  setIf(h, "radiobutton8", "Value", Value(0.0));
+  setAll(h, kTyped, "Enable", Value("off"));
+  terrain::calcularVariograma(h);
+  const Value& v = terrainState().variograma;
+  const bool range = v.isStruct() && v.findField("Range");
+  setIf(h, "pushbutton4", "Enable", Value(range ? "on" : "off"));
+  terrain::verSiHabilito(h);
+}
+
+void specified(hg::Handle hObject, GuiHandles& h) {
+  const bool on = hg::get(hObject, "Value").number(0) == 1;
+  if (on) setIf(h, "radiobutton7", "Value", Value(0.0));
+  setAll(h, kTyped, "Enable", Value(on ? "on" : "off"));
+}
+
+void model(hg::Handle, GuiHandles& h) {
+  variogramRecord(h).setField("model", Value(terrain::selectedModel(h)));
+  terrainState().matrixA = Value();
+}
+
+void typedField(hg::Handle hObject, GuiHandles& h, const char* field) {
+  variogramRecord(h).setField(field, Value(typedNumber(hg::get(hObject, "String").str())));
+  terrainState().matrixA = Value();
+  terrain::verSiHabilito(h);
+}
+
+}  // namespace
+
+void addVariogramCallbacks(const std::function<void(std::string, ControlCallback)>& add) {
+  for (const char* tag : {"radiobutton7", "radiobutton8", "popupmenu2", "edit4", "edit5"})
+    terrain::registerContourControl(tag);
+  add("radiobutton7_Callback", estimated);
+  add("radiobutton8_Callback", specified);
+  add("popupmenu2_Callback", model);
+  add("edit4_Callback", [](hg::Handle hObject, GuiHandles& h) { typedField(hObject, h, "Range"); });
+  add("edit5_Callback", [](hg::Handle hObject, GuiHandles& h) { typedField(hObject, h, "Sill"); });
+}
+
+}  // namespace calvian::contours

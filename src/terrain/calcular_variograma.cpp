@@ -1,0 +1,99 @@
+#include "terrain/calcular_variograma.h"
+
+#include <algorithm>
+
+#include "dialogs/message_dialogs.h"
+#include "dialogs/questdlg_morvela.h"
+#include "mainwin/informacion.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/waits.h"
+#include "platform/value/text_number.h"
+#include "remote/mlcv_call_ws.h"
+#include "state/drawing_state.h"
+#include "state/shell_state.h"
+#include "state/terrain_state.h"
+#include "state/texts.h"
+#include "terrain/variogram_fields.h"
+
+namespace calvian::terrain {
+
+using val::Value;
+
+namespace {
+
+// The model numbers the pop-up's names stand for, ascending.
+std::vector<double> candidateModels(const dialogs::GuiHandles& h) {
+  std::vector<double> models;
+  for (const std::string& name : shownModelNames(h))
+    if (const int m = modelNumber(name); m > 0) models.push_back(m);
+  std::sort(models.begin(), models.end());
+  models.erase(std::unique(models.begin(), models.end()), models.end());
+  return models;
+}
+
+void setPointer(const dialogs::GuiHandles& h, const std::string& pointer) {
+  if (hg::ishandle(h.output())) hg::set(h.output(), "Pointer", Value(pointer));
+}
+
+std::string preferredPointer() {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* p = prefs.isStruct() ? prefs.findField("pointer") : nullptr;
+  return p && p->isChar() ? p->str() : std::string("arrow");
+}
+
+void showFit(const dialogs::GuiHandles& h, const Value& v) {
+  const Value& names = textoValue("variograma");
+  const double model = v.findField("model")->number(0);
+  if (names.isCell() && model >= 1 && model <= static_cast<double>(names.numel()))
+    setIf(h, "popupmenu2",
+          {{"String", names.cellAt(static_cast<std::size_t>(model) - 1)}, {"Value", 1.0}});
+  setIf(h, "edit4", "String", Value(val::num2str(v.findField("Range")->number(0))));
+  setIf(h, "edit5", "String", Value(val::num2str(v.findField("Sill")->number(0))));
+}
+
+}  // namespace
+
+void calcularVariograma(const dialogs::GuiHandles& h) {
+  if (hg::get(h["radiobutton7"], "Value").number(0) != 1) {
+    setIf(h, "radiobutton8", "Value", Value(1.0));
+    return;
+  }
+  setIf(h, "radiobutton8", "Value", Value(0.0));
+  DrawingState& d = drawingState();
+  if (d.seleccionados.empty()) {
+    if (d.puntosDatoMDT.empty()) {
+      hg::consoleLine("aqui no deberia llegar nunca");
+      return;
+    }
+    for (hg::Handle p : d.puntosDatoMDT)
+      if (hg::ishandle(p) && hg::get(p, "UserData") != Value(-2.0))
+        d.seleccionados.push_back(
+            {hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], static_cast<double>(p)});
+  }
+  std::vector<double> x, y, z;
+  for (const auto& row : d.seleccionados)
+    x.push_back(row[0]), y.push_back(row[1]), z.push_back(row[2]);
+  const std::vector<double> models = candidateModels(h);
+  const std::string answer =
+      dialogs::questdlgMorvela(texto("EsteCalculoPuedeDemorar"), texto("MorvelaKrigeado"),
+                               {texto("Ejecutar"), texto("Cancelar")}, texto("Ejecutar"));
+  setPointer(h, "watch");
+  if (answer == texto("Ejecutar")) {
+    Value fit = remote::MLCV_remoto(x, y, z, models);
+    if (fit.isChar()) {
+      hg::uiwait(dialogs::errordlgMorvela(fit.str(), texto("ERROR"), "modal"));
+    } else {
+      fit.setField("linaje", Value("calculated"));
+      showFit(h, fit);
+      terrainState().variograma = std::move(fit);
+      terrainState().matrixA = Value();
+      informacion(texto("INFOListo"));
+    }
+  }
+  setPointer(h, preferredPointer());
+}
+
+}  // namespace calvian::terrain

@@ -1,0 +1,41 @@
+#include "terrain/default_variogram.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calvian::terrain {
+
+using val::Value;
+
+Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
+                         const std::vector<double>& y, const std::vector<double>& z) {
+  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
+  double mean = 0;
+  for (double v : z) mean += v;
+  mean /= static_cast<double>(std::max<std::size_t>(z.size(), 1));
+  double ss = 0;
+  for (double v : z) ss += (v - mean) * (v - mean);
+  double sill = z.size() > 1 ? std::sqrt(ss / static_cast<double>(z.size() - 1)) / 2 : 0;
+  if (sill == 0) sill = 1;
+  auto span = [](const std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+  };
+  const double sx = span(x), sy = span(y);
+  double range = std::min(sx, sy) / 3;
+  if (range <= 0) range = std::max(sx, sy) / 3;
+  if (range <= 0) range = 1;
+  Value v = Value::structure();
+  v.setField("Sill", Value(sill));
+  v.setField("Range", Value(range));
+  v.setField("r", Value(0.0));
+  v.setField("b", Value(0.0));
+  v.setField("model", Value(4.0));
+  v.setField("P", Value(0.0));
+  v.setField("Polin", Value("monom   "));
+  v.setField("linaje", Value("estimated"));
+  return v;
+}
+
+}  // namespace calvian::terrain

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/shell_actions.h"
+#include "app/tool_windows.h"
+#include "state/contour_state.h"
+#include "contours/menucnivel_export.h"
+#include "mainwin/tool_window_controls.h"
+#include "mainwin/traducir_textos.h"
+#include "remote/exchange_folders.h"
+#include "scratch_folder.h"
+#include "selection_fixture.h"
+#include "state/contour_state.h"
+#include "state/terrain_state.h"
+#include "state/tool_windows_state.h"
+
+namespace calvian::test {
+
+// The started program with its tool windows, the contour window reachable through its
+// callbacks, and the real contour helper of the build.
+class ContourWindowFixture : public SelectionTest {
+ protected:
+  ContourWindowFixture() {
+    clearToolWindows();
+    installSubsystems();
+    createToolWindows();
+    traducirTextos();
+    remote::setHelperDir(CALVIAN_BIN);
+    remote::setExchangeDir(exchange.path());
+    contourState().results = ContourResults{};
+    contourState().H_TINspline = val::Value();
+    contourState().CS_TINspline = val::Value();
+    contourState().clabelTINspline.clear();
+    terrainState().Agujeros.clear();
+    terrainState().PoligonalPuntosDatoMDT = 0;
+  }
+  ~ContourWindowFixture() override {
+    remote::setHelperDir({});
+    remote::setExchangeDir({});
+    contourState().results = ContourResults{};
+  }
+
+  static hg::Handle window() { return toolWindows().cniv_fig; }
+  static dialogs::GuiHandles handles() { return toolWindowHandles(window()); }
+  static void callback(const char* tag) {
+    contours::menucnivel().call(std::string(tag) + "_Callback", handles()[tag]);
+  }
+  static void setValue(const char* tag, double v) {
+    hg::set(handles()[tag], "Value", val::Value(v));
+  }
+
+  // Survey points of the plane z = x at irregular places (x, y relative to X0, Y0).
+  hg::Handles survey(int n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    hg::Handles pts;
+    for (int i = 0; i < n; ++i) {
+      const double x = 5 + 25 * u(rng) + 0.013 * i, y = 4 + 20 * u(rng);
+      pts.push_back(point(x, y, X0 + x));
+    }
+    return pts;
+  }
+
+  void choosePolygon(const std::vector<std::array<double, 2>>& v) {
+    user.press("OKButton");  // the summary of the chosen points
+    callback("pushbutton10");
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) left(v[i][0], v[i][1]);
+    right(v.back()[0], v.back()[1]);
+  }
+
+  void typeLevels(const std::string& from, const std::string& step, const std::string& to) {
+    hg::set(handles()["edit1"], "String", val::Value(from));
+    hg::set(handles()["edit2"], "String", val::Value(step));
+    hg::set(handles()["edit3"], "String", val::Value(to));
+    callback("edit3");
+  }
+
+  void chooseMethod(double method) {
+    setValue("popupmenu1", method);
+    callback("popupmenu1");
+  }
+
+  ScratchFolder exchange;
+};
+
+}  // namespace calvian::test
