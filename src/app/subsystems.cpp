@@ -27,6 +27,7 @@
 #include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
 #include "state/program_state.h"
+#include "terrain/xplore.h"
 #include "viewer3d/viewer_functions.h"
 
 namespace calvian {
@@ -97,6 +98,8 @@ void installSubsystems() {
     return f;
   });
   // The 3-D view: its program functions and its window among the hidden tool windows.
+  // The cursor explorer ("xplore"), the drop and bubble paths and the regression lines.
+  terrain::registerExplorer();
   viewer3d::registerViewerFunctions();
   registerToolWindow({4,
                       "POSfiguraMDT",
