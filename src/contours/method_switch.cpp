@@ -133,7 +133,7 @@ bool calculationAllowed(const GuiHandles& h) {
 void verSiHabilito(const GuiHandles& handles) {
   const Allowed a = allowedBy(handles);
   setIf(handles, "pushbutton4", {{"Enable", a.calculation ? "on" : "off"}, {"Visible", "on"}});
-  // The drop buttons' own rule waits for the drop paths; until then they stay off.
+  setAll(handles, {"pushbutton19", "pushbutton26"}, "Enable", a.drops ? "on" : "off");
   if (a.drops) {
     Value& v = terrainState().variograma;
     if (const Value* l = v.isStruct() ? v.findField("linaje") : nullptr;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 
 namespace calvian {
@@ -23,6 +24,9 @@ struct ContourState {
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
+  // The drop and bubble path lines, oldest first (each tagged "Gota", its layer in UserData and
+  // the heights along the path as z data).
+  hg::Handles Gotas;
 };
 
 ContourState& contourState();
