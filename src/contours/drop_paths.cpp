@@ -127,6 +127,7 @@ bool tracePath(double x, double y, const std::vector<double>& X, const std::vect
     z.push_back(path.pp.cols() >= 3 ? path.pp.number(i, 2) : 0.0);
   hg::set(path.h, "ZData", Value::row(z));
   contourState().Gotas.push_back(path.h);
+  drawingChanged();
   return true;
 }
 
