@@ -32,31 +32,35 @@ bool& running() {
 
 const char* const kReplayButton = "pushbutton25";
 
-// Keeps the flag and the replay button's state for the length of one animation.
+// Keeps the flag and, for the length of one animation, the controls that would start another
+// off: the contour window's replay button and the terrain window's drop switch.
 class RunningAnimation {
  public:
   RunningAnimation() : outer_(running()) {
     running() = true;
     if (outer_) return;
-    const dialogs::GuiHandles h = toolWindowHandles(toolWindows().cniv_fig);
-    if (h.has(kReplayButton) && hg::ishandle(h[kReplayButton])) {
-      replay_ = h[kReplayButton];
-      enable_ = hg::get(replay_, "Enable");
-      hg::set(replay_, "Enable", Value("off"));
-    }
+    hold(toolWindows().cniv_fig, kReplayButton);
+    hold(toolWindows().mdt_fig, "radiobutton16");
   }
   ~RunningAnimation() {
     if (outer_) return;
     running() = false;
-    if (hg::ishandle(replay_)) hg::set(replay_, "Enable", enable_);
+    for (const auto& [control, state] : held_)
+      if (hg::ishandle(control)) hg::set(control, "Enable", state);
   }
   RunningAnimation(const RunningAnimation&) = delete;
   RunningAnimation& operator=(const RunningAnimation&) = delete;
 
  private:
+  void hold(Handle window, const char* tag) {
+    const dialogs::GuiHandles h = toolWindowHandles(window);
+    if (!h.has(tag) || !hg::ishandle(h[tag])) return;
+    held_.push_back({h[tag], hg::get(h[tag], "Enable")});
+    hg::set(h[tag], "Enable", Value("off"));
+  }
+
   bool outer_;
-  Handle replay_ = 0;
-  Value enable_;
+  std::vector<std::pair<Handle, Value>> held_;
 };
 
 struct Comet {

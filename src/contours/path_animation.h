@@ -24,7 +24,8 @@ void cometMorvela(const std::vector<double>& x, const std::vector<double>& y, do
 void comet3Morvela(const std::vector<double>& x, const std::vector<double>& y,
                    const std::vector<double>& z, double p = 0.1, hg::Handle axes = hg::kRoot);
 
-// Whether an animation is running; the controls that would start another are off meanwhile.
+// Whether an animation is running; the controls that would start another (the contour window's
+// replay button, the terrain window's drop switch) are off meanwhile.
 bool pathAnimationRunning();
 
 // The drop path lines of `Gotas` that still stand: valid handles, not soft-deleted.
