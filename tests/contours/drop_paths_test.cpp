@@ -159,6 +159,19 @@ TEST_F(DropPathsTest, OutsideClicksEnterAndFewPoints) {
   EXPECT_EQ(enable("pushbutton25"), "off");
   EXPECT_EQ(hg::get(programState().infoHandle, "String").str(), texto("INFOListo"));
 
+  // The typed variogram replaces the record, with the model the pop-up shows.
+  hg::set(handles()["radiobutton8"], "Value", Value(1.0));
+  hg::set(handles()["popupmenu2"], "Value", Value(2.0));
+  hg::set(handles()["edit5"], "String", Value("3.5"));
+  hg::set(handles()["edit4"], "String", Value("40"));
+  enter();
+  callback("pushbutton26");
+  const Value& v = terrainState().variograma;
+  EXPECT_EQ(v.findField("model")->number(0), 2);
+  EXPECT_EQ(v.findField("Sill")->number(0), 3.5);
+  EXPECT_EQ(v.findField("Range")->number(0), 40);
+  EXPECT_EQ(v.findField("linaje")->str(), "specified");
+
   // Points on one line: an error and no picking (an unscripted prompt would fail the test).
   drawingState().seleccionados = {{X0, Y0, 1, 1}, {X0 + 5, Y0 + 5, 2, 2}, {X0 + 9, Y0 + 9, 3, 3}};
   user.press("OKButton");

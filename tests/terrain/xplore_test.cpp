@@ -230,6 +230,38 @@ TEST_F(ExplorerTest, MissingVariogramWarnsOnceAndLeavesAnEstimatedOne) {
   EXPECT_TRUE(shown());
 }
 
+TEST_F(ExplorerTest, TypedVariogramIsTakenWithItsModelOrRefusedWithTheDefaultAfter) {
+  prefs().setField("CNtipo", Value(2.0));
+  survey(40);
+  const dialogs::GuiHandles h = toolWindowHandles(toolWindows().cniv_fig);
+  hg::set(h["radiobutton8"], "Value", Value(1.0));
+  hg::set(h["popupmenu2"], "Value", Value(2.0));  // the exponential model
+  hg::set(h["edit5"], "String", Value("7.5"));
+  hg::set(h["edit4"], "String", Value("120"));
+  move(500, 250);
+  EXPECT_TRUE(shown());
+  const Value& v = terrainState().variograma;
+  EXPECT_EQ(v.findField("model")->number(0), 2);
+  EXPECT_EQ(v.findField("Sill")->number(0), 7.5);
+  EXPECT_EQ(v.findField("Range")->number(0), 120);
+  EXPECT_EQ(v.findField("linaje")->str(), "specified");
+
+  // A sill that is no number and a negative range: both errors, then the default and its warning.
+  terrainState().variograma = Value();
+  hg::set(h["edit5"], "String", Value("abc"));
+  hg::set(h["edit4"], "String", Value("-3"));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i)
+    user.then("read", [&] { seen.push_back(test::shownTexts()); }).press("OKButton");
+  move(500, 250);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_NE(seen[0].find(texto("ERRORSillDebeSerPositiva")), std::string::npos);
+  EXPECT_NE(seen[1].find(texto("ERRORRangoDebeSerPositiva")), std::string::npos);
+  EXPECT_NE(seen[2].find(texto("WARNlinajeEstimadoenVariograma")), std::string::npos);
+  EXPECT_EQ(terrainState().variograma.findField("linaje")->str(), "estimated");
+  EXPECT_TRUE(shown());
+}
+
 TEST_F(ExplorerTest, TooManyPointsForKrigingIsOneErrorAndNoLabel) {
   prefs().setField("CNtipo", Value(2.0));
   survey(int(KrigingSystem::kMaxPoints) + 10);
