@@ -4,11 +4,13 @@
 #include "app/job_hooks.h"
 #include "app/point_labels.h"
 #include "app/recent_files.h"
+#include "app/regression_actions.h"
 #include "app/selection_actions.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
 #include "contours/contour_functions.h"
+#include "contours/drop_paths.h"
 #include "contours/menucnivel_export.h"
 #include "editor/dialog_openers.h"
 #include "editor/editor_handlers.h"
@@ -28,9 +30,11 @@
 #include "properties/proptextos_export.h"
 #include "remote/remote_status.h"
 #include "settings/uisetpointprops_export.h"
+#include "state/contour_state.h"
 #include "state/editor_state.h"
 #include "state/program_state.h"
 #include "state/viewer_state.h"
+#include "terrain/xplore.h"
 #include "viewer3d/viewer_functions.h"
 
 namespace calvian {
@@ -101,6 +105,11 @@ void installSubsystems() {
     return f;
   });
   // The 3-D view: its program functions and its window among the hidden tool windows.
+  // The cursor explorer ("xplore"), the drop and bubble paths and the regression lines.
+  terrain::registerExplorer();
+  registerJobDiscardStep([] { contourState().Gotas.clear(); });
+  registerReopenStep([](const val::Value&) { contours::relinkDropPaths(); });
+  registerRegressionActions();
   viewer3d::registerViewerFunctions();
   // A saved 3-D view goes to the head of the recent-file list.
   viewerState().documentSaved = [](const std::string& path) {

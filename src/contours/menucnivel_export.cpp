@@ -143,6 +143,11 @@ MenuCnivel::MenuCnivel() : GuiDialog("menucnivel_export") {
   onCallback("pushbutton22", &MenuCnivel::pushbutton22_Callback);
   onCallback("pushbutton23", &MenuCnivel::pushbutton23_Callback);
   onCallback("pushbutton24", &MenuCnivel::pushbutton24_Callback);
+  onCallback("pushbutton19", &MenuCnivel::pushbutton19_Callback);
+  onCallback("pushbutton26", &MenuCnivel::pushbutton26_Callback);
+  onCallback("pushbutton25", &MenuCnivel::pushbutton25_Callback);
+  for (const char* tag : {"pushbutton19", "pushbutton26", "pushbutton25"})
+    terrain::registerContourControl(tag);
   onCallback("popupmenu1", &MenuCnivel::popupmenu1_Callback);
   onCallback("togglebutton1", &MenuCnivel::togglebutton1_Callback);
   onCallback("radiobutton1", &MenuCnivel::radiobutton1_Callback);

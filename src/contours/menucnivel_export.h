@@ -35,6 +35,10 @@ class MenuCnivel : public dialogs::GuiDialog {
   void pushbutton22_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void pushbutton23_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void pushbutton24_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  // The drop, bubble and replay buttons (drop_buttons.cpp).
+  void pushbutton19_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton26_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton25_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void popupmenu1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void togglebutton1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void radiobutton1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "terrain/kriging_factors.h"
 #include "terrain/ukstd.h"
 #include "terrain/variogram_model.h"
 
@@ -41,6 +42,13 @@ struct KrigingProblem {
     return sum;
   }
 
+  // The sum of the structures' sills.
+  double sills() const {
+    double sum = 0;
+    for (const auto& s : structures) sum += s.S;
+    return sum;
+  }
+
   // ∂γ/∂x and ∂γ/∂y of γ(data point i, test point k) with respect to the test point.
   // Zero where the two coincide: the variogram has no derivative there.
   std::pair<double, double> gammaGradient(Eigen::Index i, Eigen::Index k) const {
@@ -58,14 +66,19 @@ struct KrigingProblem {
   }
 };
 
-inline constexpr const char* kNotFinite =
-    "ukstd: the kriging weights are not finite; the variogram does not suit the data";
-
 // Throws calvian::Error when the factorised system is singular to working precision.
 void requireSolvable(const Eigen::PartialPivLU<Eigen::MatrixXd>& lu, const char* which);
 
 // The full neighbourhood: one factorisation of a + aᵀ, right-hand sides in chunks.
 void krigeFullNeighbourhood(const KrigingProblem& problem, UkstdResult& result);
+
+// γ between every data point (rows) and test points [begin, end) (columns).
+Eigen::MatrixXd gammaBlock(const KrigingProblem& problem, Eigen::Index begin, Eigen::Index end);
+
+// The gradients of the test points [begin, end) from the dual weights (the drift is constant,
+// so its derivative row adds nothing).
+void gradientsFromDual(const KrigingProblem& problem, const KrigingFactors::Dual& dual,
+                       Eigen::Index begin, Eigen::Index end, Eigen::MatrixXd& Zgrad);
 
 // NMAX nearest data points per test point (ties to the lower data index).
 void krigeLocalNeighbourhood(const KrigingProblem& problem, Eigen::Index NMAX, UkstdResult& result);

@@ -24,7 +24,7 @@ std::string upper(std::string s) {
 
 // The number a field's text reads as; -1 when it is not one number.
 double fieldNumber(const dialogs::GuiHandles& h, const char* tag) {
-  if (!h.has(tag)) return -1;
+  if (!h.has(tag) || !hg::ishandle(h[tag])) return -1;
   const std::optional<Value> v = val::str2num(hg::get(h[tag], "String").str());
   if (!v || v->isChar() || v->numel() != 1) return -1;
   return v->number(0);
@@ -69,6 +69,17 @@ Value typedVariogram(double sill, double range, double model) {
   v.setField("Polin", Value("monom   "));
   v.setField("linaje", Value("specified"));
   return v;
+}
+
+bool typedVariogramChosen(const dialogs::GuiHandles& h) {
+  return h.has("radiobutton8") && hg::ishandle(h["radiobutton8"]) &&
+         hg::get(h["radiobutton8"], "Value").number(0) == 1;
+}
+
+std::optional<Value> typedVariogramIfValid(const dialogs::GuiHandles& h) {
+  const double sill = fieldNumber(h, "edit5"), range = fieldNumber(h, "edit4");
+  if (sill > 0 && range > 0) return typedVariogram(sill, range, selectedModel(h));
+  return std::nullopt;
 }
 
 std::optional<Value> checkedTypedVariogram(const dialogs::GuiHandles& h) {

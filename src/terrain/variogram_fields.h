@@ -26,6 +26,12 @@ double selectedModel(const dialogs::GuiHandles& handles);
 // "specified"}.
 val::Value typedVariogram(double sill, double range, double model);
 
+// Whether the window's "specify" choice (radiobutton8) is on.
+bool typedVariogramChosen(const dialogs::GuiHandles& handles);
+
+// The typed variogram when the sill and range texts are positive numbers, without a word.
+std::optional<val::Value> typedVariogramIfValid(const dialogs::GuiHandles& handles);
+
 // The check of a typed variogram before a calculation: the sill and range texts must be
 // positive numbers. Otherwise the sill error, then the range error, each waited for, and none.
 std::optional<val::Value> checkedTypedVariogram(const dialogs::GuiHandles& handles);
