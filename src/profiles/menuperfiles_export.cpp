@@ -11,6 +11,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "profiles/axes_settings.h"
 #include "profiles/pickers.h"
 #include "profiles/profile_drawing.h"
 #include "profiles/profile_export.h"
@@ -71,6 +72,15 @@ MenuPerfiles::MenuPerfiles() : GuiDialog("menuperfiles_export") {
   onCallback("popupmenu2", &MenuPerfiles::popupmenu2_Callback);
   onCallback("popupmenu3", &MenuPerfiles::popupmenu3_Callback);
   onCallback("radiobutton4", &MenuPerfiles::radiobutton4_Callback);
+  onCallback("radiobutton1", &MenuPerfiles::radiobutton1_Callback);
+  onCallback("radiobutton2", &MenuPerfiles::radiobutton2_Callback);
+  onCallback("radiobutton5", &MenuPerfiles::radiobutton5_Callback);
+  onCallback("pushbutton6", &MenuPerfiles::pushbutton6_Callback);
+  onCallback("pushbutton7", &MenuPerfiles::pushbutton7_Callback);
+  onCallback("pushbutton10", &MenuPerfiles::pushbutton10_Callback);
+  onCallback("pushbutton11", &MenuPerfiles::pushbutton11_Callback);
+  onCallback("pushbutton14", &MenuPerfiles::pushbutton14_Callback);
+  onCallback("pushbutton15", &MenuPerfiles::pushbutton15_Callback);
   for (const char* tag : {"popupmenu1", "popupmenu2", "popupmenu3", "listbox1"})
     onCreate(tag, &MenuPerfiles::createWhite);
   keepPlaceIn("POSmenuperfiles");
@@ -198,8 +208,11 @@ void MenuPerfiles::pushbutton4_Callback(Handle, GuiHandles&) {
 void MenuPerfiles::pushbutton8_Callback(Handle, GuiHandles& h) {
   EditorState& e = editorState();
   if (e.p_handle.empty()) return;
+  if (const ProfileRow* old = currentRow(); old && hg::ishandle(old->frame))
+    hg::set(old->frame, "Visible", Value("off"));
   e.contador = e.contador % static_cast<int>(e.p_handle.size()) + 1;
   const ProfileRow& row = e.p_handle[static_cast<std::size_t>(e.contador) - 1];
+  if (hg::ishandle(row.frame)) hg::set(row.frame, "Visible", Value("on"));
   if (hg::ishandle(row.axes)) {
     setIf(h, "radiobutton1", "Value", Value(hg::get(row.axes, "XGrid").str() == "on" ? 1.0 : 0.0));
     setIf(h, "radiobutton2", "Value", Value(hg::get(row.axes, "YGrid").str() == "on" ? 1.0 : 0.0));
@@ -231,18 +244,47 @@ void MenuPerfiles::radiobutton4_Callback(Handle, GuiHandles& h) {
   radioEnablesPicker(h, "radiobutton4", "popupmenu2");
 }
 
+void MenuPerfiles::radiobutton1_Callback(Handle hObject, GuiHandles&) {
+  setGrid(Axis::S, hg::get(hObject, "Value").number(0) == 1);
+}
+
+void MenuPerfiles::radiobutton2_Callback(Handle hObject, GuiHandles&) {
+  setGrid(Axis::Z, hg::get(hObject, "Value").number(0) == 1);
+}
+
+void MenuPerfiles::radiobutton5_Callback(Handle hObject, GuiHandles&) {
+  setReversed(hg::get(hObject, "Value").number(0) == 1);
+}
+
+void MenuPerfiles::pushbutton7_Callback(Handle, GuiHandles&) {
+  askTicks(Axis::S);
+}
+void MenuPerfiles::pushbutton6_Callback(Handle, GuiHandles&) {
+  askTicks(Axis::Z);
+}
+void MenuPerfiles::pushbutton10_Callback(Handle, GuiHandles&) {
+  askLimits(Axis::S);
+}
+void MenuPerfiles::pushbutton11_Callback(Handle, GuiHandles&) {
+  askLimits(Axis::Z);
+}
+void MenuPerfiles::pushbutton14_Callback(Handle, GuiHandles&) {
+  askLabel(Axis::S);
+}
+void MenuPerfiles::pushbutton15_Callback(Handle, GuiHandles&) {
+  askLabel(Axis::Z);
+}
+
 void recuperarP_handle() {
   dropDeadRows();
   const ProfileRow* row = currentRow();
   if (!row || stateOf(*row) == RowState::None) return;
-  const dialogs::GuiHandles h = toolWindowHandles(toolWindows().perf_fig);
   editor::placeProfileAxes({.onlyWhileShown = false, .letterSize = true, .showRule = true});
   const Handle fig = mainWindowState().fig;
   for (std::size_t i = 1; i <= editorState().p_handle.size(); ++i)
     hg::deleteObjects(hg::findall(fig, hg::Query().tag(rowTag("DibujoPerfil:", i))));
   tagRows();
   applyEnableStates();
-  (void)h;
 }
 
 void profilesNewJob() {

@@ -40,6 +40,15 @@ class MenuPerfiles : public dialogs::GuiDialog {
   void popupmenu2_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void popupmenu3_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void radiobutton4_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void radiobutton1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void radiobutton2_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void radiobutton5_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton6_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton7_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton10_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton11_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton14_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton15_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
 };
 
 MenuPerfiles& menuperfiles();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/traducir_textos.h"
@@ -276,10 +277,80 @@ TEST_F(ProfileWindowTest, CambiarLetrasRenamesInTheProfileAndThePlan) {
     user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
     callback("pushbutton12");
     EXPECT_EQ(strings(textsIn(row(0).axes)), (std::vector<std::string>{"X", "", "Y"}));
-    if (std::string(typed) == "Q R S T") EXPECT_NE(shown.find("exactly 3"), std::string::npos);
+    if (std::string(typed) == "Q R S T") {
+      EXPECT_NE(shown.find("exactly 3"), std::string::npos);
+    }
   }
   // "P1" holds 390 and "X", "Y" their codes: a new profile does not take them.
   EXPECT_EQ(codesOf(Value("P1")), std::vector<double>{390});
+}
+
+TEST_F(ProfileWindowTest, AxesSettingsFromTypedAnswers) {
+  firstProfile();
+  const hg::Handle a = row(0).axes;
+  struct Case {
+    const char* button;
+    const char* typed;  // nullptr: Cancel
+    const char* property;
+    std::vector<double> expected;  // empty: unchanged
+    const char* error;             // nullptr: no error box
+  };
+  const Case cases[] = {
+      {"pushbutton6", "10 20 30", "YTick", {10, 20, 30}, nullptr},
+      {"pushbutton6", "30 20 10", "YTick", {}, "WARNValoresDeberianSerMonotonos"},
+      {"pushbutton6", "10 10 20", "YTick", {}, "WARNValoresDeberianSerMonotonos"},
+      {"pushbutton7", "5", "XTick", {}, "ERRORDeberianHaberDosValoresAlMenos"},
+      {"pushbutton7", "abc", "XTick", {}, "ERRORDeberianHaberDosValoresAlMenos"},
+      {"pushbutton7", "0, 5, 12.5", "XTick", {0, 5, 12.5}, nullptr},
+      {"pushbutton10", "0 100", "XLim", {0, 100}, nullptr},
+      {"pushbutton10", "100 0", "XLim", {}, "ERRORDeberianSerExactamenteDosValores"},
+      {"pushbutton11", "1 2 3", "YLim", {}, "ERRORDeberianSerExactamenteDosValores"},
+      {"pushbutton11", nullptr, "YLim", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Value before = hg::get(a, c.property);
+    std::string shown;
+    if (c.typed)
+      user.type("Edit1", c.typed).press("OK");
+    else
+      user.press("Cancel");
+    if (c.error) user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+    callback(c.button);
+    const std::string label = std::string(c.button) + " " + (c.typed ? c.typed : "cancel");
+    if (c.expected.empty())
+      EXPECT_EQ(hg::get(a, c.property), before) << label;
+    else
+      EXPECT_EQ(hg::get(a, c.property), Value::row(c.expected)) << label;
+    if (c.error) {
+      EXPECT_NE(shown.find(texto(c.error).substr(0, 15)), std::string::npos) << label;
+    }
+  }
+  EXPECT_EQ(hg::textLinesOf(hg::get(a, "YTickLabel")),
+            (std::vector<std::string>{"10", "20", "30"}));
+  user.type("Edit1", "Height (m)").press("OK");
+  callback("pushbutton15");
+  const hg::Handle ylabel = static_cast<hg::Handle>(hg::get(a, "YLabel").number(0));
+  EXPECT_EQ(hg::get(ylabel, "String").str(), "Height (m)");
+  // Grid, direction and exaggeration.
+  for (auto [tag, prop, on] :
+       {std::tuple{"radiobutton1", "XGrid", "on"}, std::tuple{"radiobutton2", "YGrid", "on"},
+        std::tuple{"radiobutton5", "XDir", "reverse"}}) {
+    hg::set(handles()[tag], "Value", Value(1.0));
+    callback(tag);
+    EXPECT_EQ(hg::get(a, prop).str(), on);
+  }
+  hg::set(handles()["listbox1"], "Value", Value(3.0));
+  callback("listbox1");
+  EXPECT_EQ(hg::get(a, "DataAspectRatio"), Value::row({1, 1, 1}));
+  // "+" cycles the rows and shows the current frame.
+  frameAndTrace({20, 29, 34, 38}, {8.3, 30.1}, {20.2, 6.4});
+  ASSERT_EQ(editorState().contador, 2);
+  callback("pushbutton8");
+  EXPECT_EQ(editorState().contador, 1);
+  EXPECT_EQ(hg::get(handles()["radiobutton1"], "Value").number(0), 1);
+  EXPECT_EQ(hg::get(row(0).frame, "Visible").str(), "on");
+  callback("pushbutton8");
+  EXPECT_EQ(editorState().contador, 2);
 }
 
 TEST(ExportMatrix, LinesOfOtherStepsLeaveMissingHeights) {
