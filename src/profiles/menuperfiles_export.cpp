@@ -67,6 +67,7 @@ MenuPerfiles::MenuPerfiles() : GuiDialog("menuperfiles_export") {
   onCallback("pushbutton4", &MenuPerfiles::pushbutton4_Callback);
   onCallback("pushbutton8", &MenuPerfiles::pushbutton8_Callback);
   onCallback("pushbutton16", &MenuPerfiles::pushbutton16_Callback);
+  onCallback("pushbutton17", &MenuPerfiles::pushbutton17_Callback);
   onCallback("listbox1", &MenuPerfiles::listbox1_Callback);
   onCallback("togglebutton1", &MenuPerfiles::togglebutton1_Callback);
   onCallback("popupmenu2", &MenuPerfiles::popupmenu2_Callback);
@@ -222,6 +223,10 @@ void MenuPerfiles::pushbutton8_Callback(Handle, GuiHandles& h) {
 
 void MenuPerfiles::pushbutton16_Callback(Handle, GuiHandles&) {
   if (currentRowDrawn()) exportar();
+}
+
+void MenuPerfiles::pushbutton17_Callback(Handle, GuiHandles&) {
+  if (currentRowDrawn()) copyToClipboard();
 }
 
 void MenuPerfiles::listbox1_Callback(Handle, GuiHandles& h) {

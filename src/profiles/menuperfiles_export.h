@@ -35,6 +35,7 @@ class MenuPerfiles : public dialogs::GuiDialog {
   void pushbutton4_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void pushbutton8_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void pushbutton16_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
+  void pushbutton17_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void listbox1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void togglebutton1_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);
   void popupmenu2_Callback(hg::Handle hObject, dialogs::GuiHandles& handles);

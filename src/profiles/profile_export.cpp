@@ -7,13 +7,17 @@
 #include "dialogs/inputdlg_morvela.h"
 #include "dialogs/message_dialogs.h"
 #include "exchange/wk1_write.h"
+#include "platform/graphics/copy_object.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "profiles/letter_codes.h"
 #include "profiles/profile_list.h"
+#include "profiles/profile_transfer.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -93,6 +97,25 @@ void exportar() {
   if (!row || !hg::ishandle(row->axes)) return;
   exportarTabla(exportMatrix(linesOf(row->axes)), texto("INFOSeExportara"),
                 suggestedName(row->axes, editorState().contador));
+}
+
+void copyToClipboard() {
+  const ProfileRow* row = currentRow();
+  if (!row || !hg::ishandle(row->axes)) return;
+  const hg::Handle w = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", Value("off")}});
+  const hg::Handle copy = hg::copyobj(row->axes, w);
+  hg::set(copy, {{"Units", Value("normalized")},
+                 {"Position", Value::row({0.05, 0.05, 0.9, 0.9})},
+                 {"Visible", Value("on")}});
+  const double widthOverHeight = 1 / plotBoxAspect(copy);
+  const Value pos = hg::get(w, "Position");
+  const double m = std::max(pos.number(2), pos.number(3));
+  hg::set(w,
+          {{"Position", Value::row({pos.number(0), pos.number(1), m, 1.1 * m / widthOverHeight})},
+           {"PaperPositionMode", Value("auto")}});
+  hg::standardDialogs().copyFigureToClipboard(w);
+  hg::uiwait(dialogs::infodlgMorvela(texto("INFOFiguraExportada"), texto("INFO"), "modal"));
+  hg::deleteObject(w);
 }
 
 }  // namespace calvian::profiles

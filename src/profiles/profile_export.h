@@ -31,4 +31,8 @@ void exportarTabla(const val::Value& M, const std::string& txt, const std::strin
 // Exportar of the current row.
 void exportar();
 
+// The current profile on the clipboard: its axes copied into a hidden window filling 90 % of
+// it, the window 1.1 times the plot box's height, as a picture and as a drawing.
+void copyToClipboard();
+
 }  // namespace calvian::profiles

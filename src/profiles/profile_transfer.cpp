@@ -37,7 +37,8 @@ std::vector<double> numbers(const Value& v) {
   return {v.numbers().begin(), v.numbers().end()};
 }
 
-// Height over width of the profile's plot box.
+}  // namespace
+
 double plotBoxAspect(hg::Handle axes) {
   const auto xl = numbers(hg::get(axes, "XLim")), yl = numbers(hg::get(axes, "YLim"));
   if (hg::get(axes, "DataAspectRatioMode").str() == "manual") {
@@ -47,6 +48,8 @@ double plotBoxAspect(hg::Handle axes) {
   const auto pbar = numbers(hg::get(axes, "PlotBoxAspectRatio"));
   return pbar[1] / pbar[0];
 }
+
+namespace {
 
 Mapping mappingOf(hg::Handle axes, hg::Handle frame) {
   const auto xt = numbers(hg::get(axes, "XTick")), yt = numbers(hg::get(axes, "YTick"));
@@ -110,7 +113,14 @@ std::vector<std::string> labelsOf(hg::Handle axes, const char* prop) {
 
 void copyChildren(hg::Handle axes, hg::Handle ax, const Mapping& m, const Value& fontSize,
                   hg::Handles& H) {
-  for (hg::Handle c : hg::allChildren(axes)) {
+  hg::Handles labels;
+  for (const char* which : {"XLabel", "YLabel", "ZLabel", "Title"})
+    labels.push_back(static_cast<hg::Handle>(hg::get(axes, which).number(0)));
+  hg::Handles kids = hg::allChildren(axes);
+  // The oldest first, so the copies keep the profile's stacking.
+  std::reverse(kids.begin(), kids.end());
+  for (hg::Handle c : kids) {
+    if (std::find(labels.begin(), labels.end(), c) != labels.end()) continue;
     const hg::Handle copy = hg::copyobj(c, ax);
     hg::set(copy, "Visible", Value("on"));
     const hg::Type type = hg::typeOf(copy);
@@ -222,6 +232,7 @@ hg::Handles transferirP_handle(double layerPerfiles) {
   for (hg::Handle c : hg::allChildren(fig))
     if (c != ax) front.push_back(c);
   hg::bringToFront(fig, front);
+  tagRows();
   return allH;
 }
 

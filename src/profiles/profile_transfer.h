@@ -8,6 +8,9 @@
 // profile removed, the traces moved to the profile layer, every object tagged with its row.
 namespace calvian::profiles {
 
+// Height over width of a profile axes' plot box.
+double plotBoxAspect(hg::Handle axes);
+
 // The plan copies of the drawn rows, each row's earlier copies deleted first.
 hg::Handles transferirP_handle(double layerPerfiles);
 

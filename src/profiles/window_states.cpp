@@ -75,8 +75,9 @@ void applyEnableStates() {
   for (const auto& [tag, on] : enableStates(s))
     setIf(h, tag.c_str(), "Enable", Value(on ? "on" : "off"));
   try {
-    const Value* icon = cargo_imagenes().IMAGENES.findField(s.profileControls ? "copyclipboard"
-                                                                              : "copyclipboardOFF");
+    const auto images = cargo_imagenes();
+    const Value* icon =
+        images.IMAGENES.findField(s.profileControls ? "copyclipboard" : "copyclipboardOFF");
     if (icon) setIf(h, "pushbutton17", "CData", *icon);
   } catch (const std::exception&) {
   }

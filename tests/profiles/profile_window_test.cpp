@@ -3,6 +3,7 @@
 // reference, the export, Cerrar into the plan, and the job saved and opened again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "profiles/menuperfiles_export.h"
 #include "profiles/profile_export.h"
 #include "profiles/profile_list.h"
+#include "profiles/profile_transfer.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
 #include "selection_fixture.h"
@@ -353,6 +355,138 @@ TEST_F(ProfileWindowTest, AxesSettingsFromTypedAnswers) {
   EXPECT_EQ(editorState().contador, 2);
 }
 
+TEST_F(ProfileWindowTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
+  survey(60);
+  k72("menuPerfiles");
+  choosePolygon();
+  frameAndTrace({2, 29, 14, 37}, {10.2, 20.7, 28.9}, {8.1, 15.6, 9.7});
+  method(3);
+  // While the helper works the user places a new frame; the row buttons wait.
+  std::string dibujarWhileWaiting;
+  user.duringPause()
+      .then("a new frame",
+            [&] {
+              dibujarWhileWaiting = enable("pushbutton3");
+              editorState().venimosDeMenu = "menuperfiles";
+              programState().OpEnDibujo = "dibujarRectangulo2";
+              left(20, 29);
+              left(34, 38);
+            })
+      .duringWaits();
+  callback("pushbutton3");
+  EXPECT_EQ(dibujarWhileWaiting, "off");
+  ASSERT_EQ(editorState().p_handle.size(), 2u);
+  EXPECT_EQ(linesIn(row(0).axes).size(), 1u);
+  EXPECT_TRUE(linesIn(row(1).axes).empty());
+  EXPECT_TRUE(textsIn(row(1).axes).empty());
+
+  // A frame deleted while its request waits: nothing is drawn, the status line says so.
+  callback("pushbutton8");
+  ASSERT_EQ(editorState().contador, 1);
+  const std::size_t before = linesIn(row(0).axes).size();
+  const hg::Handle axes = row(0).axes;
+  user.duringPause().then("Borrar", [&] { hg::deleteObject(row(0).frame); }).duringWaits();
+  callback("pushbutton3");
+  EXPECT_EQ(linesIn(axes).size(), before);
+  EXPECT_EQ(status(), texto("INFOPerfilSinFila"));
+}
+
+TEST_F(ProfileWindowTest, ClipboardCopyKeepsThePlotBoxProportions) {
+  firstProfile();
+  double ratio = 0;
+  Value axesPosition;
+  user.then("look", [&] {
+    ASSERT_EQ(dialogs.figuresCopied().size(), 1u);
+    const hg::Handle w = dialogs.figuresCopied().front();
+    const Value pos = hg::get(w, "Position");
+    ratio = pos.number(2) / pos.number(3);
+    const hg::Handle copy = hg::findall(w, hg::Query().type(hg::Type::Axes)).front();
+    axesPosition = hg::get(copy, "Position");
+  });
+  user.press("OKButton");
+  callback("pushbutton17");
+  const double a = 1 / plotBoxAspect(row(0).axes);
+  EXPECT_NEAR(ratio, a / 1.1, 1e-9);
+  EXPECT_EQ(axesPosition, Value::row({0.05, 0.05, 0.9, 0.9}));
+  EXPECT_FALSE(hg::ishandle(dialogs.figuresCopied().front()));
+}
+
+// A drawn row made by hand: a frame, a profile axes with set ticks and aspect, one line from
+// (25, 105) to (75, 115), a trace and one plan letter.
+ProfileRow handRow(hg::Handle fig, hg::Handle ax, std::array<double, 2> origin,
+                   std::array<double, 4> f, bool reversed) {
+  const double X0 = origin[0], Y0 = origin[1];
+  const double x0 = X0 + f[0], x1 = X0 + f[2], y0 = Y0 + f[1], y1 = Y0 + f[3];
+  const hg::Handle frame = hg::create(
+      hg::Type::Line, ax,
+      {{"XData", Value::row({x1, x1, x0, x0, x1})}, {"YData", Value::row({y1, y0, y0, y1, y1})}});
+  const hg::Handle axes = hg::create(hg::Type::Axes, fig,
+                                     {{"XLim", Value::row({0, 100})},
+                                      {"YLim", Value::row({100, 120})},
+                                      {"XTick", Value::row({0, 50, 100})},
+                                      {"YTick", Value::row({100, 110, 120})},
+                                      {"DataAspectRatio", Value::row({10, 1, 1})},
+                                      {"XGrid", "on"},
+                                      {"GridLineStyle", ":"},
+                                      {"XDir", reversed ? "reverse" : "normal"}});
+  hg::create(hg::Type::Line, axes,
+             {{"XData", Value::row({25, 75})}, {"YData", Value::row({105, 115})}});
+  const hg::Handle trace =
+      hg::create(hg::Type::Line, ax,
+                 {{"XData", Value::row({X0, X0 + 5})}, {"YData", Value::row({Y0, Y0 + 5})}});
+  const hg::Handle letter =
+      hg::create(hg::Type::Text, ax, {{"Position", Value::row({X0, Y0, 0})}, {"String", "A"}});
+  hg::set(frame, "UserData", Value(letter));
+  return {axes, frame, static_cast<double>(trace)};
+}
+
+TEST_F(ProfileWindowTest, TransferMapsTheProfileIntoItsShrunkFrame) {
+  k72("menuPerfiles");
+  auto& rows = editorState().p_handle;
+  // Tall: the frame 40 x 100 shrinks to 40 x 80 about its centre (aspect 2), ticks 80/20 long.
+  rows.push_back(handRow(fig(), ax(), {X0, Y0}, {0, 0, 40, 100}, false));
+  // Wide and reversed: 100 x 40 shrinks to 20 x 40, ticks 20/10 long, x mirrored in the box.
+  rows.push_back(handRow(fig(), ax(), {X0, Y0}, {50, 0, 150, 40}, true));
+  editorState().contador = 2;
+  prefs().setField("layerPerfiles", Value(2.0));
+  const hg::Handles copies = transferirP_handle(2);
+  struct Expect {
+    const char* tag;
+    std::vector<double> lineX, lineY;
+    double tick;
+  };
+  const Expect expect[] = {{"DibujoPerfil:1", {10, 30}, {30, 70}, 2},
+                           {"DibujoPerfil:2", {105, 95}, {10, 30}, 2}};
+  for (const Expect& e : expect) {
+    const hg::Handles mine = hg::findall(ax(), hg::Query().tag(e.tag));
+    ASSERT_FALSE(mine.empty()) << e.tag;
+    // The copied profile line is the first copy.
+    const hg::Handle line = mine.back();
+    const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(x[k], X0 + e.lineX[k], 1e-9) << e.tag;
+      EXPECT_NEAR(y[k], Y0 + e.lineY[k], 1e-9) << e.tag;
+    }
+    std::size_t dotted = 0, texts = 0;
+    for (hg::Handle h : mine) {
+      EXPECT_EQ(hg::get(h, "UserData").number(0), 2);
+      EXPECT_EQ(hg::get(h, "Visible").str(), "on");
+      if (hg::typeOf(h) == hg::Type::Text) ++texts;
+      if (hg::typeOf(h) == hg::Type::Line && hg::get(h, "LineStyle").str() == ":") ++dotted;
+    }
+    EXPECT_EQ(dotted, 3u) << e.tag;  // the x grid at 0, 50, 100
+    EXPECT_EQ(texts, 6u) << e.tag;   // three labels per axis
+  }
+  EXPECT_EQ(copies.size(), hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).size() +
+                               hg::findall(ax(), hg::Query().tag("DibujoPerfil:2")).size());
+  EXPECT_EQ(hg::get(rows[0].axes, "Tag").str(), "AxesPerfil:1");
+  EXPECT_EQ(hg::get(rows[1].frame, "Tag").str(), "RectanguloPerfil:2");
+  // A profile copied again leaves one set.
+  const std::size_t n = hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).size();
+  transferirP_handle(2);
+  EXPECT_EQ(hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).size(), n);
+}
+
 TEST(ExportMatrix, LinesOfOtherStepsLeaveMissingHeights) {
   const double nan = std::nan("");
   const Value M = exportMatrix({{{0, 1, 2}, {5, nan, 7}}, {{0, 1.5, 2}, {6, 6.5, 7.5}}});
@@ -384,6 +518,21 @@ TEST_F(ProfileWindowTest, ExportWritesTheTableOrSaysWhyNot) {
   user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
   callback("pushbutton16");
   EXPECT_NE(shown.find("/no/such/folder/road2"), std::string::npos) << shown;
+  // A profile longer than a worksheet: the error says why.
+  std::vector<double> s(9000), z(9000, 100.0);
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.013 * static_cast<double>(i) + 0.001;
+  hg::create(hg::Type::Line, row(0).axes, {{"XData", Value::row(s)}, {"YData", Value::row(z)}});
+  shown.clear();
+  user.type("Edit1", "long").type("Edit2", out.path().string()).press("OK");
+  user.then("look",
+            [&] {
+              shown = test::shownTexts();
+              std::replace(shown.begin(), shown.end(), '\n', ' ');
+            })
+      .press("OKButton");
+  callback("pushbutton16");
+  EXPECT_NE(shown.find("does not fit"), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "long.wk1"));
 }
 
 TEST_F(ProfileWindowTest, CerrarCopiesIntoThePlanOnceAndTheJobBringsTheRowsBack) {
