@@ -174,15 +174,16 @@ void BM_ExportKrigingProfile(benchmark::State& state) {
   const std::size_t n = 5000;
   std::vector<profiles::ProfileLine> lines(5);
   for (std::size_t i = 0; i < n; ++i) {
-    const double s = 0.7 * i, z = 640 + std::sin(i / 50.0);
+    const double s = 0.7 * static_cast<double>(i), z = 640 + std::sin(i / 50.0);
     lines[0].x.push_back(s), lines[0].y.push_back(z);
     lines[1].x.push_back(s), lines[1].y.push_back(z + 0.4);
     lines[2].x.push_back(s), lines[2].y.push_back(z - 0.4);
   }
   // Two added lines of other steps: one between the stations, one on every third of them.
   for (std::size_t i = 0; i < 2500; ++i)
-    lines[3].x.push_back(1.4 * i + 0.35), lines[3].y.push_back(641);
-  for (std::size_t i = 0; i < 1666; ++i) lines[4].x.push_back(2.1 * i), lines[4].y.push_back(642);
+    lines[3].x.push_back(0.7 * static_cast<double>(2 * i) + 0.35), lines[3].y.push_back(641);
+  for (std::size_t i = 0; i < 1666; ++i)
+    lines[4].x.push_back(0.7 * static_cast<double>(3 * i)), lines[4].y.push_back(642);
   const auto file = std::filesystem::temp_directory_path() / "calvian-profile-bench.wk1";
   for (auto _ : state) {
     const Value M = profiles::exportMatrix(lines);
