@@ -123,7 +123,16 @@ void rebuildRowsFromTags() {
     e.p_handle.push_back(row);
   }
   clampContador();
-  editor::placeProfileAxes({.onlyWhileShown = false});
+  // Over their frames, shown where the frame is in view; rows copied into the plan keep their
+  // axes hidden behind the copies until the window brings them back.
+  editor::placeProfileAxes({.onlyWhileShown = false, .showRule = true});
+  for (std::size_t i = 0; i < e.p_handle.size(); ++i) {
+    const ProfileRow& r = e.p_handle[i];
+    if (hg::findall(ax, hg::Query().tag(rowTag("DibujoPerfil:", i + 1))).empty()) continue;
+    hg::set(hg::allChildren(r.axes), "Visible", Value("off"));
+    hg::set(r.axes, "Visible", Value("off"));
+    hg::set(r.frame, "Visible", Value("off"));
+  }
 }
 
 }  // namespace calvian::profiles

@@ -13,6 +13,7 @@
 #include "platform/graphics/typed_access.h"
 #include "profiles/profile_list.h"
 #include "state/main_window_state.h"
+#include "state/shell_state.h"
 
 namespace calvian::profiles {
 
@@ -186,6 +187,19 @@ void axisLabels(hg::Handle axes, hg::Handle ax, const Mapping& m, hg::Handles& H
   }
 }
 
+// The size of the row's first plan letter; the plan's text size at this zoom when that letter
+// is gone.
+Value letterFontSize(const ProfileRow& row) {
+  const Value stored = hg::get(row.frame, "UserData");
+  if (stored.isNumeric() && !stored.isEmpty()) {
+    const hg::Handle first = static_cast<hg::Handle>(stored.number(0));
+    if (hg::ishandle(first)) return hg::get(first, "FontSize");
+  }
+  const Value* size = shellState().valoresPorDefecto.findField("FontSize");
+  if (!size || !size->isNumeric() || size->isEmpty()) return Value();
+  return Value(mainWindowState().escala * size->number(0));
+}
+
 hg::Handles copyRow(const ProfileRow& row, std::size_t number, double layer) {
   const hg::Handle ax = mainWindowState().ax;
   hg::deleteObjects(hg::findall(ax, hg::Query().tag(rowTag("DibujoPerfil:", number))));
@@ -193,8 +207,7 @@ hg::Handles copyRow(const ProfileRow& row, std::size_t number, double layer) {
   hg::set(row.axes, "Visible", Value("on"));
   hg::set(hg::allChildren(row.axes), "Visible", Value("on"));
   const Mapping m = mappingOf(row.axes, row.frame);
-  const hg::Handles letters = planLetters(row);
-  const Value fontSize = letters.empty() ? Value() : hg::get(letters.front(), "FontSize");
+  const Value fontSize = letterFontSize(row);
   hg::Handles H;
   copyChildren(row.axes, ax, m, fontSize, H);
   H.push_back(blackLine(ax, {m.xmin, m.xmax, m.xmax, m.xmin, m.xmin},

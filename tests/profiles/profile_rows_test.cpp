@@ -11,6 +11,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/traducir_textos.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/text_extent.h"
 #include "profiles/letter_codes.h"
@@ -19,6 +20,7 @@
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
 #include "selection_fixture.h"
+#include "shown_texts.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
@@ -202,6 +204,84 @@ TEST_F(ProfileRowsTest, ANewJobEmptiesTheListAndTheWindowKeepsItsOrder) {
             hg::getappdata(fig(), "layers")
                 .cellTexts()
                 .at(static_cast<std::size_t>(roleLayer("layerPerfiles")) - 1));
+}
+
+TEST_F(ProfileRowsTest, AFailedReferenceIsReportedAndTheLettersStillCome) {
+  start();
+  // A reference surface of three points on one line: the helper cannot triangulate it.
+  hg::setappdata(fig(), "layers", Value::cellOfTexts({"Layer 1", "Layer 2", "Ground"}));
+  programState().layersVisibles = {1, 1, 1};
+  for (double x : {10.0, 20.0, 30.0}) hg::set(point(x, 40.0, 5.0), "UserData", Value(3.0));
+  prefs().setField("NivelDeReferencia", Value::empty());
+  prefs().setField("superficieDeReferencia", Value(3.0));
+  callback("pushbutton2");
+  left(2, 29);
+  left(14, 37);
+  line({8, 20, 30}, {8, 12, 9}, 1);
+  callback("pushbutton5");
+  left(14, 10);
+  hg::set(handles()["radiobutton4"], "Value", Value(1.0));
+  std::string shown;
+  user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+  callback("pushbutton3");
+  EXPECT_NE(shown.find("No hay suficientes datos"), std::string::npos) << shown;
+  const ProfileRow& row = editorState().p_handle.at(0);
+  EXPECT_EQ(hg::findall(row.axes, hg::Query().type(hg::Type::Line).depth(1)).size(), 1u);
+  EXPECT_EQ(planLetters(row).size(), 3u);
+}
+
+TEST_F(ProfileRowsTest, ActionsOnARowWithoutAProfileSaySoAndChangeNothing) {
+  start();
+  profile({2, 29, 14, 37}, 3, 8.3);
+  callback("pushbutton2");  // a second frame, not drawn, becomes current
+  left(20, 29);
+  left(34, 38);
+  ASSERT_EQ(editorState().contador, 2);
+  for (const char* tag : {"pushbutton16", "pushbutton17", "pushbutton12", "pushbutton18"}) {
+    EXPECT_EQ(hg::get(handles()[tag], "Enable").str(), "on") << tag;
+    std::string shown;
+    user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+    callback(tag);
+    EXPECT_NE(shown.find(texto("ERRORPerfilNoDibujado").substr(0, 20)), std::string::npos) << tag;
+  }
+  EXPECT_TRUE(letterTexts(editorState().p_handle[1].axes).empty());
+}
+
+TEST_F(ProfileRowsTest, TransferWithoutItsFirstLetterTakesThePlanTextSize) {
+  start();
+  profile({2, 29, 14, 37}, 3, 8.3);
+  const ProfileRow row = editorState().p_handle.at(0);
+  hg::deleteObject(planLetters(row).front());
+  prefs().setField("FontSize", Value(9.0));
+  programState().escala = 1.5;
+  callback("pushbutton4");
+  bool found = false;
+  for (hg::Handle t : hg::findall(ax(), hg::Query().type(hg::Type::Text).tag("DibujoPerfil:1")))
+    if (hg::textLinesOf(hg::get(t, "String")) == std::vector<std::string>{"B"}) {
+      found = true;
+      EXPECT_EQ(hg::get(t, "FontSize").number(0), 13.5);
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(ProfileRowsTest, AJobSavedAfterCerrarReopensWithTheAxesBehindTheCopies) {
+  start();
+  profile({2, 29, 14, 37}, 3, 8.3);
+  callback("pushbutton4");
+  const std::string path = (home / "closed.cvj").string();
+  dialogs.chooseFile(path);
+  k72("salvarComo");
+  dialogs.chooseFile(path);
+  k72("abrir");
+  ASSERT_EQ(editorState().p_handle.size(), 1u);
+  const ProfileRow& row = editorState().p_handle[0];
+  EXPECT_EQ(hg::get(row.axes, "Visible").str(), "off");
+  EXPECT_FALSE(hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).empty());
+  // Shown again over a view that holds the frame, the axes come back and the copies go.
+  setView(X0, X0 + 40, Y0, Y0 + 40);
+  k72("menuPerfiles");
+  EXPECT_EQ(hg::get(row.axes, "Visible").str(), "on");
+  EXPECT_TRUE(hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).empty());
 }
 
 }  // namespace
