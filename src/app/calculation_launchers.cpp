@@ -6,6 +6,7 @@
 #include "contours/line_types.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/find_objects.h"
+#include "profiles/menuperfiles_export.h"
 #include "state/k72.h"
 #include "state/viewer_state.h"
 
@@ -61,7 +62,8 @@ const std::vector<contours::LauncherRow>& calculationLaunchers() {
       {"menumdt", "LEYENDAMDT", &ProgramState::mdt_fig, "pushbutton1", "pushbutton14", false,
        terrainOptions, showTerrainView},
       {"menuVolumenes", "LEYENDAVOLUMEN", &ProgramState::vol_fig, "pushbutton1", "", true},
-      {"menuPerfiles", "LEYENDAPERFILES", &ProgramState::perf_fig, "pushbutton1", "radiobutton4"},
+      {"menuPerfiles", "LEYENDAPERFILES", &ProgramState::perf_fig, "pushbutton1", "radiobutton4",
+       false, [](hg::Handle) { profiles::recuperarP_handle(); }},
       {"menucnivel",
        "LEYENDACNIVEL",
        &ProgramState::cniv_fig,

@@ -19,6 +19,7 @@
 #include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
+#include "profiles/menuperfiles_export.h"
 #include "properties/editarpuntos_export.h"
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
@@ -66,6 +67,16 @@ void installSubsystems() {
                       &ProgramState::cniv_fig,
                       [](const hg::PropList& pairs) { return contours::menucnivel().open(pairs); },
                       {}});
+  // The profile window: its actions, its place among the hidden tool windows and its share of
+  // the job steps (the rows of a reopened job are found by their tags).
+  profiles::registerProfileFunctions();
+  registerToolWindow(
+      {2,
+       "POSmenuperfiles",
+       "PERFILESNombreFigura",
+       &ProgramState::perf_fig,
+       [](const hg::PropList& pairs) { return profiles::menuperfiles().open(pairs); },
+       {}});
   // The dialogs a right press of the pick mode opens for the selected object, and the
   // point-style window behind the polyline dialog's marker button.
   // A patch has no line style to edit: it opens no dialog.
@@ -130,6 +141,9 @@ void installSubsystems() {
     inicializoBotones();
     if (!drawingState().seleccionados.empty()) haySeleccionados();
   });
+  registerNewJobStep(profiles::profilesNewJob);
+  registerJobDiscardStep(profiles::profilesNewJob);
+  registerReopenStep([](const val::Value&) { profiles::profilesReopened(); });
   // The mouse in the drawing: the press, motion and release handlers, the view modes and actions.
   editor::registerEditorHandlers();
   registerViewActions();

@@ -5,6 +5,7 @@
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
+#include "editor/profile_placement.h"
 #include "editor/region_completion.h"
 #include "editor/selection_support.h"
 #include "mainwin/informacion.h"
@@ -111,6 +112,7 @@ void pressFrame(const Press& p) {
   const hg::Handle perf = toolWindows().perf_fig;
   setControl(perf, "pushbutton5", {{"Enable", Value("on")}});
   setControl(perf, "pushbutton3", {{"Enable", Value("off")}});
+  profileRowsChanged();
 }
 
 void pickBorder(const Press& p) {
@@ -167,6 +169,7 @@ void pickTrace(const Press& p) {
     setControl(perf, "edit1", {{"Enable", Value("off")}, {"String", Value("")}});
     setControl(perf, "text15", {{"Enable", Value("off")}});
   }
+  profileRowsChanged();
 }
 
 }  // namespace

@@ -41,6 +41,21 @@ void copyLetterSize(hg::Handle axes, hg::Handle frame) {
 
 }  // namespace
 
+namespace {
+std::function<void()>& rowsChangedHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void setProfileRowsChanged(std::function<void()> hook) {
+  rowsChangedHook() = std::move(hook);
+}
+
+void profileRowsChanged() {
+  if (rowsChangedHook()) rowsChangedHook()();
+}
+
 void placeProfileAxes(ProfilePlacement how) {
   const EditorState& e = editorState();
   if (e.p_handle.empty()) return;
@@ -60,7 +75,7 @@ void placeProfileAxes(ProfilePlacement how) {
         row.axes, "Position",
         Value::row({fx * pos.number(2) + pos.number(0), fy * pos.number(3) + pos.number(1),
                     r[2] / (v[1] - v[0]) * pos.number(2), r[3] / (v[3] - v[2]) * pos.number(3)}));
-    if (shown) {
+    if (shown || how.showRule) {
       const bool inside =
           r[0] >= v[0] && r[0] + r[2] <= v[1] && r[1] >= v[2] && r[1] + r[3] <= v[3];
       showAxes(row.axes, row.frame, inside);

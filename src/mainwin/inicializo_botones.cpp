@@ -86,7 +86,8 @@ void volumeWindow() {
 // file lacks it.
 void copyButtonOff(hg::Handle button) {
   try {
-    const Value* icon = cargo_imagenes().IMAGENES.findField("copyclipboardOFF");
+    const auto images = cargo_imagenes();
+    const Value* icon = images.IMAGENES.findField("copyclipboardOFF");
     if (icon) hg::set(button, "CData", *icon);
   } catch (const std::exception&) {
   }

@@ -145,11 +145,9 @@ TEST_F(ContourControlsTest, TheMethodAndTheLampReachEveryCalculationWindow) {
   }
 }
 
-TEST_F(ContourControlsTest, LauncherRowsOfWindowsNotBuiltYetAreNoActions) {
-  EXPECT_TRUE(isAction("menucnivel"));
-  EXPECT_TRUE(isAction("menugotas"));
-  for (const char* action : {"menumdt", "menuVolumenes", "menuPerfiles"})
-    EXPECT_FALSE(isAction(action)) << action;
+TEST_F(ContourControlsTest, EveryLauncherRowIsAnAction) {
+  for (const char* action : {"menucnivel", "menugotas", "menumdt", "menuVolumenes", "menuPerfiles"})
+    EXPECT_TRUE(isAction(action)) << action;
   // The rows on stand-in windows.
   const auto row = [](const std::string& action) {
     for (const LauncherRow& r : calculationLaunchers())

@@ -15,11 +15,19 @@ using val::Value;
 
 namespace {
 
+// The newest object of these types with this tag, one in a shown window before one in a hidden
+// window: several windows may have a control of one tag, and a user sees only the shown ones.
 Handle byTag(const std::string& tag, std::initializer_list<Type> types, const char* what) {
+  Handle hidden = 0;
   for (Handle h : findall(kRoot, Query().tag(tag))) {
-    for (Type t : types)
-      if (typeOf(h) == t) return h;
+    for (Type t : types) {
+      if (typeOf(h) != t) continue;
+      const Handle fig = figureOf(h);
+      if (fig == 0 || get(fig, prop::Visible).str() != "off") return h;
+      if (hidden == 0) hidden = h;
+    }
   }
+  if (hidden != 0) return hidden;
   throw Error(std::string("Scripted user: there is no ") + what + " tagged '" + tag + "'");
 }
 

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "platform/graphics/object_api.h"
 #include "platform/render/figure_painter.h"
@@ -13,7 +14,11 @@ bool copyFigureToClipboard(hg::Handle figure) {
   if (!clipboard || !hg::ishandle(figure) || hg::typeOf(figure) != hg::Type::Figure) return false;
   const QImage image = render::renderFigure(figure);
   if (image.isNull()) return false;
-  clipboard->setImage(image);
+  // A picture and a scalable drawing side by side: the pasting program takes what it reads.
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  data->setData(QStringLiteral("image/svg+xml"), render::figureSvg(figure));
+  clipboard->setMimeData(data);
   return true;
 }
 

@@ -1,4 +1,5 @@
 // Export of a figure to picture files.
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -113,6 +114,21 @@ void writeSvg(hg::Handle figure, const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+QByteArray figureSvg(hg::Handle figure) {
+  if (hg::typeOf(figure) != hg::Type::Figure) throw Error("figureSvg: not a figure handle");
+  const QSize size = figureSize(figure);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(static_cast<int>(std::lround(hg::pixelsPer(hg::Unit::Inches))));
+  svg.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name).str()));
+  paintVector(figure, svg, size, "clipboard");
+  return buffer.data();
+}
 
 void exportFigure(hg::Handle figure, const std::filesystem::path& file, std::string_view format) {
   if (hg::typeOf(figure) != hg::Type::Figure) throw Error("exportFigure: not a figure handle");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
@@ -30,5 +31,8 @@ QImage renderFigure(hg::Handle figure);
 // print device prefix "-d"; an empty format is taken from the file's extension. Throws
 // calvian::Error with a clear message for an unknown format or a file that cannot be written.
 void exportFigure(hg::Handle figure, const std::filesystem::path& file, std::string_view format);
+
+// The figure as an SVG drawing in memory, of the figure's pixel size (for the clipboard).
+QByteArray figureSvg(hg::Handle figure);
 
 }  // namespace calvian::render
