@@ -2,7 +2,8 @@
 // of 10 vertices, 50 000 points drawn as one-vertex lines with markers and 2 000 texts at survey
 // coordinates, in a 1920 x 1080 view. Each motion is delivered through the graphics model's event
 // entry point, as the window system does; painting is not part of these figures. The per-motion
-// cases report the median and the 95th percentile in milliseconds.
+// cases report the median and the 95th percentile in milliseconds; the line-editing presses run
+// on long lines placed beside the plan.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +25,9 @@
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/world.h"
@@ -111,6 +114,20 @@ class Plan {
   std::array<double, 2> pixel(double x, double y) const {
     return hg::AxesView(mainWindowState().ax).toPixelXY(x, y);
   }
+  // A new line over the plan (drawn over everything else); returns a point on it.
+  std::array<double, 2> pickableLine() {
+    if (!pickable_)
+      pickable_ = hg::create(hg::Type::Line, mainWindowState().ax,
+                             {{"XData", Value::row({E0 + 1234.5, E0 + 1274.5})},
+                              {"YData", Value::row({N0 + 777.7, N0 + 802.7})},
+                              {"ZData", Value::row({101, 103})}});
+    return {E0 + 1254.5, N0 + 790.2};
+  }
+  void press(double x, double y) const {
+    const auto p = pixel(x, y);
+    hg::mousePress(mainWindowState().fig, p[0], p[1]);
+    hg::mouseRelease(mainWindowState().fig, p[0], p[1]);
+  }
   void motion(double x, double y) const {
     const auto p = pixel(x, y);
     hg::mouseMotion(mainWindowState().fig, p[0], p[1]);
@@ -119,6 +136,7 @@ class Plan {
   hg::Handles polylines;
 
  private:
+  hg::Handle pickable_ = 0;
   hg::ScopedWorld world_;
 };
 
@@ -286,6 +304,152 @@ void BM_ClosedPolygonPresses(benchmark::State& state) {
   state.counters["first100_mean_ms"] = std::accumulate(ms.begin(), ms.begin() + 100, 0.0) / 100;
 }
 
+// The editing previews. The parallel copy held while picking: a press on a polyline makes the
+// pending copy, and the copy then follows the pointer.
+void BM_ParallelCopyPreview(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "dibujarParalelas";
+  plan.press(plan.pickableLine()[0], plan.pickableLine()[1]);
+  if (shellState().OpEnDibujo != "pedirDistanciaEntreParalelas")
+    state.SkipWithError("the line was not picked");
+  shellState().OpEnDibujo = "dibujarParalelas";
+  timeMotions(state, plan, 300);
+}
+
+void BM_RadialPreview(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "dibujarRadiales";
+  plan.press(E0 + 1733.3, N0 + 911.7);
+  timeMotions(state, plan, 300);
+}
+
+void BM_DamSidePreview(benchmark::State& state) {
+  Plan plan;
+  armWithAnchor("dibujarRepresaPaso2");
+  const hg::Handle ax = mainWindowState().ax;
+  editorState().objPersistente = {hg::create(hg::Type::Line, ax,
+                                             {{"XData", Value::row({E0 + 1000, E0 + 2900})},
+                                              {"YData", Value::row({N0 + 300, N0 + 1900})}})};
+  for (const char* tag : {"Lizq", "Lder"})
+    hg::create(hg::Type::Patch, ax,
+               {{"XData", Value::row({E0 + 900, E0 + 1500, E0 + 1100})},
+                {"YData", Value::row({N0 + 200, N0 + 700, N0 + 1300})},
+                {"Visible", "off"},
+                {"Tag", tag}});
+  timeMotions(state, plan, 300);
+}
+
+// The segment at a typed angle and azimuth, after the pick and the typed values.
+void BM_AzimuthSegmentPreview(benchmark::State& state) {
+  Plan plan;
+  shellState().OpEnDibujo = "segmentoAPartirDeFormandoAnguloAzimuth";
+  plan.press(plan.pickableLine()[0], plan.pickableLine()[1]);
+  for (const auto& [tag, text] :
+       {std::pair{"especificarDistancia", "25"}, std::pair{"especificarAngulo", "30"},
+        std::pair{"especificarAzimuth", "5"}})
+    for (hg::Handle h : hg::findobj(mainWindowState().fig, hg::Query().tag(tag)))
+      hg::set(h, "String", Value(text));
+  plan.press(E0 + 3950, N0 + 2200);
+  timeMotions(state, plan, 300);
+}
+
+// Two lines of `n` vertices placed beside the plan, the view moved onto them.
+std::pair<hg::Handle, hg::Handle> linesBesideThePlan(const std::vector<double>& ax_,
+                                                     const std::vector<double>& ay,
+                                                     const std::vector<double>& bx,
+                                                     const std::vector<double>& by) {
+  const hg::Handle ax = mainWindowState().ax;
+  const auto line = [&](const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<double> z(x.size());
+    for (std::size_t k = 0; k < z.size(); ++k) z[k] = 300 + 0.001 * static_cast<double>(k);
+    return hg::create(hg::Type::Line, ax,
+                      {{"XData", Value::row(x)},
+                       {"YData", Value::row(y)},
+                       {"ZData", Value::row(z)},
+                       {"UserData", Value(1.0)}});
+  };
+  return {line(ax_, ay), line(bx, by)};
+}
+
+// Intersecting two lines of 5 000 vertices that cross `state.range(0)` times, from the press on
+// the second line to the return of the handlers (the flashes' pauses take no time here).
+void BM_IntersectPressToDone(benchmark::State& state) {
+  Plan plan;
+  const double crossings = static_cast<double>(state.range(0));
+  const double x0 = E0 + W + 1000, y0 = N0 + 1000;
+  std::vector<double> ax_, ay, bx, by;
+  for (int k = 0; k < 5000; ++k) {
+    const double t = k / 4999.0;
+    ax_.push_back(x0 + 4000 * t + 0.05 * std::sin(2.3 * k));
+    ay.push_back(y0 + 0.4 * std::sin(0.37 * k));
+    bx.push_back(x0 + 0.3 + 4000 * t + 0.04 * std::cos(1.7 * k));
+    by.push_back(y0 + 6 * std::sin(3.141592653589793 * crossings * t));
+  }
+  ax_[0] -= 60;
+  bx[0] -= 30;
+  by[0] += 30;
+  hg::set(mainWindowState().ax, {{"XLim", Value::row({x0 - 100, x0 + 4100})},
+                                 {"YLim", Value::row({y0 - 1200, y0 + 1200})}});
+  std::vector<double> ms;
+  std::size_t pieces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    hg::Handles before = hg::allChildren(mainWindowState().ax);
+    std::sort(before.begin(), before.end());
+    linesBesideThePlan(ax_, ay, bx, by);
+    shellState().OpEnDibujo = "intersectarLineas";
+    plan.press(ax_[0], ay[0]);
+    state.ResumeTiming();
+    ms.push_back(timedPress(plan, bx[0], by[0]));
+    state.PauseTiming();
+    pieces = 0;
+    for (hg::Handle h : hg::allChildren(mainWindowState().ax))
+      if (!std::binary_search(before.begin(), before.end(), h)) {
+        ++pieces;
+        hg::deleteObject(h);
+      }
+    state.ResumeTiming();
+  }
+  state.counters["press_ms"] = ms[ms.size() / 2];
+  state.counters["lines"] = static_cast<double>(pieces);
+}
+
+// Joining two lines of 50 000 vertices, from the press on the second line to the return.
+void BM_JoinPressToDone(benchmark::State& state) {
+  Plan plan;
+  const double x0 = E0 + W + 1000, y0 = N0 + 1000;
+  std::vector<double> ax_, ay, bx, by;
+  std::mt19937 rng(12);
+  std::normal_distribution<double> step(0, 0.05);
+  for (int k = 0; k < 50000; ++k) {
+    ax_.push_back(x0 + 0.04 * k + step(rng));
+    ay.push_back(y0 + 20 * std::sin(0.001 * k) + step(rng));
+  }
+  for (int k = 0; k < 50000; ++k) {
+    bx.push_back(ax_.back() + 0.1 + 0.04 * k + step(rng));
+    by.push_back(ay.back() - 0.15 - 20 * std::sin(0.001 * k) + step(rng));
+  }
+  hg::set(mainWindowState().ax, {{"XLim", Value::row({x0 - 100, x0 + 4100})},
+                                 {"YLim", Value::row({y0 - 1200, y0 + 1200})}});
+  std::vector<double> ms;
+  bool joined = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto [a, b] = linesBesideThePlan(ax_, ay, bx, by);
+    shellState().OpEnDibujo = "unirPoligonales";
+    plan.press(ax_[25000], ay[25000]);
+    state.ResumeTiming();
+    ms.push_back(timedPress(plan, bx[25000], by[25000]));
+    state.PauseTiming();
+    joined = hg::xdataOf(a).size() == 100000;
+    hg::deleteObject(a);
+    hg::deleteObject(b);
+    state.ResumeTiming();
+  }
+  if (!joined) state.SkipWithError("the lines were not joined");
+  state.counters["press_ms"] = ms[ms.size() / 2];
+}
+
 BENCHMARK(BM_IdleMotion)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentRubberLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolygonRubberEdge)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -298,6 +462,16 @@ BENCHMARK(BM_ZoomExtent)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PanRelease)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SegmentPresses)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedPolygonPresses)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParallelCopyPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadialPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DamSidePreview)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AzimuthSegmentPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntersectPressToDone)
+    ->Arg(200)
+    ->Arg(400)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinPressToDone)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace calvian

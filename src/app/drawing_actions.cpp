@@ -81,6 +81,8 @@ constexpr ArmingRow kDrawingRows[] = {
      nullptr, Promote::No, nullptr},
     {"intersectarLineas", "intersectarLineas", kNone, "LEYENDAINTERSECTARLINEAS", nullptr, nullptr,
      nullptr, nullptr, Promote::No, nullptr},
+    {"unirPoligonales", "unirPoligonales", kNone, "LEYENDAUNIRPOLIGONALES1", nullptr, nullptr,
+     nullptr, nullptr, Promote::No, nullptr},
     {"dividirPoligonales", "dividirPoligonales", kNone, "LEYENDADIVIDIRPOLIGONALES", nullptr,
      nullptr, nullptr, nullptr, Promote::No, nullptr},
     {"menuDibujarAMano", "dibujarAMano", kOrigenPoligonal, "LEYENDADIBUJARAMANO", nullptr, nullptr,

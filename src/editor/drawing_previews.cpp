@@ -6,9 +6,11 @@
 #include "editor/k72motion.h"
 #include "editor/mode_picks.h"
 #include "editor/preview_support.h"
+#include "editor/segment_frame.h"
 #include "editor/snapping.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/numeric/linspace.h"
@@ -212,9 +214,29 @@ void squarePreview(const std::string& mode) {
   e.objPersistente = {r};
 }
 
+// The dam's second step shows the reservoir on the pointer's side of the axis's first segment:
+// "Lizq" left of it, "Lder" on it or to its right.
+void damSidePreview() {
+  if (!pendingClick()) return;
+  const EditorState& e = editorState();
+  if (e.objPersistente.empty() || !alive(e.objPersistente[0])) return;
+  const auto xs = hg::xdataOf(e.objPersistente[0]), ys = hg::ydataOf(e.objPersistente[0]);
+  if (xs.size() < 2) return;
+  const SegmentFrame f = centroAngulo(xs.first(2), ys.first(2));
+  const auto p = pointerPosition();
+  const XYData local = rototrasladar(f.centro, f.fi, std::span(&p[0], 1), std::span(&p[1], 1));
+  const bool left = local.x[0] < 0;
+  const hg::Handle ax = mainWindowState().ax;
+  for (const auto& [tag, shown] : {std::pair{"Lizq", left}, std::pair{"Lder", !left}}) {
+    const hg::Handles side = hg::findobj(ax, hg::Query().tag(tag));
+    if (!side.empty()) hg::set(side, "Visible", shown ? "on" : "off");
+  }
+}
+
 }  // namespace
 
 void registerDrawingPreviews() {
+  registerPreview({"dibujarRepresaPaso2"}, damSidePreview);
   registerPreview({"dibujarSegmento", "dibujarRepresa"}, segmentPreview);
   registerPreview({"dibujarNorte"}, northArrowPreview);
   registerPreview({"dibujarFlecha"}, arrowPreview);

@@ -60,8 +60,8 @@ void modalBox(hg::Handle box) {
 
 }  // namespace
 
-void errorBox(std::string_view key) {
-  modalBox(dialogs::errordlgMorvela(texto(key), texto("ERROR"), "modal"));
+void errorBox(std::string_view key, std::string_view titleKey) {
+  modalBox(dialogs::errordlgMorvela(texto(key), texto(titleKey), "modal"));
 }
 
 void warnBox(std::string_view key) {

@@ -29,7 +29,7 @@ const val::Value& preferencia(std::string_view field);
 double preferenciaNumber(std::string_view field, double fallback);
 
 // Modal message boxes with a language key; the call waits until the box is closed.
-void errorBox(std::string_view key);
+void errorBox(std::string_view key, std::string_view titleKey = "ERROR");
 void warnBox(std::string_view key);
 
 // Ends the current mode: its own leftovers go (as the mode says), OpEnDibujo becomes empty and

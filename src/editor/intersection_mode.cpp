@@ -39,14 +39,14 @@ void addMarker(IntersectUse& u, double x, double y) {
                                   {"MarkerFaceColor", Value::row({1.0, 0.0, 0.0})}}));
 }
 
-// The line keeps `kept`; a copy of it receives `piece`. Returns the copy.
-hg::Handle split(hg::Handle line, const LineVertices& kept, const LineVertices& piece,
-                 UndoGroup& group) {
-  const LineVertices before = listsOf(line);
+// The line, holding `before`, keeps `kept`; a copy of it receives `piece`. Returns the copy.
+hg::Handle split(hg::Handle line, const LineVertices& before, const LineVertices& kept,
+                 const LineVertices& piece, UndoGroup& group) {
   const double userdata = hg::get(line, "UserData").number(0);
+  // The line is cut back first, so that the copy starts small.
+  setLists(line, kept);
   const hg::Handle copy = hg::copyobj(line, mainWindowState().ax);
   hg::set(copy, "Selected", "off");
-  setLists(line, kept);
   setLists(copy, piece);
   UndoGroup::Pair first = listsPair(line, kOp, before, kept);
   first.second.setField("userdata", Value(userdata));
@@ -55,15 +55,23 @@ hg::Handle split(hg::Handle line, const LineVertices& kept, const LineVertices& 
   second.second.setField("xdata", Value::row(piece.x));
   second.second.setField("ydata", Value::row(piece.y));
   second.second.setField("zdata", Value::row(piece.z));
-  group.push({first, second});
+  std::vector<UndoGroup::Pair> pairs;
+  pairs.push_back(std::move(first));
+  pairs.push_back(std::move(second));
+  group.push(std::move(pairs));
   return copy;
 }
 
-void cutAll(IntersectUse& u, const std::vector<Cut>& cuts) {
+// Each cut splits the pieces the cut before it left (at first the lines as picked).
+void cutAll(IntersectUse& u, const LineVertices& a, const LineVertices& b,
+            const std::vector<Cut>& cuts) {
+  const LineVertices *before1 = &a, *before2 = &b;
   for (const Cut& c : cuts) {
     UndoGroup group;
-    u.linea1 = split(u.linea1, c.kept1, c.piece1, group);
-    u.linea2 = split(u.linea2, c.kept2, c.piece2, group);
+    u.linea1 = split(u.linea1, *before1, c.kept1, c.piece1, group);
+    u.linea2 = split(u.linea2, *before2, c.kept2, c.piece2, group);
+    before1 = &c.piece1;
+    before2 = &c.piece2;
     addMarker(u, c.x, c.y);
   }
 }
@@ -71,7 +79,7 @@ void cutAll(IntersectUse& u, const std::vector<Cut>& cuts) {
 void meetOne(hg::Handle line, const LineVertices& lists, const std::optional<LineVertices>& piece,
              UndoGroup& group) {
   if (piece) {
-    split(line, lists, *piece, group);
+    split(line, listsOf(line), lists, *piece, group);
     return;
   }
   const LineVertices before = listsOf(line);
@@ -85,7 +93,7 @@ void intersect(IntersectUse& u) {
   const LineVertices a = listsOf(u.linea1), b = listsOf(u.linea2);
   const std::vector<Cut> cuts = cutAtCrossings(a, b);
   if (!cuts.empty()) {
-    cutAll(u, cuts);
+    cutAll(u, a, b, cuts);
   } else if (const auto m = meetSingleSegments(a, b)) {
     addMarker(u, m->x, m->y);
     UndoGroup group;

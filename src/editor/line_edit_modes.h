@@ -1,8 +1,8 @@
 #pragma once
 
 // The modes that edit existing lines: segments built on a picked segment (by length, angle and
-// azimuth) with their previews, adjusted lengths, fillets, division, parallels, extension and
-// intersection.
+// azimuth) with their previews, adjusted lengths, fillets, division, parallels, extension,
+// intersection and joining.
 namespace calvian::editor {
 
 // Registers all of them.
@@ -14,5 +14,6 @@ void registerDivisionMode();
 void registerParallelMode();
 void registerExtensionMode();
 void registerIntersectionMode();
+void registerJoinMode();
 
 }  // namespace calvian::editor

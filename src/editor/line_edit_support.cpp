@@ -35,7 +35,7 @@ UndoGroup::Pair listsPair(hg::Handle h, const char* op, const LineVertices& befo
   r.setField("xdata", Value::row(after.x));
   r.setField("ydata", Value::row(after.y));
   r.setField("zdata", Value::row(after.z));
-  return {u, r};
+  return {std::move(u), std::move(r)};
 }
 
 bool isDrawnLine(hg::Handle h) {

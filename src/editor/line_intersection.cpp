@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editor/intrsect.h"
 
@@ -47,6 +48,42 @@ bool atPoint(const Crossing& c, double px, double py) {
   return std::abs(c.x - px) <= tol && std::abs(c.y - py) <= tol;
 }
 
+// Crossing of segment i of a with segment j of b, when their boxes overlap and they cross.
+std::optional<Crossing> crossingOf(const LineVertices& a, std::size_t i, const LineVertices& b,
+                                   std::size_t j) {
+  if (!overlap(boxOf(a, i), boxOf(b, j))) return std::nullopt;
+  Eigen::MatrixXd s1(1, 4), s2(1, 4);
+  s1 << a.x[i], a.y[i], a.x[i + 1], a.y[i + 1];
+  s2 << b.x[j], b.y[j], b.x[j + 1], b.y[j + 1];
+  const Intersections hit = intrsect(s1, s2);
+  if (!hit.intsct(0, 0)) return std::nullopt;
+  return Crossing{i, j, hit.x(0, 0), hit.y(0, 0)};
+}
+
+// The full search of the pieces after the cut at c, built from the search before it: segment k
+// > 0 of a piece is segment c.i + k (c.j + k) of the line before the cut, with the same ends, so
+// only pairs with a piece's first segment are searched again. The order is that of the full
+// search: by the segment of b, then by the segment of a.
+std::vector<Crossing> crossingsAfterCut(const std::vector<Crossing>& before, const Crossing& c,
+                                        const LineVertices& a, const LineVertices& b) {
+  std::vector<Crossing> out;
+  if (a.size() < 2 || b.size() < 2) return out;
+  for (std::size_t i = 0; i + 1 < a.size(); ++i)
+    if (const auto k = crossingOf(a, i, b, 0)) out.push_back(*k);
+  std::vector<Crossing> firstRow;
+  for (std::size_t j = 1; j + 1 < b.size(); ++j)
+    if (const auto k = crossingOf(a, 0, b, j)) firstRow.push_back(*k);
+  auto row = firstRow.begin();
+  for (const Crossing& k : before) {
+    if (k.i <= c.i || k.j <= c.j) continue;
+    const Crossing moved{k.i - c.i, k.j - c.j, k.x, k.y};
+    for (; row != firstRow.end() && row->j <= moved.j; ++row) out.push_back(*row);
+    out.push_back(moved);
+  }
+  out.insert(out.end(), row, firstRow.end());
+  return out;
+}
+
 }  // namespace
 
 std::vector<Crossing> crossingsInOrder(const LineVertices& a, const LineVertices& b) {
@@ -70,21 +107,27 @@ std::vector<Crossing> crossingsInOrder(const LineVertices& a, const LineVertices
 }
 
 std::vector<Cut> cutAtCrossings(const LineVertices& aIn, const LineVertices& bIn) {
-  LineVertices a = withHeights(aIn), b = withHeights(bIn);
-  std::vector<Crossing> list = crossingsInOrder(a, b);
+  const LineVertices a0 = withHeights(aIn), b0 = withHeights(bIn);
+  // `found` is what the full search gives for the current pieces; `list` drops the crossings
+  // at the last cut point.
+  std::vector<Crossing> found = crossingsInOrder(a0, b0);
+  std::vector<Crossing> list = found;
   const std::size_t most = list.size();
   std::vector<Cut> cuts;
+  cuts.reserve(most);  // the current pieces are read in place
+  const LineVertices *a = &a0, *b = &b0;
   while (!list.empty() && cuts.size() < most) {
     const Crossing c = list.front();
     Cut cut;
-    std::tie(cut.kept1, cut.piece1) = cutLine(a, c.i, c.x, c.y);
-    std::tie(cut.kept2, cut.piece2) = cutLine(b, c.j, c.x, c.y);
+    std::tie(cut.kept1, cut.piece1) = cutLine(*a, c.i, c.x, c.y);
+    std::tie(cut.kept2, cut.piece2) = cutLine(*b, c.j, c.x, c.y);
     cut.x = c.x;
     cut.y = c.y;
-    a = cut.piece1;
-    b = cut.piece2;
     cuts.push_back(std::move(cut));
-    list = crossingsInOrder(a, b);
+    a = &cuts.back().piece1;
+    b = &cuts.back().piece2;
+    found = crossingsAfterCut(found, c, *a, *b);
+    list = found;
     std::erase_if(list, [&](const Crossing& k) { return atPoint(k, c.x, c.y); });
   }
   return cuts;

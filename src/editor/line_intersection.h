@@ -24,7 +24,8 @@ struct Cut {
   double x = 0, y = 0;
 };
 
-// The cuts, in order: after each one the two pieces beyond P are searched again, without the
+// The cuts, in order: after each one the two pieces beyond P are searched again (the segments
+// the cut left as they were keep the crossings found before), without the
 // crossings at their common start P. There are never more cuts than first crossings.
 std::vector<Cut> cutAtCrossings(const LineVertices& a, const LineVertices& b);
 

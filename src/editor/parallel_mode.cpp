@@ -4,6 +4,7 @@
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
+#include "editor/k72motion.h"
 #include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
 #include "editor/snapping.h"
@@ -102,11 +103,25 @@ void pressParallels(const Press& p) {
   placeParallel(p);
 }
 
+// A pending copy held while picking follows the pointer: its second vertex goes to the pointer,
+// its first edge keeps its direction and length.
+void followPointer() {
+  const ParallelUse& u = use();
+  if (!alive(u.pending)) return;
+  const PointRows at = currentPoint(mainWindowState().ax);
+  const auto xx = hg::xdataOf(u.pending), yy = hg::ydataOf(u.pending);
+  if (at.empty() || xx.size() < 2) return;
+  const double px = at[0][0], py = at[0][1];
+  hg::set(u.pending, {{"XData", Value::row({px + xx[0] - xx[1], px})},
+                      {"YData", Value::row({py + yy[0] - yy[1], py})}});
+}
+
 }  // namespace
 
 void registerParallelMode() {
   modeState<ParallelUse>() = {};
   registerMode({{kPick, kPlace}, pressParallels, dropParallels, dropParallels});
+  registerPreview({kPick}, followPointer);
 }
 
 }  // namespace calvian::editor

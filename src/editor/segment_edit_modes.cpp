@@ -5,6 +5,7 @@
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
+#include "editor/framed_boxes.h"
 #include "editor/k72motion.h"
 #include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
@@ -78,22 +79,10 @@ void openSegmentBoxes(const Vertex& anchor) {
             .box);
     return;
   }
-  const auto ylim = hg::get(mainWindowState().ax, "YLim").toVector();
-  const double row = 0.06 * (ylim[1] - ylim[0]);
-  struct Row {
-    const char* tag;
-    const char* label;
-  };
-  const Row rows[] = {{"especificarDistancia", "LEYENDAINGRESELARGO"},
-                      {"especificarAngulo", "LEYENDAINGRESEANGULO"},
-                      {"especificarAzimuth", "LEYENDAINGRESEAZIMUTH"}};
-  const int count = u.kind == Kind::Angle ? 2 : 3;
-  for (int r = 0; r < count; ++r) {
-    const TypedBox b = openTypedValueBox({rows[r].tag, {}, "1234567890", rows[r].label, "", ""},
-                                         rowsAt({anchor[0], anchor[1] - r * row, anchor[2]}));
-    if (b.label) u.boxes.push_back(b.label);
-    u.boxes.push_back(b.box);
-  }
+  std::vector<FramedRow> rows{{"especificarDistancia", "LEYENDAINGRESELARGO"},
+                              {"especificarAngulo", "LEYENDAINGRESEANGULO"}};
+  if (u.kind == Kind::Azimuth) rows.push_back({"especificarAzimuth", "LEYENDAINGRESEAZIMUTH"});
+  u.boxes = openFramedBoxes(rows, rowsAt(anchor));
 }
 
 void pickSegment(const Press& p, Kind kind) {
@@ -332,6 +321,7 @@ void registerLineEditModes() {
   registerParallelMode();
   registerExtensionMode();
   registerIntersectionMode();
+  registerJoinMode();
 }
 
 }  // namespace calvian::editor

@@ -19,25 +19,10 @@ using val::Value;
 
 namespace {
 
-std::array<double, 4> normalizedPosition(hg::Handle axes) {
-  const Value units = hg::get(axes, "Units");
-  hg::set(axes, "Units", Value("normalized"));
-  const Value pos = hg::get(axes, "Position");
-  hg::set(axes, "Units", units);
-  return {pos.number(0), pos.number(1), pos.number(2), pos.number(3)};
-}
-
 // The size, in window-normalized units, of a hidden sample text placed at the point.
 std::array<double, 2> sampleSize(hg::Handle axes, double x, double y, const std::string& sample) {
-  const hg::Handle probe = hg::create(
-      hg::Type::Text, axes,
-      {{"Position", Value::row({x, y, 0})}, {"String", Value(sample)}, {"Visible", "off"}});
-  const std::array<double, 4> e = hg::extentOf(probe);
-  hg::deleteObject(probe);
-  const std::array<double, 4> pos = normalizedPosition(axes);
-  const Value xl = hg::get(axes, "XLim"), yl = hg::get(axes, "YLim");
-  return {e[2] / (xl.number(1) - xl.number(0)) * pos[2],
-          e[3] / (yl.number(1) - yl.number(0)) * pos[3]};
+  const std::array<double, 4> e = sampleExtent(axes, x, y, sample);
+  return {e[2], e[3]};
 }
 
 std::string withCapital(std::string s) {
@@ -47,9 +32,30 @@ std::string withCapital(std::string s) {
 
 }  // namespace
 
+std::array<double, 4> normalizedAxesPosition(hg::Handle axes) {
+  const Value units = hg::get(axes, "Units");
+  hg::set(axes, "Units", Value("normalized"));
+  const Value pos = hg::get(axes, "Position");
+  hg::set(axes, "Units", units);
+  return {pos.number(0), pos.number(1), pos.number(2), pos.number(3)};
+}
+
+std::array<double, 4> sampleExtent(hg::Handle axes, double x, double y, const std::string& sample) {
+  const hg::Handle probe = hg::create(
+      hg::Type::Text, axes,
+      {{"Position", Value::row({x, y, 0})}, {"String", Value(sample)}, {"Visible", "off"}});
+  const std::array<double, 4> e = hg::extentOf(probe);
+  hg::deleteObject(probe);
+  const std::array<double, 4> pos = normalizedAxesPosition(axes);
+  const Value xl = hg::get(axes, "XLim"), yl = hg::get(axes, "YLim");
+  const double sx = pos[2] / (xl.number(1) - xl.number(0)),
+               sy = pos[3] / (yl.number(1) - yl.number(0));
+  return {pos[0] + (x - xl.number(0)) * sx, pos[1] + (y - yl.number(0)) * sy, e[2] * sx, e[3] * sy};
+}
+
 std::array<double, 4> typedBoxPosition(hg::Handle axes, double x, double y,
                                        std::array<double, 2> size) {
-  const std::array<double, 4> pos = normalizedPosition(axes);
+  const std::array<double, 4> pos = normalizedAxesPosition(axes);
   const Value xl = hg::get(axes, "XLim"), yl = hg::get(axes, "YLim");
   double bx = pos[0] + (x - xl.number(0)) / (xl.number(1) - xl.number(0)) * pos[2];
   double by = pos[1] + (y - yl.number(0)) / (yl.number(1) - yl.number(0)) * pos[3];

@@ -27,6 +27,12 @@ struct TypedBox {
   hg::Handle label = 0;  // 0 without a label
 };
 
+// The drawing axes' position in window-normalized units.
+std::array<double, 4> normalizedAxesPosition(hg::Handle axes);
+// A hidden sample text placed at the drawing point, measured: the point and the text's size, all
+// in window-normalized units.
+std::array<double, 4> sampleExtent(hg::Handle axes, double x, double y, const std::string& sample);
+
 // Where the box goes: the press point mapped into the window's normalized units, moved back
 // inside the window when it would stick out (its size given in the same units).
 std::array<double, 4> typedBoxPosition(hg::Handle axes, double x, double y,

@@ -8,10 +8,11 @@ namespace calvian::editor {
 
 using val::Value;
 
-void UndoGroup::push(const std::vector<Pair>& pairs) {
+void UndoGroup::push(std::vector<Pair> pairs) {
   if (pairs.empty()) return;
-  recordUndo(pairs, next_);
-  next_ += static_cast<int>(pairs.size());
+  const int count = static_cast<int>(pairs.size());
+  recordUndo(std::move(pairs), next_);
+  next_ += count;
 }
 
 UndoGroup::Pair newObjectPair(double handle, const char* op, double layer) {
@@ -24,7 +25,7 @@ UndoGroup::Pair newObjectPair(double handle, const char* op, double layer) {
   r.setField("visible", Value("on"));
   r.setField("userdata", Value(layer));
   r.setField("tip", Value(std::string("REDO") + op));
-  return {u, r};
+  return {std::move(u), std::move(r)};
 }
 
 }  // namespace calvian::editor

@@ -17,7 +17,7 @@ class UndoGroup {
   using Pair = std::pair<val::Value, val::Value>;
   // Records the pairs (the redo list is cut, the buttons updated); a failure while recording
   // leaves the edit done and is reported on the console only.
-  void push(const std::vector<Pair>& pairs);
+  void push(std::vector<Pair> pairs);
   int nextStep() const { return next_; }
   void restart() { next_ = 1; }
 

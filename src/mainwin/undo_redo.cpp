@@ -202,24 +202,34 @@ void recordUndo(const std::vector<std::pair<Value, Value>>& pairs) {
   recordUndo(pairs, pairs.size() > 1 ? 1 : 0);
 }
 
-void recordUndo(const std::vector<std::pair<Value, Value>>& pairs, int firstStep) {
+void recordUndo(std::vector<std::pair<Value, Value>> pairs, int firstStep) {
+  // The steps are set first, so that a failure leaves the lists as they were; then the lists
+  // are extended where they are (copying them would make every record cost the whole history).
   try {
-    UndoLists l = programUndoLists();
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      Value u = pairs[i].first, r = pairs[i].second;
-      if (firstStep > 0) {
-        const Value step(static_cast<double>(firstStep) + static_cast<double>(i));
-        u.setField("step", step);
-        r.setField("step", step);
-      }
-      l.undoList.push_back(std::move(u));
-      l.redoList.resize(l.undoList.size());
-      l.redoList.back() = std::move(r);
+    for (std::size_t i = 0; firstStep > 0 && i < pairs.size(); ++i) {
+      const Value step(static_cast<double>(firstStep) + static_cast<double>(i));
+      pairs[i].first.setField("step", step);
+      pairs[i].second.setField("step", step);
     }
-    storeUndoLists(undoListEQUALredoList(std::move(l)));
   } catch (const std::exception& e) {
     hg::consoleLine(std::string("undo: the action could not be recorded: ") + e.what());
+    drawingChanged();
+    return;
   }
+  UndoState& state = undoState();
+  UndoLists l{std::move(state.undoList), std::move(state.redoList)};
+  // Recording cuts the redo list: what was undone before can no longer be redone.
+  l.redoList.resize(l.undoList.size());
+  for (auto& [u, r] : pairs) {
+    l.undoList.push_back(std::move(u));
+    l.redoList.push_back(std::move(r));
+  }
+  try {
+    setLetreritoText(texto(followUndoButtons(l).undo));
+  } catch (const std::exception& e) {
+    hg::consoleLine(std::string("undo: the buttons could not follow: ") + e.what());
+  }
+  storeUndoLists(std::move(l));
   drawingChanged();
 }
 

@@ -62,8 +62,9 @@ void recordUndo(const std::vector<std::pair<val::Value, val::Value>>& pairs);
 // The same for pairs the caller gives away: a large group is recorded without copies.
 void recordUndo(std::vector<std::pair<val::Value, val::Value>>&& pairs);
 // The same with the steps numbered from firstStep (always, also for one pair), so that an action
-// spread over several presses continues one group; 0 numbers nothing.
-void recordUndo(const std::vector<std::pair<val::Value, val::Value>>& pairs, int firstStep);
+// spread over several presses continues one group; 0 numbers nothing. Pairs given away are
+// recorded without copies.
+void recordUndo(std::vector<std::pair<val::Value, val::Value>> pairs, int firstStep);
 
 // The program-wide lists, and storing them back.
 UndoLists programUndoLists();

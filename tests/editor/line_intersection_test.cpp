@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "editor/intrsect.h"
 
@@ -109,6 +111,57 @@ TEST(LineIntersection, PrunedSearchEqualsTheFullSearch) {
       EXPECT_EQ(pruned[k].y, expected[k].y);
     }
     EXPECT_LE(cutAtCrossings(a, b).size(), expected.size());
+  }
+}
+
+// The cut loop reuses the search before each cut; every cut must still be the first crossing a
+// full search of the two remaining pieces finds away from the last cut point, and the loop must
+// end where that search finds nothing more. Two random walks at survey coordinates cross often,
+// also at several points of one segment and with touching vertices.
+TEST(LineIntersection, ReusedSearchCutsWhereTheFullSearchWould) {
+  const auto walk = [](unsigned seed, double x, double y) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> step(0, 4);
+    LineVertices v;
+    for (int k = 0; k < 600; ++k) {
+      v.x.push_back(x += step(rng));
+      v.y.push_back(y += step(rng));
+      v.z.push_back(300 + 0.1 * k);
+    }
+    return v;
+  };
+  LineVertices a = walk(11, 512345.67, 4612345.89), b = walk(29, 512347.1, 4612343.2);
+  // A vertex of b placed exactly on a vertex of a.
+  b.x[300] = a.x[200];
+  b.y[300] = a.y[200];
+  const std::vector<Crossing> first = crossingsInOrder(a, b);
+  ASSERT_GT(first.size(), 20u);
+  const std::vector<Cut> cuts = cutAtCrossings(a, b);
+  ASSERT_GT(cuts.size(), 10u);
+  LineVertices pa = a, pb = b;
+  double px = NAN, py = NAN;
+  // The cut point's crossings, to the rounding of survey coordinates.
+  const auto atCut = [&](const Crossing& k) {
+    const double tol = 1e-11 * std::max({1.0, std::abs(px), std::abs(py)});
+    return std::abs(k.x - px) <= tol && std::abs(k.y - py) <= tol;
+  };
+  for (const Cut& c : cuts) {
+    std::vector<Crossing> full = crossingsInOrder(pa, pb);
+    std::erase_if(full, atCut);
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(c.x, full.front().x);
+    EXPECT_EQ(c.y, full.front().y);
+    EXPECT_EQ(c.kept1.size(), full.front().i + 2);
+    EXPECT_EQ(c.kept2.size(), full.front().j + 2);
+    pa = c.piece1;
+    pb = c.piece2;
+    px = c.x;
+    py = c.y;
+  }
+  if (cuts.size() < first.size()) {
+    std::vector<Crossing> rest = crossingsInOrder(pa, pb);
+    std::erase_if(rest, atCut);
+    EXPECT_TRUE(rest.empty());
   }
 }
 

@@ -139,6 +139,37 @@ TEST_F(PreviewsTest, RubberLinesArrowsAndTheNorthArrowsMiddleThird) {
   EXPECT_NEAR(hg::get(l, "XData").toVector()[1], 3, 1e-9);
 }
 
+// The dam's second step: the reservoir outline on the pointer's side of the axis is shown.
+TEST_F(PreviewsTest, TheDamShowsTheReservoirOnThePointersSide) {
+  arm("dibujarRepresaPaso2");
+  const hg::Handle axis =
+      hg::create(hg::Type::Line, ax(),
+                 {{"XData", Value::row({0, 0, 3.1})}, {"YData", Value::row({0, 10, 12.4})}});
+  const auto outline = [&](const char* tag) {
+    return hg::create(hg::Type::Patch, ax(),
+                      {{"XData", Value::row({-3, -1, -2})},
+                       {"YData", Value::row({1, 2, 5})},
+                       {"Visible", "off"},
+                       {"Tag", tag}});
+  };
+  const hg::Handle left = outline("Lizq"), right = outline("Lder");
+  editorState().objPersistente = {axis};
+  // No pending click: nothing is shown.
+  moveTo(ax(), -1, 5);
+  EXPECT_EQ(hg::get(left, "Visible").str(), "off");
+  anchorAt(0, 0);
+  struct Case {
+    double x, y;
+    bool left;
+  };
+  for (const Case c :
+       {Case{-1, 5, true}, Case{1, 5, false}, Case{0, 5, false}, Case{-0.2, 14, true}}) {
+    moveTo(ax(), c.x, c.y);
+    EXPECT_EQ(hg::get(left, "Visible").str(), c.left ? "on" : "off") << c.x << " " << c.y;
+    EXPECT_EQ(hg::get(right, "Visible").str(), c.left ? "off" : "on") << c.x << " " << c.y;
+  }
+}
+
 TEST_F(PreviewsTest, ThePolygonEdgeIsMadeOnceAndThenFollows) {
   arm("dibujarPoligonoAbierto");
   editorState().ultimoPunto = {{1, 1, 7}};

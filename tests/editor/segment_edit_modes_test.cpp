@@ -371,5 +371,162 @@ TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
   editorState().venimosDe.clear();
 }
 
+// The editing previews: the pending parallel copy held while picking follows the pointer, the
+// radial line replaces itself, and the azimuth segment of a line without heights starts at 0.
+TEST_F(SegmentEditModesTest, EditingPreviewsFollowThePointer) {
+  k72("dibujarParalelas");
+  const hg::Handle l = line3d({5033.4, 5043.4}, {7214.7, 7214.7}, {20, 21});
+  const hg::Handles before = drawing();
+  left(5038.0, 7214.7);
+  const hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u);
+  const hg::Handle copy = made[0];
+  // While the distance is asked for, the copy stays on the segment.
+  move(5041.0, 7219.0);
+  EXPECT_EQ(xs(copy), (std::vector<double>{5033.4, 5043.4}));
+  arm("dibujarParalelas");
+  move(5036.4, 7218.7);
+  const auto p = editor::currentPoint(ax()).at(0);
+  ASSERT_EQ(xs(copy).size(), 2u);
+  EXPECT_NEAR(xs(copy)[0], p[0] - 10, 1e-9);
+  EXPECT_EQ(xs(copy)[1], p[0]);
+  EXPECT_EQ(ys(copy), (std::vector<double>{p[1], p[1]}));
+  EXPECT_EQ(zs(copy), (std::vector<double>{20, 21}));
+  move(5039.1, 7221.3);
+  EXPECT_NEAR(xs(copy)[1] - xs(copy)[0], 10, 1e-9);
+  EXPECT_EQ(xs(l), (std::vector<double>{5033.4, 5043.4}));
+  right(5040.0, 7220.0);
+
+  k72("dibujarRadiales");
+  const hg::Handles none = drawing();
+  move(5044.0, 7221.0);
+  EXPECT_TRUE(madeSince(none, hg::Type::Line).empty());
+  left(5038.3, 7217.2);
+  move(5044.0, 7221.0);
+  move(5035.2, 7212.6);
+  const hg::Handles radial = madeSince(none, hg::Type::Line);
+  ASSERT_EQ(radial.size(), 2u);  // the centre marker and one preview
+
+  k72("segmentoAPartirDeFormandoAnguloAzimuth");
+  const hg::Handle flat = drawLine({5032.6, 5032.6}, {7213.9, 7223.9}, 2);
+  const hg::Handles start = drawing();
+  left(5032.6, 7214.2);
+  type("especificarDistancia", "10");
+  type("especificarAngulo", "30");
+  type("especificarAzimuth", "30");
+  left(5047.0, 7222.0);
+  move(5035.6, 7218.9);
+  hg::Handle preview = hg::kRoot;
+  for (hg::Handle h : madeSince(start, hg::Type::Line))
+    if (visible(h)) preview = h;
+  ASSERT_TRUE(editor::alive(preview));
+  ASSERT_EQ(zs(preview).size(), 2u);
+  EXPECT_EQ(zs(preview)[0], 0);
+  EXPECT_NEAR(zs(preview)[1], 5, 1e-12);
+  EXPECT_EQ(xs(preview)[0], 5032.6);
+  EXPECT_NEAR(xs(preview)[1], 5037.6, 1e-9);
+  EXPECT_NEAR(ys(preview)[1], 7213.9 + 10 * std::cos(0.5235987755982988), 1e-9);
+  EXPECT_TRUE(zs(flat).empty());
+  right(5040.0, 7220.0);
+}
+
+// The refusals that open a message box: the press waits for it and nothing changes.
+TEST_F(SegmentEditModesTest, ErrorBoxesLeaveTheLinesAsTheyWere) {
+  k72("ajustarLargo");
+  const std::vector<double> x{5033.0, 5036.0, 5040.0, 5044.0}, y{7215.0, 7218.0, 7215.0, 7219.0};
+  const hg::Handle l = line3d(x, y, {10, 11, 12, 14});
+  const std::size_t entries = undoCount();
+  user.press("OKButton");
+  left(5038.0, 7216.5);  // beside the middle segment
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(xs(l), x);
+  EXPECT_FALSE(editor::alive(box("especificarDistancia")));
+  EXPECT_EQ(programState().OpEnDibujo, "ajustarLargo");
+  right(5040.0, 7220.0);
+
+  k72("acordamientoConCirculo");
+  const hg::Handle a = line3d({5033.1, 5041.7}, {7213.4, 7217.9}, {1, 2});
+  const hg::Handle b = line3d({5034.3, 5042.9}, {7211.2, 7215.7}, {3, 4});
+  const hg::Handles before = drawing();
+  left(5037.4, 7215.65);
+  left(5038.6, 7213.45);
+  left(5045.0, 7222.0);
+  type("especificarDistancia", "2.5");
+  user.press("OKButton");
+  left(5047.0, 7212.0);
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(xs(a), (std::vector<double>{5033.1, 5041.7}));
+  EXPECT_EQ(ys(b), (std::vector<double>{7211.2, 7215.7}));
+  EXPECT_TRUE(madeSince(before, hg::Type::Line).empty());
+  EXPECT_EQ(undoCount(), entries);
+  right(5040.0, 7220.0);
+}
+
+// A zoom armed from the mode goes back to it; the next right press ends the mode for good.
+TEST_F(SegmentEditModesTest, TheRightPressEndsIntersectingAfterAZoom) {
+  k72("intersectarLineas");
+  k72("zoomplus");
+  left(5040.0, 7218.0);
+  right(5040.0, 7218.0);
+  EXPECT_EQ(programState().OpEnDibujo, "intersectarLineas");
+  right(5040.0, 7218.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  left(5040.0, 7218.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+// The angle boxes sit in rows with their labels inside a frame, kept inside the drawing axes even
+// when the segment ends at the window's corner.
+TEST_F(SegmentEditModesTest, TheAngleBoxesAreFramedInsideTheDrawing) {
+  for (const char* mode :
+       {"segmentoAPartirDeFormandoAngulo", "segmentoAPartirDeFormandoAnguloAzimuth"}) {
+    SCOPED_TRACE(mode);
+    const bool azimuth = std::string(mode).ends_with("Azimuth");
+    k72(mode);
+    line3d({5041.3, 5050.2}, {7218.4, 7226.1}, {3, 4});
+    const auto framesNow = [&] {
+      return hg::findobj(fig(), hg::Query().where("Style", "frame")).size();
+    };
+    const std::size_t others = framesNow();
+    const hg::Handles controlsBefore = hg::findobj(fig(), hg::Query().type(hg::Type::Uicontrol));
+    left(5050.0, 7225.9);
+    hg::Handles frames;
+    for (hg::Handle h : hg::findobj(fig(), hg::Query().where("Style", "frame")))
+      if (std::find(controlsBefore.begin(), controlsBefore.end(), h) == controlsBefore.end())
+        frames.push_back(h);
+    ASSERT_EQ(frames.size(), 1u);
+    const auto f = hg::get(frames[0], "Position").toVector();
+    const Value units = hg::get(ax(), "Units");
+    hg::set(ax(), "Units", "normalized");
+    const auto a = hg::get(ax(), "Position").toVector();
+    hg::set(ax(), "Units", units);
+    EXPECT_LE(f[0] + f[2], a[0] + a[2] + 1e-12);
+    EXPECT_LE(f[1] + f[3], a[1] + a[3] + 1e-12);
+    std::vector<const char*> tags{"especificarDistancia", "especificarAngulo"};
+    if (azimuth) tags.push_back("especificarAzimuth");
+    double above = 1;
+    for (const char* tag : tags) {
+      const auto b = hg::get(box(tag), "Position").toVector();
+      const std::string labelTag = std::string("TextoE") + (tag + 1);
+      const auto l = hg::get(box(labelTag.c_str()), "Position").toVector();
+      // Label and box share the row, the label ending where the box starts, all in the frame.
+      EXPECT_NEAR(l[0] + l[2], b[0], 1e-12);
+      EXPECT_EQ(l[1], b[1]);
+      EXPECT_LT(b[1], above);
+      above = b[1];
+      EXPECT_GE(l[0], f[0]);
+      EXPECT_LE(b[0] + b[2], f[0] + f[2]);
+      EXPECT_GE(b[1], f[1]);
+      EXPECT_LE(b[1] + b[3], f[1] + f[3] + 1e-12);
+    }
+    type("especificarDistancia", "4");
+    type("especificarAngulo", "30");
+    if (azimuth) type("especificarAzimuth", "10");
+    left(5035.0, 7212.0);
+    EXPECT_EQ(framesNow(), others);
+    right(5040.0, 7220.0);
+  }
+}
+
 }  // namespace
 }  // namespace calvian
