@@ -235,8 +235,6 @@ TEST_F(VolumeWindowTest, EstandarFromTheMenuToTheTablesAndLabels) {
   EXPECT_EQ(dialogs.fileRequests().back().request.folder, out.path().string());
   dialogs.chooseFile((out.path() / "table.txt").string());
   resultButton("pushbutton2");
-  std::ostringstream expected;
-  expected << std::setprecision(17);
   const std::string csv = read(out.path() / "table.txt.csv");
   EXPECT_EQ(std::stod(csv.substr(0, csv.find('\n'))), v.number(0));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
