@@ -308,7 +308,27 @@ TEST_F(VolumeWindowTest, ConcaveRegionAdvancedKrigingAndTheFallbacks) {
   const std::string csv = read(out.path() / "adv.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), ','), 8);
+  // Four labels at 0, 1, 3 and 4 text heights under the centre of the view.
+  setView(X0, X0 + 40, Y0, Y0 + 30);
+  const hg::Handles labels = dibujarResultado();
+  ASSERT_EQ(labels.size(), 4u);
+  const double h = hg::get(labels[0], "Extent").number(3);
+  const double below[] = {0, 1, 3, 4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto p = hg::get(labels[i], "Position").toVector();
+    EXPECT_DOUBLE_EQ(p[0], X0 + 20);
+    EXPECT_NEAR(p[1], Y0 + 15 - below[i] * h, 1e-9) << i;
+  }
+  EXPECT_EQ(hg::get(labels[3], "String").str().rfind(texto("StdDesmonte") + " = ", 0), 0u);
   resultButton("pushbutton4");
+
+  // A data point deleted meanwhile: no request.
+  hg::set(drawingState().seleccionados.front()[3], "UserData", Value(-2.0));
+  std::string refused;
+  user.then("look", [&] { refused = flat(test::shownTexts()); }).press("OKButton");
+  callback("pushbutton5");
+  EXPECT_NE(refused.find(texto("WARNSeleccionePuntosPrimero")), std::string::npos);
+  EXPECT_FALSE(hg::ishandle(volumesState().outputmenuvol_fig));
 }
 
 TEST_F(VolumeWindowTest, TheReferenceTableGoesIntoTheRequest) {
