@@ -57,8 +57,8 @@ void warnBox(const char* key, const char* title) {
   hg::uiwait(dialogs::warndlgMorvela(texto(key), texto(title), "modal"));
 }
 
-// The pointer of the volume window is "watch" while it lives; the standing pointer comes back on
-// every way out, errors included.
+// The pointer of the volume window is "watch" while the helper works; the standing pointer comes
+// back on every way out, errors included, before any message is shown.
 class WatchPointer {
  public:
   WatchPointer() { set("watch"); }
@@ -188,7 +188,6 @@ bool volumeCalculationWaiting() {
 
 void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
   if (waiting) return;
-  const WatchPointer watch;
   remote::VolumeInputs in;
   const hg::Handle border = liveBorder();
   if (!border || hg::xdataOf(border).empty() || hg::ydataOf(border).empty()) {
@@ -221,6 +220,7 @@ void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
 
   remote::VolumeAnswer answer;
   {
+    const WatchPointer watch;
     const HeldButtons held(h);
     answer = kind == VolumeKind::Standard ? VolumenEstandar(in) : VolumenAvanzado(in);
   }
