@@ -20,6 +20,7 @@
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
 #include "profiles/menuperfiles_export.h"
+#include "profiles/volume_window.h"
 #include "properties/editarpuntos_export.h"
 #include "properties/menuacotaciones_export.h"
 #include "properties/properties_functions.h"
@@ -77,6 +78,14 @@ void installSubsystems() {
        &ProgramState::perf_fig,
        [](const hg::PropList& pairs) { return profiles::menuperfiles().open(pairs); },
        {}});
+  // The volume window: its actions and its place among the hidden tool windows.
+  profiles::registerVolumeFunctions();
+  registerToolWindow({3,
+                      "POSmenuvol",
+                      "VolNombreFigura",
+                      &ProgramState::vol_fig,
+                      [](const hg::PropList& pairs) { return profiles::menuvol2().open(pairs); },
+                      {}});
   // The dialogs a right press of the pick mode opens for the selected object, and the
   // point-style window behind the polyline dialog's marker button.
   // A patch has no line style to edit: it opens no dialog.
