@@ -7,7 +7,9 @@
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
 #include "contours/contour_functions.h"
+#include "contours/launchers.h"
 #include "contours/menucnivel_export.h"
+#include "contours/method_switch.h"
 #include "editor/dialog_openers.h"
 #include "editor/editor_handlers.h"
 #include "editor/estilos_norte.h"
@@ -26,7 +28,11 @@
 #include "remote/remote_status.h"
 #include "settings/uisetpointprops_export.h"
 #include "state/editor_state.h"
+#include "state/k72.h"
 #include "state/program_state.h"
+#include "terrain/mdt_functions.h"
+#include "terrain/mdt_hooks.h"
+#include "terrain/mdt_window.h"
 #include "viewer3d/viewer_functions.h"
 
 namespace calvian {
@@ -95,6 +101,24 @@ void installSubsystems() {
       f.y.push_back(style.shape(i, 1));
     }
     return f;
+  });
+  // The terrain-model window: its program functions, its place among the hidden tool windows,
+  // the method and lamp it shares with the other calculation windows, and its launcher (the
+  // calculation windows' data refresh, then the 3-D window when it holds a model).
+  terrain::registerMdtFunctions();
+  registerToolWindow({5,
+                      "POSmenuMDT",
+                      "MDTVentana",
+                      &ProgramState::mdt_fig,
+                      [](const hg::PropList& pairs) { return terrain::menumdt().open(pairs); },
+                      {}});
+  terrain::MdtHooks& mdt = terrain::mdtHooks();
+  mdt.actualizarMetodo = contours::actualizarMetodo;
+  mdt.habilitoMDT = contours::habilitoMDT;
+  mdt.prendoApago = contours::prendoApago;
+  registerAction("menumdt", [] {
+    contours::launch({"menumdt", "LEYENDAMDT", &ProgramState::mdt_fig, "pushbutton1"});
+    terrain::showModelWindows();
   });
   // The 3-D view: its program functions and its window among the hidden tool windows.
   viewer3d::registerViewerFunctions();

@@ -174,12 +174,6 @@ void flashGrid(hg::Handle ax, const Value& mdt, const ContourData& data) {
 
 }  // namespace
 
-bool dataObjectAlive(hg::Handle h) {
-  if (!hg::ishandle(h)) return false;
-  const Value u = hg::get(h, "UserData");
-  return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
-}
-
 num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
   num::ContourMatrix block;
   const bool all =
@@ -194,37 +188,6 @@ num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
       block.first.push_back(x[i]), block.second.push_back(i < y.size() ? y[i] : 0.0);
   }
   return block;
-}
-
-Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
-                         const std::vector<double>& y, const std::vector<double>& z) {
-  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
-  double mean = 0;
-  for (double v : z) mean += v;
-  mean /= std::max<std::size_t>(z.size(), 1);
-  double ss = 0;
-  for (double v : z) ss += (v - mean) * (v - mean);
-  double sill = z.size() > 1 ? std::sqrt(ss / static_cast<double>(z.size() - 1)) / 2 : 0;
-  if (sill == 0) sill = 1;
-  auto span = [](const std::vector<double>& v) {
-    if (v.empty()) return 0.0;
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  const double sx = span(x), sy = span(y);
-  double range = std::min(sx, sy) / 3;
-  if (range <= 0) range = std::max(sx, sy) / 3;
-  if (range <= 0) range = 1;
-  Value v = Value::structure();
-  v.setField("Sill", Value(sill));
-  v.setField("Range", Value(range));
-  v.setField("r", Value(0.0));
-  v.setField("b", Value(0.0));
-  v.setField("model", Value(4.0));
-  v.setField("P", Value(0.0));
-  v.setField("Polin", Value("monom   "));
-  v.setField("linaje", Value("estimated"));
-  return v;
 }
 
 int dibujarcnivel() {
@@ -284,7 +247,10 @@ int dibujarcnivel() {
       contourState().cnivelTIN.assign(answer.cnivel.numbers().begin(),
                                       answer.cnivel.numbers().end());
   }
-  hg::setappdata(mw.fig, "MDT", answer.mdt);
+  // The record keeps what it was made from, so the terrain window can draw it as it is.
+  Value mdt = answer.mdt;
+  if (mdt.isStruct()) mdt.setField("origen", terrain::mdtOrigin(tipo));
+  hg::setappdata(mw.fig, "MDT", mdt);
   drawingChanged();
   if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);
   informacion(texto("INFOListo"));

@@ -5,6 +5,7 @@
 #include "platform/graphics/handle.h"
 #include "platform/numeric/contour_matrix.h"
 #include "platform/value/value.h"
+#include "terrain/mdt_data.h"
 
 // The contour calculation of the contour window: the chosen data points, the model boundary and
 // holes, the levels, the detail and the method of the preferences go to the helper; the answer
@@ -19,13 +20,8 @@ int dibujarcnivel();
 // [x; y] per polygon; [0; 0] when there is none. Gone or soft-deleted objects make it [0; 0].
 num::ContourMatrix polygonBlock(const hg::Handles& polygons);
 
-// A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
-bool dataObjectAlive(hg::Handle h);
-
-// The variogram when the record has a Range, else the default one of the data: Sill half the
-// standard deviation of the heights (1 when 0), Range a third of the shorter side of the data
-// extent (the longer side when that is 0, 1 when both are), linaje "estimated".
-val::Value defaultedVariogram(const val::Value& variograma, const std::vector<double>& x,
-                              const std::vector<double>& y, const std::vector<double>& z);
+// The terrain model's rules for data objects and the default variogram.
+using terrain::dataObjectAlive;
+using terrain::defaultedVariogram;
 
 }  // namespace calvian::contours

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 
 namespace calvian {
@@ -21,6 +22,8 @@ struct ContourState {
   // The contour levels of the linear model; the contour window's level list indexes them.
   std::vector<double> cnivelTIN;
   val::Value Represas;
+  // The drop and bubble path lines, whose points the terrain-model window replays in 3-D.
+  hg::Handles Gotas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
 };
