@@ -119,7 +119,13 @@ bool computeModel(const GuiHandles& h) {
     in.variogram = variogramOf(v);
     in.progress = krigingProgress();
   }
-  const MdtGrid grid = mdtGrid(in);
+  MdtGrid grid;
+  try {
+    grid = mdtGrid(in);
+  } catch (const std::exception& e) {
+    errorAndWait(e.what());
+    return false;
+  }
   if (!grid.hasModelArea()) {
     warnAndWait(texto("WARNMDTVistaSinDatos"));
     return false;

@@ -8,6 +8,7 @@
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
 #include "platform/value/text_number.h"
+#include "terrain/griddata_duplicates.h"
 #include "terrain/krige1.h"
 #include "terrain/mygriddata.h"
 #include "terrain/ukstd.h"
@@ -71,7 +72,9 @@ Eigen::VectorXd nearestFill(Eigen::VectorXd values, const std::vector<double>& x
 
 Eigen::VectorXd kriged(const MdtInputs& in, const Eigen::VectorXd& xq, const Eigen::VectorXd& yq) {
   const VariogramRecord& v = in.variogram;
-  const Eigen::VectorXd X = vec(in.X), Y = vec(in.Y), Z = vec(in.Z);
+  // Points sharing a place would make the system singular: they count once, with their mean.
+  const GriddataPoints p = mergeDuplicatePoints(vec(in.X), vec(in.Y), vec(in.Z));
+  const Eigen::VectorXd &X = p.x, &Y = p.y, &Z = p.z;
   const KrigingMatrix a = krige1(X, Y, v);
   Eigen::MatrixXd param(1, 4);
   param << v.Sill, v.Range, v.b.value_or(0.0), v.r.value_or(kDefaultVariogramR);
