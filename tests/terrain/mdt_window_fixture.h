@@ -49,6 +49,7 @@ class MdtWindowTest : public test::SelectionTest {
     hg::setappdata(programState().fig, "MDT", val::Value());
     prefs().setField("CNdetalle", val::Value(20.0));
     prefs().setField("CNtipo", val::Value(3.0));
+    hg::set(handles()["popupmenu1"], "Value", val::Value(3.0));
     prefs().setField("colormap", val::Value("jet"));
     hg::set(toolWindows().figuraMDT,
             {{"Units", "pixels"}, {"Position", val::Value::row({40, 40, 480, 360})}});
