@@ -37,30 +37,48 @@ void clip(const Polygon& in, double level, bool above, Polygon& out) {
 
 void addPolygon(const Polygon& p, Band& band) {
   if (p.size() < 3) return;
-  BandPolygon out;
-  out.x.reserve(p.size());
-  out.y.reserve(p.size());
+  const std::size_t first = band.x.size();
   for (const Vertex& v : p) {
     // Drop repeated vertices that a level through a corner makes.
-    if (!out.x.empty() && out.x.back() == v.x && out.y.back() == v.y) continue;
-    out.x.push_back(v.x);
-    out.y.push_back(v.y);
+    if (band.x.size() > first && band.x.back() == v.x && band.y.back() == v.y) continue;
+    band.x.push_back(v.x);
+    band.y.push_back(v.y);
   }
-  if (out.x.size() > 1 && out.x.front() == out.x.back() && out.y.front() == out.y.back())
-    out.x.pop_back(), out.y.pop_back();
-  if (out.x.size() >= 3) band.polygons.push_back(std::move(out));
+  if (band.x.size() - first > 1 && band.x[first] == band.x.back() && band.y[first] == band.y.back())
+    band.x.pop_back(), band.y.pop_back();
+  if (band.x.size() - first >= 3) {
+    band.starts.push_back(band.x.size());
+  } else {
+    band.x.resize(first), band.y.resize(first);
+  }
+}
+
+// A run of whole cells of one band along a row, kept open while the next cell continues it.
+struct Run {
+  std::size_t band = 0, from = 0;
+  bool open = false;
+};
+
+void closeRun(Run& run, std::size_t to, double y0, double y1, std::span<const double> x,
+              std::vector<Band>& bands) {
+  if (!run.open) return;
+  Band& b = bands[run.band];
+  b.x.insert(b.x.end(), {x[run.from], x[to], x[to], x[run.from]});
+  b.y.insert(b.y.end(), {y0, y0, y1, y1});
+  b.starts.push_back(b.x.size());
+  run.open = false;
 }
 
 }  // namespace
 
 double Band::area() const {
   double total = 0;
-  for (const BandPolygon& p : polygons) {
-    const std::size_t n = p.x.size();
+  for (std::size_t p = 0; p + 1 < starts.size(); ++p) {
+    const std::size_t a = starts[p], n = starts[p + 1] - a;
     double s = 0;
     for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t m = (k + 1) % n;
-      s += (p.x[k] - p.x[0]) * (p.y[m] - p.y[0]) - (p.x[m] - p.x[0]) * (p.y[k] - p.y[0]);
+      const std::size_t i = a + k, m = a + (k + 1) % n;
+      s += (x[i] - x[a]) * (y[m] - y[a]) - (x[m] - x[a]) * (y[i] - y[a]);
     }
     total += s / 2;
   }
@@ -81,15 +99,29 @@ ContourBands contourBands(std::span<const double> x, std::span<const double> y,
     result.bands[b].lower = levels[b], result.bands[b].upper = levels[b + 1];
   const std::size_t nx = x.size(), ny = y.size();
   Polygon cell, lower, clipped;
-  for (std::size_t i = 0; i + 1 < ny; ++i)
+  for (std::size_t i = 0; i + 1 < ny; ++i) {
+    Run run;
     for (std::size_t j = 0; j + 1 < nx; ++j) {
       const std::array<Vertex, 4> c = {Vertex{x[j], y[i], z[i * nx + j]},
                                        Vertex{x[j + 1], y[i], z[i * nx + j + 1]},
                                        Vertex{x[j + 1], y[i + 1], z[(i + 1) * nx + j + 1]},
                                        Vertex{x[j], y[i + 1], z[(i + 1) * nx + j]}};
-      if (std::any_of(c.begin(), c.end(), [](const Vertex& v) { return std::isnan(v.z); }))
+      if (std::any_of(c.begin(), c.end(), [](const Vertex& v) { return std::isnan(v.z); })) {
+        closeRun(run, j, y[i], y[i + 1], x, result.bands);
         continue;
+      }
       const auto [lo, hi] = std::minmax({c[0].z, c[1].z, c[2].z, c[3].z});
+      // A whole cell inside one band extends the row's run.
+      const auto above = std::upper_bound(levels.begin(), levels.end(), hi);
+      const std::size_t whole =
+          above == levels.begin() ? levels.size() : std::size_t(above - levels.begin()) - 1;
+      const bool inside = whole + 1 < levels.size() && lo >= levels[whole];
+      if (inside && run.open && run.band == whole) continue;
+      closeRun(run, j, y[i], y[i + 1], x, result.bands);
+      if (inside) {
+        run = {whole, j, true};
+        continue;
+      }
       // The bands this cell touches, found by bisection.
       auto first = std::upper_bound(levels.begin(), levels.end(), lo);
       std::size_t b0 = first == levels.begin() ? 0 : std::size_t(first - levels.begin()) - 1;
@@ -112,6 +144,8 @@ ContourBands contourBands(std::span<const double> x, std::span<const double> y,
         addPolygon(clipped, result.bands[b]);
       }
     }
+    closeRun(run, nx - 1, y[i], y[i + 1], x, result.bands);
+  }
   return result;
 }
 

@@ -29,11 +29,13 @@ FilledContourPlot contourf(hg::Handle ax, const GridData& grid, std::vector<doub
   for (const num::Band& band : bands.bands) {
     // Each convex band polygon as a fan of triangles: one face per column.
     std::vector<double> xs, ys;
-    for (const num::BandPolygon& p : band.polygons)
-      for (std::size_t k = 1; k + 1 < p.x.size(); ++k) {
-        xs.insert(xs.end(), {p.x[0], p.x[k], p.x[k + 1]});
-        ys.insert(ys.end(), {p.y[0], p.y[k], p.y[k + 1]});
+    for (std::size_t p = 0; p < band.polygons(); ++p) {
+      const std::size_t a = band.starts[p], end = band.starts[p + 1];
+      for (std::size_t k = a + 1; k + 1 < end; ++k) {
+        xs.insert(xs.end(), {band.x[a], band.x[k], band.x[k + 1]});
+        ys.insert(ys.end(), {band.y[a], band.y[k], band.y[k + 1]});
       }
+    }
     if (xs.empty()) continue;
     const std::size_t faces = xs.size() / 3;
     plot.patches.push_back(

@@ -41,11 +41,11 @@ TEST(ContourBands, APlaneGivesBandsOfExactArea) {
     EXPECT_EQ(b.bands[k].lower, lows[k]);
     EXPECT_EQ(b.bands[k].upper, highs[k]);
     EXPECT_NEAR(b.bands[k].area(), (highs[k] - lows[k]) * height, 1e-6 * height);
-    for (const BandPolygon& p : b.bands[k].polygons)
-      for (double x : p.x) {
-        EXPECT_GE(x - 352100, lows[k] - 1e-9);
-        EXPECT_LE(x - 352100, highs[k] + 1e-9);
-      }
+    EXPECT_GT(b.bands[k].polygons(), 0u);
+    for (double x : b.bands[k].x) {
+      EXPECT_GE(x - 352100, lows[k] - 1e-9);
+      EXPECT_LE(x - 352100, highs[k] + 1e-9);
+    }
   }
 }
 
