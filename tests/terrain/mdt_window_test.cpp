@@ -226,6 +226,36 @@ TEST_F(MdtWindowTest, KrigingWarnsWhileTheVariogramIsEstimatedAndRefusesTooManyP
   EXPECT_TRUE(terrainState().variograma.isEmpty());
 }
 
+TEST_F(MdtWindowTest, ASoftDeletedDataPointCountsAsGone) {
+  survey(30);
+  k72("menumdt");
+  chooseAll();
+  hg::set(drawingState().puntosDatoMDT.front(), "UserData", Value(-2.0));
+  std::string shown;
+  answerMessage(shown);
+  callback("pushbutton14");
+  EXPECT_TRUE(shows(shown, "ERRORCNIVELNOPUNTOS"));
+  EXPECT_TRUE(record().isEmpty());
+}
+
+TEST_F(MdtWindowTest, TheExaggerationFollowsTheAxesWithinTheSlidersRange) {
+  survey(40);
+  k72("menumdt");
+  chooseAll();
+  setValue("popupmenu2", 5);
+  callback("pushbutton14");
+  const double v = valueOf("slider1");
+  EXPECT_GE(v, 1);
+  EXPECT_LE(v, 100);
+  EXPECT_EQ(hg::get(demax(), "DataAspectRatio"), Value::row({v, v, 1}));
+  // Heights spread far beyond the plan's size: the ratio would fall below 1 and stays at 1.
+  for (hg::Handle p : drawingState().puntosDatoMDT)
+    hg::set(p, "ZData", Value(hg::get(p, "ZData").number(0) * 1e4));
+  callback("pushbutton14");
+  EXPECT_EQ(valueOf("slider1"), 1);
+  EXPECT_EQ(hg::get(demax(), "DataAspectRatio"), Value::row({1, 1, 1}));
+}
+
 TEST_F(MdtWindowTest, AViewWithoutDataWarnsAndKeepsTheEarlierRecord) {
   survey(40);
   k72("menumdt");
