@@ -18,8 +18,17 @@ bool newplot(hg::Handle ax) {
   for (hg::Handle h : hg::allChildren(ax))
     if (std::find(labels.begin(), labels.end(), h) == labels.end()) drawn.push_back(h);
   hg::deleteObjects(drawn);
-  hg::set(ax,
-          {{"XLimMode", "auto"}, {"YLimMode", "auto"}, {"ZLimMode", "auto"}, {"CLimMode", "auto"}});
+  hg::set(ax, {{"XLimMode", "auto"},
+               {"YLimMode", "auto"},
+               {"ZLimMode", "auto"},
+               {"CLimMode", "auto"},
+               {"DataAspectRatioMode", "auto"},
+               {"XTickMode", "auto"},
+               {"YTickMode", "auto"},
+               {"ZTickMode", "auto"},
+               {"XTickLabelMode", "auto"},
+               {"YTickLabelMode", "auto"},
+               {"ZTickLabelMode", "auto"}});
   return true;
 }
 
