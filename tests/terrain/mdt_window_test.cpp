@@ -66,10 +66,17 @@ TEST_F(MdtWindowTest, MenuDataPolygonAndDrawGiveTheModelInThe3DWindow) {
   const hg::Handle item = hg::findall(programState().fig, hg::Query().tag("menumdt")).front();
   hg::runCallback(item, "Callback");
   ASSERT_EQ(hg::get(window(), "Visible").str(), "on");
-  choosePolygon({{3, 2}, {35, 3}, {34, 27}, {4, 26}});
+  // The controls run through their callback texts.
+  EXPECT_EQ(hg::get(handles()["pushbutton14"], "Callback").str(),
+            "menumdt_export('pushbutton14_Callback',gcbo,[],guidata(gcbo))");
+  user.press("OKButton");  // the summary of the chosen points
+  hg::runCallback(handles()["pushbutton1"], "Callback");
+  for (auto [x, y] : std::vector<std::array<double, 2>>{{3, 2}, {35, 3}, {34, 27}}) left(x, y);
+  right(4, 26);
   ASSERT_FALSE(drawingState().puntosDatoMDT.empty());
+  EXPECT_EQ(enabled("pushbutton14"), "on");
   setValue("popupmenu2", 5);  // the surface
-  callback("pushbutton14");
+  hg::runCallback(handles()["pushbutton14"], "Callback");
   const Value r = record();
   ASSERT_TRUE(r.isStruct());
   EXPECT_EQ(r.findField("tipo")->number(0), 3);

@@ -15,7 +15,8 @@ bool newplot(hg::Handle ax) {
   for (const char* p : {"XLabel", "YLabel", "ZLabel", "Title"})
     labels.push_back(static_cast<hg::Handle>(hg::get(ax, p).number(0)));
   hg::Handles drawn;
-  for (hg::Handle h : hg::allChildren(ax))
+  // Objects with hidden handles (the view's scene light) stay, as they do on clearing.
+  for (hg::Handle h : hg::children(ax))
     if (std::find(labels.begin(), labels.end(), h) == labels.end()) drawn.push_back(h);
   hg::deleteObjects(drawn);
   hg::set(ax, {{"XLimMode", "auto"},

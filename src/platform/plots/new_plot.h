@@ -3,8 +3,8 @@
 #include "platform/graphics/handle.h"
 
 // What a plot function does to its axes before it draws: with hold on (NextPlot "add") the axes
-// keep their objects; otherwise the drawn objects go (the axes' own labels stay) and the limits,
-// colour limits, aspect ratio and ticks become automatic again.
+// keep their objects; otherwise the drawn objects whose handles are visible go (the axes' own
+// labels stay) and the limits, colour limits, aspect ratio and ticks become automatic again.
 namespace calvian::plots {
 
 // Prepares the axes and tells whether they were cleared.
