@@ -204,6 +204,47 @@ def main():
                f"max point distance {worst:.3g}, levels missing {missing}, "
                f"headers bit-identical {headers_exact}")
 
+        # Filled bands, NaN-aware: a terrain grid of the detail-80 size (161 x 81) and a
+        # 1000 x 1000 one, each blank outside a tilted ellipse, at 20 levels.
+        for nx, ny in ((161, 81), (1000, 1000)):
+            xs = np.linspace(0, 2, nx)
+            ys = np.linspace(0, 1, ny)
+            gx, gy = np.meshgrid(xs, ys)
+            zz = terrain(gx / 2, gy)
+            outside = ((gx - 1) * 0.9 + (gy - 0.5) * 0.4) ** 2 / 0.8 + (gy - 0.5) ** 2 / 0.26 > 1
+            zz[outside] = np.nan
+            levels = np.linspace(np.nanmin(zz), np.nanmax(zz), 22)[1:-1]
+            zz.tofile(path("bgrid.bin"))
+            levels.tofile(path("blevels.bin"))
+            info = run_probe(probe, ["bands", "--in", path("bgrid.bin"), "--nx", nx, "--ny", ny,
+                                     "--x0", 0, "--x1", 2, "--y0", 0, "--y1", 1,
+                                     "--levels", path("blevels.bin"), "--out", path("areas.bin"),
+                                     "--repeat", repeat])
+            ours_areas = np.fromfile(path("areas.bin"))
+            masked = np.ma.masked_invalid(zz)
+
+            def filled_all():
+                gen = contourpy.contour_generator(xs, ys, masked, name="serial",
+                                                  corner_mask=False, fill_type="OuterOffset")
+                return [gen.filled(lo, hi) for lo, hi in zip(levels[:-1], levels[1:])]
+
+            t, theirs = best_time(repeat, filled_all)
+            their_areas = []
+            for points, offsets in theirs:
+                total = 0.0
+                for pts, offs in zip(points, offsets):
+                    for a, b in zip(offs[:-1], offs[1:]):
+                        ring = pts[a:b]
+                        x, y = ring[:, 0], ring[:, 1]
+                        total += 0.5 * float(np.dot(x, np.roll(y, -1)) - np.dot(y, np.roll(x, -1)))
+                their_areas.append(total)
+            their_areas = np.array(their_areas)
+            worst = float(np.max(np.abs(ours_areas - their_areas)))
+            print(f"  band areas: total ours {ours_areas.sum():.9f} theirs {their_areas.sum():.9f}"
+                  f", largest band difference {worst:.3g} of {their_areas.max():.3g}")
+            report(f"bands {nx}x{ny}, 20 levels", info["seconds"], t, "contourpy filled",
+                   f"largest area difference {worst:.3g}")
+
 
 if __name__ == "__main__":
     main()

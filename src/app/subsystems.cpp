@@ -9,9 +9,11 @@
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "app/view_actions.h"
+#include "contours/clabel_morvela.h"
 #include "contours/contour_functions.h"
 #include "contours/drop_paths.h"
 #include "contours/menucnivel_export.h"
+#include "contours/path_animation.h"
 #include "editor/dialog_openers.h"
 #include "editor/editor_handlers.h"
 #include "editor/estilos_norte.h"
@@ -36,6 +38,10 @@
 #include "state/editor_state.h"
 #include "state/program_state.h"
 #include "state/viewer_state.h"
+#include "terrain/mdt_functions.h"
+#include "terrain/mdt_hooks.h"
+#include "terrain/mdt_window.h"
+#include "terrain/method_switch.h"
 #include "terrain/xplore.h"
 #include "viewer3d/viewer_functions.h"
 
@@ -124,6 +130,31 @@ void installSubsystems() {
     }
     return f;
   });
+  // The terrain-model window: its program functions, its place among the hidden tool windows,
+  // the method and lamp it shares with the other calculation windows, and its launcher (the
+  // calculation windows' data refresh, then the 3-D window when it holds a model).
+  terrain::registerMdtFunctions();
+  registerToolWindow({5,
+                      "POSmenuMDT",
+                      "MDTVentana",
+                      &ProgramState::mdt_fig,
+                      [](const hg::PropList& pairs) { return terrain::menumdt().open(pairs); },
+                      {}});
+  terrain::MdtHooks& mdt = terrain::mdtHooks();
+  mdt.actualizarMetodo = terrain::actualizarMetodo;
+  mdt.habilitoMDT = terrain::habilitoMDT;
+  mdt.prendoApago = terrain::prendoApago;
+  mdt.clabelMorvela = [](const num::ContourMatrix& cs, const hg::Handles& lines) {
+    std::vector<double> columns;
+    columns.reserve(2 * cs.columns());
+    for (std::size_t k = 0; k < cs.columns(); ++k) {
+      columns.push_back(cs.first[k]);
+      columns.push_back(cs.second[k]);
+    }
+    contours::clabelMorvela(val::Value::matrix(2, cs.columns(), std::move(columns)), lines);
+  };
+  mdt.comet3Morvela = [](const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& z) { contours::comet3Morvela(x, y, z); };
   // The 3-D view: its program functions and its window among the hidden tool windows.
   // The cursor explorer ("xplore"), the drop and bubble paths and the regression lines.
   terrain::registerExplorer();

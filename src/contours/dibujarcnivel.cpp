@@ -175,12 +175,6 @@ void flashGrid(hg::Handle ax, const Value& mdt, const ContourData& data) {
 
 }  // namespace
 
-bool dataObjectAlive(hg::Handle h) {
-  if (!hg::ishandle(h)) return false;
-  const Value u = hg::get(h, "UserData");
-  return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
-}
-
 num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
   num::ContourMatrix block;
   const bool all =
@@ -254,7 +248,10 @@ int dibujarcnivel() {
       contourState().cnivelTIN.assign(answer.cnivel.numbers().begin(),
                                       answer.cnivel.numbers().end());
   }
-  hg::setappdata(mw.fig, "MDT", answer.mdt);
+  // The record keeps what it was made from, so the terrain window can draw it as it is.
+  Value mdt = answer.mdt;
+  if (mdt.isStruct()) mdt.setField("origen", terrain::mdtOrigin(tipo));
+  hg::setappdata(mw.fig, "MDT", mdt);
   drawingChanged();
   if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);
   informacion(texto("INFOListo"));

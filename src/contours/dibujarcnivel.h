@@ -5,6 +5,7 @@
 #include "platform/graphics/handle.h"
 #include "platform/numeric/contour_matrix.h"
 #include "platform/value/value.h"
+#include "terrain/mdt_data.h"
 
 // The contour calculation of the contour window: the chosen data points, the model boundary and
 // holes, the levels, the detail and the method of the preferences go to the helper; the answer
@@ -19,7 +20,7 @@ int dibujarcnivel();
 // [x; y] per polygon; [0; 0] when there is none. Gone or soft-deleted objects make it [0; 0].
 num::ContourMatrix polygonBlock(const hg::Handles& polygons);
 
-// A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
-bool dataObjectAlive(hg::Handle h);
+// The data objects' rule of the calculation windows.
+using terrain::dataObjectAlive;
 
 }  // namespace calvian::contours

@@ -41,8 +41,9 @@ struct ContourState {
   val::Value Represas;
   val::Value ejemploTipoLineas;
   val::Value TipoLineas;
-  // The drop and bubble paths drawn in the plan (some may be deleted); after a 3-D view is
-  // reopened, its hidden copies.
+  // The drop and bubble paths drawn in the plan (some may be deleted), each tagged "Gota", whose
+  // points the terrain-model window replays in 3-D; after a 3-D view is reopened, its hidden
+  // copies.
   hg::Handles Gotas;
   // The latest results of each method; after a 3-D view is reopened, its hidden contour copies.
   ContourResults results;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/handle.h"
@@ -17,6 +20,17 @@ struct TerrainState {
   int numAgujero = 0;
   // The explorer's cached model matrix; emptied when the data points change.
   val::Value matrixA;
+  // The terrain-model window's reference mesh in the 3-D axes (0 for none), and the view the
+  // more-detail button saved for the drawings after it (none until its first press).
+  hg::Handle Hmesh = 0;
+  struct SavedView {
+    double AZ = 0, EL = 0, CameraViewAngle = 0;
+    std::array<double, 3> CameraPosition{}, CameraTarget{}, CameraUpVector{};
+    std::string DEMaxVisible = "on";
+    double radiobuttonValue = 1;
+  };
+  std::optional<SavedView> AZ;
+  double EL = 0;
 };
 
 TerrainState& terrainState();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "bench_inputs.h"
 #include "platform/numeric/biharmonic_interpolant.h"
+#include "platform/numeric/contour_bands.h"
 #include "platform/numeric/contourc.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
@@ -121,6 +123,34 @@ void BM_Contourc(benchmark::State& state) {
   state.counters["columns"] = static_cast<double>(columns);
 }
 BENCHMARK(BM_Contourc)->Args({2000, 50})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Filled bands of the same field, blank outside a disc as a masked model is.
+void BM_ContourBands(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const auto x = linspace(0, 1, n), y = linspace(0, 1, n);
+  std::vector<double> z(n * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j)
+      z[i * n + j] = std::hypot(x[j] - 0.5, y[i] - 0.5) < 0.48 ? terrain(x[j], y[i]) : NAN;
+  }
+  double lo = INFINITY, hi = -INFINITY;
+  for (double v : z)
+    if (!std::isnan(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  const std::vector<double> levels = linspace(lo, hi, static_cast<std::size_t>(state.range(1)) + 1);
+  std::size_t polygons = 0;
+  for (auto _ : state) {
+    const ContourBands b = contourBands(x, y, z, levels);
+    polygons = 0;
+    for (const Band& band : b.bands) polygons += band.polygons();
+    benchmark::DoNotOptimize(b.bands.data());
+  }
+  state.counters["polygons"] = static_cast<double>(polygons);
+}
+BENCHMARK(BM_ContourBands)
+    ->Args({161, 20})
+    ->Args({2000, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace calvian::num::bench

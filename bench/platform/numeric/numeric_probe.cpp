@@ -22,6 +22,7 @@
 
 #include "bench_inputs.h"
 #include "platform/numeric/biharmonic_interpolant.h"
+#include "platform/numeric/contour_bands.h"
 #include "platform/numeric/contourc.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
@@ -112,11 +113,26 @@ int contour(const Options& o, int repeat) {
   return 0;
 }
 
+// Filled bands of the same grid form: the band areas in level order are written out.
+int bands(const Options& o, int repeat) {
+  const auto z = bench::readDoubles(need(o, "in"));
+  const auto levels = bench::readDoubles(need(o, "levels"));
+  const auto xs = linspace(number(o, "x0", 0), number(o, "x1", 1),
+                           static_cast<std::size_t>(number(o, "nx", 0)));
+  const auto ys = linspace(number(o, "y0", 0), number(o, "y1", 1),
+                           static_cast<std::size_t>(number(o, "ny", 0)));
+  const ContourBands b = timed(repeat, [&] { return contourBands(xs, ys, z, levels); });
+  std::vector<double> areas;
+  for (const Band& band : b.bands) areas.push_back(band.area());
+  bench::writeDoubles(need(o, "out"), areas);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    if (argc < 2) throw std::runtime_error("usage: numeric_probe delaunay|grid|contour ...");
+    if (argc < 2) throw std::runtime_error("usage: numeric_probe delaunay|grid|contour|bands ...");
     Options o;
     for (int i = 2; i + 1 < argc; i += 2) {
       std::string key = argv[i];
@@ -128,6 +144,7 @@ int main(int argc, char** argv) {
     if (command == "delaunay") return delaunay(o, repeat);
     if (command == "grid") return grid(o, repeat);
     if (command == "contour") return contour(o, repeat);
+    if (command == "bands") return bands(o, repeat);
     throw std::runtime_error("unknown command " + command);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "numeric_probe: %s\n", e.what());

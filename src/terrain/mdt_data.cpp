@@ -1,0 +1,127 @@
+#include "terrain/mdt_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "state/drawing_state.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/terrain_state.h"
+
+namespace calvian::terrain {
+
+using val::Value;
+
+namespace {
+
+Ring ringOf(hg::Handle h) {
+  const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+  return {{x.begin(), x.end()}, {y.begin(), y.end()}};
+}
+
+const Value* preference(const char* field) {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
+  return v && v->isNumeric() && !v->isEmpty() ? v : nullptr;
+}
+
+Value ringsValue(const std::vector<Ring>& rings) {
+  std::vector<Value> cells;
+  for (const Ring& r : rings) cells.push_back(Value::cellRow({Value::row(r.x), Value::row(r.y)}));
+  return Value::cellRow(std::move(cells));
+}
+
+}  // namespace
+
+bool dataObjectAlive(hg::Handle h) {
+  if (!hg::ishandle(h)) return false;
+  const Value u = hg::get(h, "UserData");
+  return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
+}
+
+DataPoints modelDataPoints() {
+  const hg::Handles& points = drawingState().puntosDatoMDT;
+  DataPoints p;
+  if (points.empty() || !std::all_of(points.begin(), points.end(), dataObjectAlive)) return p;
+  for (hg::Handle h : points) {
+    p.X.push_back(hg::xdataOf(h)[0]);
+    p.Y.push_back(hg::ydataOf(h)[0]);
+    p.Z.push_back(hg::zdataOf(h)[0]);
+  }
+  return p;
+}
+
+std::optional<Ring> modelBoundary() {
+  const hg::Handle b = terrainState().PoligonalPuntosDatoMDT;
+  if (b == 0 || !dataObjectAlive(b)) return std::nullopt;
+  return ringOf(b);
+}
+
+std::vector<Ring> modelHoles() {
+  std::vector<Ring> holes;
+  for (hg::Handle h : terrainState().Agujeros)
+    if (dataObjectAlive(h)) holes.push_back(ringOf(h));
+  return holes;
+}
+
+MdtReference layerReference(double layer) {
+  MdtReference ref;
+  ref.kind = MdtReference::Surface;
+  const hg::Handle ax = mainWindowState().ax;
+  if (!hg::ishandle(ax)) return ref;
+  for (hg::Handle h : hg::allChildren(ax)) {
+    if (hg::typeOf(h) != hg::Type::Line) continue;
+    const Value u = hg::get(h, "UserData");
+    if (!u.isNumeric() || u.numel() != 1 || u.number(0) != layer) continue;
+    const auto z = hg::zdataOf(h);
+    if (z.size() != 1 || hg::xdataOf(h).size() != 1) continue;
+    ref.x.push_back(hg::xdataOf(h)[0]);
+    ref.y.push_back(hg::ydataOf(h)[0]);
+    ref.z.push_back(z[0]);
+  }
+  return ref;
+}
+
+MdtReference preferredReference() {
+  if (const Value* level = preference("NivelDeReferencia"))
+    return {MdtReference::Level, level->number(0), {}, {}, {}};
+  if (const Value* layer = preference("superficieDeReferencia"))
+    return layerReference(layer->number(0));
+  return {};
+}
+
+VariogramRecord variogramOf(const Value& v) {
+  VariogramRecord r;
+  auto number = [&v](const char* field) -> std::optional<double> {
+    const Value* f = v.isStruct() ? v.findField(field) : nullptr;
+    if (!f || !f->isNumeric() || f->isEmpty()) return std::nullopt;
+    return f->number(0);
+  };
+  r.Sill = number("Sill").value_or(r.Sill);
+  r.Range = number("Range").value_or(r.Range);
+  r.model = number("model").value_or(r.model);
+  r.P = number("P").value_or(r.P);
+  r.b = number("b");
+  r.r = number("r");
+  if (const Value* polin = v.isStruct() ? v.findField("Polin") : nullptr)
+    if (polin->isChar()) r.Polin = polin->str();
+  return r;
+}
+
+Value mdtOrigin(int tipo) {
+  const DataPoints p = modelDataPoints();
+  Value o = Value::structure();
+  o.setField("tipo", Value(static_cast<double>(tipo)));
+  o.setField("X", Value::row(p.X));
+  o.setField("Y", Value::row(p.Y));
+  o.setField("Z", Value::row(p.Z));
+  const std::optional<Ring> boundary = modelBoundary();
+  o.setField("borde", boundary ? ringsValue({*boundary}) : Value());
+  o.setField("agujeros", ringsValue(modelHoles()));
+  o.setField("variograma", tipo == 2 ? terrainState().variograma : Value());
+  return o;
+}
+
+}  // namespace calvian::terrain

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/handle.h"
+#include "platform/value/value.h"
+#include "terrain/default_variogram.h"
+#include "terrain/mdt_shapes.h"
+#include "terrain/variogram_record.h"
+
+// What the terrain model is made of, read from the drawing: the chosen data points, their
+// boundary and the holes (soft-deleted objects count as gone), the reference choice of the
+// preferences and the variogram; and the record of those inputs kept with each model.
+namespace calvian::terrain {
+
+// A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
+bool dataObjectAlive(hg::Handle h);
+
+// The data points' coordinates; empty when none is chosen or one of them is gone.
+struct DataPoints {
+  std::vector<double> X, Y, Z;
+};
+DataPoints modelDataPoints();
+// The data polygon when it is alive.
+std::optional<Ring> modelBoundary();
+// The holes that are alive, in order.
+std::vector<Ring> modelHoles();
+
+// The one-vertex lines with a height of a layer of the drawing, in the order the drawing lists
+// them.
+MdtReference layerReference(double layer);
+// The reference the preferences choose: the level when set, else the layer's points, else none.
+MdtReference preferredReference();
+
+// The typed form of a variogram value (b and r only when the record has them).
+VariogramRecord variogramOf(const val::Value& variograma);
+
+// What a model of the method `tipo` is made of now: the method, the data points, the boundary,
+// the holes and, for kriging, the variogram. Kept in the record as its field "origen"; a record
+// whose origin differs from the present one is out of date.
+val::Value mdtOrigin(int tipo);
+
+}  // namespace calvian::terrain

@@ -1,0 +1,97 @@
+#include "terrain/mdt_support.h"
+
+#include "dialogs/message_dialogs.h"
+#include "mainwin/tool_window_controls.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
+#include "state/main_window_state.h"
+#include "state/shell_state.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+#include "state/viewer_state.h"
+
+namespace calvian::terrain {
+
+using val::Value;
+
+double preference(const char* field, double fallback) {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
+  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
+}
+
+void setPreference(const char* field, Value value) {
+  Value& prefs = shellState().valoresPorDefecto;
+  if (!prefs.isStruct()) prefs = Value::structure();
+  prefs.setField(field, std::move(value));
+}
+
+int metodo() {
+  return static_cast<int>(preference("CNtipo", 1));
+}
+
+void errorAndWait(const std::string& text) {
+  hg::uiwait(dialogs::errordlgMorvela({text}, texto("ERROR"), "modal"));
+}
+
+void warnAndWait(const std::string& text) {
+  hg::uiwait(dialogs::warndlgMorvela({text}, texto("WARN"), "modal"));
+}
+
+Value storedRecord() {
+  const hg::Handle fig = mainWindowState().fig;
+  return hg::ishandle(fig) ? hg::getappdata(fig, "MDT") : Value();
+}
+
+void storeRecord(const Value& record) {
+  hg::setappdata(mainWindowState().fig, "MDT", record);
+}
+
+hg::Handle demfig() {
+  const hg::Handle f = toolWindows().figuraMDT;
+  return hg::ishandle(f) ? f : 0;
+}
+
+hg::Handle demax() {
+  const hg::Handle a = viewerState().DEMax;
+  return hg::ishandle(a) ? a : 0;
+}
+
+double valueOf(const dialogs::GuiHandles& h, const char* tag) {
+  return h.has(tag) ? hg::get(h[tag], "Value").number(0) : 0;
+}
+
+void enable(const dialogs::GuiHandles& h, const std::vector<const char*>& tags, bool on) {
+  const Value state(on ? "on" : "off");
+  for (const char* tag : tags) setIf(h, tag, "Enable", state);
+}
+
+hg::Handles tagged(hg::Handle parent, const std::string& tag) {
+  if (!hg::ishandle(parent)) return {};
+  return hg::findall(parent, hg::Query().tag(tag));
+}
+
+const char* contourTagOf(int method) {
+  switch (method) {
+    case 1:
+      return "Hcubico";
+    case 2:
+      return "Hkrigeado";
+    case 3:
+      return "H_TIN";
+    default:
+      return nullptr;
+  }
+}
+
+const std::vector<const char*>& axesControls() {
+  static const std::vector<const char*> tags = {
+      "text4",        "pushbutton3",  "pushbutton4", "pushbutton5",  "text6",
+      "pushbutton6",  "pushbutton7",  "pushbutton8", "text7",        "radiobutton4",
+      "radiobutton5", "radiobutton6", "pushbutton9", "pushbutton10", "pushbutton11"};
+  return tags;
+}
+
+}  // namespace calvian::terrain

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialogs/gui_handles.h"
+#include "platform/graphics/handle.h"
+#include "platform/value/value.h"
+
+// What the terrain-model window's callbacks share: preferences, dialogs, the record and the
+// windows.
+namespace calvian::terrain {
+
+double preference(const char* field, double fallback);
+void setPreference(const char* field, val::Value value);
+// The method of the preferences (1 cubic, 2 kriging, 3 linear).
+int metodo();
+
+// The modal error or warning box with the text of the key, waited for.
+void errorAndWait(const std::string& text);
+void warnAndWait(const std::string& text);
+
+// The record "MDT" of the main window, and storing it.
+val::Value storedRecord();
+void storeRecord(const val::Value& record);
+
+// The 3-D window and its axes (0 while missing).
+hg::Handle demfig();
+hg::Handle demax();
+
+// Value and Enable of a window's controls (missing ones skipped).
+double valueOf(const dialogs::GuiHandles& h, const char* tag);
+void enable(const dialogs::GuiHandles& h, const std::vector<const char*>& tags, bool on);
+
+// The objects of a window or axes tagged so (hidden ones included).
+hg::Handles tagged(hg::Handle parent, const std::string& tag);
+
+// The contour tag of a method: "Hcubico", "Hkrigeado", "H_TIN"; nullptr for another value.
+const char* contourTagOf(int method);
+
+// The fifteen controls the background switch shows and hides with the axes.
+const std::vector<const char*>& axesControls();
+
+}  // namespace calvian::terrain
