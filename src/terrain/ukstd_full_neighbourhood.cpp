@@ -68,20 +68,25 @@ void gradientsFromDual(const KrigingProblem& p, const Dual& dual, Index begin, I
   }
 }
 
+// The system a + aᵀ, formed where it is used so that no copy of it is kept.
+auto symmetric(const MatrixXd& a) {
+  return a + a.transpose();
+}
+
 // The largest value the variogram can reach, as far as the structures tell; unbounded models
-// contribute their sill and rely on the largest value in the matrix.
-double sillBound(const KrigingProblem& p, const MatrixXd& gamma) {
+// contribute their sill and rely on the largest value between the data points.
+double sillBound(const KrigingProblem& p) {
   double sills = 0;
   for (const auto& s : p.structures) sills += s.S;
-  return std::max(sills, gamma.maxCoeff());
+  return std::max(sills, symmetric(p.a).topLeftCorner(p.N(), p.N()).maxCoeff());
 }
 
 // Returns false when K is not positive definite or too badly conditioned for this form.
-bool krigeCovarianceForm(const KrigingProblem& p, const MatrixXd& A, UkstdResult& result) {
+bool krigeCovarianceForm(const KrigingProblem& p, UkstdResult& result) {
   const Index N = p.N();
   if (N == 0) return false;
-  const double c0 = sillBound(p, A.topLeftCorner(N, N));
-  const Eigen::LLT<MatrixXd> llt(MatrixXd::Constant(N, N, c0) - A.topLeftCorner(N, N));
+  const double c0 = sillBound(p);
+  const Eigen::LLT<MatrixXd> llt(MatrixXd::Constant(N, N, c0) - symmetric(p.a).topLeftCorner(N, N));
   if (llt.info() != Eigen::Success || !(llt.rcond() >= std::numeric_limits<double>::epsilon()))
     return false;
   const auto L = llt.matrixL();
@@ -126,9 +131,9 @@ bool krigeCovarianceForm(const KrigingProblem& p, const MatrixXd& A, UkstdResult
   return true;
 }
 
-void krigeBordered(const KrigingProblem& p, const MatrixXd& A, UkstdResult& result) {
+void krigeBordered(const KrigingProblem& p, UkstdResult& result) {
   const Index N = p.N();
-  const Eigen::PartialPivLU<MatrixXd> lu(A);
+  const Eigen::PartialPivLU<MatrixXd> lu(symmetric(p.a));
   requireSolvable(lu, "");
 
   Dual dual;
@@ -167,8 +172,8 @@ void krigeBordered(const KrigingProblem& p, const MatrixXd& A, UkstdResult& resu
 }  // namespace
 
 void krigeFullNeighbourhood(const KrigingProblem& p, UkstdResult& result) {
-  const MatrixXd A = p.a + p.a.transpose();
-  if (!krigeCovarianceForm(p, A, result)) krigeBordered(p, A, result);
+  // Besides the caller's matrix, one N × N factorisation at a time.
+  if (!krigeCovarianceForm(p, result)) krigeBordered(p, result);
 }
 
 }  // namespace calvian::terrain
