@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -22,6 +23,7 @@ TEST(ParallelChunks, APinnedRunUsesNoMoreThreadsThanItsCpus) {
     std::vector<int> done(1000, 0);
     parallelChunks(done.size(), 10, 0, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) ++done[i];
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
       const std::lock_guard hold(lock);
       threads.insert(std::this_thread::get_id());
     });

@@ -1,6 +1,6 @@
-// The triangulation and the gridding kernels give exactly the same numbers as the straightforward
-// implementation they replaced: every triangle, neighbour and grid value of seeded survey-like
-// sets is folded into a fingerprint of its bits and compared with the one recorded from it.
+// The triangulation and the gridding kernels keep their exact results: every triangle, neighbour
+// and grid value of seeded survey-like sets is folded into a fingerprint of its bits and
+// compared with a recorded one, so a change that moves a single bit fails here.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -22,8 +23,10 @@ TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
     std::mutex lock;
     std::set<std::thread::id> threads;
     std::vector<std::atomic<int>> calls(400);
+    // Each call waits a little, so that every thread the pool started gets its turn.
     parallelFor(calls.size(), [&](std::size_t i) {
       ++calls[i];
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
       const std::lock_guard hold(lock);
       threads.insert(std::this_thread::get_id());
     });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +21,7 @@ TEST(RasterThreads, APinnedRunUsesNoMoreThreadsThanItsCpus) {
     std::mutex lock;
     std::set<std::thread::id> threads;
     runInParts(16, [&](int, int) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       const std::lock_guard hold(lock);
       threads.insert(std::this_thread::get_id());
     });
