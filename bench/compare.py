@@ -131,6 +131,9 @@ def main():
         t, tri = best_time(repeat, lambda: Delaunay(pts))
         report(f"Delaunay {n} points", info["seconds"], t, "scipy Delaunay",
                f"triangles {int(info['triangles'])} vs {len(tri.simplices)}")
+        cgal = run_probe(probe, ["cgal-delaunay", "--in", path("big.csv"), "--repeat", repeat])
+        report(f"Delaunay {n} points", info["seconds"], cgal["seconds"], "CGAL insertion alone",
+               f"triangles {int(info['triangles'])} vs {int(cgal['triangles'])}")
 
         # Gridding 100 000 points onto 1000 x 1000.
         x, y = rng.random(100_000), rng.random(100_000)

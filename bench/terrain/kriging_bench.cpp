@@ -36,14 +36,15 @@ UkstdResult krige(const Case& c, std::optional<double> NMAX, unsigned threads = 
   v.model = kSpherical;
   v.Sill = kSill;
   v.Range = kRange;
-  const KrigingMatrix k = krige1(c.data.x, c.data.y, v);
+  // A neighbourhood needs no N x N matrix: its systems come from the variogram.
+  const Eigen::MatrixXd a = NMAX ? Eigen::MatrixXd() : krige1(c.data.x, c.data.y, v).a;
   UkstdOptions options;
   options.results = 2;
   options.NMAX = NMAX;
   options.threads = threads;
   Eigen::MatrixXd param(1, 2);
   param << kSill, kRange;
-  return ukstd(c.data.z, k.a, 0, "monom   ", {double(kSpherical)}, param, c.data.x, c.data.y, c.xt,
+  return ukstd(c.data.z, a, 0, "monom   ", {double(kSpherical)}, param, c.data.x, c.data.y, c.xt,
                c.yt, options);
 }
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/numeric/usable_cores.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -98,10 +98,10 @@ double limitLeft(int resource, const char* usedField, double reserved) {
 }
 
 // The address space the worker threads reserve without touching most of it: a stack and a
-// memory arena each, one thread per hardware thread.
+// memory arena each, one thread per usable core.
 double threadReservations() {
   constexpr double kPerThread = 72 * kMiB;
-  return kPerThread * std::max(1u, std::thread::hardware_concurrency());
+  return kPerThread * double(num::usableCores());
 }
 
 std::string megabytes(double bytes) {

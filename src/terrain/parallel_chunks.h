@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/numeric/usable_cores.h"
+
 namespace calvian::terrain {
 
 // Runs work(begin, end) over [0, count) in fixed chunks of `chunk` items on up to `threads`
-// threads (0: every hardware thread), the calling thread included. Chunk boundaries do not
+// threads (0: one per usable core), the calling thread included. Chunk boundaries do not
 // depend on the thread count, so results written per item are the same however many threads
 // run. Chunks are claimed in ascending order; when one throws, no further chunk starts and the
 // exception of the lowest failing chunk is rethrown. `progress` (optional) is called from the
@@ -23,7 +25,7 @@ inline void parallelChunks(std::size_t count, std::size_t chunk, unsigned thread
   if (count == 0) return;
   chunk = std::max<std::size_t>(chunk, 1);
   const std::size_t chunks = (count + chunk - 1) / chunk;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = static_cast<unsigned>(num::usableCores());
   threads = static_cast<unsigned>(std::min<std::size_t>(threads, chunks));
 
   std::atomic<std::size_t> next{0}, done{0};

@@ -108,7 +108,9 @@ UkstdResult ukstd(const Eigen::VectorXd& Z, const Eigen::MatrixXd& a, double P,
     std::cout << "in ukstd, unsuitable NMAX=" << val::num2str(nmax) << "\n";
     throw Error("exiting!");
   }
-  if (a.rows() != N + 1 || a.cols() != N + 1)
+  // A local neighbourhood below the condition number can go without the matrix.
+  const bool withoutMatrix = a.size() == 0 && nmax < double(N) && results <= 3;
+  if (!withoutMatrix && (a.rows() != N + 1 || a.cols() != N + 1))
     throw Error("dimensions of the \"a\" matrix (" + count(a.rows()) + "," + count(a.cols()) +
                 ") do not agree with those of \"Z\" (" + count(N) + ") plus 1.0");
   for (const auto& [v, name] : {std::pair{&X, "X"}, std::pair{&Y, "Y"}})

@@ -22,7 +22,7 @@ struct UkstdOptions {
   int results = 2;
   // Number of nearest data points per estimate; all of them when not given.
   std::optional<double> NMAX;
-  // Worker threads; 0 uses every hardware thread. Results do not depend on it.
+  // Worker threads; 0 uses one per usable core. Results do not depend on it.
   unsigned threads = 0;
   // Called from the calling thread with the fraction of test points done.
   std::function<void(double)> progress;
@@ -33,7 +33,10 @@ struct UkstdOptions {
 // model number of row i of param = [S R b r] (b is 0 and r is 1 when the columns are missing,
 // as in krige1; pass the record's b and r so that the matrix and the estimate agree).
 // Drift degree P with the family Polin; the full neighbourhood supports the constant drift
-// only, which is what krige1's matrix is built for.
+// only, which is what krige1's matrix is built for. With NMAX below N and at most three results,
+// `a` may be empty: each neighbourhood's system is then computed from the structures alone
+// (the same numbers as from krige1's matrix of the same variogram), and no N × N matrix is
+// needed.
 //
 // Throws calvian::Error for unsuitable arguments and for a kriging system that is singular
 // to working precision (the message quotes its condition number).

@@ -33,6 +33,25 @@ void markUndefined(UkstdResult& result, Eigen::Index k, int results) {
   if (results == 5) result.Zgrad.row(k).setConstant(nan);
 }
 
+// The bordered system [Γ 1; 1ᵀ 0] of the data points np1[0 .. n-1] (np1[n] is the border),
+// with Γ from the structures: the same numbers krige1's matrix gives for them.
+void fillSystem(const KrigingProblem& p, const std::vector<Eigen::Index>& np1, Eigen::MatrixXd& A) {
+  const Eigen::Index n = Eigen::Index(np1.size()) - 1;
+  for (Eigen::Index c = 0; c < n; ++c) {
+    A(c, c) = 0;
+    for (Eigen::Index r = 0; r < c; ++r) {
+      const Eigen::Index i = np1[r], j = np1[c];
+      const double dx = p.X(i) - p.X(j), dy = p.Y(i) - p.Y(j);
+      const double d = std::sqrt(dx * dx + dy * dy);
+      double gamma = 0;
+      for (const auto& s : p.structures) gamma += s(d);
+      A(r, c) = A(c, r) = gamma + 0.0;
+    }
+    A(n, c) = A(c, n) = 1.0;
+  }
+  A(n, n) = 0;
+}
+
 }  // namespace
 
 void krigeLocalNeighbourhood(const KrigingProblem& p, Eigen::Index NMAX, UkstdResult& result) {
@@ -46,22 +65,27 @@ void krigeLocalNeighbourhood(const KrigingProblem& p, Eigen::Index NMAX, UkstdRe
   parallelChunks(
       std::size_t(M), kChunk, p.threads,
       [&](std::size_t from, std::size_t to) {
-        Eigen::MatrixXd A(NMAX + 1, NMAX + 1), B(NMAX + 1, columns);
+        // Everything a neighbourhood needs is allocated once per chunk.
+        Eigen::MatrixXd A(NMAX + 1, NMAX + 1), B(NMAX + 1, columns), solution(NMAX + 1, columns);
         Eigen::PartialPivLU<Eigen::MatrixXd> lu(NMAX + 1);
         std::vector<Eigen::Index> np1(NMAX + 1);
+        std::vector<int> nearest;
+        nearest.reserve(std::size_t(NMAX));
         for (auto k = Eigen::Index(from); k < Eigen::Index(to); ++k) {
           if (!std::isfinite(p.Xtest(k)) || !std::isfinite(p.Ytest(k))) {
             markUndefined(result, k, p.results);
             continue;
           }
-          const std::vector<int> nearest =
-              neighbours.nearest(p.Xtest(k), p.Ytest(k), std::size_t(NMAX));
+          neighbours.nearest(p.Xtest(k), p.Ytest(k), std::size_t(NMAX), nearest);
           for (Eigen::Index q = 0; q < NMAX; ++q) np1[q] = nearest[q];
           np1[NMAX] = N;
 
-          for (Eigen::Index c = 0; c <= NMAX; ++c)
-            for (Eigen::Index r = 0; r <= NMAX; ++r)
-              A(r, c) = p.a(np1[r], np1[c]) + p.a(np1[c], np1[r]);
+          if (p.a.size() == 0)
+            fillSystem(p, np1, A);
+          else
+            for (Eigen::Index c = 0; c <= NMAX; ++c)
+              for (Eigen::Index r = 0; r <= NMAX; ++r)
+                A(r, c) = p.a(np1[r], np1[c]) + p.a(np1[c], np1[r]);
           double largestGamma = 0;
           for (Eigen::Index q = 0; q < NMAX; ++q) {
             B(q, 0) = p.gamma(np1[q], k);
@@ -72,7 +96,7 @@ void krigeLocalNeighbourhood(const KrigingProblem& p, Eigen::Index NMAX, UkstdRe
 
           lu.compute(A);
           requireSolvable(lu, " of a neighbourhood");
-          const Eigen::MatrixXd solution = lu.solve(B);
+          solution = lu.solve(B);
 
           double z = 0, sigma = solution(NMAX, 0) * B(NMAX, 0);
           for (Eigen::Index q = 0; q < NMAX; ++q) {

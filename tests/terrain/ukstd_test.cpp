@@ -202,6 +202,60 @@ TEST(Ukstd, ManyTestPointsEqualThePerNodeSolutionWhateverTheThreads) {
     }
 }
 
+// Survey-like data: UTM coordinates, an irregular cloud, and test points on and between them.
+TEST(Ukstd, ANeighbourhoodWithoutTheMatrixGivesWhatTheMatrixGives) {
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> u(0, 1);
+  const Eigen::Index N = 400, M = 900;
+  VectorXd X(N), Y(N), Z(N), Xt(M), Yt(M);
+  for (Eigen::Index i = 0; i < N; ++i) {
+    const double s = 800 * u(random), t = 300 * u(random) * (0.3 + u(random));
+    X(i) = 431250 + 0.88 * s - 0.47 * t;
+    Y(i) = 4581730 + 0.47 * s + 0.88 * t;
+    Z(i) = 310 + 0.02 * s - 0.01 * t + u(random);
+  }
+  for (Eigen::Index k = 0; k < M; ++k) {
+    const Eigen::Index i = k % N, j = (k * 7 + 3) % N;
+    const double w = k < N ? 0.0 : u(random);
+    Xt(k) = X(i) + w * (X(j) - X(i));
+    Yt(k) = Y(i) + w * (Y(j) - Y(i));
+  }
+  struct Model {
+    double number, sill, range;
+    std::optional<double> b, r;
+  };
+  for (const Model& m : {Model{4, 25, 300, {}, {}}, Model{5, 10, 120, {}, {}},
+                         Model{1, 0.5, 0, 1.2, {}}, Model{15, 3, 200, {}, 2.5}})
+    for (double NMAX : {5.0, 16.0})
+      for (int results : {1, 2, 3}) {
+        SCOPED_TRACE("model " + std::to_string(m.number) + " NMAX " + std::to_string(NMAX) +
+                     " results " + std::to_string(results));
+        MatrixXd param(1, 4);
+        param << m.sill, m.range, m.b.value_or(0.0), m.r.value_or(kDefaultVariogramR);
+        const MatrixXd a = matrixFor(X, Y, m.number, m.sill, m.range, m.b, m.r);
+        const UkstdResult dense =
+            ukstd(Z, a, 0, "monom   ", {m.number}, param, X, Y, Xt, Yt, asking(results, NMAX));
+        const UkstdResult lean = ukstd(Z, MatrixXd(), 0, "monom   ", {m.number}, param, X, Y, Xt,
+                                       Yt, asking(results, NMAX));
+        const auto relative = [](const auto& p, const auto& q) {
+          return ((p - q).array().abs() / q.array().abs().max(1e-300)).maxCoeff();
+        };
+        EXPECT_LE(relative(lean.Zaster, dense.Zaster), 1e-12);
+        if (results >= 2) {
+          EXPECT_LE((lean.sigma - dense.sigma).cwiseAbs().maxCoeff(), 1e-12 * 25);
+        }
+        if (results >= 3) {
+          EXPECT_LE((lean.lambda - dense.lambda).cwiseAbs().maxCoeff(), 1e-12);
+        }
+      }
+  // The condition number and the full neighbourhood still need the matrix.
+  EXPECT_THROW(
+      ukstd(Z, MatrixXd(), 0, "monom   ", {4}, rows({{25, 300}}), X, Y, Xt, Yt, asking(4, 16.0)),
+      Error);
+  EXPECT_THROW(ukstd(Z, MatrixXd(), 0, "monom   ", {4}, rows({{25, 300}}), X, Y, Xt, Yt, asking(2)),
+               Error);
+}
+
 TEST(Ukstd, GradientMatchesFiniteDifferencesOfTheEstimate) {
   std::mt19937_64 random(3);
   std::uniform_real_distribution<double> u(0, 100);

@@ -2,6 +2,7 @@
 // doubles, so other tools can time the same inputs and compare results (see bench/compare.py).
 //
 //   numeric_probe delaunay --in pts.csv [--out tri.bin] [--repeat K]
+//   numeric_probe cgal-delaunay --in pts.csv [--repeat K]
 //   numeric_probe grid --method linear|cubic|nearest|v4 --in pts.csv --nx N --ny N
 //                 [--x0 A --x1 B --y0 C --y1 D] --out z.bin [--repeat K]
 //   numeric_probe contour --in z.bin --nx N --ny N --x0 A --x1 B --y0 C --y1 D
@@ -9,11 +10,13 @@
 //
 // Grids are row-major, one row per y. Triangles are written as 0-based vertex indices, three
 // per triangle; a contour matrix as its first row followed by its second row. The best time of
-// K runs of the computation alone (no file input or output) is printed as "seconds <t>".
+// K runs of the computation alone (no file input or output) is printed as "seconds <t>", the
+// least CPU time of all threads together as "cpu-seconds <t>".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "bench_inputs.h"
+#include "cgal_delaunay.h"
 #include "platform/numeric/biharmonic_interpolant.h"
 #include "platform/numeric/contour_bands.h"
 #include "platform/numeric/contourc.h"
@@ -48,18 +52,30 @@ double number(const Options& o, const std::string& key, double fallback) {
   return it == o.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
 }
 
+// CPU time of the whole process, all threads: unlike wall time, not inflated by other programs
+// sharing the cores.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 // Best wall time of `repeat` runs of f, which returns its result.
 template <class F>
 auto timed(int repeat, F f) {
   double best = std::numeric_limits<double>::infinity();
+  double bestCpu = best;
   decltype(f()) result;
   for (int r = 0; r < repeat; ++r) {
+    const double c0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     result = f();
     const auto t1 = std::chrono::steady_clock::now();
     best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    bestCpu = std::min(bestCpu, processCpuSeconds() - c0);
   }
   std::printf("seconds %.6f\n", best);
+  std::printf("cpu-seconds %.6f\n", bestCpu);
   return result;
 }
 
@@ -72,6 +88,14 @@ int delaunay(const Options& o, int repeat) {
     for (const auto& t : triangles) flat.insert(flat.end(), t.begin(), t.end());
     bench::writeDoubles(o.at("out"), flat);
   }
+  return 0;
+}
+
+int cgalDelaunay(const Options& o, int repeat) {
+  const PointSet p = bench::readPointsCsv(need(o, "in"));
+  const std::size_t triangles =
+      timed(repeat, [&] { return bench::cgalDelaunayTriangles(p.x, p.y); });
+  std::printf("triangles %zu\n", triangles);
   return 0;
 }
 
@@ -132,7 +156,9 @@ int bands(const Options& o, int repeat) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc < 2) throw std::runtime_error("usage: numeric_probe delaunay|grid|contour|bands ...");
+    if (argc < 2)
+      throw std::runtime_error(
+          "usage: numeric_probe delaunay|cgal-delaunay|grid|contour|bands ...");
     Options o;
     for (int i = 2; i + 1 < argc; i += 2) {
       std::string key = argv[i];
@@ -142,6 +168,7 @@ int main(int argc, char** argv) {
     const int repeat = std::max(1, static_cast<int>(number(o, "repeat", 1)));
     const std::string command = argv[1];
     if (command == "delaunay") return delaunay(o, repeat);
+    if (command == "cgal-delaunay") return cgalDelaunay(o, repeat);
     if (command == "grid") return grid(o, repeat);
     if (command == "contour") return contour(o, repeat);
     if (command == "bands") return bands(o, repeat);

@@ -1,14 +1,20 @@
 #include "platform/numeric/cubic_interpolant.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "platform/numeric/vertex_gradients.h"
 #include "platform/value/error.h"
 
 namespace calvian::num {
 
+namespace {
+std::atomic<std::uint64_t> lastSerial{0};
+}  // namespace
+
 CubicInterpolant::CubicInterpolant(const Triangulation& triangulation, std::span<const double> z)
-    : tri_(triangulation), z_(z.begin(), z.end()) {
+    : tri_(triangulation), z_(z.begin(), z.end()), serial_(++lastSerial) {
   if (z_.size() != tri_.pointCount()) {
     throw Error("cubic interpolation: one value per data point is needed");
   }
@@ -31,10 +37,22 @@ struct CubicInterpolant::Piece {
   }
 };
 
+// Nearby queries often fall in the same triangle: each thread keeps the ordinates of the last
+// triangle it evaluated, marked with the interpolant they belong to.
 double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
   const int t = tri_.findTriangle(x, y, cursor);
   if (t < 0) return kNaN;
-  return pieceOf(t, tri_.barycentric(t, x, y)).value();
+  thread_local struct {
+    std::uint64_t owner = 0;
+    int triangle = -1;
+    Ordinates ordinates;
+  } last;
+  if (last.owner != serial_ || last.triangle != t) {
+    last.ordinates = ordinatesOf(t);
+    last.owner = serial_;
+    last.triangle = t;
+  }
+  return pieceFrom(last.ordinates, tri_.barycentric(t, x, y)).value();
 }
 
 std::array<double, 3> CubicInterpolant::valueAndGradient(int t,
@@ -68,7 +86,7 @@ std::array<double, 3> CubicInterpolant::valueAndGradient(int t,
 // and towards C (from the gradient); on each edge the middle ordinate of its piece, fixed so the
 // derivative across the edge varies linearly along it (what makes neighbouring triangles join
 // C1); then the ordinates around C, placed so the three pieces join C1 inside.
-CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double, 3>& l) const {
+CubicInterpolant::Ordinates CubicInterpolant::ordinatesOf(int t) const {
   const auto& v = tri_.triangle(t);
   const auto px = tri_.x();
   const auto py = tri_.y();
@@ -103,7 +121,25 @@ CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double
   for (int i = 0; i < 3; ++i) {
     nearCentre[i] = (toCentre[i] + edgeMid[i] + edgeMid[(i + 2) % 3]) / 3;
   }
+  Ordinates o;
+  for (int i = 0; i < 3; ++i) {
+    o.f[i] = f[i];
+    o.toNext[i] = toNext[i];
+    o.toPrev[i] = toPrev[i];
+    o.toCentre[i] = toCentre[i];
+    o.edgeMid[i] = edgeMid[i];
+    o.nearCentre[i] = nearCentre[i];
+  }
+  o.centre = (nearCentre[0] + nearCentre[1] + nearCentre[2]) / 3;
+  return o;
+}
 
+CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double, 3>& l) const {
+  return pieceFrom(ordinatesOf(t), l);
+}
+
+CubicInterpolant::Piece CubicInterpolant::pieceFrom(const Ordinates& o,
+                                                    const std::array<double, 3>& l) {
   // The query lies in the piece opposite the vertex with the smallest weight.
   Piece p;
   p.k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
@@ -112,16 +148,16 @@ CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double
   p.a = l[p.i] - l[p.k];
   p.b = l[p.j] - l[p.k];
   p.c = 3 * l[p.k];
-  p.fi = f[p.i];
-  p.fj = f[p.j];
-  p.centre = (nearCentre[0] + nearCentre[1] + nearCentre[2]) / 3;
-  p.toNext = toNext[p.i];
-  p.toPrev = toPrev[p.j];
-  p.toCentreI = toCentre[p.i];
-  p.toCentreJ = toCentre[p.j];
-  p.nearCentreI = nearCentre[p.i];
-  p.nearCentreJ = nearCentre[p.j];
-  p.edgeMid = edgeMid[p.i];
+  p.fi = o.f[p.i];
+  p.fj = o.f[p.j];
+  p.centre = o.centre;
+  p.toNext = o.toNext[p.i];
+  p.toPrev = o.toPrev[p.j];
+  p.toCentreI = o.toCentre[p.i];
+  p.toCentreJ = o.toCentre[p.j];
+  p.nearCentreI = o.nearCentre[p.i];
+  p.nearCentreJ = o.nearCentre[p.j];
+  p.edgeMid = o.edgeMid[p.i];
   return p;
 }
 

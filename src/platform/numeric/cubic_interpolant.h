@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,11 +28,21 @@ class CubicInterpolant : public ScatteredInterpolant {
 
  private:
   struct Piece;
+  // The Bezier ordinates of triangle t's macro-element, per vertex i: the value, the ordinates
+  // towards the next and the previous vertex and towards the centroid, the middle one of the
+  // edge i -> i+1, the one next to the centroid; and the centroid's.
+  struct Ordinates {
+    double f[3], toNext[3], toPrev[3], toCentre[3], edgeMid[3], nearCentre[3];
+    double centre;
+  };
+  Ordinates ordinatesOf(int t) const;
+  static Piece pieceFrom(const Ordinates& o, const std::array<double, 3>& weights);
   Piece pieceOf(int t, const std::array<double, 3>& weights) const;
 
   const Triangulation& tri_;
   std::vector<double> z_;
   std::vector<std::array<double, 2>> gradients_;
+  std::uint64_t serial_;  // tells this interpolant's cached ordinates from another's
 };
 
 }  // namespace calvian::num

@@ -1,7 +1,10 @@
 // The only translation unit that includes nanoflann.
 #include "platform/numeric/nearest_neighbours.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nanoflann.hpp>
 
@@ -24,38 +27,47 @@ struct Cloud {
 using Tree2 = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Cloud>,
                                                   Cloud, 2, std::uint32_t>;
 
+// What nextafter(d, +inf) gives for a distance d >= 0 (infinity and NaN stay), without the
+// library call.
+double justAbove(double d) {
+  if (!(d < std::numeric_limits<double>::infinity())) return d;
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) + 1);
+}
+
 // Keeps the k best (distance, index) pairs in lexicographic order, so ties go to the lower
-// index. worstDist reports just above the current k-th distance, letting equally distant
-// candidates through to addPoint.
+// index, in storage the caller owns (no allocation per query). worstDist reports just above
+// the current k-th distance, letting equally distant candidates through to addPoint.
 class TieBreakingResult {
  public:
-  explicit TieBreakingResult(std::size_t k) : k_(k) {}
+  using Item = std::pair<double, std::uint32_t>;
+  TieBreakingResult(std::size_t k, Item* items) : k_(k), items_(items) {}
   bool addPoint(double dist, std::uint32_t index) {
-    std::size_t i = items_.size();
+    std::size_t i = size_;
     if (i == k_) {
-      const auto& last = items_.back();
+      const Item& last = items_[k_ - 1];
       if (dist > last.first || (dist == last.first && index > last.second)) return true;
-      items_.pop_back();
       --i;
+    } else {
+      ++size_;
     }
-    items_.emplace_back(dist, index);
     while (i > 0 && (items_[i - 1].first > dist ||
                      (items_[i - 1].first == dist && items_[i - 1].second > index))) {
-      std::swap(items_[i - 1], items_[i]);
+      items_[i] = items_[i - 1];
       --i;
     }
+    items_[i] = {dist, index};
+    if (size_ == k_) worst_ = justAbove(items_[k_ - 1].first);
     return true;
   }
-  double worstDist() const {
-    if (items_.size() < k_) return std::numeric_limits<double>::max();
-    return std::nextafter(items_.back().first, std::numeric_limits<double>::infinity());
-  }
-  bool full() const { return items_.size() == k_; }
-  const std::vector<std::pair<double, std::uint32_t>>& items() const { return items_; }
+  double worstDist() const { return worst_; }
+  bool full() const { return size_ == k_; }
+  std::size_t size() const { return size_; }
 
  private:
   std::size_t k_;
-  std::vector<std::pair<double, std::uint32_t>> items_;
+  Item* items_;
+  std::size_t size_ = 0;
+  double worst_ = std::numeric_limits<double>::max();
 };
 
 }  // namespace
@@ -84,20 +96,29 @@ std::size_t NearestNeighbours::size() const {
 
 int NearestNeighbours::nearest(double x, double y) const {
   if (size() == 0 || std::isnan(x) || std::isnan(y)) return -1;
-  TieBreakingResult result(1);
+  TieBreakingResult::Item best;
+  TieBreakingResult result(1, &best);
   const double query[2] = {x, y};
   tree_->index->findNeighbors(result, query, nanoflann::SearchParams());
-  return result.items().empty() ? -1 : static_cast<int>(result.items()[0].second);
+  return result.size() == 0 ? -1 : static_cast<int>(best.second);
 }
 
 std::vector<int> NearestNeighbours::nearest(double x, double y, std::size_t k) const {
   std::vector<int> out;
-  if (size() == 0 || k == 0 || std::isnan(x) || std::isnan(y)) return out;
-  TieBreakingResult result(std::min(k, size()));
+  nearest(x, y, k, out);
+  return out;
+}
+
+void NearestNeighbours::nearest(double x, double y, std::size_t k, std::vector<int>& out) const {
+  out.clear();
+  if (size() == 0 || k == 0 || std::isnan(x) || std::isnan(y)) return;
+  k = std::min(k, size());
+  thread_local std::vector<TieBreakingResult::Item> items;
+  if (items.size() < k) items.resize(k);
+  TieBreakingResult result(k, items.data());
   const double query[2] = {x, y};
   tree_->index->findNeighbors(result, query, nanoflann::SearchParams());
-  for (const auto& item : result.items()) out.push_back(static_cast<int>(item.second));
-  return out;
+  for (std::size_t i = 0; i < result.size(); ++i) out.push_back(static_cast<int>(items[i].second));
 }
 
 }  // namespace calvian::num

@@ -21,6 +21,8 @@ class NearestNeighbours {
   int nearest(double x, double y) const;
   // Indices of the k nearest points, nearest first (fewer when there are fewer points).
   std::vector<int> nearest(double x, double y, std::size_t k) const;
+  // The same into `out`, whose storage is reused from one query to the next.
+  void nearest(double x, double y, std::size_t k, std::vector<int>& out) const;
 
  private:
   struct Tree;

@@ -7,10 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/numeric/usable_cores.h"
+
 namespace calvian::num {
 
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t cores = usableCores();
   const std::size_t threads = std::min(cores, count);
   if (threads <= 1) {
     for (std::size_t i = 0; i < count; ++i) body(i);

@@ -6,14 +6,14 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 #include <utility>
 
-#include "platform/numeric/sort.h"
 #include "platform/value/error.h"
 
 namespace calvian::num {
@@ -21,21 +21,60 @@ namespace calvian::num {
 namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+// A face's position in the finite-face order; -1 until the copy reaches it.
+struct FaceNumber {
+  int value = -1;
+};
+
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<int, Kernel>;
-using FaceBase = CGAL::Triangulation_face_base_with_info_2<int, Kernel>;
+using FaceBase = CGAL::Triangulation_face_base_with_info_2<FaceNumber, Kernel>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
+using IndexedPoint = std::pair<Kernel::Point_2, int>;
 
-// For every point, the lowest index of the points sharing its position.
-std::vector<int> lowestIndexAtPosition(const std::vector<double>& x, const std::vector<double>& y) {
-  const std::vector<int> order = positionOrder(x, y);
-  std::vector<int> lowest(x.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const int i = order[k];
-    const bool same = k > 0 && x[order[k - 1]] == x[i] && y[order[k - 1]] == y[i];
-    lowest[i] = same ? lowest[order[k - 1]] : i;
+// Inserts the points along a space-filling curve, each walk starting where the last ended. The
+// points are sorted together with their indices, so the insertion reads them in order. A
+// vertex keeps the lowest index of the points at its position.
+void insertPoints(Delaunay& dt, std::vector<IndexedPoint>& points) {
+  using Traits =
+      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<IndexedPoint>>;
+  CGAL::spatial_sort(points.begin(), points.end(), Traits());
+  Delaunay::Face_handle hint;
+  for (const auto& [point, index] : points) {
+    const std::size_t before = dt.number_of_vertices();
+    const Delaunay::Vertex_handle v = dt.insert(point, hint);
+    if (dt.number_of_vertices() > before)
+      v->info() = index;
+    else
+      v->info() = std::min(v->info(), index);
+    hint = v->face();
   }
-  return lowest;
+}
+
+// One pass over the finite faces in CGAL's order: a face takes the next number, and each
+// neighbour numbered before it gets its side of their shared edge filled in.
+void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
+               std::vector<std::array<int, 3>>& neighbours, std::vector<int>& vertexTriangle) {
+  triangles.resize(dt.number_of_faces());
+  neighbours.resize(dt.number_of_faces());
+  int t = 0;
+  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f, ++t) {
+    f->info().value = t;
+    auto& corners = triangles[t];
+    auto& across = neighbours[t];
+    for (int k = 0; k < 3; ++k) {
+      corners[k] = f->vertex(k)->info();
+      vertexTriangle[corners[k]] = t;
+      const auto n = f->neighbor(k);
+      const int m = n->info().value;
+      across[k] = -1;
+      if (m >= 0) {
+        across[k] = m;
+        neighbours[m][n->index(f)] = t;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -54,44 +93,21 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   }
   vertexTriangle_.assign(x_.size(), -1);
 
-  std::vector<std::pair<Kernel::Point_2, int>> points;
-  points.reserve(x_.size());
-  for (std::size_t i = 0; i < x_.size(); ++i) {
-    points.emplace_back(Kernel::Point_2(x_[i], y_[i]), static_cast<int>(i));
+  Delaunay dt;
+  {
+    std::vector<IndexedPoint> points;
+    points.reserve(x_.size());
+    for (std::size_t i = 0; i < x_.size(); ++i)
+      points.emplace_back(Kernel::Point_2(x_[i], y_[i]), static_cast<int>(i));
+    insertPoints(dt, points);
   }
-  Delaunay dt(points.begin(), points.end());
-  points.clear();
-  points.shrink_to_fit();
-
   if (dt.dimension() < 2) {
     state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                          : TriangulationState::Collinear;
     return;
   }
   state_ = TriangulationState::Ok;
-
-  // Which of several points at one position a vertex keeps depends on the insertion order;
-  // make it the lowest index so results never depend on it.
-  if (dt.number_of_vertices() < x_.size()) {
-    const std::vector<int> lowest = lowestIndexAtPosition(x_, y_);
-    for (auto v = dt.finite_vertices_begin(); v != dt.finite_vertices_end(); ++v) {
-      v->info() = lowest[v->info()];
-    }
-  }
-
-  int next = 0;
-  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) f->info() = next++;
-  triangles_.resize(next);
-  neighbours_.resize(next);
-  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
-    const int t = f->info();
-    for (int k = 0; k < 3; ++k) {
-      triangles_[t][k] = f->vertex(k)->info();
-      const auto n = f->neighbor(k);
-      neighbours_[t][k] = dt.is_infinite(n) ? -1 : n->info();
-      vertexTriangle_[triangles_[t][k]] = t;
-    }
-  }
+  copyFaces(dt, triangles_, neighbours_, vertexTriangle_);
   buildStartIndex();
 }
 

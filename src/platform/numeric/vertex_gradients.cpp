@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/numeric/parallel_for.h"
 
@@ -42,6 +43,32 @@ Adjacency buildAdjacency(const Triangulation& tri) {
   forEachDirected([&](int a, int b) { adj.list[fill[a]++] = b; });
   return adj;
 }
+
+// The vertices already taken as candidates, in an open-addressing table at most half full.
+class SeenSet {
+ public:
+  // Empties the set for up to `count` insertions.
+  void reset(std::size_t count) {
+    std::size_t size = 64;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, -1);
+    mask_ = size - 1;
+  }
+  // False when q was in the set already.
+  bool insert(int q) {
+    std::size_t h = (static_cast<std::uint32_t>(q) * 2654435761u) & mask_;
+    while (slots_[h] != -1) {
+      if (slots_[h] == q) return false;
+      h = (h + 1) & mask_;
+    }
+    slots_[h] = q;
+    return true;
+  }
+
+ private:
+  std::vector<int> slots_;
+  std::size_t mask_ = 0;
+};
 
 using Matrix5 = Eigen::Matrix<double, 5, 5>;
 using Vector5 = Eigen::Matrix<double, 5, 1>;
@@ -98,17 +125,18 @@ std::vector<std::array<double, 2>> estimateGradients(const Triangulation& tri,
   constexpr std::size_t kBlock = 4096;
   parallelFor((n + kBlock - 1) / kBlock, [&](std::size_t block) {
     std::vector<std::pair<double, int>> near;
+    SeenSet seen;
     const std::size_t end = std::min(n, (block + 1) * kBlock);
     for (std::size_t i = block * kBlock; i < end; ++i) {
       const int v = static_cast<int>(i);
       if (tri.triangleOf(v) < 0) continue;
       // Candidates: the first and second rings of Delaunay neighbours; the nearest are kept.
       near.clear();
+      std::size_t visits = adj.of(v).size();
+      for (int p : adj.of(v)) visits += adj.of(p).size();
+      seen.reset(visits);
       auto consider = [&](int q) {
-        if (q == v) return;
-        for (const auto& item : near) {
-          if (item.second == q) return;
-        }
+        if (q == v || !seen.insert(q)) return;
         const double dx = tri.x()[q] - tri.x()[v], dy = tri.y()[q] - tri.y()[v];
         near.emplace_back(dx * dx + dy * dy, q);
       };

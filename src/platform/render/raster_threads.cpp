@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/numeric/usable_cores.h"
+
 namespace calvian::render {
 
 namespace {
@@ -101,7 +103,7 @@ void setRasterThreads(int threads) {
 int rasterThreads() {
   const int n = configured;
   if (n > 0) return n;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return static_cast<int>(num::usableCores());
 }
 
 void runInParts(int parts, const std::function<void(int, int)>& job) {

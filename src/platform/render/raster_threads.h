@@ -4,7 +4,7 @@
 
 namespace calvian::render {
 
-// How many threads the 3-D raster uses: 0 (the default) means one per core.
+// How many threads the 3-D raster uses: 0 (the default) means one per core the process may run on.
 void setRasterThreads(int threads);
 int rasterThreads();
 
