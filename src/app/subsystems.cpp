@@ -1,3 +1,4 @@
+#include "app/dam_job_steps.h"
 #include "app/drawing_actions.h"
 #include "app/edit_actions.h"
 #include "app/job_hooks.h"
@@ -126,6 +127,8 @@ void installSubsystems() {
   registerViewToggles();
   // The drawing tools, their palettes and the print actions.
   registerDrawingActions();
+  // The dams: none in a new job, the live dam patches of a reopened one.
+  registerDamJobSteps();
   // Selecting, moving, deleting, cutting, copying and pasting, and the point labels.
   registerSelectionActions();
   registerEditActions();
