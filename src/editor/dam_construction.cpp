@@ -97,7 +97,7 @@ void reportVolume(double volume) {
 
 void enableDamOption() {
   const dialogs::GuiHandles h = toolWindowHandles(toolWindows().mdt_fig);
-  if (h.empty()) return;
+  if (h.empty() || !h.has("radiobutton17")) return;
   const hg::Handle option = h["radiobutton17"];
   if (alive(option)) hg::set(option, "Enable", Value("on"));
 }

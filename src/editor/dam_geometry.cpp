@@ -130,7 +130,8 @@ val::Value blocksValue(const std::vector<DamBlock>& blocks) {
     for (std::size_t i = 0; i < b.x.size(); ++i) data.insert(data.end(), {b.x[i], b.y[i], b.z[i]});
   }
   if (data.empty()) return val::Value();
-  return val::Value::matrix(3, data.size() / 3, std::move(data));
+  const std::size_t cols = data.size() / 3;
+  return val::Value::matrix(3, cols, std::move(data));
 }
 
 // The crest vertices come back from the volume calculation as heights of the reference surface
