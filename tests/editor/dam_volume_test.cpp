@@ -166,6 +166,36 @@ TEST_F(DamVolumeTest, AFailedCalculationLeavesNoDamAndNoUndoEntry) {
   }
 }
 
+TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
+  terrain([](double, double) { return 0.0; });
+  struct Case {
+    const char* what;
+    std::array<const char*, 4> values;
+    bool hooks;
+    std::string says;
+  };
+  const Case cases[] = {
+      // Vertical faces on ground above the crest: no panel, so no crest vertex at all.
+      {"no crest", {"1.5", "-1", "-90", "-90"}, true, texto("ERRORRepresaSinDatos").substr(0, 20)},
+      {"no volume functions",
+       {"1.5", "2", "-45", "-45"},
+       false,
+       "VolumenEstandar is not installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.hooks) editor::damVolumeHooks() = {};
+    const std::size_t entries = programUndoLists().undoList.size();
+    const std::size_t before = drawing().size();
+    const std::string shown = buildDam(kAxis, c.values, {5043.0, 7214.0});
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    EXPECT_EQ(drawing().size(), before);
+    EXPECT_EQ(programUndoLists().undoList.size(), entries);
+    EXPECT_TRUE(represas().empty());
+  }
+}
+
 TEST_F(DamVolumeTest, UndoHidesTheDamAndRedoShowsItOnItsLayer) {
   // A terrain-model window with its dam option switched off.
   const hg::Handle window = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
