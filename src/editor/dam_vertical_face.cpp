@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/value/error.h"
+#include "terrain/griddata_duplicates.h"
 #include "terrain/krige1.h"
 #include "terrain/mygriddata.h"
 #include "terrain/ukstd.h"
@@ -43,7 +44,11 @@ terrain::VariogramRecord recordOf(const val::Value& v) {
 Eigen::VectorXd krigedHeights(const TerrainData& d, const val::Value& variograma,
                               const Eigen::VectorXd& px, const Eigen::VectorXd& py) {
   const terrain::VariogramRecord v = recordOf(variograma);
-  const Eigen::VectorXd X = column(d.x), Y = column(d.y), Z = column(d.z);
+  // Repeated survey points would make the kriging system singular: they are merged first, as
+  // the calculation helpers merge them.
+  const terrain::GriddataPoints merged =
+      terrain::mergeDuplicatePoints(column(d.x), column(d.y), column(d.z));
+  const Eigen::VectorXd &X = merged.x, &Y = merged.y, &Z = merged.z;
   const terrain::KrigingMatrix a = terrain::krige1(X, Y, v);
   Eigen::MatrixXd param(1, 4);
   param << v.Sill, v.Range, v.b.value_or(0.0), v.r.value_or(terrain::kDefaultVariogramR);

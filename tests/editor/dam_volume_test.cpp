@@ -121,7 +121,9 @@ TEST_F(DamVolumeTest, KrigingWithoutAVariogramWarnsFirstAndKeepsTheDefault) {
   terrain([](double x, double y) { return 0.02 * (x - 5040) + 0.01 * (y - 7218); }, 1.6);
   k72("dibujarRepresa");
   axisByPresses(kAxis[0], kAxis[1], kAxis[2], kAxis[3]);
-  typePanel("1.5", "2", "-45", "-60");
+  // The reservoir side is vertical: its panels come from kriging in the program, over data with
+  // a repeated point.
+  typePanel("1.5", "2", "-90", "-60");
   std::string first, second;
   user.then("warning", [&] { first = test::shownTexts(); })
       .press("OKButton")
@@ -138,6 +140,8 @@ TEST_F(DamVolumeTest, KrigingWithoutAVariogramWarnsFirstAndKeepsTheDefault) {
   EXPECT_EQ(v.findField("model")->number(0), 4);
   for (const auto& r : requests) EXPECT_EQ(r.linaje, "estimated");
   EXPECT_GT(reportedVolume(), 0);
+  EXPECT_EQ(footprintCalls(), 1u);
+  EXPECT_GE(damPatches().size(), 3u);
 }
 
 TEST_F(DamVolumeTest, AFailedCalculationLeavesNoDamAndNoUndoEntry) {
