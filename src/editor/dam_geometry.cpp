@@ -134,11 +134,10 @@ val::Value blocksValue(const std::vector<DamBlock>& blocks) {
   return val::Value::matrix(3, cols, std::move(data));
 }
 
-// The crest vertices come back from the volume calculation as heights of the reference surface
-// at points it computed on the crest edge: at survey coordinates those carry rounding of a few
-// units in the last place of the coordinates, so the test is relative to the crest height.
+// The volume calculation gives crest-edge vertices the reference height there, which is the
+// crest height to within rounding (the face planes are written about a crest corner).
 bool atCrestHeight(double z, double cota) {
-  return std::fabs(z - cota) < 1e-9 * std::max(1.0, std::fabs(cota));
+  return std::fabs(z - cota) < 2.220446049250313e-12;
 }
 
 std::optional<XYData> crestHull(const std::vector<DamBlock>& blocks, double cota) {

@@ -75,7 +75,7 @@ struct DamBlock {
 std::vector<DamBlock> blocksOf(const val::Value& cs);
 val::Value blocksValue(const std::vector<DamBlock>& blocks);
 
-// The vertices of the blocks lying at the crest height.
+// A block vertex at the crest height (within 2.220446049250313e-12).
 bool atCrestHeight(double z, double cota);
 // The crest: the convex hull (closed ring) of every block vertex at the crest height; nullopt
 // when fewer than three distinct, non-collinear such vertices exist.

@@ -73,13 +73,13 @@ TEST(DamGeometry, AFaceRegionNeedsBandPointsOffTheCrestEdge) {
 }
 
 TEST(DamGeometry, TheCrestIsTheHullOfTheVerticesAtCrestHeight) {
-  std::vector<DamBlock> blocks{{{1, 2, 2, 1.5}, {0, 0, 3, 1}, {50, 50 + 4e-12, 49, 49.5}},
-                               {{0, 0.5}, {3, 2.6}, {50 - 3e-12, 50}}};
+  std::vector<DamBlock> blocks{{{1, 2, 2, 1.5}, {0, 0, 3, 1}, {50, 50 + 2e-12, 49, 49.5}},
+                               {{0, 0.5}, {3, 2.6}, {50 - 1e-12, 50}}};
   const auto hull = crestHull(blocks, 50);
   ASSERT_TRUE(hull);
   EXPECT_EQ(hull->x, (std::vector<double>{0, 1, 2, 0.5, 0}));
   EXPECT_EQ(hull->y, (std::vector<double>{3, 0, 0, 2.6, 3}));
-  EXPECT_FALSE(atCrestHeight(49.99999, 50));
+  EXPECT_FALSE(atCrestHeight(50 + 3e-12, 50));
   // Fewer than three, repeated or collinear crest vertices make no crest.
   EXPECT_FALSE(crestHull({{{1, 2}, {0, 0}, {50, 50}}}, 50));
   EXPECT_FALSE(crestHull({{{1, 1, 1}, {0, 0, 0}, {50, 50, 50}}}, 50));
