@@ -130,6 +130,9 @@ constexpr ArmingRow kDrawingRows[] = {
      nullptr},
     {"menuDibujarAcotaciones", "dibujarAcotaciones", kOrigenSegmento, nullptr, nullptr, nullptr,
      nullptr, nullptr, Promote::No, armDimensioning},
+    // The dam on the terrain model: its axis first, under the cross-hair pointer.
+    {"dibujarRepresa", "dibujarRepresa", kOrigenSegmento, "LEYENDADIBUJARREPRESA", "k72down",
+     nullptr, nullptr, "fullcrosshair", Promote::No, nullptr},
 };
 
 constexpr ArmingRow kTextRows[] = {

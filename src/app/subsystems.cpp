@@ -1,4 +1,5 @@
 #include "app/calculation_launchers.h"
+#include "app/dam_job_steps.h"
 #include "app/drawing_actions.h"
 #include "app/edit_actions.h"
 #include "app/job_hooks.h"
@@ -190,6 +191,10 @@ void installSubsystems() {
   registerViewToggles();
   // The drawing tools, their palettes and the print actions.
   registerDrawingActions();
+  // The dams: none in a new job, the live dam patches of a reopened one; their footprints and
+  // volumes through the volume calculation.
+  registerDamJobSteps();
+  registerDamVolumeFunctions();
   // Selecting, moving, deleting, cutting, copying and pasting, and the point labels.
   registerSelectionActions();
   registerEditActions();

@@ -1,5 +1,6 @@
 #include "editor/drawing_modes.h"
 
+#include "editor/dam_mode.h"
 #include "editor/drawing_mode_support.h"
 
 namespace calvian::editor {
@@ -9,6 +10,7 @@ void registerDrawingModes() {
   registerPolylineModes();
   registerShapeModes();
   registerPointAndTextModes();
+  registerDamModes();
 }
 
 }  // namespace calvian::editor

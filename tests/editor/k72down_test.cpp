@@ -77,6 +77,9 @@ TEST_F(K72downTest, ARightPressStopsRubberBandsAndDragsBeforeTheModeRuns) {
 }
 
 TEST_F(K72downTest, TheViewAndDamModesKeepTheirPointer) {
+  // The dispatcher's rule alone: the dam mode's own presses (which may end in "arrow") are
+  // replaced by a mode that does nothing.
+  editor::registerMode({{"dibujarRepresa"}, [](const editor::Press&) {}, {}, {}});
   for (const char* mode : {"zoomplus", "zoomminus", "zoomon", "panning", "dibujarRepresa"}) {
     programState().OpEnDibujo = mode;
     hg::set(fig(), "Pointer", Value("custom"));

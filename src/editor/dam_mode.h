@@ -1,0 +1,21 @@
+#pragma once
+
+#include "editor/editor_modes.h"
+#include "platform/graphics/handle.h"
+
+// The dam tool: the axis and the value panel ("dibujarRepresa"), then the press on the
+// reservoir side that builds the dam ("dibujarRepresaPaso2").
+namespace calvian::editor {
+
+void registerDamModes();
+
+// The second step's press: builds the dam from the axis and the panel (dam_construction.cpp).
+void pressDamSide(const Press& p);
+// Removes the step's leftovers: the reservoir previews, the axis and the panel.
+void removeDamLeftovers();
+
+// The dam patches of the drawing, oldest first: those tagged "represa" that are neither undone
+// (layer -2) nor clipboard copies (layer 0).
+hg::Handles liveDamPatches();
+
+}  // namespace calvian::editor

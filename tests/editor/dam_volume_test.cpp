@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/dam_job_steps.h"
+#include "dam_tool_fixture.h"
+#include "dialogs/gui_handles.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/value/text_number.h"
+#include "state/tool_windows_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+constexpr std::array<double, 4> kAxis{5036.37, 7213.92, 5044.81, 7219.46};
+
+double rightOfAxis(double x, double y) {
+  const double dx = kAxis[2] - kAxis[0], dy = kAxis[3] - kAxis[1];
+  return ((x - kAxis[0]) * dy - (y - kAxis[1]) * dx) / std::hypot(dx, dy);
+}
+
+// Area and centroid of a polygon (closed or not).
+struct Shape {
+  double area = 0, cx = 0, cy = 0;
+};
+Shape shapeOf(const std::vector<double>& x, const std::vector<double>& y) {
+  double a = 0, sx = 0, sy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const std::size_t j = (i + 1) % x.size();
+    const double c = x[i] * y[j] - x[j] * y[i];
+    a += c;
+    sx += (x[i] + x[j]) * c;
+    sy += (y[i] + y[j]) * c;
+  }
+  return {std::fabs(a / 2), sx / (3 * a), sy / (3 * a)};
+}
+
+class DamVolumeTest : public test::DamToolTest {
+ protected:
+  void SetUp() override {
+    if (!helperBuilt()) GTEST_SKIP() << "tavrop-volumenes is not built";
+  }
+  // The wall volume the program reported: the negated sum of its volume results.
+  double reportedVolume() const {
+    double net = 0;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+      if (requests[i].quiereDesmontes == 0) net += answers[i].SingleVolEstimate.number(0);
+    return -net;
+  }
+  // The number the volume dialog showed.
+  double shownVolume(const std::string& shown) const {
+    const std::string head = texto("VolumenMuroRepresa");
+    const std::size_t at = shown.find(head);
+    EXPECT_NE(at, std::string::npos) << shown;
+    if (at == std::string::npos) return NAN;
+    const std::size_t end = shown.find('\n', at);
+    const std::string line = shown.substr(at + head.size(), end - at - head.size());
+    EXPECT_EQ(line.substr(line.size() - 4), " m\u00b3");
+    return std::stod(line.substr(0, line.size() - 4));
+  }
+};
+
+TEST_F(DamVolumeTest, TheWallVolumeIsThatOfTheDrawnFootprintsAndCrest) {
+  struct Case {
+    const char* what;
+    double (*terrain)(double, double);
+  };
+  const Case cases[] = {
+      {"flat", [](double, double) { return 0.0; }},
+      {"tilted", [](double x, double y) { return 0.05 * (x - 5040) - 0.03 * (y - 7218) + 0.2; }}};
+  const double d = 1.5, h = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hg::deleteObjects(damPatches());
+    contourState().Represas = Value();
+    requests.clear();
+    answers.clear();
+    footprints.clear();
+    terrain(c.terrain);
+    const std::string shown = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
+    ASSERT_EQ(requests.size(), 2u + footprints.size() + 1u) << shown;
+    ASSERT_GE(footprints.size(), 2u);
+    // Independently: the crest's area times its height over the terrain, and each footprint's
+    // area times the face plane's height over the terrain at its centroid (both linear).
+    const hg::Handle crest = crestPatch();
+    ASSERT_TRUE(editor::alive(crest));
+    for (double z : zs(crest)) EXPECT_EQ(z, h);
+    Shape s = shapeOf(xs(crest), ys(crest));
+    double expected = s.area * (h - c.terrain(s.cx, s.cy));
+    EXPECT_NEAR(s.area, d * std::hypot(kAxis[2] - kAxis[0], kAxis[3] - kAxis[1]), 1e-6);
+    for (hg::Handle f : footprints) {
+      EXPECT_EQ(hg::tagOf(f), "represa");
+      EXPECT_EQ(userdata(f), 3);
+      s = shapeOf(xs(f), ys(f));
+      const double plane = h - (std::fabs(rightOfAxis(s.cx, s.cy)) - d / 2);
+      expected += s.area * (plane - c.terrain(s.cx, s.cy));
+    }
+    EXPECT_NEAR(reportedVolume(), expected, 1e-6 * expected);
+    EXPECT_NEAR(shownVolume(shown), expected, 1e-4 * expected);
+    EXPECT_EQ(represas().size(), damPatches().size());
+    EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+  }
+}
+
+// The program's own volume functions (the volume window's) give the dam that the recorded
+// stand-ins give.
+TEST_F(DamVolumeTest, TheProgramsVolumeFunctionsGiveTheSameDam) {
+  terrain([](double x, double y) { return 0.04 * (x - 5040) + 0.02 * (y - 7218) + 0.3; });
+  const std::string byStandIns = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
+  const std::size_t patches = damPatches().size();
+  hg::deleteObjects(damPatches());
+  contourState().Represas = Value();
+  registerDamVolumeFunctions();
+  const std::string byProgram = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
+  EXPECT_NEAR(shownVolume(byProgram), shownVolume(byStandIns), 1e-4 * shownVolume(byStandIns));
+  EXPECT_EQ(damPatches().size(), patches);
+  for (hg::Handle p : damPatches()) EXPECT_EQ(hg::tagOf(p), "represa");
+  EXPECT_EQ(represas().size(), patches);
+}
+
+TEST_F(DamVolumeTest, WithBothFacesVerticalOnlyTheCrestCounts) {
+  terrain([](double, double) { return 0.0; });
+  buildDam(kAxis, {"1.5", "2", "-90", "-90"}, {5043.0, 7214.0});
+  EXPECT_EQ(footprintCalls(), 0u);
+  ASSERT_EQ(volumeRequests().size(), 1u);
+  // A panel over each whole edge, from the terrain up to the crest.
+  ASSERT_EQ(damPatches().size(), 3u);
+  const double L = std::hypot(kAxis[2] - kAxis[0], kAxis[3] - kAxis[1]);
+  EXPECT_NEAR(reportedVolume(), 1.5 * L * 2, 1e-6 * 1.5 * L * 2);
+}
+
+TEST_F(DamVolumeTest, KrigingWithoutAVariogramWarnsFirstAndKeepsTheDefault) {
+  prefs().setField("CNtipo", Value(2.0));
+  terrain([](double x, double y) { return 0.02 * (x - 5040) + 0.01 * (y - 7218); }, 1.6);
+  k72("dibujarRepresa");
+  axisByPresses(kAxis[0], kAxis[1], kAxis[2], kAxis[3]);
+  // The reservoir side is vertical: its panels come from kriging in the program, over data with
+  // a repeated point.
+  typePanel("1.5", "2", "-90", "-60");
+  std::string first, second;
+  user.then("warning", [&] { first = test::shownTexts(); })
+      .press("OKButton")
+      .then("report", [&] { second = test::shownTexts(); })
+      .press("OKButton");
+  left(5043.0, 7214.0);
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_NE(first.find(texto("WARNlinajeEstimadoenVariograma")), std::string::npos);
+  EXPECT_EQ(first.find(texto("VolumenMuroRepresa")), std::string::npos);
+  EXPECT_NE(second.find(texto("VolumenMuroRepresa")), std::string::npos);
+  const Value& v = terrainState().variograma;
+  ASSERT_TRUE(v.isStruct());
+  EXPECT_EQ(v.findField("linaje")->str(), "estimated");
+  EXPECT_EQ(v.findField("model")->number(0), 4);
+  for (const auto& r : requests) EXPECT_EQ(r.linaje, "estimated");
+  EXPECT_GT(reportedVolume(), 0);
+  EXPECT_EQ(footprintCalls(), 1u);
+  EXPECT_GE(damPatches().size(), 3u);
+}
+
+TEST_F(DamVolumeTest, AFailedCalculationLeavesNoDamAndNoUndoEntry) {
+  terrain([](double, double) { return 0.0; });
+  for (std::size_t failing : {1u, 3u, 4u}) {
+    SCOPED_TRACE(failing);
+    requests.clear();
+    std::size_t call = 0;
+    answer = [&](const remote::VolumeInputs& in) {
+      if (++call == failing) return remote::VolumeAnswer{"The integration region is ill defined"};
+      return remote::volumenes_estandar_callWS({}, in);
+    };
+    contourState().Represas = Value::column({11.5, 12.5});
+    const std::size_t entries = programUndoLists().undoList.size();
+    const std::size_t before = drawing().size();
+    const std::string shown = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(shown.find("The integration region is ill defined"), std::string::npos);
+    EXPECT_EQ(shown.find(texto("VolumenMuroRepresa")), std::string::npos);
+    EXPECT_EQ(requests.size(), failing);
+    EXPECT_TRUE(damPatches().empty());
+    EXPECT_EQ(drawing().size(), before);
+    EXPECT_EQ(programUndoLists().undoList.size(), entries);
+    EXPECT_EQ(represas(), (std::vector<double>{11.5, 12.5}));
+    EXPECT_EQ(programState().OpEnDibujo, "");
+  }
+}
+
+TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
+  terrain([](double, double) { return 0.0; });
+  struct Case {
+    const char* what;
+    std::array<const char*, 4> values;
+    bool hooks;
+    std::string says;
+  };
+  const Case cases[] = {
+      // Vertical faces on ground above the crest: no panel, so no crest vertex at all.
+      {"no crest", {"1.5", "-1", "-90", "-90"}, true, texto("ERRORRepresaSinDatos").substr(0, 20)},
+      {"no volume functions",
+       {"1.5", "2", "-45", "-45"},
+       false,
+       "VolumenEstandar is not installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.hooks) editor::damVolumeHooks() = {};
+    const std::size_t entries = programUndoLists().undoList.size();
+    const std::size_t before = drawing().size();
+    const std::string shown = buildDam(kAxis, c.values, {5043.0, 7214.0});
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    EXPECT_EQ(drawing().size(), before);
+    EXPECT_EQ(programUndoLists().undoList.size(), entries);
+    EXPECT_TRUE(represas().empty());
+  }
+}
+
+TEST_F(DamVolumeTest, UndoHidesTheDamAndRedoShowsItOnItsLayer) {
+  // A terrain-model window with its dam option switched off.
+  const hg::Handle window = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+  const hg::Handle option =
+      hg::create(hg::Type::Uicontrol, window,
+                 {{"Style", "radiobutton"}, {"Tag", "radiobutton17"}, {"Enable", "off"}});
+  dialogs::GuiHandles::collect(window).store(window);
+  toolWindows().mdt_fig = window;
+  terrain([](double, double) { return 0.0; });
+  contourState().Represas = Value::column({11.5});
+  buildDam(kAxis, {"1.5", "2", "-45", "-30"}, {5043.0, 7214.0});
+  EXPECT_EQ(hg::get(option, "Enable").str(), "on");
+  const hg::Handles dam = damPatches();
+  ASSERT_GE(dam.size(), 3u);
+  const std::vector<double> grown = represas();
+  ASSERT_EQ(grown.size(), dam.size() + 1);
+  EXPECT_EQ(grown[0], 11.5);
+  EXPECT_EQ(grown.back(), crestPatch());
+  k72("deshacer");
+  for (hg::Handle h : dam) {
+    EXPECT_FALSE(visible(h));
+    EXPECT_EQ(userdata(h), -2);
+  }
+  EXPECT_EQ(represas(), (std::vector<double>{11.5}));
+  prefs().setField("layer", Value(5.0));
+  k72("rehacer");
+  for (hg::Handle h : dam) {
+    EXPECT_TRUE(visible(h));
+    EXPECT_EQ(userdata(h), 3);
+  }
+  EXPECT_EQ(represas(), grown);
+}
+
+TEST_F(DamVolumeTest, AJobKeepsOnlyItsLiveDamsWhenReopened) {
+  registerDamJobSteps();
+  terrain([](double x, double) { return 0.01 * (x - 5040); });
+  // The tool from its menu row and its button.
+  EXPECT_FALSE(
+      hg::findall(fig(), hg::Query().type(hg::Type::Uimenu).tag("dibujarRepresa")).empty());
+  bool button = false;
+  for (hg::Handle h : hg::findall(hg::kRoot, hg::Query().type(hg::Type::Uicontrol)))
+    if (hg::get(h, "Callback").str() == "k72('dibujarRepresa')") button = true;
+  EXPECT_TRUE(button);
+  user.menu("dibujarRepresa").run();
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarRepresa");
+  EXPECT_EQ(hg::get(fig(), "Pointer").str(), "fullcrosshair");
+  axisByPresses(kAxis[0], kAxis[1], kAxis[2], kAxis[3]);
+  typePanel("1.5", "2", "-45", "-45");
+  user.press("OKButton");
+  left(5043.0, 7214.0);
+  const std::size_t first = damPatches().size();
+  ASSERT_GE(first, 3u);
+  buildDam({5033.2, 7222.4, 5041.7, 7224.9}, {"1.2", "1.5", "-40", "-35"}, {5036.0, 7221.0});
+  ASSERT_GT(damPatches().size(), first);
+  k72("deshacer");
+  const std::string path = (home / "dams.tmt").string();
+  dialogs.chooseFile(path);
+  user.menu("salvarComo").run();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  k72("nuevo");
+  EXPECT_TRUE(represas().empty());
+  programState().OpEnDibujo = path;
+  k72("ReabrirTrabajo");
+  const std::vector<double> live = represas();
+  ASSERT_EQ(live.size(), first);
+  for (double h : live) {
+    EXPECT_EQ(hg::tagOf(h), "represa");
+    EXPECT_TRUE(visible(h));
+    EXPECT_EQ(userdata(h), 3);
+  }
+  EXPECT_GT(damPatches().size(), first);  // the undone dam is still in the drawing, hidden
+}
+
+}  // namespace
+}  // namespace calvian
