@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{500};
-constexpr std::chrono::milliseconds kSlice{10};
+constexpr std::chrono::milliseconds kSlice{20};
 
 bool& underWay() {
   static bool busy = false;
@@ -108,14 +108,18 @@ bool present(const fs::path& file) {
   return fs::exists(file, ignored);
 }
 
-// One turn of the wait: half a second with the windows running. An event loop that returns at
-// once (headless, scripted) would make this a busy loop, so the rest of the half second passes
-// here, cut short when the helper is done.
+// One turn of the wait: up to half a second with the windows running, cut short as soon as the
+// helper is done, so that an answer is read when it arrives. An event loop that returns at once
+// (headless, scripted) would make this a busy loop, so each slice also sleeps what it did not
+// spend.
 void waitOneTurn(hg::ExternalProgram& helper, const fs::path& marker) {
   const Clock::time_point start = Clock::now();
-  hg::pause(std::chrono::duration<double>(kPollInterval).count());
-  while (Clock::now() - start < kPollInterval && !present(marker) && !helper.finished())
-    std::this_thread::sleep_for(kSlice);
+  do {
+    const Clock::time_point slice = Clock::now();
+    hg::pause(std::chrono::duration<double>(kSlice).count());
+    const Clock::duration spent = Clock::now() - slice;
+    if (spent < kSlice) std::this_thread::sleep_for(kSlice - spent);
+  } while (Clock::now() - start < kPollInterval && !present(marker) && !helper.finished());
 }
 
 // Waits for the marker, showing the elapsed time; an error text when the helper ended without it.
