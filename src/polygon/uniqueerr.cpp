@@ -63,38 +63,39 @@ constexpr std::size_t kFiledAtLeast = 64;
 
 // The same answer found without sorting. Values of magnitude `far` or more have no other double
 // within err of them and are passed over (so are infinities). Every other distinct value is
-// filed once in a hash table by its cell of width 8·err, numbered exactly to within half a cell
-// at these magnitudes: two values within err of each other lie in one cell or in neighbouring
-// ones, so a value is compared with those filed under its cell and the two next to it, and any
-// filed value found within err of it answers, whatever its cell. Empty when a value is NaN or
-// err is not positive.
+// filed once in a hash table under its cell, the whole part of v / (8·err). A value u within err
+// of v has its cell between those of v − err and v + err (rounding and the whole part keep the
+// order), one cell or two: v is compared with the values filed under them, and any found within err
+// of it answers. Empty when a value is NaN, when err is not positive, or when a list shorter than
+// kFiledAtLeast has values to file: sorting is then cheaper.
 std::optional<bool> apartByCells(const std::vector<double>& values, double err) {
   if (!(err > 0) || !std::isfinite(err)) return std::nullopt;
   // The doubles at or above 2^k lie at least 2^(k - 53) apart; far is the first such power of two
-  // with a spacing above err.
-  const double far = std::exp2(std::floor(std::log2(0x1p53 * err)) + 1);
+  // with a spacing above err. Below it, v / (8·err) stays under 2^51.
+  const double far = std::ldexp(1.0, std::ilogb(0x1p53 * err) + 1);
   const double perCell = 1 / (8 * err);
-  std::size_t size = 16;
-  while (size < 2 * values.size()) size <<= 1;
-  const std::size_t mask = size - 1;
-  std::vector<std::uint64_t> table;
+  const auto cellOf = [&](double v) { return static_cast<std::int64_t>(v * perCell); };
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 4 * values.size()) ++bits;
+  const std::size_t mask = (std::size_t{1} << bits) - 1;
   const auto first = [&](std::int64_t cell) {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(cell) * 0x9E3779B97F4A7C15ULL) >>
-                                    32) &
-           mask;
+                                    (64 - bits));
   };
+  std::vector<std::uint64_t> table;
   for (const double v : values) {
     if (std::isnan(v)) return std::nullopt;
-    if (std::fabs(v) >= far) continue;
-    const double q = std::floor(v * perCell);
-    if (!(std::fabs(q) < 0x1p51)) return std::nullopt;
-    if (table.empty()) table.assign(size, kNoValue);
-    const auto cell = static_cast<std::int64_t>(q);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    if (!(std::fabs(v) < far)) continue;
+    if (!(std::fabs(v * perCell) < 0x1p51)) return std::nullopt;
+    if (table.empty()) {
+      if (values.size() < kFiledAtLeast) return std::nullopt;
+      table.assign(mask + 1, kNoValue);
+    }
+    const std::uint64_t pattern = std::bit_cast<std::uint64_t>(v);
     bool filed = false;
-    for (std::int64_t c = cell - 1; c <= cell + 1; ++c) {
+    for (std::int64_t c = cellOf(v - err), last = cellOf(v + err); c <= last; ++c) {
       for (std::size_t i = first(c); table[i] != kNoValue; i = (i + 1) & mask) {
-        if (table[i] == bits) {
+        if (table[i] == pattern) {
           filed = true;
         } else if (closeEnough(std::bit_cast<double>(table[i]), v, err)) {
           return false;
@@ -102,9 +103,9 @@ std::optional<bool> apartByCells(const std::vector<double>& values, double err) 
       }
     }
     if (filed) continue;
-    std::size_t i = first(cell);
+    std::size_t i = first(cellOf(v));
     while (table[i] != kNoValue) i = (i + 1) & mask;
-    table[i] = bits;
+    table[i] = pattern;
   }
   return true;
 }
@@ -150,8 +151,7 @@ void mergeWithinTolerance(std::vector<double>& values, double err) {
   // Mostly no two values lie within err of each other without being identical, and every value
   // is then its own group's representative. (0 and -0 are equal but not identical: a group
   // holding both is represented by one of them.)
-  std::optional<bool> apart =
-      values.size() >= kFiledAtLeast ? apartByCells(values, err) : std::nullopt;
+  std::optional<bool> apart = apartByCells(values, err);
   if (!apart) apart = apartBySorting(values, err);
   if (*apart) return;
   const UniqueValues u = uniqueerr(values, err);

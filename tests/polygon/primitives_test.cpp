@@ -221,7 +221,6 @@ TEST(Uniqueerr, ZeroAndMinusZeroMergeLikeAnyEqualValues) {
 TEST(Uniqueerr, MergingLongListsMatchesTheGroups) {
   std::mt19937_64 rng(20260412);
   std::uniform_real_distribution<double> survey(4600000.0, 4601000.0), small(-3.0, 3.0);
-  const double cell = 2 * kErr;  // the width of the cells values are filed in
   auto noisy = [&](std::uniform_real_distribution<double>& d, std::size_t n) {
     std::vector<double> v;
     for (std::size_t k = 0; k < n; ++k) v.push_back(d(rng));
@@ -243,7 +242,13 @@ TEST(Uniqueerr, MergingLongListsMatchesTheGroups) {
   with("within err", s, {{10, s[3] + 0.9 * kErr}});
   with("exactly err apart", s, {{10, 1.0}, {11, 1.0 + kErr}});
   with("just over err apart", s, {{10, 1.0}, {11, 1.0 + 1.5 * kErr}});
-  with("across a cell border", s, {{10, 7 * cell - 0.4 * kErr}, {90, 7 * cell + 0.4 * kErr}});
+  // One pair within err at a time, anywhere: some straddle whatever borders values are filed by.
+  std::uniform_real_distribution<double> within(0.2, 1.0);
+  for (int k = 0; k < 100; ++k) {
+    const double x = small(rng);
+    const double y = x + within(rng) * kErr;
+    with("a pair within err", s, {{10, k % 2 ? x : y}, {90, k % 2 ? y : x}});
+  }
   with("zero and minus zero", s, {{10, 0.0}, {20, -0.0}});
   with("infinities", s, {{10, INFINITY}, {20, INFINITY}, {30, -INFINITY}, {40, 1e300}});
   with("huge values", s, {{10, 1e300}, {20, -1e300}, {30, 1e300}});
