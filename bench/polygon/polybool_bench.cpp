@@ -46,11 +46,11 @@ Contour holedSquare(double cx, double cy, double size, double angle) {
   return c;
 }
 
-// 40 x 25 cells of 10 m near (500 000, 4 600 000); the second set is shifted and turned.
-PolygonSet holedGrid(double dx, double dy, double angle) {
+// nx x ny cells of 10 m near (500 000, 4 600 000); the second set is shifted and turned.
+PolygonSet holedGrid(double dx, double dy, double angle, int nx = 40, int ny = 25) {
   PolygonSet set;
-  for (int i = 0; i < 40; ++i) {
-    for (int j = 0; j < 25; ++j) {
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
       set.push_back(holedSquare(500000 + 10.0 * i + dx, 4600000 + 10.0 * j + dy, 8.0, angle));
     }
   }
@@ -117,6 +117,12 @@ void BM_Ours_HoledGrid_Intersection(benchmark::State& s) {
 }
 void BM_Ours_HoledGrid_Union(benchmark::State& s) {
   runOurs(s, BooleanOp::Union, gridA(), gridB());
+}
+// The union of two grids of 10 x 10, 40 x 25 and 100 x 100 holed squares, to see how the cost
+// grows with the number of polygons.
+void BM_Ours_HoledGrid_UnionGrowth(benchmark::State& s) {
+  const int nx = static_cast<int>(s.range(0)), ny = static_cast<int>(s.range(1));
+  runOurs(s, BooleanOp::Union, holedGrid(0, 0, 0.0, nx, ny), holedGrid(4.5, 3.0, 0.17, nx, ny));
 }
 void BM_Ours_HoledGrid_Difference(benchmark::State& s) {
   runOurs(s, BooleanOp::Subtraction, gridA(), gridB());
@@ -199,6 +205,11 @@ BENCHMARK(BM_Ours_HoledGrid_Union)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 BENCHMARK(BM_Clipper_HoledGrid_Union)->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(BM_Ours_HoledGrid_UnionGrowth)
+    ->Args({10, 10})
+    ->Args({40, 25})
+    ->Args({100, 100})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_HoledGrid_Difference)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 BENCHMARK(BM_Clipper_HoledGrid_Difference)->Unit(benchmark::kMillisecond);

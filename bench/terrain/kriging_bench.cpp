@@ -1,16 +1,22 @@
 // Ordinary kriging of 2 000 survey points onto a 250 × 250 grid, with every data point in every
 // estimate and with the 16 nearest. With --export=<folder> the program instead runs each case
 // once, writes the data, the grid, its estimates and its times there, and exits; the script
-// compare_gstat.py uses that to time gstat on the same data.
+// compare_gstat.py uses that to time gstat on the same data. With --memory=<points> it krigs that
+// many points once with all of them in every estimate (or, with --explorer, builds the cursor
+// explorer's system), prints a checksum of the results and exits, for measuring peak memory;
+// --model=<number> picks the variogram model (4, spherical, by default).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "bench_data.h"
 #include "terrain/krige1.h"
+#include "terrain/kriging_system.h"
 #include "terrain/ukstd.h"
 
 namespace calvian::terrain::bench {
@@ -91,13 +97,55 @@ int exportRun(const std::string& folder) {
   return 0;
 }
 
+// One all-points kriging (or one explorer system) of `points` survey points.
+int memoryRun(Eigen::Index points, int model, bool explorer) {
+  const Scatter data = surveyPoints(points, kExtent, 20240607);
+  VariogramRecord v;
+  v.model = model;
+  v.Sill = kSill;
+  v.Range = kRange;
+  const auto start = std::chrono::steady_clock::now();
+  double sum = 0;
+  if (explorer) {
+    const KrigingSystem system(data.x, data.y, data.z, v);
+    for (int k = 0; k < 100; ++k) {
+      const auto e = system.at(kExtent * (k + 0.37) / 100, kExtent * (k * 7 % 100 + 0.61) / 100);
+      sum += e.height + e.variance + e.dzdx + e.dzdy;
+    }
+  } else {
+    Eigen::VectorXd xt, yt;
+    gridNodes(100, 100, kExtent, xt, yt);
+    UkstdOptions options;
+    options.results = 2;
+    Eigen::MatrixXd param(1, 2);
+    param << kSill, kRange;
+    const Eigen::MatrixXd a = krige1(data.x, data.y, v).a;
+    const UkstdResult r =
+        ukstd(data.z, a, 0, "monom   ", {double(model)}, param, data.x, data.y, xt, yt, options);
+    sum = r.Zaster.sum() + r.sigma.sum();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s %td points, model %d: %.3f s, checksum %a\n", explorer ? "explorer" : "ukstd",
+              points, model, seconds, sum);
+  return 0;
+}
+
 }  // namespace
 }  // namespace calvian::terrain::bench
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
+  long points = 0;
+  int model = 4;
+  bool explorer = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--export=", 9) == 0)
       return calvian::terrain::bench::exportRun(argv[i] + 9);
+    if (std::strncmp(argv[i], "--memory=", 9) == 0) points = std::atol(argv[i] + 9);
+    if (std::strncmp(argv[i], "--model=", 8) == 0) model = std::atoi(argv[i] + 8);
+    if (std::strcmp(argv[i], "--explorer") == 0) explorer = true;
+  }
+  if (points > 0) return calvian::terrain::bench::memoryRun(points, model, explorer);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -13,25 +13,30 @@ using Eigen::MatrixXd;
 using Eigen::VectorXd;
 using Finite = Eigen::Array<bool, Eigen::Dynamic, 1>;
 
-KrigingFactors::KrigingFactors(const MatrixXd& A, const VectorXd& Z, double sills) : Z_(Z) {
-  const Index N = Z.size();
-  if (N > 0) {
-    // The largest value the variogram can reach, as far as the structures tell; unbounded
-    // models contribute their sill and rely on the largest value in the matrix.
-    c0_ = std::max(sills, A.topLeftCorner(N, N).maxCoeff());
-    Eigen::LLT<MatrixXd> llt(MatrixXd::Constant(N, N, c0_) - A.topLeftCorner(N, N));
-    if (llt.info() == Eigen::Success && llt.rcond() >= std::numeric_limits<double>::epsilon()) {
-      const auto L = llt.matrixL();
-      v_ = L.solve(VectorXd::Ones(N));  // L⁻¹·1
-      zt_ = L.solve(Z);                 // L⁻¹·Z
-      vv_ = v_.squaredNorm();
-      vz_ = v_.dot(zt_);
-      llt_ = std::move(llt);
-      return;
-    }
-  }
-  lu_.emplace(A);
+KrigingFactors::KrigingFactors(const MatrixXd& a, const VectorXd& Z, double sills) : Z_(Z) {
+  if (Z.size() > 0 && factoriseCovariance(a, sills)) return;
+  lu_.emplace(a + a.transpose());
   requireSolvable(*lu_, "");
+}
+
+bool KrigingFactors::factoriseCovariance(const MatrixXd& a, double sills) {
+  const Index N = Z_.size();
+  const auto corner = a.topLeftCorner(N, N);
+  const auto Gamma = corner + corner.transpose();
+  // The largest value the variogram can reach, as far as the structures tell; unbounded
+  // models contribute their sill and rely on the largest value in the matrix.
+  c0_ = std::max(sills, Gamma.maxCoeff());
+  Eigen::LLT<MatrixXd> llt(MatrixXd::Constant(N, N, c0_) - Gamma);
+  // A NaN estimate declines the factor too.
+  if (llt.info() != Eigen::Success || !(llt.rcond() >= std::numeric_limits<double>::epsilon()))
+    return false;
+  const auto L = llt.matrixL();
+  v_ = L.solve(VectorXd::Ones(N));  // L⁻¹·1
+  zt_ = L.solve(Z_);                // L⁻¹·Z
+  vv_ = v_.squaredNorm();
+  vz_ = v_.dot(zt_);
+  llt_ = std::move(llt);
+  return true;
 }
 
 KrigingFactors::Dual KrigingFactors::dual() const {

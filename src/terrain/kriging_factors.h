@@ -19,10 +19,12 @@ namespace calvian::terrain {
 // are solved through the LU factorisation of the bordered system.
 class KrigingFactors {
  public:
-  // A is the symmetric bordered system a + aᵀ of order N + 1, Z the data heights and `sills`
-  // the sum of the structures' sills. Throws calvian::Error when the system is singular to
-  // working precision.
-  KrigingFactors(const Eigen::MatrixXd& A, const Eigen::VectorXd& Z, double sills);
+  // The system is the symmetric bordered matrix a + aᵀ of order N + 1 (a as krige1 builds it),
+  // Z the data heights and `sills` the sum of the structures' sills. a + aᵀ is read, never
+  // stored: the factors are formed straight from a, so the caller's a and one factorisation are
+  // the only matrices of order N held at any time. Throws calvian::Error when the system is
+  // singular to working precision.
+  KrigingFactors(const Eigen::MatrixXd& a, const Eigen::VectorXd& Z, double sills);
 
   Eigen::Index N() const { return Z_.size(); }
   bool covarianceForm() const { return llt_.has_value(); }
@@ -43,6 +45,8 @@ class KrigingFactors {
              Eigen::MatrixXd* lambda) const;
 
  private:
+  // Factorises c0 − Γ when it is positive definite to working precision; false otherwise.
+  bool factoriseCovariance(const Eigen::MatrixXd& a, double sills);
   void solveCovariance(const Eigen::MatrixXd& G,
                        const Eigen::Array<bool, Eigen::Dynamic, 1>& finite,
                        Eigen::Ref<Eigen::VectorXd> Zaster, Eigen::Ref<Eigen::VectorXd> sigma,

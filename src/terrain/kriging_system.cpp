@@ -78,14 +78,13 @@ KrigingSystem::KrigingSystem(const VectorXd& X, const VectorXd& Y, const VectorX
   m.structures = {structureOf(variogram)};
   m.analyticGradient = m.structures[0].model < 9;
   m.delta = stepAcross(X, Y);
-  Eigen::MatrixXd A;
-  {
-    const KrigingMatrix km = krige1(X, Y, variogram);
-    A = km.a + km.a.transpose();
-  }
   double sills = 0;
   for (const auto& s : m.structures) sills += s.S;
-  m.factors = std::make_unique<KrigingFactors>(A, Z, sills);
+  {
+    // Only the kriging matrix is kept from krige1, and only while it is factorised.
+    const Eigen::MatrixXd a = krige1(X, Y, variogram).a;
+    m.factors = std::make_unique<KrigingFactors>(a, Z, sills);
+  }
   m.dual = m.factors->dual();
 }
 

@@ -75,13 +75,14 @@ Eigen::VectorXd kriged(const MdtInputs& in, const Eigen::VectorXd& xq, const Eig
   // Points sharing a place would make the system singular: they count once, with their mean.
   const GriddataPoints p = mergeDuplicatePoints(vec(in.X), vec(in.Y), vec(in.Z));
   const Eigen::VectorXd &X = p.x, &Y = p.y, &Z = p.z;
-  const KrigingMatrix a = krige1(X, Y, v);
+  // The distances krige1 also returns are not needed here: they go at once.
+  const Eigen::MatrixXd a = krige1(X, Y, v).a;
   Eigen::MatrixXd param(1, 4);
   param << v.Sill, v.Range, v.b.value_or(0.0), v.r.value_or(kDefaultVariogramR);
   UkstdOptions options;
   options.results = 1;
   options.progress = in.progress;
-  return ukstd(Z, a.a, v.P, v.Polin, std::vector<double>{v.model}, param, X, Y, xq, yq, options)
+  return ukstd(Z, a, v.P, v.Polin, std::vector<double>{v.model}, param, X, Y, xq, yq, options)
       .Zaster;
 }
 

@@ -29,11 +29,13 @@ bool isWholeNonNegative(double v) {
   return v >= 0 && v == std::floor(v) && std::isfinite(v);
 }
 
-// 2-norm condition number of the symmetric system: largest over smallest |eigenvalue|.
-double conditionNumber(const Eigen::MatrixXd& A) {
-  if (A.size() == 0) return 0;
+// 2-norm condition number of the symmetric system a + aᵀ: largest over smallest |eigenvalue|.
+// The solver reads a + aᵀ into its own storage; no copy of the system is made.
+double conditionNumber(const Eigen::MatrixXd& a) {
+  if (a.size() == 0) return 0;
   const Eigen::VectorXd ev =
-      Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(A, Eigen::EigenvaluesOnly).eigenvalues();
+      Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(a + a.transpose(), Eigen::EigenvaluesOnly)
+          .eigenvalues();
   const double smallest = ev.cwiseAbs().minCoeff();
   return smallest == 0 ? std::numeric_limits<double>::infinity()
                        : ev.cwiseAbs().maxCoeff() / smallest;
@@ -152,7 +154,7 @@ UkstdResult ukstd(const Eigen::VectorXd& Z, const Eigen::MatrixXd& a, double P,
   result.Zaster = Eigen::VectorXd::Zero(M);
   if (results >= 2) result.sigma = Eigen::VectorXd::Zero(M);
   if (results >= 3) result.lambda = Eigen::MatrixXd::Zero(N, M);
-  if (results >= 4) result.COND = conditionNumber(a + a.transpose());
+  if (results >= 4) result.COND = conditionNumber(a);
   if (results == 5) result.Zgrad = Eigen::MatrixXd::Zero(M, 2);
 
   if (nmax == double(N))

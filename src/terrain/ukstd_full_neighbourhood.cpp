@@ -44,7 +44,7 @@ void gradientsFromDual(const KrigingProblem& p, const KrigingFactors::Dual& dual
 }
 
 void krigeFullNeighbourhood(const KrigingProblem& p, UkstdResult& result) {
-  const KrigingFactors factors(p.a + p.a.transpose(), p.Z, p.sills());
+  const KrigingFactors factors(p.a, p.Z, p.sills());
   KrigingFactors::Dual dual;
   if (p.results == 1 || p.results == 5) dual = factors.dual();
 

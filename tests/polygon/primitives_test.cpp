@@ -216,5 +216,62 @@ TEST(Uniqueerr, ZeroAndMinusZeroMergeLikeAnyEqualValues) {
   }
 }
 
+// Long lists are checked for values within the tolerance without sorting them; whatever the way,
+// the merged values are those of the groups uniqueerr finds, to the bit.
+TEST(Uniqueerr, MergingLongListsMatchesTheGroups) {
+  std::mt19937_64 rng(20260412);
+  std::uniform_real_distribution<double> survey(4600000.0, 4601000.0), small(-3.0, 3.0);
+  auto noisy = [&](std::uniform_real_distribution<double>& d, std::size_t n) {
+    std::vector<double> v;
+    for (std::size_t k = 0; k < n; ++k) v.push_back(d(rng));
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+  };
+  std::vector<Case> cases{{"survey, apart", noisy(survey, 500)},
+                          {"small, apart", noisy(small, 300)}};
+  auto with = [&](const char* name, std::vector<double> base,
+                  std::initializer_list<std::pair<std::size_t, double>> set) {
+    for (const auto& [k, v] : set) base[k] = v;
+    cases.push_back({name, std::move(base)});
+  };
+  const std::vector<double> s = cases[1].values;
+  with("repeated values", s, {{10, s[3]}, {200, s[3]}, {50, s[7]}});
+  with("within err", s, {{10, s[3] + 0.9 * kErr}});
+  with("exactly err apart", s, {{10, 1.0}, {11, 1.0 + kErr}});
+  with("just over err apart", s, {{10, 1.0}, {11, 1.0 + 1.5 * kErr}});
+  // One pair within err at a time, anywhere: some straddle whatever borders values are filed by.
+  std::uniform_real_distribution<double> within(0.2, 1.0);
+  for (int k = 0; k < 100; ++k) {
+    const double x = small(rng);
+    const double y = x + within(rng) * kErr;
+    with("a pair within err", s, {{10, k % 2 ? x : y}, {90, k % 2 ? y : x}});
+  }
+  with("zero and minus zero", s, {{10, 0.0}, {20, -0.0}});
+  with("infinities", s, {{10, INFINITY}, {20, INFINITY}, {30, -INFINITY}, {40, 1e300}});
+  with("huge values", s, {{10, 1e300}, {20, -1e300}, {30, 1e300}});
+  // Coordinates where neighbouring doubles lie less than err apart, and where they no longer do.
+  const double x = 100000.123, p2 = 131072;  // p2 = 2^17
+  with("neighbouring doubles", s,
+       {{10, x}, {20, std::nextafter(x, 1e9)}, {30, -x}, {40, std::nextafter(-x, -1e9)}});
+  with("neighbouring doubles at a power of two", s,
+       {{10, p2}, {20, std::nextafter(p2, 0.0)}, {30, 2 * p2}, {40, std::nextafter(2 * p2, 0.0)}});
+  with("far neighbouring doubles", s,
+       {{10, 150000.25}, {20, std::nextafter(150000.25, 1e9)}, {30, 4600000.25}});
+  with("a NaN", s, {{10, kNaN}, {20, s[3] + 0.5 * kErr}});
+  for (const Case& c : cases) {
+    std::vector<double> merged = c.values;
+    mergeWithinTolerance(merged, kErr);
+    const UniqueValues u = uniqueerr(c.values, kErr);
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+      const double group = u.b[u.pos[k]];
+      ASSERT_TRUE(std::memcmp(&merged[k], &group, sizeof(double)) == 0)
+          << c.name << ", value " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calvian::polygon
