@@ -10,6 +10,7 @@
 #include "platform/graphics/object_api.h"
 #include "state/contour_state.h"
 #include "state/main_window_state.h"
+#include "state/shell_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "terrain/mdt_callbacks.h"

@@ -10,6 +10,7 @@
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
+#include "state/shell_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "terrain/mdt_callbacks.h"

@@ -16,18 +16,6 @@ namespace calvian::terrain {
 
 using val::Value;
 
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
-void setPreference(const char* field, Value value) {
-  Value& prefs = shellState().valoresPorDefecto;
-  if (!prefs.isStruct()) prefs = Value::structure();
-  prefs.setField(field, std::move(value));
-}
-
 int metodo() {
   return static_cast<int>(preference("CNtipo", 1));
 }

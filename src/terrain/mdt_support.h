@@ -11,8 +11,6 @@
 // windows.
 namespace calvian::terrain {
 
-double preference(const char* field, double fallback);
-void setPreference(const char* field, val::Value value);
 // The method of the preferences (1 cubic, 2 kriging, 3 linear).
 int metodo();
 
