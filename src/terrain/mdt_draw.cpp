@@ -113,11 +113,7 @@ bool computeModel(const GuiHandles& h) {
   in.boundary = modelBoundary();
   in.holes = modelHoles();
   if (in.method == 2) {
-    Value& v = terrainState().variograma;
-    v = defaultedVariogram(v, in.X, in.Y, in.Z);
-    if (fieldOf(v, "linaje").str() == "estimated")
-      warnAndWait(texto("WARNlinajeEstimadoenVariograma"));
-    in.variogram = variogramOf(v);
+    in.variogram = modelVariogram(in.X, in.Y, in.Z);
     in.progress = krigingProgress();
   }
   MdtGrid grid;

@@ -8,9 +8,13 @@
 #include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
+#include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/viewer_state.h"
+#include "terrain/default_variogram.h"
+#include "terrain/mdt_data.h"
+#include "terrain/mdt_record.h"
 
 namespace calvian::terrain {
 
@@ -18,6 +22,15 @@ using val::Value;
 
 int metodo() {
   return static_cast<int>(preference("CNtipo", 1));
+}
+
+VariogramRecord modelVariogram(const std::vector<double>& x, const std::vector<double>& y,
+                               const std::vector<double>& z) {
+  Value& v = terrainState().variograma;
+  v = defaultedVariogram(v, x, y, z);
+  if (fieldOf(v, "linaje").str() == "estimated")
+    warnAndWait(texto("WARNlinajeEstimadoenVariograma"));
+  return variogramOf(v);
 }
 
 void errorAndWait(const std::string& text) {
