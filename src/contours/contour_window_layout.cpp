@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "contours/menucnivel_export.h"
+#include "dialogs/control_table.h"
 #include "platform/value/value.h"
 
 namespace calvian::contours {
@@ -10,15 +11,8 @@ using val::Value;
 
 namespace {
 
-enum Style { Push, Frame, Edit, Text, Popup, Toggle, Check, Radio };
-
-struct ControlRow {
-  const char* tag;
-  Style style;
-  const char* text;  // nullptr: one empty item
-  double left, bottom, width, height;
-  const char* extra = "";  // h: HitTest off, v: Visible off, e: Enable off, l: left aligned
-};
+using dialogs::ControlRow;
+using enum dialogs::ControlKind;
 
 // The controls in creation order.
 const std::vector<ControlRow>& controlRows() {
@@ -27,7 +21,7 @@ const std::vector<ControlRow>& controlRows() {
       {"checkbox4", Check, "Usar Splines", 0.0892857, 0.522124, 0.702381, 0.0221239, "v"},
       {"frame7", Frame, nullptr, 0.0535714, 0.137168, 0.886905, 0.371681},
       {"frame8", Frame, nullptr, 0.0952381, 0.237463, 0.803571, 0.252212},
-      {"popupmenu6", Popup, "Popup Menu", 0.136905, 0.343658, 0.684524, 0.0368732},
+      {"popupmenu6", Popup, "Popup Menu", 0.136905, 0.343658, 0.684524, 0.0368732, "w"},
       {"text14", Text, "1) Seleccionar nivel", 0.202381, 0.39233, 0.571429, 0.0250737, "l"},
       {"text15", Text, "2) Generar spline", 0.202381, 0.29351, 0.60119, 0.0309735, "l"},
       {"pushbutton7", Push, "Picar", 0.220238, 0.253687, 0.255952, 0.0309735},
@@ -39,17 +33,17 @@ const std::vector<ControlRow>& controlRows() {
       {"pushbutton6", Push, "Mejorar curvas", 0.14881, 0.0840708, 0.345238, 0.0339233, "v"},
       {"frame2", Frame, nullptr, 0.0238095, 0.128319, 0.952381, 0.442478},
       {"text6", Text, "Que desea ver?", 0.0833333, 0.210914, 0.889286, 0.020649, "l"},
-      {"radiobutton4", Popup, "Elevaciones", 0.077381, 0.175516, 0.791667, 0.0309735},
+      {"radiobutton4", Popup, "Elevaciones", 0.077381, 0.175516, 0.791667, 0.0309735, "w"},
       {"text7", Text, "Variograma", 0.178571, 0.539823, 0.565476, 0.020649},
       {"radiobutton7", Radio, "Estimado por MORVELA", 0.047619, 0.50885, 0.797619, 0.0235988},
       {"radiobutton8", Radio, "Especificar", 0.047619, 0.476401, 0.642857, 0.0221239, "e"},
       {"frame4", Frame, nullptr, 0.047619, 0.241888, 0.89881, 0.216814},
       {"text9", Text, "Modelo:", 0.0833333, 0.424779, 0.297619, 0.020649, "l"},
-      {"popupmenu2", Popup, "Modelo", 0.244048, 0.393805, 0.589286, 0.0280236, "e"},
+      {"popupmenu2", Popup, "Modelo", 0.244048, 0.393805, 0.589286, 0.0280236, "ew"},
       {"text10", Text, "Alcance (m)", 0.0833333, 0.358407, 0.642857, 0.020649, "l"},
-      {"edit4", Edit, "Valor de Alcance", 0.244048, 0.325959, 0.589286, 0.0280236, "le"},
+      {"edit4", Edit, "Valor de Alcance", 0.244048, 0.325959, 0.589286, 0.0280236, "lew"},
       {"text11", Text, "Meseta (m2)", 0.107143, 0.294985, 0.642857, 0.020649, "l"},
-      {"edit5", Edit, "Valor de Meseta", 0.244048, 0.258112, 0.589286, 0.0280236, "le"},
+      {"edit5", Edit, "Valor de Meseta", 0.244048, 0.258112, 0.589286, 0.0280236, "lew"},
       {"pushbutton3", Push, "Mas Detalle", 0.14881, 0.0840708, 0.345238, 0.0339233},
       {"pushbutton19", Push, "Gota", 0.05, 0.132743, 0.29, 0.0339233},
       {"pushbutton26", Push, "Burbujas", 0.355, 0.132743, 0.29, 0.0339233},
@@ -60,16 +54,16 @@ const std::vector<ControlRow>& controlRows() {
       {"pushbutton1", Push, "Cerrar", 0.279762, 0.0103245, 0.428571, 0.0339233},
       {"pushbutton2", Push, "Acotar", 0.5, 0.0471976, 0.428571, 0.0339233},
       {"pushbutton4", Push, "Calcular", 0.14881, 0.0840708, 0.345238, 0.0339233},
-      {"edit1", Edit, "", 0.0952381, 0.765487, 0.232143, 0.0339233},
-      {"edit2", Edit, "", 0.369048, 0.765487, 0.232143, 0.0339233},
-      {"edit3", Edit, "", 0.630952, 0.765487, 0.232143, 0.0339233},
+      {"edit1", Edit, "", 0.0952381, 0.765487, 0.232143, 0.0339233, "w"},
+      {"edit2", Edit, "", 0.369048, 0.765487, 0.232143, 0.0339233, "w"},
+      {"edit3", Edit, "", 0.630952, 0.765487, 0.232143, 0.0339233, "w"},
       {"text1", Text, "Desde", 0.0952381, 0.79941, 0.232143, 0.0280236},
       {"text2", Text, "Incr", 0.357143, 0.79941, 0.232143, 0.0280236},
       {"text3", Text, "Hasta", 0.625, 0.800885, 0.232143, 0.0280236},
-      {"popupmenu1", Popup, "Metodo1", 0.327381, 0.910029, 0.589286, 0.0309735},
+      {"popupmenu1", Popup, "Metodo1", 0.327381, 0.910029, 0.589286, 0.0309735, "w"},
       {"text4", Text, "Metodo", 0.047619, 0.914454, 0.25, 0.0221239, "l"},
       {"text5", Text, "Donde?", 0.047619, 0.853982, 0.696429, 0.020649, "l"},
-      {"radiobutton1", Popup, "Capa por Defecto", 0.327381, 0.851032, 0.589286, 0.0309735},
+      {"radiobutton1", Popup, "Capa por Defecto", 0.327381, 0.851032, 0.589286, 0.0309735, "w"},
       {"text13", Text, "Tipo de lineas", 0.0535714, 0.659292, 0.696429, 0.020649, "l"},
       {"text18", Text, "text18", 0.047619, 0.955752, 0.452381, 0.0235988, "l"},
       {"pushbutton10", Push, "Redefinir", 0.44, 0.9475, 0.37, 0.04},
@@ -90,32 +84,6 @@ const std::vector<ControlRow>& controlRows() {
       {"pushbutton24", Push, "Agregar", 0.5, 0.0840708, 0.345238, 0.0339233},
   };
   return rows;
-}
-
-const char* styleName(Style s) {
-  switch (s) {
-    case Frame:
-      return "frame";
-    case Edit:
-      return "edit";
-    case Text:
-      return "text";
-    case Popup:
-      return "popupmenu";
-    case Toggle:
-      return "togglebutton";
-    case Check:
-      return "checkbox";
-    case Radio:
-      return "radiobutton";
-    case Push:
-      break;
-  }
-  return "pushbutton";
-}
-
-bool has(const char* extra, char c) {
-  return std::string(extra).find(c) != std::string::npos;
 }
 
 }  // namespace
@@ -142,20 +110,7 @@ void MenuCnivel::layoutFcn() {
              {"Resize", "off"},
              {"Visible", "off"},
              {"UserData", Value::zeros(1, 0)}});
-  for (const ControlRow& r : controlRows()) {
-    hg::PropList props = {{"ListboxTop", 0.0},
-                          {"Position", Value::row({r.left, r.bottom, r.width, r.height})},
-                          {"String", r.text ? Value(r.text) : Value::cellOfTexts({""})}};
-    if (r.style != Push) props.push_back({"Style", styleName(r.style)});
-    if (r.style == Edit || r.style == Popup)
-      props.push_back({"BackgroundColor", Value::row({1, 1, 1})});
-    if (r.style == Popup) props.push_back({"Value", 1.0});
-    if (has(r.extra, 'l')) props.push_back({"HorizontalAlignment", "left"});
-    if (has(r.extra, 'e')) props.push_back({"Enable", "off"});
-    if (has(r.extra, 'v')) props.push_back({"Visible", "off"});
-    if (has(r.extra, 'h')) props.push_back({"HitTest", "off"});
-    control(r.tag, props);
-  }
+  for (const ControlRow& r : controlRows()) control(r.tag, dialogs::controlProps(r, true));
   orderControls(listado());
 }
 

@@ -32,12 +32,6 @@ using val::Value;
 
 namespace {
 
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
 std::vector<double> levelList() {
   const Value& prefs = shellState().valoresPorDefecto;
   const Value* v = prefs.isStruct() ? prefs.findField("CNniveles") : nullptr;

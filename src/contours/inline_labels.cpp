@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "contours/contour_pieces.h"
+#include "contours/label_arguments.h"
 #include "contours/label_random.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/axes_view.h"
@@ -221,15 +222,6 @@ std::optional<Cut> cutTrack(const Track& t, const std::vector<double>& psn, doub
   return cutAt(t, gaps, half, page);
 }
 
-bool levelWanted(double level, const std::vector<double>& v) {
-  if (!std::isfinite(level)) return false;
-  if (v.empty()) return true;
-  double scale = 0;
-  for (double vi : v) scale = std::max(scale, kEps + std::fabs(vi));
-  return std::any_of(v.begin(), v.end(),
-                     [&](double vi) { return std::fabs(level - vi) / scale < 1e-05; });
-}
-
 // The level at every point of a line with heights, none for a flat line.
 std::vector<double> flatZ(const std::vector<double>& z, std::size_t n) {
   return z.empty() ? std::vector<double>{} : std::vector<double>(n, z.front());
@@ -334,7 +326,7 @@ void Labeller::reset(std::size_t k) {
 void Labeller::label(std::size_t k, const Track& t, const std::vector<double>& psn, double half,
                      const std::string& text, bool resetWhenNone) {
   const ContourPiece& p = pieces_[k];
-  if (psn.empty() || !levelWanted(p.level, o_.levels)) {
+  if (psn.empty() || !std::isfinite(p.level) || !levelWanted(p.level, o_.levels)) {
     if (resetWhenNone) reset(k);
     return;
   }
@@ -465,16 +457,7 @@ hg::Handles Labeller::manual() {
 
 InlineLabelOptions inlineLabelOptions(std::vector<Value> args) {
   InlineLabelOptions o;
-  if (!args.empty()) {
-    if (args.front().isText("manual")) {
-      o.manual = true;
-      args.erase(args.begin());
-    } else if (!args.front().isChar()) {
-      const auto n = args.front().numbers();
-      o.levels.assign(n.begin(), n.end());
-      args.erase(args.begin());
-    }
-  }
+  takeLabelChoice(args, o.manual, o.levels);
   for (std::size_t i = 0; i < args.size();) {
     if (!startsWithLab(args[i])) {
       ++i;
@@ -488,11 +471,7 @@ InlineLabelOptions inlineLabelOptions(std::vector<Value> args) {
     args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
   }
-  if (args.size() % 2 != 0) throw Error("Text properties must come in name/value pairs.");
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    if (!args[i].isChar()) throw Error("Text property names must be texts.");
-    o.textProps.emplace_back(args[i].str(), args[i + 1]);
-  }
+  o.textProps = labelTextProps(args);
   return o;
 }
 

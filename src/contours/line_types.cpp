@@ -146,14 +146,6 @@ void removeLast(hg::Handle, GuiHandles& h) {
 
 }  // namespace
 
-Value builtInLineType() {
-  Value type = Value::structure();
-  type.setField("LineWidth", Value(0.5));
-  type.setField("LineStyle", Value::cellOfTexts({"-"}));
-  type.setField("Color", Value::row({0, 0, 0}));
-  return type;
-}
-
 void redibujarBoton(const GuiHandles& h) {
   if (!windowShown(h) || !h.has("pushbutton13")) return;
   const LineTypes t = lineTypesOf(edited());

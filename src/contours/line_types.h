@@ -5,13 +5,11 @@
 
 #include "dialogs/gui_handles.h"
 #include "platform/value/value.h"
+#include "state/contour_state.h"  // builtInLineType()
 
 // The contour window's line-type band: the type being edited (colour, style, width) shown on
 // its button, and the list of types the levels take in turn, shown as a sample of strokes.
 namespace calvian::contours {
-
-// The built-in type: width 0.5, style {"-"}, black.
-val::Value builtInLineType();
 
 // The picture of the edited type on pushbutton13: its line across the middle. Nothing while
 // the window is hidden; a picture that cannot be made leaves the old one.

@@ -41,18 +41,6 @@ namespace {
 
 const Value kOn("on"), kOff("off");
 
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
-void setPreference(const char* field, Value value) {
-  Value& prefs = shellState().valoresPorDefecto;
-  if (!prefs.isStruct()) prefs = Value::structure();
-  prefs.setField(field, std::move(value));
-}
-
 std::string text(const GuiHandles& h, const char* tag) {
   return hg::get(h[tag], "String").str();
 }

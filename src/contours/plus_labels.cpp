@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "contours/contour_pieces.h"
+#include "contours/label_arguments.h"
 #include "contours/label_random.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/waits.h"
@@ -19,14 +20,6 @@ using val::Value;
 namespace {
 
 constexpr double kEps = 2.220446049250313e-16;
-
-bool levelWanted(double level, const std::vector<double>& v) {
-  if (v.empty()) return true;
-  double scale = 0;
-  for (double vi : v) scale = std::max(scale, kEps + std::fabs(vi));
-  return std::any_of(v.begin(), v.end(),
-                     [&](double vi) { return std::fabs(level - vi) / scale < 1e-05; });
-}
 
 struct Spot {
   double x, y, level;
@@ -47,22 +40,9 @@ std::vector<Spot> candidates(const std::vector<ContourPiece>& pieces) {
 
 PlusLabelOptions plusLabelOptions(std::vector<Value> args) {
   PlusLabelOptions o;
-  if (!args.empty()) {
-    if (args.front().isText("manual")) {
-      o.manual = true;
-      args.erase(args.begin());
-    } else if (!args.front().isChar()) {
-      const auto n = args.front().numbers();
-      o.levels.assign(n.begin(), n.end());
-      std::sort(o.levels.begin(), o.levels.end());
-      args.erase(args.begin());
-    }
-  }
-  if (args.size() % 2 != 0) throw Error("Text properties must come in name/value pairs.");
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    if (!args[i].isChar()) throw Error("Text property names must be texts.");
-    o.textProps.emplace_back(args[i].str(), args[i + 1]);
-  }
+  takeLabelChoice(args, o.manual, o.levels);
+  std::sort(o.levels.begin(), o.levels.end());
+  o.textProps = labelTextProps(args);
   return o;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "state/contour_state.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/app_data.h"
@@ -48,18 +47,6 @@ struct Block {
 Block& block() {
   static Block b;
   return b;
-}
-
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
-void setPreference(const char* field, Value value) {
-  Value& prefs = shellState().valoresPorDefecto;
-  if (!prefs.isStruct()) prefs = Value::structure();
-  prefs.setField(field, std::move(value));
 }
 
 std::vector<std::string> layerNames() {

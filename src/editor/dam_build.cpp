@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "editor/dam_volume_hooks.h"
 #include "platform/graphics/object_api.h"
 #include "remote/drift_codes.h"
 #include "state/main_window_state.h"
 #include "state/texts.h"
+#include "terrain/default_variogram.h"
 
 namespace calvian::editor {
 namespace {
@@ -143,30 +143,9 @@ bool hasUsableRange(const Value& variograma) {
 }
 
 Value defaultDamVariogram(const TerrainData& data) {
-  const std::size_t n = data.z.size();
-  double sill = 0;
-  if (n > 1) {
-    const double mean = std::accumulate(data.z.begin(), data.z.end(), 0.0) / double(n);
-    double ss = 0;
-    for (double z : data.z) ss += (z - mean) * (z - mean);
-    sill = std::sqrt(ss / double(n - 1)) / 2;
-  }
-  if (sill == 0) sill = 1;
-  const auto span = [](const std::vector<double>& v) {
-    if (v.empty()) return 0.0;
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  Value v = Value::structure();
-  v.setField("Sill", Value(sill));
-  v.setField("Range", Value(std::min(span(data.x), span(data.y)) / 3));
-  v.setField("r", Value(0.0));
-  v.setField("b", Value(0.0));
-  v.setField("model", Value(4.0));
-  v.setField("P", Value(0.0));
-  v.setField("Polin", Value("monom   "));
-  v.setField("linaje", Value("estimated"));
-  return v;
+  return terrain::estimatedVariogram(
+      terrain::estimatedSill(data.z),
+      std::min(terrain::extentOf(data.x), terrain::extentOf(data.y)) / 3);
 }
 
 bool buildDam(const DamInputs& in, DamBuild& out, DamFailure& failure) {

@@ -23,15 +23,6 @@ Value layerList(const char* field) {
   return Value::cellOfTexts(layerDondeEntries(roleLayer(field)));
 }
 
-// The contour window's single line type: width 0.5, solid, black.
-Value builtInLineType() {
-  Value type = Value::structure();
-  type.setField("LineWidth", Value(0.5));
-  type.setField("LineStyle", Value::cellOfTexts({"-"}));
-  type.setField("Color", Value::row({0, 0, 0}));
-  return type;
-}
-
 void contourWindow() {
   const GuiHandles h = toolWindowHandles(toolWindows().cniv_fig);
   if (h.empty()) return;

@@ -10,6 +10,7 @@
 #include "dialogs/inputdlg_morvela.h"
 #include "dialogs/listdlg.h"
 #include "dialogs/message_dialogs.h"
+#include "exchange/layer_list.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
@@ -23,48 +24,32 @@
 
 namespace calvian::profiles {
 
+using exchange::layerNames;
 using val::Value;
 
 const PickerMember kProfileLayerPicker{.kind = PickerKind::Layer,
                                        .popupTag = "popupmenu3",
                                        .layerField = "layerPerfiles",
-                                       .entryOneResets = false,
                                        .leavesOutDataLayer = true,
-                                       .leavesOutEveryDataLayer = false,
-                                       .refusedKey = "ERRORRequiereCapaDiferente",
-                                       .levelCancelMeansZero = false,
-                                       .sameLayerCheck = false,
-                                       .followUp = ""};
+                                       .refusedKey = "ERRORRequiereCapaDiferente"};
 const PickerMember kVolumeLayerPicker{.kind = PickerKind::Layer,
                                       .popupTag = "popupmenu2",
                                       .layerField = "layerDesmonte",
                                       .entryOneResets = true,
-                                      .leavesOutDataLayer = false,
-                                      .leavesOutEveryDataLayer = false,
                                       .refusedKey = "ERRORNombreRepetido",
-                                      .levelCancelMeansZero = false,
-                                      .sameLayerCheck = false,
                                       .followUp = "activoBotones"};
 const PickerMember kProfileReferencePicker{.kind = PickerKind::Reference,
                                            .popupTag = "popupmenu2",
-                                           .layerField = "",
-                                           .entryOneResets = false,
                                            .leavesOutDataLayer = true,
-                                           .leavesOutEveryDataLayer = false,
-                                           .refusedKey = "ERRORRequiereCapaDiferente",
-                                           .levelCancelMeansZero = false,
-                                           .sameLayerCheck = false,
-                                           .followUp = ""};
+                                           .refusedKey = "ERRORRequiereCapaDiferente"};
 const PickerMember kVolumeReferencePicker{.kind = PickerKind::Reference,
                                           .popupTag = "popupmenu4",
-                                          .layerField = "",
                                           .entryOneResets = true,
                                           .leavesOutDataLayer = true,
                                           .leavesOutEveryDataLayer = true,
                                           .refusedKey = "ERRORNombreRepetido",
                                           .levelCancelMeansZero = true,
-                                          .sameLayerCheck = true,
-                                          .followUp = ""};
+                                          .sameLayerCheck = true};
 
 namespace {
 
@@ -75,14 +60,6 @@ std::map<std::string, std::function<void(const dialogs::GuiHandles&)>>& followUp
 
 Value& prefs() {
   return shellState().valoresPorDefecto;
-}
-
-std::vector<std::string> layerNames() {
-  const Value layers = hg::getappdata(mainWindowState().fig, "layers");
-  std::vector<std::string> names;
-  if (layers.isCell())
-    for (const Value& v : layers.cells()) names.push_back(v.isChar() ? v.str() : std::string());
-  return names;
 }
 
 // A new layer at the end of the list, visible; the main window's layer pop-up lists it and

@@ -20,23 +20,23 @@ struct PickerMember {
   PickerKind kind;
   const char* popupTag;
   // Layer pickers: the role layer of valoresPorDefecto they set.
-  const char* layerField;
+  const char* layerField = "";
   // Entry 1 resets the choice (layer pickers to the drawing layer, reference pickers to level
   // 0) instead of only showing it again.
-  bool entryOneResets;
+  bool entryOneResets = false;
   // The layers a picker offers leave out the first data object's layer (profile pickers, the
   // volume reference picker) or every data layer (the volume reference picker).
-  bool leavesOutDataLayer;
-  bool leavesOutEveryDataLayer;
+  bool leavesOutDataLayer = false;
+  bool leavesOutEveryDataLayer = false;
   // The message of a refused action (a new layer name taken, nothing to offer).
   const char* refusedKey;
   // Cancelling the level dialog means level 0 (else the reference stays).
-  bool levelCancelMeansZero;
+  bool levelCancelMeansZero = false;
   // After every call the surface may not be the data layer (it falls back to level 0).
-  bool sameLayerCheck;
+  bool sameLayerCheck = false;
   // A follow-up run with the window's handles after every call ("" for none), registered by the
   // window that owns it (registerPickerFollowUp).
-  const char* followUp;
+  const char* followUp = "";
 };
 
 extern const PickerMember kProfileLayerPicker;

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/control_table.h"
 #include "platform/value/value.h"
 #include "profiles/menuperfiles_export.h"
 
@@ -10,15 +11,8 @@ using val::Value;
 
 namespace {
 
-enum Style { Push, Frame, Edit, Text, Popup, Toggle, Radio, List };
-
-struct ControlRow {
-  const char* tag;
-  Style style;
-  const char* text;  // nullptr: no text
-  double left, bottom, width, height;
-  const char* extra = "";  // l: left aligned, c: centred, e: Enable off, 0: Value 0
-};
+using dialogs::ControlRow;
+using enum dialogs::ControlKind;
 
 // The 41 controls in creation order, placed top to bottom: the data, the method, the result
 // layer, the frame and trace rows, the profile settings in their frame, and the buttons below.
@@ -35,7 +29,7 @@ const std::vector<ControlRow>& controlRows() {
       {"pushbutton3", Push, "Dibujar", 0.05, 0.065, 0.43, 0.045},
       {"pushbutton4", Push, "Cerrar", 0.28, 0.012, 0.44, 0.045},
       {"pushbutton5", Push, "Seleccionar", 0.55, 0.73, 0.4, 0.04},
-      {"popupmenu1", Popup, "Popup Menu", 0.4, 0.885, 0.55, 0.04},
+      {"popupmenu1", Popup, "Popup Menu", 0.4, 0.885, 0.55, 0.04, "w"},
       {"text2", Text, "Metodo", 0.05, 0.89, 0.35, 0.03, "l"},
       {"pushbutton6", Push, "Z", 0.4, 0.335, 0.12, 0.03},
       {"pushbutton7", Push, "s", 0.4, 0.37, 0.12, 0.03},
@@ -48,15 +42,15 @@ const std::vector<ControlRow>& controlRows() {
       {"text5", Text, "Grilla", 0.05, 0.355, 0.24, 0.03, "l"},
       {"pushbutton12", Push, "Cambiar letras", 0.05, 0.54, 0.9, 0.04},
       {"text7", Text, "Exageracion", 0.05, 0.45, 0.45, 0.03, "l"},
-      {"listbox1", List, nullptr, 0.56, 0.445, 0.28, 0.045},
+      {"listbox1", List, nullptr, 0.56, 0.445, 0.28, 0.045, "w"},
       {"togglebutton1", Toggle, "", 0.82, 0.94, 0.13, 0.045, "0"},
       {"text9", Text, "Etiqueta", 0.05, 0.495, 0.45, 0.03, "l"},
       {"pushbutton14", Push, "s", 0.56, 0.495, 0.12, 0.03},
       {"pushbutton15", Push, "Z", 0.72, 0.495, 0.12, 0.03},
-      {"popupmenu2", Popup, "layers...", 0.05, 0.63, 0.9, 0.04, "e"},
+      {"popupmenu2", Popup, "layers...", 0.05, 0.63, 0.9, 0.04, "ew"},
       {"radiobutton4", Radio, "Superficie de referencia", 0.05, 0.67, 0.9, 0.03, "0"},
       {"radiobutton5", Radio, "Invertir sentido ", 0.05, 0.26, 0.9, 0.03, "0"},
-      {"popupmenu3", Popup, "PopupMenu3", 0.4, 0.835, 0.55, 0.04},
+      {"popupmenu3", Popup, "PopupMenu3", 0.4, 0.835, 0.55, 0.04, "w"},
       {"text12", Text, "Donde?", 0.05, 0.84, 0.35, 0.03, "l"},
       {"text13", Text, "Seccion", 0.05, 0.735, 0.48, 0.03, "l"},
       {"text14", Text, "Area de dibujo", 0.05, 0.785, 0.48, 0.03, "l"},
@@ -64,35 +58,9 @@ const std::vector<ControlRow>& controlRows() {
       {"pushbutton17", Push, "", 0.72, 0.2, 0.2, 0.045},
       {"pushbutton18", Push, "Agregar", 0.52, 0.065, 0.43, 0.045},
       {"text15", Text, "Paso", 0.05, 0.59, 0.4, 0.03, "le"},
-      {"edit1", Edit, "", 0.5, 0.585, 0.45, 0.04, "le"},
+      {"edit1", Edit, "", 0.5, 0.585, 0.45, 0.04, "lew"},
   };
   return rows;
-}
-
-const char* styleName(Style s) {
-  switch (s) {
-    case Frame:
-      return "frame";
-    case Edit:
-      return "edit";
-    case Text:
-      return "text";
-    case Popup:
-      return "popupmenu";
-    case Toggle:
-      return "togglebutton";
-    case Radio:
-      return "radiobutton";
-    case List:
-      return "listbox";
-    case Push:
-      break;
-  }
-  return "pushbutton";
-}
-
-bool has(const char* extra, char c) {
-  return std::string(extra).find(c) != std::string::npos;
 }
 
 }  // namespace
@@ -116,18 +84,9 @@ void MenuPerfiles::layoutFcn() {
              {"Resize", "off"},
              {"Visible", "off"}});
   for (const ControlRow& r : controlRows()) {
-    hg::PropList props = {{"Position", Value::row({r.left, r.bottom, r.width, r.height})}};
-    if (r.text) props.push_back({"String", Value(r.text)});
-    if (r.style != Push) props.push_back({"Style", styleName(r.style)});
-    if (r.style == Popup) props.push_back({"Value", 1.0});
-    if (r.style == List)
+    hg::PropList props = dialogs::controlProps(r, false);
+    if (r.kind == List)
       props.insert(props.end(), {{"String", Value::cellOfTexts({"10", "2", "1"})}, {"Value", 1.0}});
-    if (r.style == Edit || r.style == Popup || r.style == List)
-      props.push_back({"BackgroundColor", Value::row({1, 1, 1})});
-    if (has(r.extra, 'l')) props.push_back({"HorizontalAlignment", "left"});
-    if (has(r.extra, 'c')) props.push_back({"HorizontalAlignment", "center"});
-    if (has(r.extra, 'e')) props.push_back({"Enable", "off"});
-    if (has(r.extra, '0')) props.push_back({"Value", 0.0});
     control(r.tag, props);
   }
   orderControls(listado());

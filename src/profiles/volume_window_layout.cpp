@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/control_table.h"
 #include "platform/value/value.h"
 #include "profiles/volume_window.h"
 
@@ -10,53 +11,44 @@ using val::Value;
 
 namespace {
 
-struct ControlRow {
-  const char* tag;
-  const char* style;  // "" for a push button
-  const char* text;   // nullptr: no text
-  double left, bottom, width, height;
-  const char* extra = "";  // l: left aligned, c: centred, h: hidden, w: white
-};
+using dialogs::ControlRow;
+using enum dialogs::ControlKind;
 
 // The 28 controls in creation order. Top to bottom: the data row with the lamp, the method, the
 // layer, the region; the frame of the optional settings (reference, cut areas and their export,
 // rule and order); the calculation buttons under their label; Cerrar at the bottom.
 const std::vector<ControlRow>& controlRows() {
   static const std::vector<ControlRow> rows = {
-      {"frame1", "frame", nullptr, 0.02, 0.005, 0.96, 0.99},
-      {"text1", "text", "Datos a usar", 0.06, 0.935, 0.38, 0.035, "l"},
-      {"pushbutton1", "", "Definir", 0.45, 0.93, 0.33, 0.045},
-      {"togglebutton1", "togglebutton", "", 0.8, 0.93, 0.14, 0.045},
-      {"text2", "text", "Metodo", 0.06, 0.88, 0.38, 0.035, "l"},
-      {"popupmenu1", "popupmenu", "cubico, krigeado", 0.45, 0.875, 0.49, 0.045, "w"},
-      {"text3", "text", "Donde", 0.06, 0.825, 0.38, 0.035, "l"},
-      {"popupmenu2", "popupmenu", "layer existente", 0.45, 0.82, 0.49, 0.045, "w"},
-      {"popupmenu3", "popupmenu", "layer existente...", 0.45, 0.77, 0.49, 0.045, "w"},
-      {"text5", "text", "Region de integracion", 0.06, 0.765, 0.55, 0.035, "l"},
-      {"pushbutton2", "", "Definir", 0.62, 0.76, 0.32, 0.045},
-      {"pushbutton3", "", "Seleccionar", 0.62, 0.758, 0.32, 0.045, "h"},
-      {"frame2", "frame", nullptr, 0.04, 0.2, 0.92, 0.545},
-      {"popupmenu4", "popupmenu", "layers...", 0.07, 0.63, 0.86, 0.045, "w"},
-      {"pushbutton4", "", ">", 0.8, 0.335, 0.13, 0.045},
-      {"text9", "text", "Calculo de volumen", 0.06, 0.15, 0.88, 0.035, "c"},
-      {"pushbutton5", "", "Estandar", 0.06, 0.09, 0.43, 0.05},
-      {"pushbutton6", "", "Avanzado", 0.51, 0.09, 0.43, 0.05},
-      {"pushbutton7", "", "Cerrar", 0.28, 0.02, 0.44, 0.05},
-      {"radiobutton1", "radiobutton", "Desmonte/Terraplen", 0.07, 0.575, 0.86, 0.035},
-      {"radiobutton2", "radiobutton", "Considerar regiones", 0.06, 0.72, 0.88, 0.035},
-      {"radiobutton3", "radiobutton", "RadioButton3", 0.07, 0.68, 0.86, 0.035},
-      {"text11", "text", "Order=", 0.07, 0.34, 0.56, 0.035, "l"},
-      {"pushbutton8", "", "<", 0.65, 0.335, 0.13, 0.045},
-      {"radiobutton4", "radiobutton", "Default values", 0.07, 0.46, 0.86, 0.035},
-      {"text10", "text", "Rule", 0.07, 0.405, 0.3, 0.035, "l"},
-      {"popupmenu5", "popupmenu", "Popup Menu", 0.38, 0.4, 0.55, 0.045, "w"},
-      {"pushbutton9", "", "Exportar", 0.07, 0.52, 0.86, 0.045},
+      {"frame1", Frame, nullptr, 0.02, 0.005, 0.96, 0.99},
+      {"text1", Text, "Datos a usar", 0.06, 0.935, 0.38, 0.035, "l"},
+      {"pushbutton1", Push, "Definir", 0.45, 0.93, 0.33, 0.045},
+      {"togglebutton1", Toggle, "", 0.8, 0.93, 0.14, 0.045},
+      {"text2", Text, "Metodo", 0.06, 0.88, 0.38, 0.035, "l"},
+      {"popupmenu1", Popup, "cubico, krigeado", 0.45, 0.875, 0.49, 0.045, "w"},
+      {"text3", Text, "Donde", 0.06, 0.825, 0.38, 0.035, "l"},
+      {"popupmenu2", Popup, "layer existente", 0.45, 0.82, 0.49, 0.045, "w"},
+      {"popupmenu3", Popup, "layer existente...", 0.45, 0.77, 0.49, 0.045, "w"},
+      {"text5", Text, "Region de integracion", 0.06, 0.765, 0.55, 0.035, "l"},
+      {"pushbutton2", Push, "Definir", 0.62, 0.76, 0.32, 0.045},
+      {"pushbutton3", Push, "Seleccionar", 0.62, 0.758, 0.32, 0.045, "v"},
+      {"frame2", Frame, nullptr, 0.04, 0.2, 0.92, 0.545},
+      {"popupmenu4", Popup, "layers...", 0.07, 0.63, 0.86, 0.045, "w"},
+      {"pushbutton4", Push, ">", 0.8, 0.335, 0.13, 0.045},
+      {"text9", Text, "Calculo de volumen", 0.06, 0.15, 0.88, 0.035, "c"},
+      {"pushbutton5", Push, "Estandar", 0.06, 0.09, 0.43, 0.05},
+      {"pushbutton6", Push, "Avanzado", 0.51, 0.09, 0.43, 0.05},
+      {"pushbutton7", Push, "Cerrar", 0.28, 0.02, 0.44, 0.05},
+      {"radiobutton1", Radio, "Desmonte/Terraplen", 0.07, 0.575, 0.86, 0.035},
+      {"radiobutton2", Radio, "Considerar regiones", 0.06, 0.72, 0.88, 0.035},
+      {"radiobutton3", Radio, "RadioButton3", 0.07, 0.68, 0.86, 0.035},
+      {"text11", Text, "Order=", 0.07, 0.34, 0.56, 0.035, "l"},
+      {"pushbutton8", Push, "<", 0.65, 0.335, 0.13, 0.045},
+      {"radiobutton4", Radio, "Default values", 0.07, 0.46, 0.86, 0.035},
+      {"text10", Text, "Rule", 0.07, 0.405, 0.3, 0.035, "l"},
+      {"popupmenu5", Popup, "Popup Menu", 0.38, 0.4, 0.55, 0.045, "w"},
+      {"pushbutton9", Push, "Exportar", 0.07, 0.52, 0.86, 0.045},
   };
   return rows;
-}
-
-bool has(const char* extra, char c) {
-  return std::string(extra).find(c) != std::string::npos;
 }
 
 }  // namespace
@@ -77,17 +69,7 @@ void MenuVol2::layoutFcn() {
              {"PaperSize", Value::row({20.984, 29.6774})},
              {"Resize", "off"},
              {"Visible", "off"}});
-  for (const ControlRow& r : controlRows()) {
-    hg::PropList props = {{"Position", Value::row({r.left, r.bottom, r.width, r.height})}};
-    if (r.text) props.push_back({"String", Value(r.text)});
-    if (*r.style) props.push_back({"Style", r.style});
-    if (std::string(r.style) == "popupmenu") props.push_back({"Value", 1.0});
-    if (has(r.extra, 'w')) props.push_back({"BackgroundColor", Value::row({1, 1, 1})});
-    if (has(r.extra, 'l')) props.push_back({"HorizontalAlignment", "left"});
-    if (has(r.extra, 'c')) props.push_back({"HorizontalAlignment", "center"});
-    if (has(r.extra, 'h')) props.push_back({"Visible", "off"});
-    control(r.tag, props);
-  }
+  for (const ControlRow& r : controlRows()) control(r.tag, dialogs::controlProps(r, false));
   orderControls(listado());
 }
 

@@ -51,4 +51,8 @@ struct ContourState {
 
 ContourState& contourState();
 
+// The contour window's built-in line type (ejemploTipoLineas and TipoLineas at start): width 0.5,
+// style {"-"}, black.
+val::Value builtInLineType();
+
 }  // namespace calvian

@@ -52,6 +52,14 @@ hg::Handles& MainWindowState::botonera(int k) {
   throw Error("there is no toolbar " + std::to_string(k));
 }
 
+val::Value builtInLineType() {
+  val::Value type = val::Value::structure();
+  type.setField("LineWidth", val::Value(0.5));
+  type.setField("LineStyle", val::Value::cellOfTexts({"-"}));
+  type.setField("Color", val::Value::row({0, 0, 0}));
+  return type;
+}
+
 const val::Value& textoValue(std::string_view key) {
   static const val::Value missing;
   const val::Value* v = shellState().TEXTOS.findField(key);

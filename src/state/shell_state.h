@@ -26,6 +26,11 @@ struct ShellState {
 
 ShellState& shellState();
 
+// The number a preference holds, or `fallback` while it is missing, empty or not a number.
+double preference(const char* field, double fallback);
+// Stores a preference; preferences that are not a structure yet become one.
+void setPreference(const char* field, val::Value value);
+
 // Every action that changes the drawing (editing, drawing, import, calculation results, undo and
 // redo) calls this, so that discarding the job asks to save it first.
 void drawingChanged();

@@ -7,25 +7,23 @@ namespace calvian::terrain {
 
 using val::Value;
 
-Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
-                         const std::vector<double>& y, const std::vector<double>& z) {
-  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
+double estimatedSill(const std::vector<double>& z) {
   double mean = 0;
   for (double v : z) mean += v;
   mean /= static_cast<double>(std::max<std::size_t>(z.size(), 1));
   double ss = 0;
   for (double v : z) ss += (v - mean) * (v - mean);
-  double sill = z.size() > 1 ? std::sqrt(ss / static_cast<double>(z.size() - 1)) / 2 : 0;
-  if (sill == 0) sill = 1;
-  auto span = [](const std::vector<double>& v) {
-    if (v.empty()) return 0.0;
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  const double sx = span(x), sy = span(y);
-  double range = std::min(sx, sy) / 3;
-  if (range <= 0) range = std::max(sx, sy) / 3;
-  if (range <= 0) range = 1;
+  const double sill = z.size() > 1 ? std::sqrt(ss / static_cast<double>(z.size() - 1)) / 2 : 0;
+  return sill == 0 ? 1 : sill;
+}
+
+double extentOf(const std::vector<double>& v) {
+  if (v.empty()) return 0.0;
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return *hi - *lo;
+}
+
+Value estimatedVariogram(double sill, double range) {
   Value v = Value::structure();
   v.setField("Sill", Value(sill));
   v.setField("Range", Value(range));
@@ -36,6 +34,16 @@ Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
   v.setField("Polin", Value("monom   "));
   v.setField("linaje", Value("estimated"));
   return v;
+}
+
+Value defaultedVariogram(const Value& variograma, const std::vector<double>& x,
+                         const std::vector<double>& y, const std::vector<double>& z) {
+  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
+  const double sx = extentOf(x), sy = extentOf(y);
+  double range = std::min(sx, sy) / 3;
+  if (range <= 0) range = std::max(sx, sy) / 3;
+  if (range <= 0) range = 1;
+  return estimatedVariogram(estimatedSill(z), range);
 }
 
 }  // namespace calvian::terrain

@@ -14,4 +14,13 @@ namespace calvian::terrain {
 val::Value defaultedVariogram(const val::Value& variograma, const std::vector<double>& x,
                               const std::vector<double>& y, const std::vector<double>& z);
 
+// Half the standard deviation of the heights; 1 when that is 0 (fewer than two heights, or all
+// alike).
+double estimatedSill(const std::vector<double>& z);
+// The largest value less the smallest; 0 for none.
+double extentOf(const std::vector<double>& v);
+// The variogram record of an estimate: the sill and range given, model 4, no nugget, linaje
+// "estimated".
+val::Value estimatedVariogram(double sill, double range);
+
 }  // namespace calvian::terrain

@@ -10,6 +10,7 @@
 #include "platform/graphics/object_api.h"
 #include "state/contour_state.h"
 #include "state/main_window_state.h"
+#include "state/shell_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "terrain/mdt_callbacks.h"
@@ -112,11 +113,7 @@ bool computeModel(const GuiHandles& h) {
   in.boundary = modelBoundary();
   in.holes = modelHoles();
   if (in.method == 2) {
-    Value& v = terrainState().variograma;
-    v = defaultedVariogram(v, in.X, in.Y, in.Z);
-    if (fieldOf(v, "linaje").str() == "estimated")
-      warnAndWait(texto("WARNlinajeEstimadoenVariograma"));
-    in.variogram = variogramOf(v);
+    in.variogram = modelVariogram(in.X, in.Y, in.Z);
     in.progress = krigingProgress();
   }
   MdtGrid grid;

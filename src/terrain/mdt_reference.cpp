@@ -10,6 +10,7 @@
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
+#include "state/shell_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "terrain/mdt_callbacks.h"
@@ -136,11 +137,7 @@ void agregarReferencia(const GuiHandles& h) {
     if (inside[k]) q.push_back(static_cast<Eigen::Index>(k));
   if (!q.empty()) {
     if (in.method == 2) {
-      Value& v = terrainState().variograma;
-      v = defaultedVariogram(v, in.X, in.Y, in.Z);
-      if (fieldOf(v, "linaje").str() == "estimated")
-        warnAndWait(texto("WARNlinajeEstimadoenVariograma"));
-      in.variogram = variogramOf(v);
+      in.variogram = modelVariogram(in.X, in.Y, in.Z);
     }
     const auto ny = static_cast<Eigen::Index>(grid->ValoresY.size());
     Eigen::VectorXd xq(static_cast<Eigen::Index>(q.size())), yq(xq.size());

@@ -8,28 +8,29 @@
 #include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
+#include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/viewer_state.h"
+#include "terrain/default_variogram.h"
+#include "terrain/mdt_data.h"
+#include "terrain/mdt_record.h"
 
 namespace calvian::terrain {
 
 using val::Value;
 
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
-void setPreference(const char* field, Value value) {
-  Value& prefs = shellState().valoresPorDefecto;
-  if (!prefs.isStruct()) prefs = Value::structure();
-  prefs.setField(field, std::move(value));
-}
-
 int metodo() {
   return static_cast<int>(preference("CNtipo", 1));
+}
+
+VariogramRecord modelVariogram(const std::vector<double>& x, const std::vector<double>& y,
+                               const std::vector<double>& z) {
+  Value& v = terrainState().variograma;
+  v = defaultedVariogram(v, x, y, z);
+  if (fieldOf(v, "linaje").str() == "estimated")
+    warnAndWait(texto("WARNlinajeEstimadoenVariograma"));
+  return variogramOf(v);
 }
 
 void errorAndWait(const std::string& text) {

@@ -6,15 +6,19 @@
 #include "dialogs/gui_handles.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
+#include "terrain/variogram_record.h"
 
 // What the terrain-model window's callbacks share: preferences, dialogs, the record and the
 // windows.
 namespace calvian::terrain {
 
-double preference(const char* field, double fallback);
-void setPreference(const char* field, val::Value value);
 // The method of the preferences (1 cubic, 2 kriging, 3 linear).
 int metodo();
+
+// The variogram of a kriging model: the program's, else the default of the data, kept as the
+// program's; a default one is first told with a warning.
+VariogramRecord modelVariogram(const std::vector<double>& x, const std::vector<double>& y,
+                               const std::vector<double>& z);
 
 // The modal error or warning box with the text of the key, waited for.
 void errorAndWait(const std::string& text);

@@ -25,18 +25,6 @@ namespace {
 
 const Value kOn("on"), kOff("off");
 
-void setPreference(const char* field, Value value) {
-  Value& prefs = shellState().valoresPorDefecto;
-  if (!prefs.isStruct()) prefs = Value::structure();
-  prefs.setField(field, std::move(value));
-}
-
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
 }  // namespace
 
 Value iconPicture(const std::string& name) {

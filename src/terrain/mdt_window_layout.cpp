@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/control_table.h"
 #include "platform/value/value.h"
 #include "terrain/mdt_window.h"
 
@@ -10,17 +11,10 @@ using val::Value;
 
 namespace {
 
-enum Style { Push, Frame, Text, Popup, Toggle, Radio, Slider };
+using dialogs::ControlRow;
+using enum dialogs::ControlKind;
 
-struct ControlRow {
-  const char* tag;
-  Style style;
-  const char* text;  // nullptr: one empty item
-  double left, bottom, width, height;
-  const char* extra = "";  // l: left aligned, e: Enable off, w: white list, p: picture
-};
-
-// The controls in creation order.
+// The controls in creation order; p marks a button that shows a picture.
 const std::vector<ControlRow>& controlRows() {
   static const std::vector<ControlRow> rows = {
       {"text3", Text, "Estilo", 0.0647059, 0.85, 0.4, 0.0333333, "l"},
@@ -63,33 +57,9 @@ const std::vector<ControlRow>& controlRows() {
       {"pushbutton30", Push, "Mas detalle", 0.1, 0.02, 0.388235, 0.0383333},
       {"pushbutton31", Push, "Agregar", 0.511765, 0.0666667, 0.388235, 0.0383333},
       {"pushbutton32", Push, "", 0.78, 0.588333, 0.1, 0.0383333, "p"},
-      {"radiobutton17", Radio, "Represa", 0.0823529, 0.651667, 0.788235, 0.035, "e"},
+      {"radiobutton17", Radio, "Represa", 0.0823529, 0.651667, 0.788235, 0.035, "e0"},
   };
   return rows;
-}
-
-const char* styleName(Style s) {
-  switch (s) {
-    case Frame:
-      return "frame";
-    case Text:
-      return "text";
-    case Popup:
-      return "popupmenu";
-    case Toggle:
-      return "togglebutton";
-    case Radio:
-      return "radiobutton";
-    case Slider:
-      return "slider";
-    case Push:
-      break;
-  }
-  return "pushbutton";
-}
-
-bool has(const char* extra, char c) {
-  return std::string(extra).find(c) != std::string::npos;
 }
 
 }  // namespace
@@ -116,17 +86,10 @@ void MenuMdt::layoutFcn() {
              {"UserData", Value::zeros(1, 0)}});
   hg::set(window(), "Units", Value("normalized"));
   for (const ControlRow& r : controlRows()) {
-    hg::PropList props = {{"ListboxTop", 0.0},
-                          {"Position", Value::row({r.left, r.bottom, r.width, r.height})},
-                          {"String", r.text ? Value(r.text) : Value::cellOfTexts({""})}};
-    if (r.style != Push) props.push_back({"Style", styleName(r.style)});
-    if (has(r.extra, 'w')) props.push_back({"BackgroundColor", Value::row({1, 1, 1})});
-    if (r.style == Popup) props.push_back({"Value", 1.0});
-    if (r.style == Slider)
+    hg::PropList props = dialogs::controlProps(r, true);
+    if (r.kind == Slider)
       props.insert(props.end(), {{"Min", 1.0}, {"Max", 100.0}, {"Value", 10.0}});
-    if (has(r.extra, 'l')) props.push_back({"HorizontalAlignment", "left"});
-    if (has(r.extra, 'e')) props.insert(props.end(), {{"Enable", "off"}, {"Value", 0.0}});
-    if (has(r.extra, 'p')) {
+    if (dialogs::hasFlag(r, 'p')) {
       const Value picture =
           iconPicture(r.tag == std::string("pushbutton13") ? "MDTTipo1" : "iconoColor");
       if (!picture.isEmpty()) props.push_back({"CData", picture});

@@ -31,12 +31,6 @@ using val::Value;
 
 namespace {
 
-double preference(const char* field, double fallback) {
-  const Value& prefs = shellState().valoresPorDefecto;
-  const Value* v = prefs.isStruct() ? prefs.findField(field) : nullptr;
-  return v && v->isNumeric() && !v->isEmpty() ? v->number(0) : fallback;
-}
-
 void errorAndWait(const std::string& text) {
   hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
 }

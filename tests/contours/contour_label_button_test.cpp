@@ -2,7 +2,7 @@
 // contours of the linear model.
 #include <gtest/gtest.h>
 
-#include "contour_label_fixture.h"
+#include "contour_window_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "state/drawing_state.h"

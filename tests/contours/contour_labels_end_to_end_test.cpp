@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "contour_label_fixture.h"
+#include "contour_window_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/value/text_number.h"

@@ -3,7 +3,7 @@
 // the last hand-drawn piece.
 #include <gtest/gtest.h>
 
-#include "contour_label_fixture.h"
+#include "contour_window_fixture.h"
 #include "contours/spline_block.h"
 #include "platform/graphics/app_data.h"
 #include "state/drawing_state.h"

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_actions.h"
+#include "app/tool_windows.h"
 #include "contours/dibujarcnivel.h"
 #include "contours/draw_contour.h"
 #include "contours/launchers.h"
@@ -33,13 +35,14 @@
 #include "state/tool_windows_state.h"
 #include "terrain/default_variogram.h"
 
-namespace calvian::contours {
+namespace calvian::test {
 
-using val::Value;
-
-class ContourWindowTest : public test::SelectionTest {
+// The started program with its tool windows, the contour window reachable through its
+// callbacks, and the real contour helper of the build.
+class ContourWindowFixture : public SelectionTest {
  protected:
-  ContourWindowTest() {
+  // With `duplicatePlace` every survey ends with two more points at one place.
+  explicit ContourWindowFixture(bool duplicatePlace = false) : duplicatePlace_(duplicatePlace) {
     // The tool windows as the whole program makes them at start-up.
     clearToolWindows();
     installSubsystems();
@@ -48,10 +51,13 @@ class ContourWindowTest : public test::SelectionTest {
     remote::setHelperDir(CALVIAN_BIN);
     remote::setExchangeDir(exchange.path());
     contourState().results = ContourResults{};
+    contourState().H_TINspline = val::Value();
+    contourState().CS_TINspline = val::Value();
+    contourState().clabelTINspline.clear();
     terrainState().Agujeros.clear();
     terrainState().PoligonalPuntosDatoMDT = 0;
   }
-  ~ContourWindowTest() override {
+  ~ContourWindowFixture() override {
     remote::setHelperDir({});
     remote::setExchangeDir({});
     contourState().results = ContourResults{};
@@ -60,7 +66,10 @@ class ContourWindowTest : public test::SelectionTest {
   static hg::Handle window() { return toolWindows().cniv_fig; }
   static dialogs::GuiHandles handles() { return toolWindowHandles(window()); }
   static void callback(const char* tag) {
-    menucnivel().call(std::string(tag) + "_Callback", handles()[tag]);
+    contours::menucnivel().call(std::string(tag) + "_Callback", handles()[tag]);
+  }
+  static void setValue(const char* tag, double v) {
+    hg::set(handles()[tag], "Value", val::Value(v));
   }
 
   // Survey points of the plane z = x at irregular places (x, y relative to X0, Y0).
@@ -72,8 +81,10 @@ class ContourWindowTest : public test::SelectionTest {
       const double x = 5 + 25 * u(rng) + 0.013 * i, y = 4 + 20 * u(rng);
       pts.push_back(point(x, y, X0 + x));
     }
-    pts.push_back(point(17.2, 14.1, X0 + 17.2));  // a duplicate place
-    pts.push_back(point(17.2, 14.1, X0 + 17.2));
+    if (duplicatePlace_) {
+      pts.push_back(point(17.2, 14.1, X0 + 17.2));
+      pts.push_back(point(17.2, 14.1, X0 + 17.2));
+    }
     return pts;
   }
 
@@ -86,18 +97,33 @@ class ContourWindowTest : public test::SelectionTest {
   }
 
   void typeLevels(const std::string& from, const std::string& step, const std::string& to) {
-    hg::set(handles()["edit1"], "String", Value(from));
-    hg::set(handles()["edit2"], "String", Value(step));
-    hg::set(handles()["edit3"], "String", Value(to));
+    hg::set(handles()["edit1"], "String", val::Value(from));
+    hg::set(handles()["edit2"], "String", val::Value(step));
+    hg::set(handles()["edit3"], "String", val::Value(to));
     callback("edit3");
   }
 
   void chooseMethod(double method) {
-    hg::set(handles()["popupmenu1"], "Value", Value(method));
+    setValue("popupmenu1", method);
     callback("popupmenu1");
   }
 
-  test::ScratchFolder exchange;
+  ScratchFolder exchange;
+
+ private:
+  bool duplicatePlace_;
+};
+
+}  // namespace calvian::test
+
+namespace calvian::contours {
+
+using val::Value;
+
+// The window's own tests survey with a duplicate place.
+class ContourWindowTest : public test::ContourWindowFixture {
+ protected:
+  ContourWindowTest() : ContourWindowFixture(true) {}
 };
 
 }  // namespace calvian::contours
