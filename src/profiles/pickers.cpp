@@ -98,7 +98,7 @@ std::vector<double> dataLayers() {
 std::vector<double> leftOut(const PickerMember& member) {
   std::vector<double> layers = dataLayers();
   if (!member.leavesOutDataLayer) return {};
-  if (!member.leavesOutEveryDataLayer && layers.size() > 1) layers.resize(1);
+  if (!member.leavesOutEveryDataLayer && layers.size() > 1) return {layers.front()};
   return layers;
 }
 

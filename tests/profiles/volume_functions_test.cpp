@@ -95,7 +95,9 @@ TEST_F(VolumeFunctionsTest, StatusTextsGiveTheirMessagesAndCodes) {
     if (!c.shown.empty()) answerBox(shown);
     EXPECT_EQ(analizo_errores(c.errText, T, c.hasResults), c.code) << c.errText;
     EXPECT_EQ(user.pending(), 0u) << c.errText;
-    if (!c.shown.empty()) EXPECT_NE(shown.find(c.shown), std::string::npos) << c.errText;
+    if (!c.shown.empty()) {
+      EXPECT_NE(shown.find(c.shown), std::string::npos) << c.errText;
+    }
   }
   // An empty status is a failure shown as it is.
   std::string shown;
