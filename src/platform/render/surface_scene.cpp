@@ -249,8 +249,12 @@ void SurfaceScene::draw(DepthPass& pass, const SurfaceGrid& g, const SurfaceColo
   const std::vector<QRgb>& map = pass.colors ? pass.colors->colormap() : noMap;
   const std::array<double, 2> limits =
       pass.colors ? pass.colors->limits() : std::array<double, 2>{0, 1};
-  if (!coloursMade_ || map != colormap_ || limits != limits_ || perCell != lightingPerCell_) {
+  if (!coloursMade_ || map != colormap_ || limits != limits_ || perCell != lightingPerCell_ ||
+      faces != madeFaces_ || edges != madeEdges_ || meshStyle != madeMeshStyle_) {
     makeColours(g, faces, edges, meshStyle, perCell, pass.colors);
+    madeFaces_ = faces;
+    madeEdges_ = edges;
+    madeMeshStyle_ = meshStyle;
     colormap_ = map;
     limits_ = limits;
     lightingPerCell_ = perCell;

@@ -36,12 +36,15 @@ struct SurfaceGrid {
 struct SurfaceColoring {
   enum Source { None, Fixed, Flat, Interp } source = None;
   QColor fixed;
+
+  bool operator==(const SurfaceColoring&) const = default;
 };
 
 // The 3-D drawing of one surface, keeping between frames what the camera does not change: the
 // node colours after colour mapping (made again when the colour map or limits change), the
 // triangles and edges to draw, and the normals (made again when the data aspect ratio changes).
 // A frame maps the nodes, shades them when lit, and hands triangles and edges to the raster.
+// Drawn with other colourings or mesh style, the scene makes its colours and triangles again.
 class SurfaceScene {
  public:
   void draw(DepthPass& pass, const SurfaceGrid& grid, const SurfaceColoring& faces,
@@ -53,6 +56,8 @@ class SurfaceScene {
   std::vector<QRgb> colormap_;
   std::array<double, 2> limits_{NAN, NAN};
   bool coloursMade_ = false;
+  SurfaceColoring madeFaces_, madeEdges_;
+  std::string madeMeshStyle_;
   hg::Point3 aspect_{NAN, NAN, NAN};
   bool lightingPerCell_ = false;
 
