@@ -68,7 +68,9 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   const std::size_t n = g.nodes();
   const int rows = g.rows;
   std::vector<char> finite(n);
-  for (std::size_t i = 0; i < n; ++i) finite[i] = g.finiteAt(i);
+  inChunks(n, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) finite[i] = g.finiteAt(i);
+  });
   auto cellFinite = [&](int r, int c) {
     if (r < 0 || c < 0 || r + 1 >= g.rows || c + 1 >= g.cols) return false;
     const std::size_t i = r + c * std::size_t(rows);
@@ -77,12 +79,18 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   // Faces.
   std::vector<Rgbf> node(n, kNoColour);
   if (faces.source != SurfaceColoring::None)
-    for (std::size_t i = 0; i < n; ++i) node[i] = nodeColour(faces, g, i, colors);
+    inChunks(n, [&](std::size_t i0, std::size_t i1) {
+      for (std::size_t i = i0; i < i1; ++i) node[i] = nodeColour(faces, g, i, colors);
+    });
   facePerTriangle_ = perCell || faces.source == SurfaceColoring::Flat;
   triangles_.clear();
   triangleCell_.clear();
   faceRgb_.clear();
   if (faces.source != SurfaceColoring::None) {
+    const std::size_t cells = static_cast<std::size_t>(g.rows - 1) * (g.cols - 1);
+    triangles_.reserve(6 * cells);
+    triangleCell_.reserve(2 * cells);
+    if (facePerTriangle_) faceRgb_.reserve(2 * cells);
     for (int c = 0; c + 1 < g.cols; ++c) {
       for (int r = 0; r + 1 < g.rows; ++r) {
         if (!cellFinite(r, c)) continue;
@@ -108,8 +116,12 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   edgeRgb_.clear();
   edgePerLine_ = edges.source != SurfaceColoring::Interp;
   if (edges.source == SurfaceColoring::None) return;
+  edges_.reserve(4 * n);
+  if (edgePerLine_) edgeRgb_.reserve(2 * n);
   std::vector<Rgbf> edgeNode(n);
-  for (std::size_t i = 0; i < n; ++i) edgeNode[i] = nodeColour(edges, g, i, colors);
+  inChunks(n, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) edgeNode[i] = nodeColour(edges, g, i, colors);
+  });
   auto add = [&](std::size_t a, std::size_t b, bool bordersCell) {
     if (!bordersCell || !hasColour(edgeNode[a]) || !hasColour(edgeNode[b])) return;
     edges_.push_back(static_cast<std::uint32_t>(a));
