@@ -205,6 +205,8 @@ void SurfaceScene::makeNormals(const SurfaceGrid& g, const hg::Point3& aspect, b
 
 void SurfaceScene::project(const DepthPass& pass, const SurfaceGrid& g) {
   const Projector& p = pass.frame.projector();
+  if (projected_ == p && points_.size() == g.nodes()) return;
+  projected_ = p;
   points_.resize(g.nodes());
   inChunks(
       static_cast<std::size_t>(g.cols),
@@ -223,6 +225,9 @@ void SurfaceScene::project(const DepthPass& pass, const SurfaceGrid& g) {
 void SurfaceScene::shade(const DepthPass& pass, const SurfaceGrid& g, const Material& material,
                          bool perCell) {
   const SceneLighting& light = pass.lighting;
+  if (shadedLighting_ == light && shadedMaterial_ == material) return;
+  shadedLighting_ = light;
+  shadedMaterial_ = material;
   const int rows = g.rows;
   auto scenePoint = [&](std::size_t i) {
     const int r = static_cast<int>(i % rows), c = static_cast<int>(i / rows);
@@ -272,12 +277,14 @@ void SurfaceScene::draw(DepthPass& pass, const SurfaceGrid& g, const SurfaceColo
     lightingPerCell_ = perCell;
     coloursMade_ = true;
     aspect_ = {NAN, NAN, NAN};  // the triangles may have changed
+    shadedLighting_.reset();
   }
   if (lit) {
     const hg::Point3 aspect = pass.frame.view().dataAspectRatio();
     if (aspect != aspect_) {
       makeNormals(g, aspect, perCell || facePerTriangle_);
       aspect_ = aspect;
+      shadedLighting_.reset();
     }
   }
   project(pass, g);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/find_objects.h"
 #include "render_fixture.h"
 
 namespace calvian::render {
@@ -103,6 +104,46 @@ TEST_F(SurfaceCacheTest, APictureAfterAChangeIsThatOfASurfaceMadeWithIt) {
     EXPECT_EQ(differences(after, made), 0);
     hg::deleteObject(hg::figureOf(fresh));
     hg::deleteObjects(hg::children(ax));
+  }
+}
+
+// What a frame keeps of the projection and the shading follows the camera, the light and the
+// surface's material.
+TEST_F(SurfaceCacheTest, TheCameraTheLightAndTheMaterialShowInTheNextPicture) {
+  const Terrain t;
+  const hg::Handle s = view(ax, t);
+  const hg::Handle light = hg::findall(ax, hg::Query().type(Type::Light)).front();
+  FigureRenderer window(fig);  // keeps the surface's data in use, as an open window does
+  const QImage first = window.render().copy();
+  struct Step {
+    const char* what;
+    std::function<void(hg::Handle axes, hg::Handle surface, hg::Handle light)> apply;
+  };
+  const std::vector<Step> steps = {
+      {"light moved",
+       [](auto, auto, auto l) {
+         hg::set(l, "Position", row({-1, 0.2, 0.3}));
+       }},
+      {"view turned",
+       [](auto a, auto, auto) {
+         hg::set(a, "View", row({20, 55}));
+       }},
+      {"perspective", [](auto a, auto, auto) { hg::set(a, "Projection", "perspective"); }},
+      {"duller", [](auto, auto sf, auto) { hg::set(sf, "SpecularStrength", 0.1); }},
+  };
+  QImage previous = first;
+  const hg::Handle fresh = otherAxes();
+  const hg::Handle freshSurface = view(fresh, t);
+  const hg::Handle freshLight = hg::findall(fresh, hg::Query().type(Type::Light)).front();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.apply(ax, s, light);
+    step.apply(fresh, freshSurface, freshLight);
+    const QImage now = renderFigure(fig);
+    EXPECT_GT(differences(previous, now), 0);
+    EXPECT_EQ(differences(now, window.render()), 0);
+    EXPECT_EQ(differences(now, renderFigure(hg::figureOf(fresh))), 0);
+    previous = now;
   }
 }
 
