@@ -124,6 +124,30 @@ BENCHMARK(BM_Export)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The first export after the terrain changed: nothing kept from an earlier picture helps.
+void BM_ExportChanged(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto f = static_cast<std::size_t>(state.range(1));
+  Viewer v(n);
+  const hg::Handle surface = hg::findall(v.ax(), hg::Query().type(hg::Type::Surface)).front();
+  Value z = hg::get(surface, "ZData");
+  const fs::path file = exportDir() / ("changed" + std::to_string(n) + kExts[f]);
+  double lift = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lift += 0.001;
+    z.numbers()[static_cast<std::size_t>(n) * n / 2 + n / 2] = 420 + lift;
+    hg::set(surface, "ZData", z);
+    state.ResumeTiming();
+    render::exportFigure(v.fig(), file, kFormats[f]);
+  }
+}
+BENCHMARK(BM_ExportChanged)
+    ->ArgsProduct({{250, 1000}, {0, 3}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_ClipboardCopy(benchmark::State& state) {
   Viewer v(static_cast<int>(state.range(0)));
   for (auto _ : state) QGuiApplication::clipboard()->setImage(render::renderFigure(v.fig()));

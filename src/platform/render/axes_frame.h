@@ -38,6 +38,8 @@ struct Projector {
   // Cuts the segment a-b at the near plane of a perspective view: false when nothing of it lies
   // beyond; otherwise the part beyond, projected.
   bool clipNear(DepthRaster::Point& a, DepthRaster::Point& b) const;
+
+  bool operator==(const Projector&) const = default;
 };
 
 class AxesFrame {

@@ -152,7 +152,7 @@ void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
 void FigureRenderer::objectCreated(hg::Handle h) {
   safely([&] {
     const hg::Type t = hg::typeOf(h);
-    if (t == hg::Type::Axes) {
+    if (t == hg::Type::Axes || t == hg::Type::Light) {
       if (shows(h)) invalidateAll();
     } else if (isDrawn(t) && shows(h)) {
       objectTouched(h, false, true);
@@ -181,7 +181,9 @@ void FigureRenderer::propertyChanged(hg::Handle h, hg::PropId id) {
       return;
     }
     if (!shows(h)) return;
-    if (t == hg::Type::Axes) {
+    if (t == hg::Type::Light) {
+      invalidateAll();  // lights shade everything in their axes
+    } else if (t == hg::Type::Axes) {
       if (id == prop::Position || id == prop::Units || id == prop::OuterPosition)
         forgetSizeDependentItems();
       if (id == prop::CLim || id == prop::CLimMode) axes_[h].colorLimits.reset();
@@ -239,7 +241,9 @@ void FigureRenderer::objectDeleting(hg::Handle h) {
     }
     if (!shows(h)) return;
     const hg::Type t = hg::typeOf(h);
-    if (t == hg::Type::Axes) {
+    if (t == hg::Type::Light) {
+      invalidateAll();
+    } else if (t == hg::Type::Axes) {
       axes_.erase(h);
       if (band_.axes == h) dropBand();
       dropAllItems();

@@ -18,6 +18,7 @@ struct Material {
   bool litFromBehind = true;  // "reverselit" and "lit": back faces are lit as front faces
 
   static Material of(hg::Handle h);
+  bool operator==(const Material&) const = default;
 };
 
 // The lights of an axes and the eye, in scene units: data divided by the data aspect ratio, so
@@ -34,11 +35,15 @@ class SceneLighting {
   // any length) is `normal`: ambient, diffuse and specular parts of every light.
   Rgbf shade(const Material& m, const Vec3& point, Vec3 normal, const Rgbf& rgb) const;
 
+  bool operator==(const SceneLighting&) const = default;
+
  private:
   struct Light {
     Vec3 position;  // direction towards an infinite light, or a local light's place
     bool local = false;
     std::array<double, 3> color{1, 1, 1};
+
+    bool operator==(const Light&) const = default;
   };
   Vec3 scale_{1, 1, 1};
   std::vector<Light> lights_;

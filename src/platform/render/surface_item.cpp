@@ -12,6 +12,7 @@
 #include "platform/render/device_shapes.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/selection_highlight.h"
+#include "platform/render/surface_cache.h"
 
 namespace calvian::render {
 
@@ -41,47 +42,17 @@ SurfaceItem::SurfaceItem(hg::Handle h) : DrawnItem(h) {
     rows_ = cols_ = 0;
     return;
   }
-  copyGrid();
-  double b[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
-  for (int c = 0; c < cols_; ++c) {
-    for (int r = 0; r < rows_; ++r) {
-      const double xv = xAt(r, c), yv = yAt(r, c), zv = z.number(r + c * rows_);
-      if (!std::isfinite(xv + yv + zv)) continue;
-      b[0] = std::min(b[0], xv), b[1] = std::max(b[1], xv);
-      b[2] = std::min(b[2], yv), b[3] = std::max(b[3], yv);
-      b[4] = std::min(b[4], zv), b[5] = std::max(b[5], zv);
-    }
-  }
-  hasData_ = b[0] <= b[1];
-  std::copy(b, b + 6, box_);
-}
-
-void SurfaceItem::copyGrid() {
-  const val::Value& z = hg::valueRef(handle_, prop::ZData);
-  const auto x = hg::xdataOf(handle_), y = hg::ydataOf(handle_);
-  grid_.rows = rows_;
-  grid_.cols = cols_;
-  grid_.x.assign(x.begin(), x.end());
-  grid_.y.assign(y.begin(), y.end());
-  grid_.xPerNode = x.size() == grid_.nodes() && x.size() != static_cast<std::size_t>(cols_);
-  grid_.yPerNode = y.size() == grid_.nodes() && y.size() != static_cast<std::size_t>(rows_);
-  const auto zs = z.numbers();
-  grid_.z.assign(zs.begin(), zs.end());
-  const val::Value& cd = hg::valueRef(handle_, prop::CData);
-  grid_.truecolor = isTruecolor(cd);
-  grid_.scaled = scaled_;
-  if (cd.isNumeric() && cd.numel() >= grid_.nodes() * (grid_.truecolor ? 3 : 1)) {
-    const auto cs = cd.numbers();
-    grid_.c.assign(cs.begin(), cs.end());
-  }
+  data_ = surfaceData(h, scaled_);
+  hasData_ = data_->hasData;
+  std::copy(data_->box, data_->box + 6, box_);
 }
 
 double SurfaceItem::xAt(int r, int c) const {
-  return grid_.xAt(r, c);
+  return data_->grid.xAt(r, c);
 }
 
 double SurfaceItem::yAt(int r, int c) const {
-  return grid_.yAt(r, c);
+  return data_->grid.yAt(r, c);
 }
 
 QRectF SurfaceItem::bounds(const AxesFrame& frame) {
@@ -172,8 +143,8 @@ bool SurfaceItem::paintDepth(DepthPass& pass) {
   const SurfaceColoring edges =
       style_ == "none" ? SurfaceColoring{} : coloring(edgeWord_, edgeColor_);
   const LineStroke s = lineStroke(style_, widthPoints_, pass.frame.pixelsPerPoint(), edgeColor_);
-  scene_.draw(pass, grid_, coloring(faceWord_, faceColor_), edges, faceLighting_, meshStyle_,
-              Material::of(handle_), s.widthPixels);
+  data_->scene.draw(pass, data_->grid, coloring(faceWord_, faceColor_), edges, faceLighting_,
+                    meshStyle_, Material::of(handle_), s.widthPixels);
   return true;
 }
 

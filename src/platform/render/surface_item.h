@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QPointF>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/render/drawn_item.h"
-#include "platform/render/surface_scene.h"
+#include "platform/render/surface_cache.h"
 
 namespace calvian::render {
 
@@ -13,8 +14,8 @@ namespace calvian::render {
 // ("flat") or with the colours of its corners ("interp"), and its edges; cells with a NaN corner
 // are left out. In a 3-D view the cells go through the depth buffer as pairs of triangles, lit
 // by the axes' lights (flat or Gouraud, as FaceLighting says), through a SurfaceScene that keeps
-// between frames what the camera does not change; in a flat view they are painted
-// in order, unlit ("interp" cells take the mean of their corners).
+// between frames, and between renderers, what the camera does not change; in a flat view they are
+// painted in order, unlit ("interp" cells take the mean of their corners).
 class SurfaceItem : public DrawnItem {
  public:
   explicit SurfaceItem(hg::Handle h);
@@ -31,10 +32,8 @@ class SurfaceItem : public DrawnItem {
   double widthPoints_ = 0.5;
   bool scaled_ = true;
 
-  SurfaceGrid grid_;
-  SurfaceScene scene_;
+  std::shared_ptr<SurfaceData> data_;  // shared with other renderers of the same surface
 
-  void copyGrid();
   double xAt(int r, int c) const;
   double yAt(int r, int c) const;
   QColor cellColor(const std::string& word, const QColor& fixed, int r, int c,

@@ -68,7 +68,9 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   const std::size_t n = g.nodes();
   const int rows = g.rows;
   std::vector<char> finite(n);
-  for (std::size_t i = 0; i < n; ++i) finite[i] = g.finiteAt(i);
+  inChunks(n, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) finite[i] = g.finiteAt(i);
+  });
   auto cellFinite = [&](int r, int c) {
     if (r < 0 || c < 0 || r + 1 >= g.rows || c + 1 >= g.cols) return false;
     const std::size_t i = r + c * std::size_t(rows);
@@ -77,12 +79,18 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   // Faces.
   std::vector<Rgbf> node(n, kNoColour);
   if (faces.source != SurfaceColoring::None)
-    for (std::size_t i = 0; i < n; ++i) node[i] = nodeColour(faces, g, i, colors);
+    inChunks(n, [&](std::size_t i0, std::size_t i1) {
+      for (std::size_t i = i0; i < i1; ++i) node[i] = nodeColour(faces, g, i, colors);
+    });
   facePerTriangle_ = perCell || faces.source == SurfaceColoring::Flat;
   triangles_.clear();
   triangleCell_.clear();
   faceRgb_.clear();
   if (faces.source != SurfaceColoring::None) {
+    const std::size_t cells = static_cast<std::size_t>(g.rows - 1) * (g.cols - 1);
+    triangles_.reserve(6 * cells);
+    triangleCell_.reserve(2 * cells);
+    if (facePerTriangle_) faceRgb_.reserve(2 * cells);
     for (int c = 0; c + 1 < g.cols; ++c) {
       for (int r = 0; r + 1 < g.rows; ++r) {
         if (!cellFinite(r, c)) continue;
@@ -108,8 +116,12 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   edgeRgb_.clear();
   edgePerLine_ = edges.source != SurfaceColoring::Interp;
   if (edges.source == SurfaceColoring::None) return;
+  edges_.reserve(4 * n);
+  if (edgePerLine_) edgeRgb_.reserve(2 * n);
   std::vector<Rgbf> edgeNode(n);
-  for (std::size_t i = 0; i < n; ++i) edgeNode[i] = nodeColour(edges, g, i, colors);
+  inChunks(n, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) edgeNode[i] = nodeColour(edges, g, i, colors);
+  });
   auto add = [&](std::size_t a, std::size_t b, bool bordersCell) {
     if (!bordersCell || !hasColour(edgeNode[a]) || !hasColour(edgeNode[b])) return;
     edges_.push_back(static_cast<std::uint32_t>(a));
@@ -128,43 +140,73 @@ void SurfaceScene::makeColours(const SurfaceGrid& g, const SurfaceColoring& face
   if (!edgePerLine_) edgeRgb_ = std::move(edgeNode);
 }
 
+// The unit normal of each drawn cell, then per node the sum over its drawn cells in the order
+// of their index, made unit. Both passes run on column chunks in parallel.
 void SurfaceScene::makeNormals(const SurfaceGrid& g, const hg::Point3& aspect, bool perCell) {
   const std::size_t n = g.nodes();
-  const int rows = g.rows;
+  const std::size_t rows = static_cast<std::size_t>(g.rows);
   const Vec3 s{1 / aspect[0], 1 / aspect[1], 1 / aspect[2]};
-  auto scene = [&](std::size_t i) {
-    const int r = static_cast<int>(i % rows), c = static_cast<int>(i / rows);
-    return Vec3{g.xAt(r, c) * s[0], g.yAt(r, c) * s[1], g.z[i] * s[2]};
+  std::vector<char> drawn(n, 0);
+  for (std::size_t t = 0; t < triangleCell_.size(); t += 2) drawn[triangleCell_[t]] = 1;
+  std::vector<Vec3> cell(n);
+  inChunks(
+      static_cast<std::size_t>(g.cols - 1),
+      [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+          const int ci = static_cast<int>(c);
+          for (int r = 0; r + 1 < g.rows; ++r) {
+            const std::size_t i = r + c * rows;
+            if (!drawn[i]) continue;
+            auto at = [&](int rr, int cc) {
+              return Vec3{g.xAt(rr, cc) * s[0], g.yAt(rr, cc) * s[1], g.z[rr + cc * rows] * s[2]};
+            };
+            const Vec3 pts[4] = {at(r, ci), at(r + 1, ci), at(r + 1, ci + 1), at(r, ci + 1)};
+            Vec3 normal = polygonNormal(pts, 4);
+            const double len =
+                std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+            if (len > 0) normal = {normal[0] / len, normal[1] / len, normal[2] / len};
+            cell[i] = normal;
+          }
+        }
+      },
+      rows);
+  normals_.assign(n, {0, 0, 0});
+  auto toFloat = [](const Vec3& v) {
+    return std::array<float, 3>{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                static_cast<float>(v[2])};
   };
-  std::vector<Vec3> sum(perCell ? 0 : n, Vec3{0, 0, 0});
-  normals_.assign(perCell ? n : n, {0, 0, 0});
-  for (std::size_t t = 0; t < triangleCell_.size(); t += 2) {
-    const std::size_t i = triangleCell_[t];
-    const Vec3 pts[4] = {scene(i), scene(i + 1), scene(i + 1 + rows), scene(i + rows)};
-    Vec3 normal = polygonNormal(pts, 4);
-    const double len =
-        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    if (len > 0) normal = {normal[0] / len, normal[1] / len, normal[2] / len};
-    if (perCell) {
-      normals_[i] = {static_cast<float>(normal[0]), static_cast<float>(normal[1]),
-                     static_cast<float>(normal[2])};
-      continue;
-    }
-    for (std::size_t k : {i, i + 1, i + 1 + rows, i + rows})
-      for (int d = 0; d < 3; ++d) sum[k][d] += normal[d];
+  if (perCell) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (drawn[i]) normals_[i] = toFloat(cell[i]);
+    return;
   }
-  if (perCell) return;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vec3& v = sum[i];
-    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (len > 0)
-      normals_[i] = {static_cast<float>(v[0] / len), static_cast<float>(v[1] / len),
-                     static_cast<float>(v[2] / len)};
-  }
+  inChunks(
+      static_cast<std::size_t>(g.cols),
+      [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+          for (std::size_t r = 0; r < rows; ++r) {
+            const std::size_t k = r + c * rows;
+            Vec3 v{0, 0, 0};
+            // The cells with this node as a corner, by increasing index.
+            const bool up = r > 0, left = c > 0;
+            const bool down = r + 1 < rows, right = c + 1 < static_cast<std::size_t>(g.cols);
+            const std::size_t around[4] = {k - 1 - rows, k - rows, k - 1, k};
+            const bool valid[4] = {up && left, down && left, up && right, down && right};
+            for (int q = 0; q < 4; ++q)
+              if (valid[q] && drawn[around[q]])
+                for (int d = 0; d < 3; ++d) v[d] += cell[around[q]][d];
+            const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            if (len > 0) normals_[k] = toFloat({v[0] / len, v[1] / len, v[2] / len});
+          }
+        }
+      },
+      rows);
 }
 
 void SurfaceScene::project(const DepthPass& pass, const SurfaceGrid& g) {
   const Projector& p = pass.frame.projector();
+  if (projected_ == p && points_.size() == g.nodes()) return;
+  projected_ = p;
   points_.resize(g.nodes());
   inChunks(
       static_cast<std::size_t>(g.cols),
@@ -183,6 +225,9 @@ void SurfaceScene::project(const DepthPass& pass, const SurfaceGrid& g) {
 void SurfaceScene::shade(const DepthPass& pass, const SurfaceGrid& g, const Material& material,
                          bool perCell) {
   const SceneLighting& light = pass.lighting;
+  if (shadedLighting_ == light && shadedMaterial_ == material) return;
+  shadedLighting_ = light;
+  shadedMaterial_ = material;
   const int rows = g.rows;
   auto scenePoint = [&](std::size_t i) {
     const int r = static_cast<int>(i % rows), c = static_cast<int>(i / rows);
@@ -221,19 +266,25 @@ void SurfaceScene::draw(DepthPass& pass, const SurfaceGrid& g, const SurfaceColo
   const std::vector<QRgb>& map = pass.colors ? pass.colors->colormap() : noMap;
   const std::array<double, 2> limits =
       pass.colors ? pass.colors->limits() : std::array<double, 2>{0, 1};
-  if (!coloursMade_ || map != colormap_ || limits != limits_ || perCell != lightingPerCell_) {
+  if (!coloursMade_ || map != colormap_ || limits != limits_ || perCell != lightingPerCell_ ||
+      faces != madeFaces_ || edges != madeEdges_ || meshStyle != madeMeshStyle_) {
     makeColours(g, faces, edges, meshStyle, perCell, pass.colors);
+    madeFaces_ = faces;
+    madeEdges_ = edges;
+    madeMeshStyle_ = meshStyle;
     colormap_ = map;
     limits_ = limits;
     lightingPerCell_ = perCell;
     coloursMade_ = true;
     aspect_ = {NAN, NAN, NAN};  // the triangles may have changed
+    shadedLighting_.reset();
   }
   if (lit) {
     const hg::Point3 aspect = pass.frame.view().dataAspectRatio();
     if (aspect != aspect_) {
       makeNormals(g, aspect, perCell || facePerTriangle_);
       aspect_ = aspect;
+      shadedLighting_.reset();
     }
   }
   project(pass, g);

@@ -4,10 +4,12 @@
 #include <QRgb>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
+#include "platform/render/axes_frame.h"
 #include "platform/render/depth_raster.h"
 #include "platform/render/scene_lighting.h"
 
@@ -36,12 +38,16 @@ struct SurfaceGrid {
 struct SurfaceColoring {
   enum Source { None, Fixed, Flat, Interp } source = None;
   QColor fixed;
+
+  bool operator==(const SurfaceColoring&) const = default;
 };
 
 // The 3-D drawing of one surface, keeping between frames what the camera does not change: the
 // node colours after colour mapping (made again when the colour map or limits change), the
 // triangles and edges to draw, and the normals (made again when the data aspect ratio changes).
-// A frame maps the nodes, shades them when lit, and hands triangles and edges to the raster.
+// A frame maps the nodes, shades them when lit (each only when the projection or the lighting
+// differ from the last frame's), and hands triangles and edges to the raster.
+// Drawn with other colourings or mesh style, the scene makes its colours and triangles again.
 class SurfaceScene {
  public:
   void draw(DepthPass& pass, const SurfaceGrid& grid, const SurfaceColoring& faces,
@@ -53,6 +59,8 @@ class SurfaceScene {
   std::vector<QRgb> colormap_;
   std::array<double, 2> limits_{NAN, NAN};
   bool coloursMade_ = false;
+  SurfaceColoring madeFaces_, madeEdges_;
+  std::string madeMeshStyle_;
   hg::Point3 aspect_{NAN, NAN, NAN};
   bool lightingPerCell_ = false;
 
@@ -67,9 +75,12 @@ class SurfaceScene {
   std::vector<std::uint32_t> edges_;
   std::vector<std::array<float, 3>> normals_;  // per node (smooth) or per cell (flat), unit
 
-  // Made each frame, kept for their storage.
+  // Made for a frame, and again only when the projection or the lighting change.
   std::vector<DepthRaster::Point> points_;
+  std::optional<Projector> projected_;
   std::vector<Rgbf> shaded_;
+  std::optional<SceneLighting> shadedLighting_;
+  Material shadedMaterial_;
 
   void makeColours(const SurfaceGrid& grid, const SurfaceColoring& faces,
                    const SurfaceColoring& edges, const std::string& meshStyle, bool perCell,
