@@ -17,4 +17,14 @@ ContourList spsub(const Contour& a, const Contour& b);
 // walk yields no outer ring.
 ContourList spuni(const Contour& a, const Contour& b);
 
+// A ring with its cleaned form (cleandata), for a ring that takes part in several operations:
+// the operations below take the cleaned form instead of cleaning the ring again, and give what
+// the overloads above give.
+struct CleanedRing {
+  const Contour& ring;
+  const Contour& cleaned;
+};
+ContourList spsub(const Contour& a, CleanedRing b);
+ContourList spuni(CleanedRing a, CleanedRing b);
+
 }  // namespace calvian::polygon

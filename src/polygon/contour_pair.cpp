@@ -17,8 +17,10 @@ Contour cleanedCounterClockwise(const Contour& a) {
 }
 
 std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise) {
-  Contour c1 = cleandata(a);
-  Contour c2 = cleandata(b);
+  return prepareCleanedPair(cleandata(a), cleandata(b), secondClockwise);
+}
+
+std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool secondClockwise) {
   ptserr(c2.x, c2.y, c1.x, c1.y, kCoarseTol);
   if (sparea(c1.x, c1.y) > 0) c1 = reversed(c1);
   const double a2 = sparea(c2.x, c2.y);

@@ -15,6 +15,8 @@ Contour cleanedCounterClockwise(const Contour& a);
 // vertex coordinates of ring 1 (1e5 eps), ring 1 turned counter-clockwise and ring 2
 // counter-clockwise, or clockwise when `secondClockwise`.
 std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise);
+// The same from rings cleaned already.
+std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool secondClockwise);
 
 // The crossing machinery shared by the three operations, for rings that neither lie inside nor
 // outside each other: start vertices off the other ring, filtered crossings inserted into both

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/value/error.h"
+#include "polygon/cleandata.h"
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
 #include "polygon/sparea.h"
@@ -26,10 +27,10 @@ ContourList cleanedHole(const Contour& hole) {
   return asHoles({std::move(c)});
 }
 
-// The part of a hole that an outer ring does not cover, cleaned and running as a hole. An outer
-// ring lying wholly inside the hole would be an island, which a hole cannot hold.
-ContourList uncoveredPart(const Contour& hole, const Contour& outer) {
-  if (!mayOverlap(hole, outer)) return cleanedHole(hole);
+// The part of a hole that an outer ring (with its box) does not cover, cleaned and running as a
+// hole. An outer ring lying wholly inside the hole would be an island, which a hole cannot hold.
+ContourList uncoveredPart(const Contour& hole, CleanedRing outer, const RingBox& outerBox) {
+  if (!mayOverlap(boxOf(hole), outerBox)) return cleanedHole(hole);
   ContourList rest = spsub(hole, outer);
   for (const Contour& r : rest) {
     if (hasSeparator(r)) {
@@ -84,21 +85,26 @@ void GroupUnion::add(const ExtractedPolygon& polygon) {
   const Contour& outer2 = polygon.outer;
   const ContourList holes2 = polygon.holes();
 
-  ContourList u = spuni(outer_, outer2);
+  // Both outer rings take part in several operations below: each is cleaned once.
+  const Contour cleaned1 = cleandata(outer_), cleaned2 = cleandata(outer2);
+  const CleanedRing former{outer_, cleaned1}, added{outer2, cleaned2};
+  const RingBox formerBox = boxOf(outer_), addedBox = boxOf(outer2);
+
+  ContourList u = spuni(former, added);
   if (u.size() != 1) {
     throw Error("Polygon boolean operation: overlapping polygons do not unite into one polygon");
   }
   ExtractedPolygon united = extractpoly(u.front());
 
   // The union's holes that the new outer ring may reach, cut by it in list order.
-  const std::vector<std::size_t> cut = holesNear(boxOf(outer2));
+  const std::vector<std::size_t> cut = holesNear(addedBox);
   std::vector<ContourList> cutParts;
-  for (std::size_t h : cut) cutParts.push_back(uncoveredPart(holes_[h].ring, outer2));
+  for (std::size_t h : cut) cutParts.push_back(uncoveredPart(holes_[h].ring, added, addedBox));
 
   // The new polygon's holes outside the former outer ring.
   ContourList appended;
   for (const Contour& h : holes2) {
-    for (Contour& part : uncoveredPart(h, outer_)) appended.push_back(std::move(part));
+    for (Contour& part : uncoveredPart(h, former, formerBox)) appended.push_back(std::move(part));
   }
 
   // Where a hole of each overlaps, their common part stays a hole: pairs in list order of the

@@ -40,18 +40,23 @@ EdgeTest testEdge(double ax, double ay, double bx, double by, double px, double 
 PolygonLocator::PolygonLocator(std::span<const double> x, std::span<const double> y)
     : x_(x), y_(y) {
   if (x_.empty()) return;
-  ymin_ = *std::min_element(y_.begin(), y_.end());
-  ymax_ = *std::max_element(y_.begin(), y_.end());
+  // One pass for the span of heights (compared as min_element and max_element compare) and the
+  // box, which a NaN vertex leaves empty.
+  ymin_ = ymax_ = y_[0];
+  bool boxed = true;
   for (std::size_t i = 0; i < x_.size(); ++i) {
-    if (std::isnan(x_[i]) || std::isnan(y_[i])) {
-      xlo_ = ylo_ = INFINITY;
-      xhi_ = yhi_ = -INFINITY;
-      break;
-    }
-    xlo_ = std::min(xlo_, x_[i]);
-    xhi_ = std::max(xhi_, x_[i]);
-    ylo_ = std::min(ylo_, y_[i]);
-    yhi_ = std::max(yhi_, y_[i]);
+    const double x = x_[i], y = y_[i];
+    if (y < ymin_) ymin_ = y;
+    if (ymax_ < y) ymax_ = y;
+    if (std::isnan(x) || std::isnan(y)) boxed = false;
+    xlo_ = std::min(xlo_, x);
+    xhi_ = std::max(xhi_, x);
+    ylo_ = std::min(ylo_, y);
+    yhi_ = std::max(yhi_, y);
+  }
+  if (!boxed) {
+    xlo_ = ylo_ = INFINITY;
+    xhi_ = yhi_ = -INFINITY;
   }
 }
 

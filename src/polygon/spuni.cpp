@@ -6,9 +6,10 @@
 #include "polygon/sparea.h"
 
 namespace calvian::polygon {
+namespace {
 
-ContourList spuni(const Contour& a, const Contour& b) {
-  auto [c1, c2] = preparePair(a, b, false);
+ContourList unitedPrepared(std::pair<Contour, Contour> prepared) {
+  auto& [c1, c2] = prepared;
   if (c1.empty() && c2.empty()) return {};
   if (c1.empty()) return {c2};
   if (c2.empty()) return {c1};
@@ -32,6 +33,16 @@ ContourList spuni(const Contour& a, const Contour& b) {
   }
   if (!haveOuter) throw Error("Polygon boolean operation: the union has no outer contour");
   return {withHoles(std::move(outer), holes)};
+}
+
+}  // namespace
+
+ContourList spuni(const Contour& a, const Contour& b) {
+  return unitedPrepared(preparePair(a, b, false));
+}
+
+ContourList spuni(CleanedRing a, CleanedRing b) {
+  return unitedPrepared(prepareCleanedPair(a.cleaned, b.cleaned, false));
 }
 
 }  // namespace calvian::polygon

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "polygon/cleandata.h"
 #include "polygon/polybool.h"
 #include "polygon/sparea.h"
 #include "test_support.h"
@@ -187,6 +188,36 @@ TEST(ContourOperations, ResultRingsAreClosedAndOriented) {
   const std::vector<double> hx(u[0].x.begin() + nan + 1, u[0].x.end());
   const std::vector<double> hy(u[0].y.begin() + nan + 1, u[0].y.end());
   EXPECT_GT(sparea(hx, hy), 0);  // the hole runs clockwise
+}
+
+// A ring that takes part in several operations may be handed on with its cleaned form; the
+// results are those of the rings as given. The large ring has a repeated vertex and a vertex on a
+// straight run, which cleaning removes.
+TEST(ContourOperations, ACleanedRingHandedOnGivesTheSameResults) {
+  const Contour large = ring({{512.31, 4603.77},
+                              {547.02, 4601.18},
+                              {547.02, 4601.18},
+                              {561.4, 4622.93},
+                              {549.87, 4640.05},
+                              {538.6, 4651.5},
+                              {527.33, 4662.95},
+                              {506.12, 4648.2},
+                              {512.31, 4603.77}});
+  const Contour others[] = {
+      ring({{540.1, 4595.3}, {566.8, 4610.4}, {551.2, 4619.9}, {540.1, 4595.3}}),  // crosses
+      ring({{522.4, 4620.1}, {531.9, 4621.7}, {529.3, 4633.2}, {522.4, 4620.1}}),  // inside
+      ring({{600.5, 4700.2}, {611.3, 4702.8}, {604.9, 4713.6}, {600.5, 4700.2}}),  // far off
+      ring({{480.2, 4580.6}, {590.7, 4583.1}, {588.3, 4690.4}, {482.9, 4688.8}, {480.2, 4580.6}}),
+  };
+  const Contour cleanedLarge = cleandata(large);
+  for (const Contour& other : others) {
+    const Contour cleanedOther = cleandata(other);
+    EXPECT_TRUE(sameList(spsub(other, CleanedRing{large, cleanedLarge}), spsub(other, large)));
+    EXPECT_TRUE(sameList(spuni(CleanedRing{large, cleanedLarge}, CleanedRing{other, cleanedOther}),
+                         spuni(large, other)));
+    EXPECT_TRUE(sameList(spuni(CleanedRing{other, cleanedOther}, CleanedRing{large, cleanedLarge}),
+                         spuni(other, large)));
+  }
 }
 
 }  // namespace
