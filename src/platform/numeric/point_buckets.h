@@ -6,7 +6,7 @@
 
 namespace calvian::num {
 
-// Points of the plane sorted into a uniform grid of cells, about two points to a cell, for fast
+// Points of the plane sorted into a uniform grid of cells, about two cells to a point, for fast
 // nearest-point queries on evenly spread data. The answer is the point with the smallest squared
 // distance, computed as the k-d tree computes it, and among equally distant points the lowest
 // index, so it agrees with NearestNeighbours point for point. When a query would need many cells
@@ -36,8 +36,9 @@ class PointBuckets {
     std::uint32_t index;
   };
 
-  // Both give false, leaving the query to the tree, on meeting an overfull cell.
-  bool scanCell(int cx, int cy, double x, double y, Best& best) const;
+  // Both give false, leaving the query to the tree, on meeting overfull cells. scanCells scans
+  // the cells i0 to i1 of row cy.
+  bool scanCells(int i0, int i1, int cy, double x, double y, Best& best) const;
   bool scanRing(int cx, int cy, int r, double x, double y, Best& best) const;
   // Smallest distance from (x, y) to a cell outside the block of `r` rings around (cx, cy),
   // slightly shortened so that rounding never lets it exceed the truth; infinity when the block

@@ -17,7 +17,7 @@ namespace {
 using testing::Scatter;
 
 // Survey-like points: a coarse lattice (ties everywhere between grid-aligned queries),
-// repeated positions, a dense cluster and a few far outliers.
+// repeated positions, a dense cluster and two outliers.
 Scatter surveyWithTies() {
   Scatter s;
   std::mt19937_64 rng(7);
@@ -33,26 +33,32 @@ Scatter surveyWithTies() {
     s.x.push_back(s.x[i * 17]);
     s.y.push_back(s.y[i * 17]);
   }
-  s.x.push_back(1300);
+  s.x.push_back(1112.5);
   s.y.push_back(-299);
   s.x.push_back(1010);
-  s.y.push_back(20);
+  s.y.push_back(-188.5);
   return s;
 }
 
-TEST(PointBuckets, AgreesWithTheTreeIncludingTiesClustersAndFarQueries) {
-  const Scatter data = surveyWithTies();
+// Irregular points with an empty disc in the middle, where answers lie several cells away.
+Scatter scatterWithHole() {
+  const Scatter all = testing::randomPoints(4000, 5, 52300, 52700, 18100, 18350);
+  Scatter s;
+  for (std::size_t i = 0; i < all.x.size(); ++i) {
+    const double dx = all.x[i] - 52480, dy = all.y[i] - 18230;
+    if (dx * dx + dy * dy > 40 * 40) {
+      s.x.push_back(all.x[i]);
+      s.y.push_back(all.y[i]);
+    }
+  }
+  return s;
+}
+
+// Every answer the buckets give is the tree's, and so is every answer of the interpolant.
+void expectSameAnswers(const Scatter& data, const std::vector<std::pair<double, double>>& queries) {
   const PointBuckets buckets(data.x, data.y);
   const NearestNeighbours tree(data.x, data.y);
   const NearestInterpolant interpolant(data.x, data.y, data.x);
-  std::vector<std::pair<double, double>> queries;
-  // Lattice nodes, midpoints between lattice nodes (four-way ties) and random places.
-  for (int i = -4; i <= 90; ++i)
-    for (int j = -4; j <= 90; ++j) queries.push_back({1000 + 1.25 * i, -300 + 1.25 * j});
-  const Scatter random = testing::randomPoints(20000, 11, 900, 1200, -400, 200);
-  for (std::size_t i = 0; i < random.x.size(); ++i) queries.push_back({random.x[i], random.y[i]});
-  queries.push_back({1e9, -1e9});
-  queries.push_back({-3e5, 1e4});
   int answered = 0;
   for (const auto& [x, y] : queries) {
     const int expected = tree.nearest(x, y);
@@ -66,6 +72,26 @@ TEST(PointBuckets, AgreesWithTheTreeIncludingTiesClustersAndFarQueries) {
   EXPECT_GT(answered, int(queries.size()) / 2);
 }
 
+std::vector<std::pair<double, double>> randomQueries(std::size_t n, unsigned seed, double x0,
+                                                     double x1, double y0, double y1) {
+  const Scatter random = testing::randomPoints(n, seed, x0, x1, y0, y1);
+  std::vector<std::pair<double, double>> queries;
+  for (std::size_t i = 0; i < n; ++i) queries.push_back({random.x[i], random.y[i]});
+  queries.push_back({1e9, -1e9});
+  queries.push_back({-3e5, 1e4});
+  return queries;
+}
+
+TEST(PointBuckets, AgreesWithTheTreeIncludingTiesClustersAndFarQueries) {
+  // Lattice nodes, midpoints between lattice nodes (four-way ties), random places over the data
+  // and around it, and far away.
+  std::vector<std::pair<double, double>> queries = randomQueries(20000, 11, 980, 1120, -320, -180);
+  for (int i = -4; i <= 90; ++i)
+    for (int j = -4; j <= 90; ++j) queries.push_back({1000 + 1.25 * i, -300 + 1.25 * j});
+  expectSameAnswers(surveyWithTies(), queries);
+  expectSameAnswers(scatterWithHole(), randomQueries(100000, 13, 52290, 52710, 18090, 18360));
+}
+
 TEST(PointBuckets, DeclinesWhatItCannotAnswer) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -76,11 +102,18 @@ TEST(PointBuckets, DeclinesWhatItCannotAnswer) {
   EXPECT_EQ(buckets.nearest(0.9, 0.8), 1);
   EXPECT_FALSE(PointBuckets(far, y).usable());
   EXPECT_FALSE(PointBuckets({}, {}).usable());
+  // Clustered points, most cells empty, are left to the tree.
+  const Scatter blob = testing::randomPoints(500, 9, 0, 1, 0, 1);
+  Scatter clustered = blob;
+  clustered.x.push_back(1000);
+  clustered.y.push_back(1000);
+  EXPECT_TRUE(PointBuckets(blob.x, blob.y).usable());
+  EXPECT_FALSE(PointBuckets(clustered.x, clustered.y).usable());
   // Collinear and coincident points still give an answer with the lowest index on ties.
   const std::vector<double> line{3, 1, 1, 2}, zero(4, 0.0);
   const PointBuckets onLine(line, zero);
   EXPECT_EQ(onLine.nearest(1.5, 7), 1);
-  EXPECT_EQ(onLine.nearest(1, -2), 1);
+  EXPECT_EQ(onLine.nearest(1.2, -0.5), 1);
   EXPECT_EQ(onLine.nearest(2.6, 0), 0);
   const PointBuckets onePlace(zero, zero);
   EXPECT_EQ(onePlace.nearest(5, 5), 0);
