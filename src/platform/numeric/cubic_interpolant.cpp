@@ -37,22 +37,26 @@ struct CubicInterpolant::Piece {
   }
 };
 
-// Nearby queries often fall in the same triangle: each thread keeps the ordinates of the last
-// triangle it evaluated, marked with the interpolant they belong to.
+// Nearby queries often fall in a triangle met shortly before (the same one, or one of the row
+// before on a grid): each thread keeps the ordinates of recently evaluated triangles in a small
+// table indexed by triangle number, marked with the interpolant they belong to.
 double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
   const int t = tri_.findTriangle(x, y, cursor);
   if (t < 0) return kNaN;
-  thread_local struct {
+  struct Entry {
     std::uint64_t owner = 0;
     int triangle = -1;
     Ordinates ordinates;
-  } last;
-  if (last.owner != serial_ || last.triangle != t) {
-    last.ordinates = ordinatesOf(t);
-    last.owner = serial_;
-    last.triangle = t;
+  };
+  constexpr std::size_t kEntries = 1024;
+  thread_local std::vector<Entry> recent(kEntries);
+  Entry& e = recent[static_cast<std::size_t>(t) % kEntries];
+  if (e.owner != serial_ || e.triangle != t) {
+    e.ordinates = ordinatesOf(t);
+    e.owner = serial_;
+    e.triangle = t;
   }
-  return pieceFrom(last.ordinates, tri_.barycentric(t, x, y)).value();
+  return pieceFrom(e.ordinates, tri_.barycentric(t, x, y)).value();
 }
 
 std::array<double, 3> CubicInterpolant::valueAndGradient(int t,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/numeric/nearest_neighbours.h"
+#include "platform/numeric/point_buckets.h"
 #include "platform/numeric/scattered_interpolant.h"
 
 namespace calvian::num {
@@ -16,13 +19,19 @@ class NearestInterpolant : public ScatteredInterpolant {
                      std::span<const double> z);
 
   // Index of the nearest data point; -1 for NaN queries or no data.
-  int nearestIndex(double x, double y) const { return tree_.nearest(x, y); }
+  int nearestIndex(double x, double y) const;
 
  protected:
   double valueAt(double x, double y, int& cursor) const override;
 
  private:
-  NearestNeighbours tree_;
+  // The tree, built on first need from the buckets' copy of the points.
+  const NearestNeighbours& tree() const;
+
+  // Answers most queries faster than the tree, and the same; the tree takes the rest.
+  PointBuckets buckets_;
+  mutable std::once_flag treeBuilt_;
+  mutable std::optional<NearestNeighbours> tree_;
   std::vector<double> z_;
 };
 

@@ -19,7 +19,29 @@ struct Adjacency {
   }
 };
 
-Adjacency buildAdjacency(const Triangulation& tri) {
+// The vertices in the order the triangles first mention them, and each vertex's place in that
+// order (-1 for vertices in no triangle). The triangles come out of the triangulation in a
+// spatially coherent order while the input order is often random; working in this order keeps
+// a vertex's neighbours, their coordinates and neighbour lists close in memory.
+struct Numbering {
+  std::vector<int> original, local;
+};
+
+Numbering spatialNumbering(const Triangulation& tri) {
+  Numbering nb;
+  nb.original.reserve(tri.pointCount());
+  nb.local.assign(tri.pointCount(), -1);
+  for (const auto& t : tri.triangles())
+    for (int v : t)
+      if (nb.local[v] < 0) {
+        nb.local[v] = static_cast<int>(nb.original.size());
+        nb.original.push_back(v);
+      }
+  return nb;
+}
+
+// Neighbours by local number.
+Adjacency buildAdjacency(const Triangulation& tri, const std::vector<int>& local) {
   // Every interior edge is seen once in each direction by its two triangles; a hull edge only
   // once, so it is added in both directions.
   const std::size_t n = tri.pointCount();
@@ -30,7 +52,7 @@ Adjacency buildAdjacency(const Triangulation& tri) {
       const auto& v = tri.triangle(static_cast<int>(t));
       const auto& nb = tri.neighbours(static_cast<int>(t));
       for (int k = 0; k < 3; ++k) {
-        const int a = v[(k + 1) % 3], b = v[(k + 2) % 3];
+        const int a = local[v[(k + 1) % 3]], b = local[v[(k + 2) % 3]];
         add(a, b);
         if (nb[k] < 0) add(b, a);
       }
@@ -75,21 +97,59 @@ using Vector5 = Eigen::Matrix<double, 5, 1>;
 
 constexpr std::size_t kFitPoints = 12;
 
+// The vertices' coordinates and values by local number.
+struct LocalPoints {
+  std::vector<double> x, y, z;
+};
+
+// A neighbour at squared distance d2; nearer first, ties to the lower original index.
+struct Candidate {
+  double d2;
+  int original, local;
+  bool operator<(const Candidate& o) const {
+    return d2 < o.d2 || (!(o.d2 < d2) && original < o.original);
+  }
+};
+
+// The kFitPoints smallest candidates offered, in order. The order is total (original indices
+// differ), so they are exactly the first ones of all the candidates sorted.
+class NearestCandidates {
+ public:
+  void clear() { size_ = 0; }
+  void offer(const Candidate& c) {
+    std::size_t i = size_;
+    if (i == kFitPoints) {
+      if (!(c < items_[kFitPoints - 1])) return;
+      --i;
+    } else {
+      ++size_;
+    }
+    for (; i > 0 && c < items_[i - 1]; --i) items_[i] = items_[i - 1];
+    items_[i] = c;
+  }
+  std::span<const Candidate> items() const { return {items_.data(), size_}; }
+
+ private:
+  std::array<Candidate, kFitPoints> items_;
+  std::size_t size_ = 0;
+};
+
 // Weighted least-squares fit of dz = gx u + gy t + a u^2 + b u t + c t^2 over the nearest
 // neighbours, u and t being offsets scaled by the fitting radius R. The weights
 // ((R - d) / (R d))^2 favour close points and fade out towards R, as in Renka and Cline's
 // gradient estimates; they keep one-sided stencils on the hull well behaved.
-std::array<double, 2> fitGradient(const Triangulation& tri, std::span<const double> z, int v,
-                                  const std::vector<std::pair<double, int>>& near) {
-  const auto x = tri.x();
-  const auto y = tri.y();
-  const double radius = 1.1 * std::sqrt(near.back().first);
+std::array<double, 2> fitGradient(const LocalPoints& pts, int v, std::span<const Candidate> near) {
+  const auto& x = pts.x;
+  const auto& y = pts.y;
+  const auto& z = pts.z;
+  const double radius = 1.1 * std::sqrt(near.back().d2);
   if (!(radius > 0)) return {0, 0};
   Matrix5 ata = Matrix5::Zero();
   Vector5 atb = Vector5::Zero();
-  for (const auto& [d2, p] : near) {
-    const double d = std::sqrt(d2);
+  for (const Candidate& c : near) {
+    const double d = std::sqrt(c.d2);
     if (d == 0) continue;
+    const int p = c.local;
     const double w =
         ((radius - d) / (radius * d)) * ((radius - d) / (radius * d)) * radius * radius;
     const double u = (x[p] - x[v]) / radius, t = (y[p] - y[v]) / radius;
@@ -121,15 +181,27 @@ std::vector<std::array<double, 2>> estimateGradients(const Triangulation& tri,
   const std::size_t n = tri.pointCount();
   std::vector<std::array<double, 2>> gradients(n, {0.0, 0.0});
   if (tri.degenerate()) return gradients;
-  const Adjacency adj = buildAdjacency(tri);
+  // Each gradient depends on its own vertex alone: numbering and order of work leave it as is.
+  const Numbering numbering = spatialNumbering(tri);
+  const std::vector<int>& original = numbering.original;
+  const std::size_t m = original.size();
+  const Adjacency adj = buildAdjacency(tri, numbering.local);
+  LocalPoints pts;
+  pts.x.resize(m);
+  pts.y.resize(m);
+  pts.z.resize(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    pts.x[i] = tri.x()[original[i]];
+    pts.y[i] = tri.y()[original[i]];
+    pts.z[i] = z[original[i]];
+  }
   constexpr std::size_t kBlock = 4096;
-  parallelFor((n + kBlock - 1) / kBlock, [&](std::size_t block) {
-    std::vector<std::pair<double, int>> near;
+  parallelFor((m + kBlock - 1) / kBlock, [&](std::size_t block) {
+    NearestCandidates near;
     SeenSet seen;
-    const std::size_t end = std::min(n, (block + 1) * kBlock);
+    const std::size_t end = std::min(m, (block + 1) * kBlock);
     for (std::size_t i = block * kBlock; i < end; ++i) {
       const int v = static_cast<int>(i);
-      if (tri.triangleOf(v) < 0) continue;
       // Candidates: the first and second rings of Delaunay neighbours; the nearest are kept.
       near.clear();
       std::size_t visits = adj.of(v).size();
@@ -137,17 +209,15 @@ std::vector<std::array<double, 2>> estimateGradients(const Triangulation& tri,
       seen.reset(visits);
       auto consider = [&](int q) {
         if (q == v || !seen.insert(q)) return;
-        const double dx = tri.x()[q] - tri.x()[v], dy = tri.y()[q] - tri.y()[v];
-        near.emplace_back(dx * dx + dy * dy, q);
+        const double dx = pts.x[q] - pts.x[v], dy = pts.y[q] - pts.y[v];
+        near.offer({dx * dx + dy * dy, original[q], q});
       };
       for (int p : adj.of(v)) {
         consider(p);
         for (int q : adj.of(p)) consider(q);
       }
-      if (near.empty()) continue;
-      std::sort(near.begin(), near.end());
-      if (near.size() > kFitPoints) near.resize(kFitPoints);
-      gradients[i] = fitGradient(tri, z, v, near);
+      if (near.items().empty()) continue;
+      gradients[original[i]] = fitGradient(pts, v, near.items());
     }
   });
   return gradients;
