@@ -39,47 +39,61 @@ void addMarker(IntersectUse& u, double x, double y) {
                                   {"MarkerFaceColor", Value::row({1.0, 0.0, 0.0})}}));
 }
 
-// The line, holding `before`, keeps `kept`; a copy of it receives `piece`. Returns the copy.
-hg::Handle split(hg::Handle line, const LineVertices& before, const LineVertices& kept,
-                 const LineVertices& piece, UndoGroup& group) {
+struct Split {
+  hg::Handle copy = 0;
+  ListRows piece;  // the copy's lists
+};
+
+// The line, holding `before`, keeps `kept`; a copy of it receives `piece`. The rows of the
+// piece are made once: the copy and its undo entry take their own, and the caller keeps them
+// as the lists before the next cut.
+Split split(hg::Handle line, ListRows before, const LineVertices& kept, const LineVertices& piece,
+            UndoGroup& group) {
   const double userdata = hg::get(line, "UserData").number(0);
   // The line is cut back first, so that the copy starts small.
-  setLists(line, kept);
-  const hg::Handle copy = hg::copyobj(line, mainWindowState().ax);
-  hg::set(copy, "Selected", "off");
-  setLists(copy, piece);
-  UndoGroup::Pair first = listsPair(line, kOp, before, kept);
+  ListRows keptRows = listRows(kept);
+  setLists(line, keptRows);
+  Split out{hg::copyobj(line, mainWindowState().ax), listRows(piece)};
+  hg::set(out.copy, "Selected", "off");
+  setLists(out.copy, out.piece);
+  UndoGroup::Pair first = listsPair(line, kOp, std::move(before), std::move(keptRows));
   first.second.setField("userdata", Value(userdata));
   first.second.setField("visible", Value("on"));
-  UndoGroup::Pair second = newObjectPair(copy, kOp, userdata);
-  second.second.setField("xdata", Value::row(piece.x));
-  second.second.setField("ydata", Value::row(piece.y));
-  second.second.setField("zdata", Value::row(piece.z));
+  UndoGroup::Pair second = newObjectPair(out.copy, kOp, userdata);
+  second.second.setField("xdata", out.piece.x);
+  second.second.setField("ydata", out.piece.y);
+  second.second.setField("zdata", out.piece.z);
   std::vector<UndoGroup::Pair> pairs;
   pairs.push_back(std::move(first));
   pairs.push_back(std::move(second));
   group.push(std::move(pairs));
-  return copy;
+  return out;
 }
 
-// Each cut splits the pieces the cut before it left (at first the lines as picked).
-void cutAll(IntersectUse& u, const LineVertices& a, const LineVertices& b,
-            const std::vector<Cut>& cuts) {
-  const LineVertices *before1 = &a, *before2 = &b;
-  for (const Cut& c : cuts) {
+// Each cut splits the pieces the cut before it left (at first the lines as picked); the cuts
+// are applied as they are made, so that only the last one's lists are held. Returns the number
+// of cuts.
+std::size_t cutAll(IntersectUse& u, const LineVertices& a, const LineVertices& b) {
+  ListRows before1 = listRows(a), before2 = listRows(b);
+  Cut last;
+  return cutOneByOne(a, b, [&](Cut&& c) -> const Cut& {
+    last = std::move(c);
     UndoGroup group;
-    u.linea1 = split(u.linea1, *before1, c.kept1, c.piece1, group);
-    u.linea2 = split(u.linea2, *before2, c.kept2, c.piece2, group);
-    before1 = &c.piece1;
-    before2 = &c.piece2;
-    addMarker(u, c.x, c.y);
-  }
+    Split s1 = split(u.linea1, std::move(before1), last.kept1, last.piece1, group);
+    Split s2 = split(u.linea2, std::move(before2), last.kept2, last.piece2, group);
+    u.linea1 = s1.copy;
+    u.linea2 = s2.copy;
+    before1 = std::move(s1.piece);
+    before2 = std::move(s2.piece);
+    addMarker(u, last.x, last.y);
+    return last;
+  });
 }
 
 void meetOne(hg::Handle line, const LineVertices& lists, const std::optional<LineVertices>& piece,
              UndoGroup& group) {
   if (piece) {
-    split(line, listsOf(line), lists, *piece, group);
+    split(line, listRows(listsOf(line)), lists, *piece, group);
     return;
   }
   const LineVertices before = listsOf(line);
@@ -91,10 +105,8 @@ void intersect(IntersectUse& u) {
   hg::set(u.linea1, "Selected", "off");
   hg::set(u.linea2, "Selected", "off");
   const LineVertices a = listsOf(u.linea1), b = listsOf(u.linea2);
-  const std::vector<Cut> cuts = cutAtCrossings(a, b);
-  if (!cuts.empty()) {
-    cutAll(u, a, b, cuts);
-  } else if (const auto m = meetSingleSegments(a, b)) {
+  if (cutAll(u, a, b) > 0) return;
+  if (const auto m = meetSingleSegments(a, b)) {
     addMarker(u, m->x, m->y);
     UndoGroup group;
     meetOne(u.linea1, m->line1, m->piece1, group);

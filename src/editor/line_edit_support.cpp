@@ -19,22 +19,36 @@ LineVertices listsOf(hg::Handle h) {
 }
 
 void setLists(hg::Handle h, const LineVertices& v) {
-  hg::setData(h, v.x, v.y, v.z);
+  setLists(h, listRows(v));
+}
+
+ListRows listRows(const LineVertices& v) {
+  return {Value::row(v.x), Value::row(v.y), Value::row(v.z)};
+}
+
+void setLists(hg::Handle h, const ListRows& rows) {
+  hg::set(h, hg::prop::XData, rows.x);
+  hg::set(h, hg::prop::YData, rows.y);
+  hg::set(h, hg::prop::ZData, rows.z);
 }
 
 UndoGroup::Pair listsPair(hg::Handle h, const char* op, const LineVertices& before,
                           const LineVertices& after) {
+  return listsPair(h, op, listRows(before), listRows(after));
+}
+
+UndoGroup::Pair listsPair(hg::Handle h, const char* op, ListRows before, ListRows after) {
   Value u = Value::structure(), r = Value::structure();
   u.setField("handles", Value(h));
   u.setField("tip", Value(std::string("UNDO") + op));
-  u.setField("xdata", Value::row(before.x));
-  u.setField("ydata", Value::row(before.y));
-  u.setField("zdata", Value::row(before.z));
+  u.setField("xdata", std::move(before.x));
+  u.setField("ydata", std::move(before.y));
+  u.setField("zdata", std::move(before.z));
   r.setField("handles", Value(h));
   r.setField("tip", Value(std::string("REDO") + op));
-  r.setField("xdata", Value::row(after.x));
-  r.setField("ydata", Value::row(after.y));
-  r.setField("zdata", Value::row(after.z));
+  r.setField("xdata", std::move(after.x));
+  r.setField("ydata", std::move(after.y));
+  r.setField("zdata", std::move(after.z));
   return {std::move(u), std::move(r)};
 }
 

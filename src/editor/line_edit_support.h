@@ -12,9 +12,17 @@ namespace calvian::editor {
 // The lists of a drawn line, heights 0 where it has none.
 LineVertices listsOf(hg::Handle line);
 void setLists(hg::Handle line, const LineVertices& v);
+// A line's lists as the rows a line and its undo entries hold, made once and moved where they
+// are kept.
+struct ListRows {
+  val::Value x, y, z;
+};
+ListRows listRows(const LineVertices& v);
+void setLists(hg::Handle line, const ListRows& rows);
 // The undo pair that gives the line its lists before and after an edit.
 UndoGroup::Pair listsPair(hg::Handle line, const char* op, const LineVertices& before,
                           const LineVertices& after);
+UndoGroup::Pair listsPair(hg::Handle line, const char* op, ListRows before, ListRows after);
 // A line of the drawing (not the axes, not another object type).
 bool isDrawnLine(hg::Handle h);
 

@@ -28,6 +28,19 @@ void append(LineVertices& v, double x, double y, double z) {
   v.z.push_back(z);
 }
 
+// Vertices from..to-1 of v, after what `out` holds; `out` is made room for `room` vertices.
+void appendRange(LineVertices& out, const LineVertices& v, std::size_t from, std::size_t to,
+                 std::size_t room) {
+  const auto take = [&](std::vector<double>& o, const std::vector<double>& w) {
+    o.reserve(room);
+    o.insert(o.end(), w.begin() + static_cast<std::ptrdiff_t>(from),
+             w.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  take(out.x, v.x);
+  take(out.y, v.y);
+  take(out.z, v.z);
+}
+
 // The line cut at P on segment i: vertices 0..i then P, and P then vertices i+1..n-1; P's
 // height runs linearly along the segment.
 std::pair<LineVertices, LineVertices> cutLine(const LineVertices& v, std::size_t i, double px,
@@ -36,11 +49,11 @@ std::pair<LineVertices, LineVertices> cutLine(const LineVertices& v, std::size_t
   const double len = planLength(a, b);
   const double pz = len == 0 ? a[2] : a[2] + (b[2] - a[2]) * std::hypot(px - a[0], py - a[1]) / len;
   LineVertices kept, piece;
-  for (std::size_t k = 0; k <= i; ++k) append(kept, v.x[k], v.y[k], v.z[k]);
+  appendRange(kept, v, 0, i + 1, i + 2);
   append(kept, px, py, pz);
   append(piece, px, py, pz);
-  for (std::size_t k = i + 1; k < v.size(); ++k) append(piece, v.x[k], v.y[k], v.z[k]);
-  return {kept, piece};
+  appendRange(piece, v, i + 1, v.size(), v.size() - i);
+  return {std::move(kept), std::move(piece)};
 }
 
 bool atPoint(const Crossing& c, double px, double py) {
@@ -106,31 +119,38 @@ std::vector<Crossing> crossingsInOrder(const LineVertices& a, const LineVertices
   return out;
 }
 
-std::vector<Cut> cutAtCrossings(const LineVertices& aIn, const LineVertices& bIn) {
+std::vector<Cut> cutAtCrossings(const LineVertices& a, const LineVertices& b) {
+  std::vector<Cut> cuts;
+  cutOneByOne(a, b, [&](Cut&& c) -> const Cut& { return cuts.emplace_back(std::move(c)); });
+  return cuts;
+}
+
+std::size_t cutOneByOne(const LineVertices& aIn, const LineVertices& bIn,
+                        const std::function<const Cut&(Cut&&)>& keep) {
   const LineVertices a0 = withHeights(aIn), b0 = withHeights(bIn);
   // `found` is what the full search gives for the current pieces; `list` drops the crossings
   // at the last cut point.
   std::vector<Crossing> found = crossingsInOrder(a0, b0);
   std::vector<Crossing> list = found;
   const std::size_t most = list.size();
-  std::vector<Cut> cuts;
-  cuts.reserve(most);  // the current pieces are read in place
-  const LineVertices *a = &a0, *b = &b0;
-  while (!list.empty() && cuts.size() < most) {
+  std::size_t made = 0;
+  const LineVertices *a = &a0, *b = &b0;  // the current pieces, read where they are kept
+  while (!list.empty() && made < most) {
     const Crossing c = list.front();
     Cut cut;
     std::tie(cut.kept1, cut.piece1) = cutLine(*a, c.i, c.x, c.y);
     std::tie(cut.kept2, cut.piece2) = cutLine(*b, c.j, c.x, c.y);
     cut.x = c.x;
     cut.y = c.y;
-    cuts.push_back(std::move(cut));
-    a = &cuts.back().piece1;
-    b = &cuts.back().piece2;
+    const Cut& kept = keep(std::move(cut));
+    ++made;
+    a = &kept.piece1;
+    b = &kept.piece2;
     found = crossingsAfterCut(found, c, *a, *b);
     list = found;
     std::erase_if(list, [&](const Crossing& k) { return atPoint(k, c.x, c.y); });
   }
-  return cuts;
+  return made;
 }
 
 std::optional<SegmentMeeting> meetSingleSegments(const LineVertices& aIn, const LineVertices& bIn) {

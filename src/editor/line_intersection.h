@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,11 @@ struct Cut {
 // the cut left as they were keep the crossings found before), without the
 // crossings at their common start P. There are never more cuts than first crossings.
 std::vector<Cut> cutAtCrossings(const LineVertices& a, const LineVertices& b);
+// The same cuts handed over one by one as they are made: `keep` takes each cut and returns
+// where it now lies; its pieces are read there to make the next cut, and may be dropped after.
+// Returns the number of cuts.
+std::size_t cutOneByOne(const LineVertices& a, const LineVertices& b,
+                        const std::function<const Cut&(Cut&&)>& keep);
 
 // Two single segments that do not meet: each is lengthened to, or split at, the crossing P of
 // their straight lines.

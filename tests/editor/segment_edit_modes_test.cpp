@@ -371,6 +371,59 @@ TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
   editorState().venimosDe.clear();
 }
 
+// Every cut's undo entry holds the piece the cut before it left: undoing all the cuts gives both
+// lines back exactly, heights too, and redoing them all gives every piece back.
+TEST_F(SegmentEditModesTest, UndoingAndRedoingEveryCutRestoresTheLinesExactly) {
+  k72("intersectarLineas");
+  const std::vector<double> ax{5031.27, 5033.18, 5035.02, 5036.97, 5038.81,
+                               5040.66, 5042.59, 5044.43, 5046.31};
+  const std::vector<double> ay{7212.41, 7218.37, 7212.93, 7217.88, 7213.15,
+                               7218.62, 7212.77, 7218.04, 7213.36};
+  const std::vector<double> az{70.13, 72.38, 70.81, 73.02, 71.47, 72.96, 70.55, 73.41, 71.08};
+  const std::vector<double> bx{5030.43, 5036.11, 5041.77, 5047.23};
+  const std::vector<double> by{7214.86, 7215.52, 7214.95, 7216.31};
+  const std::vector<double> bz{65.2, 66.7, 65.9, 67.3};
+  const hg::Handle a = line3d(ax, ay, az), b = line3d(bx, by, bz);
+  const hg::Handles before = drawing();
+  left(ax[1], ay[1]);
+  left(bx[0], by[0]);
+  const hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 16u);  // eight crossings, two new pieces each
+  hg::Handles all = made;
+  all.push_back(a);
+  all.push_back(b);
+  // What is shown: each line's visibility and, when shown, its lists.
+  const auto shown = [&] {
+    std::vector<std::vector<double>> out;
+    for (hg::Handle h : all) {
+      out.push_back({visible(h) ? 1.0 : 0.0});
+      if (visible(h))
+        for (const auto& lists : {xs(h), ys(h), zs(h)}) out.push_back(lists);
+    }
+    return out;
+  };
+  const auto cut = shown();
+  for (int k = 0; k < 8; ++k) k72("deshacer");
+  EXPECT_EQ(xs(a), ax);
+  EXPECT_EQ(ys(a), ay);
+  EXPECT_EQ(zs(a), az);
+  EXPECT_EQ(xs(b), bx);
+  EXPECT_EQ(ys(b), by);
+  EXPECT_EQ(zs(b), bz);
+  for (hg::Handle h : made) EXPECT_FALSE(visible(h));
+  // Redoing cut by cut, then undoing cut by cut, passes through the same drawings.
+  std::vector<std::vector<std::vector<double>>> states{shown()};
+  for (int k = 0; k < 8; ++k) {
+    k72("rehacer");
+    states.push_back(shown());
+  }
+  EXPECT_EQ(states.back(), cut);
+  for (int k = 7; k >= 0; --k) {
+    k72("deshacer");
+    EXPECT_EQ(shown(), states[static_cast<std::size_t>(k)]) << "undoing cut " << k + 1;
+  }
+}
+
 // The editing previews: the pending parallel copy held while picking follows the pointer, the
 // radial line replaces itself, and the azimuth segment of a line without heights starts at 0.
 TEST_F(SegmentEditModesTest, EditingPreviewsFollowThePointer) {

@@ -199,11 +199,15 @@ Value Value::zeros(std::size_t rows, std::size_t cols) {
   return matrix(rows, cols, std::vector<double>(rows * cols, 0.0));
 }
 
-Value Value::matrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor) {
-  return array({rows, cols}, std::move(columnMajor));
+Value Value::matrix(std::size_t rows, std::size_t cols, std::span<const double> columnMajor) {
+  return array({rows, cols}, columnMajor);
 }
 
-Value Value::array(Dims dims, std::vector<double> columnMajor) {
+Value Value::matrix(std::size_t rows, std::size_t cols, std::initializer_list<double> columnMajor) {
+  return matrix(rows, cols, std::span<const double>(columnMajor.begin(), columnMajor.size()));
+}
+
+Value Value::array(Dims dims, std::span<const double> columnMajor) {
   dims = normalisedDims(std::move(dims));
   if (numelOf(dims) != columnMajor.size()) throw Error("Value: data size does not match dims");
   Value v;
@@ -212,18 +216,26 @@ Value Value::array(Dims dims, std::vector<double> columnMajor) {
   return v;
 }
 
-Value Value::row(std::vector<double> values) {
+Value Value::array(Dims dims, std::initializer_list<double> columnMajor) {
+  return array(std::move(dims), std::span<const double>(columnMajor.begin(), columnMajor.size()));
+}
+
+Value Value::row(std::span<const double> values) {
   const std::size_t n = values.size();
-  return matrix(n == 0 ? 0 : 1, n, std::move(values));
+  return matrix(n == 0 ? 0 : 1, n, values);
 }
 
 Value Value::row(std::initializer_list<double> values) {
-  return row(std::vector<double>(values));
+  return row(std::span<const double>(values.begin(), values.size()));
 }
 
-Value Value::column(std::vector<double> values) {
+Value Value::column(std::span<const double> values) {
   const std::size_t n = values.size();
-  return matrix(n, n == 0 ? 0 : 1, std::move(values));
+  return matrix(n, n == 0 ? 0 : 1, values);
+}
+
+Value Value::column(std::initializer_list<double> values) {
+  return column(std::span<const double>(values.begin(), values.size()));
 }
 
 Value Value::empty(Kind kind) {
@@ -240,7 +252,7 @@ Value Value::logical(bool b) {
 
 Value Value::logicalMatrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor) {
   for (double& x : columnMajor) x = (x != 0.0) ? 1.0 : 0.0;
-  Value v = matrix(rows, cols, std::move(columnMajor));
+  Value v = matrix(rows, cols, columnMajor);
   v.kind_ = Kind::Logical;
   return v;
 }

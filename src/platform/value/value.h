@@ -96,11 +96,16 @@ class Value {
   // Numbers.
   static Value scalar(double x) { return Value(x); }
   static Value zeros(std::size_t rows, std::size_t cols);
-  static Value matrix(std::size_t rows, std::size_t cols, std::vector<double> columnMajor);
-  static Value array(Dims dims, std::vector<double> columnMajor);
-  static Value row(std::vector<double> values);
+  // The numbers are copied once, straight into the value's own storage.
+  static Value matrix(std::size_t rows, std::size_t cols, std::span<const double> columnMajor);
+  static Value matrix(std::size_t rows, std::size_t cols,
+                      std::initializer_list<double> columnMajor);
+  static Value array(Dims dims, std::span<const double> columnMajor);
+  static Value array(Dims dims, std::initializer_list<double> columnMajor);
+  static Value row(std::span<const double> values);
   static Value row(std::initializer_list<double> values);
-  static Value column(std::vector<double> values);
+  static Value column(std::span<const double> values);
+  static Value column(std::initializer_list<double> values);
   static Value empty(Kind kind = Kind::Double);  // 0x0 of the given kind
 
   // Logicals (stored as 0/1 doubles).
