@@ -167,7 +167,11 @@ TEST_F(DamVolumeTest, AFailedCalculationLeavesNoDamAndNoUndoEntry) {
     requests.clear();
     std::size_t call = 0;
     answer = [&](const remote::VolumeInputs& in) {
-      if (++call == failing) return remote::VolumeAnswer{"The integration region is ill defined"};
+      if (++call == failing) {
+        remote::VolumeAnswer failed;
+        failed.errText = "The integration region is ill defined";
+        return failed;
+      }
       return remote::volumenes_estandar_callWS({}, in);
     };
     contourState().Represas = Value::column({11.5, 12.5});
