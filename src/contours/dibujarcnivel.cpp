@@ -40,7 +40,7 @@ std::vector<double> levelList() {
 }
 
 void warnAndWait(const char* key, const char* title) {
-  hg::uiwait(dialogs::warndlgMorvela(texto(key), texto(title), "modal"));
+  dialogs::warnAndWait(texto(key), title);
 }
 
 void deleteAll(hg::Handles& hs) {

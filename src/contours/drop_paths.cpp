@@ -54,9 +54,7 @@ DropPath pathBy(double algorithm, double Xtest, double Ytest, const std::vector<
   return path;
 }
 
-void errorAndWait(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
-}
+using dialogs::errorAndWait;
 
 // The drops layer's number, the layer made at the end of the list when there is none.
 double dropsLayer() {

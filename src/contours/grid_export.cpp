@@ -48,7 +48,7 @@ std::string dataFolder() {
 }
 
 void showError(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(text);
 }
 
 }  // namespace

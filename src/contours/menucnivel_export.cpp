@@ -46,7 +46,7 @@ std::string text(const GuiHandles& h, const char* tag) {
 }
 
 void warnAndWait(const char* key) {
-  hg::uiwait(dialogs::warndlgMorvela(texto(key), texto("WARN"), "modal"));
+  dialogs::warnAndWait(texto(key));
 }
 
 // While a calculation waits for the helper, the controls that start or change one are off;

@@ -3,6 +3,7 @@
 #include "dialogs/msgbox_morvela.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
+#include "state/texts.h"
 
 namespace calvian::dialogs {
 
@@ -111,6 +112,14 @@ hg::Handle warndlgFromArgs(const std::vector<Value>& args) {
 
 hg::Handle infodlgFromArgs(const std::vector<Value>& args) {
   return fromArgs(kInfo, args);
+}
+
+void errorAndWait(const TextList& text, const char* titleKey) {
+  hg::uiwait(errordlgMorvela(text, texto(titleKey), "modal"));
+}
+
+void warnAndWait(const TextList& text, const char* titleKey) {
+  hg::uiwait(warndlgMorvela(text, texto(titleKey), "modal"));
 }
 
 }  // namespace calvian::dialogs

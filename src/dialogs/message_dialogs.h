@@ -27,6 +27,11 @@ hg::Handle infodlgMorvela(const TextList& infoString = {"This is the default inf
                           const std::string& dlgName = "Info Dialog",
                           const CreateMode& mode = CreateMode());
 
+// The usual call: a modal box with this text (already in the user's language) under the title
+// of the language key ("ERROR", "WARN"), waited for until the user has read it.
+void errorAndWait(const TextList& text, const char* titleKey = "ERROR");
+void warnAndWait(const TextList& text, const char* titleKey = "WARN");
+
 // The runtime's calling forms: 0 to 3 values (message, title, create mode). A message that is
 // not a text or a list of texts throws Error with the family's message ("Errorstring should be a
 // string or cell array of strings", "WarnString ...", "infoString ...") before any window exists.

@@ -29,7 +29,7 @@ const char* prop(Axis a, const char* s, const char* z) {
 }
 
 void errorBox(const char* key) {
-  hg::uiwait(dialogs::errordlgMorvela(texto(key), texto("ERROR"), "modal"));
+  dialogs::errorAndWait(texto(key));
 }
 
 // The labels of a value column, one width, right-aligned, each with a blank after it.

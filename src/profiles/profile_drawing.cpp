@@ -28,7 +28,7 @@ using val::Value;
 namespace {
 
 void errorBox(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(text);
 }
 
 Value preference(const char* field, Value fallback) {

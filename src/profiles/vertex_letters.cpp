@@ -25,7 +25,7 @@ using val::Value;
 namespace {
 
 void errorBox(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(text);
 }
 
 std::string trimmedRight(std::string s) {

@@ -54,7 +54,7 @@ std::string text(const Value& record, const char* field) {
 }
 
 void warnBox(const char* key, const char* title) {
-  hg::uiwait(dialogs::warndlgMorvela(texto(key), texto(title), "modal"));
+  dialogs::warnAndWait(texto(key), title);
 }
 
 // The pointer of the volume window is "watch" while the helper works; the standing pointer comes

@@ -68,7 +68,7 @@ const Value* preference(std::string_view name) {
 }
 
 void showError(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(text);
 }
 
 // The line through the columns of the end-point matrix, z = 0, in the default line style.

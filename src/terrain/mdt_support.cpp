@@ -34,11 +34,11 @@ VariogramRecord modelVariogram(const std::vector<double>& x, const std::vector<d
 }
 
 void errorAndWait(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela({text}, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(text);
 }
 
 void warnAndWait(const std::string& text) {
-  hg::uiwait(dialogs::warndlgMorvela({text}, texto("WARN"), "modal"));
+  dialogs::warnAndWait(text);
 }
 
 Value storedRecord() {
