@@ -103,7 +103,7 @@ void removeLayer(double k, std::size_t count) {
 void borrarLayer() {
   std::vector<std::string> names = layerNames();
   if (names.empty()) {
-    hg::uiwait(dialogs::errordlgMorvela(texto("ERRORNoHayMasCapas"), texto("ERROR"), "modal"));
+    dialogs::errorAndWait(texto("ERRORNoHayMasCapas"));
     return;
   }
   dialogs::LayerListOptions o;

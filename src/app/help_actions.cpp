@@ -17,7 +17,7 @@
 namespace calvian {
 
 void helpNotFound() {
-  hg::uiwait(dialogs::errordlgMorvela(texto("ERRORHelpDirIsNotThere"), texto("ERROR"), "modal"));
+  dialogs::errorAndWait(texto("ERRORHelpDirIsNotThere"));
   k72("setearDirectorioAyuda");
 }
 

@@ -51,7 +51,7 @@ struct KeptView {
 
 bool noLayers(const std::vector<std::string>& names) {
   if (!names.empty()) return false;
-  hg::uiwait(dialogs::errordlgMorvela(texto("ERRORNoHayMasCapas"), texto("ERROR"), "modal"));
+  dialogs::errorAndWait(texto("ERRORNoHayMasCapas"));
   return true;
 }
 

@@ -46,7 +46,7 @@ std::string lowerExtension(const std::string& path) {
 }
 
 void showError(const std::string& message) {
-  hg::uiwait(dialogs::errordlgMorvela(message, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(message);
 }
 
 // The end of an open that did not happen: the program is idle again.

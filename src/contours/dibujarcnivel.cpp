@@ -222,8 +222,7 @@ int dibujarcnivel() {
   const remote::ContourAnswer answer = send(tipo, data);
   if (answer.failed()) {
     // A cancelled wait has said so in the status line already.
-    if (!remote::exchangeCancelled())
-      hg::uiwait(dialogs::errordlgMorvela(answer.cs.str(), texto("ERROR"), "modal"));
+    if (!remote::exchangeCancelled()) dialogs::errorAndWait(answer.cs.str());
     return 1;
   }
   const Value layer(roleLayer("layerCNivel"));

@@ -11,7 +11,7 @@
 // The error, warning and information dialogs: a message box with the icon of their kind. They
 // return the box's window at once; the usual call shows a language text in a modal box and waits
 // until the user has read it:
-//   hg::uiwait(dialogs::errordlgMorvela(texto("ERRORSinPuntos"), texto("ERROR"), "modal"));
+//   dialogs::errorAndWait(texto("ERRORSinPuntos"));
 // In the modes "modal" and "replace" an open box with the same title is reused.
 namespace calvian::dialogs {
 

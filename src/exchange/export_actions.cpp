@@ -45,7 +45,7 @@ std::string lower(std::string s) {
 }
 
 void showError(const std::vector<std::string>& lines) {
-  hg::uiwait(dialogs::errordlgMorvela(lines, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(lines);
 }
 
 // Empty parameters take the stored ones, or release 14 of the format.

@@ -59,7 +59,7 @@ bool mainWindowOpen() {
 }
 
 void showError(const std::vector<std::string>& lines) {
-  hg::uiwait(dialogs::errordlgMorvela(lines, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(lines);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void importarDXF() {
   const std::optional<hg::Handles> drawn = leerDXF(file);
   if (!drawn) {
     informacion(texto("LEYENDALECTURACANCELADA"));
-    hg::uiwait(dialogs::errordlgMorvela(file + texto("ERRORDXFIlegible"), texto("ERROR"), "modal"));
+    dialogs::errorAndWait(file + texto("ERRORDXFIlegible"));
     return;
   }
   const Value* layer = shellState().valoresPorDefecto.findField("layer");

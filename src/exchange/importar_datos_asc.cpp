@@ -51,7 +51,7 @@ std::optional<std::string> readAll(const std::string& path) {
 }
 
 void showError(const std::vector<std::string>& lines) {
-  hg::uiwait(dialogs::errordlgMorvela(lines, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(lines);
 }
 
 }  // namespace

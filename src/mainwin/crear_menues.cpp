@@ -58,7 +58,7 @@ std::string ordinal(std::size_t n) {
 }
 
 void showErrorAndWait(const std::string& message) {
-  hg::uiwait(dialogs::errordlgMorvela(message, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(message);
 }
 
 // Menus of <Idioma>menu2.mat, 3, ... in number order, until the first missing file.

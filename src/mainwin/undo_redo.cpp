@@ -48,7 +48,7 @@ void assignVariable(const Value& entry) {
   } else {
     std::string message = texto("WARNRedoUndoCannotBeDone");
     if (auto at = message.find("XXX"); at != std::string::npos) message.replace(at, 3, name);
-    hg::uiwait(dialogs::errordlgMorvela(message, texto("ERROR"), "modal"));
+    dialogs::errorAndWait(message);
   }
 }
 

@@ -49,7 +49,7 @@ void armMode(const char* mode, const char* hint) {
 // The actions that need a drawn profile say so on a row without profile lines.
 bool currentRowDrawn() {
   if (currentState() == RowState::Drawn) return true;
-  hg::uiwait(dialogs::errordlgMorvela(texto("ERRORPerfilNoDibujado"), texto("ERROR"), "modal"));
+  dialogs::errorAndWait(texto("ERRORPerfilNoDibujado"));
   return false;
 }
 

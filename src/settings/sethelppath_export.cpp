@@ -125,7 +125,7 @@ void HelpLocationDialog::fromDisk(Handle hObject, GuiHandles& h) {
       storePlace();
       break;
     }
-    hg::uiwait(dialogs::errordlgMorvela(texto("ERRORHelpDirIsNotThere"), texto("ERROR"), "modal"));
+    dialogs::errorAndWait(texto("ERRORHelpDirIsNotThere"));
   }
   if (window() != hg::kRoot) hg::deleteObject(window());
 }

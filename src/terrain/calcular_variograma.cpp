@@ -84,7 +84,7 @@ void calcularVariograma(const dialogs::GuiHandles& h) {
   if (answer == texto("Ejecutar")) {
     Value fit = remote::MLCV_remoto(x, y, z, models);
     if (fit.isChar()) {
-      hg::uiwait(dialogs::errordlgMorvela(fit.str(), texto("ERROR"), "modal"));
+      dialogs::errorAndWait(fit.str());
     } else {
       fit.setField("linaje", Value("calculated"));
       showFit(h, fit);

@@ -32,7 +32,7 @@ using val::Value;
 namespace {
 
 void errorAndWait(const std::string& text) {
-  hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
+  dialogs::errorAndWait(text);
 }
 
 // The label pair [text, box], made anew when either object is gone.
