@@ -72,6 +72,10 @@ double cellSizeOf(const std::vector<OverlapPair>& group, const std::vector<Part>
 }  // namespace
 
 PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2) {
+  return cpuni(p1, p2, OuterRingUnion::Local);
+}
+
+PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode) {
   const std::vector<Part> parts1 = partsOf(p1), parts2 = partsOf(p2);
   std::vector<OverlapPair> pairs;
   for (const OverlapPair& p : overlappingPairs(boxesOf(parts1), boxesOf(parts2))) {
@@ -92,7 +96,7 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2) {
   // share no polygon, so one record of the polygons united serves them all.
   std::vector<bool> united1(p1.size(), false), united2(p2.size(), false);
   for (const std::vector<OverlapPair>& group : overlapGroups(pairs)) {
-    GroupUnion u(p1[group.front()[0]], cellSizeOf(group, parts1, parts2));
+    GroupUnion u(p1[group.front()[0]], cellSizeOf(group, parts1, parts2), mode);
     united1[group.front()[0]] = true;
     for (const OverlapPair& p : group) {
       if (!united1[p[0]]) {

@@ -44,7 +44,8 @@ ContourList uncoveredPart(const Contour& hole, CleanedRing outer, const RingBox&
 
 // Every hole enters the list cleaned and running as a hole; cleaning again changes nothing, so
 // the holes a step leaves alone are as the difference with its far outer ring would give them.
-GroupUnion::GroupUnion(const Contour& seed, double cellSize) : grid_(cellSize) {
+GroupUnion::GroupUnion(const Contour& seed, double cellSize, OuterRingUnion mode)
+    : mode_(mode), grid_(cellSize) {
   const ExtractedPolygon e = extractpoly(seed);
   outer_ = e.outer;
   for (std::size_t k = 0; k < e.holeCount(); ++k) {

@@ -10,6 +10,15 @@
 
 namespace calvian::polygon {
 
+// How a group union unites its outer ring with an added polygon's: `Whole` runs the operation on
+// the two whole rings every time; `Local` works only where the added ring reaches, and falls
+// back to the whole rings whenever it cannot show that the result is the same bit for bit. The
+// results of the two never differ; `Whole` stays as the reference the other is checked against.
+enum class OuterRingUnion { Local, Whole };
+
+// The union of two polygon sets (cpuni), its groups' outer rings united as `mode` says.
+PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode);
+
 // The union of one group of overlapping polygons, grown one polygon at a time. Each step unites
 // the outer rings and keeps the holes that survive: the parts of the union's holes that the new
 // polygon's outer ring does not cover, the parts of the new polygon's holes outside the union's
@@ -20,7 +29,7 @@ class GroupUnion {
  public:
   // `cellSize`: the side of the cells in which the holes are filed, about the size of the
   // polygons of the group.
-  GroupUnion(const Contour& seed, double cellSize);
+  GroupUnion(const Contour& seed, double cellSize, OuterRingUnion mode = OuterRingUnion::Local);
 
   // Unites one more polygon. Throws calvian::Error when the outer rings do not unite into one
   // ring, or when the union would lie inside a hole of the new polygon.
@@ -40,6 +49,7 @@ class GroupUnion {
     bool alive = true;
   };
 
+  OuterRingUnion mode_;
   Contour outer_;
   std::vector<Hole> holes_;
   BoxGrid grid_;
