@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "polygon/box_grid.h"
 #include "polygon/contour.h"
+#include "polygon/contour_operations.h"
 #include "polygon/extractpoly.h"
+#include "polygon/local_ring.h"
 #include "polygon/may_overlap.h"
 
 namespace calvian::polygon {
@@ -49,12 +53,35 @@ class GroupUnion {
     bool alive = true;
   };
 
+  // The changes of the hole list one added polygon makes: the holes cut and their remaining
+  // parts, and the holes appended.
+  struct Changes {
+    std::vector<std::size_t> cut;
+    std::vector<ContourList> cutParts;
+    ContourList appended;
+  };
+  struct HoleChanges {
+    std::optional<Changes> parts;  // none when a part could not be worked out near the polygon
+  };
+
   OuterRingUnion mode_;
+  double cellSize_;
+  // The outer ring: held in ring_ while ringCurrent_, else in outer_.
   Contour outer_;
+  LocalRing ring_;
+  bool ringCurrent_ = false;
   std::vector<Hole> holes_;
   BoxGrid grid_;
   std::int64_t firstKey_ = 0, lastKey_ = 0;
 
+  // Unites the polygon working near it only; false (nothing changed) when that cannot be shown
+  // to give what the whole rings give.
+  bool addNear(CleanedRing added, const RingBox& addedBox, const ContourList& holes2);
+  // `outsideFormer`: the parts of a hole of the added polygon outside the former outer ring.
+  HoleChanges holeChanges(
+      CleanedRing added, const RingBox& addedBox, const ContourList& holes2,
+      const std::function<std::optional<ContourList>(const Contour&)>& outsideFormer) const;
+  void applyChanges(Changes changes, ContourList pockets);
   void addHole(Contour ring, std::vector<std::int64_t> key);
   // Puts the parts in the place of hole h, in their order; none removes it.
   void replaceHole(std::size_t h, ContourList parts);

@@ -12,9 +12,7 @@ namespace {
 // Queries answered edge by edge before the bands pay for themselves.
 constexpr std::size_t kQueriesBeforeBands = 2;
 
-// What one edge a -> b tells about a point: that it lies on the edge, or whether the ray from
-// the point towards +x crosses the edge (half-open rule).
-enum class EdgeTest { Boundary, Crosses, Misses };
+}  // namespace
 
 EdgeTest testEdge(double ax, double ay, double bx, double by, double px, double py) {
   const double xlo = std::min(ax, bx), xhi = std::max(ax, bx);
@@ -34,8 +32,6 @@ EdgeTest testEdge(double ax, double ay, double bx, double by, double px, double 
   }
   return EdgeTest::Misses;
 }
-
-}  // namespace
 
 PolygonLocator::PolygonLocator(std::span<const double> x, std::span<const double> y)
     : x_(x), y_(y) {
