@@ -24,11 +24,11 @@ bool sameSlope(double a, double b) {
   return d <= kErr || std::isnan(d);
 }
 
-// Sorted neighbours are identical or further apart than the tolerance; 0 is refused, since
-// cleaning may give it either sign.
+// Sorted neighbours are identical or further apart than the tolerance (0 and -0 are not
+// identical: cleaning would give both one sign).
 bool valuesApart(std::vector<double> values) {
   for (double v : values) {
-    if (!(std::fabs(v) < kLargest) || v == 0) return false;
+    if (!(std::fabs(v) < kLargest)) return false;
   }
   std::sort(values.begin(), values.end());
   for (std::size_t k = 1; k < values.size(); ++k) {
@@ -74,6 +74,7 @@ void LocalRing::clear() {
   bands_.clear();
   xs_.clear();
   ys_.clear();
+  negativeZeroX_ = negativeZeroY_ = 0;
   total_ = error_ = absolute_ = 0;
   perimeter_ = perimeterError_ = 0;
 }
@@ -127,6 +128,8 @@ std::uint32_t LocalRing::newVertex(double x, double y) {
   }
   ++xs_[x];
   ++ys_[y];
+  if (x == 0 && std::signbit(x)) ++negativeZeroX_;
+  if (y == 0 && std::signbit(y)) ++negativeZeroY_;
   return s;
 }
 
@@ -201,13 +204,20 @@ double LocalRing::sideValue(double x, double y, double err) const {
 }
 
 bool LocalRing::near(const std::map<double, std::uint32_t>& values, double v, double err) {
-  if (v == 0 || !(std::fabs(v) < kLargest)) return true;
+  if (!(std::fabs(v) < kLargest)) return true;
   for (auto it = values.lower_bound(v - 4 * err); it != values.end() && it->first <= v + 4 * err;
        ++it) {
-    if (it->first == 0) return true;
     if (it->first != v && std::fabs(it->first - v) <= err) return true;
   }
   return false;
+}
+
+bool LocalRing::otherZero(const std::map<double, std::uint32_t>& values, std::size_t negative,
+                          double v) {
+  if (v != 0) return false;
+  auto it = values.find(0.0);
+  const std::size_t zeros = it == values.end() ? 0 : it->second;
+  return std::signbit(v) ? zeros > negative : negative > 0;
 }
 
 bool LocalRing::edgeMeets(std::uint32_t s, const RingBox& q) const {
@@ -328,6 +338,8 @@ void LocalRing::splice(const Window& window, const Contour& head, const Contour&
       auto it = values->find(values == &xs_ ? x_[s] : y_[s]);
       if (--it->second == 0) values->erase(it);
     }
+    if (x_[s] == 0 && std::signbit(x_[s])) --negativeZeroX_;
+    if (y_[s] == 0 && std::signbit(y_[s])) --negativeZeroY_;
     free_.push_back(s);
   }
   std::vector<std::uint32_t> h, t;

@@ -40,10 +40,13 @@ class LocalRing {
   Side classify(double x, double y) const;
   double sideValue(double x, double y, double err) const;
 
-  // Whether some x (y) value of the ring differs from v by more than 0 and at most err; true as
-  // well when v or a value within reach is 0 (whose sign cleaning may change).
+  // Whether some x (y) value of the ring differs from v by more than 0 and at most err (as
+  // ptserr compares them; true for a value too large to tell).
   bool nearX(double v, double err) const { return near(xs_, v, err); }
   bool nearY(double v, double err) const { return near(ys_, v, err); }
+  // Whether v is a zero and the ring holds a zero of the other sign, which cleaning would merge.
+  bool otherZeroX(double v) const { return otherZero(xs_, negativeZeroX_, v); }
+  bool otherZeroY(double v) const { return otherZero(ys_, negativeZeroY_, v); }
   bool hasX(double v) const { return xs_.count(v) > 0; }
   bool hasY(double v) const { return ys_.count(v) > 0; }
 
@@ -110,7 +113,11 @@ class LocalRing {
   double total_ = 0, error_ = 0, absolute_ = 0;
   double perimeter_ = 0, perimeterError_ = 0;
 
+  std::size_t negativeZeroX_ = 0, negativeZeroY_ = 0;  // values -0 among the zeros
+
   static bool near(const std::map<double, std::uint32_t>& values, double v, double err);
+  static bool otherZero(const std::map<double, std::uint32_t>& values, std::size_t negative,
+                        double v);
   std::int64_t bandOf(double y) const;
   std::uint32_t newVertex(double x, double y);
   void fileEdge(std::uint32_t s);

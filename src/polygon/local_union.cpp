@@ -205,10 +205,8 @@ bool splicedCleanAsIs(const LocalRing& ring, const Contour& head, const FarEnds&
     std::vector<double> fresh;
     for (const Contour* c : {&head, &tail}) {
       for (double v : axis == 0 ? c->x : c->y) {
-        if (axis == 0 ? ring.hasX(v) : ring.hasY(v)) {
-          if (v == 0) return false;
-          continue;
-        }
+        if (axis == 0 ? ring.otherZeroX(v) : ring.otherZeroY(v)) return false;
+        if (axis == 0 ? ring.hasX(v) : ring.hasY(v)) continue;
         if (axis == 0 ? ring.nearX(v, kErr) : ring.nearY(v, kErr)) return false;
         fresh.push_back(v);
       }

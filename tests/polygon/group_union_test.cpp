@@ -112,6 +112,21 @@ std::vector<Case> cases() {
     d.repeats = true;
     squares("survey, collinear touching, repeated vertices", at(e, n, 6, 12), d);
   }
+  {
+    // Squares of the second set a hair (about the tolerance) off the first's edges and corners,
+    // where cleaning merges and snapping moves coordinates.
+    for (auto [x0, y0, hair] : {std::tuple{0.0, 0.0, 1.7e-11},
+                                {0.0, 0.0, 3e-12},
+                                {100.0, -50.0, 2.3e-11},
+                                {e, n, 1.5e-11}}) {
+      SquareLattice a = at(x0, y0, 6, 14), b = at(x0 + 8 + hair, y0 + 5 - hair, 5, 15);
+      b.wobble = hair;
+      squares("a hair off the edges, " + std::to_string(hair), a, b);
+      SquareLattice c = at(x0 + 5 + hair, y0 + 5 + hair, 5, 16);
+      c.jitter = 1e-12;
+      squares("a hair off the corners, " + std::to_string(hair), a, c);
+    }
+  }
   for (auto [x0, y0, seed] : {std::tuple{0.0, 0.0, 21}, {e, n, 22}, {-3.3, 7.1, 23}}) {
     auto [a, b] = wavyChain(seed, x0, y0, 24);
     out.push_back({"wavy chain " + std::to_string(seed), std::move(a), std::move(b)});
