@@ -188,9 +188,26 @@ Side LocalRing::classify(double px, double py) const {
   return inside ? Side::Inside : Side::Outside;
 }
 
+bool LocalRing::anyEdgeNear(double x, double y, double margin) const {
+  const RingBox q{x - margin, x + margin, y - margin, y + margin, 0};
+  for (std::int64_t b = bandOf(q.ylo), last = bandOf(q.yhi); b <= last; ++b) {
+    auto it = bands_.find(b);
+    if (it == bands_.end()) continue;
+    for (std::uint32_t s : it->second) {
+      if (edgeMeets(s, q)) return true;
+    }
+  }
+  return false;
+}
+
 double LocalRing::sideValue(double x, double y, double err) const {
   const RingBox b = box();
   if (x + err < b.xlo || x - err > b.xhi || y + err < b.ylo || y - err > b.yhi) return 0.0;
+  // With no edge in the square that holds the nine points (their rounding included), they lie
+  // on one side together, off the boundary.
+  if (!anyEdgeNear(x, y, 2 * err + 4 * kEps * (std::fabs(x) + std::fabs(y) + 1))) {
+    return classify(x, y) == Side::Inside ? 1.0 : 0.0;
+  }
   const double offsets[3] = {0.0, -err, err};
   bool sawInside = false, sawOutside = false, boundary = false;
   for (double dx : offsets) {

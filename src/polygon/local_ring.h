@@ -123,6 +123,7 @@ class LocalRing {
   void fileEdge(std::uint32_t s);
   void unfileEdge(std::uint32_t s);
   bool edgeMeets(std::uint32_t s, const RingBox& box) const;
+  bool anyEdgeNear(double x, double y, double margin) const;
 };
 
 // Whether cleandata gives the ring back unchanged: closed, every two x values (y values) either

@@ -322,10 +322,11 @@ std::optional<LocalUnion> uniteNear(const LocalRing& ring, const Contour& added)
 
 namespace {
 
-// What clearSide finds for the small ring against the outer ring, and for the outer ring against
-// the small one; none when the rounding of the outer ring's figures leaves that open.
+// What clearSide finds for the small ring against the outer ring (nothing when it finds nothing
+// plain, and the outer ring against the small ring finds nothing plain either); none when the
+// rounding of the outer ring's figures leaves that open, or the outer ring's side is plain.
 struct Clear {
-  std::optional<Side> smallInRing, ringInSmall;
+  std::optional<Side> smallInRing;
 };
 
 // Box, length and area of a small ring as clearSide measures them.
