@@ -17,8 +17,8 @@ enum class WalkOrder { FirstThenSecond, SecondThenFirst };
 ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
                          WalkOrder order);
 
-// The same pieces closed by their first vertex but not yet cleaned (each of more than 3
-// vertices, the closing one included).
+// The same pieces closed by their first vertex but not yet cleaned (each of three vertices or
+// more before the closing one).
 ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
                                WalkOrder order);
 

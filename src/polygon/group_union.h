@@ -27,8 +27,11 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode
 // the outer rings and keeps the holes that survive: the parts of the union's holes that the new
 // polygon's outer ring does not cover, the parts of the new polygon's holes outside the union's
 // former outer ring, and the common parts of a hole of each. Only the holes near the new
-// polygon are looked at; the others keep their place in the list untouched, so that a step
-// costs what the new polygon reaches, not what the union has gathered so far.
+// polygon are looked at; the others keep their place in the list untouched. The outer ring is
+// kept as a LocalRing, and the new polygon's outer ring and holes meet it only where they reach
+// it (uniteNear, subtractNear); when that cannot be shown to give the whole rings' result, the
+// step takes the whole rings. So a step costs what the new polygon reaches, not what the union
+// has gathered so far.
 class GroupUnion {
  public:
   // `cellSize`: the side of the cells in which the holes are filed, about the size of the
