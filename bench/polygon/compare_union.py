@@ -10,9 +10,9 @@ Every figure comes from a process of its own, run under /usr/bin/time -v for its
 (the Python ones include the interpreter and the library: see the "python baseline" line).
 
     /usr/bin/python3 bench/polygon/compare_union.py [--bench build/bench/polygon_bench]
-        [--sizes 100,1000,10000] [--pin]
+        [--sizes 100,1000,10000] [--pin] [--core N]
 
---pin runs every process on one core (taskset -c 0).
+--pin runs every process on one core (taskset -c 0, or the core given by --core).
 """
 import argparse
 import json
@@ -105,8 +105,9 @@ def one(kind, n):
 
 
 def timed(cmd, pin):
-    """Runs cmd under /usr/bin/time -v; returns its stdout and peak memory in MiB."""
-    full = (["taskset", "-c", "0"] if pin else []) + ["/usr/bin/time", "-v"] + cmd
+    """Runs cmd under /usr/bin/time -v (on one core when pin names it); returns its stdout and
+    peak memory in MiB."""
+    full = (["taskset", "-c", pin] if pin else []) + ["/usr/bin/time", "-v"] + cmd
     p = subprocess.run(full, capture_output=True, text=True, check=True)
     m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", p.stderr)
     return p.stdout, int(m.group(1)) / 1024 if m else float("nan")
@@ -134,22 +135,24 @@ def main():
                                                     "polygon_bench"))
     ap.add_argument("--sizes", default="100,1000,10000")
     ap.add_argument("--pin", action="store_true")
+    ap.add_argument("--core", default="0")
     ap.add_argument("--one", nargs=2, metavar=("KIND", "N"), help=argparse.SUPPRESS)
     args = ap.parse_args()
     if args.one:
         one(args.one[0], int(args.one[1]))
         return
     sizes = [int(s) for s in args.sizes.split(",")]
+    pin = args.core if args.pin else None
     print("holed squares per set; time of one union (best of several runs), area in m2, "
-          "peak memory of the process in MiB;", "one core" if args.pin else "all cores")
+          "peak memory of the process in MiB;", "core %s" % pin if pin else "all cores")
     rows = [("ours", lambda n: bench_figure(args.bench, "BM_Ours_HoledGrid_UnionGrowth", n,
-                                            args.pin)),
+                                            pin)),
             ("Clipper (C++)", lambda n: bench_figure(args.bench,
                                                      "BM_Clipper_HoledGrid_UnionGrowth", n,
-                                                     args.pin)),
-            ("GEOS unary_union", lambda n: python_figure("shapely-unary", n, args.pin)),
-            ("GEOS union of sets", lambda n: python_figure("shapely-union", n, args.pin)),
-            ("pyclipper", lambda n: python_figure("pyclipper", n, args.pin))]
+                                                     pin)),
+            ("GEOS unary_union", lambda n: python_figure("shapely-unary", n, pin)),
+            ("GEOS union of sets", lambda n: python_figure("shapely-union", n, pin)),
+            ("pyclipper", lambda n: python_figure("pyclipper", n, pin))]
     print("%-20s" % "" + "".join("%36s" % ("N = %d" % n) for n in sizes))
     for name, figure in rows:
         cells = []
@@ -160,7 +163,7 @@ def main():
             except (subprocess.CalledProcessError, IndexError, KeyError) as e:
                 cells.append("%36s" % ("failed: " + type(e).__name__))
         print("%-20s" % name + "".join("%36s" % c for c in cells))
-    _, _, base = python_figure("baseline", sizes[0], args.pin)
+    _, _, base = python_figure("baseline", sizes[0], pin)
     print("%-20s%10.0f MiB (interpreter with shapely and pyclipper loaded)" %
           ("python baseline", base))
 
