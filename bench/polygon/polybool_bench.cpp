@@ -118,8 +118,9 @@ void BM_Ours_HoledGrid_Intersection(benchmark::State& s) {
 void BM_Ours_HoledGrid_Union(benchmark::State& s) {
   runOurs(s, BooleanOp::Union, gridA(), gridB());
 }
-// The union of two grids of 10 x 10, 40 x 25 and 100 x 100 holed squares, to see how the cost
-// grows with the number of polygons.
+// The union of two grids of 10 x 10, 40 x 25 and 100 x 100 holed squares (100, 1 000 and
+// 10 000 squares in each set), to see how the cost grows with the number of polygons.
+// bench/polygon/compare_union.py times other libraries on the same sets.
 void BM_Ours_HoledGrid_UnionGrowth(benchmark::State& s) {
   const int nx = static_cast<int>(s.range(0)), ny = static_cast<int>(s.range(1));
   runOurs(s, BooleanOp::Union, holedGrid(0, 0, 0.0, nx, ny), holedGrid(4.5, 3.0, 0.17, nx, ny));
@@ -179,6 +180,11 @@ void BM_Clipper_HoledGrid_Intersection(benchmark::State& s) {
 void BM_Clipper_HoledGrid_Union(benchmark::State& s) {
   runClipper(s, ClipperLib::ctUnion, gridA(), gridB());
 }
+void BM_Clipper_HoledGrid_UnionGrowth(benchmark::State& s) {
+  const int nx = static_cast<int>(s.range(0)), ny = static_cast<int>(s.range(1));
+  runClipper(s, ClipperLib::ctUnion, holedGrid(0, 0, 0.0, nx, ny),
+             holedGrid(4.5, 3.0, 0.17, nx, ny));
+}
 void BM_Clipper_HoledGrid_Difference(benchmark::State& s) {
   runClipper(s, ClipperLib::ctDifference, gridA(), gridB());
 }
@@ -210,6 +216,13 @@ BENCHMARK(BM_Ours_HoledGrid_UnionGrowth)
     ->Args({40, 25})
     ->Args({100, 100})
     ->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_HoledGrid_UnionGrowth)
+    ->Args({10, 10})
+    ->Args({40, 25})
+    ->Args({100, 100})
+    ->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_Ours_HoledGrid_Difference)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 BENCHMARK(BM_Clipper_HoledGrid_Difference)->Unit(benchmark::kMillisecond);

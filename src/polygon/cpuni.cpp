@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <exception>
 #include <vector>
 
+#include "platform/numeric/parallel_for.h"
 #include "polygon/contour_operations.h"
 #include "polygon/extractpoly.h"
 #include "polygon/group_union.h"
@@ -11,6 +13,9 @@
 
 namespace calvian::polygon {
 namespace {
+
+// Candidate pairs from which testing them on several cores pays for starting the threads.
+constexpr std::size_t kPairsInParallelFrom = 64;
 
 // One polygon taken apart once: its outer ring and its holes, with their boxes.
 struct Part {
@@ -72,10 +77,32 @@ double cellSizeOf(const std::vector<OverlapPair>& group, const std::vector<Part>
 }  // namespace
 
 PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2) {
+  return cpuni(p1, p2, OuterRingUnion::Local);
+}
+
+PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode) {
   const std::vector<Part> parts1 = partsOf(p1), parts2 = partsOf(p2);
+  const std::vector<OverlapPair> candidates = overlappingPairs(boxesOf(parts1), boxesOf(parts2));
+  // The pairs are tested independently, many of them spread over the cores; their answers and
+  // any failure are then taken in pair order, as one test after the other would meet them.
+  std::vector<char> overlap(candidates.size(), 0);
+  std::vector<std::exception_ptr> failure(candidates.size());
+  auto test = [&](std::size_t k) {
+    try {
+      overlap[k] = polygonsOverlap(parts1[candidates[k][0]], parts2[candidates[k][1]]) ? 1 : 0;
+    } catch (...) {
+      failure[k] = std::current_exception();
+    }
+  };
+  if (candidates.size() >= kPairsInParallelFrom) {
+    num::parallelFor(candidates.size(), test);
+  } else {
+    for (std::size_t k = 0; k < candidates.size(); ++k) test(k);
+  }
   std::vector<OverlapPair> pairs;
-  for (const OverlapPair& p : overlappingPairs(boxesOf(parts1), boxesOf(parts2))) {
-    if (polygonsOverlap(parts1[p[0]], parts2[p[1]])) pairs.push_back(p);
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    if (failure[k]) std::rethrow_exception(failure[k]);
+    if (overlap[k] != 0) pairs.push_back(candidates[k]);
   }
   PolygonSet out;
   if (pairs.empty()) {
@@ -92,7 +119,7 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2) {
   // share no polygon, so one record of the polygons united serves them all.
   std::vector<bool> united1(p1.size(), false), united2(p2.size(), false);
   for (const std::vector<OverlapPair>& group : overlapGroups(pairs)) {
-    GroupUnion u(p1[group.front()[0]], cellSizeOf(group, parts1, parts2));
+    GroupUnion u(p1[group.front()[0]], cellSizeOf(group, parts1, parts2), mode);
     united1[group.front()[0]] = true;
     for (const OverlapPair& p : group) {
       if (!united1[p[0]]) {

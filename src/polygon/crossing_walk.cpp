@@ -57,6 +57,16 @@ class DoubledRing {
 
 ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
                          WalkOrder order) {
+  ContourList pieces;
+  for (Contour& piece : crossingWalkPieces(m1, m2, firstInside, order)) {
+    Contour cleaned = cleandata(piece);
+    if (!cleaned.empty()) pieces.push_back(std::move(cleaned));
+  }
+  return pieces;
+}
+
+ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
+                               WalkOrder order) {
   std::size_t n = 0;
   for (std::size_t k : m1.mark) n = std::max(n, k);
   const DoubledRing d1(m1, n), d2(m2, n);
@@ -90,8 +100,7 @@ ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool 
 
     if (piece.size() > 2) {
       appendVertex(piece, piece.x.front(), piece.y.front());
-      Contour cleaned = cleandata(piece);
-      if (!cleaned.empty()) pieces.push_back(std::move(cleaned));
+      pieces.push_back(std::move(piece));
     }
   }
   return pieces;

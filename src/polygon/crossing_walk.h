@@ -17,4 +17,9 @@ enum class WalkOrder { FirstThenSecond, SecondThenFirst };
 ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
                          WalkOrder order);
 
+// The same pieces closed by their first vertex but not yet cleaned (each of three vertices or
+// more before the closing one).
+ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
+                               WalkOrder order);
+
 }  // namespace calvian::polygon

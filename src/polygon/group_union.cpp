@@ -7,6 +7,7 @@
 #include "polygon/cleandata.h"
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
+#include "polygon/local_union.h"
 #include "polygon/sparea.h"
 
 namespace calvian::polygon {
@@ -44,12 +45,14 @@ ContourList uncoveredPart(const Contour& hole, CleanedRing outer, const RingBox&
 
 // Every hole enters the list cleaned and running as a hole; cleaning again changes nothing, so
 // the holes a step leaves alone are as the difference with its far outer ring would give them.
-GroupUnion::GroupUnion(const Contour& seed, double cellSize) : grid_(cellSize) {
+GroupUnion::GroupUnion(const Contour& seed, double cellSize, OuterRingUnion mode)
+    : mode_(mode), cellSize_(cellSize), grid_(cellSize) {
   const ExtractedPolygon e = extractpoly(seed);
   outer_ = e.outer;
   for (std::size_t k = 0; k < e.holeCount(); ++k) {
     for (Contour& h : cleanedHole(e.hole(k))) addHole(std::move(h), {lastKey_++});
   }
+  ringCurrent_ = mode_ == OuterRingUnion::Local && ring_.assign(outer_, cellSize_);
 }
 
 void GroupUnion::addHole(Contour ring, std::vector<std::int64_t> key) {
@@ -84,27 +87,70 @@ std::vector<std::size_t> GroupUnion::holesNear(const RingBox& box) const {
 void GroupUnion::add(const ExtractedPolygon& polygon) {
   const Contour& outer2 = polygon.outer;
   const ContourList holes2 = polygon.holes();
+  const Contour cleaned2 = cleandata(outer2);
+  const CleanedRing added{outer2, cleaned2};
+  const RingBox addedBox = boxOf(outer2);
 
-  // Both outer rings take part in several operations below: each is cleaned once.
-  const Contour cleaned1 = cleandata(outer_), cleaned2 = cleandata(outer2);
-  const CleanedRing former{outer_, cleaned1}, added{outer2, cleaned2};
-  const RingBox formerBox = boxOf(outer_), addedBox = boxOf(outer2);
+  // Near the added polygon when that gives what the whole rings give; any failure there leaves
+  // the question to the whole rings, which raise what they raise.
+  if (ringCurrent_) {
+    try {
+      if (addNear(added, addedBox, holes2)) return;
+    } catch (const Error&) {
+    }
+    outer_ = ring_.contour();
+    ringCurrent_ = false;
+  }
 
+  const Contour cleaned1 = cleandata(outer_);
+  const CleanedRing former{outer_, cleaned1};
+  const RingBox formerBox = boxOf(outer_);
   ContourList u = spuni(former, added);
   if (u.size() != 1) {
     throw Error("Polygon boolean operation: overlapping polygons do not unite into one polygon");
   }
   ExtractedPolygon united = extractpoly(u.front());
+  HoleChanges changes = holeChanges(added, addedBox, holes2, [&](const Contour& h) {
+    return std::optional<ContourList>(uncoveredPart(h, former, formerBox));
+  });
+  applyChanges(std::move(*changes.parts), united.holes());
+  outer_ = std::move(united.outer);
+  ringCurrent_ = mode_ == OuterRingUnion::Local && ring_.assign(outer_, cellSize_);
+}
 
+bool GroupUnion::addNear(CleanedRing added, const RingBox& addedBox, const ContourList& holes2) {
+  std::optional<LocalUnion> u = uniteNear(ring_, added.cleaned);
+  if (!u) return false;
+  const RingBox formerBox = ring_.box();
+  HoleChanges changes =
+      holeChanges(added, addedBox, holes2, [&](const Contour& h) -> std::optional<ContourList> {
+        if (!mayOverlap(boxOf(h), formerBox)) return cleanedHole(h);
+        std::optional<ContourList> rest = subtractNear(h, ring_);
+        if (!rest) return std::nullopt;
+        for (const Contour& r : *rest) {
+          if (hasSeparator(r)) return std::nullopt;
+        }
+        return asHoles(std::move(*rest));
+      });
+  if (!changes.parts) return false;
+  applyChanges(std::move(*changes.parts), std::move(u->pockets));
+  ring_.splice(u->window, u->head, u->tail, u->area);
+  return true;
+}
+
+GroupUnion::HoleChanges GroupUnion::holeChanges(
+    CleanedRing added, const RingBox& addedBox, const ContourList& holes2,
+    const std::function<std::optional<ContourList>(const Contour&)>& outsideFormer) const {
+  Changes c;
   // The union's holes that the new outer ring may reach, cut by it in list order.
-  const std::vector<std::size_t> cut = holesNear(addedBox);
-  std::vector<ContourList> cutParts;
-  for (std::size_t h : cut) cutParts.push_back(uncoveredPart(holes_[h].ring, added, addedBox));
+  c.cut = holesNear(addedBox);
+  for (std::size_t h : c.cut) c.cutParts.push_back(uncoveredPart(holes_[h].ring, added, addedBox));
 
   // The new polygon's holes outside the former outer ring.
-  ContourList appended;
   for (const Contour& h : holes2) {
-    for (Contour& part : uncoveredPart(h, former, formerBox)) appended.push_back(std::move(part));
+    std::optional<ContourList> parts = outsideFormer(h);
+    if (!parts) return {};
+    for (Contour& part : *parts) c.appended.push_back(std::move(part));
   }
 
   // Where a hole of each overlaps, their common part stays a hole: pairs in list order of the
@@ -117,20 +163,21 @@ void GroupUnion::add(const ExtractedPolygon& polygon) {
                    [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
   for (const auto& [h, b] : common) {
     for (Contour& part : asHoles(spint(holes_[h].ring, holes2[b]))) {
-      appended.push_back(std::move(part));
+      c.appended.push_back(std::move(part));
     }
   }
+  return {std::move(c)};
+}
 
-  // Every operation has succeeded: the list changes. The holes the union of the outer rings
-  // encloses come first.
-  for (std::size_t k = 0; k < cut.size(); ++k) replaceHole(cut[k], std::move(cutParts[k]));
-  const std::size_t pockets = united.holeCount();
-  firstKey_ -= static_cast<std::int64_t>(pockets);
-  for (std::size_t k = 0; k < pockets; ++k) {
-    addHole(united.hole(k), {firstKey_ + static_cast<std::int64_t>(k)});
+// Every operation has succeeded: the list changes. The holes the union of the outer rings
+// encloses come first.
+void GroupUnion::applyChanges(Changes c, ContourList pockets) {
+  for (std::size_t k = 0; k < c.cut.size(); ++k) replaceHole(c.cut[k], std::move(c.cutParts[k]));
+  firstKey_ -= static_cast<std::int64_t>(pockets.size());
+  for (std::size_t k = 0; k < pockets.size(); ++k) {
+    addHole(std::move(pockets[k]), {firstKey_ + static_cast<std::int64_t>(k)});
   }
-  for (Contour& h : appended) addHole(std::move(h), {lastKey_++});
-  outer_ = std::move(united.outer);
+  for (Contour& h : c.appended) addHole(std::move(h), {lastKey_++});
 }
 
 Contour GroupUnion::polygon() const {
@@ -142,7 +189,7 @@ Contour GroupUnion::polygon() const {
             [&](std::size_t a, std::size_t b) { return keyLess(a, b); });
   ContourList rings;
   for (std::size_t h : order) rings.push_back(holes_[h].ring);
-  return withHoles(outer_, rings);
+  return withHoles(ringCurrent_ ? ring_.contour() : outer_, rings);
 }
 
 }  // namespace calvian::polygon

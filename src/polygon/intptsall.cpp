@@ -163,7 +163,7 @@ int meet(const Segment& p, const Segment& q, double& xl, double& yl, double& xh,
 
 }  // namespace
 
-Crossings intptsall(const Contour& a, const Contour& b) {
+Crossings meetingPoints(const Contour& a, const Contour& b) {
   Crossings out;
   for (const auto& [s, t] : candidatePairs(a, b)) {
     double xl = 0, yl = 0, xh = 0, yh = 0;
@@ -171,15 +171,26 @@ Crossings intptsall(const Contour& a, const Contour& b) {
     if (points == 2) out.push(s, t, xh, yh);
     if (points >= 1) out.push(s, t, xl, yl);
   }
-  if (out.empty()) return out;
+  return out;
+}
+
+void settleMeetingPoints(Crossings& points, std::span<const double> xa,
+                         std::span<const double> ya) {
+  if (points.empty()) return;
   // Points that differ by no more than the tolerance take one value, and points near a vertex
   // coordinate of either polyline take that coordinate.
-  mergeWithinTolerance(out.x, kCoarseTol);
-  mergeWithinTolerance(out.y, kCoarseTol);
+  mergeWithinTolerance(points.x, kCoarseTol);
+  mergeWithinTolerance(points.y, kCoarseTol);
+  ptserr(points.x, points.y, xa, ya, kCoarseTol);
+}
+
+Crossings intptsall(const Contour& a, const Contour& b) {
+  Crossings out = meetingPoints(a, b);
+  if (out.empty()) return out;
   std::vector<double> xa(a.x), ya(a.y);
   xa.insert(xa.end(), b.x.begin(), b.x.end());
   ya.insert(ya.end(), b.y.begin(), b.y.end());
-  ptserr(out.x, out.y, xa, ya, kCoarseTol);
+  settleMeetingPoints(out, xa, ya);
   return out;
 }
 

@@ -9,12 +9,12 @@
 namespace calvian::polygon {
 namespace {
 
-// Queries answered edge by edge before the bands pay for themselves.
+// Queries answered edge by edge before the bands pay for themselves, and the vertex count
+// below which they never do (such a ring would have one band).
 constexpr std::size_t kQueriesBeforeBands = 2;
+constexpr std::size_t kBandsFrom = 33;
 
-// What one edge a -> b tells about a point: that it lies on the edge, or whether the ray from
-// the point towards +x crosses the edge (half-open rule).
-enum class EdgeTest { Boundary, Crosses, Misses };
+}  // namespace
 
 EdgeTest testEdge(double ax, double ay, double bx, double by, double px, double py) {
   const double xlo = std::min(ax, bx), xhi = std::max(ax, bx);
@@ -34,8 +34,6 @@ EdgeTest testEdge(double ax, double ay, double bx, double by, double px, double 
   }
   return EdgeTest::Misses;
 }
-
-}  // namespace
 
 PolygonLocator::PolygonLocator(std::span<const double> x, std::span<const double> y)
     : x_(x), y_(y) {
@@ -105,7 +103,7 @@ std::size_t PolygonLocator::bandOf(double y) const {
 }
 
 bool PolygonLocator::useBands() const {
-  if (!banded_ && ++queries_ > kQueriesBeforeBands) buildBands();
+  if (!banded_ && x_.size() >= kBandsFrom && ++queries_ > kQueriesBeforeBands) buildBands();
   return banded_;
 }
 
@@ -149,7 +147,8 @@ Side PolygonLocator::classify(double px, double py) const {
 
 void PolygonLocator::classify(std::span<const double> px, std::span<const double> py,
                               std::span<Side> out) const {
-  if (banded_ || queries_ >= kQueriesBeforeBands || px.size() > kMaxPointsAtOnce) {
+  const bool banding = banded_ || (x_.size() >= kBandsFrom && queries_ >= kQueriesBeforeBands);
+  if (banding || px.size() > kMaxPointsAtOnce) {
     for (std::size_t k = 0; k < px.size(); ++k) out[k] = classify(px[k], py[k]);
     return;
   }

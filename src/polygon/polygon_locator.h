@@ -10,6 +10,11 @@ namespace calvian::polygon {
 // Where a point lies with respect to a polygon.
 enum class Side { Outside, Inside, Boundary };
 
+// What one edge a -> b tells about a point: that it lies on the edge, or whether the ray from
+// the point towards +x crosses the edge (half-open rule). Exact.
+enum class EdgeTest { Boundary, Crosses, Misses };
+EdgeTest testEdge(double ax, double ay, double bx, double by, double px, double py);
+
 // Point-in-polygon test against one ring (even-odd rule; the closing edge from the last vertex
 // to the first is implied). A point exactly on an edge or a vertex is on the boundary; the
 // decision is exact. The ring is not copied: it must outlive the locator. The first few points

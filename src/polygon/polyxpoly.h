@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,12 @@ Crossings uniqueCrossings(const Crossings& raw, double tol);
 
 // The raw list: every segment of a paired with every segment of b.
 Crossings intptsall(const Contour& a, const Contour& b);
+
+// The two halves of intptsall. The meeting points of the segment pairs, ordered by segment of a
+// and then of b, as computed; then the points settled: values within the tolerance of each other
+// merged, and values near a vertex coordinate (xa, ya: those of a, then of b) snapped onto it.
+Crossings meetingPoints(const Contour& a, const Contour& b);
+void settleMeetingPoints(Crossings& points, std::span<const double> xa, std::span<const double> ya);
 
 // The raw list of two closed contours turned into the list the boolean walk needs.
 Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw);

@@ -68,7 +68,7 @@ class SnapTable {
 // A few values snapped by one scan of the reference from its end: for each value, the first
 // reference value met that differs from it by more than 0 and at most err is the last such in
 // reference order. Reference values beyond err of every value are passed over at once.
-constexpr std::size_t kScanAtMost = 8;
+constexpr std::size_t kScanAtMost = 16;
 
 void snapByScan(std::vector<double>& values, std::span<const double> reference, double err) {
   std::array<bool, kScanAtMost> open{};
@@ -97,13 +97,36 @@ void snapByScan(std::vector<double>& values, std::span<const double> reference, 
   }
 }
 
+// Values snapped one by one onto a short reference, scanned from its end: the first reference
+// value met that differs from the value by more than 0 and at most err is the last such.
+constexpr std::size_t kShortReference = 16;
+
+void snapOntoShortReference(std::vector<double>& values, std::span<const double> reference,
+                            double err) {
+  for (double& v : values) {
+    if (!std::isfinite(v)) continue;
+    for (std::size_t j = reference.size(); j-- > 0;) {
+      const double r = reference[j], d = r - v;
+      if (d >= -err && d <= err && r != v) {
+        v = r;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void snapCoordinates(std::vector<double>& values, std::span<const double> reference, double err) {
   if (values.empty() || reference.empty()) return;
-  // A few values are cheaper to look up one by one than to sort the reference for.
+  // A few values are cheaper to look up one by one than to sort the reference for, and so are
+  // values against a short reference.
   if (values.size() <= kScanAtMost) {
     snapByScan(values, reference, err);
+    return;
+  }
+  if (reference.size() <= kShortReference) {
+    snapOntoShortReference(values, reference, err);
     return;
   }
   const SnapTable table(reference);

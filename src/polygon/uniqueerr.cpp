@@ -47,15 +47,24 @@ bool sameBits(double a, double b) {
 // Whether every two values are identical or lie farther than err apart, seen on the sorted
 // values: false when a value is NaN.
 bool apartBySorting(const std::vector<double>& values, double err) {
-  std::vector<double> sorted(values);
-  if (std::any_of(sorted.begin(), sorted.end(), [](double v) { return std::isnan(v); }))
+  if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
     return false;
-  std::sort(sorted.begin(), sorted.end());
-  for (std::size_t k = 1; k < sorted.size(); ++k) {
-    if (!sameBits(sorted[k], sorted[k - 1]) && closeEnough(sorted[k - 1], sorted[k], err))
-      return false;
+  auto apart = [&](double* first, double* last) {
+    std::sort(first, last);
+    for (double* p = first + 1; p < last; ++p) {
+      if (!sameBits(*p, p[-1]) && closeEnough(p[-1], *p, err)) return false;
+    }
+    return true;
+  };
+  // A few values are sorted where they stand on the stack.
+  constexpr std::size_t kOnStack = 64;
+  if (values.size() <= kOnStack) {
+    std::array<double, kOnStack> sorted;
+    std::copy(values.begin(), values.end(), sorted.begin());
+    return apart(sorted.data(), sorted.data() + values.size());
   }
-  return true;
+  std::vector<double> sorted(values);
+  return apart(sorted.data(), sorted.data() + sorted.size());
 }
 
 // From this many values on, filing them in cells is cheaper than sorting them.

@@ -195,6 +195,28 @@ TEST(BoostComparison, ScatteredPolygonsWithHolesHaveTheSameAreas) {
   }
 }
 
+TEST(BoostComparison, LatticesOfHoledSquaresHaveTheSameAreas) {
+  // Turned squares over a lattice at survey coordinates, and squares over the crossings of the
+  // gaps of another near the origin, whose union encloses the gaps left between them.
+  test::SquareLattice a, b, c, d;
+  a.x0 = 512345.67;
+  a.y0 = 4612345.89;
+  a.nx = a.ny = b.nx = b.ny = 6;
+  b.x0 = a.x0 + 4.5;
+  b.y0 = a.y0 + 3;
+  b.angle = 0.17;
+  b.jitter = 0.02;
+  b.wobble = 0.3;
+  b.seed = 2;
+  compareAllOperations(test::holedSquares(a), test::holedSquares(b), "survey, turned");
+  c.nx = c.ny = 6;
+  d.x0 = d.y0 = 5;
+  d.nx = d.ny = 5;
+  d.wobble = 0.2;
+  d.seed = 3;
+  compareAllOperations(test::holedSquares(c), test::holedSquares(d), "origin, pockets");
+}
+
 TEST(BoostComparison, RandomPairsAtSurveyCoordinatesHaveTheSameAreas) {
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> offset(-30, 30);

@@ -162,6 +162,50 @@ class Scatter {
   }
 };
 
+// Holed squares on a lattice, as in the benchmarks but irregular: nx x ny cells of `pitch` from
+// (x0, y0), each holding a square of `size` with a centred square hole of half that size (none
+// when `holes` is false), turned by `angle` plus a seeded turn of up to `jitter` radians, its
+// centre moved by up to `wobble` in x and y. With `repeats`, some squares give one of their
+// vertices twice. Outer rings counter-clockwise, holes clockwise.
+struct SquareLattice {
+  double x0 = 0, y0 = 0;
+  int nx = 4, ny = 4;
+  double pitch = 10, size = 8, angle = 0, jitter = 0, wobble = 0;
+  bool holes = true, repeats = false;
+  std::uint64_t seed = 1;
+};
+
+inline PolygonSet holedSquares(const SquareLattice& g) {
+  std::mt19937_64 rng(g.seed);
+  auto unit = [&] { return static_cast<double>(rng() >> 11) * 0x1p-53; };  // [0, 1)
+  PolygonSet set;
+  for (int i = 0; i < g.nx; ++i) {
+    for (int j = 0; j < g.ny; ++j) {
+      const double a = g.angle + g.jitter * (2 * unit() - 1);
+      const double cx = g.x0 + g.pitch * i + g.wobble * (2 * unit() - 1);
+      const double cy = g.y0 + g.pitch * j + g.wobble * (2 * unit() - 1);
+      const double ca = std::cos(a), sa = std::sin(a), h = g.size / 2, q = g.size / 4;
+      const std::uint64_t repeated = g.repeats ? rng() % 6 : 6;  // a corner, or none from 4 up
+      Contour p;
+      auto corners = [&](std::initializer_list<std::pair<double, double>> uv, bool allowRepeat) {
+        std::uint64_t k = 0;
+        for (auto [u, v] : uv) {
+          const double x = cx + u * ca - v * sa, y = cy + u * sa + v * ca;
+          appendVertex(p, x, y);
+          if (allowRepeat && k++ == repeated) appendVertex(p, x, y);
+        }
+      };
+      corners({{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}}, true);
+      if (g.holes) {
+        appendVertex(p, kNaN, kNaN);
+        corners({{-q, -q}, {-q, q}, {q, q}, {q, -q}, {-q, -q}}, false);
+      }
+      set.push_back(std::move(p));
+    }
+  }
+  return set;
+}
+
 // Outer rings and holes of a set, and their vertices.
 inline std::size_t ringCount(const PolygonSet& set) {
   std::size_t n = 0;
