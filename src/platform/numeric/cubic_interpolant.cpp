@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/numeric/triangle_cursor.h"
 #include "platform/numeric/vertex_gradients.h"
 #include "platform/value/error.h"
 
@@ -40,15 +41,13 @@ struct CubicInterpolant::Piece {
 // Nearby queries often fall in a triangle met shortly before (the same one, or one of the row
 // before on a grid): each thread keeps the ordinates of recently evaluated triangles in a small
 // table indexed by triangle number, marked with the interpolant they belong to.
-double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
-  const int t = tri_.findTriangle(x, y, cursor);
-  if (t < 0) return kNaN;
+const CubicInterpolant::Ordinates& CubicInterpolant::recentOrdinates(int t) const {
   struct Entry {
     std::uint64_t owner = 0;
     int triangle = -1;
     Ordinates ordinates;
   };
-  constexpr std::size_t kEntries = 1024;
+  constexpr std::size_t kEntries = 4096;
   thread_local std::vector<Entry> recent(kEntries);
   Entry& e = recent[static_cast<std::size_t>(t) % kEntries];
   if (e.owner != serial_ || e.triangle != t) {
@@ -56,7 +55,32 @@ double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
     e.owner = serial_;
     e.triangle = t;
   }
-  return pieceFrom(e.ordinates, tri_.barycentric(t, x, y)).value();
+  return e.ordinates;
+}
+
+double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
+  const int t = tri_.findTriangle(x, y, cursor);
+  if (t < 0) return kNaN;
+  return pieceFrom(recentOrdinates(t), tri_.barycentric(t, x, y)).value();
+}
+
+// Along a row the triangle's corners and ordinates stay at hand while the queries remain in it.
+void CubicInterpolant::valuesAlongRow(std::span<const double> xg, double y, double* out) const {
+  TriangleCursor walk(tri_);
+  int last = -1;
+  const Ordinates* ordinates = nullptr;
+  for (std::size_t j = 0; j < xg.size(); ++j) {
+    const int t = walk.find(xg[j], y);
+    if (t < 0) {
+      out[j] = kNaN;
+      continue;
+    }
+    if (t != last) {
+      ordinates = &recentOrdinates(t);
+      last = t;
+    }
+    out[j] = pieceFrom(*ordinates, walk.weights(xg[j], y)).value();
+  }
 }
 
 std::array<double, 3> CubicInterpolant::valueAndGradient(int t,
