@@ -38,6 +38,29 @@ struct CubicInterpolant::Piece {
   }
 };
 
+inline CubicInterpolant::Piece CubicInterpolant::pieceFrom(const Ordinates& o,
+                                                           const std::array<double, 3>& l) {
+  // The query lies in the piece opposite the vertex with the smallest weight.
+  Piece p;
+  p.k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
+  p.i = (p.k + 1) % 3;
+  p.j = (p.k + 2) % 3;
+  p.a = l[p.i] - l[p.k];
+  p.b = l[p.j] - l[p.k];
+  p.c = 3 * l[p.k];
+  p.fi = o.f[p.i];
+  p.fj = o.f[p.j];
+  p.centre = o.centre;
+  p.toNext = o.toNext[p.i];
+  p.toPrev = o.toPrev[p.j];
+  p.toCentreI = o.toCentre[p.i];
+  p.toCentreJ = o.toCentre[p.j];
+  p.nearCentreI = o.nearCentre[p.i];
+  p.nearCentreJ = o.nearCentre[p.j];
+  p.edgeMid = o.edgeMid[p.i];
+  return p;
+}
+
 // Nearby queries often fall in a triangle met shortly before (the same one, or one of the row
 // before on a grid): each thread keeps the ordinates of recently evaluated triangles in a small
 // table indexed by triangle number, marked with the interpolant they belong to.
@@ -164,29 +187,6 @@ CubicInterpolant::Ordinates CubicInterpolant::ordinatesOf(int t) const {
 
 CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double, 3>& l) const {
   return pieceFrom(ordinatesOf(t), l);
-}
-
-CubicInterpolant::Piece CubicInterpolant::pieceFrom(const Ordinates& o,
-                                                    const std::array<double, 3>& l) {
-  // The query lies in the piece opposite the vertex with the smallest weight.
-  Piece p;
-  p.k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
-  p.i = (p.k + 1) % 3;
-  p.j = (p.k + 2) % 3;
-  p.a = l[p.i] - l[p.k];
-  p.b = l[p.j] - l[p.k];
-  p.c = 3 * l[p.k];
-  p.fi = o.f[p.i];
-  p.fj = o.f[p.j];
-  p.centre = o.centre;
-  p.toNext = o.toNext[p.i];
-  p.toPrev = o.toPrev[p.j];
-  p.toCentreI = o.toCentre[p.i];
-  p.toCentreJ = o.toCentre[p.j];
-  p.nearCentreI = o.nearCentre[p.i];
-  p.nearCentreJ = o.nearCentre[p.j];
-  p.edgeMid = o.edgeMid[p.i];
-  return p;
 }
 
 }  // namespace calvian::num
