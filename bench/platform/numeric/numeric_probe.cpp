@@ -5,13 +5,15 @@
 //   numeric_probe cgal-delaunay --in pts.csv [--repeat K]
 //   numeric_probe grid --method linear|cubic|nearest|v4 --in pts.csv --nx N --ny N
 //                 [--x0 A --x1 B --y0 C --y1 D] --out z.bin [--repeat K]
+//   numeric_probe grid-stages --method linear|cubic --in pts.csv --nx N --ny N [--repeat K]
 //   numeric_probe contour --in z.bin --nx N --ny N --x0 A --x1 B --y0 C --y1 D
 //                 --levels levels.bin --out cm.bin [--repeat K]
 //
 // Grids are row-major, one row per y. Triangles are written as 0-based vertex indices, three
 // per triangle; a contour matrix as its first row followed by its second row. The best time of
 // K runs of the computation alone (no file input or output) is printed as "seconds <t>", the
-// least CPU time of all threads together as "cpu-seconds <t>".
+// least CPU time of all threads together as "cpu-seconds <t>". grid-stages prints the least CPU
+// time of each stage of triangle-based gridding: triangulation, interpolant, grid evaluation.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,7 +67,7 @@ template <class F>
 auto timed(int repeat, F f) {
   double best = std::numeric_limits<double>::infinity();
   double bestCpu = best;
-  decltype(f()) result;
+  decltype(f()) result{};
   for (int r = 0; r < repeat; ++r) {
     const double c0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
@@ -81,11 +83,13 @@ auto timed(int repeat, F f) {
 
 int delaunay(const Options& o, int repeat) {
   const PointSet p = bench::readPointsCsv(need(o, "in"));
-  const auto triangles = timed(repeat, [&] { return Triangulation(p.x, p.y).triangles(); });
-  std::printf("triangles %zu\n", triangles.size());
+  // Built and dropped within the timing, as cgal-delaunay does with its triangulation.
+  const std::size_t count = timed(repeat, [&] { return Triangulation(p.x, p.y).triangleCount(); });
+  std::printf("triangles %zu\n", count);
   if (o.count("out")) {
+    const Triangulation tri(p.x, p.y);
     std::vector<double> flat;
-    for (const auto& t : triangles) flat.insert(flat.end(), t.begin(), t.end());
+    for (const auto& t : tri.triangles()) flat.insert(flat.end(), t.begin(), t.end());
     bench::writeDoubles(o.at("out"), flat);
   }
   return 0;
@@ -119,6 +123,38 @@ int grid(const Options& o, int repeat) {
     throw std::runtime_error("unknown method " + method);
   });
   bench::writeDoubles(need(o, "out"), z);
+  return 0;
+}
+
+// Where the time of triangle-based gridding goes: each stage's least CPU time over the runs.
+int gridStages(const Options& o, int repeat) {
+  const PointSet p = bench::readPointsCsv(need(o, "in"));
+  const std::string method = need(o, "method");
+  if (method != "linear" && method != "cubic") throw std::runtime_error("linear or cubic only");
+  const auto [xmin, xmax] = std::minmax_element(p.x.begin(), p.x.end());
+  const auto [ymin, ymax] = std::minmax_element(p.y.begin(), p.y.end());
+  const auto xs = linspace(*xmin, *xmax, static_cast<std::size_t>(number(o, "nx", 100)));
+  const auto ys = linspace(*ymin, *ymax, static_cast<std::size_t>(number(o, "ny", 100)));
+  double best[3] = {std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity()};
+  for (int r = 0; r < repeat; ++r) {
+    const double c0 = processCpuSeconds();
+    const Triangulation tri(p.x, p.y);
+    const double c1 = processCpuSeconds();
+    std::unique_ptr<ScatteredInterpolant> f;
+    if (method == "linear")
+      f = std::make_unique<LinearInterpolant>(tri, p.z);
+    else
+      f = std::make_unique<CubicInterpolant>(tri, p.z);
+    const double c2 = processCpuSeconds();
+    const auto z = f->evaluateGrid(xs, ys);
+    const double c3 = processCpuSeconds();
+    best[0] = std::min(best[0], c1 - c0);
+    best[1] = std::min(best[1], c2 - c1);
+    best[2] = std::min(best[2], c3 - c2);
+  }
+  std::printf("triangulation %.6f\ninterpolant %.6f\nevaluation %.6f\n", best[0], best[1], best[2]);
   return 0;
 }
 
@@ -158,7 +194,7 @@ int main(int argc, char** argv) {
   try {
     if (argc < 2)
       throw std::runtime_error(
-          "usage: numeric_probe delaunay|cgal-delaunay|grid|contour|bands ...");
+          "usage: numeric_probe delaunay|cgal-delaunay|grid|grid-stages|contour|bands ...");
     Options o;
     for (int i = 2; i + 1 < argc; i += 2) {
       std::string key = argv[i];
@@ -170,6 +206,7 @@ int main(int argc, char** argv) {
     if (command == "delaunay") return delaunay(o, repeat);
     if (command == "cgal-delaunay") return cgalDelaunay(o, repeat);
     if (command == "grid") return grid(o, repeat);
+    if (command == "grid-stages") return gridStages(o, repeat);
     if (command == "contour") return contour(o, repeat);
     if (command == "bands") return bands(o, repeat);
     throw std::runtime_error("unknown command " + command);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/numeric/triangle_cursor.h"
 #include "platform/numeric/vertex_gradients.h"
 #include "platform/value/error.h"
 
@@ -37,18 +38,39 @@ struct CubicInterpolant::Piece {
   }
 };
 
+inline CubicInterpolant::Piece CubicInterpolant::pieceFrom(const Ordinates& o,
+                                                           const std::array<double, 3>& l) {
+  // The query lies in the piece opposite the vertex with the smallest weight.
+  Piece p;
+  p.k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
+  p.i = (p.k + 1) % 3;
+  p.j = (p.k + 2) % 3;
+  p.a = l[p.i] - l[p.k];
+  p.b = l[p.j] - l[p.k];
+  p.c = 3 * l[p.k];
+  p.fi = o.f[p.i];
+  p.fj = o.f[p.j];
+  p.centre = o.centre;
+  p.toNext = o.toNext[p.i];
+  p.toPrev = o.toPrev[p.j];
+  p.toCentreI = o.toCentre[p.i];
+  p.toCentreJ = o.toCentre[p.j];
+  p.nearCentreI = o.nearCentre[p.i];
+  p.nearCentreJ = o.nearCentre[p.j];
+  p.edgeMid = o.edgeMid[p.i];
+  return p;
+}
+
 // Nearby queries often fall in a triangle met shortly before (the same one, or one of the row
 // before on a grid): each thread keeps the ordinates of recently evaluated triangles in a small
 // table indexed by triangle number, marked with the interpolant they belong to.
-double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
-  const int t = tri_.findTriangle(x, y, cursor);
-  if (t < 0) return kNaN;
+const CubicInterpolant::Ordinates& CubicInterpolant::recentOrdinates(int t) const {
   struct Entry {
     std::uint64_t owner = 0;
     int triangle = -1;
     Ordinates ordinates;
   };
-  constexpr std::size_t kEntries = 1024;
+  constexpr std::size_t kEntries = 4096;
   thread_local std::vector<Entry> recent(kEntries);
   Entry& e = recent[static_cast<std::size_t>(t) % kEntries];
   if (e.owner != serial_ || e.triangle != t) {
@@ -56,7 +78,32 @@ double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
     e.owner = serial_;
     e.triangle = t;
   }
-  return pieceFrom(e.ordinates, tri_.barycentric(t, x, y)).value();
+  return e.ordinates;
+}
+
+double CubicInterpolant::valueAt(double x, double y, int& cursor) const {
+  const int t = tri_.findTriangle(x, y, cursor);
+  if (t < 0) return kNaN;
+  return pieceFrom(recentOrdinates(t), tri_.barycentric(t, x, y)).value();
+}
+
+// Along a row the triangle's corners and ordinates stay at hand while the queries remain in it.
+void CubicInterpolant::valuesAlongRow(std::span<const double> xg, double y, double* out) const {
+  TriangleCursor walk(tri_);
+  int last = -1;
+  const Ordinates* ordinates = nullptr;
+  for (std::size_t j = 0; j < xg.size(); ++j) {
+    const int t = walk.find(xg[j], y);
+    if (t < 0) {
+      out[j] = kNaN;
+      continue;
+    }
+    if (t != last) {
+      ordinates = &recentOrdinates(t);
+      last = t;
+    }
+    out[j] = pieceFrom(*ordinates, walk.weights(xg[j], y)).value();
+  }
 }
 
 std::array<double, 3> CubicInterpolant::valueAndGradient(int t,
@@ -140,29 +187,6 @@ CubicInterpolant::Ordinates CubicInterpolant::ordinatesOf(int t) const {
 
 CubicInterpolant::Piece CubicInterpolant::pieceOf(int t, const std::array<double, 3>& l) const {
   return pieceFrom(ordinatesOf(t), l);
-}
-
-CubicInterpolant::Piece CubicInterpolant::pieceFrom(const Ordinates& o,
-                                                    const std::array<double, 3>& l) {
-  // The query lies in the piece opposite the vertex with the smallest weight.
-  Piece p;
-  p.k = static_cast<int>(std::min_element(l.begin(), l.end()) - l.begin());
-  p.i = (p.k + 1) % 3;
-  p.j = (p.k + 2) % 3;
-  p.a = l[p.i] - l[p.k];
-  p.b = l[p.j] - l[p.k];
-  p.c = 3 * l[p.k];
-  p.fi = o.f[p.i];
-  p.fj = o.f[p.j];
-  p.centre = o.centre;
-  p.toNext = o.toNext[p.i];
-  p.toPrev = o.toPrev[p.j];
-  p.toCentreI = o.toCentre[p.i];
-  p.toCentreJ = o.toCentre[p.j];
-  p.nearCentreI = o.nearCentre[p.i];
-  p.nearCentreJ = o.nearCentre[p.j];
-  p.edgeMid = o.edgeMid[p.i];
-  return p;
 }
 
 }  // namespace calvian::num

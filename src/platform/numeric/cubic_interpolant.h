@@ -25,6 +25,7 @@ class CubicInterpolant : public ScatteredInterpolant {
 
  protected:
   double valueAt(double x, double y, int& cursor) const override;
+  void valuesAlongRow(std::span<const double> xg, double y, double* out) const override;
 
  private:
   struct Piece;
@@ -36,6 +37,8 @@ class CubicInterpolant : public ScatteredInterpolant {
     double centre;
   };
   Ordinates ordinatesOf(int t) const;
+  // Triangle t's ordinates from this thread's table of recently used ones.
+  const Ordinates& recentOrdinates(int t) const;
   static Piece pieceFrom(const Ordinates& o, const std::array<double, 3>& weights);
   Piece pieceOf(int t, const std::array<double, 3>& weights) const;
 

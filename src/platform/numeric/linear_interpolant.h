@@ -18,6 +18,7 @@ class LinearInterpolant : public ScatteredInterpolant {
 
  protected:
   double valueAt(double x, double y, int& cursor) const override;
+  void valuesAlongRow(std::span<const double> xg, double y, double* out) const override;
 
  private:
   const Triangulation& tri_;

@@ -27,13 +27,14 @@ std::vector<double> ScatteredInterpolant::evaluateGrid(std::span<const double> x
   const std::size_t nx = xg.size();
   std::vector<double> out(nx * yg.size());
   // Row by row: along a row each point starts its walk where the previous one ended.
-  parallelFor(yg.size(), [&](std::size_t row) {
-    int cursor = -1;
-    double* dst = out.data() + row * nx;
-    const double y = yg[row];
-    for (std::size_t j = 0; j < nx; ++j) dst[j] = valueAt(xg[j], y, cursor);
-  });
+  parallelFor(yg.size(),
+              [&](std::size_t row) { valuesAlongRow(xg, yg[row], out.data() + row * nx); });
   return out;
+}
+
+void ScatteredInterpolant::valuesAlongRow(std::span<const double> xg, double y, double* out) const {
+  int cursor = -1;
+  for (std::size_t j = 0; j < xg.size(); ++j) out[j] = valueAt(xg[j], y, cursor);
 }
 
 }  // namespace calvian::num

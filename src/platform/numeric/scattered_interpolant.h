@@ -29,6 +29,9 @@ class ScatteredInterpolant {
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   // `cursor` carries a walking state between nearby consecutive queries (-1: none yet).
   virtual double valueAt(double x, double y, int& cursor) const = 0;
+  // Values at the nodes (xg[j], y) of one grid row into out[j], as valueAt gives them walking
+  // along the row from a fresh start. Kernels override it to keep per-row state at hand.
+  virtual void valuesAlongRow(std::span<const double> xg, double y, double* out) const;
 };
 
 }  // namespace calvian::num

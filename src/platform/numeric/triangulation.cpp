@@ -27,7 +27,13 @@ struct FaceNumber {
   int value = -1;
 };
 
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<int, Kernel>;
+// A vertex's point index and the last face in the finite-face order that has it as a corner.
+struct VertexInfo {
+  int index = -1;
+  int lastFace = -1;
+};
+
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
 using FaceBase = CGAL::Triangulation_face_base_with_info_2<FaceNumber, Kernel>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
@@ -45,9 +51,9 @@ void insertPoints(Delaunay& dt, std::vector<IndexedPoint>& points) {
     const std::size_t before = dt.number_of_vertices();
     const Delaunay::Vertex_handle v = dt.insert(point, hint);
     if (dt.number_of_vertices() > before)
-      v->info() = index;
+      v->info().index = index;
     else
-      v->info() = std::min(v->info(), index);
+      v->info().index = std::min(v->info().index, index);
     hint = v->face();
   }
 }
@@ -64,8 +70,9 @@ void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
     auto& corners = triangles[t];
     auto& across = neighbours[t];
     for (int k = 0; k < 3; ++k) {
-      corners[k] = f->vertex(k)->info();
-      vertexTriangle[corners[k]] = t;
+      VertexInfo& corner = f->vertex(k)->info();
+      corners[k] = corner.index;
+      corner.lastFace = t;
       const auto n = f->neighbor(k);
       const int m = n->info().value;
       across[k] = -1;
@@ -75,6 +82,10 @@ void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
       }
     }
   }
+  // Written per vertex rather than per corner: the point indices are in input order, which
+  // rarely follows the faces.
+  for (auto v = dt.finite_vertices_begin(); v != dt.finite_vertices_end(); ++v)
+    vertexTriangle[v->info().index] = v->info().lastFace;
 }
 
 }  // namespace

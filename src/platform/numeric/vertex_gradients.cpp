@@ -92,6 +92,46 @@ class SeenSet {
   std::size_t mask_ = 0;
 };
 
+// Collects the distinct vertices of the first two rings of a vertex v (v left out). Repeats are
+// recognised by a small table addressed by vertex number and marked with v, so it needs no
+// emptying between vertices and the collection runs without data-dependent branches. When two
+// vertices of one ring fall on the same entry, collect says so and the caller takes the exact
+// but slower path of a SeenSet.
+class RingCollector {
+ public:
+  RingCollector() : keys_(kEntries, ~std::uint64_t{0}) {}
+  bool collect(const Adjacency& adj, int v, std::size_t visits) {
+    if (ring_.size() < visits) ring_.resize(visits);
+    const std::uint64_t mark = std::uint64_t(std::uint32_t(v)) << 32;
+    keys_[std::uint32_t(v) & kMask] = mark | std::uint32_t(v);
+    bool clash = false;
+    std::size_t n = 0;
+    int* out = ring_.data();
+    auto add = [&](int q) {
+      const std::uint64_t key = mark | std::uint32_t(q);
+      std::uint64_t& entry = keys_[std::uint32_t(q) & kMask];
+      const bool fresh = entry != key;
+      clash |= fresh & ((entry >> 32) == (mark >> 32));
+      entry = key;
+      out[n] = q;
+      n += fresh;
+    };
+    for (int p : adj.of(v)) {
+      add(p);
+      for (int q : adj.of(p)) add(q);
+    }
+    size_ = n;
+    return !clash;
+  }
+  std::span<const int> ring() const { return {ring_.data(), size_}; }
+
+ private:
+  static constexpr std::size_t kEntries = 4096, kMask = kEntries - 1;
+  std::vector<std::uint64_t> keys_;
+  std::vector<int> ring_;
+  std::size_t size_ = 0;
+};
+
 using Matrix5 = Eigen::Matrix<double, 5, 5>;
 using Vector5 = Eigen::Matrix<double, 5, 1>;
 
@@ -128,8 +168,45 @@ class NearestCandidates {
     items_[i] = c;
   }
   std::span<const Candidate> items() const { return {items_.data(), size_}; }
+  // Takes the nearest of distinct candidates at once: each one's place is the number of those
+  // before it in the order, counted without data-dependent branches. That suits the twenty or so
+  // of a second ring; for many more, offering them one by one is cheaper.
+  void takeNearest(std::span<const int> ring, const LocalPoints& pts, int v,
+                   const std::vector<int>& original) {
+    clear();
+    if (ring.size() > kRankedAtOnce) {
+      for (int q : ring) offer(candidate(pts, v, q, original));
+      return;
+    }
+    const std::size_t n = ring.size();
+    double d2[kRankedAtOnce];
+    int index[kRankedAtOnce], place[kRankedAtOnce];
+    for (std::size_t k = 0; k < n; ++k) {
+      const Candidate c = candidate(pts, v, ring[k], original);
+      d2[k] = c.d2;
+      index[k] = c.original;
+    }
+    for (std::size_t a = 0; a < n; ++a) {
+      std::size_t before = 0;
+      for (std::size_t b = 0; b < n; ++b)
+        before += (d2[b] < d2[a]) | ((d2[b] == d2[a]) & (index[b] < index[a]));
+      place[before] = static_cast<int>(a);
+    }
+    size_ = std::min(n, kFitPoints);
+    for (std::size_t k = 0; k < size_; ++k) {
+      const int a = place[k];
+      items_[k] = {d2[a], index[a], ring[a]};
+    }
+  }
+  // Neighbour q of vertex v as a candidate.
+  static Candidate candidate(const LocalPoints& pts, int v, int q,
+                             const std::vector<int>& original) {
+    const double dx = pts.x[q] - pts.x[v], dy = pts.y[q] - pts.y[v];
+    return {dx * dx + dy * dy, original[q], q};
+  }
 
  private:
+  static constexpr std::size_t kRankedAtOnce = 48;
   std::array<Candidate, kFitPoints> items_;
   std::size_t size_ = 0;
 };
@@ -198,23 +275,27 @@ std::vector<std::array<double, 2>> estimateGradients(const Triangulation& tri,
   constexpr std::size_t kBlock = 4096;
   parallelFor((m + kBlock - 1) / kBlock, [&](std::size_t block) {
     NearestCandidates near;
+    RingCollector rings;
     SeenSet seen;
     const std::size_t end = std::min(m, (block + 1) * kBlock);
     for (std::size_t i = block * kBlock; i < end; ++i) {
       const int v = static_cast<int>(i);
       // Candidates: the first and second rings of Delaunay neighbours; the nearest are kept.
-      near.clear();
       std::size_t visits = adj.of(v).size();
       for (int p : adj.of(v)) visits += adj.of(p).size();
-      seen.reset(visits);
-      auto consider = [&](int q) {
-        if (q == v || !seen.insert(q)) return;
-        const double dx = pts.x[q] - pts.x[v], dy = pts.y[q] - pts.y[v];
-        near.offer({dx * dx + dy * dy, original[q], q});
-      };
-      for (int p : adj.of(v)) {
-        consider(p);
-        for (int q : adj.of(p)) consider(q);
+      if (rings.collect(adj, v, visits)) {
+        near.takeNearest(rings.ring(), pts, v, original);
+      } else {
+        near.clear();
+        seen.reset(visits);
+        auto consider = [&](int q) {
+          if (q != v && seen.insert(q))
+            near.offer(NearestCandidates::candidate(pts, v, q, original));
+        };
+        for (int p : adj.of(v)) {
+          consider(p);
+          for (int q : adj.of(p)) consider(q);
+        }
       }
       if (near.items().empty()) continue;
       gradients[original[i]] = fitGradient(pts, v, near.items());

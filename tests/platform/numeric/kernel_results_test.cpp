@@ -15,6 +15,7 @@
 #include "platform/numeric/linspace.h"
 #include "platform/numeric/nearest_interpolant.h"
 #include "platform/numeric/triangulation.h"
+#include "platform/numeric/vertex_gradients.h"
 
 namespace calvian::num {
 namespace {
@@ -145,6 +146,40 @@ TEST(KernelResults, TriangulationAndGriddingKeepTheirBits) {
     EXPECT_EQ(got.nearest, c.expected.nearest);
     EXPECT_EQ(got.scattered, c.expected.scattered);
   }
+}
+
+// Gradient estimates where the neighbour search takes its less common ways: a station with a
+// ring of radial shots around it (a vertex with very many neighbours) among a cloud large enough
+// that neighbours' numbers collide in the search's table.
+TEST(KernelResults, GradientsAroundARadialStationKeepTheirBits) {
+  Survey p = survey(12000, 14);
+  std::mt19937_64 rng(15);
+  const auto unit = [&] { return static_cast<double>(rng() >> 11) * 0x1p-53; };
+  const double cx = 431420.0, cy = 4581950.0;
+  // Clear the cloud around the station, then shoot the ring.
+  Survey q;
+  for (std::size_t i = 0; i < p.x.size(); ++i) {
+    if (std::hypot(p.x[i] - cx, p.y[i] - cy) < 40.0) continue;
+    q.x.push_back(p.x[i]);
+    q.y.push_back(p.y[i]);
+    q.z.push_back(p.z[i]);
+  }
+  q.x.push_back(cx);
+  q.y.push_back(cy);
+  q.z.push_back(305.0);
+  for (int k = 0; k < 90; ++k) {
+    const double a = (k + 0.3 * unit()) * 2 * 3.141592653589793 / 90, r = 25.0 + 0.2 * unit();
+    q.x.push_back(cx + r * std::cos(a));
+    q.y.push_back(cy + r * std::sin(a));
+    q.z.push_back(305.0 + 0.01 * r * std::cos(3 * a));
+  }
+  const Triangulation tri(q.x, q.y);
+  Fingerprint f;
+  for (const auto& g : estimateGradients(tri, q.z)) {
+    f.add(g[0]);
+    f.add(g[1]);
+  }
+  EXPECT_EQ(f.value(), 7193901285518754460ull);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "platform/numeric/biharmonic_interpolant.h"
@@ -186,6 +188,56 @@ TEST(ScatteredInterpolants, GridFastPathEqualsPointwiseEvaluation) {
       } else {
         EXPECT_NEAR(grid[i], points[i], 1e-12) << i;
       }
+    }
+  }
+}
+
+// Grid rows keep the answers of a walk along the row, bit for bit, also where the nodes lie on
+// data points and on the edges between them: a surveyed lattice whose lines the grid follows,
+// with its cells' centres on the diagonals, an irregular fringe and a repeated point.
+TEST(ScatteredInterpolants, GridRowsAnswerAsAWalkAlongTheRow) {
+  testing::Scatter data;
+  for (int i = 0; i < 24; ++i) {
+    for (int j = 0; j < 15; ++j) {
+      data.x.push_back(431200.0 + 2.0 * i);
+      data.y.push_back(4581700.0 + 2.0 * j);
+    }
+  }
+  const auto fringe = testing::randomPoints(120, 21, 431190.0, 431260.0, 4581690.0, 4581740.0);
+  data.x.insert(data.x.end(), fringe.x.begin(), fringe.x.end());
+  data.y.insert(data.y.end(), fringe.y.begin(), fringe.y.end());
+  data.x.push_back(data.x[40]);
+  data.y.push_back(data.y[40]);
+  const auto z = sample(data, [](double x, double y) {
+    return 0.01 * (x - 431200.0) * (y - 4581700.0) + std::sin(0.3 * (x - 431200.0));
+  });
+  const Triangulation tri(data.x, data.y);
+  const LinearInterpolant linear(tri, z);
+  const CubicInterpolant cubic(tri, z);
+  // Whole metres: every lattice point, edge midpoint and cell centre is a node exactly.
+  std::vector<double> xg, yg;
+  for (int k = 0; k <= 80; ++k) xg.push_back(431185.0 + k);
+  for (int k = 0; k <= 50; ++k) yg.push_back(4581695.0 + k);
+  xg[7] = NAN;
+  const auto linearGrid = linear.evaluateGrid(xg, yg);
+  const auto cubicGrid = cubic.evaluateGrid(xg, yg);
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
+  };
+  for (std::size_t i = 0; i < yg.size(); ++i) {
+    int cursor = -1;
+    for (std::size_t j = 0; j < xg.size(); ++j) {
+      const int t = tri.findTriangle(xg[j], yg[i], cursor);
+      double linearWant = NAN, cubicWant = NAN;
+      if (t >= 0) {
+        const auto w = tri.barycentric(t, xg[j], yg[i]);
+        const auto& v = tri.triangle(t);
+        linearWant = w[0] * z[v[0]] + w[1] * z[v[1]] + w[2] * z[v[2]];
+        cubicWant = cubic.valueAndGradient(t, w)[0];
+      }
+      EXPECT_TRUE(same(linearGrid[i * xg.size() + j], linearWant)) << i << " " << j;
+      EXPECT_TRUE(same(cubicGrid[i * xg.size() + j], cubicWant)) << i << " " << j;
     }
   }
 }
