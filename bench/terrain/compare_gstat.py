@@ -6,12 +6,16 @@ variogram, every point per estimate and the 16 nearest), then gstat_kriging.R on
 and compares times, estimates and variances.
 
     /usr/bin/python3 bench/terrain/compare_gstat.py [--build build] [--nmax16-only]
+                                                    [--keep FOLDER] [--gstat-from FOLDER]
 
-gstat with every data point takes a few minutes; --nmax16-only skips that case.
+gstat with every data point takes a few minutes; --nmax16-only skips that case, and
+--gstat-from takes gstat's times and results from the folder an earlier run kept with --keep.
+The ratio is gstat's time over ours: run under `taskset -c 0` for one core on both sides.
 """
 import argparse
 import csv
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,14 +43,24 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="the build folder")
     parser.add_argument("--nmax16-only", action="store_true", help="skip gstat with all points")
+    parser.add_argument("--keep", metavar="FOLDER", help="keep the data and results there")
+    parser.add_argument("--gstat-from", metavar="FOLDER",
+                        help="reuse gstat's results from a folder kept by an earlier run")
     args = parser.parse_args()
 
     bench = os.path.join(args.build, "bench", "terrain_kriging_bench")
     cases = ["nmax16"] if args.nmax16_only else ["all", "nmax16"]
-    with tempfile.TemporaryDirectory(prefix="calvian-gstat-") as folder:
+    with tempfile.TemporaryDirectory(prefix="calvian-gstat-") as scratch:
+        folder = args.keep or scratch
+        os.makedirs(folder, exist_ok=True)
         subprocess.run([bench, "--export=" + folder], check=True)
-        subprocess.run(["Rscript", os.path.join(HERE, "gstat_kriging.R"), folder,
-                        "nmax16" if args.nmax16_only else "both"], check=True)
+        if args.gstat_from:
+            for case in cases:
+                for name in ("gstat_" + case + ".csv", "gstat_" + case + "_seconds.txt"):
+                    shutil.copy(os.path.join(args.gstat_from, name), folder)
+        else:
+            subprocess.run(["Rscript", os.path.join(HERE, "gstat_kriging.R"), folder,
+                            "nmax16" if args.nmax16_only else "both"], check=True)
         print()
         print("%-8s %12s %12s %8s %14s %14s" %
               ("case", "calvian s", "gstat s", "ratio", "max |dz|", "max |dvar|"))
