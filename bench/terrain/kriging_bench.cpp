@@ -1,17 +1,20 @@
 // Ordinary kriging of 2 000 survey points onto a 250 × 250 grid, with every data point in every
 // estimate and with the 16 nearest. With --export=<folder> the program instead runs each case
-// once, writes the data, the grid, its estimates and its times there, and exits; the script
-// compare_gstat.py uses that to time gstat on the same data. With --memory=<points> it krigs that
-// many points once with all of them in every estimate (or, with --explorer, builds the cursor
-// explorer's system), prints a checksum of the results and exits, for measuring peak memory;
-// --model=<number> picks the variogram model (4, spherical, by default).
+// once (the 16 nearest at their best of three), writes the data, the grid, its estimates and its
+// times there, and exits; the script compare_gstat.py uses that to time gstat on the same data.
+// With --memory=<points> it krigs that many points once with all of them in every estimate (or,
+// with --explorer, builds the cursor explorer's system), prints a checksum of the results and
+// exits, for measuring peak memory; --model=<number> picks the variogram model (4, spherical, by
+// default).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "bench_data.h"
@@ -86,10 +89,15 @@ int exportRun(const std::string& folder) {
       << kGrid << " " << kExtent << " " << kSill << " " << kRange << "\n";
   for (const auto& [name, NMAX] : {std::pair{"all", std::optional<double>{}},
                                    std::pair{"nmax16", std::optional<double>{16}}}) {
-    const auto start = std::chrono::steady_clock::now();
-    const UkstdResult r = krige(c, NMAX);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The short case is timed at its best of three, as gstat_kriging.R does for gstat.
+    double seconds = std::numeric_limits<double>::infinity();
+    UkstdResult r;
+    for (int run = 0; run < (NMAX ? 3 : 1); ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      r = krige(c, NMAX);
+      seconds = std::min(
+          seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     writeColumns(folder + "/calvian_" + name + ".csv", "x,y,pred,var",
                  {&c.xt, &c.yt, &r.Zaster, &r.sigma});
     std::ofstream(folder + "/calvian_" + name + "_seconds.txt") << seconds << "\n";

@@ -17,21 +17,6 @@ double sumOfMagnitudes(const double* v, Index n) {
   return sum;
 }
 
-// Σ |a[i]|·y[i] over [from, to) for non-negative y, in four running sums: no cancellation
-// occurs, so the order only moves the last bits.
-double magnitudeDot(const double* __restrict a, const double* __restrict y, Index from, Index to) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  Index i = from;
-  for (; i + 3 < to; i += 4) {
-    s0 += std::fabs(a[i]) * y[i];
-    s1 += std::fabs(a[i + 1]) * y[i + 1];
-    s2 += std::fabs(a[i + 2]) * y[i + 2];
-    s3 += std::fabs(a[i + 3]) * y[i + 3];
-  }
-  for (; i < to; ++i) s0 += std::fabs(a[i]) * y[i];
-  return (s0 + s1) + (s2 + s3);
-}
-
 // The larger of the two, or NaN when either is.
 double largerOrNaN(double a, double b) {
   return a < b || std::isnan(b) ? b : a;
@@ -144,20 +129,27 @@ double KrigingLu::rcondLowerBound() const {
   const Index n = n_;
   if (n == 0) return std::numeric_limits<double>::infinity();
   const double* __restrict a = lu_.data();
-  double* __restrict y = v_.data();
-  // ‖T⁻¹‖₁ <= ‖M(T)⁻¹‖₁ for a triangular T and its comparison matrix M(T) (|diagonal|, minus
-  // |off-diagonal|), whose inverse is non-negative: its largest column sum is the largest entry
-  // of y in M(T)ᵀ·y = 1. No cancellation occurs, so the bound holds to rounding.
-  double boundU = 0;
+  double* __restrict x = v_.data();
+  // For a symmetric A, ‖A⁻¹‖₁ = ‖A⁻¹‖∞ <= ‖U⁻¹‖∞·‖L⁻¹‖∞ (the row swaps keep row sums). For a
+  // triangular T, ‖T⁻¹‖∞ <= ‖M(T)⁻¹‖∞ with M(T) its comparison matrix (|diagonal|, minus
+  // |off-diagonal|), whose inverse is non-negative: the largest entry of x in M(T)·x = 1.
+  // Nothing cancels, so the bound holds to rounding.
+  std::fill(x, x + n, 1.0);
   for (Index k = 0; k < n; ++k) {
-    y[k] = (1 + magnitudeDot(a + k * n, y, 0, k)) * std::fabs(inverseDiagonal_[std::size_t(k)]);
-    boundU = largerOrNaN(boundU, y[k]);
+    const double* __restrict column = a + k * n;
+    const double xk = x[k];
+    for (Index i = k + 1; i < n; ++i) x[i] += std::fabs(column[i]) * xk;
   }
   double boundL = 0;
+  for (Index k = 0; k < n; ++k) boundL = largerOrNaN(boundL, x[k]);
+  std::fill(x, x + n, 1.0);
   for (Index k = n - 1; k >= 0; --k) {
-    y[k] = 1 + magnitudeDot(a + k * n, y, k + 1, n);
-    boundL = largerOrNaN(boundL, y[k]);
+    const double* __restrict column = a + k * n;
+    const double xk = x[k] *= std::fabs(inverseDiagonal_[std::size_t(k)]);
+    for (Index i = 0; i < k; ++i) x[i] += std::fabs(column[i]) * xk;
   }
+  double boundU = 0;
+  for (Index k = 0; k < n; ++k) boundU = largerOrNaN(boundU, x[k]);
   const double bound = norm1_ * boundU * boundL;
   return bound > 0 ? 1 / bound : 0;
 }

@@ -30,9 +30,10 @@ class KrigingLu {
   // An estimate of 1 / (‖A‖₁·‖A⁻¹‖₁): 0 for an exactly singular matrix, NaN when the
   // factorisation broke down on a zero pivot in a way the estimate cannot tell.
   double rcond() const;
-  // A lower bound of the true 1 / (‖A‖₁·‖A⁻¹‖₁) from the factors alone, for about the cost of
-  // one solve: when it is well above the threshold a caller applies to rcond(), the estimate
-  // cannot fall below it either. 0 when a pivot is zero or not finite.
+  // For a symmetric matrix (a kriging system), a lower bound of the true 1 / (‖A‖₁·‖A⁻¹‖₁) from
+  // the factors alone, for about the cost of one solve: when it is well above the threshold a
+  // caller applies to rcond(), the estimate cannot fall below it either. 0 when a pivot is zero
+  // or not finite.
   double rcondLowerBound() const;
 
  private:

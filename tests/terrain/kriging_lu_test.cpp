@@ -56,6 +56,7 @@ TEST(KrigingLu, SolvesAndEstimatesTheConditionAsTheLibraryDoes) {
     MatrixXd general(n, n);
     for (double& v : general.reshaped()) v = u(random) - 0.5;
     cases.push_back({"general " + std::to_string(n), general});
+    cases.push_back({"symmetric " + std::to_string(n), general + general.transpose()});
   }
   // Sixteen stations of a traverse in UTM coordinates, and the same with one station observed
   // twice 4 cm apart (a system much worse conditioned, but not singular).
@@ -84,8 +85,14 @@ TEST(KrigingLu, SolvesAndEstimatesTheConditionAsTheLibraryDoes) {
     EXPECT_LE(relative(x1, expected), 1e-15 * cond);
     EXPECT_LE(relative(xT, expectedT), 1e-15 * cond);
     EXPECT_NEAR(ours.lu.rcond(), reference.rcond(), 1e-9 * reference.rcond());
-    EXPECT_GT(ours.lu.rcondLowerBound(), 0);
-    EXPECT_LE(ours.lu.rcondLowerBound(), reference.rcond());
+    // The bound, for the symmetric systems it is made for, against the exact value.
+    if (c.A == c.A.transpose()) {
+      const MatrixXd inverse = c.A.fullPivLu().inverse();
+      const double exact = 1 / (c.A.cwiseAbs().colwise().sum().maxCoeff() *
+                                inverse.cwiseAbs().colwise().sum().maxCoeff());
+      EXPECT_GT(ours.lu.rcondLowerBound(), 0);
+      EXPECT_LE(ours.lu.rcondLowerBound(), exact * (1 + 1e-12));
+    }
   }
 }
 
