@@ -66,13 +66,15 @@ void KrigingLu::factorise() {
   Index k = 0;
   for (; k + 1 < n; k += 2) {
     pivotColumn(k);
-    double* __restrict first = a + k * n;
-    double* __restrict second = a + (k + 1) * n;
     {
+      const double* __restrict first = a + k * n;
+      double* __restrict second = a + (k + 1) * n;
       const double factor = second[k];
       for (Index i = k + 1; i < n; ++i) second[i] -= first[i] * factor;
     }
     pivotColumn(k + 1);
+    const double* __restrict first = a + k * n;
+    const double* __restrict second = a + (k + 1) * n;
     for (Index c = k + 2; c < n; ++c) {
       double* __restrict target = a + c * n;
       const double u0 = target[k];
@@ -84,7 +86,7 @@ void KrigingLu::factorise() {
     }
   }
   if (k < n) pivotColumn(k);
-  for (Index k = 0; k < n; ++k) inverseDiagonal_[std::size_t(k)] = 1 / a[k * n + k];
+  for (Index i = 0; i < n; ++i) inverseDiagonal_[std::size_t(i)] = 1 / a[i * n + i];
 }
 
 void KrigingLu::solveInPlace(double* __restrict x) const {

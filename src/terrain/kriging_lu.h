@@ -9,7 +9,9 @@ namespace calvian::terrain {
 // in storage kept from one system to the next: after the constructor nothing is allocated. The
 // pivoting follows the usual rule (largest magnitude in the column, the first of equals), and
 // rcond() is the same 1-norm estimate (Hager's, with Higham's extra vector) that Eigen's
-// decompositions give, so a system is refused on the same grounds as before.
+// decompositions give, so the local and the full neighbourhood refuse systems on the same
+// grounds; only an exact zero pivot, which Eigen's solves may step over, always counts as
+// singular here. One object per thread: the estimates use scratch storage of the object.
 class KrigingLu {
  public:
   // Room for systems of order up to `capacity`.
