@@ -11,7 +11,8 @@ one process per case and side, and compares times, peak memory (MiB), estimates 
 gstat with every data point takes a few minutes; --nmax16-only skips that case, and
 --gstat-all-from takes gstat's time and results for it from the folder an earlier run kept with
 --keep (the data are the same every time: they come from a fixed seed).
-The ratio is gstat's time over ours: run under `taskset -c 0` for one core on both sides.
+The ratio is gstat's time over ours: run under `taskset -c <cpu>` (an idle one: the thread pools
+size themselves from the affinity mask) for one core on both sides.
 """
 import argparse
 import csv
@@ -82,7 +83,7 @@ def main():
                      ["Rscript", os.path.join(HERE, "gstat_kriging.R"), folder, case])
         print()
         print("%-8s %10s %10s %7s %11s %11s %12s %12s" %
-              ("case", "calvian s", "gstat s", "ratio", "calvian MB", "gstat MB", "max |dz|",
+              ("case", "calvian s", "gstat s", "ratio", "calvian MiB", "gstat MiB", "max |dz|",
                "max |dvar|"))
         for case in cases:
             ours = read_seconds(folder, "calvian_" + case)
