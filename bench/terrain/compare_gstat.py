@@ -82,14 +82,14 @@ def main():
                 peak(folder, "gstat_" + case,
                      ["Rscript", os.path.join(HERE, "gstat_kriging.R"), folder, case])
         print()
-        print("%-8s %10s %10s %7s %11s %11s %12s %12s" %
+        print("%-8s %10s %10s %7s %12s %12s %12s %12s" %
               ("case", "calvian s", "gstat s", "ratio", "calvian MiB", "gstat MiB", "max |dz|",
                "max |dvar|"))
         for case in cases:
             ours = read_seconds(folder, "calvian_" + case)
             theirs = read_seconds(folder, "gstat_" + case)
             dz, dv = largest_differences(folder, case)
-            print("%-8s %10.3f %10.3f %6.1fx %11s %11s %12.3g %12.3g" %
+            print("%-8s %10.3f %10.3f %6.1fx %12s %12s %12.3g %12.3g" %
                   (case, ours, theirs, theirs / ours, read_megabytes(folder, "calvian_" + case),
                    read_megabytes(folder, "gstat_" + case), dz, dv))
 
