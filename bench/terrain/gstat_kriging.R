@@ -16,10 +16,13 @@ g <- expand.grid(x = extent * (0:(nodes - 1)) / (nodes - 1),
                  y = extent * (0:(nodes - 1)) / (nodes - 1))
 model <- vgm(sill, "Sph", range)
 
-run <- function(name, nmax) {
-  seconds <- system.time(
-    k <- krige(z ~ 1, locations = ~ x + y, data = d, newdata = g, model = model, nmax = nmax,
-               debug.level = 0))[["elapsed"]]
+# The short case is timed at its best of three, as kriging_bench does for Calvian.
+run <- function(name, nmax, runs = 1) {
+  seconds <- Inf
+  for (i in seq_len(runs))
+    seconds <- min(seconds, system.time(
+      k <- krige(z ~ 1, locations = ~ x + y, data = d, newdata = g, model = model, nmax = nmax,
+                 debug.level = 0))[["elapsed"]])
   write.csv(data.frame(x = sprintf("%.17g", g$x), y = sprintf("%.17g", g$y),
                        pred = sprintf("%.17g", k$var1.pred), var = sprintf("%.17g", k$var1.var)),
             file.path(folder, paste0("gstat_", name, ".csv")), row.names = FALSE, quote = FALSE)
@@ -27,5 +30,5 @@ run <- function(name, nmax) {
   cat(sprintf("gstat %-7s %10.3f s\n", name, seconds))
 }
 
-if (which %in% c("nmax16", "both")) run("nmax16", 16)
+if (which %in% c("nmax16", "both")) run("nmax16", 16, runs = 3)
 if (which %in% c("all", "both")) run("all", Inf)

@@ -1,17 +1,21 @@
 // Ordinary kriging of 2 000 survey points onto a 250 × 250 grid, with every data point in every
 // estimate and with the 16 nearest. With --export=<folder> the program instead runs each case
-// once, writes the data, the grid, its estimates and its times there, and exits; the script
-// compare_gstat.py uses that to time gstat on the same data. With --memory=<points> it krigs that
-// many points once with all of them in every estimate (or, with --explorer, builds the cursor
-// explorer's system), prints a checksum of the results and exits, for measuring peak memory;
-// --model=<number> picks the variogram model (4, spherical, by default).
+// once (the 16 nearest at their best of three), writes the data, the grid, its estimates and its
+// times there, and exits (--case=all or --case=nmax16 runs that case alone); the script
+// compare_gstat.py uses that to time gstat on the same data.
+// With --memory=<points> it krigs that many points once with all of them in every estimate (or,
+// with --explorer, builds the cursor explorer's system), prints a checksum of the results and
+// exits, for measuring peak memory; --model=<number> picks the variogram model (4, spherical, by
+// default).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "bench_data.h"
@@ -79,17 +83,23 @@ BENCHMARK(BM_OrdinaryKrigingNmax16)
     ->Iterations(5)
     ->UseRealTime();
 
-int exportRun(const std::string& folder) {
+int exportRun(const std::string& folder, const std::string& only) {
   const Case& c = theCase();
   writeColumns(folder + "/data.csv", "x,y,z", {&c.data.x, &c.data.y, &c.data.z});
   std::ofstream(folder + "/setup.txt")
       << kGrid << " " << kExtent << " " << kSill << " " << kRange << "\n";
   for (const auto& [name, NMAX] : {std::pair{"all", std::optional<double>{}},
                                    std::pair{"nmax16", std::optional<double>{16}}}) {
-    const auto start = std::chrono::steady_clock::now();
-    const UkstdResult r = krige(c, NMAX);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!only.empty() && only != name) continue;
+    // The short case is timed at its best of three, as gstat_kriging.R does for gstat.
+    double seconds = std::numeric_limits<double>::infinity();
+    UkstdResult r;
+    for (int run = 0; run < (NMAX ? 3 : 1); ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      r = krige(c, NMAX);
+      seconds = std::min(
+          seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     writeColumns(folder + "/calvian_" + name + ".csv", "x,y,pred,var",
                  {&c.xt, &c.yt, &r.Zaster, &r.sigma});
     std::ofstream(folder + "/calvian_" + name + "_seconds.txt") << seconds << "\n";
@@ -138,13 +148,15 @@ int main(int argc, char** argv) {
   long points = 0;
   int model = 4;
   bool explorer = false;
+  std::string exportFolder, onlyCase;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--export=", 9) == 0)
-      return calvian::terrain::bench::exportRun(argv[i] + 9);
+    if (std::strncmp(argv[i], "--export=", 9) == 0) exportFolder = argv[i] + 9;
+    if (std::strncmp(argv[i], "--case=", 7) == 0) onlyCase = argv[i] + 7;
     if (std::strncmp(argv[i], "--memory=", 9) == 0) points = std::atol(argv[i] + 9);
     if (std::strncmp(argv[i], "--model=", 8) == 0) model = std::atoi(argv[i] + 8);
     if (std::strcmp(argv[i], "--explorer") == 0) explorer = true;
   }
+  if (!exportFolder.empty()) return calvian::terrain::bench::exportRun(exportFolder, onlyCase);
   if (points > 0) return calvian::terrain::bench::memoryRun(points, model, explorer);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

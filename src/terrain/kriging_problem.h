@@ -66,8 +66,10 @@ struct KrigingProblem {
   }
 };
 
-// Throws calvian::Error when the factorised system is singular to working precision.
+// Throws calvian::Error when the factorised system is singular to working precision, as told by
+// the estimate of its reciprocal condition number.
 void requireSolvable(const Eigen::PartialPivLU<Eigen::MatrixXd>& lu, const char* which);
+void requireSolvable(double rcond, const char* which);
 
 // The full neighbourhood: one factorisation of a + aᵀ, right-hand sides in chunks.
 void krigeFullNeighbourhood(const KrigingProblem& problem, UkstdResult& result);

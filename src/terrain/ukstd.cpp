@@ -71,7 +71,10 @@ std::vector<VariogramStructure> structuresOf(const std::vector<double>& model,
 }  // namespace
 
 void requireSolvable(const Eigen::PartialPivLU<Eigen::MatrixXd>& lu, const char* which) {
-  const double rcond = lu.rcond();
+  requireSolvable(lu.rcond(), which);
+}
+
+void requireSolvable(double rcond, const char* which) {
   if (rcond >= std::numeric_limits<double>::epsilon()) return;
   const std::string estimate = rcond > 0 ? val::num2str(1 / rcond, 3) : std::string("infinite");
   throw Error(std::string("ukstd: the kriging system") + which +

@@ -1,6 +1,7 @@
 // Kriging with every data point in every estimate. The system is factorised once and the
 // right-hand sides of the test points are solved a chunk at a time, so the working memory stays
-// at a few N × chunk blocks whatever the number of test points.
+// at a few N × chunk blocks per thread whatever the number of test points.
+#include <algorithm>
 #include <cmath>
 
 #include "terrain/kriging_factors.h"
@@ -15,7 +16,13 @@ using Eigen::VectorXd;
 
 namespace {
 
-constexpr std::size_t kChunk = 256;
+// Test points per chunk: 256, fewer when N is large, so that the few N × chunk blocks each
+// thread works on stay near 4 MiB apiece and the two N × N matrices dominate the memory.
+std::size_t chunkFor(Index N) {
+  constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
+  return std::clamp<std::size_t>(
+      kBlockBytes / (sizeof(double) * std::size_t(std::max<Index>(N, 1))), 32, 256);
+}
 
 }  // namespace
 
@@ -49,7 +56,7 @@ void krigeFullNeighbourhood(const KrigingProblem& p, UkstdResult& result) {
   if (p.results == 1 || p.results == 5) dual = factors.dual();
 
   parallelChunks(
-      std::size_t(p.M()), kChunk, p.threads,
+      std::size_t(p.M()), chunkFor(p.N()), p.threads,
       [&](std::size_t from, std::size_t to) {
         const Index begin = Index(from), end = Index(to), count = end - begin;
         const MatrixXd G = gammaBlock(p, begin, end);

@@ -1,7 +1,10 @@
 // Kriging with the NMAX data points nearest to each test point: one small system per test
 // point, test points spread over threads. Neighbours come from a k-d tree; equally distant data
 // points go to the lower data index, so the result never depends on the tree or the threads.
-#include <Eigen/LU>
+// Each system lists its data points in ascending data order, so a set of neighbours always
+// gives the same system: when the next test point of a chunk has the same set (neighbouring
+// grid nodes often do), its factorisation is reused, with the same numbers as a new one.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -10,6 +13,7 @@
 
 #include "platform/numeric/nearest_neighbours.h"
 #include "platform/value/error.h"
+#include "terrain/kriging_lu.h"
 #include "terrain/kriging_problem.h"
 #include "terrain/parallel_chunks.h"
 
@@ -18,6 +22,9 @@ namespace calvian::terrain {
 namespace {
 
 constexpr std::size_t kChunk = 512;
+// A system whose reciprocal condition number is surely above this is surely above the
+// threshold of requireSolvable, whatever the rounding of its estimate.
+constexpr double kClearlySolvable = 1e4 * std::numeric_limits<double>::epsilon();
 
 // A negative variance beyond rounding, at a test point that is not on a data point, is kept
 // and reported; anything smaller is rounding noise around zero and is made positive.
@@ -33,24 +40,158 @@ void markUndefined(UkstdResult& result, Eigen::Index k, int results) {
   if (results == 5) result.Zgrad.row(k).setConstant(nan);
 }
 
-// The bordered system [Γ 1; 1ᵀ 0] of the data points np1[0 .. n-1] (np1[n] is the border),
-// with Γ from the structures: the same numbers krige1's matrix gives for them.
-void fillSystem(const KrigingProblem& p, const std::vector<Eigen::Index>& np1, Eigen::MatrixXd& A) {
-  const Eigen::Index n = Eigen::Index(np1.size()) - 1;
-  for (Eigen::Index c = 0; c < n; ++c) {
-    A(c, c) = 0;
-    for (Eigen::Index r = 0; r < c; ++r) {
-      const Eigen::Index i = np1[r], j = np1[c];
-      const double dx = p.X(i) - p.X(j), dy = p.Y(i) - p.Y(j);
-      const double d = std::sqrt(dx * dx + dy * dy);
-      double gamma = 0;
-      for (const auto& s : p.structures) gamma += s(d);
-      A(r, c) = A(c, r) = gamma + 0.0;
-    }
-    A(n, c) = A(c, n) = 1.0;
+// The estimates of one chunk of test points, with the storage their neighbourhoods share:
+// allocated once per chunk, reused from one test point to the next.
+class ChunkKriging {
+ public:
+  ChunkKriging(const KrigingProblem& p, const num::NearestNeighbours& neighbours, Eigen::Index NMAX,
+               UkstdResult& result, std::vector<char>& reported)
+      : p_(p),
+        neighbours_(neighbours),
+        result_(result),
+        reported_(reported),
+        n_(NMAX),
+        ld_(NMAX + 1),
+        columns_(p.results == 5 ? 3 : 1),
+        lu_(NMAX + 1),
+        np1_(std::size_t(NMAX + 1)),
+        previous_(std::size_t(NMAX)),
+        xs_(std::size_t(NMAX)),
+        ys_(std::size_t(NMAX)),
+        lags_(std::size_t(NMAX * (NMAX - 1) / 2 + NMAX)),
+        gammas_(lags_.size()),
+        B_(std::size_t(ld_ * columns_)),
+        solution_(B_.size()) {
+    nearest_.reserve(std::size_t(NMAX));
   }
-  A(n, n) = 0;
-}
+
+  void estimate(Eigen::Index k) {
+    if (!std::isfinite(p_.Xtest(k)) || !std::isfinite(p_.Ytest(k))) {
+      markUndefined(result_, k, p_.results);
+      return;
+    }
+    neighbours_.nearest(p_.Xtest(k), p_.Ytest(k), std::size_t(n_), nearest_);
+    std::copy(nearest_.begin(), nearest_.end(), np1_.begin());
+    std::sort(np1_.begin(), np1_.begin() + n_);
+    np1_[std::size_t(n_)] = p_.N();
+    if (!factorised_ || !std::equal(previous_.begin(), previous_.end(), np1_.begin())) {
+      factorised_ = false;
+      factorise();
+      std::copy(np1_.begin(), np1_.begin() + n_, previous_.begin());
+      factorised_ = true;
+    }
+    solveAt(k);
+  }
+
+ private:
+  // γ at lags_[0 .. count-1], summed over the structures, into gammas_.
+  void gammasAt(std::size_t count) {
+    std::fill_n(gammas_.begin(), count, 0.0);
+    for (const auto& s : p_.structures) s.addTo(lags_.data(), gammas_.data(), count);
+  }
+
+  // The bordered system [Γ 1; 1ᵀ 0] of the neighbours np1_, from krige1's matrix when there is
+  // one, else from the structures (the same numbers), factorised and checked.
+  void factorise() {
+    const Eigen::Index n = n_, ld = ld_;
+    double* A = lu_.matrix(ld);
+    if (p_.a.size() > 0) {
+      for (Eigen::Index c = 0; c <= n; ++c)
+        for (Eigen::Index r = 0; r <= n; ++r)
+          A[c * ld + r] = p_.a(np1_[r], np1_[c]) + p_.a(np1_[c], np1_[r]);
+    } else {
+      for (Eigen::Index q = 0; q < n; ++q) {
+        xs_[q] = p_.X(np1_[q]);
+        ys_[q] = p_.Y(np1_[q]);
+      }
+      std::size_t pair = 0;
+      for (Eigen::Index c = 0; c < n; ++c)
+        for (Eigen::Index r = 0; r < c; ++r) {
+          const double dx = xs_[r] - xs_[c], dy = ys_[r] - ys_[c];
+          lags_[pair++] = std::sqrt(dx * dx + dy * dy);
+        }
+      gammasAt(pair);
+      pair = 0;
+      for (Eigen::Index c = 0; c < n; ++c) {
+        A[c * ld + c] = 0;
+        for (Eigen::Index r = 0; r < c; ++r) A[c * ld + r] = A[r * ld + c] = gammas_[pair++] + 0.0;
+        A[c * ld + n] = A[n * ld + c] = 1.0;
+      }
+      A[n * ld + n] = 0;
+    }
+    lu_.factorise();
+    // The condition estimate costs several solves; a guaranteed bound spares it for the
+    // systems that cannot be refused.
+    if (!(lu_.rcondLowerBound() >= kClearlySolvable))
+      requireSolvable(lu_.rcond(), " of a neighbourhood");
+  }
+
+  // The right-hand side of test point k, its solution and the results drawn from it.
+  void solveAt(Eigen::Index k) {
+    const Eigen::Index n = n_, ld = ld_, columns = columns_;
+    double* const B = B_.data();
+    double* const solution = solution_.data();
+    for (Eigen::Index q = 0; q < n; ++q) {
+      const double dx = p_.X(np1_[q]) - p_.Xtest(k), dy = p_.Y(np1_[q]) - p_.Ytest(k);
+      lags_[q] = std::sqrt(dx * dx + dy * dy);
+    }
+    gammasAt(std::size_t(n));
+    double largestGamma = 0;
+    for (Eigen::Index q = 0; q < n; ++q) {
+      B[q] = gammas_[q];
+      largestGamma = std::max(largestGamma, B[q]);
+      if (columns == 3) std::tie(B[ld + q], B[2 * ld + q]) = p_.gammaGradient(np1_[q], k);
+    }
+    B[n] = 1.0;
+    for (Eigen::Index c = 1; c < columns; ++c) B[c * ld + n] = 0.0;
+    std::copy(B, B + ld * columns, solution);
+    for (Eigen::Index c = 0; c < columns; ++c) lu_.solveInPlace(solution + c * ld);
+
+    double z = 0, sigma = solution[n] * B[n];
+    for (Eigen::Index q = 0; q < n; ++q) {
+      z += p_.Z(np1_[q]) * solution[q];
+      sigma += solution[q] * B[q];
+    }
+    if (!std::all_of(solution, solution + ld * columns,
+                     [](double v) { return std::isfinite(v); }) ||
+        !std::isfinite(sigma))
+      throw Error(kNotFinite);
+    if (sigma < 0) {
+      const double nearestLag = n > 0 ? p_.structures.back().lag(p_.distance(nearest_[0], k)) : 0.0;
+      if (negativeVarianceIsReal(sigma, largestGamma, nearestLag))
+        reported_[k] = 1;
+      else
+        sigma = -sigma;
+    }
+    result_.Zaster(k) = z;
+    if (p_.results >= 2) result_.sigma(k) = sigma;
+    if (p_.results >= 3)
+      for (Eigen::Index q = 0; q < n; ++q) result_.lambda(np1_[q], k) = solution[q];
+    if (p_.results == 5) {
+      double gx = 0, gy = 0;
+      for (Eigen::Index q = 0; q < n; ++q) {
+        gx += p_.Z(np1_[q]) * solution[ld + q];
+        gy += p_.Z(np1_[q]) * solution[2 * ld + q];
+      }
+      result_.Zgrad(k, 0) = gx;
+      result_.Zgrad(k, 1) = gy;
+    }
+  }
+
+  const KrigingProblem& p_;
+  const num::NearestNeighbours& neighbours_;
+  UkstdResult& result_;
+  std::vector<char>& reported_;
+  const Eigen::Index n_, ld_, columns_;
+  KrigingLu lu_;
+  bool factorised_ = false;             // lu_ holds the system of previous_
+  std::vector<int> nearest_;            // nearest first
+  std::vector<Eigen::Index> np1_;       // the same in data order, then the border row
+  std::vector<Eigen::Index> previous_;  // the neighbours of the factorised system
+  std::vector<double> xs_, ys_;         // their coordinates
+  std::vector<double> lags_, gammas_;   // distances and their γ
+  std::vector<double> B_, solution_;    // right-hand sides and solutions, column-major
+};
 
 }  // namespace
 
@@ -58,73 +199,12 @@ void krigeLocalNeighbourhood(const KrigingProblem& p, Eigen::Index NMAX, UkstdRe
   const Eigen::Index M = p.M(), N = p.N();
   const num::NearestNeighbours neighbours(std::span<const double>(p.X.data(), N),
                                           std::span<const double>(p.Y.data(), N));
-  const VariogramStructure& last = p.structures.back();
-  const Eigen::Index columns = p.results == 5 ? 3 : 1;
   std::vector<char> reported(M, 0);
-
   parallelChunks(
       std::size_t(M), kChunk, p.threads,
       [&](std::size_t from, std::size_t to) {
-        // Everything a neighbourhood needs is allocated once per chunk.
-        Eigen::MatrixXd A(NMAX + 1, NMAX + 1), B(NMAX + 1, columns), solution(NMAX + 1, columns);
-        Eigen::PartialPivLU<Eigen::MatrixXd> lu(NMAX + 1);
-        std::vector<Eigen::Index> np1(NMAX + 1);
-        std::vector<int> nearest;
-        nearest.reserve(std::size_t(NMAX));
-        for (auto k = Eigen::Index(from); k < Eigen::Index(to); ++k) {
-          if (!std::isfinite(p.Xtest(k)) || !std::isfinite(p.Ytest(k))) {
-            markUndefined(result, k, p.results);
-            continue;
-          }
-          neighbours.nearest(p.Xtest(k), p.Ytest(k), std::size_t(NMAX), nearest);
-          for (Eigen::Index q = 0; q < NMAX; ++q) np1[q] = nearest[q];
-          np1[NMAX] = N;
-
-          if (p.a.size() == 0)
-            fillSystem(p, np1, A);
-          else
-            for (Eigen::Index c = 0; c <= NMAX; ++c)
-              for (Eigen::Index r = 0; r <= NMAX; ++r)
-                A(r, c) = p.a(np1[r], np1[c]) + p.a(np1[c], np1[r]);
-          double largestGamma = 0;
-          for (Eigen::Index q = 0; q < NMAX; ++q) {
-            B(q, 0) = p.gamma(np1[q], k);
-            largestGamma = std::max(largestGamma, B(q, 0));
-            if (columns == 3) std::tie(B(q, 1), B(q, 2)) = p.gammaGradient(np1[q], k);
-          }
-          B.row(NMAX) << 1.0, Eigen::RowVectorXd::Zero(columns - 1);
-
-          lu.compute(A);
-          requireSolvable(lu, " of a neighbourhood");
-          solution = lu.solve(B);
-
-          double z = 0, sigma = solution(NMAX, 0) * B(NMAX, 0);
-          for (Eigen::Index q = 0; q < NMAX; ++q) {
-            z += p.Z(np1[q]) * solution(q, 0);
-            sigma += solution(q, 0) * B(q, 0);
-          }
-          if (!solution.allFinite() || !std::isfinite(sigma)) throw Error(kNotFinite);
-          if (sigma < 0) {
-            const double nearestLag = NMAX > 0 ? last.lag(p.distance(np1[0], k)) : 0.0;
-            if (negativeVarianceIsReal(sigma, largestGamma, nearestLag))
-              reported[k] = 1;
-            else
-              sigma = -sigma;
-          }
-          result.Zaster(k) = z;
-          if (p.results >= 2) result.sigma(k) = sigma;
-          if (p.results >= 3)
-            for (Eigen::Index q = 0; q < NMAX; ++q) result.lambda(np1[q], k) = solution(q, 0);
-          if (p.results == 5) {
-            double gx = 0, gy = 0;
-            for (Eigen::Index q = 0; q < NMAX; ++q) {
-              gx += p.Z(np1[q]) * solution(q, 1);
-              gy += p.Z(np1[q]) * solution(q, 2);
-            }
-            result.Zgrad(k, 0) = gx;
-            result.Zgrad(k, 1) = gy;
-          }
-        }
+        ChunkKriging chunk(p, neighbours, NMAX, result, reported);
+        for (auto k = Eigen::Index(from); k < Eigen::Index(to); ++k) chunk.estimate(k);
       },
       p.progress);
 

@@ -15,16 +15,12 @@ double besselJ0(double x) {
   return std::cyl_bessel_j(0.0, std::fabs(x));
 }
 
-}  // namespace
-
-int variogramModelNumber(double model) {
-  if (!(model >= 1 && model <= 15) || model != std::floor(model)) return 0;
-  return static_cast<int>(model);
-}
-
-double VariogramStructure::operator()(double d) const {
-  if (d == 0) return 0.0;
-  const double h = lag(d);
+// γ of structure s at plan distance d > 0. Inlined with a constant model into each of the
+// batch loops below, so that one switch serves a whole run of distances.
+[[gnu::always_inline]] inline double positiveLagGamma(int model, const VariogramStructure& s,
+                                                      double d) {
+  const double S = s.S, b = s.b, r = s.r;
+  const double h = model == 1 ? d : d / s.R;
   const double m = std::min(h, 1.0);
   switch (model) {
     case 1:
@@ -60,6 +56,33 @@ double VariogramStructure::operator()(double d) const {
     default:
       throw Error("unimplemented yet!");
   }
+}
+
+template <int model>
+void addAll(const VariogramStructure& s, const double* d, double* gamma, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    gamma[i] += d[i] == 0 ? 0.0 : positiveLagGamma(model, s, d[i]);
+}
+
+}  // namespace
+
+int variogramModelNumber(double model) {
+  if (!(model >= 1 && model <= 15) || model != std::floor(model)) return 0;
+  return static_cast<int>(model);
+}
+
+double VariogramStructure::operator()(double d) const {
+  if (d == 0) return 0.0;
+  return positiveLagGamma(model, *this, d);
+}
+
+void VariogramStructure::addTo(const double* d, double* gamma, std::size_t count) const {
+  using Run = void (*)(const VariogramStructure&, const double*, double*, std::size_t);
+  static constexpr Run runs[] = {addAll<1>,  addAll<2>,  addAll<3>,  addAll<4>,  addAll<5>,
+                                 addAll<6>,  addAll<7>,  addAll<8>,  addAll<9>,  addAll<10>,
+                                 addAll<11>, addAll<12>, addAll<13>, addAll<14>, addAll<15>};
+  if (model < 1 || model > 15) throw Error("unimplemented yet!");
+  runs[model - 1](*this, d, gamma, count);
 }
 
 double VariogramStructure::derivative(double d) const {

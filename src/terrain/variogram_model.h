@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace calvian::terrain {
@@ -22,6 +23,9 @@ struct VariogramStructure {
 
   // γ at plan distance d >= 0.
   double operator()(double d) const;
+  // gamma[i] += γ(d[i]) for i < count: the same numbers as operator(), with the model chosen
+  // once for the whole run rather than per distance.
+  void addTo(const double* d, double* gamma, std::size_t count) const;
   // dγ/dh at plan distance d > 0 (h = d / R); throws calvian::Error for models 9 to 15,
   // whose derivative is not available.
   double derivative(double d) const;

@@ -5,6 +5,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "error_of.h"
 #include "platform/value/error.h"
 #include "terrain/krige1.h"
+#include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
 namespace {
@@ -254,6 +256,197 @@ TEST(Ukstd, ANeighbourhoodWithoutTheMatrixGivesWhatTheMatrixGives) {
       Error);
   EXPECT_THROW(ukstd(Z, MatrixXd(), 0, "monom   ", {4}, rows({{25, 300}}), X, Y, Xt, Yt, asking(2)),
                Error);
+}
+
+// The neighbourhood estimate computed the plain way: neighbours by sorting every data point
+// (distance, then data index), the bordered system built entry by entry (from `a` when given,
+// else from the structures), factorised by the library's partial-pivoting LU. `cond` holds the
+// library's estimate of each system's condition number.
+struct PlainNeighbourhood {
+  UkstdResult r;
+  VectorXd cond;
+};
+PlainNeighbourhood plainNeighbourhood(const VectorXd& Z, const MatrixXd& a,
+                                      const std::vector<VariogramStructure>& structures,
+                                      const VectorXd& X, const VectorXd& Y, const VectorXd& Xt,
+                                      const VectorXd& Yt, Eigen::Index NMAX, int results) {
+  const Eigen::Index N = Z.size(), M = Xt.size(), columns = results == 5 ? 3 : 1;
+  const auto gamma = [&](double d) {
+    double sum = 0;
+    for (const auto& s : structures) sum += s(d);
+    return sum;
+  };
+  PlainNeighbourhood plain{{}, VectorXd::Zero(M)};
+  UkstdResult& r = plain.r;
+  r.Zaster = VectorXd::Constant(M, std::nan(""));
+  r.sigma = VectorXd::Constant(M, std::nan(""));
+  r.lambda = MatrixXd::Zero(N, M);
+  r.Zgrad = MatrixXd::Constant(M, 2, std::nan(""));
+  for (Eigen::Index k = 0; k < M; ++k) {
+    if (!std::isfinite(Xt(k)) || !std::isfinite(Yt(k))) continue;
+    const auto squared = [&](Eigen::Index i) {
+      const double dx = Xt(k) - X(i), dy = Yt(k) - Y(i);
+      return dx * dx + dy * dy;
+    };
+    std::vector<Eigen::Index> np1(N);
+    std::iota(np1.begin(), np1.end(), 0);
+    std::stable_sort(np1.begin(), np1.end(),
+                     [&](Eigen::Index p, Eigen::Index q) { return squared(p) < squared(q); });
+    np1.resize(NMAX);
+    np1.push_back(N);
+    MatrixXd A(NMAX + 1, NMAX + 1), B = MatrixXd::Zero(NMAX + 1, columns);
+    for (Eigen::Index c = 0; c <= NMAX; ++c)
+      for (Eigen::Index q = 0; q <= NMAX; ++q) {
+        const Eigen::Index i = np1[q], j = np1[c];
+        if (a.size() > 0)
+          A(q, c) = a(i, j) + a(j, i);
+        else if (i == N || j == N)
+          A(q, c) = i == j ? 0.0 : 1.0;
+        else
+          A(q, c) = gamma(std::hypot(X(i) - X(j), Y(i) - Y(j)));
+      }
+    double largestGamma = 0;
+    for (Eigen::Index q = 0; q < NMAX; ++q) {
+      const double dx = X(np1[q]) - Xt(k), dy = Y(np1[q]) - Yt(k);
+      const double d = std::sqrt(dx * dx + dy * dy);
+      B(q, 0) = gamma(d);
+      largestGamma = std::max(largestGamma, B(q, 0));
+      for (const auto& s : structures)
+        if (columns == 3 && d > 0) {
+          const double g = s.derivative(d) / (d * (s.model == 1 ? 1.0 : s.R));
+          B(q, 1) -= g * dx;
+          B(q, 2) -= g * dy;
+        }
+    }
+    B(NMAX, 0) = 1;
+    const Eigen::PartialPivLU<MatrixXd> lu(A);
+    if (!(lu.rcond() >= std::numeric_limits<double>::epsilon())) throw Error("singular");
+    plain.cond(k) = 1 / lu.rcond();
+    const MatrixXd solution = lu.solve(B);
+    const VectorXd z = Z(std::vector<Eigen::Index>(np1.begin(), np1.end() - 1));
+    r.Zaster(k) = z.dot(solution.col(0).head(NMAX));
+    double sigma = solution.col(0).dot(B.col(0));
+    const double nearestLag = structures.back().lag(std::sqrt(squared(np1[0])));
+    if (sigma < 0 &&
+        !(std::fabs(sigma) > 2.220446049250313e-15 * largestGamma && nearestLag > 0.01))
+      sigma = -sigma;
+    r.sigma(k) = sigma;
+    for (Eigen::Index q = 0; q < NMAX; ++q) r.lambda(np1[q], k) = solution(q, 0);
+    if (columns == 3) r.Zgrad.row(k) = z.transpose() * solution.block(0, 1, NMAX, 2);
+  }
+  return plain;
+}
+
+// Survey data in UTM coordinates: stations along three traverses and scattered detail points
+// inside a hull at an angle to the axes, two stations observed twice a few centimetres apart.
+// Test points: a rotated grid reaching past the data, every tenth station, repeats, and one
+// without coordinates (the last).
+struct SurveyFixture {
+  VectorXd X, Y, Z, Xt, Yt;
+  SurveyFixture() {
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> x, y;
+    const auto add = [&](double s, double t) {
+      x.push_back(431250.137 + 0.81 * s - 0.59 * t);
+      y.push_back(4581730.552 + 0.59 * s + 0.81 * t);
+    };
+    for (int line = 0; line < 3; ++line)
+      for (int i = 0; i < 60; ++i) add(12.5 * i + 3 * u(random), 150 * line + 40 * u(random));
+    for (int i = 0; i < 240; ++i) {
+      const double s = 760 * u(random);
+      add(s, (300 + 0.2 * s) * u(random) * u(random) + 20);
+    }
+    x.push_back(x[17] + 0.031), y.push_back(y[17] - 0.044);
+    x.push_back(x[301] - 0.052), y.push_back(y[301] + 0.012);
+    const Eigen::Index N = Eigen::Index(x.size());
+    X = Eigen::Map<VectorXd>(x.data(), N);
+    Y = Eigen::Map<VectorXd>(y.data(), N);
+    Z.resize(N);
+    for (Eigen::Index i = 0; i < N; ++i) {
+      const double s = (X(i) - 431250) / 100, t = (Y(i) - 4581730) / 100;
+      Z(i) = 312.4 + 3 * std::sin(s) + 2 * std::cos(1.3 * t) + 0.05 * s * t + 0.05 * u(random);
+    }
+    std::vector<double> xt, yt;
+    for (int i = -3; i < 33; ++i)
+      for (int j = -3; j < 33; ++j) {
+        xt.push_back(431100 + 0.94 * 27.3 * i - 0.34 * 27.3 * j);
+        yt.push_back(4581700 + 0.34 * 27.3 * i + 0.94 * 27.3 * j);
+      }
+    for (Eigen::Index i = 0; i < N; i += 10) xt.push_back(X(i)), yt.push_back(Y(i));
+    for (int k = 0; k < 40; k += 3) xt.push_back(xt[k * 7]), yt.push_back(yt[k * 7]);
+    xt.push_back(std::nan("")), yt.push_back(4581800);
+    Xt = Eigen::Map<VectorXd>(xt.data(), Eigen::Index(xt.size()));
+    Yt = Eigen::Map<VectorXd>(yt.data(), Eigen::Index(yt.size()));
+  }
+};
+
+// Two correct factorisations of one system differ by about its condition number times the
+// rounding unit, so the answers must agree to 1e-12 (relative to the height, the sill, the
+// largest weight of the test point, the largest slope) or to 1e-14 times the condition number
+// where that is larger: the near-duplicate stations and the gaussian model reach 1e12.
+TEST(Ukstd, ANeighbourhoodAgreesWithThePlainSolveToTwelveDigits) {
+  const SurveyFixture f;
+  struct Model {
+    std::vector<double> numbers;
+    MatrixXd param;  // rows [S R b r]
+    bool withMatrix;
+  };
+  const Model models[] = {{{4}, rows({{25, 300, 0, 0}}), true},
+                          {{1, 4}, rows({{0.3, 0, 0, 0}, {25, 300, 0, 0}}), false},
+                          {{2}, rows({{12, 140, 0, 0}}), true},
+                          {{3}, rows({{6, 90, 0, 0}}), false},
+                          {{5}, rows({{10, 500, 0, 0}}), true},
+                          {{8}, rows({{2, 200, 0, 0}}), false}};
+  const Eigen::Index last = f.Xt.size() - 1;
+  for (const Model& m : models)
+    for (Eigen::Index NMAX : {16, 5})
+      for (int results : {3, 5}) {
+        if (results == 5 && !m.withMatrix) continue;  // the slope needs the matrix
+        SCOPED_TRACE("model " + std::to_string(m.numbers.back()) + " NMAX " + std::to_string(NMAX) +
+                     " results " + std::to_string(results));
+        std::vector<VariogramStructure> structures;
+        for (Eigen::Index i = 0; i < m.param.rows(); ++i)
+          structures.push_back({int(m.numbers[i]), m.param(i, 0), m.param(i, 1), 0, 0});
+        MatrixXd a;
+        if (m.withMatrix) a = matrixFor(f.X, f.Y, m.numbers[0], m.param(0, 0), m.param(0, 1));
+        const PlainNeighbourhood plain =
+            plainNeighbourhood(f.Z, a, structures, f.X, f.Y, f.Xt, f.Yt, NMAX, results);
+        // The logarithmic model, decreasing with the lag, reports negative variances.
+        ::testing::internal::CaptureStdout();
+        const UkstdResult r = ukstd(f.Z, a, 0, "monom   ", m.numbers, m.param, f.X, f.Y, f.Xt, f.Yt,
+                                    asking(results, double(NMAX)));
+        ::testing::internal::GetCapturedStdout();
+        const double sill = m.param.col(0).sum();
+        const double slope = results == 5 ? plain.r.Zgrad.topRows(last).cwiseAbs().maxCoeff() : 0;
+        int outside = 0;
+        for (Eigen::Index k = 0; k < last; ++k) {
+          const double allowed = std::max(1e-12, 1e-14 * plain.cond(k));
+          const double weight = plain.r.lambda.col(k).cwiseAbs().maxCoeff();
+          outside += std::fabs(r.Zaster(k) - plain.r.Zaster(k)) > allowed * plain.r.Zaster(k);
+          outside += std::fabs(r.sigma(k) - plain.r.sigma(k)) > allowed * sill;
+          outside +=
+              (r.lambda.col(k) - plain.r.lambda.col(k)).cwiseAbs().maxCoeff() > allowed * weight;
+          if (results == 5)
+            outside +=
+                (r.Zgrad.row(k) - plain.r.Zgrad.row(k)).cwiseAbs().maxCoeff() > allowed * slope;
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_TRUE(std::isnan(r.Zaster(last)) && std::isnan(r.sigma(last)));
+      }
+  // A station observed twice at one position: both ways refuse the neighbourhoods holding it.
+  SurveyFixture twice;
+  twice.X(twice.X.size() - 1) = twice.X(17);
+  twice.Y(twice.Y.size() - 1) = twice.Y(17);
+  const std::vector<VariogramStructure> spherical = {{4, 25, 300, 0, 0}};
+  EXPECT_THROW(plainNeighbourhood(twice.Z, MatrixXd(), spherical, twice.X, twice.Y, twice.Xt,
+                                  twice.Yt, 16, 2),
+               Error);
+  EXPECT_NE(errorOf([&] {
+              ukstd(twice.Z, MatrixXd(), 0, "monom   ", {4}, rows({{25, 300}}), twice.X, twice.Y,
+                    twice.Xt, twice.Yt, asking(2, 16.0));
+            }).find("of a neighbourhood is singular to working precision"),
+            std::string::npos);
 }
 
 TEST(Ukstd, GradientMatchesFiniteDifferencesOfTheEstimate) {
