@@ -9,6 +9,7 @@
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
+#include "polygon/stable_sort.h"
 #include "polygon/tolerances.h"
 
 namespace calvian::polygon {
@@ -24,22 +25,33 @@ struct Row {
 // Orders the rows of every contour-1 segment by distance from the segment's start vertex,
 // nearest first, inside the positions those rows occupy.
 void orderAlongContour(std::vector<Row>& table, const Contour& c1) {
-  std::map<std::size_t, std::vector<std::size_t>> bySegment;
-  for (std::size_t r = 0; r < table.size(); ++r) bySegment[table[r].s].push_back(r);
-  for (const auto& [s, positions] : bySegment) {
-    if (positions.size() < 2) continue;
-    std::vector<Row> rows;
-    std::vector<double> dist;
-    for (std::size_t r : positions) {
-      rows.push_back(table[r]);
-      const double dx = table[r].x - c1.x[s], dy = table[r].y - c1.y[s];
-      dist.push_back(std::sqrt(dx * dx + dy * dy));
+  // Row positions grouped by segment, each group in table order.
+  std::vector<std::size_t> bySegment(table.size());
+  std::iota(bySegment.begin(), bySegment.end(), 0);
+  stableSort(bySegment.begin(), bySegment.end(),
+             [&](std::size_t i, std::size_t j) { return table[i].s < table[j].s; });
+  std::vector<Row> rows;
+  std::vector<double> dist;
+  std::vector<std::size_t> order;
+  for (auto from = bySegment.begin(); from != bySegment.end();) {
+    const std::size_t s = table[*from].s;
+    const auto to =
+        std::find_if(from, bySegment.end(), [&](std::size_t r) { return table[r].s != s; });
+    if (to - from >= 2) {
+      rows.clear();
+      dist.clear();
+      for (auto it = from; it != to; ++it) {
+        rows.push_back(table[*it]);
+        const double dx = table[*it].x - c1.x[s], dy = table[*it].y - c1.y[s];
+        dist.push_back(std::sqrt(dx * dx + dy * dy));
+      }
+      order.resize(rows.size());
+      std::iota(order.begin(), order.end(), 0);
+      stableSort(order.begin(), order.end(),
+                 [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
+      for (std::size_t k = 0; k < rows.size(); ++k) table[from[k]] = rows[order[k]];
     }
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
-    for (std::size_t k = 0; k < positions.size(); ++k) table[positions[k]] = rows[order[k]];
+    from = to;
   }
 }
 
@@ -218,8 +230,8 @@ std::vector<Doubling> doublings(const std::vector<Row>& table, const std::vector
     const double dir2 = std::atan2(c2.y[t + 1] - c2.y[t], c2.x[t + 1] - c2.x[t]);
     out.push_back({r, std::fabs(dir1 - dir2) > kErr});
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Doubling& a, const Doubling& b) { return a.row < b.row; });
+  stableSort(out.begin(), out.end(),
+             [](const Doubling& a, const Doubling& b) { return a.row < b.row; });
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "polygon/contour_pair.h"
 #include "polygon/local_union.h"
 #include "polygon/sparea.h"
+#include "polygon/stable_sort.h"
 
 namespace calvian::polygon {
 namespace {
@@ -159,8 +160,8 @@ GroupUnion::HoleChanges GroupUnion::holeChanges(
   for (std::size_t b = 0; b < holes2.size(); ++b) {
     for (std::size_t h : holesNear(boxOf(holes2[b]))) common.push_back({h, b});
   }
-  std::stable_sort(common.begin(), common.end(),
-                   [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
+  stableSort(common.begin(), common.end(),
+             [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
   for (const auto& [h, b] : common) {
     for (Contour& part : asHoles(spint(holes_[h].ring, holes2[b]))) {
       c.appended.push_back(std::move(part));

@@ -7,6 +7,7 @@
 #include "platform/value/error.h"
 #include "polygon/near_point_index.h"
 #include "polygon/ptserr.h"
+#include "polygon/stable_sort.h"
 #include "polygon/tolerances.h"
 
 namespace calvian::polygon {
@@ -38,9 +39,8 @@ Contour insertEntries(const Contour& c, const std::vector<Entry>& entries) {
   // The entries by segment, each segment's nearest to its start vertex first.
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-    return entries[i].segment < entries[j].segment;
-  });
+  stableSort(order.begin(), order.end(),
+             [&](std::size_t i, std::size_t j) { return entries[i].segment < entries[j].segment; });
   std::vector<double> dist(entries.size());
   for (const std::size_t i : order) {
     const Entry& e = entries[i];
@@ -52,7 +52,7 @@ Contour insertEntries(const Contour& c, const std::vector<Entry>& entries) {
     const std::size_t segment = entries[*from].segment;
     auto to = std::find_if(from, order.end(),
                            [&](std::size_t i) { return entries[i].segment != segment; });
-    std::stable_sort(from, to, [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
+    stableSort(from, to, [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
     from = to;
   }
 
@@ -124,7 +124,7 @@ std::pair<MarkedContour, MarkedContour> insertintpts(const Contour& c1, const Co
   }
   std::vector<std::size_t> bySeg2(n);
   std::iota(bySeg2.begin(), bySeg2.end(), 0);
-  std::stable_sort(bySeg2.begin(), bySeg2.end(), [&](std::size_t i, std::size_t j) {
+  stableSort(bySeg2.begin(), bySeg2.end(), [&](std::size_t i, std::size_t j) {
     return crossings.seg[i][1] < crossings.seg[j][1];
   });
   for (std::size_t k = n; k-- > 0;) {

@@ -15,6 +15,7 @@
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
+#include "polygon/stable_sort.h"
 #include "polygon/tolerances.h"
 #include "polygon/uniqueerr.h"
 
@@ -118,7 +119,7 @@ std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, c
     }
     // Ordered by segment of the small ring, then of the outer ring; the two points of one pair
     // keep their order.
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    stableSort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
     for (const auto& [seg1, seg2, which, k] : rows) {

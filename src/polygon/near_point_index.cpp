@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "polygon/stable_sort.h"
+
 namespace calvian::polygon {
 namespace {
 
@@ -21,7 +23,7 @@ bool NearPointIndex::useSorted() const {
   for (std::size_t i = 0; i < x_.size(); ++i) {
     if (!std::isnan(x_[i]) && !std::isnan(y_[i])) order_.push_back(i);
   }
-  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
+  stableSort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
     return x_[i] < x_[j] || (x_[i] == x_[j] && y_[i] < y_[j]);
   });
   for (std::size_t i : order_) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <numeric>
 
+#include "polygon/stable_sort.h"
+
 namespace calvian::polygon {
 namespace {
 
@@ -18,8 +20,8 @@ class SnapTable {
     for (std::size_t j = 0; j < reference.size(); ++j) {
       if (!std::isnan(reference[j])) order.push_back(j);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t i, std::size_t j) { return reference[i] < reference[j]; });
+    stableSort(order.begin(), order.end(),
+               [&](std::size_t i, std::size_t j) { return reference[i] < reference[j]; });
     for (std::size_t j : order) values_.push_back(reference[j]);
     levels_.push_back(order);
     for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {

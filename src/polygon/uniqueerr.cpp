@@ -7,6 +7,8 @@
 #include <numeric>
 #include <optional>
 
+#include "polygon/stable_sort.h"
+
 namespace calvian::polygon {
 namespace {
 
@@ -126,8 +128,8 @@ UniqueValues uniqueerr(std::span<const double> a, double err) {
   if (a.empty()) return r;
   std::vector<std::size_t> order(a.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t i, std::size_t j) { return lessNanLast(a[i], a[j]); });
+  stableSort(order.begin(), order.end(),
+             [&](std::size_t i, std::size_t j) { return lessNanLast(a[i], a[j]); });
   groupSorted(
       order, r.ndx, r.pos,
       [&](std::size_t k) { return closeEnough(a[order[k - 1]], a[order[k]], err); },
@@ -140,7 +142,7 @@ UniqueRows uniqueerrRows(std::span<const Row2> a, double err) {
   if (a.empty()) return r;
   std::vector<std::size_t> order(a.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+  stableSort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
     if (lessNanLast(a[i][0], a[j][0])) return true;
     if (lessNanLast(a[j][0], a[i][0])) return false;
     return lessNanLast(a[i][1], a[j][1]);
