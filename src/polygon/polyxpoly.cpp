@@ -26,10 +26,35 @@ void checkPair(const Contour& c) {
   }
 }
 
+// Lists up to this long are checked for close points pair by pair before being sorted.
+constexpr std::size_t kComparedPairwiseUpTo = 24;
+
+// Whether no two points lie within tol of each other in both coordinates (as the grouping of
+// sorted neighbours measures it); false when a coordinate is NaN.
+bool pointsApart(const Crossings& c, double tol) {
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (std::isnan(c.x[i]) || std::isnan(c.y[i])) return false;
+    for (std::size_t j = i + 1; j < c.size(); ++j) {
+      if (std::fabs(c.x[j] - c.x[i]) <= tol && std::fabs(c.y[j] - c.y[i]) <= tol) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Crossings uniqueCrossings(const Crossings& raw, double tol) {
   const std::size_t n = raw.size();
+  // Mostly no two points lie within tol of each other: then no two sorted neighbours do either,
+  // every point is a group of its own and the list stays as it is. A few points are compared
+  // pair by pair.
+  if (n <= kComparedPairwiseUpTo && pointsApart(raw, tol)) {
+    Crossings out;
+    out.x = raw.x;
+    out.y = raw.y;
+    out.seg = raw.seg;
+    return out;
+  }
   std::vector<Row2> rows(n);
   for (std::size_t r = 0; r < n; ++r) rows[r] = {raw.x[n - 1 - r], raw.y[n - 1 - r]};
   std::vector<std::size_t> keep;
