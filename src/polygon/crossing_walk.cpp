@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 #include "platform/value/error.h"
@@ -16,21 +15,21 @@ namespace {
 }
 
 // A marked ring followed once more by itself without its first vertex, so that a search forward
-// from any vertex can run past the end of the ring.
+// from any vertex can run past the end of the ring. Positions past the end stand for the ring's
+// vertices from the second on; the ring itself is not copied.
 class DoubledRing {
  public:
   DoubledRing(const MarkedContour& m, std::size_t crossings) : ring_(m.ring), mark_(m.mark) {
-    appendRange(ring_, m.ring, 1, m.ring.size());
-    mark_.insert(mark_.end(), m.mark.begin() + (m.mark.empty() ? 0 : 1), m.mark.end());
+    const std::size_t n = mark_.size(), doubled = n == 0 ? 0 : 2 * n - 1;
     first_.assign(crossings + 1, kNone);
-    for (std::size_t p = mark_.size(); p-- > 0;) {
-      if (mark_[p] <= crossings) first_[mark_[p]] = p;
+    for (std::size_t p = doubled; p-- > 0;) {
+      if (markAt(p) <= crossings) first_[markAt(p)] = p;
     }
-    nextMarked_.assign(mark_.size(), kNone);
+    nextMarked_.assign(doubled, kNone);
     std::size_t next = kNone;
-    for (std::size_t p = mark_.size(); p-- > 0;) {
+    for (std::size_t p = doubled; p-- > 0;) {
       nextMarked_[p] = next;
-      if (mark_[p] != 0) next = p;
+      if (markAt(p) != 0) next = p;
     }
   }
 
@@ -40,17 +39,31 @@ class DoubledRing {
     if (from >= first_.size() || first_[from] == kNone) lost();
     const std::size_t a = first_[from], b = nextMarked_[a];
     if (b == kNone) lost();
-    const bool doubledTouch = b - a == 1 && ring_.x[a] == ring_.x[b] && ring_.y[a] == ring_.y[b];
-    if (!doubledTouch) appendRange(piece, ring_, a, b);
-    return mark_[b];
+    const std::size_t va = vertex(a), vb = vertex(b);
+    const bool doubledTouch =
+        b - a == 1 && ring_.x[va] == ring_.x[vb] && ring_.y[va] == ring_.y[vb];
+    if (!doubledTouch) {
+      const std::size_t n = ring_.size();
+      if (b <= n || a >= n) {
+        appendRange(piece, ring_, va, va + (b - a));
+      } else {
+        appendRange(piece, ring_, a, n);
+        appendRange(piece, ring_, 1, vb);
+      }
+    }
+    return markAt(b);
   }
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  Contour ring_;
-  std::vector<std::size_t> mark_;
+  const Contour& ring_;
+  const std::vector<std::size_t>& mark_;
   std::vector<std::size_t> first_;       // first position of every crossing number
   std::vector<std::size_t> nextMarked_;  // next position after p with a non-zero mark
+
+  // The ring vertex at position p of the doubled ring.
+  std::size_t vertex(std::size_t p) const { return p < mark_.size() ? p : p - (mark_.size() - 1); }
+  std::size_t markAt(std::size_t p) const { return mark_[vertex(p)]; }
 };
 
 }  // namespace
@@ -73,21 +86,24 @@ ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2,
   const DoubledRing& lead = order == WalkOrder::FirstThenSecond ? d1 : d2;
   const DoubledRing& follow = order == WalkOrder::FirstThenSecond ? d2 : d1;
 
-  // The crossings not yet visited, in walking order; visited ones are dropped lazily.
-  std::deque<std::size_t> pending;
+  // The crossings not yet visited, in walking order, from `head` on; visited ones are dropped
+  // lazily.
+  std::vector<std::size_t> pending;
+  std::size_t head = 0;
+  pending.reserve(2 * n);
   for (std::size_t k = 1; k <= n; ++k) pending.push_back(k);
   std::vector<bool> visited(n + 1, false);
   ContourList pieces;
   while (true) {
-    while (!pending.empty() && visited[pending.front()]) pending.pop_front();
-    if (pending.empty()) break;
+    while (head < pending.size() && visited[pending[head]]) ++head;
+    if (head == pending.size()) break;
     // Start at a crossing where ring 1 enters ring 2.
-    if (firstInside == (pending.front() % 2 == 1)) {
-      pending.push_back(pending.front());
-      pending.pop_front();
-      while (visited[pending.front()]) pending.pop_front();
+    if (firstInside == (pending[head] % 2 == 1)) {
+      pending.push_back(pending[head]);
+      ++head;
+      while (visited[pending[head]]) ++head;
     }
-    const std::size_t start = pending.front();
+    const std::size_t start = pending[head];
     std::size_t at = start, steps = 0;
     Contour piece;
     do {
