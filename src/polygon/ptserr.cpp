@@ -74,7 +74,7 @@ constexpr std::size_t kScanAtMost = 16;
 
 void snapByScan(std::vector<double>& values, std::span<const double> reference, double err) {
   std::array<bool, kScanAtMost> open{};
-  std::array<double, kScanAtMost> before{};
+  std::array<double, kScanAtMost> before;
   std::copy(values.begin(), values.end(), before.begin());
   std::size_t left = 0;
   double lo = INFINITY, hi = -INFINITY;
