@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -16,6 +17,9 @@ namespace calvian::polygon {
 namespace {
 
 constexpr double kErr = kCoarseTol;
+
+// Contours with this many vertices together or fewer pass their coordinates on the stack.
+constexpr std::size_t kOnStack = 128;
 
 struct Row {
   std::size_t s, t;  // segment on contour 1 and on contour 2
@@ -269,6 +273,7 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   // Distinct points, ordered along contour 1.
   const Crossings distinct = uniqueCrossings(raw, kErr);
   std::vector<Row> table;
+  table.reserve(distinct.size());
   for (std::size_t k = 0; k < distinct.size(); ++k) {
     table.push_back({distinct.seg[k][0], distinct.seg[k][1], distinct.x[k], distinct.y[k]});
   }
@@ -287,7 +292,19 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   Crossings out;
   const std::vector<Row> working = applyDoublings(
       table, doublings(table, ivtx, isVertex1, isVertex2, c1, c2), raw, out.reversed);
+  out.x.reserve(working.size());
+  out.y.reserve(working.size());
+  out.seg.reserve(working.size());
   for (const Row& row : working) out.push(row.s, row.t, row.x, row.y);
+  const std::size_t n = c1.size() + c2.size();
+  if (n <= kOnStack) {
+    // The vertex coordinates of both contours, one after the other, on the stack.
+    std::array<double, kOnStack> xa, ya;
+    std::copy(c2.x.begin(), c2.x.end(), std::copy(c1.x.begin(), c1.x.end(), xa.begin()));
+    std::copy(c2.y.begin(), c2.y.end(), std::copy(c1.y.begin(), c1.y.end(), ya.begin()));
+    ptserr(out.x, out.y, std::span(xa.data(), n), std::span(ya.data(), n), kErr);
+    return out;
+  }
   std::vector<double> xa(c1.x), ya(c1.y);
   xa.insert(xa.end(), c2.x.begin(), c2.x.end());
   ya.insert(ya.end(), c2.y.begin(), c2.y.end());

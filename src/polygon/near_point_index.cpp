@@ -66,12 +66,17 @@ bool NearPointIndex::visit(double px, double py, double err, Visit visitor) cons
 
 std::vector<std::size_t> NearPointIndex::near(double px, double py, double err) const {
   std::vector<std::size_t> out;
+  near(px, py, err, out);
+  return out;
+}
+
+void NearPointIndex::near(double px, double py, double err, std::vector<std::size_t>& out) const {
+  out.clear();
   visit(px, py, err, [&](std::size_t i) {
     out.push_back(i);
     return false;
   });
   std::sort(out.begin(), out.end());
-  return out;
 }
 
 bool NearPointIndex::any(double px, double py, double err) const {
