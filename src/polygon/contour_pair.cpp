@@ -29,7 +29,8 @@ std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool seco
 }
 
 ContourList walkPair(const Contour& c1, const Contour& c2, WalkOrder order) {
-  auto [a, b] = adjustpoly(c1, c2);
+  const AdjustedPair adjusted(c1, c2);
+  const Contour &a = adjusted.first(), &b = adjusted.second();
   const Crossings crossings = polyxpoly(a, b, CrossingOption::Filter);
   const bool firstInside = PolygonLocator(b.x, b.y).classify(a.x[0], a.y[0]) != Side::Outside;
   const auto [m1, m2] = insertintpts(a, b, crossings);
