@@ -271,11 +271,17 @@ std::vector<Row> applyDoublings(const std::vector<Row>& table, const std::vector
 
 Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw) {
   // Distinct points, ordered along contour 1.
-  const Crossings distinct = uniqueCrossings(raw, kErr);
   std::vector<Row> table;
-  table.reserve(distinct.size());
-  for (std::size_t k = 0; k < distinct.size(); ++k) {
-    table.push_back({distinct.seg[k][0], distinct.seg[k][1], distinct.x[k], distinct.y[k]});
+  const auto fill = [&](const Crossings& distinct) {
+    table.reserve(distinct.size());
+    for (std::size_t k = 0; k < distinct.size(); ++k) {
+      table.push_back({distinct.seg[k][0], distinct.seg[k][1], distinct.x[k], distinct.y[k]});
+    }
+  };
+  if (crossingPointsApart(raw, kErr)) {
+    fill(raw);
+  } else {
+    fill(uniqueCrossings(raw, kErr));
   }
   orderAlongContour(table, c1);
 
@@ -290,8 +296,9 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   }
 
   Crossings out;
-  const std::vector<Row> working = applyDoublings(
-      table, doublings(table, ivtx, isVertex1, isVertex2, c1, c2), raw, out.reversed);
+  const std::vector<Doubling> list = doublings(table, ivtx, isVertex1, isVertex2, c1, c2);
+  const std::vector<Row> working =
+      list.empty() ? std::move(table) : applyDoublings(table, list, raw, out.reversed);
   out.x.reserve(working.size());
   out.y.reserve(working.size());
   out.seg.reserve(working.size());

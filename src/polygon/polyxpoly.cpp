@@ -26,12 +26,12 @@ void checkPair(const Contour& c) {
   }
 }
 
-// Lists up to this long are checked for close points pair by pair before being sorted.
-constexpr std::size_t kComparedPairwiseUpTo = 24;
+}  // namespace
 
-// Whether no two points lie within tol of each other in both coordinates (as the grouping of
-// sorted neighbours measures it); false when a coordinate is NaN.
-bool pointsApart(const Crossings& c, double tol) {
+bool crossingPointsApart(const Crossings& c, double tol) {
+  // Longer lists are left to the sorting.
+  constexpr std::size_t kComparedPairwiseUpTo = 24;
+  if (c.size() > kComparedPairwiseUpTo) return false;
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (std::isnan(c.x[i]) || std::isnan(c.y[i])) return false;
     for (std::size_t j = i + 1; j < c.size(); ++j) {
@@ -41,14 +41,10 @@ bool pointsApart(const Crossings& c, double tol) {
   return true;
 }
 
-}  // namespace
-
 Crossings uniqueCrossings(const Crossings& raw, double tol) {
   const std::size_t n = raw.size();
-  // Mostly no two points lie within tol of each other: then no two sorted neighbours do either,
-  // every point is a group of its own and the list stays as it is. A few points are compared
-  // pair by pair.
-  if (n <= kComparedPairwiseUpTo && pointsApart(raw, tol)) {
+  // Mostly no two points lie within tol of each other: the list then stays as it is.
+  if (crossingPointsApart(raw, tol)) {
     Crossings out;
     out.x = raw.x;
     out.y = raw.y;
