@@ -11,9 +11,12 @@
 namespace calvian::polygon {
 
 Contour cleanedCounterClockwise(const Contour& a) {
-  Contour c = cleandata(a);
-  if (sparea(c.x, c.y) > 0) c = reversed(c);
-  return c;
+  return counterClockwise(cleandata(a));
+}
+
+Contour counterClockwise(Contour cleaned) {
+  if (sparea(cleaned.x, cleaned.y) > 0) cleaned = reversed(cleaned);
+  return cleaned;
 }
 
 std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise) {

@@ -86,9 +86,12 @@ std::vector<std::size_t> GroupUnion::holesNear(const RingBox& box) const {
 }
 
 void GroupUnion::add(const ExtractedPolygon& polygon) {
+  add(polygon, polygon.holes(), cleandata(polygon.outer));
+}
+
+void GroupUnion::add(const ExtractedPolygon& polygon, const ContourList& holes2,
+                     const Contour& cleaned2) {
   const Contour& outer2 = polygon.outer;
-  const ContourList holes2 = polygon.holes();
-  const Contour cleaned2 = cleandata(outer2);
   const CleanedRing added{outer2, cleaned2};
   const RingBox addedBox = boxOf(outer2);
 
