@@ -66,20 +66,11 @@ class DoubledRing {
   std::size_t markAt(std::size_t p) const { return mark_[vertex(p)]; }
 };
 
-}  // namespace
-
-ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
-                         WalkOrder order) {
-  ContourList pieces;
-  for (Contour& piece : crossingWalkPieces(m1, m2, firstInside, order)) {
-    Contour cleaned = cleandata(piece);
-    if (!cleaned.empty()) pieces.push_back(std::move(cleaned));
-  }
-  return pieces;
-}
-
-ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
-                               WalkOrder order) {
+// The walk: calls take(piece) with every closed piece, in one buffer that the next piece
+// reuses.
+template <typename Take>
+void walk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside, WalkOrder order,
+          Take take) {
   std::size_t n = 0;
   for (std::size_t k : m1.mark) n = std::max(n, k);
   const DoubledRing d1(m1, n), d2(m2, n);
@@ -93,7 +84,7 @@ ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2,
   pending.reserve(2 * n);
   for (std::size_t k = 1; k <= n; ++k) pending.push_back(k);
   std::vector<bool> visited(n + 1, false);
-  ContourList pieces;
+  Contour piece;
   while (true) {
     while (head < pending.size() && visited[pending[head]]) ++head;
     if (head == pending.size()) break;
@@ -105,7 +96,8 @@ ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2,
     }
     const std::size_t start = pending[head];
     std::size_t at = start, steps = 0;
-    Contour piece;
+    piece.x.clear();
+    piece.y.clear();
     do {
       if (++steps > n) lost();
       visited[at] = true;
@@ -116,9 +108,27 @@ ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2,
 
     if (piece.size() > 2) {
       appendVertex(piece, piece.x.front(), piece.y.front());
-      pieces.push_back(std::move(piece));
+      take(piece);
     }
   }
+}
+
+}  // namespace
+
+ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
+                         WalkOrder order) {
+  ContourList pieces;
+  walk(m1, m2, firstInside, order, [&](const Contour& piece) {
+    Contour cleaned = cleandata(piece);
+    if (!cleaned.empty()) pieces.push_back(std::move(cleaned));
+  });
+  return pieces;
+}
+
+ContourList crossingWalkPieces(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
+                               WalkOrder order) {
+  ContourList pieces;
+  walk(m1, m2, firstInside, order, [&](const Contour& piece) { pieces.push_back(piece); });
   return pieces;
 }
 
