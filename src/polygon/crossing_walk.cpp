@@ -84,7 +84,10 @@ void walk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside, Wa
   pending.reserve(2 * n);
   for (std::size_t k = 1; k <= n; ++k) pending.push_back(k);
   std::vector<bool> visited(n + 1, false);
+  // Room for as many vertices as both rings hold, which one piece hardly ever exceeds.
   Contour piece;
+  piece.x.reserve(m1.ring.size() + m2.ring.size() + 1);
+  piece.y.reserve(m1.ring.size() + m2.ring.size() + 1);
   while (true) {
     while (head < pending.size() && visited[pending[head]]) ++head;
     if (head == pending.size()) break;

@@ -289,6 +289,7 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   const NearPointIndex vertices1(c1.x, c1.y), vertices2(c2.x, c2.y);
   std::vector<bool> isVertex1(table.size()), isVertex2(table.size());
   std::vector<std::size_t> ivtx;
+  ivtx.reserve(table.size());
   for (std::size_t r = 0; r < table.size(); ++r) {
     isVertex1[r] = vertices1.any(table[r].x, table[r].y, kErr);
     isVertex2[r] = vertices2.any(table[r].x, table[r].y, kErr);

@@ -85,9 +85,10 @@ Contour insertEntries(const Contour& c, const std::vector<Entry>& entries, Scrat
     from = to;
   }
 
+  // Room for the vertex that closes the ring afterwards.
   Contour out;
-  out.x.reserve(c.size() + entries.size());
-  out.y.reserve(c.size() + entries.size());
+  out.x.reserve(c.size() + entries.size() + 1);
+  out.y.reserve(c.size() + entries.size() + 1);
   std::size_t next = 0;
   for (std::size_t k = 0; k < c.size(); ++k) {
     appendVertex(out, c.x[k], c.y[k]);
@@ -99,8 +100,8 @@ Contour insertEntries(const Contour& c, const std::vector<Entry>& entries, Scrat
   if (hits.empty()) return out;
 
   Contour kept;
-  kept.x.reserve(out.size());
-  kept.y.reserve(out.size());
+  kept.x.reserve(out.size() + 1);
+  kept.y.reserve(out.size() + 1);
   for (std::size_t k = 0; k < out.size(); ++k) {
     const Point p{out.x[k] + 0.0, out.y[k] + 0.0};
     const bool runGoesOn =
@@ -170,6 +171,7 @@ std::pair<MarkedContour, MarkedContour> insertInto(const Contour& c1, const Cont
   MarkedContour m2{insertEntries(b, entries2, work), {}};
 
   // Ring 1: the vertices at crossing points, in ring order, are the crossings 1, 2, ...
+  m1.mark.reserve(m1.ring.size() + 1);
   m1.mark.assign(m1.ring.size(), 0);
   const NearPointIndex points(crossings.x, crossings.y);
   std::vector<double>& px = work.px;
@@ -188,6 +190,7 @@ std::pair<MarkedContour, MarkedContour> insertInto(const Contour& c1, const Cont
 
   // Ring 2: the vertices at each point take that point's numbers; a doubled point marked
   // reversed takes them backwards.
+  m2.mark.reserve(m2.ring.size() + 1);
   m2.mark.assign(m2.ring.size(), 0);
   const NearPointIndex vertices2(m2.ring.x, m2.ring.y);
   std::vector<double>& rx = work.rx;
