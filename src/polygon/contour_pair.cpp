@@ -15,7 +15,7 @@ Contour cleanedCounterClockwise(const Contour& a) {
 }
 
 Contour counterClockwise(Contour cleaned) {
-  if (sparea(cleaned.x, cleaned.y) > 0) cleaned = reversed(cleaned);
+  if (sparea(cleaned.x, cleaned.y) > 0) reverse(cleaned);
   return cleaned;
 }
 
@@ -25,9 +25,9 @@ std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool
 
 std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool secondClockwise) {
   ptserr(c2.x, c2.y, c1.x, c1.y, kCoarseTol);
-  if (sparea(c1.x, c1.y) > 0) c1 = reversed(c1);
+  if (sparea(c1.x, c1.y) > 0) reverse(c1);
   const double a2 = sparea(c2.x, c2.y);
-  if (secondClockwise ? a2 < 0 : a2 > 0) c2 = reversed(c2);
+  if (secondClockwise ? a2 < 0 : a2 > 0) reverse(c2);
   return {std::move(c1), std::move(c2)};
 }
 

@@ -17,7 +17,7 @@ namespace {
 // The rings the contour operations return (counter-clockwise), turned to run as holes do.
 ContourList asHoles(ContourList rings) {
   for (Contour& r : rings) {
-    if (sparea(r.x, r.y) < 0) r = reversed(r);
+    if (sparea(r.x, r.y) < 0) reverse(r);
   }
   return rings;
 }

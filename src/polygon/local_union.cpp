@@ -87,10 +87,14 @@ StandIn standIn(const LocalRing& ring, const LocalRing::Window& w, bool backward
     s.first = ring.coordinates(w, j, k);
     s.second = ring.coordinates(w, 0, j);
   } else {
-    s.first = reversed(ring.coordinates(w, 0, j));
-    s.second = reversed(ring.coordinates(w, j, k));
+    s.first = ring.coordinates(w, 0, j);
+    s.second = ring.coordinates(w, j, k);
+    reverse(s.first);
+    reverse(s.second);
   }
-  s.ring = s.first;
+  s.ring.x.reserve(s.first.size() + 1 + s.second.size());
+  s.ring.y.reserve(s.first.size() + 1 + s.second.size());
+  appendRange(s.ring, s.first, 0, s.first.size());
   appendVertex(s.ring, kBeyond, kBeyond);
   appendRange(s.ring, s.second, 0, s.second.size());
   s.offset = s.first.size() + 1;
@@ -250,7 +254,7 @@ std::optional<LocalUnion> uniteNear(const LocalRing& ring, const Contour& added)
     return std::nullopt;
   }
   Contour c2 = added;
-  if (sparea(c2.x, c2.y) > 0) c2 = reversed(c2);
+  if (sparea(c2.x, c2.y) > 0) reverse(c2);
   if (ring.size() == c2.size()) return std::nullopt;
   const RingBox box2 = boxOf(c2);
   const std::optional<LocalRing::Window> window = ring.windowNear(box2, marginFor(box2));
@@ -416,7 +420,7 @@ std::optional<ContourList> subtractNear(const Contour& hole, const LocalRing& ri
 
   Contour c1 = cleandata(hole);
   if (!clearOfRing(ring, c1.x, c1.y)) return std::nullopt;
-  if (sparea(c1.x, c1.y) > 0) c1 = reversed(c1);
+  if (sparea(c1.x, c1.y) > 0) reverse(c1);
   if (c1.empty()) return ContourList{};
   if (c1.size() == ring.size()) return std::nullopt;
   const RingBox box1 = boxOf(c1);

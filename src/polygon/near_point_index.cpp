@@ -20,12 +20,15 @@ NearPointIndex::NearPointIndex(std::span<const double> x, std::span<const double
 bool NearPointIndex::useSorted() const {
   if (sorted_ || ++queries_ <= kQueriesBeforeSorting) return sorted_;
   sorted_ = true;
+  order_.reserve(x_.size());
   for (std::size_t i = 0; i < x_.size(); ++i) {
     if (!std::isnan(x_[i]) && !std::isnan(y_[i])) order_.push_back(i);
   }
   stableSort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
     return x_[i] < x_[j] || (x_[i] == x_[j] && y_[i] < y_[j]);
   });
+  sx_.reserve(order_.size());
+  sy_.reserve(order_.size());
   for (std::size_t i : order_) {
     sx_.push_back(x_[i]);
     sy_.push_back(y_[i]);
