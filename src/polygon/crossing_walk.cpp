@@ -19,7 +19,10 @@ namespace {
 // vertices from the second on; the ring itself is not copied.
 class DoubledRing {
  public:
-  DoubledRing(const MarkedContour& m, std::size_t crossings) : ring_(m.ring), mark_(m.mark) {
+  // `first` and `nextMarked` hold the ring's tables; their former contents go.
+  DoubledRing(const MarkedContour& m, std::size_t crossings, std::vector<std::size_t>& first,
+              std::vector<std::size_t>& nextMarked)
+      : ring_(m.ring), mark_(m.mark), first_(first), nextMarked_(nextMarked) {
     const std::size_t n = mark_.size(), doubled = n == 0 ? 0 : 2 * n - 1;
     first_.assign(crossings + 1, kNone);
     for (std::size_t p = doubled; p-- > 0;) {
@@ -58,34 +61,58 @@ class DoubledRing {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   const Contour& ring_;
   const std::vector<std::size_t>& mark_;
-  std::vector<std::size_t> first_;       // first position of every crossing number
-  std::vector<std::size_t> nextMarked_;  // next position after p with a non-zero mark
+  std::vector<std::size_t>& first_;       // first position of every crossing number
+  std::vector<std::size_t>& nextMarked_;  // next position after p with a non-zero mark
 
   // The ring vertex at position p of the doubled ring.
   std::size_t vertex(std::size_t p) const { return p < mark_.size() ? p : p - (mark_.size() - 1); }
   std::size_t markAt(std::size_t p) const { return mark_[vertex(p)]; }
 };
 
+// The walk's lists, kept from call to call on each thread: most walks go round rings of a few
+// vertices, for which going to the heap would cost more than the walk.
+struct Scratch {
+  std::vector<std::size_t> first1, next1, first2, next2, pending;
+  std::vector<char> visited;
+  Contour piece;
+
+  // Lets go of buffers a large ring has left behind.
+  void trim() {
+    constexpr std::size_t kKeepAtMost = 1 << 12;
+    if (next1.capacity() > kKeepAtMost || next2.capacity() > kKeepAtMost ||
+        piece.x.capacity() > kKeepAtMost) {
+      *this = {};
+    }
+  }
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
 // The walk: calls take(piece) with every closed piece, in one buffer that the next piece
-// reuses.
+// reuses. `take` must not walk again on this thread.
 template <typename Take>
 void walk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside, WalkOrder order,
           Take take) {
   std::size_t n = 0;
   for (std::size_t k : m1.mark) n = std::max(n, k);
-  const DoubledRing d1(m1, n), d2(m2, n);
+  Scratch& work = scratch();
+  const DoubledRing d1(m1, n, work.first1, work.next1), d2(m2, n, work.first2, work.next2);
   const DoubledRing& lead = order == WalkOrder::FirstThenSecond ? d1 : d2;
   const DoubledRing& follow = order == WalkOrder::FirstThenSecond ? d2 : d1;
 
   // The crossings not yet visited, in walking order, from `head` on; visited ones are dropped
   // lazily.
-  std::vector<std::size_t> pending;
+  std::vector<std::size_t>& pending = work.pending;
   std::size_t head = 0;
-  pending.reserve(2 * n);
+  pending.clear();
   for (std::size_t k = 1; k <= n; ++k) pending.push_back(k);
-  std::vector<bool> visited(n + 1, false);
+  std::vector<char>& visited = work.visited;
+  visited.assign(n + 1, 0);
   // Room for as many vertices as both rings hold, which one piece hardly ever exceeds.
-  Contour piece;
+  Contour& piece = work.piece;
   piece.x.reserve(m1.ring.size() + m2.ring.size() + 1);
   piece.y.reserve(m1.ring.size() + m2.ring.size() + 1);
   while (true) {
@@ -103,9 +130,9 @@ void walk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside, Wa
     piece.y.clear();
     do {
       if (++steps > n) lost();
-      visited[at] = true;
+      visited[at] = 1;
       at = lead.step(at, piece);
-      if (at <= n) visited[at] = true;
+      if (at <= n) visited[at] = 1;
       at = follow.step(at, piece);
     } while (at != start);
 
@@ -114,6 +141,7 @@ void walk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside, Wa
       take(piece);
     }
   }
+  work.trim();
 }
 
 }  // namespace
