@@ -26,17 +26,38 @@ struct Row {
   double x, y;
 };
 
+// Working lists kept from call to call on each thread: most calls filter a few crossings of
+// small rings, for which going to the heap for every list would cost more than the work.
+struct Scratch {
+  std::vector<Row> table, rows;
+  std::vector<std::size_t> bySegment, order, ivtx;
+  std::vector<double> dist;
+  std::vector<bool> isVertex1, isVertex2;
+
+  // Lets go of buffers a long list has left behind.
+  void trim() {
+    constexpr std::size_t kKeepAtMost = 1 << 12;
+    if (table.capacity() > kKeepAtMost) *this = {};
+  }
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
 // Orders the rows of every contour-1 segment by distance from the segment's start vertex,
 // nearest first, inside the positions those rows occupy.
-void orderAlongContour(std::vector<Row>& table, const Contour& c1) {
+void orderAlongContour(std::vector<Row>& table, const Contour& c1, Scratch& work) {
   // Row positions grouped by segment, each group in table order.
-  std::vector<std::size_t> bySegment(table.size());
+  std::vector<std::size_t>& bySegment = work.bySegment;
+  bySegment.resize(table.size());
   std::iota(bySegment.begin(), bySegment.end(), 0);
   stableSort(bySegment.begin(), bySegment.end(),
              [&](std::size_t i, std::size_t j) { return table[i].s < table[j].s; });
-  std::vector<Row> rows;
-  std::vector<double> dist;
-  std::vector<std::size_t> order;
+  std::vector<Row>& rows = work.rows;
+  std::vector<double>& dist = work.dist;
+  std::vector<std::size_t>& order = work.order;
   for (auto from = bySegment.begin(); from != bySegment.end();) {
     const std::size_t s = table[*from].s;
     const auto to =
@@ -267,13 +288,12 @@ std::vector<Row> applyDoublings(const std::vector<Row>& table, const std::vector
   return working;
 }
 
-}  // namespace
-
-Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw) {
+// The work of filterintpts, in the lists of `work`.
+Crossings filtered(const Contour& c1, const Contour& c2, const Crossings& raw, Scratch& work) {
   // Distinct points, ordered along contour 1.
-  std::vector<Row> table;
+  std::vector<Row>& table = work.table;
+  table.clear();
   const auto fill = [&](const Crossings& distinct) {
-    table.reserve(distinct.size());
     for (std::size_t k = 0; k < distinct.size(); ++k) {
       table.push_back({distinct.seg[k][0], distinct.seg[k][1], distinct.x[k], distinct.y[k]});
     }
@@ -283,13 +303,16 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   } else {
     fill(uniqueCrossings(raw, kErr));
   }
-  orderAlongContour(table, c1);
+  orderAlongContour(table, c1, work);
 
   // Points that are vertices of either contour.
   const NearPointIndex vertices1(c1.x, c1.y), vertices2(c2.x, c2.y);
-  std::vector<bool> isVertex1(table.size()), isVertex2(table.size());
-  std::vector<std::size_t> ivtx;
-  ivtx.reserve(table.size());
+  std::vector<bool>& isVertex1 = work.isVertex1;
+  std::vector<bool>& isVertex2 = work.isVertex2;
+  std::vector<std::size_t>& ivtx = work.ivtx;
+  isVertex1.assign(table.size(), false);
+  isVertex2.assign(table.size(), false);
+  ivtx.clear();
   for (std::size_t r = 0; r < table.size(); ++r) {
     isVertex1[r] = vertices1.any(table[r].x, table[r].y, kErr);
     isVertex2[r] = vertices2.any(table[r].x, table[r].y, kErr);
@@ -298,8 +321,9 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
 
   Crossings out;
   const std::vector<Doubling> list = doublings(table, ivtx, isVertex1, isVertex2, c1, c2);
-  const std::vector<Row> working =
-      list.empty() ? std::move(table) : applyDoublings(table, list, raw, out.reversed);
+  std::vector<Row> doubled;
+  if (!list.empty()) doubled = applyDoublings(table, list, raw, out.reversed);
+  const std::vector<Row>& working = list.empty() ? table : doubled;
   out.x.reserve(working.size());
   out.y.reserve(working.size());
   out.seg.reserve(working.size());
@@ -317,6 +341,15 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   xa.insert(xa.end(), c2.x.begin(), c2.x.end());
   ya.insert(ya.end(), c2.y.begin(), c2.y.end());
   ptserr(out.x, out.y, xa, ya, kErr);
+  return out;
+}
+
+}  // namespace
+
+Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw) {
+  Scratch& work = scratch();
+  Crossings out = filtered(c1, c2, raw, work);
+  work.trim();
   return out;
 }
 
