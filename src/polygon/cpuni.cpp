@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "platform/numeric/parallel_for.h"
@@ -19,18 +20,29 @@ namespace {
 constexpr std::size_t kPairsInParallelFrom = 64;
 
 // One polygon taken apart once: its outer ring and its holes, with their boxes and their
-// cleaned forms, which every operation on them would otherwise work out again.
+// cleaned forms, which every operation on them would otherwise work out again. A cleaned form
+// is held only where cleaning changes the ring.
 struct Part {
   ExtractedPolygon polygon;
   ContourList holes;
   RingBox box;
   std::vector<RingBox> holeBoxes;
-  Contour cleanedOuter;
-  ContourList cleanedHoles;
+  std::optional<Contour> cleanedOuter;
+  std::vector<std::optional<Contour>> cleanedHoles;
 
-  CleanedRing outer() const { return {polygon.outer, cleanedOuter}; }
-  CleanedRing hole(std::size_t h) const { return {holes[h], cleanedHoles[h]}; }
+  const Contour& outerCleaned() const { return cleanedOuter ? *cleanedOuter : polygon.outer; }
+  CleanedRing outer() const { return {polygon.outer, outerCleaned()}; }
+  CleanedRing hole(std::size_t h) const {
+    return {holes[h], cleanedHoles[h] ? *cleanedHoles[h] : holes[h]};
+  }
 };
+
+// The cleaned form of a ring, none when it is the ring itself bit for bit.
+std::optional<Contour> cleanedIfChanged(const Contour& ring) {
+  Contour c = cleandata(ring);
+  if (identical(c, ring)) return std::nullopt;
+  return c;
+}
 
 std::vector<Part> partsOf(const PolygonSet& set) {
   std::vector<Part> parts;
@@ -39,10 +51,10 @@ std::vector<Part> partsOf(const PolygonSet& set) {
     Part part{extractpoly(p), {}, {}, {}, {}, {}};
     part.holes = part.polygon.holes();
     part.box = boxOf(part.polygon.outer);
-    part.cleanedOuter = cleandata(part.polygon.outer);
+    part.cleanedOuter = cleanedIfChanged(part.polygon.outer);
     for (const Contour& h : part.holes) {
       part.holeBoxes.push_back(boxOf(h));
-      part.cleanedHoles.push_back(cleandata(h));
+      part.cleanedHoles.push_back(cleanedIfChanged(h));
     }
     parts.push_back(std::move(part));
   }
@@ -134,11 +146,11 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode
     for (const OverlapPair& p : group) {
       if (!united1[p[0]]) {
         united1[p[0]] = true;
-        u.add(parts1[p[0]].polygon, parts1[p[0]].holes, parts1[p[0]].cleanedOuter);
+        u.add(parts1[p[0]].polygon, parts1[p[0]].holes, parts1[p[0]].outerCleaned());
       }
       if (!united2[p[1]]) {
         united2[p[1]] = true;
-        u.add(parts2[p[1]].polygon, parts2[p[1]].holes, parts2[p[1]].cleanedOuter);
+        u.add(parts2[p[1]].polygon, parts2[p[1]].holes, parts2[p[1]].outerCleaned());
       }
     }
     out.push_back(u.polygon());

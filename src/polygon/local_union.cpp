@@ -1,6 +1,7 @@
 #include "polygon/local_union.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -101,6 +102,9 @@ StandIn standIn(const LocalRing& ring, const LocalRing::Window& w, bool backward
   return s;
 }
 
+// Rings with this many vertices together or fewer pass their coordinates on the stack.
+constexpr std::size_t kOnStack = 128;
+
 // intptsall of a ring and the stand-in (or the other way round), with the checks that the
 // whole ring would give the same: no value of the ring takes part in the merging and snapping.
 std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, const Contour& small,
@@ -137,6 +141,15 @@ std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, c
   if (!clearOfRing(ring, out.x, out.y)) return std::nullopt;
   const Contour& a = standInFirst ? s.ring : small;
   const Contour& b = standInFirst ? small : s.ring;
+  const std::size_t n = a.size() + b.size();
+  if (n <= kOnStack) {
+    // The vertex coordinates of both rings, one after the other, on the stack.
+    std::array<double, kOnStack> xa, ya;
+    std::copy(b.x.begin(), b.x.end(), std::copy(a.x.begin(), a.x.end(), xa.begin()));
+    std::copy(b.y.begin(), b.y.end(), std::copy(a.y.begin(), a.y.end(), ya.begin()));
+    ptserr(out.x, out.y, std::span(xa.data(), n), std::span(ya.data(), n), kErr);
+    return out;
+  }
   std::vector<double> xa(a.x), ya(a.y);
   xa.insert(xa.end(), b.x.begin(), b.x.end());
   ya.insert(ya.end(), b.y.begin(), b.y.end());
