@@ -56,12 +56,10 @@ Relation relationOf(const Contour& c, const Contour& other,
   const PolygonLocator ring(other.x, other.y);
   std::size_t ni = 0, no = 0, nb = 0;
   const std::size_t np = c.size() > 0 ? c.size() - 1 : 0;
-  std::array<double, kOnStack> onStack;
-  std::vector<double> onHeap(np <= kOnStack ? 0 : np);
-  const std::span<double> sides = np <= kOnStack ? std::span(onStack).first(np) : std::span(onHeap);
-  inpolygonerr(std::span(c.x).subspan(c.size() - np), std::span(c.y).subspan(c.size() - np), ring,
-               kErr, sides);
-  for (double side : sides) {
+  // The vertices one by one: a vertex inside and one outside, or two on the boundary, settle
+  // that the ring is neither in nor out, whatever the others are.
+  for (std::size_t k = c.size() - np; k < c.size(); ++k) {
+    const double side = inpolygonerr(c.x[k], c.y[k], ring, kErr);
     if (side == 1.0) {
       ++ni;
     } else if (side == 0.0) {
@@ -69,6 +67,7 @@ Relation relationOf(const Contour& c, const Contour& other,
     } else {
       ++nb;
     }
+    if ((ni > 0 && no > 0) || nb > 1) return Relation::Neither;
   }
   if (ni == np || (nb == 1 && ni + 1 == np)) return Relation::In;
   if (no == np || (nb == 1 && no + 1 == np)) {
