@@ -51,6 +51,20 @@ bool sameBits(double a, double b) {
 bool apartBySorting(const std::vector<double>& values, double err) {
   if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
     return false;
+  // A few values are compared pair by pair: a close pair that is not identical has a close pair
+  // that is not identical among the sorted neighbours between its two values, and the other way
+  // round.
+  constexpr std::size_t kPairwiseAtMost = 16;
+  if (values.size() <= kPairwiseAtMost) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      for (std::size_t j = i + 1; j < values.size(); ++j) {
+        if (!sameBits(values[i], values[j]) && closeEnough(values[i], values[j], err)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
   auto apart = [&](double* first, double* last) {
     std::sort(first, last);
     for (double* p = first + 1; p < last; ++p) {
