@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,21 +20,29 @@ namespace {
 // Candidate pairs from which testing them on several cores pays for starting the threads.
 constexpr std::size_t kPairsInParallelFrom = 64;
 
+// The cleaned forms of a polygon's rings that differ from the rings (none where cleaning leaves
+// a ring as it is, bit for bit).
+struct CleanedRings {
+  std::optional<Contour> outer;
+  std::vector<std::optional<Contour>> holes;
+};
+
 // One polygon taken apart once: its outer ring and its holes, with their boxes and their
-// cleaned forms, which every operation on them would otherwise work out again. A cleaned form
-// is held only where cleaning changes the ring.
+// cleaned forms, which every operation on them would otherwise work out again. Cleaning mostly
+// leaves the rings of a polygon as they are; the cleaned forms are then the rings themselves.
 struct Part {
   ExtractedPolygon polygon;
   ContourList holes;
   RingBox box;
   std::vector<RingBox> holeBoxes;
-  std::optional<Contour> cleanedOuter;
-  std::vector<std::optional<Contour>> cleanedHoles;
+  std::unique_ptr<CleanedRings> cleaned;  // none when cleaning changes no ring
 
-  const Contour& outerCleaned() const { return cleanedOuter ? *cleanedOuter : polygon.outer; }
+  const Contour& outerCleaned() const {
+    return cleaned && cleaned->outer ? *cleaned->outer : polygon.outer;
+  }
   CleanedRing outer() const { return {polygon.outer, outerCleaned()}; }
   CleanedRing hole(std::size_t h) const {
-    return {holes[h], cleanedHoles[h] ? *cleanedHoles[h] : holes[h]};
+    return {holes[h], cleaned && cleaned->holes[h] ? *cleaned->holes[h] : holes[h]};
   }
 };
 
@@ -44,18 +53,26 @@ std::optional<Contour> cleanedIfChanged(const Contour& ring) {
   return c;
 }
 
+std::unique_ptr<CleanedRings> cleanedRingsOf(const Contour& outer, const ContourList& holes) {
+  CleanedRings c{cleanedIfChanged(outer), {}};
+  bool changed = c.outer.has_value();
+  for (const Contour& h : holes) {
+    c.holes.push_back(cleanedIfChanged(h));
+    changed = changed || c.holes.back().has_value();
+  }
+  if (!changed) return nullptr;
+  return std::make_unique<CleanedRings>(std::move(c));
+}
+
 std::vector<Part> partsOf(const PolygonSet& set) {
   std::vector<Part> parts;
   parts.reserve(set.size());
   for (const Contour& p : set) {
-    Part part{extractpoly(p), {}, {}, {}, {}, {}};
+    Part part{extractpoly(p), {}, {}, {}, {}};
     part.holes = part.polygon.holes();
     part.box = boxOf(part.polygon.outer);
-    part.cleanedOuter = cleanedIfChanged(part.polygon.outer);
-    for (const Contour& h : part.holes) {
-      part.holeBoxes.push_back(boxOf(h));
-      part.cleanedHoles.push_back(cleanedIfChanged(h));
-    }
+    for (const Contour& h : part.holes) part.holeBoxes.push_back(boxOf(h));
+    part.cleaned = cleanedRingsOf(part.polygon.outer, part.holes);
     parts.push_back(std::move(part));
   }
   return parts;
