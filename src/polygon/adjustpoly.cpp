@@ -1,6 +1,7 @@
 #include "polygon/adjustpoly.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "platform/value/error.h"
 #include "polygon/inpolygonerr.h"
@@ -11,12 +12,13 @@ namespace {
 
 constexpr double kErr = kFineTol;
 
-Contour startOffBoundary(const Contour& c, const Contour& other) {
+// The ring rotated to start off the other's boundary; none when it starts there already.
+std::optional<Contour> startOffBoundary(const Contour& c, const Contour& other) {
   const std::size_t n = c.size();
-  if (n < 2) return c;
+  if (n < 2) return std::nullopt;
   const PolygonLocator ring(other.x, other.y);
   auto onBoundary = [&](double x, double y) { return inpolygonerr(x, y, ring, kErr) == 0.5; };
-  if (!onBoundary(c.x[0], c.y[0])) return c;
+  if (!onBoundary(c.x[0], c.y[0])) return std::nullopt;
 
   for (std::size_t k = 1; k + 1 < n; ++k) {
     if (onBoundary(c.x[k], c.y[k])) continue;
@@ -42,9 +44,11 @@ Contour startOffBoundary(const Contour& c, const Contour& other) {
 }  // namespace
 
 std::pair<Contour, Contour> adjustpoly(const Contour& c1, const Contour& c2) {
-  Contour a = startOffBoundary(c1, c2);
-  Contour b = startOffBoundary(c2, a);
-  return {std::move(a), std::move(b)};
+  AdjustedPair p(c1, c2);
+  return {p.first(), p.second()};
 }
+
+AdjustedPair::AdjustedPair(const Contour& c1, const Contour& c2)
+    : c1_(c1), c2_(c2), a_(startOffBoundary(c1, c2)), b_(startOffBoundary(c2, first())) {}
 
 }  // namespace calvian::polygon

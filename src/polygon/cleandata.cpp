@@ -18,11 +18,28 @@ bool sameSlope(double a, double b) {
   return d <= kErr || std::isnan(d);
 }
 
-}  // namespace
+// Working copies kept from call to call on each thread, so that cleaning the many small rings
+// of the boolean operations does not go to the heap for them every time.
+struct Scratch {
+  Contour c, v;
+  std::vector<double> m;
 
-Contour cleandata(const Contour& in) {
-  if (in.x.empty() && in.y.empty()) return in;
-  Contour c = in;
+  // Lets go of buffers a large ring has left behind.
+  void trim() {
+    constexpr std::size_t kKeepAtMost = 1 << 12;
+    if (c.x.capacity() > kKeepAtMost || v.x.capacity() > kKeepAtMost) *this = {};
+  }
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+Contour cleaned(const Contour& in, Scratch& work) {
+  Contour& c = work.c;
+  c.x.assign(in.x.begin(), in.x.end());
+  c.y.assign(in.y.begin(), in.y.end());
   mergeWithinTolerance(c.x, kErr);
   mergeWithinTolerance(c.y, kErr);
 
@@ -31,9 +48,9 @@ Contour cleandata(const Contour& in) {
   if (!isClosed(c)) appendVertex(c, c.x.front(), c.y.front());
 
   // Of every run of repeated vertices the last one stays.
-  Contour v;
-  v.x.reserve(c.size());
-  v.y.reserve(c.size());
+  Contour& v = work.v;
+  v.x.clear();
+  v.y.clear();
   for (std::size_t k = 0; k < c.size(); ++k) {
     const bool repeated = k + 1 < c.size() && std::fabs(c.x[k + 1] - c.x[k]) <= kErr &&
                           std::fabs(c.y[k + 1] - c.y[k]) <= kErr;
@@ -42,7 +59,8 @@ Contour cleandata(const Contour& in) {
   const std::size_t n = v.size();
   if (n < 2) return {};  // every vertex on one point: no edge, no area
 
-  std::vector<double> m(n - 1);
+  std::vector<double>& m = work.m;
+  m.resize(n - 1);
   for (std::size_t k = 0; k + 1 < n; ++k) m[k] = (v.y[k + 1] - v.y[k]) / (v.x[k + 1] - v.x[k]);
 
   // When the last and the first edge run on in a straight line, the ring is started at the first
@@ -68,6 +86,16 @@ Contour cleandata(const Contour& in) {
     if (!straight) appendVertex(out, v.x[k], v.y[k]);
   }
   if (!out.empty() && !isClosed(out)) appendVertex(out, out.x.front(), out.y.front());
+  return out;
+}
+
+}  // namespace
+
+Contour cleandata(const Contour& in) {
+  if (in.x.empty() && in.y.empty()) return in;
+  Scratch& work = scratch();
+  Contour out = cleaned(in, work);
+  work.trim();
   return out;
 }
 

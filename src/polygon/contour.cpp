@@ -28,6 +28,11 @@ Contour reversed(const Contour& c) {
   return r;
 }
 
+void reverse(Contour& c) {
+  std::reverse(c.x.begin(), c.x.end());
+  std::reverse(c.y.begin(), c.y.end());
+}
+
 void appendRange(Contour& dst, const Contour& src, std::size_t from, std::size_t to) {
   if (to <= from) return;
   dst.x.insert(dst.x.end(), src.x.begin() + from, src.x.begin() + to);

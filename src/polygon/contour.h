@@ -33,6 +33,8 @@ bool identical(const Contour& a, const Contour& b);
 
 // The same ring run backwards.
 Contour reversed(const Contour& c);
+// Runs the ring backwards where it stands.
+void reverse(Contour& c);
 
 // Appends the vertices [from, to) of src to dst.
 void appendRange(Contour& dst, const Contour& src, std::size_t from, std::size_t to);

@@ -24,7 +24,9 @@ struct CleanedRing {
   const Contour& ring;
   const Contour& cleaned;
 };
+ContourList spint(CleanedRing a, CleanedRing b);
 ContourList spsub(const Contour& a, CleanedRing b);
+ContourList spsub(CleanedRing a, CleanedRing b);
 ContourList spuni(CleanedRing a, CleanedRing b);
 
 }  // namespace calvian::polygon

@@ -11,9 +11,12 @@
 namespace calvian::polygon {
 
 Contour cleanedCounterClockwise(const Contour& a) {
-  Contour c = cleandata(a);
-  if (sparea(c.x, c.y) > 0) c = reversed(c);
-  return c;
+  return counterClockwise(cleandata(a));
+}
+
+Contour counterClockwise(Contour cleaned) {
+  if (sparea(cleaned.x, cleaned.y) > 0) reverse(cleaned);
+  return cleaned;
 }
 
 std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool secondClockwise) {
@@ -22,14 +25,15 @@ std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool
 
 std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool secondClockwise) {
   ptserr(c2.x, c2.y, c1.x, c1.y, kCoarseTol);
-  if (sparea(c1.x, c1.y) > 0) c1 = reversed(c1);
+  if (sparea(c1.x, c1.y) > 0) reverse(c1);
   const double a2 = sparea(c2.x, c2.y);
-  if (secondClockwise ? a2 < 0 : a2 > 0) c2 = reversed(c2);
+  if (secondClockwise ? a2 < 0 : a2 > 0) reverse(c2);
   return {std::move(c1), std::move(c2)};
 }
 
 ContourList walkPair(const Contour& c1, const Contour& c2, WalkOrder order) {
-  auto [a, b] = adjustpoly(c1, c2);
+  const AdjustedPair adjusted(c1, c2);
+  const Contour &a = adjusted.first(), &b = adjusted.second();
   const Crossings crossings = polyxpoly(a, b, CrossingOption::Filter);
   const bool firstInside = PolygonLocator(b.x, b.y).classify(a.x[0], a.y[0]) != Side::Outside;
   const auto [m1, m2] = insertintpts(a, b, crossings);

@@ -10,6 +10,8 @@ namespace calvian::polygon {
 // A ring cleaned and turned counter-clockwise, as the contour operations prepare their first
 // ring.
 Contour cleanedCounterClockwise(const Contour& a);
+// The same from a ring cleaned already.
+Contour counterClockwise(Contour cleaned);
 
 // The first steps shared by spint, spsub and spuni: both rings cleaned, ring 2 snapped onto the
 // vertex coordinates of ring 1 (1e5 eps), ring 1 turned counter-clockwise and ring 2

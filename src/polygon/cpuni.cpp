@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/numeric/parallel_for.h"
+#include "polygon/cleandata.h"
 #include "polygon/contour_operations.h"
 #include "polygon/extractpoly.h"
 #include "polygon/group_union.h"
@@ -17,22 +20,59 @@ namespace {
 // Candidate pairs from which testing them on several cores pays for starting the threads.
 constexpr std::size_t kPairsInParallelFrom = 64;
 
-// One polygon taken apart once: its outer ring and its holes, with their boxes.
+// The cleaned forms of a polygon's rings that differ from the rings (none where cleaning leaves
+// a ring as it is, bit for bit).
+struct CleanedRings {
+  std::optional<Contour> outer;
+  std::vector<std::optional<Contour>> holes;
+};
+
+// One polygon taken apart once: its outer ring and its holes, with their boxes and their
+// cleaned forms, which every operation on them would otherwise work out again. Cleaning mostly
+// leaves the rings of a polygon as they are; the cleaned forms are then the rings themselves.
 struct Part {
   ExtractedPolygon polygon;
   ContourList holes;
   RingBox box;
   std::vector<RingBox> holeBoxes;
+  std::unique_ptr<CleanedRings> cleaned;  // none when cleaning changes no ring
+
+  const Contour& outerCleaned() const {
+    return cleaned && cleaned->outer ? *cleaned->outer : polygon.outer;
+  }
+  CleanedRing outer() const { return {polygon.outer, outerCleaned()}; }
+  CleanedRing hole(std::size_t h) const {
+    return {holes[h], cleaned && cleaned->holes[h] ? *cleaned->holes[h] : holes[h]};
+  }
 };
+
+// The cleaned form of a ring, none when it is the ring itself bit for bit.
+std::optional<Contour> cleanedIfChanged(const Contour& ring) {
+  Contour c = cleandata(ring);
+  if (identical(c, ring)) return std::nullopt;
+  return c;
+}
+
+std::unique_ptr<CleanedRings> cleanedRingsOf(const Contour& outer, const ContourList& holes) {
+  CleanedRings c{cleanedIfChanged(outer), {}};
+  bool changed = c.outer.has_value();
+  for (const Contour& h : holes) {
+    c.holes.push_back(cleanedIfChanged(h));
+    changed = changed || c.holes.back().has_value();
+  }
+  if (!changed) return nullptr;
+  return std::make_unique<CleanedRings>(std::move(c));
+}
 
 std::vector<Part> partsOf(const PolygonSet& set) {
   std::vector<Part> parts;
   parts.reserve(set.size());
   for (const Contour& p : set) {
-    Part part{extractpoly(p), {}, {}, {}};
+    Part part{extractpoly(p), {}, {}, {}, {}};
     part.holes = part.polygon.holes();
     part.box = boxOf(part.polygon.outer);
     for (const Contour& h : part.holes) part.holeBoxes.push_back(boxOf(h));
+    part.cleaned = cleanedRingsOf(part.polygon.outer, part.holes);
     parts.push_back(std::move(part));
   }
   return parts;
@@ -48,8 +88,7 @@ std::vector<RingBox> boxesOf(const std::vector<Part>& parts) {
 // not overlap that polygon).
 bool insideAHole(const Part& ring, const Part& holed) {
   for (std::size_t h = 0; h < holed.holes.size(); ++h) {
-    if (mayOverlap(ring.box, holed.holeBoxes[h]) &&
-        spsub(ring.polygon.outer, holed.holes[h]).empty()) {
+    if (mayOverlap(ring.box, holed.holeBoxes[h]) && spsub(ring.outer(), holed.hole(h)).empty()) {
       return true;
     }
   }
@@ -59,7 +98,7 @@ bool insideAHole(const Part& ring, const Part& holed) {
 // Whether two polygons overlap: their outer rings have area in common and neither lies in a hole
 // of the other.
 bool polygonsOverlap(const Part& a, const Part& b) {
-  if (spint(a.polygon.outer, b.polygon.outer).empty()) return false;
+  if (spint(a.outer(), b.outer()).empty()) return false;
   return !insideAHole(b, a) && !insideAHole(a, b);
 }
 
@@ -124,11 +163,11 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode
     for (const OverlapPair& p : group) {
       if (!united1[p[0]]) {
         united1[p[0]] = true;
-        u.add(parts1[p[0]].polygon);
+        u.add(parts1[p[0]].polygon, parts1[p[0]].holes, parts1[p[0]].outerCleaned());
       }
       if (!united2[p[1]]) {
         united2[p[1]] = true;
-        u.add(parts2[p[1]].polygon);
+        u.add(parts2[p[1]].polygon, parts2[p[1]].holes, parts2[p[1]].outerCleaned());
       }
     }
     out.push_back(u.polygon());

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -9,6 +10,7 @@
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
+#include "polygon/stable_sort.h"
 #include "polygon/tolerances.h"
 
 namespace calvian::polygon {
@@ -16,30 +18,65 @@ namespace {
 
 constexpr double kErr = kCoarseTol;
 
+// Contours with this many vertices together or fewer pass their coordinates on the stack.
+constexpr std::size_t kOnStack = 128;
+
 struct Row {
   std::size_t s, t;  // segment on contour 1 and on contour 2
   double x, y;
 };
 
+// Working lists kept from call to call on each thread: most calls filter a few crossings of
+// small rings, for which going to the heap for every list would cost more than the work.
+struct Scratch {
+  std::vector<Row> table, rows;
+  std::vector<std::size_t> bySegment, order, ivtx;
+  std::vector<double> dist;
+  std::vector<bool> isVertex1, isVertex2;
+
+  // Lets go of buffers a long list has left behind.
+  void trim() {
+    constexpr std::size_t kKeepAtMost = 1 << 12;
+    if (table.capacity() > kKeepAtMost) *this = {};
+  }
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
 // Orders the rows of every contour-1 segment by distance from the segment's start vertex,
 // nearest first, inside the positions those rows occupy.
-void orderAlongContour(std::vector<Row>& table, const Contour& c1) {
-  std::map<std::size_t, std::vector<std::size_t>> bySegment;
-  for (std::size_t r = 0; r < table.size(); ++r) bySegment[table[r].s].push_back(r);
-  for (const auto& [s, positions] : bySegment) {
-    if (positions.size() < 2) continue;
-    std::vector<Row> rows;
-    std::vector<double> dist;
-    for (std::size_t r : positions) {
-      rows.push_back(table[r]);
-      const double dx = table[r].x - c1.x[s], dy = table[r].y - c1.y[s];
-      dist.push_back(std::sqrt(dx * dx + dy * dy));
+void orderAlongContour(std::vector<Row>& table, const Contour& c1, Scratch& work) {
+  // Row positions grouped by segment, each group in table order.
+  std::vector<std::size_t>& bySegment = work.bySegment;
+  bySegment.resize(table.size());
+  std::iota(bySegment.begin(), bySegment.end(), 0);
+  stableSort(bySegment.begin(), bySegment.end(),
+             [&](std::size_t i, std::size_t j) { return table[i].s < table[j].s; });
+  std::vector<Row>& rows = work.rows;
+  std::vector<double>& dist = work.dist;
+  std::vector<std::size_t>& order = work.order;
+  for (auto from = bySegment.begin(); from != bySegment.end();) {
+    const std::size_t s = table[*from].s;
+    const auto to =
+        std::find_if(from, bySegment.end(), [&](std::size_t r) { return table[r].s != s; });
+    if (to - from >= 2) {
+      rows.clear();
+      dist.clear();
+      for (auto it = from; it != to; ++it) {
+        rows.push_back(table[*it]);
+        const double dx = table[*it].x - c1.x[s], dy = table[*it].y - c1.y[s];
+        dist.push_back(std::sqrt(dx * dx + dy * dy));
+      }
+      order.resize(rows.size());
+      std::iota(order.begin(), order.end(), 0);
+      stableSort(order.begin(), order.end(),
+                 [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
+      for (std::size_t k = 0; k < rows.size(); ++k) table[from[k]] = rows[order[k]];
     }
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t i, std::size_t j) { return dist[i] < dist[j]; });
-    for (std::size_t k = 0; k < positions.size(); ++k) table[positions[k]] = rows[order[k]];
+    from = to;
   }
 }
 
@@ -218,8 +255,8 @@ std::vector<Doubling> doublings(const std::vector<Row>& table, const std::vector
     const double dir2 = std::atan2(c2.y[t + 1] - c2.y[t], c2.x[t + 1] - c2.x[t]);
     out.push_back({r, std::fabs(dir1 - dir2) > kErr});
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Doubling& a, const Doubling& b) { return a.row < b.row; });
+  stableSort(out.begin(), out.end(),
+             [](const Doubling& a, const Doubling& b) { return a.row < b.row; });
   return out;
 }
 
@@ -251,21 +288,31 @@ std::vector<Row> applyDoublings(const std::vector<Row>& table, const std::vector
   return working;
 }
 
-}  // namespace
-
-Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw) {
+// The work of filterintpts, in the lists of `work`.
+Crossings filtered(const Contour& c1, const Contour& c2, const Crossings& raw, Scratch& work) {
   // Distinct points, ordered along contour 1.
-  const Crossings distinct = uniqueCrossings(raw, kErr);
-  std::vector<Row> table;
-  for (std::size_t k = 0; k < distinct.size(); ++k) {
-    table.push_back({distinct.seg[k][0], distinct.seg[k][1], distinct.x[k], distinct.y[k]});
+  std::vector<Row>& table = work.table;
+  table.clear();
+  const auto fill = [&](const Crossings& distinct) {
+    for (std::size_t k = 0; k < distinct.size(); ++k) {
+      table.push_back({distinct.seg[k][0], distinct.seg[k][1], distinct.x[k], distinct.y[k]});
+    }
+  };
+  if (crossingPointsApart(raw, kErr)) {
+    fill(raw);
+  } else {
+    fill(uniqueCrossings(raw, kErr));
   }
-  orderAlongContour(table, c1);
+  orderAlongContour(table, c1, work);
 
   // Points that are vertices of either contour.
   const NearPointIndex vertices1(c1.x, c1.y), vertices2(c2.x, c2.y);
-  std::vector<bool> isVertex1(table.size()), isVertex2(table.size());
-  std::vector<std::size_t> ivtx;
+  std::vector<bool>& isVertex1 = work.isVertex1;
+  std::vector<bool>& isVertex2 = work.isVertex2;
+  std::vector<std::size_t>& ivtx = work.ivtx;
+  isVertex1.assign(table.size(), false);
+  isVertex2.assign(table.size(), false);
+  ivtx.clear();
   for (std::size_t r = 0; r < table.size(); ++r) {
     isVertex1[r] = vertices1.any(table[r].x, table[r].y, kErr);
     isVertex2[r] = vertices2.any(table[r].x, table[r].y, kErr);
@@ -273,13 +320,36 @@ Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& ra
   }
 
   Crossings out;
-  const std::vector<Row> working = applyDoublings(
-      table, doublings(table, ivtx, isVertex1, isVertex2, c1, c2), raw, out.reversed);
+  const std::vector<Doubling> list = doublings(table, ivtx, isVertex1, isVertex2, c1, c2);
+  std::vector<Row> doubled;
+  if (!list.empty()) doubled = applyDoublings(table, list, raw, out.reversed);
+  const std::vector<Row>& working = list.empty() ? table : doubled;
+  out.x.reserve(working.size());
+  out.y.reserve(working.size());
+  out.seg.reserve(working.size());
   for (const Row& row : working) out.push(row.s, row.t, row.x, row.y);
+  const std::size_t n = c1.size() + c2.size();
+  if (n <= kOnStack) {
+    // The vertex coordinates of both contours, one after the other, on the stack.
+    std::array<double, kOnStack> xa, ya;
+    std::copy(c2.x.begin(), c2.x.end(), std::copy(c1.x.begin(), c1.x.end(), xa.begin()));
+    std::copy(c2.y.begin(), c2.y.end(), std::copy(c1.y.begin(), c1.y.end(), ya.begin()));
+    ptserr(out.x, out.y, std::span(xa.data(), n), std::span(ya.data(), n), kErr);
+    return out;
+  }
   std::vector<double> xa(c1.x), ya(c1.y);
   xa.insert(xa.end(), c2.x.begin(), c2.x.end());
   ya.insert(ya.end(), c2.y.begin(), c2.y.end());
   ptserr(out.x, out.y, xa, ya, kErr);
+  return out;
+}
+
+}  // namespace
+
+Crossings filterintpts(const Contour& c1, const Contour& c2, const Crossings& raw) {
+  Scratch& work = scratch();
+  Crossings out = filtered(c1, c2, raw, work);
+  work.trim();
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "polygon/contour_pair.h"
 #include "polygon/local_union.h"
 #include "polygon/sparea.h"
+#include "polygon/stable_sort.h"
 
 namespace calvian::polygon {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // The rings the contour operations return (counter-clockwise), turned to run as holes do.
 ContourList asHoles(ContourList rings) {
   for (Contour& r : rings) {
-    if (sparea(r.x, r.y) < 0) r = reversed(r);
+    if (sparea(r.x, r.y) < 0) reverse(r);
   }
   return rings;
 }
@@ -85,9 +86,12 @@ std::vector<std::size_t> GroupUnion::holesNear(const RingBox& box) const {
 }
 
 void GroupUnion::add(const ExtractedPolygon& polygon) {
+  add(polygon, polygon.holes(), cleandata(polygon.outer));
+}
+
+void GroupUnion::add(const ExtractedPolygon& polygon, const ContourList& holes2,
+                     const Contour& cleaned2) {
   const Contour& outer2 = polygon.outer;
-  const ContourList holes2 = polygon.holes();
-  const Contour cleaned2 = cleandata(outer2);
   const CleanedRing added{outer2, cleaned2};
   const RingBox addedBox = boxOf(outer2);
 
@@ -159,8 +163,8 @@ GroupUnion::HoleChanges GroupUnion::holeChanges(
   for (std::size_t b = 0; b < holes2.size(); ++b) {
     for (std::size_t h : holesNear(boxOf(holes2[b]))) common.push_back({h, b});
   }
-  std::stable_sort(common.begin(), common.end(),
-                   [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
+  stableSort(common.begin(), common.end(),
+             [&](const auto& p, const auto& q) { return keyLess(p.first, q.first); });
   for (const auto& [h, b] : common) {
     for (Contour& part : asHoles(spint(holes_[h].ring, holes2[b]))) {
       c.appended.push_back(std::move(part));

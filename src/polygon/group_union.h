@@ -41,6 +41,8 @@ class GroupUnion {
   // Unites one more polygon. Throws calvian::Error when the outer rings do not unite into one
   // ring, or when the union would lie inside a hole of the new polygon.
   void add(const ExtractedPolygon& polygon);
+  // The same with the polygon's holes and its outer ring cleaned (cleandata) given.
+  void add(const ExtractedPolygon& polygon, const ContourList& holes, const Contour& cleanedOuter);
 
   // The union so far: outer ring, then the holes in their order, a NaN before each hole.
   Contour polygon() const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,9 @@ namespace calvian::polygon {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The largest sweep lists kept for the next call.
+constexpr std::size_t kSweepKeptUpTo = 1 << 12;
 
 struct Segment {
   double x0, y0, x1, y1;
@@ -37,14 +41,30 @@ Segment segmentOf(const Contour& c, std::size_t s) {
 
 // Segment pairs whose boxes, widened by a little more than twice the tolerance, overlap: the only
 // pairs whose meeting point can pass the box test. Found by a sweep along x; sorted by (s, t).
-std::vector<std::array<std::size_t, 2>> candidatePairs(const Contour& a, const Contour& b) {
-  struct Item {
-    double xlo, xhi, ylo, yhi;
-    std::size_t index;
-    int side;
-  };
-  std::vector<Item> items;
-  items.reserve(a.size() + b.size());
+struct SweepItem {
+  double xlo, xhi, ylo, yhi;
+  std::size_t index;
+  int side;
+};
+
+// The sweep's lists, kept on each thread from one call to the next: most calls meet rings of a
+// few vertices, for which going to the heap would cost more than the sweep.
+struct Sweep {
+  std::vector<SweepItem> items;
+  std::vector<const SweepItem*> active[2];
+  std::vector<std::array<std::size_t, 2>> pairs;
+};
+
+Sweep& sweep() {
+  thread_local Sweep s;
+  return s;
+}
+
+// Fills s.pairs.
+void candidatePairs(const Contour& a, const Contour& b, Sweep& s) {
+  using Item = SweepItem;
+  std::vector<Item>& items = s.items;
+  items.clear();
   auto add = [&](const Contour& c, int side) {
     for (std::size_t i = 0; i + 1 < c.size(); ++i) {
       const double xlo = std::min(c.x[i], c.x[i + 1]), xhi = std::max(c.x[i], c.x[i + 1]);
@@ -77,8 +97,11 @@ std::vector<std::array<std::size_t, 2>> candidatePairs(const Contour& a, const C
     });
   }
   std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) { return p.xlo < q.xlo; });
-  std::vector<std::array<std::size_t, 2>> pairs;
-  std::vector<const Item*> active[2];
+  std::vector<std::array<std::size_t, 2>>& pairs = s.pairs;
+  std::vector<const Item*>* active = s.active;
+  pairs.clear();
+  active[0].clear();
+  active[1].clear();
   for (const Item& it : items) {
     std::vector<const Item*>& other = active[1 - it.side];
     std::erase_if(other, [&](const Item* o) { return o->xhi < it.xlo; });
@@ -90,7 +113,6 @@ std::vector<std::array<std::size_t, 2>> candidatePairs(const Contour& a, const C
     active[it.side].push_back(&it);
   }
   std::sort(pairs.begin(), pairs.end());
-  return pairs;
 }
 
 bool outsideBox(const Segment& g, double x, double y) {
@@ -164,13 +186,20 @@ int meet(const Segment& p, const Segment& q, double& xl, double& yl, double& xh,
 }  // namespace
 
 Crossings meetingPoints(const Contour& a, const Contour& b) {
+  Sweep& work = sweep();
+  candidatePairs(a, b, work);
   Crossings out;
-  for (const auto& [s, t] : candidatePairs(a, b)) {
+  out.x.reserve(work.pairs.size());
+  out.y.reserve(work.pairs.size());
+  out.seg.reserve(work.pairs.size());
+  for (const auto& [s, t] : work.pairs) {
     double xl = 0, yl = 0, xh = 0, yh = 0;
     const int points = meet(segmentOf(a, s), segmentOf(b, t), xl, yl, xh, yh);
     if (points == 2) out.push(s, t, xh, yh);
     if (points >= 1) out.push(s, t, xl, yl);
   }
+  // Buffers a long polyline has left behind are let go.
+  if (work.items.capacity() > kSweepKeptUpTo) work = {};
   return out;
 }
 
@@ -184,9 +213,21 @@ void settleMeetingPoints(Crossings& points, std::span<const double> xa,
   ptserr(points.x, points.y, xa, ya, kCoarseTol);
 }
 
+// Polylines with this many vertices together or fewer pass their coordinates on the stack.
+constexpr std::size_t kOnStack = 128;
+
 Crossings intptsall(const Contour& a, const Contour& b) {
   Crossings out = meetingPoints(a, b);
   if (out.empty()) return out;
+  if (a.size() + b.size() <= kOnStack) {
+    // The vertex coordinates of both polylines, one after the other, on the stack.
+    std::array<double, kOnStack> xa, ya;
+    std::copy(b.x.begin(), b.x.end(), std::copy(a.x.begin(), a.x.end(), xa.begin()));
+    std::copy(b.y.begin(), b.y.end(), std::copy(a.y.begin(), a.y.end(), ya.begin()));
+    const std::size_t n = a.size() + b.size();
+    settleMeetingPoints(out, std::span(xa.data(), n), std::span(ya.data(), n));
+    return out;
+  }
   std::vector<double> xa(a.x), ya(a.y);
   xa.insert(xa.end(), b.x.begin(), b.x.end());
   ya.insert(ya.end(), b.y.begin(), b.y.end());

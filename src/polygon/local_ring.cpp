@@ -297,6 +297,10 @@ std::optional<LocalRing::Window> LocalRing::windowNear(const RingBox& box, doubl
 
 Contour LocalRing::coordinates(const Window& window, std::size_t from, std::size_t to) const {
   Contour c;
+  if (to >= from) {
+    c.x.reserve(to - from + 1);
+    c.y.reserve(to - from + 1);
+  }
   for (std::size_t k = from; k <= to; ++k) appendVertex(c, x_[window.w[k]], y_[window.w[k]]);
   return c;
 }
@@ -306,6 +310,8 @@ Contour LocalRing::beyondEnds(const Window& window) const {
   const std::uint32_t second = first == last ? first : next_[first];
   const std::uint32_t lastButOne = first == last ? last : prev_[last];
   Contour c;
+  c.x.reserve(4);
+  c.y.reserve(4);
   for (std::uint32_t s : {first, second, lastButOne, last}) appendVertex(c, x_[s], y_[s]);
   return c;
 }

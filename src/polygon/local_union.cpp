@@ -1,6 +1,7 @@
 #include "polygon/local_union.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
+#include "polygon/stable_sort.h"
 #include "polygon/tolerances.h"
 #include "polygon/uniqueerr.h"
 
@@ -86,15 +88,22 @@ StandIn standIn(const LocalRing& ring, const LocalRing::Window& w, bool backward
     s.first = ring.coordinates(w, j, k);
     s.second = ring.coordinates(w, 0, j);
   } else {
-    s.first = reversed(ring.coordinates(w, 0, j));
-    s.second = reversed(ring.coordinates(w, j, k));
+    s.first = ring.coordinates(w, 0, j);
+    s.second = ring.coordinates(w, j, k);
+    reverse(s.first);
+    reverse(s.second);
   }
-  s.ring = s.first;
+  s.ring.x.reserve(s.first.size() + 1 + s.second.size());
+  s.ring.y.reserve(s.first.size() + 1 + s.second.size());
+  appendRange(s.ring, s.first, 0, s.first.size());
   appendVertex(s.ring, kBeyond, kBeyond);
   appendRange(s.ring, s.second, 0, s.second.size());
   s.offset = s.first.size() + 1;
   return s;
 }
+
+// Rings with this many vertices together or fewer pass their coordinates on the stack.
+constexpr std::size_t kOnStack = 128;
 
 // intptsall of a ring and the stand-in (or the other way round), with the checks that the
 // whole ring would give the same: no value of the ring takes part in the merging and snapping.
@@ -118,7 +127,7 @@ std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, c
     }
     // Ordered by segment of the small ring, then of the outer ring; the two points of one pair
     // keep their order.
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    stableSort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
     for (const auto& [seg1, seg2, which, k] : rows) {
@@ -132,6 +141,15 @@ std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, c
   if (!clearOfRing(ring, out.x, out.y)) return std::nullopt;
   const Contour& a = standInFirst ? s.ring : small;
   const Contour& b = standInFirst ? small : s.ring;
+  const std::size_t n = a.size() + b.size();
+  if (n <= kOnStack) {
+    // The vertex coordinates of both rings, one after the other, on the stack.
+    std::array<double, kOnStack> xa, ya;
+    std::copy(b.x.begin(), b.x.end(), std::copy(a.x.begin(), a.x.end(), xa.begin()));
+    std::copy(b.y.begin(), b.y.end(), std::copy(a.y.begin(), a.y.end(), ya.begin()));
+    ptserr(out.x, out.y, std::span(xa.data(), n), std::span(ya.data(), n), kErr);
+    return out;
+  }
   std::vector<double> xa(a.x), ya(a.y);
   xa.insert(xa.end(), b.x.begin(), b.x.end());
   ya.insert(ya.end(), b.y.begin(), b.y.end());
@@ -249,7 +267,7 @@ std::optional<LocalUnion> uniteNear(const LocalRing& ring, const Contour& added)
     return std::nullopt;
   }
   Contour c2 = added;
-  if (sparea(c2.x, c2.y) > 0) c2 = reversed(c2);
+  if (sparea(c2.x, c2.y) > 0) reverse(c2);
   if (ring.size() == c2.size()) return std::nullopt;
   const RingBox box2 = boxOf(c2);
   const std::optional<LocalRing::Window> window = ring.windowNear(box2, marginFor(box2));
@@ -415,7 +433,7 @@ std::optional<ContourList> subtractNear(const Contour& hole, const LocalRing& ri
 
   Contour c1 = cleandata(hole);
   if (!clearOfRing(ring, c1.x, c1.y)) return std::nullopt;
-  if (sparea(c1.x, c1.y) > 0) c1 = reversed(c1);
+  if (sparea(c1.x, c1.y) > 0) reverse(c1);
   if (c1.empty()) return ContourList{};
   if (c1.size() == ring.size()) return std::nullopt;
   const RingBox box1 = boxOf(c1);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "polygon/stable_sort.h"
+
 namespace calvian::polygon {
 namespace {
 
@@ -18,12 +20,15 @@ NearPointIndex::NearPointIndex(std::span<const double> x, std::span<const double
 bool NearPointIndex::useSorted() const {
   if (sorted_ || ++queries_ <= kQueriesBeforeSorting) return sorted_;
   sorted_ = true;
+  order_.reserve(x_.size());
   for (std::size_t i = 0; i < x_.size(); ++i) {
     if (!std::isnan(x_[i]) && !std::isnan(y_[i])) order_.push_back(i);
   }
-  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
+  stableSort(order_.begin(), order_.end(), [&](std::size_t i, std::size_t j) {
     return x_[i] < x_[j] || (x_[i] == x_[j] && y_[i] < y_[j]);
   });
+  sx_.reserve(order_.size());
+  sy_.reserve(order_.size());
   for (std::size_t i : order_) {
     sx_.push_back(x_[i]);
     sy_.push_back(y_[i]);
@@ -64,12 +69,17 @@ bool NearPointIndex::visit(double px, double py, double err, Visit visitor) cons
 
 std::vector<std::size_t> NearPointIndex::near(double px, double py, double err) const {
   std::vector<std::size_t> out;
+  near(px, py, err, out);
+  return out;
+}
+
+void NearPointIndex::near(double px, double py, double err, std::vector<std::size_t>& out) const {
+  out.clear();
   visit(px, py, err, [&](std::size_t i) {
     out.push_back(i);
     return false;
   });
   std::sort(out.begin(), out.end());
-  return out;
 }
 
 bool NearPointIndex::any(double px, double py, double err) const {

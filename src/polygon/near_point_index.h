@@ -17,6 +17,8 @@ class NearPointIndex {
 
   // Positions (ascending) of the points near (px, py).
   std::vector<std::size_t> near(double px, double py, double err) const;
+  // The same into `out`, which is cleared first.
+  void near(double px, double py, double err, std::vector<std::size_t>& out) const;
   bool any(double px, double py, double err) const;
 
  private:

@@ -1,10 +1,12 @@
 #include "polygon/polyinit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "polygon/inpolygonerr.h"
@@ -16,14 +18,20 @@ namespace {
 
 constexpr double kErr = kFineTol;
 
+// Rings with this many vertices or fewer are worked on in lists on the stack.
+constexpr std::size_t kOnStack = 64;
+
 bool sameVertices(const Contour& c1, const Contour& c2) {
   if (c1.size() != c2.size()) return false;
-  std::vector<std::pair<double, double>> vertices;  // with -0 taken as 0
-  vertices.reserve(c2.size());
-  for (std::size_t i = 0; i < c2.size(); ++i) vertices.push_back({c2.x[i] + 0.0, c2.y[i] + 0.0});
+  using Point = std::pair<double, double>;  // with -0 taken as 0
+  std::array<Point, kOnStack> onStack;
+  std::vector<Point> onHeap(c2.size() <= kOnStack ? 0 : c2.size());
+  const std::span<Point> vertices =
+      c2.size() <= kOnStack ? std::span(onStack).first(c2.size()) : std::span(onHeap);
+  for (std::size_t i = 0; i < c2.size(); ++i) vertices[i] = {c2.x[i] + 0.0, c2.y[i] + 0.0};
   std::sort(vertices.begin(), vertices.end());
   for (std::size_t i = 0; i < c1.size(); ++i) {
-    const std::pair<double, double> v{c1.x[i] + 0.0, c1.y[i] + 0.0};
+    const Point v{c1.x[i] + 0.0, c1.y[i] + 0.0};
     if (!std::binary_search(vertices.begin(), vertices.end(), v)) return false;
   }
   return true;
@@ -48,10 +56,10 @@ Relation relationOf(const Contour& c, const Contour& other,
   const PolygonLocator ring(other.x, other.y);
   std::size_t ni = 0, no = 0, nb = 0;
   const std::size_t np = c.size() > 0 ? c.size() - 1 : 0;
-  std::vector<double> sides(np);
-  inpolygonerr(std::span(c.x).subspan(c.size() - np), std::span(c.y).subspan(c.size() - np), ring,
-               kErr, sides);
-  for (double side : sides) {
+  // The vertices one by one: a vertex inside and one outside, or two on the boundary, settle
+  // that the ring is neither in nor out, whatever the others are.
+  for (std::size_t k = c.size() - np; k < c.size(); ++k) {
+    const double side = inpolygonerr(c.x[k], c.y[k], ring, kErr);
     if (side == 1.0) {
       ++ni;
     } else if (side == 0.0) {
@@ -59,6 +67,7 @@ Relation relationOf(const Contour& c, const Contour& other,
     } else {
       ++nb;
     }
+    if ((ni > 0 && no > 0) || nb > 1) return Relation::Neither;
   }
   if (ni == np || (nb == 1 && ni + 1 == np)) return Relation::In;
   if (no == np || (nb == 1 && no + 1 == np)) {

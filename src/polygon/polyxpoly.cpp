@@ -28,8 +28,29 @@ void checkPair(const Contour& c) {
 
 }  // namespace
 
+bool crossingPointsApart(const Crossings& c, double tol) {
+  // Longer lists are left to the sorting.
+  constexpr std::size_t kComparedPairwiseUpTo = 24;
+  if (c.size() > kComparedPairwiseUpTo) return false;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (std::isnan(c.x[i]) || std::isnan(c.y[i])) return false;
+    for (std::size_t j = i + 1; j < c.size(); ++j) {
+      if (std::fabs(c.x[j] - c.x[i]) <= tol && std::fabs(c.y[j] - c.y[i]) <= tol) return false;
+    }
+  }
+  return true;
+}
+
 Crossings uniqueCrossings(const Crossings& raw, double tol) {
   const std::size_t n = raw.size();
+  // Mostly no two points lie within tol of each other: the list then stays as it is.
+  if (crossingPointsApart(raw, tol)) {
+    Crossings out;
+    out.x = raw.x;
+    out.y = raw.y;
+    out.seg = raw.seg;
+    return out;
+  }
   std::vector<Row2> rows(n);
   for (std::size_t r = 0; r < n; ++r) rows[r] = {raw.x[n - 1 - r], raw.y[n - 1 - r]};
   std::vector<std::size_t> keep;

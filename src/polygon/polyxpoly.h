@@ -44,6 +44,11 @@ Crossings polyxpoly(const Contour& a, const Contour& b,
 // points), in the order of the list.
 Crossings uniqueCrossings(const Crossings& raw, double tol);
 
+// True when a short list has no two points within tol of each other in both coordinates (as the
+// grouping of sorted neighbours measures it), so that no two sorted neighbours are either and
+// uniqueCrossings keeps every point in place; false when that is not shown, as for a NaN.
+bool crossingPointsApart(const Crossings& c, double tol);
+
 // The raw list: every segment of a paired with every segment of b.
 Crossings intptsall(const Contour& a, const Contour& b);
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
+
+#include "polygon/stable_sort.h"
 
 namespace calvian::polygon {
 namespace {
@@ -18,8 +22,8 @@ class SnapTable {
     for (std::size_t j = 0; j < reference.size(); ++j) {
       if (!std::isnan(reference[j])) order.push_back(j);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t i, std::size_t j) { return reference[i] < reference[j]; });
+    stableSort(order.begin(), order.end(),
+               [&](std::size_t i, std::size_t j) { return reference[i] < reference[j]; });
     for (std::size_t j : order) values_.push_back(reference[j]);
     levels_.push_back(order);
     for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {
@@ -70,30 +74,34 @@ class SnapTable {
 // reference order. Reference values beyond err of every value are passed over at once.
 constexpr std::size_t kScanAtMost = 16;
 
+// Whether r - v lies within err of 0 without r being v; never for a NaN difference.
+bool snapsOnto(double r, double v, double err) {
+  return std::fabs(r - v) <= err && r != v;
+}
+
 void snapByScan(std::vector<double>& values, std::span<const double> reference, double err) {
-  std::array<bool, kScanAtMost> open{};
-  std::array<double, kScanAtMost> before{};
+  const std::size_t n = values.size();
+  std::array<double, kScanAtMost> before;
   std::copy(values.begin(), values.end(), before.begin());
-  std::size_t left = 0;
+  // Bit k: value k is finite and not yet snapped.
+  std::uint32_t open = 0;
   double lo = INFINITY, hi = -INFINITY;
-  for (std::size_t k = 0; k < values.size(); ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     if (!std::isfinite(values[k])) continue;
-    open[k] = true;
-    ++left;
+    open |= std::uint32_t{1} << k;
     lo = std::min(lo, values[k]);
     hi = std::max(hi, values[k]);
   }
-  for (std::size_t j = reference.size(); j-- > 0 && left > 0;) {
+  for (std::size_t j = reference.size(); j-- > 0 && open != 0;) {
     const double r = reference[j];
     if (r - lo < -err || r - hi > err) continue;
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      const double d = r - before[k];
-      if (open[k] && d >= -err && d <= err && r != before[k]) {
-        values[k] = r;
-        open[k] = false;
-        --left;
-      }
+    std::uint32_t hit = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      hit |= static_cast<std::uint32_t>(snapsOnto(r, before[k], err)) << k;
     }
+    hit &= open;
+    open &= ~hit;
+    for (; hit != 0; hit &= hit - 1) values[std::countr_zero(hit)] = r;
   }
 }
 
@@ -103,15 +111,22 @@ constexpr std::size_t kShortReference = 16;
 
 void snapOntoShortReference(std::vector<double>& values, std::span<const double> reference,
                             double err) {
+  // fl(r - v) grows with r: a value beyond err of the reference's ends meets none of it. (NaN
+  // reference values meet nothing and are left out of the ends.)
+  double lo = INFINITY, hi = -INFINITY;
+  for (const double r : reference) {
+    if (std::isnan(r)) continue;
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+  }
   for (double& v : values) {
-    if (!std::isfinite(v)) continue;
-    for (std::size_t j = reference.size(); j-- > 0;) {
-      const double r = reference[j], d = r - v;
-      if (d >= -err && d <= err && r != v) {
-        v = r;
-        break;
-      }
+    if (!std::isfinite(v) || hi - v < -err || lo - v > err) continue;
+    // Bit j: reference value j snaps v; the last such is taken.
+    std::uint32_t hit = 0;
+    for (std::size_t j = 0; j < reference.size(); ++j) {
+      hit |= static_cast<std::uint32_t>(snapsOnto(reference[j], v, err)) << j;
     }
+    if (hit != 0) v = reference[std::bit_width(hit) - 1];
   }
 }
 

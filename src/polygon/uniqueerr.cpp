@@ -7,6 +7,8 @@
 #include <numeric>
 #include <optional>
 
+#include "polygon/stable_sort.h"
+
 namespace calvian::polygon {
 namespace {
 
@@ -49,6 +51,20 @@ bool sameBits(double a, double b) {
 bool apartBySorting(const std::vector<double>& values, double err) {
   if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
     return false;
+  // A few values are compared pair by pair: a close pair that is not identical has a close pair
+  // that is not identical among the sorted neighbours between its two values, and the other way
+  // round.
+  constexpr std::size_t kPairwiseAtMost = 16;
+  if (values.size() <= kPairwiseAtMost) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      for (std::size_t j = i + 1; j < values.size(); ++j) {
+        if (!sameBits(values[i], values[j]) && closeEnough(values[i], values[j], err)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
   auto apart = [&](double* first, double* last) {
     std::sort(first, last);
     for (double* p = first + 1; p < last; ++p) {
@@ -126,8 +142,8 @@ UniqueValues uniqueerr(std::span<const double> a, double err) {
   if (a.empty()) return r;
   std::vector<std::size_t> order(a.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t i, std::size_t j) { return lessNanLast(a[i], a[j]); });
+  stableSort(order.begin(), order.end(),
+             [&](std::size_t i, std::size_t j) { return lessNanLast(a[i], a[j]); });
   groupSorted(
       order, r.ndx, r.pos,
       [&](std::size_t k) { return closeEnough(a[order[k - 1]], a[order[k]], err); },
@@ -140,7 +156,7 @@ UniqueRows uniqueerrRows(std::span<const Row2> a, double err) {
   if (a.empty()) return r;
   std::vector<std::size_t> order(a.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+  stableSort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
     if (lessNanLast(a[i][0], a[j][0])) return true;
     if (lessNanLast(a[j][0], a[i][0])) return false;
     return lessNanLast(a[i][1], a[j][1]);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "platform/value/error.h"
 #include "polygon/tolerances.h"
+#include "polygon/uniqueerr.h"
 #include "test_support.h"
 
 namespace calvian::polygon {
@@ -161,6 +166,43 @@ TEST(Filterintpts, TheEndsOfASharedStretchAreKeptOnceWhenTheContourStaysOutside)
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r.x, (std::vector<double>{8, 2}));
   EXPECT_TRUE(r.reversed.empty());
+}
+
+// Lists whose points lie apart are kept as they are without grouping; every list gives what
+// grouping the sorted rows gives: of each group of points within the tolerance, the first in
+// list order, the list order kept.
+TEST(UniqueCrossings, KeepsTheFirstOfEveryGroupWhetherOrNotAnyPointsAreClose) {
+  const double tol = kFineTol, x0 = 312.271, y0 = -41.09;
+  auto grouped = [&](const Crossings& raw) {
+    const std::size_t n = raw.size();
+    std::vector<Row2> rows(n);
+    for (std::size_t r = 0; r < n; ++r) rows[r] = {raw.x[n - 1 - r], raw.y[n - 1 - r]};
+    std::vector<std::size_t> keep;
+    for (std::size_t r : uniqueerrRows(rows, tol).ndx) keep.push_back(n - 1 - r);
+    std::sort(keep.begin(), keep.end());
+    Crossings out;
+    for (std::size_t k : keep) out.push(raw.seg[k][0], raw.seg[k][1], raw.x[k], raw.y[k]);
+    return out;
+  };
+  const std::vector<std::vector<std::array<double, 2>>> cases{
+      {{x0, y0}, {x0 + 2.5, y0 - 1}, {x0 - 0.75, y0 + 3}},
+      {{x0, y0}, {x0 + 2.5, y0 - 1}, {x0, y0}},
+      {{x0, y0}, {x0 + 0.5 * tol, y0 + 7}, {x0 + 0.75 * tol, y0 + 0.25 * tol}},
+      {{x0, y0}, {x0 + 0.6 * tol, y0}, {x0 + 1.2 * tol, y0}, {x0 + 5, y0}},
+      {{0.0, y0}, {-0.0, y0}, {x0, 0.0}},
+      {{x0, y0}, {std::nan(""), y0}, {x0 + 2, y0}}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    Crossings raw;
+    for (std::size_t k = 0; k < cases[c].size(); ++k) {
+      raw.push(k, cases[c].size() - k, cases[c][k][0], cases[c][k][1]);
+    }
+    const Crossings got = uniqueCrossings(raw, tol), want = grouped(raw);
+    ASSERT_EQ(got.size(), want.size()) << "case " << c;
+    EXPECT_EQ(got.seg, want.seg) << "case " << c;
+    EXPECT_TRUE(std::memcmp(got.x.data(), want.x.data(), got.size() * sizeof(double)) == 0 &&
+                std::memcmp(got.y.data(), want.y.data(), got.size() * sizeof(double)) == 0)
+        << "case " << c;
+  }
 }
 
 }  // namespace

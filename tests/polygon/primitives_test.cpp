@@ -273,5 +273,30 @@ TEST(Uniqueerr, MergingLongListsMatchesTheGroups) {
   }
 }
 
+// Short lists are compared pair by pair: close values that are not sorted neighbours, a chain
+// of close values, zeros of both signs and identical values merge as the groups say.
+TEST(Uniqueerr, MergingShortListsMatchesTheGroups) {
+  const double a = 4600312.27, b = 512.38;
+  const std::vector<std::vector<double>> cases{
+      {a, b, a + 3, b - 7, 0.25},
+      {a, b, a + 3, a + 0.5 * kErr},
+      {a + 0.6 * kErr, b, a, a + 1.2 * kErr},
+      {a, a, b, b, a},
+      {0.0, b, -0.0, a},
+      {b, std::nextafter(b, 1e9), kNaN, a},
+      {a, b, a + 1.5 * kErr, a + 0.75 * kErr, b + 3 * kErr, a - 2, a - 2 + kErr, b, 7, 8, 9, 10, 11,
+       12, 13, 14}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    std::vector<double> merged = cases[c];
+    mergeWithinTolerance(merged, kErr);
+    const UniqueValues u = uniqueerr(cases[c], kErr);
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+      const double group = u.b[u.pos[k]];
+      ASSERT_TRUE(std::memcmp(&merged[k], &group, sizeof(double)) == 0)
+          << "case " << c << ", value " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calvian::polygon
