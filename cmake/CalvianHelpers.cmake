@@ -23,8 +23,13 @@ function(calvian_add_test name)
 endfunction()
 
 # calvian_add_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program in build/bench.
+# OFFSCREEN_QT: the benchmarks paint or measure text, so their main starts a Qt GUI application.
 function(calvian_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "OFFSCREEN_QT" "" "SOURCES;LIBS" ${ARGN})
+  if(B_OFFSCREEN_QT)
+    list(APPEND B_SOURCES ${CMAKE_SOURCE_DIR}/bench/offscreen_qt_main.cpp)
+    list(APPEND B_LIBS calvian_render)
+  endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

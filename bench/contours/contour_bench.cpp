@@ -4,7 +4,6 @@
 // points painted at 1920 x 1080: the first redraw, a pan frame and a zoom frame.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -183,12 +182,3 @@ BENCHMARK(BM_PlanWithContours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillise
 
 }  // namespace
 }  // namespace calvian
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

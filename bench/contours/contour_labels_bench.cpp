@@ -4,7 +4,6 @@
 // redraw with and without the labels, and automatic '+' labels.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -181,12 +180,3 @@ BENCHMARK(BM_AutomaticPlusLabels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace calvian
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

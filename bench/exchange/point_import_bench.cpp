@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 
@@ -88,12 +87,3 @@ BENCHMARK(BM_RedrawOfImportedPlan)->Arg(1000000)->Iterations(3)->Unit(benchmark:
 
 }  // namespace
 }  // namespace calvian::exchange::bench
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

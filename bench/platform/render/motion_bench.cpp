@@ -6,7 +6,6 @@
 // the model time and of the paint time per motion, in milliseconds.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -215,12 +214,3 @@ void BM_MoveOfAThousandPolylines(benchmark::State& state) {
 BENCHMARK(BM_MoveOfAThousandPolylines)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,7 +6,6 @@
 // polyline.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <random>
 #include <string>
 
@@ -136,12 +135,3 @@ void BM_OneObjectChanged(benchmark::State& state) {
 BENCHMARK(BM_OneObjectChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
