@@ -5,6 +5,7 @@
 #include "platform/graphics/hg_file.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
+#include "tool_window_fixtures.h"
 #include "viewer3d/mymenubar.h"
 #include "viewer_fixture.h"
 
@@ -13,30 +14,6 @@ namespace {
 
 using test::ViewerTest;
 using val::Value;
-
-const char* const kMenuKeys[] = {"MENUARCHIVO",
-                                 "MENUARCHIVOABRIR",
-                                 "MENUARCHIVOGUARDAR",
-                                 "MENUARCHIVOEXPORTAR",
-                                 "MENUTOOLS",
-                                 "MENUTOOLSMOVIMIENTOCAMARA",
-                                 "MENUTOOLSORBITCAMARA",
-                                 "MENUTOOLSORBITSCENELIGHT",
-                                 "MENUTOOLSPanTurnTilt",
-                                 "MENUTOOLSMoveHorizontallyVertically",
-                                 "MENUTOOLSMoveForwardBackward",
-                                 "MENUTOOLSZoom",
-                                 "MENUTOOLSRoll",
-                                 "MENUTOOLSWalk",
-                                 "MENUTOOLEejesCamara",
-                                 "MENUTOOLSEjePrincipalX",
-                                 "MENUTOOLSEjePrincipalY",
-                                 "MENUTOOLSEjePrincipalZ",
-                                 "MENUTOOLSSinEjePrincipal",
-                                 "MENUTOOLSREINICIARCAMARA",
-                                 "MENUTOOLSResetCameraSceneLight",
-                                 "MENUTOOLSResetTargetPoint",
-                                 "MENUTOOLSResetSceneLight"};
 
 class ViewerWindow : public ViewerTest {};
 // The viewer as the start-up leaves it.
@@ -71,8 +48,8 @@ TEST_F(ViewerStartUp, MakesTheHiddenViewerWithItsAxesMenusAndTools) {
   EXPECT_EQ(hg::get(ax, "Units").str(), "pixels");
 
   const Value menus = hg::getappdata(w, "menuHandles");
-  ASSERT_EQ(menus.fieldNames().size(), std::size(kMenuKeys));
-  for (const char* key : kMenuKeys) {
+  ASSERT_EQ(menus.fieldNames().size(), test::viewerMenuKeys().size());
+  for (const std::string& key : test::viewerMenuKeys()) {
     SCOPED_TRACE(key);
     const Value* h = menus.findField(key);
     ASSERT_TRUE(h && hg::ishandle(h->number(0)));
@@ -131,7 +108,8 @@ TEST_F(ViewerWindow, TheToolbarIsNotSavedWithTheWindow) {
   const hg::Handle loaded = hg::hgload(home / "view.fig");
   EXPECT_TRUE(hg::findall(loaded, hg::Query().type(hg::Type::Uitoolbar)).empty());
   EXPECT_FALSE(hg::findall(loaded, hg::Query().tag("DEMax")).empty());
-  EXPECT_EQ(hg::findall(loaded, hg::Query().type(hg::Type::Uimenu)).size(), std::size(kMenuKeys));
+  EXPECT_EQ(hg::findall(loaded, hg::Query().type(hg::Type::Uimenu)).size(),
+            test::viewerMenuKeys().size());
 }
 
 TEST_F(ViewerWindow, KeysActRightAfterStartUpAndNoModeGivesTheProgramsHandlerBack) {
