@@ -17,6 +17,7 @@
 #include "platform/value/paths.h"
 #include "state/program_state.h"
 #include "state/viewer_state.h"
+#include "terrain_grid.h"
 #include "viewer3d/mycameratoolbar.h"
 #include "viewer3d/mymenubar.h"
 #include "viewer3d/viewer_functions.h"
@@ -28,32 +29,10 @@ using val::Value;
 
 constexpr int kNodes = 250;
 
-// Survey coordinates, hills from a seed, blank outside a tilted outline.
+// The survey terrain of the document benchmark, lit.
 void drawTerrain(hg::Handle ax) {
-  const double x0 = 352417.3, y0 = 6213880.6, side = 2500.0;
-  std::vector<double> x, y, z(static_cast<std::size_t>(kNodes) * kNodes);
-  for (int i = 0; i < kNodes; ++i) x.push_back(x0 + side * i / (kNodes - 1));
-  for (int i = 0; i < kNodes; ++i) y.push_back(y0 + side * i / (kNodes - 1));
-  std::mt19937 rng(20261212u);
-  std::uniform_real_distribution<double> u(0, 1);
-  std::vector<std::array<double, 4>> hills;
-  for (int k = 0; k < 40; ++k)
-    hills.push_back({side * u(rng), side * u(rng), 80 + 500 * u(rng), -60 + 180 * u(rng)});
-  for (int c = 0; c < kNodes; ++c)
-    for (int r = 0; r < kNodes; ++r) {
-      const double px = x[c] - x0, py = y[r] - y0;
-      const double ax1 = (px - side / 2) * 0.94 + (py - side / 2) * 0.34;
-      const double ay1 = -(px - side / 2) * 0.34 + (py - side / 2) * 0.94;
-      double h = NAN;
-      if (std::hypot(ax1 / 1.1, ay1 / 0.8) < side * 0.5) {
-        h = 412.0 + 0.01 * px - 0.004 * py;
-        for (const auto& k : hills)
-          h += k[3] *
-               std::exp(-((px - k[0]) * (px - k[0]) + (py - k[1]) * (py - k[1])) / (k[2] * k[2]));
-      }
-      z[static_cast<std::size_t>(r) + static_cast<std::size_t>(c) * kNodes] = h;
-    }
-  const Value zv = Value::matrix(kNodes, kNodes, z);
+  std::vector<double> x, y;
+  const Value zv = bench::terrainGrid(kNodes, x, y);
   hg::create(hg::Type::Surface, ax,
              {{"XData", Value::row(x)},
               {"YData", Value::row(y)},
