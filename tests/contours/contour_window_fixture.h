@@ -27,29 +27,22 @@
 #include "platform/graphics/events.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "shown_texts.h"
 #include "state/contour_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "terrain/default_variogram.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::test {
 
 // The started program with its tool windows, the contour window reachable through its
 // callbacks, and the real contour helper of the build.
-class ContourWindowFixture : public SelectionTest {
+class ContourWindowFixture : public ToolWindowsTest {
  protected:
   // With `duplicatePlace` every survey ends with two more points at one place.
   explicit ContourWindowFixture(bool duplicatePlace = false) : duplicatePlace_(duplicatePlace) {
-    // The tool windows as the whole program makes them at start-up.
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
     contourState().results = ContourResults{};
     contourState().H_TINspline = val::Value();
     contourState().CS_TINspline = val::Value();
@@ -57,11 +50,7 @@ class ContourWindowFixture : public SelectionTest {
     terrainState().Agujeros.clear();
     terrainState().PoligonalPuntosDatoMDT = 0;
   }
-  ~ContourWindowFixture() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    contourState().results = ContourResults{};
-  }
+  ~ContourWindowFixture() override { contourState().results = ContourResults{}; }
 
   static hg::Handle window() { return toolWindows().cniv_fig; }
   static dialogs::GuiHandles handles() { return toolWindowHandles(window()); }
@@ -107,8 +96,6 @@ class ContourWindowFixture : public SelectionTest {
     setValue("popupmenu1", method);
     callback("popupmenu1");
   }
-
-  ScratchFolder exchange;
 
  private:
   bool duplicatePlace_;

@@ -20,36 +20,26 @@
 #include "platform/value/error.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "shown_texts.h"
 #include "state/contour_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::contours {
 namespace {
 
 using val::Value;
 
-class DropPathsTest : public test::SelectionTest {
+class DropPathsTest : public test::ToolWindowsTest {
  protected:
   DropPathsTest() {
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
     contourState().Gotas.clear();
     useVariogram(4, 1, 30, 2);
     hg::set(handles()["radiobutton8"], "Value", Value(0.0));
   }
-  ~DropPathsTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    contourState().Gotas.clear();
-  }
+  ~DropPathsTest() override { contourState().Gotas.clear(); }
 
   // A quadratic drift reproduces the bowl and the dome.
   static void useVariogram(double model, double sill, double range, double P) {
@@ -93,8 +83,6 @@ class DropPathsTest : public test::SelectionTest {
 
   void clickPlan(double x, double y) { user.click("QUELVARAXES", X0 + x, Y0 + y); }
   void enter() { user.key("\r", "return"); }
-
-  test::ScratchFolder exchange;
 };
 
 TEST_F(DropPathsTest, DropsEndInTheBowlAndBubblesAtTheTop) {

@@ -9,7 +9,6 @@
 #include "app/job_hooks.h"
 #include "app/tool_windows.h"
 #include "contours/menucnivel_export.h"
-#include "terrain/method_switch.h"
 #include "contours/path_animation.h"
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/traducir_textos.h"
@@ -17,36 +16,23 @@
 #include "platform/graphics/find_objects.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "state/contour_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "terrain/method_switch.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::contours {
 namespace {
 
 using val::Value;
 
-class DropsJobTest : public test::SelectionTest {
+class DropsJobTest : public test::ToolWindowsTest {
  protected:
-  DropsJobTest() {
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
-    contourState().Gotas.clear();
-  }
-  ~DropsJobTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    contourState().Gotas.clear();
-  }
+  DropsJobTest() { contourState().Gotas.clear(); }
+  ~DropsJobTest() override { contourState().Gotas.clear(); }
   static dialogs::GuiHandles handles() { return toolWindowHandles(toolWindows().cniv_fig); }
-
-  test::ScratchFolder exchange;
 };
 
 TEST_F(DropsJobTest, PathsFromTheMenuAreSavedReopenedAndReplayed) {

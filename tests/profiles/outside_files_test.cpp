@@ -17,37 +17,26 @@
 #include "profiles/profile_list.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "state/terrain_state.h"
 #include "state/tool_windows_state.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::profiles {
 namespace {
 
 using val::Value;
 
-class OutsideFiles : public test::SelectionTest {
+class OutsideFiles : public test::ToolWindowsTest {
  protected:
   OutsideFiles() {
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
     terrainState().Agujeros.clear();
     terrainState().PoligonalPuntosDatoMDT = 0;
     terrainState().variograma = Value();
-  }
-  ~OutsideFiles() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
   }
   static void callback(const char* tag) {
     menuperfiles().call(std::string(tag) + "_Callback",
                         toolWindowHandles(toolWindows().perf_fig)[tag]);
   }
-  test::ScratchFolder exchange;
 };
 
 TEST_F(OutsideFiles, ProfileTableAndDrawing) {

@@ -19,34 +19,24 @@
 #include "profiles/profile_list.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "shown_texts.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::profiles {
 namespace {
 
 using val::Value;
 
-class ProfileRowsTest : public test::SelectionTest {
+class ProfileRowsTest : public test::ToolWindowsTest {
  protected:
   ProfileRowsTest() {
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
     terrainState().Agujeros.clear();
     terrainState().PoligonalPuntosDatoMDT = 0;
     terrainState().variograma = Value();
     prefs().setField("CNtipo", Value(3.0));
-  }
-  ~ProfileRowsTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
   }
   static dialogs::GuiHandles handles() { return toolWindowHandles(toolWindows().perf_fig); }
   static void callback(const char* tag) {
@@ -84,7 +74,6 @@ class ProfileRowsTest : public test::SelectionTest {
     std::reverse(out.begin(), out.end());
     return out;
   }
-  test::ScratchFolder exchange;
 };
 
 TEST_F(ProfileRowsTest, CodesAreSharedOverTheRowsAndFreedByBorrar) {

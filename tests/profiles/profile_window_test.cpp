@@ -21,11 +21,11 @@
 #include "profiles/profile_transfer.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "shown_texts.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::profiles {
 namespace {
@@ -37,23 +37,13 @@ double plane(double x, double y) {
   return 112.4 + 0.31 * x - 0.17 * y;
 }
 
-class ProfileWindowTest : public test::SelectionTest {
+class ProfileWindowTest : public test::ToolWindowsTest {
  protected:
   ProfileWindowTest() {
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
     terrainState().Agujeros.clear();
     terrainState().PoligonalPuntosDatoMDT = 0;
     terrainState().variograma = Value();
     prefs().setField("CNtipo", Value(3.0));
-  }
-  ~ProfileWindowTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
   }
 
   static hg::Handle window() { return toolWindows().perf_fig; }
@@ -110,8 +100,6 @@ class ProfileWindowTest : public test::SelectionTest {
     callback("pushbutton3");
     return trace;
   }
-
-  test::ScratchFolder exchange;
 };
 
 TEST_F(ProfileWindowTest, TheWholeRoadGivesAnExactProfileWithItsLetters) {

@@ -22,13 +22,13 @@
 #include "profiles/volume_results_window.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
-#include "selection_fixture.h"
 #include "shown_texts.h"
 #include "state/drawing_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
+#include "tool_windows_fixture.h"
 
 namespace calvian::profiles {
 namespace {
@@ -83,23 +83,13 @@ void fakeHelper(const std::filesystem::path& dir, const std::string& script) {
   std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
-class VolumeWindowTest : public test::SelectionTest {
+class VolumeWindowTest : public test::ToolWindowsTest {
  protected:
   VolumeWindowTest() {
-    clearToolWindows();
-    installSubsystems();
-    createToolWindows();
-    traducirTextos();
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
     terrainState().variograma = Value();
     prefs().setField("CNtipo", Value(3.0));
     prefs().setField("layerDesmonte", Value(2.0));
     prefs().setField("DirectorioDatos", Value(out.path().string()));
-  }
-  ~VolumeWindowTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
   }
 
   static hg::Handle window() { return toolWindows().vol_fig; }
@@ -157,7 +147,7 @@ class VolumeWindowTest : public test::SelectionTest {
     return s.str();
   }
 
-  test::ScratchFolder exchange, out;
+  test::ScratchFolder out;
   const Ring square{{10.3, 8.1}, {24.6, 7.7}, {24.2, 20.4}, {9.8, 19.9}};
   const Ring concave{{8.2, 6.1}, {30.4, 5.3}, {31.1, 24.2}, {19.7, 12.6}, {7.9, 23.8}};
 };
