@@ -219,7 +219,9 @@ void recordUndo(std::vector<std::pair<Value, Value>> pairs, int firstStep) {
   UndoState& state = undoState();
   UndoLists l{std::move(state.undoList), std::move(state.redoList)};
   // Recording cuts the redo list: what was undone before can no longer be redone.
+  l.undoList.reserve(l.undoList.size() + pairs.size());
   l.redoList.resize(l.undoList.size());
+  l.redoList.reserve(l.undoList.capacity());
   for (auto& [u, r] : pairs) {
     l.undoList.push_back(std::move(u));
     l.redoList.push_back(std::move(r));
@@ -234,31 +236,8 @@ void recordUndo(std::vector<std::pair<Value, Value>> pairs, int firstStep) {
 }
 
 void recordUndo(std::vector<std::pair<Value, Value>>&& pairs) {
-  // The lists are extended where they are: a large group is not copied on the way.
-  UndoState& state = undoState();
-  UndoLists l{std::move(state.undoList), std::move(state.redoList)};
-  const bool numbered = pairs.size() > 1;
-  l.undoList.reserve(l.undoList.size() + pairs.size());
-  l.redoList.resize(l.undoList.size());
-  l.redoList.reserve(l.undoList.capacity());
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    Value& u = pairs[i].first;
-    Value& r = pairs[i].second;
-    if (numbered) {
-      const Value step(static_cast<double>(i + 1));
-      u.setField("step", step);
-      r.setField("step", step);
-    }
-    l.undoList.push_back(std::move(u));
-    l.redoList.push_back(std::move(r));
-  }
-  try {
-    setLetreritoText(texto(followUndoButtons(l).undo));
-  } catch (const std::exception& e) {
-    hg::consoleLine(std::string("undo: the buttons could not follow: ") + e.what());
-  }
-  storeUndoLists(std::move(l));
-  drawingChanged();
+  const int firstStep = pairs.size() > 1 ? 1 : 0;
+  recordUndo(std::move(pairs), firstStep);
 }
 
 void resetUndoLists() {
