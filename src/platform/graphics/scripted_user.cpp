@@ -1,5 +1,7 @@
 #include "platform/graphics/scripted_user.h"
 
+#include <algorithm>
+
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/current_objects.h"
@@ -15,33 +17,102 @@ using val::Value;
 
 namespace {
 
-// The newest object of these types with this tag, one in a shown window before one in a hidden
-// window: several windows may have a control of one tag, and a user sees only the shown ones.
-Handle byTag(const std::string& tag, std::initializer_list<Type> types, const char* what) {
-  Handle hidden = 0;
-  for (Handle h : findall(kRoot, Query().tag(tag))) {
-    for (Type t : types) {
-      if (typeOf(h) != t) continue;
-      const Handle fig = figureOf(h);
-      if (fig == 0 || get(fig, prop::Visible).str() != "off") return h;
-      if (hidden == 0) hidden = h;
-    }
+// A short name of an object for a refusal: its type, tag and label or string.
+std::string describeObject(Handle h) {
+  std::string out = std::string(typeName(typeOf(h))) + " '" + tagOf(h) + "'";
+  std::string label;
+  try {
+    const Value v = get(h, typeOf(h) == Type::Uimenu      ? prop::Label
+                           : typeOf(h) == Type::Uicontrol ? prop::String
+                                                          : prop::Tag);
+    if (v.isChar())
+      label = v.str();
+    else if (v.isCell() && v.numel() > 0 && v.cellAt(0).isChar())
+      label = v.cellAt(0).str();
+  } catch (const std::exception&) {
   }
-  if (hidden != 0) return hidden;
-  throw Error(std::string("Scripted user: there is no ") + what + " tagged '" + tag + "'");
+  if (!label.empty() && label != tagOf(h)) out += " \"" + label + "\"";
+  return out;
 }
 
-Handle controlByTag(const std::string& tag) {
-  return byTag(tag, {Type::Uicontrol}, "control");
+std::string describeWindow(Handle fig) {
+  if (fig == kRoot || !ishandle(fig)) return "no window";
+  const std::string name = get(fig, prop::Name).str();
+  const std::string& shown = name.empty() ? tagOf(fig) : name;
+  return shown.empty() ? "an unnamed window" : "the window \"" + shown + "\"";
 }
 
-// The figure and its pixel for data coordinates of the axes with this tag.
+bool off(Handle h, PropId id) {
+  return get(h, id).str() == "off";
+}
+
+}  // namespace
+
+std::string whyUnreachable(Handle h) {
+  if (h == kRoot || !ishandle(h)) return "it was deleted";
+  const Handle fig = figureOf(h);
+  if (fig == kRoot || !ishandle(fig)) return "it is in no window";
+  if (off(fig, prop::Visible)) return "its window is hidden";
+  const Type type = typeOf(h);
+  const bool isMenu =
+      type == Type::Uimenu || type == Type::Uipushtool || type == Type::Uitoggletool;
+  if (type == Type::Uicontrol || isMenu) {
+    if (get(h, prop::Enable).str() != "on") return "it is disabled";
+  }
+  for (Handle a = h; a != fig; a = parentOf(a)) {
+    // A context menu is shown by the right press that opens it.
+    if (typeOf(a) == Type::Uicontextmenu) break;
+    if (off(a, prop::Visible))
+      return a == h ? "it is hidden" : "it lies in " + describeObject(a) + ", which is hidden";
+    if (a != h && typeOf(a) == Type::Uimenu && get(a, prop::Enable).str() != "on")
+      return "it lies in " + describeObject(a) + ", which is disabled";
+  }
+  return {};
+}
+
+namespace {
+
+// What a refused action says: what was asked, of which object in which window, and why not.
+[[noreturn]] void refuse(const std::string& action, Handle h, const std::string& why) {
+  throw UserCannotAct("Scripted user: cannot " + action + " " + describeObject(h) + " of " +
+                      describeWindow(figureOf(h)) + ": " + why);
+}
+
+// The newest object of these types with this tag that a user can reach, in `scope` when it is a
+// window: several windows may have a control of one tag, and a user sees only the shown ones.
+// When none can be reached the action is refused, naming the likeliest one (in a shown window
+// before one in a hidden window) and what blocks it.
+Handle reachableByTag(const std::string& action, const std::string& tag,
+                      std::initializer_list<Type> types, const char* what, Handle scope) {
+  Handle shownBlocked = 0, hiddenBlocked = 0;
+  const Handle root = scope != kRoot && ishandle(scope) ? scope : kRoot;
+  for (Handle h : findall(root, Query().tag(tag))) {
+    if (std::find(types.begin(), types.end(), typeOf(h)) == types.end()) continue;
+    if (whyUnreachable(h).empty()) return h;
+    const Handle fig = figureOf(h);
+    Handle& slot = fig != kRoot && !off(fig, prop::Visible) ? shownBlocked : hiddenBlocked;
+    if (slot == 0) slot = h;
+  }
+  const Handle blocked = shownBlocked != 0 ? shownBlocked : hiddenBlocked;
+  if (blocked != 0) refuse(action, blocked, whyUnreachable(blocked));
+  throw UserCannotAct(std::string("Scripted user: cannot ") + action + " " + what + " '" + tag +
+                      "': there is none" +
+                      (root != kRoot ? " in " + describeWindow(root) : std::string()) +
+                      " (deleted, or never made)");
+}
+
+Handle controlByTag(const std::string& action, const std::string& tag, Handle scope) {
+  return reachableByTag(action, tag, {Type::Uicontrol}, "the control", scope);
+}
+
+// The figure and its pixel for data coordinates of the axes with this tag, which the user must
+// be able to see.
 struct PointerAt {
   Handle figure;
   double px, py;
 };
-PointerAt pointerAt(const std::string& axesTag, double x, double y) {
-  const Handle ax = byTag(axesTag, {Type::Axes}, "axes");
+PointerAt pointerAt(const std::string& axesTag, double x, double y, Handle scope) {
+  const Handle ax = reachableByTag("click in", axesTag, {Type::Axes}, "the axes", scope);
   const auto p = AxesView(ax).toPixelXY(x, y);
   return {figureOf(ax), p[0], p[1]};
 }
@@ -56,13 +127,19 @@ ScriptedUser::~ScriptedUser() {
   if (world().loop == this) installEventLoop(previous_);
 }
 
+ScriptedUser& ScriptedUser::in(Handle window) {
+  scope_ = window;
+  return *this;
+}
+
 ScriptedUser& ScriptedUser::press(std::string tag) {
-  return then("press " + tag, [tag] { controlActivated(controlByTag(tag)); });
+  return then("press " + tag,
+              [tag, s = scope_] { controlActivated(controlByTag("press", tag, s)); });
 }
 
 ScriptedUser& ScriptedUser::type(std::string tag, std::string text) {
   return then("type '" + text + "' into " + tag,
-              [tag, text] { editCommitted(controlByTag(tag), text); });
+              [tag, text, s = scope_] { editCommitted(controlByTag("type into", tag, s), text); });
 }
 
 ScriptedUser& ScriptedUser::pick(std::string tag, double entry, bool doubleClick) {
@@ -70,29 +147,36 @@ ScriptedUser& ScriptedUser::pick(std::string tag, double entry, bool doubleClick
 }
 
 ScriptedUser& ScriptedUser::pick(std::string tag, std::vector<double> entries, bool doubleClick) {
-  return then("pick in " + tag, [tag, entries, doubleClick] {
-    entriesPicked(controlByTag(tag), entries, doubleClick);
+  return then("pick in " + tag, [tag, entries, doubleClick, s = scope_] {
+    entriesPicked(controlByTag("pick in", tag, s), entries, doubleClick);
   });
 }
 
 ScriptedUser& ScriptedUser::slide(std::string tag, double value) {
-  return then("slide " + tag, [tag, value] { sliderMoved(controlByTag(tag), value); });
+  return then("slide " + tag,
+              [tag, value, s = scope_] { sliderMoved(controlByTag("slide", tag, s), value); });
 }
 
 ScriptedUser& ScriptedUser::menu(std::string tag) {
-  return then("menu " + tag, [tag] {
-    menuActivated(byTag(tag, {Type::Uimenu, Type::Uipushtool, Type::Uitoggletool}, "menu item"));
+  return then("menu " + tag, [tag, s = scope_] {
+    menuActivated(reachableByTag("choose", tag,
+                                 {Type::Uimenu, Type::Uipushtool, Type::Uitoggletool},
+                                 "the menu item or tool", s));
   });
 }
 
 ScriptedUser& ScriptedUser::close(std::string name) {
   return then("close " + name, [name] {
+    Handle hidden = 0;
     for (Handle h : allChildren(kRoot)) {
-      if (tagOf(h) == name || get(h, prop::Name).str() == name) {
+      if (tagOf(h) != name && get(h, prop::Name).str() != name) continue;
+      if (!off(h, prop::Visible)) {
         closeRequest(h);
         return;
       }
+      if (hidden == 0) hidden = h;
     }
+    if (hidden != 0) refuse("close", hidden, "it is hidden");
     throw Error("Scripted user: there is no window '" + name + "'");
   });
 }
@@ -100,40 +184,39 @@ ScriptedUser& ScriptedUser::close(std::string name) {
 ScriptedUser& ScriptedUser::closeCurrent() {
   return then("close the current window", [] {
     const Handle f = currentFigure();
-    if (f == kRoot) throw Error("Scripted user: there is no window to close");
+    if (f == kRoot) throw UserCannotAct("Scripted user: there is no window to close");
+    if (off(f, prop::Visible)) refuse("close", f, "it is hidden");
     closeRequest(f);
   });
 }
 
 ScriptedUser& ScriptedUser::click(std::string axesTag, double x, double y, MouseButton button,
                                   Modifiers mods, bool doubleClick) {
-  return then("click in " + axesTag, [=] {
-    const Handle ax = byTag(axesTag, {Type::Axes}, "axes");
-    const auto p = AxesView(ax).toPixelXY(x, y);
-    const Handle fig = figureOf(ax);
-    mousePress(fig, p[0], p[1], button, mods, doubleClick);
-    mouseRelease(fig, p[0], p[1]);
+  return then("click in " + axesTag, [=, s = scope_] {
+    const PointerAt p = pointerAt(axesTag, x, y, s);
+    mousePress(p.figure, p.px, p.py, button, mods, doubleClick);
+    mouseRelease(p.figure, p.px, p.py);
   });
 }
 
 ScriptedUser& ScriptedUser::pressAt(std::string axesTag, double x, double y, MouseButton button,
                                     Modifiers mods) {
-  return then("press in " + axesTag, [=] {
-    const PointerAt p = pointerAt(axesTag, x, y);
+  return then("press in " + axesTag, [=, s = scope_] {
+    const PointerAt p = pointerAt(axesTag, x, y, s);
     mousePress(p.figure, p.px, p.py, button, mods);
   });
 }
 
 ScriptedUser& ScriptedUser::moveTo(std::string axesTag, double x, double y) {
-  return then("move in " + axesTag, [=] {
-    const PointerAt p = pointerAt(axesTag, x, y);
+  return then("move in " + axesTag, [=, s = scope_] {
+    const PointerAt p = pointerAt(axesTag, x, y, s);
     mouseMotion(p.figure, p.px, p.py);
   });
 }
 
 ScriptedUser& ScriptedUser::releaseAt(std::string axesTag, double x, double y) {
-  return then("release in " + axesTag, [=] {
-    const PointerAt p = pointerAt(axesTag, x, y);
+  return then("release in " + axesTag, [=, s = scope_] {
+    const PointerAt p = pointerAt(axesTag, x, y, s);
     mouseRelease(p.figure, p.px, p.py);
   });
 }
@@ -149,8 +232,8 @@ ScriptedUser& ScriptedUser::drag(std::string axesTag, double x0, double y0, doub
 }
 
 ScriptedUser& ScriptedUser::pressControl(std::string tag, MouseButton button) {
-  return then("press on " + tag, [=] {
-    const Handle c = controlByTag(tag);
+  return then("press on " + tag, [=, s = scope_] {
+    const Handle c = controlByTag("press on", tag, s);
     const PixelRect box = pixelPosition(c);
     controlPressed(c, box.x + box.w / 2, box.y + box.h / 2, button);
   });
@@ -159,7 +242,8 @@ ScriptedUser& ScriptedUser::pressControl(std::string tag, MouseButton button) {
 ScriptedUser& ScriptedUser::key(std::string character, std::string keyName, Modifiers mods) {
   return then("key " + keyName, [=] {
     const Handle f = currentFigure();
-    if (f == kRoot) throw Error("Scripted user: there is no window for a key");
+    if (f == kRoot) throw UserCannotAct("Scripted user: there is no window for a key");
+    if (off(f, prop::Visible)) refuse("press a key in", f, "it is hidden");
     keyPress(f, character, keyName, mods);
   });
 }
@@ -179,8 +263,7 @@ void ScriptedUser::runWhileWorking() {
   if (whileWorking_.empty()) return;
   Action next = std::move(whileWorking_.front());
   whileWorking_.pop_front();
-  done_.push_back(next.description);
-  next.run();
+  perform(next);
 }
 
 ScriptedUser& ScriptedUser::duringPause() {
@@ -197,8 +280,7 @@ void ScriptedUser::run() {
   while (!actions_.empty()) {
     Action a = std::move(actions_.front());
     actions_.pop_front();
-    done_.push_back(a.description);
-    a.run();
+    perform(a);
   }
 }
 
@@ -206,10 +288,7 @@ void ScriptedUser::pause(double) {
   ++pauses_;
   std::deque<Action> now = std::move(pauseActions_);
   pauseActions_.clear();
-  for (Action& a : now) {
-    done_.push_back(a.description);
-    a.run();
-  }
+  for (Action& a : now) perform(a);
   runWhileWorking();
 }
 
@@ -219,8 +298,21 @@ void ScriptedUser::waitUntil(const std::function<bool()>& finished, std::string_
       throw WaitNotScripted("The test scripted nothing more for the " + std::string(what));
     Action a = std::move(actions_.front());
     actions_.pop_front();
-    done_.push_back(a.description);
-    a.run();
+    perform(a);
+  }
+}
+
+void ScriptedUser::perform(Action& action) {
+  done_.push_back(action.description);
+  try {
+    action.run();
+  } catch (const UserCannotAct& e) {
+    // Kept, so that a refusal some catch-all of the program swallows still fails the test.
+    refusals_.emplace_back(e.what());
+    actions_.clear();
+    pauseActions_.clear();
+    whileWorking_.clear();
+    throw;
   }
 }
 

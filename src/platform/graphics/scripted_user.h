@@ -5,10 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/callback_runner.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
 
 namespace calvian::hg {
+
+// What a user cannot do now: press a disabled or hidden control, choose a disabled menu row,
+// click in a hidden axes, act in a hidden or deleted window. Like WaitNotScripted it is never
+// swallowed by the callback dispatcher, and fails the test that asked for it.
+struct UserCannotAct : WaitNotScripted {
+  using WaitNotScripted::WaitNotScripted;
+};
+
+// Why a user cannot reach this control, menu item, tool, axes or window now (deleted, in a hidden
+// window, hidden itself or inside a hidden parent, disabled, inside a disabled menu); empty when
+// it can.
+std::string whyUnreachable(Handle h);
 
 // A user for tests: a queue of actions run one by one whenever the program waits (uiwait,
 // waitfor, ginput), until the wait is over. A wait that finds nothing left to do throws
@@ -19,6 +32,11 @@ namespace calvian::hg {
 // the next action queued with whileWorking, if any. run() plays the queue at once, outside any
 // wait.
 //
+// The user acts only as a person at the screen can: an action on a control, menu item, tool or
+// axes that is deleted, disabled, hidden (itself or a parent) or in a hidden window throws
+// UserCannotAct, naming the object, its window and what blocks it, drops what was still queued,
+// and is kept in refusals().
+//
 //   hg::ScriptedUser user;
 //   user.type("edit1", "12.5").press("pushbutton1");
 //   showDialog();  // its uiwait runs the two actions
@@ -26,6 +44,10 @@ class ScriptedUser : public EventLoop {
  public:
   ScriptedUser();  // installs itself as the current world's event loop
   ~ScriptedUser() override;
+
+  // The actions queued after this call look for their controls, tools and axes in this window
+  // only (0: in every window, newest first, shown ones before hidden ones).
+  ScriptedUser& in(Handle window);
 
   ScriptedUser& press(std::string tag);                   // a push/toggle/radio/check
   ScriptedUser& type(std::string tag, std::string text);  // into an edit box
@@ -68,6 +90,8 @@ class ScriptedUser : public EventLoop {
   // The descriptions of the actions run so far.
   const std::vector<std::string>& done() const { return done_; }
   int pauses() const { return pauses_; }
+  // The refusals met so far, each as its message.
+  const std::vector<std::string>& refusals() const { return refusals_; }
 
   // Runs one tick of every running timer, `times` rounds (a test steps a timed motion so).
   void tick(int times = 1);
@@ -82,12 +106,15 @@ class ScriptedUser : public EventLoop {
     std::function<void()> run;
   };
   void runWhileWorking();
+  void perform(Action& action);
 
   std::deque<Action> actions_;
   std::deque<Action> whileWorking_;
   std::deque<Action> pauseActions_;
   bool queueForPause_ = false;
   std::vector<std::string> done_;
+  std::vector<std::string> refusals_;
+  Handle scope_ = kRoot;
   int pauses_ = 0;
   EventLoop* previous_ = nullptr;
 };

@@ -31,8 +31,7 @@ class HeldInput : public GraphicsTest {
 
   std::vector<std::string> log;
   ScriptedUser user;
-  Handle fig =
-      create(Type::Figure, kRoot, {{"Visible", "off"}, {"Position", row({10, 10, 400, 300})}});
+  Handle fig = create(Type::Figure, kRoot, {{"Position", row({10, 10, 400, 300})}});
   Handle ax = create(Type::Axes, fig,
                      {{"Tag", "plan"},
                       {"Units", "pixels"},

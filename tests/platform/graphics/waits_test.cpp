@@ -12,9 +12,7 @@ class Waits : public GraphicsTest {
   ScriptedUser user;
   std::vector<std::string> log;
 
-  Handle window(const std::string& tag) {
-    return create(Type::Figure, kRoot, {{"Visible", "off"}, {"Tag", tag}});
-  }
+  Handle window(const std::string& tag) { return create(Type::Figure, kRoot, {{"Tag", tag}}); }
   Handle button(Handle fig, const std::string& tag, const std::string& callback) {
     return create(Type::Uicontrol, fig, {{"Tag", tag}, {"Callback", callback}});
   }
