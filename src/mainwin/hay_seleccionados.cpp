@@ -1,6 +1,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/tool_window_state.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -63,6 +64,8 @@ void volumeWindow(bool selection) {
   lamp(h);
   if (region) setAll(h, {"text9", "pushbutton5", "pushbutton6", "radiobutton1"}, "Enable", kOn);
   setIf(h, "radiobutton3", "Enable", kOn);
+  // With data the integration group becomes usable unless the default rule and order are kept.
+  if (const auto* group = hg::findFunction("volumeRuleGroupFromChoice")) (*group)({}, {});
 }
 
 void contourWindow() {

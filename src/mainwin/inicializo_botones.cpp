@@ -2,6 +2,7 @@
 #include "mainwin/layer_donde.h"
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/tool_window_state.h"
+#include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
 #include "state/contour_state.h"
 #include "state/texts.h"
@@ -71,6 +72,8 @@ void volumeWindow() {
              "popupmenu5",  "text10",      "text11",       "pushbutton4",  "pushbutton8",
              "pushbutton9", "popupmenu3",  "radiobutton4", "popupmenu2",   "popupmenu4"},
          "Enable", kOff);
+  // The integration group shows the stored rule and order, the ones a calculation will use.
+  if (const auto* group = hg::findFunction("volumeRuleGroupFromChoice")) (*group)({}, {});
 }
 
 // The copy button's picture while there is no profile to copy; kept as it is when the icon

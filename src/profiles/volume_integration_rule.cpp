@@ -4,9 +4,12 @@
 #include <iterator>
 
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/function_registry.h"
 #include "platform/value/text_number.h"
+#include "state/drawing_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
+#include "state/tool_windows_state.h"
 
 namespace calvian::profiles {
 
@@ -49,7 +52,7 @@ double lowerOrder(double order) {
 }
 
 void applyRuleGroup(const dialogs::GuiHandles& h) {
-  const bool usable = !switchOn(h);
+  const bool usable = !switchOn(h) && !drawingState().seleccionados.empty();
   const double order = stored("OrdenIntegracion");
   setIf(h, "popupmenu5", "Value", Value(stored("ReglaIntegracion")));
   setIf(h, "text11", "String", Value(texto("OrdenIntegracion") + val::num2str(order)));
@@ -58,10 +61,17 @@ void applyRuleGroup(const dialogs::GuiHandles& h) {
   setIf(h, "pushbutton8", "Enable", onOff(usable && order > 1));
 }
 
-void openRuleGroup(const dialogs::GuiHandles& h) {
+void ruleGroupFromChoice(const dialogs::GuiHandles& h) {
   const bool defaults = stored("ReglaIntegracion") == 1 && stored("OrdenIntegracion") == 1;
   setIf(h, "radiobutton4", "Value", Value(defaults ? 1.0 : 0.0));
   applyRuleGroup(h);
+}
+
+void registerRuleGroupFunction() {
+  hg::registerFunction(kRuleGroupFunction, [](const std::vector<Value>&, const hg::CallContext&) {
+    const dialogs::GuiHandles h = toolWindowHandles(toolWindows().vol_fig);
+    if (!h.empty()) ruleGroupFromChoice(h);
+  });
 }
 
 void ruleChosen(const dialogs::GuiHandles& h) {

@@ -16,13 +16,21 @@ inline constexpr double kIntegrationOrders[] = {1, 2, 5, 7};
 double higherOrder(double order);
 double lowerOrder(double order);
 
-// The group as the choice stands: with the switch on everything but the switch is disabled;
-// off, the rule and the read-out are usable, ">" while the order is under 7 and "<" while it is
-// over 1. The pop-up shows the rule and the read-out the order.
+// The group as the choice stands: with the switch on, or before data points are chosen, everything
+// but the switch is disabled; otherwise the rule and the read-out are usable, ">" while the order
+// is under 7 and "<" while it is over 1. The pop-up shows the stored rule and the read-out the
+// stored order, the ones a calculation uses.
 void applyRuleGroup(const dialogs::GuiHandles& handles);
 
-// The group when the window opens: the switch is on only when the stored rule and order are 1.
-void openRuleGroup(const dialogs::GuiHandles& handles);
+// The group derived from the stored choice alone, as the window opens and whenever data, a
+// region or a new job change the window: the switch is on only when the stored rule and order are
+// both 1. The switch's own enabling is left to the window's stages.
+void ruleGroupFromChoice(const dialogs::GuiHandles& handles);
+
+// The same on the volume window, reached by its program-function name from the routines that set
+// the tool windows' controls for a new job and for chosen data.
+inline constexpr const char* kRuleGroupFunction = "volumeRuleGroupFromChoice";
+void registerRuleGroupFunction();
 
 // The four callbacks.
 void ruleChosen(const dialogs::GuiHandles& handles);

@@ -134,7 +134,7 @@ void MenuVol2::openingFcn(Handle hObject, GuiHandles& h, const hg::PropList&) {
           "popupmenu4"},
          "Enable", Value("off"));
   setIf(h, "radiobutton1", "Value", Value(0.0));
-  openRuleGroup(h);
+  ruleGroupFromChoice(h);
   refillLayerDonde(hObject, "popupmenu2", roleLayer("layerDesmonte"));
   setAll(h, {"popupmenu3", "radiobutton2"}, "Enable", Value("off"));
   setAll(h, {"popupmenu3", "radiobutton2", "pushbutton3"}, "Visible", Value("off"));
@@ -244,6 +244,7 @@ void registerVolumeFunctions() {
   menuvol2();
   outputmenuvol();
   registerPickerFollowUp("activoBotones", activoBotones);
+  registerRuleGroupFunction();
 }
 
 }  // namespace calvian::profiles

@@ -101,6 +101,17 @@ Handle reachableByTag(const std::string& action, const std::string& tag,
                       " (deleted, or never made)");
 }
 
+// The entries a pop-up menu or list box shows: a cell of texts, the rows of a character block,
+// or a row split at "|".
+std::size_t entryCount(Handle control) {
+  const Value v = get(control, prop::String);
+  if (v.isCell()) return v.numel();
+  if (!v.isChar() || v.isEmpty()) return 0;
+  if (v.rows() > 1) return v.rows();
+  const std::string text = v.str();
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '|'));
+}
+
 Handle controlByTag(const std::string& action, const std::string& tag, Handle scope) {
   return reachableByTag(action, tag, {Type::Uicontrol}, "the control", scope);
 }
@@ -148,7 +159,13 @@ ScriptedUser& ScriptedUser::pick(std::string tag, double entry, bool doubleClick
 
 ScriptedUser& ScriptedUser::pick(std::string tag, std::vector<double> entries, bool doubleClick) {
   return then("pick in " + tag, [tag, entries, doubleClick, s = scope_] {
-    entriesPicked(controlByTag("pick in", tag, s), entries, doubleClick);
+    const Handle c = controlByTag("pick in", tag, s);
+    const std::size_t shown = entryCount(c);
+    for (double e : entries)
+      if (e < 1 || e > static_cast<double>(shown) || e != static_cast<double>(std::size_t(e)))
+        refuse("pick entry " + std::to_string(static_cast<long long>(e)) + " in", c,
+               "it shows " + std::to_string(shown) + " entries");
+    entriesPicked(c, entries, doubleClick);
   });
 }
 

@@ -29,6 +29,8 @@ class ScriptedUserTest : public GraphicsTest {
     create(Type::Uicontrol, shown, {{"Style", "slider"}, {"Tag", "slider"}, {"Enable", "off"}});
     create(Type::Uicontrol, shown,
            {{"Style", "popupmenu"}, {"Tag", "list"}, {"String", "a|b"}, {"Visible", "off"}});
+    create(Type::Uicontrol, shown,
+           {{"Style", "popupmenu"}, {"Tag", "choices"}, {"String", "one|two|three"}});
     gone = create(Type::Uicontrol, shown, {{"Style", "pushbutton"}, {"Tag", "gone"}});
     deleteObject(gone);
     const Handle calc = create(Type::Uimenu, shown, {{"Label", "Calculate"}, {"Enable", "off"}});
@@ -78,6 +80,9 @@ TEST_F(ScriptedUserTest, RefusesWhatAUserCannotReachAndSaysWhy) {
        [](ScriptedUser& u) { u.slide("slider", 1); },
        {"'slider'", "disabled"}},
       {"a pick in a hidden list", [](ScriptedUser& u) { u.pick("list", 2); }, {"'list'", "hidden"}},
+      {"a pick past the end of a list",
+       [](ScriptedUser& u) { u.pick("choices", 4); },
+       {"pick entry 4 in", "'choices'", "shows 3 entries"}},
       {"a disabled menu row",
        [](ScriptedUser& u) { u.menu("greyedRow"); },
        {"choose", "'greyedRow'", "\"Export\"", "disabled"}},
