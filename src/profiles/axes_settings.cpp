@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/inputdlg_morvela.h"
 #include "dialogs/message_dialogs.h"
+#include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
 #include "profiles/profile_list.h"
 #include "state/texts.h"
+#include "state/tool_windows_state.h"
 
 namespace calvian::profiles {
 
@@ -61,6 +64,13 @@ void setGrid(Axis axis, bool on) {
 void setReversed(bool reversed) {
   if (const hg::Handle a = currentAxes())
     hg::set(a, "XDir", Value(reversed ? "reverse" : "normal"));
+}
+
+void showGrids() {
+  const dialogs::GuiHandles h = toolWindowHandles(toolWindows().perf_fig);
+  const hg::Handle a = currentAxes();
+  for (auto [tag, grid] : {std::pair{"radiobutton1", "XGrid"}, std::pair{"radiobutton2", "YGrid"}})
+    setIf(h, tag, "Value", Value(a && hg::get(a, grid).str() == "on" ? 1.0 : 0.0));
 }
 
 void askTicks(Axis axis) {

@@ -10,6 +10,8 @@ enum class Axis { S, Z };
 // Grid of an axis on or off; the distance axis reversed or not.
 void setGrid(Axis axis, bool on);
 void setReversed(bool reversed);
+// The window's s and Z grid buttons show the grids of the current profile (off without one).
+void showGrids();
 
 // The dialogs: nothing changes after Cancel, an empty line or an error box.
 void askTicks(Axis axis);

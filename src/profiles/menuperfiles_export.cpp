@@ -108,15 +108,10 @@ void MenuPerfiles::openingFcn(Handle hObject, GuiHandles& h, const hg::PropList&
   EditorState& e = editorState();
   if (!e.p_handle.empty()) {
     e.contador = 1;
-    const Handle axes = e.p_handle.front().axes;
-    if (hg::ishandle(axes)) {
-      setIf(h, "radiobutton1", "Value", Value(hg::get(axes, "XGrid").str() == "on" ? 1.0 : 0.0));
-      setIf(h, "radiobutton2", "Value", Value(hg::get(axes, "YGrid").str() == "on" ? 1.0 : 0.0));
-    } else {
-      e.p_handle.clear();
-    }
+    if (!hg::ishandle(e.p_handle.front().axes)) e.p_handle.clear();
   }
   if (e.p_handle.empty()) e.contador = 0;
+  if (!e.p_handle.empty()) showGrids();
   refillLayerDonde(hObject, "popupmenu3", roleLayer("layerPerfiles"));
   const std::pair<const char*, const char*> texts[] = {{"text2", "Interpolante"},
                                                        {"text3", "Seleccionar"},
@@ -206,7 +201,7 @@ void MenuPerfiles::pushbutton4_Callback(Handle, GuiHandles&) {
 }
 
 // "+": the next row becomes the current one, after the last the first.
-void MenuPerfiles::pushbutton8_Callback(Handle, GuiHandles& h) {
+void MenuPerfiles::pushbutton8_Callback(Handle, GuiHandles&) {
   EditorState& e = editorState();
   if (e.p_handle.empty()) return;
   if (const ProfileRow* old = currentRow(); old && hg::ishandle(old->frame))
@@ -214,10 +209,7 @@ void MenuPerfiles::pushbutton8_Callback(Handle, GuiHandles& h) {
   e.contador = e.contador % static_cast<int>(e.p_handle.size()) + 1;
   const ProfileRow& row = e.p_handle[static_cast<std::size_t>(e.contador) - 1];
   if (hg::ishandle(row.frame)) hg::set(row.frame, "Visible", Value("on"));
-  if (hg::ishandle(row.axes)) {
-    setIf(h, "radiobutton1", "Value", Value(hg::get(row.axes, "XGrid").str() == "on" ? 1.0 : 0.0));
-    setIf(h, "radiobutton2", "Value", Value(hg::get(row.axes, "YGrid").str() == "on" ? 1.0 : 0.0));
-  }
+  if (hg::ishandle(row.axes)) showGrids();
   applyEnableStates();
 }
 
@@ -301,6 +293,7 @@ void profilesNewJob() {
 
 void profilesReopened() {
   rebuildRowsFromTags();
+  showGrids();
   applyEnableStates();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "profiles/axes_settings.h"
 #include "profiles/calculo_perfiles.h"
 #include "profiles/profile_list.h"
 #include "profiles/vertex_letters.h"
@@ -162,7 +163,9 @@ ReferenceOutcome drawReference(const Target& t, const remote::ProfileInputs& in,
   return ReferenceOutcome::Drawn;
 }
 
+// The window made ready for the profile drawn: its grid buttons show that profile's grids.
 void finish(std::size_t letters) {
+  showGrids();
   windowFlags().profileControls = true;
   applyEnableStates();
   informacion(texto(letters > 5 ? "WARNMuchasLetras" : "INFOListo"));

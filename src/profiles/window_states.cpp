@@ -7,6 +7,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
 #include "state/drawing_state.h"
+#include "state/editor_state.h"
 #include "state/tool_windows_state.h"
 
 namespace calvian::profiles {
@@ -62,7 +63,11 @@ WindowSituation currentSituation(const dialogs::GuiHandles& h) {
   const auto& data = drawingState().puntosDatoMDT;
   s.dataChosen = !data.empty() && std::all_of(data.begin(), data.end(), contours::dataObjectAlive);
   s.row = currentState();
-  s.profileControls = windowFlags().profileControls;
+  // A drawn profile can be edited however it came (Dibujar, or a reopened job's rows).
+  const auto& rows = editorState().p_handle;
+  s.profileControls = windowFlags().profileControls ||
+                      std::any_of(rows.begin(), rows.end(),
+                                  [](const auto& r) { return stateOf(r) == RowState::Drawn; });
   s.waiting = windowFlags().waiting;
   s.referenceOn = h.has("radiobutton4") && hg::get(h["radiobutton4"], "Value").number(0) == 1;
   return s;

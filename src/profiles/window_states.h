@@ -15,7 +15,7 @@ namespace calvian::profiles {
 struct WindowSituation {
   bool dataChosen = false;
   RowState row = RowState::None;
-  // A Dibujar reached its end since the last Borrar or new job.
+  // A Dibujar reached its end since the last Borrar or new job, or a row holds a drawn profile.
   bool profileControls = false;
   bool waiting = false;
   // The reference radio button is on.

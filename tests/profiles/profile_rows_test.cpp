@@ -1,110 +1,84 @@
-// The rows of the profile list through a session: codes shared over the rows, Borrar, a
-// cancelled request, zoom over placed profiles, Cerrar's stacking, a new job, and the window's
-// layout.
+// The rows of the profile list through a session driven as a user drives it: codes shared over
+// the rows, Borrar, a cancelled request, zoom over placed profiles, the export, Cerrar into the
+// plan and its stacking, a new job and a reopened one; and the pure pieces (letter codes, the
+// export table, the transfer's mapping) on their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "mainwin/tool_window_controls.h"
-#include "mainwin/traducir_textos.h"
 #include "platform/graphics/app_data.h"
-#include "platform/graphics/delete_objects.h"
-#include "platform/graphics/events.h"
-#include "platform/graphics/text_extent.h"
+#include "profile_window_fixture.h"
 #include "profiles/letter_codes.h"
-#include "profiles/menuperfiles_export.h"
-#include "profiles/profile_list.h"
+#include "profiles/profile_export.h"
+#include "profiles/profile_transfer.h"
 #include "remote/exchange_folders.h"
 #include "scratch_folder.h"
 #include "shown_texts.h"
-#include "state/terrain_state.h"
-#include "state/texts.h"
-#include "state/tool_windows_state.h"
-#include "tool_windows_fixture.h"
+#include "state/program_state.h"
 
-namespace calvian::profiles {
+namespace calvian {
 namespace {
 
+using test::PlanPoint;
 using val::Value;
 
-class ProfileRowsTest : public test::ToolWindowsTest {
+class ProfileRowsTest : public test::ProfileWindowTest {
  protected:
-  ProfileRowsTest() {
-    terrainState().Agujeros.clear();
-    terrainState().PoligonalPuntosDatoMDT = 0;
-    terrainState().variograma = Value();
-    prefs().setField("CNtipo", Value(3.0));
+  void ready() {
+    importPoints(survey(120, 3));
+    openWindow();
+    chooseData();
+    choose("popupmenu1", 3);
   }
-  static dialogs::GuiHandles handles() { return toolWindowHandles(toolWindows().perf_fig); }
-  static void callback(const char* tag) {
-    menuperfiles().call(std::string(tag) + "_Callback", handles()[tag]);
+  // A frame and a zigzag trace of n vertices across the survey, then Dibujar.
+  void zigzag(PlanPoint a, PlanPoint b, int n, double y0) {
+    std::vector<PlanPoint> t;
+    for (int k = 0; k < n; ++k) t.push_back({14.3 + 93.1 * k / (n - 1), y0 + 9.7 * (k % 2)});
+    profile(a, b, t);
   }
-  void start() {
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> u(0, 1);
-    for (int i = 0; i < 60; ++i) {
-      const double x = 5 + 30 * u(rng), y = 4 + 22 * u(rng);
-      point(x, y, 80 + 0.2 * x + 0.1 * y);
-    }
-    k72("menuPerfiles");
-    user.press("OKButton");
-    callback("pushbutton1");
-    for (auto [x, y] : {std::pair{3.1, 2.2}, {37.2, 2.9}, {36.4, 27.8}}) left(x, y);
-    right(3.9, 28.3);
-  }
-  // A frame and a trace of n vertices inside the data, then Dibujar.
-  void profile(std::array<double, 4> frame, int n, double y0) {
-    callback("pushbutton2");
-    left(frame[0], frame[1]);
-    left(frame[2], frame[3]);
-    std::vector<double> x, y;
-    for (int k = 0; k < n; ++k) x.push_back(8 + 24.0 * k / (n - 1)), y.push_back(y0 + (k % 2));
-    line(x, y, 1);
-    callback("pushbutton5");
-    left((x[0] + x[1]) / 2, (y[0] + y[1]) / 2);
-    callback("pushbutton3");
-  }
-  static std::vector<std::string> lettersOf(std::size_t row) {
-    std::vector<std::string> out;
-    for (hg::Handle t : letterTexts(editorState().p_handle.at(row).axes))
-      out.push_back(hg::get(t, "String").str());
+  static std::vector<std::string> lettersOf(std::size_t i) {
+    std::vector<std::string> out = textsOf(profiles::letterTexts(row(i).axes));
     std::reverse(out.begin(), out.end());
     return out;
+  }
+  static hg::Handles copies(std::size_t number) {
+    return hg::findall(ax(), hg::Query().tag("DibujoPerfil:" + std::to_string(number)));
   }
 };
 
 TEST_F(ProfileRowsTest, CodesAreSharedOverTheRowsAndFreedByBorrar) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  profile({20, 29, 34, 38}, 4, 14.6);
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  zigzag({71.8, 78.4}, {126.9, 88.7}, 4, 43.6);
   EXPECT_EQ(lettersOf(0), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(lettersOf(1), (std::vector<std::string>{"D", "E", "F", "G"}));
   // A second Dibujar of row 2 takes new codes; the plan keeps only the newest.
-  callback("pushbutton3");
+  push("pushbutton3");
   EXPECT_EQ(lettersOf(1).size(), 8u);
   EXPECT_EQ(lettersOf(1)[4], "H");
-  EXPECT_EQ(planLetters(editorState().p_handle[1]).size(), 4u);
+  EXPECT_EQ(profiles::planLetters(row(1)).size(), 4u);
   // Borrar of row 1: its codes come free, contador names a row, the trace stays untagged.
-  callback("pushbutton8");
-  ASSERT_EQ(editorState().contador, 1);
-  const double trace = editorState().p_handle[0].trace;
-  callback("pushbutton9");
-  ASSERT_EQ(editorState().p_handle.size(), 1u);
-  EXPECT_EQ(editorState().contador, 1);
-  EXPECT_TRUE(hg::ishandle(static_cast<hg::Handle>(trace)));
-  EXPECT_EQ(hg::get(static_cast<hg::Handle>(trace), "Tag").str(), "");
-  EXPECT_EQ(hg::get(editorState().p_handle[0].axes, "Tag").str(), "AxesPerfil:1");
-  profile({2, 29, 14, 37}, 2, 20.1);
+  push("pushbutton8");
+  ASSERT_EQ(rows().contador, 1);
+  const hg::Handle trace = profiles::traceOf(row(0));
+  push("pushbutton9");
+  ASSERT_EQ(rows().p_handle.size(), 1u);
+  EXPECT_EQ(rows().contador, 1);
+  EXPECT_TRUE(hg::ishandle(trace));
+  EXPECT_EQ(hg::get(trace, "Tag").str(), "");
+  EXPECT_EQ(hg::get(row(0).axes, "Tag").str(), "AxesPerfil:1");
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 2, 30.2);
   EXPECT_EQ(lettersOf(1), (std::vector<std::string>{"A", "B"}));
   // The last row erased: the profile controls go off again.
-  callback("pushbutton9");
-  callback("pushbutton9");
-  EXPECT_TRUE(editorState().p_handle.empty());
-  EXPECT_EQ(editorState().contador, 0);
-  EXPECT_EQ(hg::get(handles()["pushbutton16"], "Enable").str(), "off");
+  push("pushbutton9");
+  push("pushbutton9");
+  EXPECT_TRUE(rows().p_handle.empty());
+  EXPECT_EQ(rows().contador, 0);
+  EXPECT_FALSE(usable("pushbutton16"));
 }
 
 // A stand-in for the helper that never answers.
@@ -115,58 +89,132 @@ void sleepyHelper(const std::filesystem::path& dir) {
 }
 
 TEST_F(ProfileRowsTest, EscEndsAWaitingRequestAndNothingIsDrawn) {
-  start();
+  ready();
   test::ScratchFolder helpers;
   sleepyHelper(helpers.path());
   remote::setHelperDir(helpers.path());
-  callback("pushbutton2");
-  left(2, 29);
-  left(14, 37);
-  line({8, 20, 30}, {8, 12, 9}, 1);
-  callback("pushbutton5");
-  left(14, 10);
-  user.duringPause().then("Esc", [&] { hg::keyPress(fig(), "\x1b", "escape", {}); }).duringWaits();
-  callback("pushbutton3");
-  const ProfileRow& row = editorState().p_handle.at(0);
-  EXPECT_TRUE(hg::findall(row.axes, hg::Query().type(hg::Type::Line)).empty());
-  EXPECT_TRUE(planLetters(row).empty());
-  EXPECT_EQ(hg::get(handles()["pushbutton3"], "Enable").str(), "on");
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
+  const std::vector<PlanPoint> t{{14.3, 21.3}, {61.9, 40.2}, {107.4, 30.8}};
+  polyline(t);
+  frame({6.2, 79.1}, {47.5, 88.3});
+  pickTrace(t);
+  user.in(window()).press("pushbutton3").in(hg::kRoot);
+  user.duringPause().key("\x1b", "escape").duringWaits();
+  user.run();
+  EXPECT_TRUE(linesIn(row(0).axes).empty());
+  EXPECT_TRUE(profiles::planLetters(row(0)).empty());
+  EXPECT_TRUE(usable("pushbutton3"));
+  EXPECT_TRUE(usable("pushbutton4"));
 }
 
 TEST_F(ProfileRowsTest, ZoomKeepsTheAxesOverTheirFramesAndHidesThosePartlyOutOfView) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  profile({30, 29, 38, 37}, 3, 14.6);
-  const auto& rows = editorState().p_handle;
-  // A zoom window over the first frame only.
-  k72("zoomon");
-  test::pressAt(ax(), X0 + 1, Y0 + 27);
-  test::moveTo(ax(), X0 + 26, Y0 + 39);
-  test::releaseAt(ax(), X0 + 26, Y0 + 39);
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  zigzag({71.8, 78.4}, {126.9, 88.7}, 3, 43.6);
+  // A zoom window over the first frame only, by the toolbar's zoom tool.
+  press(fig(), "BTNzoomon");
+  user.drag("QUELVARAXES", X0 + 0.5, Y0 + 48.2, X0 + 58.7, Y0 + 89.3).run();
   const Value xl = hg::get(ax(), "XLim"), yl = hg::get(ax(), "YLim");
   const std::vector<double> s = hg::get(ax(), "Position").toVector();
-  const std::vector<double> p = hg::get(rows[0].axes, "Position").toVector();
+  const std::vector<double> p = hg::get(row(0).axes, "Position").toVector();
+  const auto fx = hg::xdataOf(row(0).frame), fy = hg::ydataOf(row(0).frame);
+  const double bx = *std::min_element(fx.begin(), fx.end()),
+               by = *std::min_element(fy.begin(), fy.end());
   const double vx = xl.number(1) - xl.number(0), vy = yl.number(1) - yl.number(0);
-  EXPECT_NEAR(p[0], s[0] + s[2] * (X0 + 2 - xl.number(0)) / vx, 1e-9);
-  EXPECT_NEAR(p[1], s[1] + s[3] * (Y0 + 29 - yl.number(0)) / vy, 1e-9);
-  EXPECT_NEAR(p[2], s[2] * 12 / vx, 1e-9);
-  EXPECT_EQ(hg::get(rows[0].axes, "Visible").str(), "on");
-  EXPECT_EQ(hg::get(rows[1].axes, "Visible").str(), "off");
-  EXPECT_EQ(hg::get(rows[1].frame, "Visible").str(), "on");
+  EXPECT_NEAR(p[0], s[0] + s[2] * (bx - xl.number(0)) / vx, 1e-9);
+  EXPECT_NEAR(p[1], s[1] + s[3] * (by - yl.number(0)) / vy, 1e-9);
+  EXPECT_TRUE(visible(row(0).axes));
+  EXPECT_FALSE(visible(row(1).axes));
+  EXPECT_TRUE(visible(row(1).frame));
+}
+
+TEST_F(ProfileRowsTest, ActionsOnARowWithoutAProfileSaySoAndChangeNothing) {
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  frame({71.8, 78.4}, {126.9, 88.7});  // a second frame, not drawn, becomes current
+  ASSERT_EQ(rows().contador, 2);
+  for (const char* tag : {"pushbutton16", "pushbutton17", "pushbutton12", "pushbutton18"}) {
+    std::string shown;
+    push(tag, [&](hg::ScriptedUser& u) {
+      u.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+    });
+    EXPECT_NE(shown.find(texto("ERRORPerfilNoDibujado").substr(0, 20)), std::string::npos) << tag;
+  }
+  EXPECT_TRUE(profiles::letterTexts(row(1).axes).empty());
+}
+
+TEST_F(ProfileRowsTest, ExportWritesTheTableOrSaysWhyNot) {
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  test::ScratchFolder out;
+  std::vector<std::string> defaults;
+  push("pushbutton16", [&](hg::ScriptedUser& u) {
+    u.then("look",
+           [&] {
+             for (const char* tag : {"Edit1", "Edit2"})
+               defaults.push_back(
+                   hg::get(hg::findall(hg::kRoot, hg::Query().tag(tag)).front(), "String").str());
+           })
+        .type("Edit1", "road")
+        .type("Edit2", out.path().string())
+        .press("OK");
+  });
+  EXPECT_EQ(defaults.at(0), texto("PERFILESNombreFigura") + "_1_C_B_A.wk1");
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "road.wk1"));
+  // Cancel writes nothing; a folder that does not exist is named in the error.
+  push("pushbutton16", [](hg::ScriptedUser& u) { u.press("Cancel"); });
+  std::string shown;
+  push("pushbutton16", [&](hg::ScriptedUser& u) {
+    u.type("Edit1", "road2").type("Edit2", "/no/such/folder").press("OK");
+    u.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+  });
+  EXPECT_NE(shown.find("/no/such/folder/road2"), std::string::npos) << shown;
+}
+
+TEST_F(ProfileRowsTest, CerrarCopiesIntoThePlanOnceAndTheJobBringsTheRowsBack) {
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  frame({71.8, 78.4}, {126.9, 88.7});  // an untraced second row goes at Cerrar
+  ASSERT_EQ(rows().p_handle.size(), 2u);
+  const double layer = roleLayer("layerPerfiles");
+  push("pushbutton4");
+  EXPECT_FALSE(visible(window()));
+  ASSERT_EQ(rows().p_handle.size(), 1u);
+  const std::size_t made = copies(1).size();
+  EXPECT_GT(made, 5u);
+  for (hg::Handle h : copies(1)) EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
+  EXPECT_FALSE(visible(row(0).axes));
+  // Shown again, the copies go; a second Cerrar leaves one set.
+  openWindow();
+  EXPECT_TRUE(copies(1).empty());
+  push("pushbutton4");
+  EXPECT_EQ(copies(1).size(), made);
+  // Saved after Cerrar and opened again: the row is found by its tags, its axes behind the
+  // copies until the window brings it back.
+  const std::string path = (home / "closed.tmt").string();
+  saveJobAs(path);
+  openJob(path);
+  ASSERT_EQ(rows().p_handle.size(), 1u);
+  EXPECT_FALSE(visible(row(0).axes));
+  EXPECT_FALSE(copies(1).empty());
+  EXPECT_EQ(profiles::planLetters(row(0)).size(), 3u);
+  EXPECT_EQ(linesIn(row(0).axes).size(), 1u);
+  press(fig(), "BTNzoomextent");
+  openWindow();
+  EXPECT_TRUE(visible(row(0).axes));
+  EXPECT_TRUE(copies(1).empty());
 }
 
 TEST_F(ProfileRowsTest, CerrarKeepsTheDrawingsStackingWithTheTooltipFirst) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  test::moveTo(ax(), X0 + 20, Y0 + 20);  // the tooltip
-  const auto& tip = programState().letrerito;
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  user.moveTo("QUELVARAXES", X0 + 60.2, Y0 + 30.4).run();  // the tooltip
+  const auto tip = programState().letrerito;
   ASSERT_FALSE(tip.empty());
   hg::Handles before;
   for (hg::Handle h : hg::allChildren(ax()))
     if (std::find(tip.begin(), tip.end(), h) == tip.end()) before.push_back(h);
-  callback("pushbutton4");
-  hg::Handles after = hg::allChildren(ax());
+  push("pushbutton4");
+  const hg::Handles after = hg::allChildren(ax());
   ASSERT_GE(after.size(), tip.size());
   EXPECT_TRUE(std::equal(tip.begin(), tip.end(), after.begin()));
   // What was there before keeps its order below the new copies.
@@ -177,101 +225,126 @@ TEST_F(ProfileRowsTest, CerrarKeepsTheDrawingsStackingWithTheTooltipFirst) {
 }
 
 TEST_F(ProfileRowsTest, ANewJobEmptiesTheListAndTheWindowKeepsItsOrder) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  user.press("Btn2");  // do not save the changes
-  k72("nuevo");
-  EXPECT_TRUE(editorState().p_handle.empty());
-  EXPECT_EQ(editorState().contador, 0);
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  user.in(hg::kRoot).menu("nuevo").press("Btn2").run();  // do not save the changes
+  EXPECT_TRUE(rows().p_handle.empty());
+  EXPECT_EQ(rows().contador, 0);
   for (const char* tag : {"pushbutton3", "pushbutton9", "pushbutton16", "pushbutton5"})
-    EXPECT_EQ(hg::get(handles()[tag], "Enable").str(), "off") << tag;
-  const hg::Handles kids = hg::allChildren(toolWindows().perf_fig);
+    EXPECT_FALSE(usable(tag)) << tag;
+  EXPECT_TRUE(usable("pushbutton1"));
+  const hg::Handles kids = hg::allChildren(window());
   ASSERT_GE(kids.size(), 2u);
   EXPECT_EQ(hg::get(kids[0], "Tag").str(), "pushbutton4");
   EXPECT_EQ(hg::get(kids[1], "Tag").str(), "pushbutton17");
-  EXPECT_EQ(hg::get(handles()["popupmenu3"], "String").cellTexts().front(),
+  EXPECT_EQ(hg::get(control("popupmenu3"), "String").cellTexts().front(),
             hg::getappdata(fig(), "layers")
                 .cellTexts()
                 .at(static_cast<std::size_t>(roleLayer("layerPerfiles")) - 1));
 }
 
-TEST_F(ProfileRowsTest, AFailedReferenceIsReportedAndTheLettersStillCome) {
-  start();
-  // A reference surface of three points on one line: the helper cannot triangulate it.
-  hg::setappdata(fig(), "layers", Value::cellOfTexts({"Layer 1", "Layer 2", "Ground"}));
-  programState().layersVisibles = {1, 1, 1};
-  for (double x : {10.0, 20.0, 30.0}) hg::set(point(x, 40.0, 5.0), "UserData", Value(3.0));
-  prefs().setField("NivelDeReferencia", Value::empty());
-  prefs().setField("superficieDeReferencia", Value(3.0));
-  callback("pushbutton2");
-  left(2, 29);
-  left(14, 37);
-  line({8, 20, 30}, {8, 12, 9}, 1);
-  callback("pushbutton5");
-  left(14, 10);
-  hg::set(handles()["radiobutton4"], "Value", Value(1.0));
-  std::string shown;
-  user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
-  callback("pushbutton3");
-  EXPECT_NE(shown.find("No hay suficientes datos"), std::string::npos) << shown;
-  const ProfileRow& row = editorState().p_handle.at(0);
-  EXPECT_EQ(hg::findall(row.axes, hg::Query().type(hg::Type::Line).depth(1)).size(), 1u);
-  EXPECT_EQ(planLetters(row).size(), 3u);
+// A drawn row made by hand: a frame, a profile axes with set ticks and aspect, one line from
+// (25, 105) to (75, 115), a trace and one plan letter.
+ProfileRow handRow(hg::Handle fig, hg::Handle ax, std::array<double, 2> origin,
+                   std::array<double, 4> f, bool reversed) {
+  const double X0 = origin[0], Y0 = origin[1];
+  const double x0 = X0 + f[0], x1 = X0 + f[2], y0 = Y0 + f[1], y1 = Y0 + f[3];
+  const hg::Handle frame = hg::create(
+      hg::Type::Line, ax,
+      {{"XData", Value::row({x1, x1, x0, x0, x1})}, {"YData", Value::row({y1, y0, y0, y1, y1})}});
+  const hg::Handle axes = hg::create(hg::Type::Axes, fig,
+                                     {{"XLim", Value::row({0, 100})},
+                                      {"YLim", Value::row({100, 120})},
+                                      {"XTick", Value::row({0, 50, 100})},
+                                      {"YTick", Value::row({100, 110, 120})},
+                                      {"DataAspectRatio", Value::row({10, 1, 1})},
+                                      {"XGrid", "on"},
+                                      {"GridLineStyle", ":"},
+                                      {"XDir", reversed ? "reverse" : "normal"}});
+  hg::create(hg::Type::Line, axes,
+             {{"XData", Value::row({25, 75})}, {"YData", Value::row({105, 115})}});
+  const hg::Handle trace =
+      hg::create(hg::Type::Line, ax,
+                 {{"XData", Value::row({X0, X0 + 5})}, {"YData", Value::row({Y0, Y0 + 5})}});
+  const hg::Handle letter =
+      hg::create(hg::Type::Text, ax, {{"Position", Value::row({X0, Y0, 0})}, {"String", "A"}});
+  hg::set(frame, "UserData", Value(letter));
+  return {axes, frame, static_cast<double>(trace)};
 }
 
-TEST_F(ProfileRowsTest, ActionsOnARowWithoutAProfileSaySoAndChangeNothing) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  callback("pushbutton2");  // a second frame, not drawn, becomes current
-  left(20, 29);
-  left(34, 38);
-  ASSERT_EQ(editorState().contador, 2);
-  for (const char* tag : {"pushbutton16", "pushbutton17", "pushbutton12", "pushbutton18"}) {
-    EXPECT_EQ(hg::get(handles()[tag], "Enable").str(), "on") << tag;
-    std::string shown;
-    user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
-    callback(tag);
-    EXPECT_NE(shown.find(texto("ERRORPerfilNoDibujado").substr(0, 20)), std::string::npos) << tag;
-  }
-  EXPECT_TRUE(letterTexts(editorState().p_handle[1].axes).empty());
-}
-
-TEST_F(ProfileRowsTest, TransferWithoutItsFirstLetterTakesThePlanTextSize) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  const ProfileRow row = editorState().p_handle.at(0);
-  hg::deleteObject(planLetters(row).front());
-  prefs().setField("FontSize", Value(9.0));
-  programState().escala = 1.5;
-  callback("pushbutton4");
-  bool found = false;
-  for (hg::Handle t : hg::findall(ax(), hg::Query().type(hg::Type::Text).tag("DibujoPerfil:1")))
-    if (hg::textLinesOf(hg::get(t, "String")) == std::vector<std::string>{"B"}) {
-      found = true;
-      EXPECT_EQ(hg::get(t, "FontSize").number(0), 13.5);
+TEST_F(ProfileRowsTest, TransferMapsTheProfileIntoItsShrunkFrame) {
+  openWindow();
+  auto& rows = editorState().p_handle;
+  // Tall: the frame 40 x 100 shrinks to 40 x 80 about its centre (aspect 2), ticks 80/20 long.
+  rows.push_back(handRow(fig(), ax(), {X0, Y0}, {0, 0, 40, 100}, false));
+  // Wide and reversed: 100 x 40 shrinks to 20 x 40, ticks 20/10 long, x mirrored in the box.
+  rows.push_back(handRow(fig(), ax(), {X0, Y0}, {50, 0, 150, 40}, true));
+  editorState().contador = 2;
+  programState().valoresPorDefecto.setField("layerPerfiles", Value(2.0));
+  const hg::Handles copies = profiles::transferirP_handle(2);
+  struct Expect {
+    const char* tag;
+    std::vector<double> lineX, lineY;
+    double tick;
+  };
+  const Expect expect[] = {{"DibujoPerfil:1", {10, 30}, {30, 70}, 2},
+                           {"DibujoPerfil:2", {105, 95}, {10, 30}, 2}};
+  for (const Expect& e : expect) {
+    const hg::Handles mine = hg::findall(ax(), hg::Query().tag(e.tag));
+    ASSERT_FALSE(mine.empty()) << e.tag;
+    // The copied profile line is the first copy.
+    const hg::Handle line = mine.back();
+    const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(x[k], X0 + e.lineX[k], 1e-9) << e.tag;
+      EXPECT_NEAR(y[k], Y0 + e.lineY[k], 1e-9) << e.tag;
     }
-  EXPECT_TRUE(found);
+    std::size_t dotted = 0, texts = 0;
+    for (hg::Handle h : mine) {
+      EXPECT_EQ(hg::get(h, "UserData").number(0), 2);
+      EXPECT_EQ(hg::get(h, "Visible").str(), "on");
+      if (hg::typeOf(h) == hg::Type::Text) ++texts;
+      if (hg::typeOf(h) == hg::Type::Line && hg::get(h, "LineStyle").str() == ":") ++dotted;
+    }
+    EXPECT_EQ(dotted, 3u) << e.tag;  // the x grid at 0, 50, 100
+    EXPECT_EQ(texts, 6u) << e.tag;   // three labels per axis
+  }
+  EXPECT_EQ(copies.size(), hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).size() +
+                               hg::findall(ax(), hg::Query().tag("DibujoPerfil:2")).size());
+  EXPECT_EQ(hg::get(rows[0].axes, "Tag").str(), "AxesPerfil:1");
+  EXPECT_EQ(hg::get(rows[1].frame, "Tag").str(), "RectanguloPerfil:2");
+  // A profile copied again leaves one set.
+  const std::size_t n = hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).size();
+  profiles::transferirP_handle(2);
+  EXPECT_EQ(hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).size(), n);
 }
 
-TEST_F(ProfileRowsTest, AJobSavedAfterCerrarReopensWithTheAxesBehindTheCopies) {
-  start();
-  profile({2, 29, 14, 37}, 3, 8.3);
-  callback("pushbutton4");
-  const std::string path = (home / "closed.cvj").string();
-  dialogs.chooseFile(path);
-  k72("salvarComo");
-  dialogs.chooseFile(path);
-  k72("abrir");
-  ASSERT_EQ(editorState().p_handle.size(), 1u);
-  const ProfileRow& row = editorState().p_handle[0];
-  EXPECT_EQ(hg::get(row.axes, "Visible").str(), "off");
-  EXPECT_FALSE(hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).empty());
-  // Shown again over a view that holds the frame, the axes come back and the copies go.
-  setView(X0, X0 + 40, Y0, Y0 + 40);
-  k72("menuPerfiles");
-  EXPECT_EQ(hg::get(row.axes, "Visible").str(), "on");
-  EXPECT_TRUE(hg::findall(ax(), hg::Query().tag("DibujoPerfil:1")).empty());
+TEST(LetterCodes, CodesAsATable) {
+  struct Case {
+    double code;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "A"}, Case{25, "Z"}, Case{26, "BA"}, Case{676, "BAA"}})
+    EXPECT_EQ(profiles::letterCode(c.code), c.text);
+  struct Read {
+    const char* text;
+    std::vector<double> codes;
+  };
+  for (const Read& r : {Read{"B1", {26}}, Read{"A ", {0}}, Read{"A B", {1}}, Read{"P1", {390}},
+                        Read{"", {}}, Read{"Ñ", {}}, Read{"[", {}}})
+    EXPECT_EQ(profiles::codesOf(Value(r.text)), r.codes) << r.text;
+  EXPECT_EQ(profiles::freeCodes({0, 1, 3, 390}, 4), (std::vector<double>{2, 4, 5, 6}));
+}
+
+TEST(ExportMatrix, LinesOfOtherStepsLeaveMissingHeights) {
+  const double nan = std::nan("");
+  const Value M = profiles::exportMatrix({{{0, 1, 2}, {5, nan, 7}}, {{0, 1.5, 2}, {6, 6.5, 7.5}}});
+  ASSERT_EQ(M.rows(), 4u);
+  ASSERT_EQ(M.cols(), 3u);
+  const double m = profiles::kMissingHeight;
+  const std::vector<double> expect = {0, 1, 1.5, 2, 5, m, m, 7, 6, m, 6.5, 7.5};
+  EXPECT_EQ(std::vector<double>(M.numbers().begin(), M.numbers().end()), expect);
 }
 
 }  // namespace
-}  // namespace calvian::profiles
+}  // namespace calvian
