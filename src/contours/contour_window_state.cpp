@@ -1,6 +1,7 @@
 #include "contours/contour_window_state.h"
 
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/object_api.h"
 #include "terrain/method_switch.h"
 
 namespace calvian::contours {
@@ -26,8 +27,11 @@ void applyResultControls(const dialogs::GuiHandles& h) {
   if (s.calculatedMethod == 2) {
     enable("radiobutton4", true);
     if (contourControlRegistered("radiobutton4")) setIf(h, "text6", "Enable", Value("on"));
-    enable("pushbutton19", s.krigingSet == 1);
-    enable("pushbutton25", s.krigingSet == 1);
+    // The drops follow the set the pop-up shows now (a new job puts it back on the heights).
+    const bool heights =
+        h.has("radiobutton4") && hg::get(h["radiobutton4"], "Value").number(0) == 1;
+    enable("pushbutton19", heights);
+    enable("pushbutton25", heights);
   }
   if (s.calculatedMethod == 3) enable("checkbox4", true);
 }

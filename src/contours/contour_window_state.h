@@ -7,10 +7,9 @@
 namespace calvian::contours {
 
 // What the result controls follow: the method of the latest successful calculation (0 while
-// there is none) and the kriging set shown (1 heights, 2 errors, 3 slopes).
+// there is none). The kriging set on show is read from the window's pop-up each time.
 struct ResultControlState {
   int calculatedMethod = 0;
-  int krigingSet = 1;
 };
 
 ResultControlState& resultControlState();

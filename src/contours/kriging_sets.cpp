@@ -4,6 +4,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
 #include "state/contour_state.h"
+#include "terrain/mdt_data.h"
 #include "terrain/method_switch.h"
 
 namespace calvian::contours {
@@ -12,9 +13,10 @@ using val::Value;
 
 namespace {
 
+// Objects the user deleted from the drawing stay deleted whichever set is shown.
 void show(const hg::Handles& set, bool shown, const Value& layer) {
   for (hg::Handle h : set) {
-    if (!hg::ishandle(h)) continue;
+    if (!terrain::dataObjectAlive(h)) continue;
     hg::set(h, "Visible", Value(shown ? "on" : "off"));
     if (shown) hg::set(h, "UserData", layer);
   }
@@ -32,12 +34,13 @@ void showKrigingSet(const dialogs::GuiHandles& h) {
   show(r.Hsigma, choice == 2, layer);
   show(r.clabelError, choice == 2, layer);
   show(r.Hflechas, choice == 3, layer);
-  resultControlState().krigingSet = static_cast<int>(choice);
   for (const char* tag : {"pushbutton19", "pushbutton26"})
     if (terrain::contourControlRegistered(tag))
       setIf(h, tag, "Enable", Value(choice == 1 ? "on" : "off"));
-  if (choice != 1 && terrain::contourControlRegistered("pushbutton25"))
-    setIf(h, "pushbutton25", "Enable", Value("off"));
+  // The heights bring the replay back when there are paths to replay.
+  if ((choice != 1 || !contourState().Gotas.empty()) &&
+      terrain::contourControlRegistered("pushbutton25"))
+    setIf(h, "pushbutton25", "Enable", Value(choice == 1 ? "on" : "off"));
 }
 
 }  // namespace calvian::contours

@@ -5,11 +5,13 @@
 #include "contours/dibujarcnivel.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
+#include "state/main_window_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
 
@@ -26,6 +28,12 @@ void armRegionPolygon(const char* purpose) {
   e.venimosDe = purpose;
   e.venimosDeMenu = "menucnivel";
   informacion(texto("LEYENDADIBUJARPOLIGONOCERRADO"));
+  // The plan takes the vertex clicks whatever handler an earlier mode left installed.
+  const hg::Handle fig = mainWindowState().fig;
+  if (!hg::ishandle(fig)) return;
+  hg::set(fig,
+          {{"WindowButtonMotionFcn", Value("coords")}, {"WindowButtonDownFcn", Value("k72down")}});
+  hg::makeCurrentFigure(fig);
 }
 
 void purgeHoles() {

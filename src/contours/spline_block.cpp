@@ -17,7 +17,6 @@
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/editor_state.h"
-#include "state/k72.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -121,6 +120,8 @@ void showBlock(const GuiHandles& h, bool on) {
   setAll(h, kBlockTexts, "Visible", shown);
   setIf(h, "popupmenu6", {{"Visible", shown}, {"String", levelTexts()}, {"Value", Value(1.0)}});
   setAll(h, {"pushbutton7", "pushbutton11"}, "Visible", shown);
+  // The draw button is usable whenever the block shows it.
+  if (on) setIf(h, "pushbutton7", "Enable", Value("on"));
 }
 
 void switchOn(const GuiHandles& h) {
@@ -222,10 +223,13 @@ void chooseSplineLevel(const GuiHandles& h) {
   editorState().venimosDe = kContourUse;
 }
 
+// The editor's spline mode for this level, armed here rather than through the menu's action,
+// which would also promote the spline tool of the line palette.
 void drawSplineContour(const GuiHandles& h) {
   setIf(h, "pushbutton11", "Enable", Value("on"));
-  k72("dibujarSpline");
-  editorState().venimosDe = kContourUse;
+  EditorState& e = editorState();
+  if (e.leaveArmedMode) e.leaveArmedMode();
+  e.venimosDe = kContourUse;
   shellState().OpEnDibujo = "dibujarSpline";
   const MainWindowState& m = mainWindowState();
   if (hg::ishandle(m.fig)) hg::makeCurrentFigure(m.fig);

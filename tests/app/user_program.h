@@ -52,7 +52,10 @@ class UserProgramTest : public ProgramTest {
     editor::modeState<editor::Measured>() = {};
     clearToolWindows();
     clearJobSteps();
+    const std::vector<std::string> before = actionNames();
     installProgram();
+    for (const std::string& name : actionNames())
+      if (!std::binary_search(before.begin(), before.end(), name)) installed_.push_back(name);
     remote::setHelperDir(CALVIAN_BIN);
     remote::setExchangeDir(exchange.path());
   }
@@ -60,6 +63,8 @@ class UserProgramTest : public ProgramTest {
     remote::setHelperDir({});
     remote::setExchangeDir({});
     editorState() = EditorState{};
+    // The next test of this process starts from the actions it registers itself.
+    for (const std::string& name : installed_) unregisterAction(name);
   }
 
   // The start, as the program's main runs it, on a default.mat of this screen in this language.
@@ -147,6 +152,9 @@ class UserProgramTest : public ProgramTest {
   ScratchFolder exchange;
   hg::ScriptedUser user;
   hg::ScriptedDialogs dialogs;
+
+ private:
+  std::vector<std::string> installed_;
 };
 
 }  // namespace calvian::test

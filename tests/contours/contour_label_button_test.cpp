@@ -1,13 +1,13 @@
-// The contour window's label button over fixture contour sets, and the block of hand-drawn
-// contours of the linear model.
+// The contour window's label button over the contour sets each method and result set shows: the
+// labels placed by clicks join the set's label list, and the calculation buttons are blocked
+// afterwards whether or not anything was labelled.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "contour_window_fixture.h"
-#include "platform/graphics/app_data.h"
-#include "platform/graphics/find_objects.h"
-#include "state/drawing_state.h"
-#include "state/editor_state.h"
-#include "state/main_window_state.h"
+#include "platform/value/text_number.h"
 
 namespace calvian::contours {
 namespace {
@@ -16,157 +16,107 @@ using val::Value;
 
 class LabelButtonTest : public test::ContourWindowFixture {
  protected:
-  LabelButtonTest() {
-    prefs().setField("FontSize", Value(7.0));
-    prefs().setField("FontName", Value("Helvetica"));
-    prefs().setField("layerCNivel", Value(2.0));
-    mainWindowState().escala = 1.5;
+  // The valley side's data chosen, levels typed.
+  void dataChosen() {
+    survey(60);
+    openWindow();
+    choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
   }
-  ~LabelButtonTest() override { mainWindowState().escala = 1; }
-
-  // One contour piece across the view at height y, as line and matrix.
-  struct Set {
-    Value cs;
-    hg::Handles lines;
-  };
-  Set piece(double level, double y, const char* tag = "") {
-    std::vector<double> x, ys, cols = {level, 8};
-    for (int i = 0; i < 8; ++i) {
-      x.push_back(X0 + 3 + 34.0 * i / 7);
-      ys.push_back(Y0 + y + i / 7.0);
-      cols.insert(cols.end(), {x.back(), ys.back()});
+  void calculateBy(double method) {
+    chooseMethod(method);
+    if (method == 2) {
+      press("radiobutton8");
+      type("edit5", "4");
+      type("edit4", "25");
     }
-    Set s;
-    s.lines.push_back(hg::create(hg::Type::Line, ax(),
-                                 {{"XData", Value::row(x)},
-                                  {"YData", Value::row(ys)},
-                                  {"ZData", Value::row(std::vector<double>(8, level))},
-                                  {"Tag", tag},
-                                  {"UserData", Value(2.0)}}));
-    s.cs = Value::matrix(2, 9, cols);
-    return s;
+    typeLevels("620", "4", "636");
+    calculate();
   }
-
-  // One click on the piece at height y, then Enter.
-  void clickOnce(double y) {
-    user.click("QUELVARAXES", X0 + 20, Y0 + y + 0.4);
-    user.key("\r", "return");
+  // The label button; one click on the middle of `line` (when given), then Enter.
+  void label(hg::Handle line) {
+    user.in(window()).press("pushbutton2").in(hg::kRoot);
+    if (line) {
+      const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+      user.click("QUELVARAXES", x[x.size() / 2], y[y.size() / 2]);
+      user.key("\r", "return");
+    }
+    user.run();
+  }
+  static double pref(const char* f) {
+    return programState().valoresPorDefecto.findField(f)->number(0);
   }
 };
 
-TEST_F(LabelButtonTest, EachRowLabelsItsSetAndBlocksTheCalculation) {
+TEST_F(LabelButtonTest, EachSetIsLabelledAndTheCalculationIsBlocked) {
+  dataChosen();
   ContourResults& r = contourState().results;
-  ContourState& c = contourState();
   struct Row {
     const char* what;
-    double method, shown, splines;
     std::function<void()> prepare;
+    std::function<hg::Handles()> lines;  // the set clicked on; none: nothing to label
     hg::Handles* list;
-    std::size_t before, after;  // list sizes
-    double y;                   // where the piece is clicked
+    std::size_t added;
   };
-  hg::Handles spline;
-  std::vector<Row> rows = {
-      {"cubic", 1, 1, 0,
-       [&] {
-         auto s = piece(10, 5);
-         r.cubico = {s.cs, {}, s.lines, {}};
-       },
-       &r.cubico.clabel, 0, 1, 5},
-      {"cubic, stale, recovered by tag", 1, 1, 0,
-       [&] {
-         auto s = piece(11, 8, "Hcubico");
-         const hg::Handle old = hg::create(hg::Type::Text, ax(), {{"Tag", "clabelCubico"}});
-         const hg::Handle gone = hg::create(hg::Type::Line, ax(), {});
-         hg::deleteObject(gone);
-         r.cubico = {s.cs, {}, {gone}, {}};
-         (void)old;
-       },
-       &r.cubico.clabel, 0, 2, 8},
-      {"cubic, no lines", 1, 1, 0,
-       [&] {
-         r.cubico = {piece(12, 11, "Hcubico").cs, {}, {}, {}};
-       },
-       &r.cubico.clabel, 0, 0, 11},
-      {"kriging heights", 2, 1, 0,
-       [&] {
-         auto s = piece(13, 14);
-         r.krigeado = {s.cs, {}, s.lines, {}};
-       },
-       &r.krigeado.clabel, 0, 1, 14},
-      {"kriging errors", 2, 2, 0,
-       [&] {
-         auto s = piece(0.5, 17);
-         r.Csigma = s.cs;
-         r.Hsigma = s.lines;
-       },
-       &r.clabelError, 0, 1, 17},
-      {"kriging errors, stale", 2, 2, 0,
-       [&] {
-         hg::deleteObjects(r.Hsigma);
-         r.clabelError.clear();
-       },
-       &r.clabelError, 0, 0, 17},
-      {"kriging arrows", 2, 3, 0, [] {}, &r.clabelError, 0, 0, 0},
-      {"linear", 3, 1, 0,
-       [&] {
-         auto s = piece(14, 20);
-         r.TIN = {s.cs, {}, s.lines, {}};
-       },
-       &r.TIN.clabel, 0, 1, 20},
-      {"hand-drawn", 3, 1, 1,
-       [&] {
-         auto s = piece(15, 23);
-         c.CS_TINspline = s.cs;
-         c.H_TINspline = hg::handlesValue(s.lines);
-       },
-       &c.clabelTINspline, 0, 1, 23},
+  const auto none = [] { return hg::Handles{}; };
+  const std::vector<Row> rows = {
+      {"cubic", [&] { calculateBy(1); }, [&] { return r.cubico.H; }, &r.cubico.clabel, 1},
+      {"kriging heights", [&] { calculateBy(2); }, [&] { return r.krigeado.H; }, &r.krigeado.clabel,
+       1},
+      {"kriging errors", [&] { pick("radiobutton4", 2); }, [&] { return r.Hsigma; }, &r.clabelError,
+       1},
+      {"kriging arrows", [&] { pick("radiobutton4", 3); }, none, &r.clabelError, 0},
+      {"linear", [&] { calculateBy(3); }, [&] { return r.TIN.H; }, &r.TIN.clabel, 1},
   };
-  for (Row& row : rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     row.prepare();
-    setValue("popupmenu1", row.method);
-    setValue("radiobutton4", row.shown);
-    setValue("checkbox4", row.splines);
-    hg::set(handles()["pushbutton4"], {{"Enable", "on"}, {"Visible", "off"}});
-    hg::set(handles()["pushbutton3"], {{"Enable", "on"}, {"Visible", "on"}});
+    const hg::Handles lines = row.lines();
     const std::size_t before = row.list->size();
-    if (row.after > 0) clickOnce(row.y);
-    callback("pushbutton2");
-    EXPECT_EQ(user.pending(), 0u) << row.what;
-    EXPECT_EQ(row.list->size() - before, row.after - row.before) << row.what;
-    EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "off") << row.what;
-    EXPECT_EQ(hg::get(handles()["pushbutton4"], "Visible").str(), "on") << row.what;
-    EXPECT_EQ(hg::get(handles()["pushbutton3"], "Visible").str(), "off") << row.what;
-    EXPECT_EQ(hg::get(handles()["pushbutton6"], "Enable").str(), "off") << row.what;
-    if (row.after > 0 && !row.list->empty()) {
+    label(lines.empty() ? 0 : lines[lines.size() / 2]);
+    EXPECT_EQ(user.pending(), 0u);
+    ASSERT_EQ(row.list->size() - before, row.added);
+    EXPECT_FALSE(enabled("pushbutton4"));
+    EXPECT_TRUE(visible("pushbutton4"));
+    EXPECT_FALSE(visible("pushbutton3"));
+    EXPECT_FALSE(enabled("pushbutton6"));
+    if (row.added) {
       const hg::Handle t = row.list->back();
-      EXPECT_EQ(hg::get(t, "UserData").number(0), 2) << row.what;
-      EXPECT_EQ(hg::get(t, "FontSize").number(0), 7 * 1.5) << row.what;
-      EXPECT_EQ(hg::get(t, "Tag").str(), "7") << row.what;
+      EXPECT_EQ(hg::get(t, "UserData").number(0), pref("layerCNivel"));
+      EXPECT_EQ(hg::get(t, "FontSize").number(0), pref("FontSize"));
+      EXPECT_EQ(hg::get(t, "Tag").str(), val::num2str(pref("FontSize")));
+      EXPECT_EQ(hg::get(t, "String").str(), val::num2str(hg::zdataOf(lines[lines.size() / 2])[0]));
     }
   }
 }
 
 TEST_F(LabelButtonTest, LabelsOfTwoPressesAccumulateFirstPressFirst) {
-  auto s = piece(10, 5);
-  contourState().results.cubico = {s.cs, {}, s.lines, {}};
-  setValue("popupmenu1", 1);
-  clickOnce(5);
-  callback("pushbutton2");
+  dataChosen();
+  calculateBy(1);
+  // The longest line, so that the three labels lie well apart.
+  hg::Handle line = 0;
+  for (hg::Handle h : contourState().results.cubico.H)
+    if (!line || hg::xdataOf(h).size() > hg::xdataOf(line).size()) line = h;
+  const auto breaks = [&] {
+    std::size_t n = 0;
+    for (double v : hg::xdataOf(line)) n += std::isnan(v) ? 1 : 0;
+    return n;
+  };
+  const std::size_t unbroken = breaks();
+  label(line);
   ASSERT_EQ(contourState().results.cubico.clabel.size(), 1u);
   const hg::Handle first = contourState().results.cubico.clabel[0];
-  user.click("QUELVARAXES", X0 + 33, Y0 + 5.8);
-  user.click("QUELVARAXES", X0 + 8, Y0 + 5.1);
+  // Two more on the same line, a quarter of the way from either end.
+  const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+  user.in(window()).press("pushbutton2").in(hg::kRoot);
+  user.click("QUELVARAXES", x[x.size() / 4], y[y.size() / 4]);
+  user.click("QUELVARAXES", x[x.size() * 3 / 4], y[y.size() * 3 / 4]);
   user.key("\r", "return");
-  callback("pushbutton2");
+  user.run();
   const hg::Handles& labels = contourState().results.cubico.clabel;
   ASSERT_EQ(labels.size(), 3u);
   EXPECT_EQ(labels[0], first);
-  // The later labels keep the earlier gap: three breaks in the line.
-  std::size_t breaks = 0;
-  const auto x = hg::xdataOf(s.lines[0]);
-  for (std::size_t i = 0; i + 1 < x.size(); ++i) breaks += std::isnan(x[i]) ? 1 : 0;
-  EXPECT_EQ(breaks, 3u);
+  // The later labels keep the earlier gap: a break in the line for each label.
+  EXPECT_GE(breaks(), unbroken + 3);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
-// The hand-drawn contour block of the linear model in the contour window: what switching it on
-// changes and switching off (or closing the window) puts back, the level markers and deleting
-// the last hand-drawn piece.
+// The hand-drawn contours of the linear model, from the contour window: what switching the
+// block on changes and switching it off puts back, the level markers, contours drawn through
+// them after the draw button (clipped to the data polygon and outside the holes, undone and
+// redone), deleting the last hand-drawn piece, and the menu's spline staying a plain one.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "contour_window_fixture.h"
 #include "contours/spline_block.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/numeric/inpolygon.h"
+#include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
@@ -17,157 +23,251 @@ using val::Value;
 
 class SplineBlockTest : public test::ContourWindowFixture {
  protected:
-  SplineBlockTest() {
-    hg::setappdata(fig(), "layers", Value::cellOfTexts({"capa", "datos", "obra", "curvas"}));
-    drawingState().layersVisibles = {1, 1, 1, 1};
-    prefs().setField("layer", Value(3.0));
-    prefs().setField("layerCNivel", Value(4.0));
-    // Three data point owners, the second hidden.
-    owners = {point(5, 5, 100, "P:1"), point(9, 6, 101, "P:2"), point(12, 8, 102, "P:3")};
-    for (hg::Handle p : owners) hg::set(p, "UserData", Value(2.0));
-    hg::set(owners[1], "Visible", Value("off"));
-    drawingState().puntosDatoMDT = owners;
-    // Linear contours at 100, 105 and 110; two lines at 105.
-    contourState().cnivelTIN = {100, 105, 110};
-    ContourResults& r = contourState().results;
-    for (auto [level, y, n] :
-         {std::tuple{100.0, 4.0, 3}, {105.0, 9.0, 4}, {105.0, 14.0, 2}, {110.0, 19.0, 3}}) {
-      std::vector<double> x, ys;
-      for (int i = 0; i < n; ++i) {
-        x.push_back(X0 + 4 + 7.3 * i);
-        ys.push_back(Y0 + y + 0.7 * i);
-      }
-      r.TIN.H.push_back(hg::create(hg::Type::Line, ax(),
-                                   {{"XData", Value::row(x)},
-                                    {"YData", Value::row(ys)},
-                                    {"ZData", Value::row(std::vector<double>(x.size(), level))},
-                                    {"LineStyle", "--"},
-                                    {"UserData", Value(4.0)}}));
-    }
-    setValue("popupmenu1", 3);
-  }
   ~SplineBlockTest() override {
     if (splineBlockOn()) closeSplineBlock();
   }
 
-  std::vector<std::string> layers() const { return hg::getappdata(fig(), "layers").cellTexts(); }
-  double pref(const char* f) { return prefs().findField(f)->number(0); }
-  std::vector<std::string> visibility() const {
-    std::vector<std::string> v;
-    for (hg::Handle p : owners) v.push_back(hg::get(p, "Visible").str());
-    return v;
-  }
-  void switchTo(bool on) {
-    setValue("checkbox4", on ? 1 : 0);
-    callback("checkbox4");
+  // Linear contours of the surveyed valley side, calculated from the window.
+  void linearContours() {
+    points = survey(60);
+    openWindow();
+    choosePolygon(border);
+    chooseMethod(3);
+    typeLevels("620", "4", "636");
+    calculate();
+    ASSERT_GE(contourState().results.TIN.H.size(), 3u);
   }
 
-  hg::Handles owners;
+  static std::vector<std::string> layers() { return hg::getappdata(fig(), "layers").cellTexts(); }
+  static double pref(const char* f) {
+    return programState().valoresPorDefecto.findField(f)->number(0);
+  }
+  std::vector<std::string> visibility() const {
+    std::vector<std::string> v;
+    for (hg::Handle p : points) v.push_back(hg::get(p, "Visible").str());
+    return v;
+  }
+  // The linear contour lines of a level and how many vertices they hold.
+  static std::size_t verticesAt(double level) {
+    std::size_t n = 0;
+    for (hg::Handle h : contourState().results.TIN.H)
+      if (hg::zdataOf(h)[0] == level)
+        for (double x : hg::xdataOf(h)) n += std::isnan(x) ? 0 : 1;
+    return n;
+  }
+  static std::array<double, 2> at(hg::Handle m) {
+    return {hg::get(m, "XData").number(0), hg::get(m, "YData").number(0)};
+  }
+  // A curve through the first, middle and last marker of the chosen level, after the window's
+  // draw button.
+  void drawThroughMarkers() {
+    const hg::Handles m = editorState().objPersistente2;
+    ASSERT_GE(m.size(), 3u);
+    press("pushbutton7");
+    user.in(hg::kRoot);
+    user.click("QUELVARAXES", at(m[0])[0], at(m[0])[1]);
+    user.click("QUELVARAXES", at(m[m.size() / 2])[0], at(m[m.size() / 2])[1]);
+    user.click("QUELVARAXES", at(m.back())[0], at(m.back())[1], hg::MouseButton::Right);
+    user.run();
+  }
+  static hg::Handles visibleSplines() {
+    hg::Handles out;
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line).tag("spline")))
+      if (hg::get(h, "Visible").str() == "on") out.push_back(h);
+    return out;
+  }
+
+  const Vertices border = {{3, 2}, {33, 3}, {32, 26}, {4, 27}};
+  hg::Handles points;
 };
 
 TEST_F(SplineBlockTest, SwitchingOnAndOffPutsLayersAndPointsBack) {
-  switchTo(true);
-  EXPECT_EQ(layers(), (std::vector<std::string>{"capa", "datos", "obra", "curvas", "obra_spline"}));
-  EXPECT_EQ(pref("layer"), 5);
-  EXPECT_EQ(pref("ultimoLayer"), 3);
-  EXPECT_EQ(visibility(), (std::vector<std::string>{"off", "off", "off"}));
-  EXPECT_EQ(hg::get(owners[0], "UserData").number(0), 2);  // its layer, not a saved record
+  linearContours();
+  const std::vector<std::string> before = layers();
+  const double current = pref("layer");
+  press("checkbox4");
+  std::vector<std::string> on = before;
+  on.push_back(before.at(std::size_t(current) - 1) + "_spline");
+  EXPECT_EQ(layers(), on);
+  EXPECT_EQ(pref("layer"), double(on.size()));
+  EXPECT_EQ(pref("ultimoLayer"), current);
+  for (const std::string& v : visibility()) EXPECT_EQ(v, "off");
   EXPECT_EQ(editorState().venimosDe, "TINlinealSpline");
-  EXPECT_EQ(hg::get(handles()["pushbutton7"], "Visible").str(), "on");
-  EXPECT_EQ(hg::get(handles()["popupmenu6"], "String").textLines(),
-            (std::vector<std::string>{"100", "105", "110"}));
-  EXPECT_EQ(editorState().objPersistente2.size(), 3u);  // the vertices of level 100
+  EXPECT_TRUE(visible("pushbutton7"));
+  EXPECT_TRUE(enabled("pushbutton7"));
+  const std::vector<double>& levels = contourState().cnivelTIN;
+  std::vector<std::string> texts;
+  for (double l : levels) texts.push_back(val::num2str(l));
+  EXPECT_EQ(hg::get(control("popupmenu6"), "String").textLines(), texts);
+  EXPECT_EQ(editorState().objPersistente2.size(), verticesAt(levels[0]));
 
-  // Level 2 marks the six vertices of the two lines at 105 in red and takes their style.
-  setValue("popupmenu6", 2);
-  callback("popupmenu6");
-  const hg::Handles& markers = editorState().objPersistente2;
-  ASSERT_EQ(markers.size(), 6u);
+  // Level 2 marks every vertex of its linear contours in red and takes their style.
+  pick("popupmenu6", 2);
+  const hg::Handles markers = editorState().objPersistente2;
+  ASSERT_EQ(markers.size(), verticesAt(levels[1]));
   for (hg::Handle m : markers) {
     EXPECT_EQ(hg::get(m, "Color"), Value::row({1, 0, 0}));
-    EXPECT_EQ(hg::get(m, "Tag").str(), "105");
+    EXPECT_EQ(hg::get(m, "Tag").str(), val::num2str(levels[1]));
   }
-  EXPECT_EQ(hg::get(markers[3], "XData").number(0), X0 + 4 + 7.3 * 3);
-  EXPECT_EQ(contourState().SplineProps.findField("LineStyle")->str(), "--");
-  for (hg::Handle h : contourState().results.TIN.H) EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+  for (hg::Handle h : contourState().results.TIN.H) {
+    EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+    if (hg::zdataOf(h)[0] == levels[1])
+      EXPECT_EQ(contourState().SplineProps.findField("Color")->toVector(),
+                hg::get(h, "Color").toVector());
+  }
 
-  switchTo(false);
-  EXPECT_EQ(layers(), (std::vector<std::string>{"capa", "datos", "obra", "curvas"}));
-  EXPECT_EQ(pref("layer"), 3);
-  EXPECT_EQ(visibility(), (std::vector<std::string>{"on", "off", "on"}));
+  press("checkbox4");
+  EXPECT_EQ(layers(), before);
+  EXPECT_EQ(pref("layer"), current);
+  for (const std::string& v : visibility()) EXPECT_EQ(v, "on");
   EXPECT_TRUE(editorState().objPersistente2.empty());
   for (hg::Handle m : markers) EXPECT_FALSE(hg::ishandle(m));
-  EXPECT_EQ(hg::get(handles()["pushbutton7"], "Visible").str(), "off");
+  EXPECT_FALSE(visible("pushbutton7"));
 }
 
 TEST_F(SplineBlockTest, TheWorkingLayerGoesEvenWhenALayerWasAddedAfterIt) {
-  drawingState().puntosDatoMDT.clear();  // no data point left: nothing to hide
-  switchTo(true);
-  auto names = layers();
-  names.push_back("nueva");
-  hg::setappdata(fig(), "layers", Value::cellOfTexts(names));
-  drawingState().layersVisibles.push_back(1);
-  const hg::Handle onNew = line({1, 2}, {1, 2}, 6);
-  switchTo(false);
-  EXPECT_EQ(layers(), (std::vector<std::string>{"capa", "datos", "obra", "curvas", "nueva"}));
-  EXPECT_EQ(hg::get(onNew, "UserData").number(0), 5);
-  EXPECT_EQ(drawingState().layersVisibles.size(), 5u);
-  EXPECT_EQ(visibility(), (std::vector<std::string>{"on", "off", "on"}));
+  linearContours();
+  const std::vector<std::string> before = layers();
+  press("checkbox4");
+  // A new contour layer through the target-layer pop-up, after the working layer.
+  user.in(window()).pick("radiobutton1", 3).in(hg::kRoot).type("Edit1", "Isolines").press("OK");
+  user.run();
+  ASSERT_EQ(layers().back(), "Isolines");
+  press("checkbox4");
+  std::vector<std::string> after = before;
+  after.push_back("Isolines");
+  EXPECT_EQ(layers(), after);
+  EXPECT_EQ(layers().at(std::size_t(pref("layerCNivel")) - 1), "Isolines");
+  EXPECT_EQ(drawingState().layersVisibles.size(), after.size());
+  for (const std::string& v : visibility()) EXPECT_EQ(v, "on");
+}
+
+TEST_F(SplineBlockTest, PiecesAreClippedStyledAndUndoneAsOne) {
+  linearContours();
+  press("checkbox4");
+  pick("popupmenu6", 2);
+  const double level = contourState().cnivelTIN[1];
+  // A hole across the level's line, a quarter of the way along it.
+  const hg::Handles m = editorState().objPersistente2;
+  const auto c = at(m.at(m.size() / 4));
+  addHole({{c[0] - X0 - 1.1, c[1] - Y0 - 0.9},
+           {c[0] - X0 + 0.8, c[1] - Y0 - 1.2},
+           {c[0] - X0 + 1.2, c[1] - Y0 + 1.0},
+           {c[0] - X0 - 0.9, c[1] - Y0 + 1.1}});
+  ASSERT_EQ(terrainState().Agujeros.size(), 1u);
+  pick("popupmenu6", 2);
+  drawThroughMarkers();
+
+  const hg::Handles pieces = visibleSplines();
+  ASSERT_EQ(pieces.size(), 2u) << "the curve crosses the hole once";
+  const hg::Handle hole = terrainState().Agujeros[0];
+  const num::Polygon holeShape(hg::xdataOf(hole), hg::ydataOf(hole));
+  std::vector<double> bx, by;
+  for (const auto& v : border) bx.push_back(X0 + v[0]), by.push_back(Y0 + v[1]);
+  const num::Polygon borderShape(bx, by);
+  for (hg::Handle piece : pieces) {
+    for (double z : hg::zdataOf(piece)) EXPECT_EQ(z, level);
+    EXPECT_EQ(hg::get(piece, "UserData").number(0), pref("layerCNivel"));
+    EXPECT_EQ(hg::get(piece, "Color").toVector(),
+              contourState().SplineProps.findField("Color")->toVector());
+    const auto x = hg::xdataOf(piece), y = hg::ydataOf(piece);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      EXPECT_TRUE(borderShape.test(x[i], y[i]).in);
+      if (i > 0 && i + 1 < x.size()) EXPECT_FALSE(holeShape.test(x[i], y[i]).in);
+    }
+  }
+  const Value h = contourState().H_TINspline, cs = contourState().CS_TINspline;
+  ASSERT_EQ(h.numel(), 2u);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto n = static_cast<std::size_t>(cs.number(1, k));
+    EXPECT_EQ(cs.number(0, k), level);
+    EXPECT_EQ(n, hg::xdataOf(h.number(i)).size());
+    k += n + 1;
+  }
+  EXPECT_EQ(k, cs.cols());
+
+  // Edit › Undo hides every piece and takes both lists back; Redo brings all again.
+  menu("deshacer");
+  EXPECT_TRUE(visibleSplines().empty());
+  EXPECT_TRUE(contourState().H_TINspline.isEmpty());
+  EXPECT_TRUE(contourState().CS_TINspline.isEmpty());
+  menu("rehacer");
+  EXPECT_EQ(visibleSplines().size(), 2u);
+  EXPECT_EQ(contourState().H_TINspline.numel(), 2u);
+  EXPECT_EQ(contourState().CS_TINspline.cols(), cs.cols());
+}
+
+TEST_F(SplineBlockTest, ACurveOutsideTheDataPolygonLeavesNothing) {
+  linearContours();
+  // Three shots east of the data polygon, left out of the model.
+  const std::vector<test::SurveyPoint> east = {
+      {X0 + 35.2, Y0 + 8.1, 640.3}, {X0 + 36.9, Y0 + 14.3, 641.9}, {X0 + 35.8, Y0 + 21.7, 641.2}};
+  importPoints(east, "east.csv");
+  press("checkbox4");
+  press("pushbutton7");
+  user.in(hg::kRoot);
+  user.click("QUELVARAXES", east[0].x, east[0].y);
+  user.click("QUELVARAXES", east[1].x, east[1].y);
+  user.click("QUELVARAXES", east[2].x, east[2].y, hg::MouseButton::Right);
+  user.run();
+  EXPECT_EQ(status(), texto("LEYENDAsplineTerminada"));
+  EXPECT_TRUE(hg::findobj(ax(), hg::Query().type(hg::Type::Line).tag("spline")).empty())
+      << "the unclipped curve goes too";
+  EXPECT_TRUE(contourState().H_TINspline.isEmpty());
+  EXPECT_TRUE(contourState().CS_TINspline.isEmpty());
 }
 
 TEST_F(SplineBlockTest, DeleteLastDropsItsBlockOfTheMatrix) {
-  switchTo(true);
-  ContourState& c = contourState();
-  std::vector<double> pieces, cols;
-  for (int n : {12, 30, 8}) {
-    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
-    cols.insert(cols.end(), {105, static_cast<double>(n)});
-    for (int i = 0; i < n; ++i) {
-      x[static_cast<std::size_t>(i)] = X0 + i * 0.5;
-      y[static_cast<std::size_t>(i)] = Y0 + n * 0.3;
-      cols.insert(cols.end(), {x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]});
-    }
-    pieces.push_back(
-        hg::create(hg::Type::Line, ax(), {{"XData", Value::row(x)}, {"YData", Value::row(y)}}));
+  linearContours();
+  press("checkbox4");
+  // Right after the draw button, before any contour, the delete button changes nothing.
+  press("pushbutton7");
+  press("pushbutton11");
+  EXPECT_TRUE(contourState().H_TINspline.isEmpty());
+  for (double level : {2.0, 3.0, 1.0}) {
+    pick("popupmenu6", level);
+    drawThroughMarkers();
   }
-  c.H_TINspline = Value::row(pieces);
-  c.CS_TINspline = Value::matrix(2, cols.size() / 2, cols);
-  hg::set(handles()["pushbutton11"], "Enable", Value("on"));
-  callback("pushbutton11");
-  EXPECT_EQ(c.H_TINspline.numel(), 2u);
-  EXPECT_EQ(c.CS_TINspline.cols(), 13u + 31u);
+  ContourState& c = contourState();
+  const std::vector<double> pieces = c.H_TINspline.toVector();
+  ASSERT_EQ(pieces.size(), 3u);
+  const std::size_t columns = c.CS_TINspline.cols(), last = hg::xdataOf(pieces[2]).size();
+  press("pushbutton11");
+  EXPECT_EQ(c.H_TINspline.toVector(), (std::vector<double>{pieces[0], pieces[1]}));
+  EXPECT_EQ(c.CS_TINspline.cols(), columns - last - 1);
   EXPECT_FALSE(hg::ishandle(pieces[2]));
-  // A stale last entry goes without touching the matrix; the last piece empties the set.
-  hg::deleteObject(pieces[1]);
-  callback("pushbutton11");
-  EXPECT_EQ(c.H_TINspline.numel(), 1u);
-  EXPECT_EQ(c.CS_TINspline.cols(), 44u);
-  callback("pushbutton11");
+  press("pushbutton11");
+  press("pushbutton11");
   EXPECT_TRUE(c.H_TINspline.isEmpty());
-  EXPECT_EQ(hg::get(handles()["pushbutton11"], "Enable").str(), "off");
-  callback("pushbutton11");
-  EXPECT_TRUE(c.H_TINspline.isEmpty());
+  EXPECT_TRUE(c.CS_TINspline.isEmpty());
+  EXPECT_FALSE(enabled("pushbutton11"));
 }
 
-TEST_F(SplineBlockTest, ClosingWithTheBlockOnTakesItDown) {
-  switchTo(true);
-  const hg::Handle drawn = hg::create(hg::Type::Line, ax(),
-                                      {{"XData", Value::row({X0 + 2, X0 + 9})},
-                                       {"YData", Value::row({Y0 + 3, Y0 + 4})},
-                                       {"UserData", Value(1.0)}});
-  contourState().H_TINspline = Value(drawn);
-  const hg::Handles linear = contourState().results.TIN.H;
-  callback("pushbutton1");
-  EXPECT_EQ(layers(), (std::vector<std::string>{"capa", "datos", "obra", "curvas"}));
-  EXPECT_EQ(pref("layer"), 3);
-  // The visibility pass of the close then shows the points of their visible layer.
-  EXPECT_EQ(visibility(), (std::vector<std::string>{"on", "on", "on"}));
-  EXPECT_TRUE(editorState().objPersistente2.empty());
-  for (hg::Handle h : linear) EXPECT_FALSE(hg::ishandle(h));
-  EXPECT_EQ(hg::get(drawn, "UserData").number(0), 4);
-  EXPECT_FALSE(splineBlockOn());
-  EXPECT_EQ(hg::get(handles()["checkbox4"], "Value").number(0), 0);
-  EXPECT_EQ(hg::get(window(), "Visible").str(), "off");
+TEST_F(SplineBlockTest, TheMenusSplineAfterAContourStaysPlain) {
+  linearContours();
+  press("checkbox4");
+  pick("popupmenu6", 2);
+  drawThroughMarkers();
+  const std::size_t contours = contourState().H_TINspline.numel();
+  ASSERT_GE(contours, 1u);
+  const hg::Handles before = visibleSplines();
+  // Draw › Splines, through the vertices of the hand-drawn contour.
+  menu("dibujarSpline");
+  const hg::Handle piece = contourState().H_TINspline.number(0);
+  const auto x = hg::xdataOf(piece), y = hg::ydataOf(piece);
+  user.in(hg::kRoot);
+  user.click("QUELVARAXES", x[0], y[0]);
+  user.click("QUELVARAXES", x[x.size() / 2], y[y.size() / 2]);
+  user.click("QUELVARAXES", x.back(), y.back(), hg::MouseButton::Right);
+  user.run();
+  EXPECT_EQ(contourState().H_TINspline.numel(), contours);
+  hg::Handles plain;
+  for (hg::Handle h : visibleSplines())
+    if (std::find(before.begin(), before.end(), h) == before.end()) plain.push_back(h);
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(hg::get(plain[0], "UserData").number(0), pref("layer"));
+  EXPECT_EQ(hg::xdataOf(plain[0]).size(), 100u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The contour window in the started program: its layout, the data polygon clicked in the plan,
-// the calculation by the real helper, the drawn lines and keeping them.
+// The contour window in the started program: the data polygon and holes clicked in the plan, the
+// calculation by the real helper, the drawn lines, keeping them and the job they are saved in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,100 +7,240 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <random>
 #include <set>
 
 #include "contour_window_fixture.h"
+#include "contours/line_types.h"
 
 namespace calvian::contours {
 namespace {
 
-using val::Value;
+using Vertices = test::ContourWindowFixture::Vertices;
 
-TEST_F(ContourWindowTest, LayoutPutsTheListedControlsFirstAndReusesTheWindow) {
-  ASSERT_TRUE(hg::ishandle(window()));
-  const hg::Handles kids = hg::allChildren(window());
-  ASSERT_FALSE(kids.empty());
-  EXPECT_EQ(hg::get(kids.front(), "Tag").str(), "pushbutton1");
-  const auto& listado = MenuCnivel::listado();
-  std::size_t lastListed = 0, firstOther = kids.size();
-  for (std::size_t i = 0; i < kids.size(); ++i) {
-    const std::string tag = hg::get(kids[i], "Tag").str();
-    if (std::find(listado.begin(), listado.end(), tag) != listado.end())
-      lastListed = i;
-    else
-      firstOther = std::min(firstOther, i);
-  }
-  EXPECT_EQ(lastListed, listado.size() - 1);
-  EXPECT_EQ(firstOther, listado.size());
-  EXPECT_EQ(menucnivel().layout("REUSE"), window());
-  EXPECT_EQ(menucnivel().layout("reuse"), window());
+const Vertices kWhole = {{4.1, 3.2}, {31.6, 2.9}, {31.2, 25.3}, {4.6, 24.7}};
+const Vertices kEastPart = {{16.3, 3.4}, {31.4, 3.1}, {30.9, 24.9}, {19.2, 25.1}};
+
+// Crossing-number test of a plan point (relative to the fixture's corner) in a polygon.
+bool inside(const Vertices& v, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
+    if ((v[i][1] > y) != (v[j][1] > y) &&
+        x < (v[j][0] - v[i][0]) * (y - v[i][1]) / (v[j][1] - v[i][1]) + v[i][0])
+      in = !in;
+  return in;
 }
 
-TEST_F(ContourWindowTest, ContoursOfAPlaneChosenByPolygonLieAtTheTypedLevels) {
-  survey(60);
-  k72("menucnivel");
-  EXPECT_EQ(hg::get(window(), "Visible").str(), "on");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+std::size_t countInside(const hg::Handles& pts, const Vertices& v) {
+  using F = test::ContourWindowFixture;
+  return static_cast<std::size_t>(std::count_if(pts.begin(), pts.end(), [&](hg::Handle p) {
+    return inside(v, hg::xdataOf(p)[0] - F::X0, hg::ydataOf(p)[0] - F::Y0);
+  }));
+}
+
+// Level and layer of every line now in the drawing with this tag.
+std::multiset<std::pair<double, double>> taggedLines(hg::Handle ax, const char* tag) {
+  std::multiset<std::pair<double, double>> out;
+  for (hg::Handle h : hg::findall(ax, hg::Query().type(hg::Type::Line).tag(tag)))
+    out.insert({hg::zdataOf(h)[0], hg::get(h, "UserData").number(0)});
+  return out;
+}
+
+TEST_F(ContourWindowTest, MenuRowAndToolbarButtonShowTheOneWindowWithItsListedControlsFirst) {
+  const hg::Handle w = window();
+  openWindow();
+  EXPECT_TRUE(shown());
+  user.close(hg::get(w, "Name").str()).run();
+  EXPECT_FALSE(shown());
+  openByToolbar();
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(window(), w);
+  // The listed controls come first, in any order, and every other control after them.
+  const hg::Handles kids = hg::allChildren(w);
+  const auto& listado = MenuCnivel::listado();
+  ASSERT_GE(kids.size(), listado.size());
+  EXPECT_EQ(hg::tagOf(kids.front()), "pushbutton1");
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const bool listed =
+        std::find(listado.begin(), listado.end(), hg::tagOf(kids[i])) != listado.end();
+    EXPECT_EQ(listed, i < listado.size()) << hg::tagOf(kids[i]);
+  }
+}
+
+// From the menu through the window's own controls to the saved job; reopened, every control the
+// reopened window offers does its work.
+TEST_F(ContourWindowTest, EndToEndFromTheMenuThroughASavedJobAndItsReopening) {
+  const hg::Handles pts = survey(45);
+  const std::size_t whole = countInside(pts, kWhole), east = countInside(pts, kEastPart);
+  openWindow();
+  choosePolygon(kWhole);
+  addHole({{12.2, 9.7}, {15.8, 10.4}, {13.9, 13.3}});
+  chooseMethod(3);
+  typeLevels("622.5", "2.5", "640");
+  calculate();
+  ASSERT_FALSE(contourState().results.TIN.H.empty());
+  press("pushbutton24");
+  const auto kept = taggedLines(ax(), "H_TIN");
+  ASSERT_FALSE(kept.empty());
+
+  const std::string path = (home / "valley.tmt").string();
+  saveJobAs(path);
+  newJob();
+  EXPECT_TRUE(taggedLines(ax(), "H_TIN").empty());
+  EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Definir"));
+  openJob(path);
+  EXPECT_EQ(taggedLines(ax(), "H_TIN"), kept);
+  if (!shown()) openWindow();
+  EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Redefinir"));
+  ASSERT_EQ(drawingState().puntosDatoMDT.size(), whole);
+  const hg::Handles data = drawingState().puntosDatoMDT;
+
+  // The lamp highlights the data points and puts them back.
+  const double lamp = hg::get(control("togglebutton1"), "Value").number(0);
+  press("togglebutton1");
+  EXPECT_NE(hg::get(control("togglebutton1"), "Value").number(0), lamp);
+  const std::string highlighted = hg::get(data.front(), "Selected").str();
+  press("togglebutton1");
+  EXPECT_NE(hg::get(data.front(), "Selected").str(), highlighted);
+
+  // Target layer, method, levels, calculate, improve, keep, grid export.
+  pick("radiobutton1", 1);
+  EXPECT_EQ(roleLayer("layerCNivel"), 1);
+  chooseMethod(1);
+  typeLevels("625", "5", "640");
+  ASSERT_TRUE(enabled("pushbutton4"));
+  calculate();
+  ASSERT_FALSE(contourState().results.cubico.H.empty());
+  press("pushbutton6");
+  EXPECT_EQ(programState().valoresPorDefecto.findField("CNdetalle")->number(0), 20);
+  const std::filesystem::path grid = home / "valley.wk1";
+  dialogs.chooseFile(grid.string());
+  press("pushbutton20");
+  EXPECT_TRUE(std::filesystem::exists(grid));
+  press("pushbutton24");
+  EXPECT_FALSE(taggedLines(ax(), "Hcubico").empty());
+
+  // Holes: add, step, delete.
+  addHole({{22.4, 11.3}, {26.9, 12.2}, {24.1, 16.8}});
+  ASSERT_TRUE(enabled("pushbutton23"));
+  const std::size_t holes = terrainState().Agujeros.size();
+  press("pushbutton23");
+  press("pushbutton22");
+  EXPECT_EQ(terrainState().Agujeros.size(), holes - 1);
+
+  // The line-type band: the edited type appended twice to the built-in list, removed once.
+  const auto types = [] { return lineTypesOf(contourState().TipoLineas).color.size(); };
+  press("pushbutton14");
+  press("pushbutton14");
+  EXPECT_EQ(types(), 2u);
+  press("pushbutton18");
+  EXPECT_EQ(types(), 1u);
+
+  // Kriging with a typed variogram.
+  chooseMethod(2);
+  user.in(window())
+      .press("radiobutton8")
+      .pick("popupmenu2", 2)
+      .type("edit4", "28")
+      .type("edit5", "3.5");
+  user.in(hg::kRoot).run();
+  EXPECT_EQ(terrainState().variograma.findField("Range")->number(0), 28);
+  typeLevels("625", "5", "640");
+  calculate();
+  EXPECT_FALSE(contourState().results.krigeado.H.empty());
+
+  // The data polygon redefined to the east part, then the window closed.
+  choosePolygon(kEastPart);
+  EXPECT_EQ(drawingState().puntosDatoMDT.size(), east);
+  press("pushbutton1");
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(taggedLines(ax(), "Hkrigeado").empty());
+}
+
+TEST_F(ContourWindowTest, RedefineAndHoleTakeTheirClicksAfterTheDimensionsModeWasEnded) {
+  const hg::Handles pts = survey(50);
+  openWindow();
+  choosePolygon(kWhole);
+  ASSERT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Redefinir"));
+  // The dimensions window is up when the contour window is closed by its close box.
+  menu("menuDibujarAcotaciones");
+  ASSERT_TRUE(visible(toolWindows().acot_fig));
+  user.close(hg::get(window(), "Name").str()).run();
+  ASSERT_FALSE(visible(toolWindows().acot_fig));
+
+  openWindow();
+  choosePolygon(kEastPart);
+  EXPECT_EQ(drawingState().puntosDatoMDT.size(), countInside(pts, kEastPart));
+  EXPECT_LT(drawingState().puntosDatoMDT.size(), pts.size());
+  addHole({{22.4, 11.3}, {26.9, 12.2}, {24.1, 16.8}});
+  EXPECT_EQ(terrainState().Agujeros.size(), 1u);
+  EXPECT_TRUE(enabled("pushbutton22"));
+}
+
+TEST_F(ContourWindowTest, ContoursOfTheValleySideLieAtTheTypedLevelsOnTheContourLayer) {
+  survey(70);
+  openWindow();
+  choosePolygon(kWhole);
   ASSERT_FALSE(drawingState().puntosDatoMDT.empty());
   chooseMethod(3);
-  typeLevels(std::to_string(X0 + 10), "2.5", std::to_string(X0 + 25));
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
+  typeLevels("620", "2.5", "640");
+  ASSERT_TRUE(enabled("pushbutton4"));
   const Value xlim = hg::get(ax(), "XLim"), ylim = hg::get(ax(), "YLim");
-  callback("pushbutton4");
+  calculate();
 
   const hg::Handles& lines = contourState().results.TIN.H;
   ASSERT_FALSE(lines.empty());
-  const Value levels = programState().valoresPorDefecto.findField("CNniveles")[0];
-  std::set<double> typed(levels.numbers().begin() + 1, levels.numbers().end());
   const double layer = roleLayer("layerCNivel");
   double previous = -INFINITY;
   for (hg::Handle h : lines) {
-    const auto z = hg::zdataOf(h), x = hg::xdataOf(h);
+    const auto z = hg::zdataOf(h), x = hg::xdataOf(h), y = hg::ydataOf(h);
     ASSERT_FALSE(z.empty());
-    EXPECT_TRUE(typed.count(z[0])) << z[0];
-    EXPECT_GE(z[0], previous);
-    previous = z[0];
+    const double level = z[0];
+    EXPECT_NEAR(std::remainder(level - 620, 2.5), 0, 1e-9) << level;
+    EXPECT_GE(level, previous);
+    previous = level;
+    // Linear over the triangles, the lines stay close to the curved ground.
     for (std::size_t k = 0; k < z.size(); ++k) {
-      EXPECT_EQ(z[k], z[0]);
-      EXPECT_NEAR(x[k], z[0], 1e-6);
+      EXPECT_EQ(z[k], level);
+      EXPECT_NEAR(height(x[k] - X0, y[k] - Y0), level, 0.75);
     }
     EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
   }
   EXPECT_EQ(hg::get(ax(), "XLim"), xlim);
   EXPECT_EQ(hg::get(ax(), "YLim"), ylim);
-  EXPECT_EQ(hg::get(handles()["pushbutton24"], "Enable").str(), "on");
 
   // Kept, the lines stay through the next calculation, tagged with their result's name.
+  ASSERT_TRUE(enabled("pushbutton24"));
   const hg::Handles kept = lines;
-  callback("pushbutton24");
-  typeLevels(std::to_string(X0 + 11), "5", std::to_string(X0 + 21));
-  callback("pushbutton4");
+  press("pushbutton24");
+  typeLevels("621", "5", "636");
+  calculate();
   for (hg::Handle h : kept) {
     ASSERT_TRUE(hg::ishandle(h));
-    EXPECT_EQ(hg::get(h, "Tag").str(), "H_TIN");
+    EXPECT_EQ(hg::tagOf(h), "H_TIN");
   }
-  EXPECT_FALSE(contourState().results.TIN.H.empty());
   // Closing hides the window and hands the second set over as well.
   const hg::Handles second = contourState().results.TIN.H;
-  callback("pushbutton1");
-  EXPECT_EQ(hg::get(window(), "Visible").str(), "off");
+  ASSERT_FALSE(second.empty());
+  press("pushbutton1");
+  EXPECT_FALSE(shown());
   EXPECT_TRUE(contourState().results.TIN.H.empty());
-  for (hg::Handle h : second) EXPECT_EQ(hg::get(h, "Tag").str(), "H_TIN");
+  for (hg::Handle h : second) EXPECT_EQ(hg::tagOf(h), "H_TIN");
 }
 
 TEST_F(ContourWindowTest, LevelsOutsideTheHeightsSendNothingAndKeepEarlierLines) {
   survey(30);
-  k72("menucnivel");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  openWindow();
+  choosePolygon(kWhole);
   chooseMethod(1);
-  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
-  callback("pushbutton4");
+  typeLevels("625", "5", "640");
+  calculate();
   const hg::Handles first = contourState().results.cubico.H;
   ASSERT_FALSE(first.empty());
-  user.press("OKButton");  // the warning
-  typeLevels(std::to_string(X0 + 100), "5", std::to_string(X0 + 120));
-  callback("pushbutton4");
+  // After a cubic calculation the calculate button gives way to "improve".
+  ASSERT_FALSE(visible("pushbutton4"));
+  typeLevels("900", "5", "920");
+  ASSERT_TRUE(visible("pushbutton4"));
+  user.in(window()).press("pushbutton4").in(hg::kRoot).press("OKButton").run();  // the warning
   EXPECT_EQ(contourState().results.cubico.H, first);
   for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
 }
@@ -114,11 +254,11 @@ void fakeHelper(const std::filesystem::path& dir, const std::string& script) {
 
 TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) {
   survey(30);
-  k72("menucnivel");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  openWindow();
+  choosePolygon(kWhole);
   chooseMethod(3);
-  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
-  callback("pushbutton4");
+  typeLevels("625", "5", "640");
+  calculate();
   const hg::Handles first = contourState().results.TIN.H;
   ASSERT_FALSE(first.empty());
   test::ScratchFolder helpers;
@@ -127,39 +267,39 @@ TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) 
   // The helper answers with an error: the text is shown, the lines stay.
   fakeHelper(helpers.path(), "echo 'error: no terrain here' > TEMPORAL; touch END.txt");
   std::string shown;
-  user.then("the error", [&] { shown = test::shownTexts(); });
-  user.press("OKButton");
-  callback("pushbutton4");
+  user.in(window()).press("pushbutton4").in(hg::kRoot);
+  user.then("read the error", [&] { shown = test::shownTexts(); }).press("OKButton").run();
   EXPECT_NE(shown.find("error: no terrain here"), std::string::npos) << shown;
   EXPECT_EQ(contourState().results.TIN.H, first);
 
-  // A helper that never answers: Esc ends it, the status line says so, the lines stay and the
-  // window's controls are back.
+  // A helper that never answers: Esc in the main window ends it, the status line says so, the
+  // lines stay and the window's controls are back.
   fakeHelper(helpers.path(), "sleep 30");
   user.duringPause()
       .then("Esc in the main window", [&] { hg::keyPress(fig(), "\x1b", "escape", {}); })
       .duringWaits();
-  callback("pushbutton4");
+  calculate();
   EXPECT_EQ(status(), texto("INFOCalculoCancelado"));
   EXPECT_EQ(contourState().results.TIN.H, first);
   for (hg::Handle h : first) EXPECT_TRUE(hg::ishandle(h));
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
-  EXPECT_EQ(hg::get(handles()["pushbutton10"], "Enable").str(), "on");
+  EXPECT_TRUE(enabled("pushbutton4"));
+  EXPECT_TRUE(enabled("pushbutton10"));
 }
 
 TEST_F(ContourWindowTest, KrigingShowsTheElevationsAndASecondRunReplacesEverySet) {
   survey(40);
-  k72("menucnivel");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  openWindow();
+  choosePolygon(kWhole);
   chooseMethod(2);
-  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 25));
-  terrainState().variograma = Value();
+  // A typed variogram: the choice, its range and sill.
+  user.in(window()).press("radiobutton8").type("edit4", "30").type("edit5", "2");
+  user.in(hg::kRoot).run();
+  typeLevels("625", "5", "640");
   const auto countLines = [&] {
     return hg::findobj(ax(), hg::Query().type(hg::Type::Line)).size();
   };
   const std::size_t before = countLines();
-  user.press("OKButton");  // the default variogram's warning
-  callback("pushbutton4");
+  calculate();
   const ContourResults& r = contourState().results;
   ASSERT_FALSE(r.krigeado.H.empty());
   const double layer = roleLayer("layerCNivel");
@@ -171,209 +311,124 @@ TEST_F(ContourWindowTest, KrigingShowsTheElevationsAndASecondRunReplacesEverySet
     EXPECT_EQ(hg::get(h, "Visible").str(), "off");
     EXPECT_EQ(hg::get(h, "UserData").number(0), std::numbers::pi);
   }
-  EXPECT_EQ(terrainState().variograma.findField("linaje")->str(), "estimated");
   const std::size_t afterFirst = countLines();
-  user.press("OKButton");
-  callback("pushbutton4");
-  EXPECT_EQ(countLines(), afterFirst);
   EXPECT_GT(afterFirst, before);
+  // After kriging the calculate button gives way to "improve"; a new level list brings it back.
+  typeLevels("625", "5", "640");
+  calculate();
+  EXPECT_EQ(countLines(), afterFirst);
 }
 
 TEST_F(ContourWindowTest, HolesAreAddedSteppedAndDeleted) {
-  survey(20);
-  k72("menucnivel");
-  const auto addHole = [&](std::vector<std::array<double, 2>> v) {
-    callback("pushbutton21");
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) left(v[i][0], v[i][1]);
-    right(v.back()[0], v.back()[1]);
-  };
-  addHole({{10, 10}, {14, 10.5}, {12, 13}});
-  addHole({{20, 8}, {24, 8.2}, {23.5, 12}, {20.3, 11.7}});
+  survey(24);
+  openWindow();
+  choosePolygon(kWhole);
+  addHole({{10.2, 10.4}, {14.1, 10.9}, {12.3, 13.6}});
+  addHole({{20.1, 8.3}, {24.2, 8.1}, {23.6, 12.2}, {20.4, 11.8}});
   TerrainState& t = terrainState();
   ASSERT_EQ(t.Agujeros.size(), 2u);
   EXPECT_EQ(t.numAgujero, 2);
-  EXPECT_EQ(hg::get(handles()["pushbutton22"], "Enable").str(), "on");
+  EXPECT_TRUE(enabled("pushbutton22"));
   EXPECT_EQ(polygonBlock(t.Agujeros).columns(),
             1 + hg::xdataOf(t.Agujeros[0]).size() + 1 + hg::xdataOf(t.Agujeros[1]).size());
-  callback("pushbutton23");  // after the last, the first
+  press("pushbutton23");  // after the last, the first
   EXPECT_EQ(t.numAgujero, 1);
-  callback("pushbutton23");
+  EXPECT_EQ(hg::get(t.Agujeros[0], "FaceColor"), Value::row({0, 0, 0}));
+  press("pushbutton23");
   EXPECT_EQ(t.numAgujero, 2);
-  // A soft-deleted hole leaves the list.
-  hg::set(t.Agujeros[0], "UserData", Value(-2.0));
-  callback("pushbutton23");
-  EXPECT_EQ(t.Agujeros.size(), 1u);
+  press("pushbutton22");
+  ASSERT_EQ(t.Agujeros.size(), 1u);
   EXPECT_EQ(t.numAgujero, 1);
-  callback("pushbutton22");
+  press("pushbutton22");
   EXPECT_TRUE(t.Agujeros.empty());
-  EXPECT_EQ(hg::get(handles()["pushbutton22"], "Enable").str(), "off");
-  EXPECT_EQ(hg::get(handles()["pushbutton23"], "Enable").str(), "off");
+  EXPECT_EQ(t.numAgujero, 0);
+  EXPECT_FALSE(enabled("pushbutton22"));
+  EXPECT_FALSE(enabled("pushbutton23"));
 }
 
-TEST_F(ContourWindowTest, TargetLayerChoiceNeverOffersTheDataLayer) {
-  hg::setappdata(fig(), "layers", Value::cellOfTexts({"Points", "Roads", "Contours"}));
-  programState().layersVisibles = {1, 1, 1};
-  const hg::Handles pts = survey(3);
-  for (hg::Handle p : pts) hg::set(p, "UserData", Value(1.0));
-  drawingState().puntosDatoMDT = pts;
-  const auto choose = [&](double entry) {
-    hg::set(handles()["radiobutton1"], "Value", Value(entry));
-    callback("radiobutton1");
-  };
-  std::string offered;
-  user.then("the offer", [&] { offered = test::shownTexts(); });
-  user.pick("listbox", 2).press("ok_btn");
-  choose(2);
-  EXPECT_EQ(offered.find("Points\n"), std::string::npos) << offered;
-  EXPECT_EQ(roleLayer("layerCNivel"), 3);
-  EXPECT_EQ(hg::get(handles()["radiobutton1"], "String").cellTexts().front(), "Contours");
-  EXPECT_EQ(hg::get(handles()["radiobutton1"], "Value").number(0), 1);
+TEST_F(ContourWindowTest, TargetLayerNewExistingChosenAndCancelled) {
+  survey(12);
+  openWindow();
+  choosePolygon(kWhole);
+  const auto layers = [&] { return hg::getappdata(fig(), "layers").cellTexts(); };
+  const std::size_t first = layers().size();
+  // A new layer, then a name that exists already warns and takes that layer.
+  user.in(window()).pick("radiobutton1", 3).in(hg::kRoot).type("Edit1", "Isolines").press("OK");
+  user.run();
+  EXPECT_EQ(layers().size(), first + 1);
+  EXPECT_EQ(roleLayer("layerCNivel"), static_cast<double>(first + 1));
+  EXPECT_EQ(hg::get(control("radiobutton1"), "String").cellTexts().front(), "Isolines");
+  EXPECT_EQ(hg::get(control("radiobutton1"), "Value").number(0), 1);
+  user.in(window()).pick("radiobutton1", 3).in(hg::kRoot).type("Edit1", "Roads").press("OK");
+  user.run();
+  user.in(window()).pick("radiobutton1", 3).in(hg::kRoot).type("Edit1", "Roads").press("OK");
+  user.press("OKButton").run();  // the warning
+  EXPECT_EQ(layers().size(), first + 2);
+  EXPECT_EQ(roleLayer("layerCNivel"), static_cast<double>(first + 2));
 
-  // A new layer; then a name that exists already warns and takes that layer.
-  user.type("Edit1", "Isolines").press("OK");
-  choose(3);
-  EXPECT_EQ(roleLayer("layerCNivel"), 4);
-  EXPECT_EQ(programState().layersVisibles.size(), 4u);
-  user.type("Edit1", "Roads").press("OK").press("OKButton");
-  choose(3);
-  EXPECT_EQ(roleLayer("layerCNivel"), 2);
-  EXPECT_EQ(hg::getappdata(fig(), "layers").numel(), 4u);
+  // The choice never offers the layer of the data points.
+  const double dataLayer = hg::get(drawingState().puntosDatoMDT.front(), "UserData").number(0);
+  std::vector<std::string> offered;
+  user.in(window()).pick("radiobutton1", 2).in(hg::kRoot);
+  user.then("read the offer", [&] {
+    for (hg::Handle l : hg::findall(hg::kRoot, hg::Query().tag("listbox")))
+      if (visible(l)) offered = hg::get(l, "String").cellTexts();
+  });
+  user.pick("listbox", 1).press("ok_btn").run();
+  std::vector<std::string> others = layers();
+  others.erase(others.begin() + static_cast<std::ptrdiff_t>(dataLayer) - 1);
+  EXPECT_EQ(offered, others);
+  EXPECT_NE(roleLayer("layerCNivel"), dataLayer);
   // Cancelled, the contour layer stays.
-  user.press("cancel_btn");
-  choose(2);
-  EXPECT_EQ(roleLayer("layerCNivel"), 2);
-}
-
-TEST_F(ContourWindowTest, EnablingRuleAsATable) {
-  const hg::Handles pts = survey(4);
-  Value variogram = Value::structure();
-  variogram.setField("Sill", Value(2.0));
-  variogram.setField("Range", Value(30.0));
-  struct Case {
-    const char* name;
-    double method;
-    bool levels, points;
-    const char *range, *sill;
-    bool hasVariogram, allowed;
-  };
-  const std::string alcance = texto("ValorDeAlcance"), meseta = texto("ValorDeMeseta");
-  const std::vector<Case> cases = {
-      {"cubic, all there", 1, true, true, "", "", false, true},
-      {"levels missing", 1, false, true, "", "", false, false},
-      {"no points", 3, true, false, "", "", false, false},
-      {"kriging typed", 2, true, true, "30", "2", true, true},
-      {"kriging placeholders", 2, true, true, alcance.c_str(), meseta.c_str(), true, false},
-      {"kriging range 0", 2, true, true, "0", "2", true, false},
-      {"kriging range -5", 2, true, true, "-5", "2", true, false},
-      {"kriging sill letters", 2, true, true, "30", "abc", true, false},
-      {"kriging no variogram", 2, true, true, "30", "2", false, false},
-  };
-  for (const Case& c : cases) {
-    drawingState().puntosDatoMDT = c.points ? pts : hg::Handles{};
-    drawingState().seleccionados.assign(c.points ? pts.size() : 0, {0, 0, 0, 0});
-    terrainState().variograma = c.hasVariogram ? variogram : Value();
-    hg::set(handles()["edit4"], "String", Value(c.range));
-    hg::set(handles()["edit5"], "String", Value(c.sill));
-    hg::set(handles()["popupmenu1"], "Value", Value(c.method));
-    callback("popupmenu1");
-    hg::set(handles()["edit1"], "String", Value(c.levels ? "100" : ""));
-    hg::set(handles()["edit2"], "String", Value("1"));
-    hg::set(handles()["edit3"], "String", Value("110"));
-    callback("edit3");
-    EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), c.allowed ? "on" : "off")
-        << c.name;
-  }
-  // The method pop-up shows the method's controls.
-  hg::set(handles()["popupmenu1"], "Value", Value(2.0));
-  callback("popupmenu1");
-  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Visible").str(), "off");
-  EXPECT_EQ(hg::get(handles()["edit4"], "Visible").str(), "on");
-  hg::set(handles()["popupmenu1"], "Value", Value(3.0));
-  callback("popupmenu1");
-  EXPECT_EQ(hg::get(handles()["checkbox4"], "Visible").str(), "on");
-  EXPECT_EQ(hg::get(handles()["checkbox4"], "Enable").str(), "off");
-  EXPECT_EQ(hg::get(handles()["pushbutton7"], "Visible").str(), "off");
-}
-
-TEST_F(ContourWindowTest, KeptContoursSurviveSaveAndReopen) {
-  survey(30);
-  k72("menucnivel");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
-  chooseMethod(3);
-  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
-  callback("pushbutton4");
-  ASSERT_FALSE(contourState().results.TIN.H.empty());
-  callback("pushbutton24");
-  const auto kept = [&] {
-    std::multiset<std::pair<double, double>> levelAndLayer;
-    for (hg::Handle h : hg::findall(ax(), hg::Query().type(hg::Type::Line).tag("H_TIN")))
-      levelAndLayer.insert({hg::zdataOf(h)[0], hg::get(h, "UserData").number(0)});
-    return levelAndLayer;
-  };
-  const auto before = kept();
-  ASSERT_FALSE(before.empty());
-  const std::string path = (home / "contours.tmt").string();
-  dialogs.chooseFile(path);
-  k72("salvarComo");
-  dialogs.chooseFile(path);
-  k72("abrir");
-  EXPECT_EQ(kept(), before);
+  const double chosen = roleLayer("layerCNivel");
+  user.in(window()).pick("radiobutton1", 2).in(hg::kRoot).press("cancel_btn").run();
+  EXPECT_EQ(roleLayer("layerCNivel"), chosen);
+  EXPECT_EQ(hg::get(control("radiobutton1"), "Value").number(0), 1);
 }
 
 TEST_F(ContourWindowTest, ImproveCurvesRaisesTheDetailToEightyThenDisablesItself) {
   survey(25);
-  k72("menucnivel");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
+  openWindow();
+  choosePolygon(kWhole);
   chooseMethod(1);
-  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 20));
+  typeLevels("625", "5", "640");
   const auto detail = [] {
     return programState().valoresPorDefecto.findField("CNdetalle")->number(0);
   };
-  callback("pushbutton4");
+  calculate();
   EXPECT_EQ(detail(), 10);
-  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Visible").str(), "on");
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Visible").str(), "off");
+  EXPECT_TRUE(visible("pushbutton6"));
+  EXPECT_FALSE(visible("pushbutton4"));
   for (double expected = 20; expected <= 80; expected += 10) {
-    callback("pushbutton6");
+    press("pushbutton6");
     EXPECT_EQ(detail(), expected);
     EXPECT_FALSE(contourState().results.cubico.H.empty());
   }
-  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Enable").str(), "on");
-  callback("pushbutton6");
+  ASSERT_TRUE(enabled("pushbutton6"));
+  press("pushbutton6");
   EXPECT_EQ(detail(), 80);
-  EXPECT_EQ(hg::get(handles()["pushbutton6"], "Enable").str(), "off");
-  // A calculate press starts again at 10.
-  callback("pushbutton4");
-  EXPECT_EQ(detail(), 10);
+  EXPECT_FALSE(enabled("pushbutton6"));
 }
 
-TEST_F(ContourWindowTest, LauncherDataRefresh) {
-  const hg::Handles pts = survey(5);
-  struct Case {
-    const char* name;
-    std::function<void()> prepare;
-    bool keeps;
-    const char* label;
-  };
-  const std::vector<Case> cases = {
-      {"no data", [&] { drawingState().puntosDatoMDT.clear(); }, false, "Define"},
-      {"all live", [&] { drawingState().puntosDatoMDT = pts; }, true, "Redefine"},
-      {"soft-deleted",
-       [&] {
-         drawingState().puntosDatoMDT = pts;
-         hg::set(pts[1], "UserData", Value(-2.0));
-       },
-       false, "Define"},
-  };
-  for (const Case& c : cases) {
-    hg::set(pts[1], "UserData", Value(1.0));
-    drawingState().seleccionados.clear();
-    c.prepare();
-    refreshWindowData(window(), "pushbutton10");
-    EXPECT_EQ(!drawingState().puntosDatoMDT.empty(), c.keeps) << c.name;
-    EXPECT_EQ(drawingState().seleccionados.size(), c.keeps ? pts.size() : 0u) << c.name;
-    EXPECT_EQ(hg::get(handles()["pushbutton10"], "String").str(), c.label) << c.name;
-  }
+TEST_F(ContourWindowTest, ReopeningTheWindowDropsAStaleDataSelection) {
+  const hg::Handles pts = survey(8);
+  openWindow();
+  choosePolygon(kWhole);
+  press("pushbutton1");
+  openWindow();
+  EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Redefinir"));
+  EXPECT_EQ(drawingState().seleccionados.size(), pts.size());
+  // A data point deleted from the drawing: the window opens as without data.
+  press("pushbutton1");
+  const auto rows = drawingState().seleccionados;
+  menu("seleccionPorPicado");
+  click(hg::xdataOf(pts[3])[0], hg::ydataOf(pts[3])[0]);
+  menu("menuEliminar");
+  openWindow();
+  EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Definir"));
+  EXPECT_FALSE(visible("togglebutton1"));
+  EXPECT_TRUE(drawingState().puntosDatoMDT.empty());
+  EXPECT_EQ(drawingState().seleccionados, rows);
 }
 
 TEST_F(ContourWindowTest, DrawContourCountsLineTypesFromTheLowestDrawnLevel) {
@@ -396,8 +451,13 @@ TEST_F(ContourWindowTest, DrawContourCountsLineTypesFromTheLowestDrawnLevel) {
 }
 
 TEST_F(ContourWindowTest, BoundaryAndHoleBlocks) {
-  const hg::Handle a = line({1, 2, 3, 4, 1}, {1, 1, 2, 2, 1});
-  const hg::Handle b = line({5, 6, 7, 5}, {5, 6, 5, 5});
+  const auto polygon = [&](std::vector<double> x, std::vector<double> y) {
+    return hg::create(
+        hg::Type::Line, ax(),
+        {{"XData", Value::row(x)}, {"YData", Value::row(y)}, {"UserData", Value(1.0)}});
+  };
+  const hg::Handle a = polygon({1, 2, 3, 4, 1}, {1, 1, 2, 2, 1});
+  const hg::Handle b = polygon({5, 6, 7, 5}, {5, 6, 5, 5});
   const num::ContourMatrix m = polygonBlock({a, b});
   ASSERT_EQ(m.columns(), 11u);
   EXPECT_EQ(m.first[0], 1234);

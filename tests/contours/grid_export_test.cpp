@@ -67,11 +67,33 @@ class GridExportTest : public ContourWindowTest {
     }
     return m;
   }
+  // A kriging calculation from the window, after which the export and the result-set pop-up are
+  // usable; the tests then put their own small model in its place.
+  void krigeFromTheWindow() {
+    survey(30);
+    openWindow();
+    choosePolygon({{4.1, 3.2}, {31.6, 2.9}, {31.2, 25.3}, {4.6, 24.7}});
+    chooseMethod(2);
+    user.in(window()).press("radiobutton8").type("edit4", "30").type("edit5", "2");
+    user.in(hg::kRoot).run();
+    typeLevels("625", "5", "640");
+    calculate();
+    ASSERT_TRUE(enabled("pushbutton20"));
+  }
   void exportTo(const std::string& path, const Value& mdt, double set) {
     hg::setappdata(fig(), "MDT", mdt);
-    hg::set(handles()["radiobutton4"], "Value", Value(set));
+    pick("radiobutton4", set);
     dialogs.chooseFile(path);
-    callback("pushbutton20");
+    press("pushbutton20");
+  }
+  // The same, when the export ends in an error box: its texts, then its OK button.
+  std::string exportRefusedTo(const std::string& path, const Value& mdt) {
+    hg::setappdata(fig(), "MDT", mdt);
+    dialogs.chooseFile(path);
+    std::string seen;
+    user.in(window()).press("pushbutton20").in(hg::kRoot);
+    user.then("read the error", [&] { seen = test::shownTexts(); }).press("OKButton").run();
+    return seen;
   }
   std::string lastTitle() const { return dialogs.fileRequests().back().request.title; }
 };
@@ -88,6 +110,7 @@ TEST_F(GridExportTest, TheTableHasTheXRowAndTheYColumnWithTheHighestYFirst) {
 }
 
 TEST_F(GridExportTest, TheGridFollowsTheRecordAndTheChosenSet) {
+  krigeFromTheWindow();
   const std::filesystem::path dir = home / "grids";
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::create_directories(dir);
@@ -118,26 +141,25 @@ TEST_F(GridExportTest, TheGridFollowsTheRecordAndTheChosenSet) {
   // No model, or a cancel: nothing is asked or written.
   const std::size_t asked = dialogs.fileRequests().size();
   hg::setappdata(fig(), "MDT", Value());
-  callback("pushbutton20");
+  press("pushbutton20");
   EXPECT_EQ(dialogs.fileRequests().size(), asked);
   hg::setappdata(fig(), "MDT", model(1));
   dialogs.cancel();
-  callback("pushbutton20");
+  press("pushbutton20");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                           std::filesystem::directory_iterator()),
             5);
 }
 
 TEST_F(GridExportTest, AFailedWriteLeavesTheExistingFileAsItWas) {
+  krigeFromTheWindow();
   const std::filesystem::path dir = home / "kept";
   std::filesystem::create_directories(dir);
   const std::filesystem::path target = dir / "model.wk1";
   std::ofstream(target) << "the user's own table";
   // The file cannot be made beside the target.
   std::filesystem::create_directories(dir / ".model.wk1.partial");
-  std::string seen;
-  user.then("the error", [&] { seen = test::shownTexts(); }).press("OKButton");
-  exportTo(target.string(), model(1), 1);
+  std::string seen = exportRefusedTo(target.string(), model(1));
   EXPECT_NE(seen.find(texto("ERRORNoPuedeEscribirseEnElArchivo")), std::string::npos);
   EXPECT_EQ(bytesOf(target), "the user's own table");
   // A grid wider than the sheet: the writer's reason, nothing written.
@@ -149,8 +171,7 @@ TEST_F(GridExportTest, AFailedWriteLeavesTheExistingFileAsItWas) {
   wide.setField("ValoresY", Value::column({1, 2}));
   wide.setField("ZI", Value::matrix(2, 300, std::vector<double>(600, 1.0)));
   wide.setField("tipo", Value(3.0));
-  user.then("the error", [&] { seen = test::shownTexts(); }).press("OKButton");
-  exportTo(target.string(), wide, 1);
+  seen = exportRefusedTo(target.string(), wide);
   EXPECT_NE(seen.find("256 columns"), std::string::npos);
   EXPECT_EQ(bytesOf(target), "the user's own table");
   EXPECT_EQ(user.pending(), 0u);

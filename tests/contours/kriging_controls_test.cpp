@@ -1,34 +1,34 @@
-// The contour window's kriging controls: the variogram block, its estimate by the real fitting
-// helper, and the choice among the three kriging result sets.
+// The contour window's kriging controls, driven as its user drives them: the variogram block, its
+// estimate by the real fitting helper, the default variogram's lineage, and the choice among the
+// three kriging result sets.
 #include <gtest/gtest.h>
 
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "contour_window_fixture.h"
 #include "contours/contour_window_state.h"
 #include "platform/value/text_number.h"
-#include "terrain/method_switch.h"
 
 namespace calvian::contours {
 namespace {
 
+using Vertices = test::ContourWindowFixture::Vertices;
+
+const Vertices kWhole = {{3.2, 2.4}, {33.1, 3.3}, {32.4, 26.1}, {4.3, 26.8}};
+
 class KrigingControlsTest : public ContourWindowTest {
  protected:
-  KrigingControlsTest() {
-    resultControlState() = ResultControlState{};
-    terrainState().variograma = Value();
-  }
+  KrigingControlsTest() { resultControlState() = ResultControlState{}; }
 
-  static std::string field(const char* tag) { return hg::get(handles()[tag], "String").str(); }
-  static void type(const char* tag, const char* text) {
-    hg::set(handles()[tag], "String", Value(text));
-    callback(tag);
-  }
+  static std::string field(const char* tag) { return hg::get(control(tag), "String").str(); }
+  static double valueOf(const char* tag) { return hg::get(control(tag), "Value").number(0); }
 
-  // Heights of a random field with a spherical covariance (sill 4, range 12) at irregular
-  // places of the 40 × 30 view.
+  // Heights of a random field with a spherical covariance (sill 4, range 12) at irregular places
+  // of a 40 × 30 plot, imported from a file; and three more points east of it.
   hg::Handles sphericalField(int n) {
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> ux(1, 39), uy(1, 29);
@@ -44,26 +44,51 @@ class KrigingControlsTest : public ContourWindowTest {
     Eigen::VectorXd w(n);
     for (int k = 0; k < n; ++k) w(k) = normal(random);
     const Eigen::VectorXd z = Eigen::LLT<Eigen::MatrixXd>(c).matrixL() * w;
-    hg::Handles pts;
-    for (int k = 0; k < n; ++k) pts.push_back(point(x[k], y[k], 250 + z(k)));
-    return pts;
+    std::vector<test::SurveyPoint> pts;
+    for (int k = 0; k < n; ++k) pts.push_back({X0 + x[k], Y0 + y[k], 250 + z(k)});
+    for (const auto& [px, py, pz] : {std::array{44.3, 6.1, 251.2}, std::array{46.8, 9.4, 249.7},
+                                     std::array{45.1, 12.2, 250.4}})
+      pts.push_back({X0 + px, Y0 + py, pz});
+    return importPoints(pts);
   }
 
-  // Ticks the estimate choice; the question is answered with the given button.
+  // Ticks the estimate choice (unticking it first when it is ticked); the question is answered
+  // with the given button, and an error box, when one is expected, closed.
   std::string estimate(const char* button, bool errorBox = false) {
-    std::string question;
-    user.then("the question", [&] { question = test::shownTexts(); }).press(button);
-    if (errorBox) user.then("the error", [&] { question += test::shownTexts(); }).press("OKButton");
-    hg::set(handles()["radiobutton7"], "Value", Value(1.0));
-    callback("radiobutton7");
+    if (valueOf("radiobutton7") == 1) press("radiobutton7");
+    std::string seen;
+    user.in(window()).press("radiobutton7").in(hg::kRoot);
+    user.then("the question", [&] { seen = test::shownTexts(); }).press(button);
+    if (errorBox) user.then("the error", [&] { seen += test::shownTexts(); }).press("OKButton");
+    user.run();
     EXPECT_EQ(user.pending(), 0u);
-    return question;
+    return seen;
+  }
+
+  // A kriging calculation over the survey with a typed variogram.
+  void krigingCalculated() {
+    survey(40);
+    openWindow();
+    choosePolygon(kWhole);
+    chooseMethod(2);
+    user.in(window()).press("radiobutton8").type("edit4", "30").type("edit5", "2");
+    user.in(hg::kRoot).run();
+    typeLevels("625", "5", "640");
+    calculate();
   }
 };
 
 TEST_F(KrigingControlsTest, VariogramEditsAsATable) {
-  EXPECT_EQ(hg::get(handles()["popupmenu2"], "Value").number(0), 4);  // spherical
-  hg::set(handles()["popupmenu2"], "Value", Value(3.0));              // Gaussian
+  survey(30);
+  openWindow();
+  choosePolygon(kWhole);
+  chooseMethod(2);
+  EXPECT_EQ(valueOf("popupmenu2"), 4);  // spherical
+  ASSERT_TRUE(terrainState().variograma.isEmpty());
+  EXPECT_FALSE(enabled("edit4"));
+  press("radiobutton8");
+  EXPECT_TRUE(enabled("edit4"));
+  // With no variogram, a typed range makes the record, on the model selected in the list.
   const Value& v = terrainState().variograma;
   terrainState().matrixA = Value(1.0);
   type("edit4", "250");
@@ -72,7 +97,7 @@ TEST_F(KrigingControlsTest, VariogramEditsAsATable) {
             (std::vector<std::string>{"Sill", "b", "r", "Range", "model", "P", "Polin", "linaje"}));
   EXPECT_EQ(v.findField("Range")->number(0), 250);
   EXPECT_EQ(v.findField("Sill")->number(0), 1);
-  EXPECT_EQ(v.findField("model")->number(0), 3);
+  EXPECT_EQ(v.findField("model")->number(0), 4);
   EXPECT_EQ(v.findField("Polin")->str(), "monom   ");
   EXPECT_EQ(v.findField("linaje")->str(), "specified");
   EXPECT_TRUE(terrainState().matrixA.isEmpty());
@@ -95,41 +120,34 @@ TEST_F(KrigingControlsTest, VariogramEditsAsATable) {
     EXPECT_TRUE(terrainState().matrixA.isEmpty()) << c.text;
   }
   // The model the list selects, never the whole list.
-  hg::set(handles()["popupmenu2"], "Value", Value(4.0));
   terrainState().matrixA = Value(1.0);
-  callback("popupmenu2");
+  pick("popupmenu2", 3);  // Gaussian
   EXPECT_EQ(v.findField("model")->numel(), 1u);
-  EXPECT_EQ(v.findField("model")->number(0), 4);
+  EXPECT_EQ(v.findField("model")->number(0), 3);
   EXPECT_TRUE(terrainState().matrixA.isEmpty());
   // Letters in the sill leave kriging unable to calculate.
-  drawingState().puntosDatoMDT = survey(6);
-  drawingState().seleccionados.assign(6, {0, 0, 0, 0});
-  chooseMethod(2);
-  typeLevels("1", "1", "5");
+  typeLevels("625", "5", "640");
   type("edit4", "20");
   type("edit5", "abc");
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "off");
+  EXPECT_FALSE(enabled("pushbutton4"));
   type("edit5", "2");
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "on");
-  // An estimated record keeps its lineage while the rule finds no data.
-  drawingState().seleccionados.clear();
-  terrainState().variograma.setField("linaje", Value("estimated"));
-  type("edit5", "3");
-  EXPECT_EQ(v.findField("linaje")->str(), "estimated");
-  // The specify choice switches the typed fields.
-  hg::set(handles()["radiobutton7"], "Value", Value(1.0));
-  hg::set(handles()["radiobutton8"], "Value", Value(1.0));
-  callback("radiobutton8");
-  EXPECT_EQ(hg::get(handles()["radiobutton7"], "Value").number(0), 0);
-  EXPECT_EQ(hg::get(handles()["edit4"], "Enable").str(), "on");
-  hg::set(handles()["radiobutton8"], "Value", Value(0.0));
-  callback("radiobutton8");
-  EXPECT_EQ(hg::get(handles()["edit4"], "Enable").str(), "off");
+  EXPECT_TRUE(enabled("pushbutton4"));
+  // The specify choice switches the typed fields; ticking it unticks the estimate choice.
+  estimate("Btn2");
+  ASSERT_EQ(valueOf("radiobutton7"), 1);
+  EXPECT_EQ(valueOf("radiobutton8"), 0);
+  EXPECT_FALSE(enabled("edit4"));
+  press("radiobutton8");
+  EXPECT_EQ(valueOf("radiobutton7"), 0);
+  EXPECT_TRUE(enabled("edit4"));
+  press("radiobutton8");
+  EXPECT_FALSE(enabled("edit4"));
+  EXPECT_EQ(valueOf("radiobutton7"), 0);
 }
 
 TEST_F(KrigingControlsTest, EstimateAsksFirstThenFitsByTheHelper) {
   sphericalField(120);
-  k72("menucnivel");
+  openWindow();
   choosePolygon({{0, 0}, {40, 0.5}, {39.5, 30}, {0.2, 29.8}});
   ASSERT_EQ(drawingState().puntosDatoMDT.size(), 120u);
   chooseMethod(2);
@@ -137,14 +155,14 @@ TEST_F(KrigingControlsTest, EstimateAsksFirstThenFitsByTheHelper) {
   const std::string question = estimate("Btn2");
   EXPECT_NE(question.find(texto("EsteCalculoPuedeDemorar")), std::string::npos);
   EXPECT_TRUE(terrainState().variograma.isEmpty());
-  EXPECT_EQ(hg::get(handles()["pushbutton4"], "Enable").str(), "off");
-  EXPECT_EQ(hg::get(handles()["edit4"], "Enable").str(), "off");
+  EXPECT_FALSE(enabled("pushbutton4"));
+  EXPECT_FALSE(enabled("edit4"));
   // Run: the fitted model's one name, its range and sill.
   estimate("Btn1");
   const Value v = terrainState().variograma;
   ASSERT_TRUE(v.isStruct());
   EXPECT_EQ(v.findField("linaje")->str(), "calculated");
-  const Value shown = hg::get(handles()["popupmenu2"], "String");
+  const Value shown = hg::get(control("popupmenu2"), "String");
   const Value& names = textoValue("variograma");
   const auto model = static_cast<std::size_t>(v.findField("model")->number(0));
   ASSERT_TRUE(shown.isChar());
@@ -156,42 +174,78 @@ TEST_F(KrigingControlsTest, EstimateAsksFirstThenFitsByTheHelper) {
   estimate("Btn1");
   EXPECT_EQ(terrainState().variograma.findField("model")->number(0), model);
   // Three points: the helper's error is shown, the record stays.
-  drawingState().seleccionados.resize(3);
+  choosePolygon({{42.6, 4.2}, {48.9, 4.9}, {48.1, 14.3}, {42.9, 13.8}});
+  ASSERT_EQ(drawingState().seleccionados.size(), 3u);
   const std::string error = estimate("Btn1", true);
   EXPECT_NE(error.find(texto("ERROR")), std::string::npos);
   EXPECT_EQ(terrainState().variograma.findField("Range")->number(0),
             v.findField("Range")->number(0));
   EXPECT_EQ(terrainState().variograma.findField("linaje")->str(), "calculated");
-  EXPECT_EQ(hg::get(handles()["popupmenu2"], "String").str(), shown.str());
+  EXPECT_EQ(hg::get(control("popupmenu2"), "String").str(), shown.str());
   // Unticking the estimate choice ticks the specify choice.
-  hg::set(handles()["radiobutton7"], "Value", Value(0.0));
-  callback("radiobutton7");
-  EXPECT_EQ(hg::get(handles()["radiobutton8"], "Value").number(0), 1);
+  press("radiobutton7");
+  EXPECT_EQ(valueOf("radiobutton8"), 1);
   EXPECT_EQ(user.pending(), 0u);
 }
 
+// Kriging reached with no variogram makes the default one ("estimated"); typing its sill keeps
+// that lineage while the window's rule still refuses kriging, and the typed range that makes the
+// rule allow it turns it into a typed one.
+TEST_F(KrigingControlsTest, ADefaultVariogramKeepsItsLineageUntilTheRuleAllowsKriging) {
+  survey(30);
+  openWindow();
+  choosePolygon(kWhole);
+  chooseMethod(1);
+  typeLevels("625", "5", "640");
+  ASSERT_TRUE(enabled("pushbutton4"));
+  menu("menuPerfiles");
+  pick(toolWindows().perf_fig, "popupmenu1", 2);
+  ASSERT_TRUE(visible("radiobutton8"));
+  std::string warning;
+  user.in(window()).press("pushbutton4").in(hg::kRoot);
+  user.then("read the warning", [&] { warning = test::shownTexts(); }).press("OKButton").run();
+  EXPECT_NE(warning.find(texto("WARNlinajeEstimadoenVariograma")), std::string::npos);
+  ASSERT_FALSE(contourState().results.krigeado.H.empty());
+  const Value& v = terrainState().variograma;
+  ASSERT_TRUE(v.isStruct());
+  EXPECT_EQ(v.findField("linaje")->str(), "estimated");
+  const double range = v.findField("Range")->number(0);
+
+  press("radiobutton8");
+  type("edit5", "3");
+  EXPECT_EQ(v.findField("Sill")->number(0), 3);
+  EXPECT_EQ(v.findField("Range")->number(0), range);
+  EXPECT_EQ(v.findField("linaje")->str(), "estimated");
+  EXPECT_FALSE(enabled("pushbutton4"));
+  type("edit4", "25");
+  EXPECT_EQ(v.findField("linaje")->str(), "specified");
+  EXPECT_TRUE(enabled("pushbutton4"));
+}
+
 TEST_F(KrigingControlsTest, ResultSetsAsATable) {
-  survey(40);
-  k72("menucnivel");
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
-  chooseMethod(2);
-  typeLevels(std::to_string(X0 + 10), "5", std::to_string(X0 + 25));
-  terrain::registerContourControl("pushbutton19");
-  terrain::registerContourControl("pushbutton26");
-  user.press("OKButton");  // the default variogram's warning
-  callback("pushbutton4");
-  EXPECT_EQ(hg::get(handles()["radiobutton4"], "Enable").str(), "on");
-  EXPECT_EQ(hg::get(handles()["text6"], "Enable").str(), "on");
+  krigingCalculated();
+  EXPECT_TRUE(enabled("radiobutton4"));
+  EXPECT_TRUE(enabled("text6"));
   ContourResults& r = contourState().results;
   ASSERT_FALSE(r.krigeado.H.empty());
   ASSERT_FALSE(r.Hsigma.empty());
   ASSERT_FALSE(r.Hflechas.empty());
-  // A deleted object of a set does not stop the switch.
-  hg::deleteObject(r.krigeado.H.front());
+  // A kriging line deleted in the drawing (Edit › Select by picking, Edit › Delete).
+  const hg::Handle removed = *std::max_element(
+      r.krigeado.H.begin(), r.krigeado.H.end(),
+      [](hg::Handle a, hg::Handle b) { return hg::xdataOf(a).size() < hg::xdataOf(b).size(); });
+  const auto x = hg::xdataOf(removed), y = hg::ydataOf(removed);
+  const std::size_t mid = x.size() / 2;
+  menu("seleccionPorPicado");
+  click((x[mid] + x[mid + 1]) / 2, (y[mid] + y[mid + 1]) / 2);
+  menu("menuEliminar");
+  ASSERT_EQ(hg::get(removed, "UserData").number(0), -2);
+  ASSERT_EQ(hg::get(removed, "Visible").str(), "off");
+
   const double layer = roleLayer("layerCNivel");
-  const auto allAre = [](const hg::Handles& set, const char* visible) {
+  const auto allAre = [&](const hg::Handles& set, const char* visible) {
     return std::all_of(set.begin(), set.end(), [&](hg::Handle h) {
-      return !hg::ishandle(h) || hg::get(h, "Visible").str() == visible;
+      return h == removed || hg::get(h, "Visible").str() == visible;
     });
   };
   const auto layerOf = [](const hg::Handles& set) {
@@ -199,30 +253,34 @@ TEST_F(KrigingControlsTest, ResultSetsAsATable) {
   };
   struct Case {
     double choice;
-    const char *heights, *errors, *slopes, *drops;
+    const char *heights, *errors, *slopes;
+    bool drops;
   };
-  for (const Case& c : {Case{2, "off", "on", "off", "off"}, Case{3, "off", "off", "on", "off"},
-                        Case{1, "on", "off", "off", "on"}}) {
-    hg::set(handles()["radiobutton4"], "Value", Value(c.choice));
-    callback("radiobutton4");
-    EXPECT_TRUE(allAre(r.krigeado.H, c.heights)) << c.choice;
-    EXPECT_TRUE(allAre(r.Hsigma, c.errors)) << c.choice;
-    EXPECT_TRUE(allAre(r.Hflechas, c.slopes)) << c.choice;
-    EXPECT_EQ(hg::get(handles()["pushbutton19"], "Enable").str(), c.drops) << c.choice;
-    EXPECT_EQ(hg::get(handles()["pushbutton26"], "Enable").str(), c.drops) << c.choice;
+  for (const Case& c : {Case{2, "off", "on", "off", false}, Case{3, "off", "off", "on", false},
+                        Case{1, "on", "off", "off", true}}) {
+    SCOPED_TRACE(c.choice);
+    pick("radiobutton4", c.choice);
+    EXPECT_TRUE(allAre(r.krigeado.H, c.heights));
+    EXPECT_TRUE(allAre(r.Hsigma, c.errors));
+    EXPECT_TRUE(allAre(r.Hflechas, c.slopes));
+    EXPECT_EQ(enabled("pushbutton19"), c.drops);
+    EXPECT_EQ(enabled("pushbutton26"), c.drops);
+    // The deleted line stays deleted whatever set is shown.
+    EXPECT_EQ(hg::get(removed, "Visible").str(), "off");
+    EXPECT_EQ(hg::get(removed, "UserData").number(0), -2);
   }
   // Once shown, a set keeps the layer: pi never comes back.
+  for (hg::Handle h : r.krigeado.H)
+    if (h != removed) EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
   EXPECT_EQ(layerOf(r.Hsigma), layer);
   EXPECT_EQ(layerOf(r.Hflechas), layer);
-  EXPECT_EQ(layerOf(r.krigeado.H), layer);
   // The next kriging run shows the chosen set first.
-  hg::set(handles()["radiobutton4"], "Value", Value(2.0));
-  callback("radiobutton4");
-  user.press("OKButton");
-  callback("pushbutton3");
+  pick("radiobutton4", 2);
+  press("pushbutton3");
   EXPECT_TRUE(allAre(r.Hsigma, "on"));
   EXPECT_TRUE(allAre(r.krigeado.H, "off"));
-  EXPECT_EQ(hg::get(handles()["pushbutton19"], "Enable").str(), "off");
+  EXPECT_EQ(layerOf(r.krigeado.H), std::numbers::pi);
+  EXPECT_FALSE(enabled("pushbutton19"));
 }
 
 }  // namespace

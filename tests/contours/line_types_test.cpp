@@ -40,11 +40,17 @@ class LineTypesTest : public ContourWindowTest {
   static double width() {
     return contourState().ejemploTipoLineas.findField("LineWidth")->number(0);
   }
+  // The line-type band is usable once data points are chosen.
+  void openWithData(int points = 20) {
+    survey(points);
+    openWindow();
+    choosePolygon({{4.1, 3.2}, {31.6, 2.9}, {31.2, 25.3}, {4.6, 24.7}});
+  }
   void edit(const hg::Rgb& color, int stylePresses, int thicker) {
     dialogs.chooseColor(color);
-    callback("pushbutton12");
-    for (int i = 0; i < stylePresses; ++i) callback("pushbutton13");
-    for (int i = 0; i < thicker; ++i) callback("pushbutton17");
+    press("pushbutton12");
+    for (int i = 0; i < stylePresses; ++i) press("pushbutton13");
+    for (int i = 0; i < thicker; ++i) press("pushbutton17");
   }
 
   // The colour of a pixel of a picture (rows x columns x 3).
@@ -59,7 +65,7 @@ class LineTypesTest : public ContourWindowTest {
 };
 
 TEST_F(LineTypesTest, BuildingTheListAsATable) {
-  k72("menucnivel");
+  openWithData();
   struct Step {
     const char* button;
     std::size_t types;
@@ -68,7 +74,7 @@ TEST_F(LineTypesTest, BuildingTheListAsATable) {
   for (const Step& s :
        {Step{"pushbutton14", 1, 0}, Step{"pushbutton14", 2, 0}, Step{"pushbutton18", 1, 0},
         Step{"pushbutton18", 1, 1}, Step{"pushbutton18", 1, 1}}) {
-    callback(s.button);
+    press(s.button);
     EXPECT_EQ(list().color.size(), s.types) << s.button;
     EXPECT_EQ(isDefault(), s.isDefault) << s.button;
   }
@@ -86,27 +92,27 @@ TEST_F(LineTypesTest, BuildingTheListAsATable) {
       ASSERT_EQ(pixel(add, r, c), pixel(remove, r, cols - 1 - c)) << r << " " << c;
   EXPECT_NE(pixel(add, 8, 3), pixel(add, 8, 12));
   // Width: "<" at 0.5 disables itself, ">" re-enables it.
-  callback("pushbutton16");
+  press("pushbutton16");
   EXPECT_EQ(width(), 0.5);
   EXPECT_EQ(hg::get(handles()["pushbutton16"], "Enable").str(), "off");
-  callback("pushbutton17");
+  press("pushbutton17");
   EXPECT_EQ(width(), 1);
   EXPECT_EQ(hg::get(handles()["pushbutton16"], "Enable").str(), "on");
   // Three style presses return to the start.
   std::string seen;
   for (int i = 0; i < 3; ++i) {
-    callback("pushbutton13");
+    press("pushbutton13");
     seen += lineTypesOf(contourState().ejemploTipoLineas).style.front() + " ";
   }
   EXPECT_EQ(seen, "-- : - ");
   // A cancelled colour chooser keeps the colour.
   dialogs.cancel();
-  callback("pushbutton12");
+  press("pushbutton12");
   EXPECT_EQ(lineTypesOf(contourState().ejemploTipoLineas).color.front(), (hg::Rgb{0, 0, 0}));
 }
 
 TEST_F(LineTypesTest, PicturesOfTheEditedTypeAndOfTheList) {
-  k72("menucnivel");
+  openWithData();
   edit({0, 0, 1}, 0, 3);
   const Value button = hg::get(handles()["pushbutton13"], "CData");
   ASSERT_EQ(button.dims().size(), 3u);
@@ -117,10 +123,10 @@ TEST_F(LineTypesTest, PicturesOfTheEditedTypeAndOfTheList) {
   EXPECT_GT(across, cols * 9 / 10);
   for (std::size_t c = 0; c < cols; ++c) EXPECT_NE(pixel(button, 0, c), blue);
   // Three types: red, green, blue, thick and solid; the strokes run in list order.
-  callback("pushbutton18");
+  press("pushbutton18");
   for (const hg::Rgb& c : {hg::Rgb{1, 0, 0}, hg::Rgb{0, 1, 0}, hg::Rgb{0, 0, 1}}) {
     edit(c, 0, 0);
-    callback("pushbutton14");
+    press("pushbutton14");
   }
   const Value sample = hg::get(handles()["pushbutton15"], "CData");
   ASSERT_EQ(sample.dims().size(), 3u);
@@ -138,18 +144,16 @@ TEST_F(LineTypesTest, PicturesOfTheEditedTypeAndOfTheList) {
 }
 
 TEST_F(LineTypesTest, LevelsTakeTheTypesInListOrder) {
-  survey(40);
-  k72("menucnivel");
+  openWithData(40);
   const std::vector<std::string> styles = {"--", ":", "-"};
   for (int k = 0; k < 3; ++k) {
     edit({0.1 * k, 0, 0}, 1, 0);
-    callback("pushbutton14");
+    press("pushbutton14");
   }
   ASSERT_EQ(list().style, styles);
-  choosePolygon({{3, 2}, {33, 3}, {32, 26}, {4, 27}});
   chooseMethod(3);
-  typeLevels(std::to_string(X0 + 10), "4", std::to_string(X0 + 22));
-  callback("pushbutton4");
+  typeLevels("622", "4", "634");
+  calculate();
   std::map<double, std::string> styleOfLevel;
   for (hg::Handle h : contourState().results.TIN.H)
     styleOfLevel[hg::zdataOf(h)[0]] = hg::get(h, "LineStyle").str();
