@@ -163,6 +163,8 @@ void installSubsystems() {
   registerReopenStep([](const val::Value&) { contours::relinkDropPaths(); });
   registerRegressionActions();
   viewer3d::registerViewerFunctions();
+  // A new job leaves no model in the 3-D window, which it hides.
+  registerNewJobStep(viewer3d::viewerNewJob);
   // A saved 3-D view goes to the head of the recent-file list.
   viewerState().documentSaved = [](const std::string& path) {
     setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "mainwin/informacion.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/function_registry.h"
 #include "platform/value/error.h"
 #include "state/program_state.h"
@@ -138,6 +140,15 @@ hg::Handle createViewerWindow(const hg::PropList& pairs) {
 
 void viewerWindowFinished(hg::Handle window) {
   adoptWindowHandlers(window);
+}
+
+void viewerNewJob() {
+  const ViewerState& v = viewerState();
+  if (hg::ishandle(v.DEMfig) && v.DEMfig != hg::kRoot) {
+    hg::setappdata(v.DEMfig, "MDT", Value());
+    hg::set(v.DEMfig, "Visible", Value("off"));
+  }
+  if (hg::ishandle(v.DEMax) && v.DEMax != hg::kRoot) hg::deleteObjects(hg::children(v.DEMax));
 }
 
 }  // namespace calvian::viewer3d

@@ -17,4 +17,8 @@ hg::Handle createViewerWindow(const hg::PropList& pairs);
 // tools take over from there.
 void viewerWindowFinished(hg::Handle window);
 
+// A new job holds no terrain model: the viewer forgets its record, is hidden and its axes are
+// emptied, so that the terrain-model window shows it again only once a model is drawn.
+void viewerNewJob();
+
 }  // namespace calvian::viewer3d

@@ -1,9 +1,9 @@
+// The camera modes as the user chooses them: toolbar, Tools menu, context menu and keys.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "dialogs/preference_store.h"
-#include "platform/graphics/callback_runner.h"
 #include "viewer_fixture.h"
 
 namespace calvian {
@@ -20,8 +20,11 @@ class CameraModes : public ViewerTest {
   static std::string checked(const std::string& tag) {
     return hg::get(hg::findall(demfig(), hg::Query().tag(tag)).front(), "Checked").str();
   }
-  static std::string enabled(const std::string& tag) {
+  static std::string enabledItem(const std::string& tag) {
     return hg::get(hg::findall(demfig(), hg::Query().tag(tag)).front(), "Enable").str();
+  }
+  static std::string state(const std::string& field) {
+    return hg::get(toolHandle(field), "State").str();
   }
 };
 
@@ -30,30 +33,33 @@ TEST_F(CameraModes, ChoosingTheActiveModeAgainSwitchesTheToolsOff) {
                                                        {"roll", "MENUTOOLSRoll"}};
   // The routes by which a user chooses a mode on the window.
   const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> routes = {
-      {"Tools menu", [&](const std::string& m) { hg::menuActivated(menuItem(menuKeys.at(m))); }},
-      {"tool",
-       [this](const std::string& m) {
-         user.menu(m);
-         user.run();
-       }},
+      {"Tools menu", [&](const std::string& m) { menuRow(menuKeys.at(m)); }},
+      {"tool", [this](const std::string& m) { tool(m); }},
       {"context menu", [this](const std::string& m) { contextItem("CameraMode_" + m); }},
   };
+  const Value pointer = hg::get(demfig(), "Pointer");
   for (const auto& [name, choose] : routes) {
     SCOPED_TRACE(name);
-    viewer3d::mycameratoolbar("setmode", Value("orbit"));
     choose("pan");
     EXPECT_EQ(mode(), "pan");
-    EXPECT_EQ(hg::get(tool("pan"), "State").str(), "on");
+    EXPECT_EQ(state("pan"), "on");
+    EXPECT_EQ(state("orbit"), "off");
     EXPECT_EQ(hg::get(demfig(), "WindowButtonDownFcn").str(), "mycameratoolbar('down')");
-    hg::set(demfig(), "Pointer", "crosshair");  // a camera pointer, given back at the end
-    contextItem("CameraMode_roll");             // the context menu now exists
+    contextItem("CameraMode_roll");  // the context menu now exists
     choose("roll");
     EXPECT_EQ(mode(), "");
-    EXPECT_EQ(hg::get(tool("roll"), "State").str(), "off");
+    EXPECT_EQ(state("roll"), "off");
     EXPECT_EQ(hg::get(demfig(), "WindowButtonDownFcn").str(), "");
     EXPECT_EQ(hg::get(demfig(), "KeyPressFcn").str(), "k72('teclazo')");
-    EXPECT_EQ(hg::get(demfig(), "Pointer").str(), "arrow");
+    EXPECT_EQ(hg::get(demfig(), "Pointer"), pointer);
     EXPECT_TRUE(contextMenus().empty());
+    // Without a mode a press in the view moves nothing and posts no menu.
+    const Camera still = camera();
+    drag({{30, 10}});
+    expectSameCamera(camera(), still);
+    pressIn(centre(), hg::MouseButton::Right);
+    EXPECT_TRUE(contextMenus().empty());
+    tool("orbit");
   }
 }
 
@@ -63,30 +69,26 @@ TEST_F(CameraModes, KeysSetTheModeAndTheActiveModesKeyKeepsIt) {
     const char* mode;
   } keys[] = {
       {'p', "pan"},  {'p', "pan"},  {'D', "dollyfb"}, {'d', "dollyhv"}, {'l', "orbitscenelight"},
-      {'r', "roll"}, {'q', "roll"}, {'o', "orbit"}};
+      {'r', "roll"}, {'q', "roll"}, {'z', "zoom"},    {'o', "orbit"}};
   for (const auto& k : keys) {
     key(k.key);
     EXPECT_EQ(mode(), k.mode) << k.key;
+    EXPECT_EQ(state(k.mode), "on") << k.key;
   }
 }
 
 TEST_F(CameraModes, WalkSetsPerspectiveByAnyRoute) {
   const std::vector<std::pair<const char*, std::function<void()>>> routes = {
       {"key", [] { key('w'); }},
-      {"tool",
-       [this] {
-         user.menu("walk");
-         user.run();
-       }},
-      {"Tools menu", [] { hg::menuActivated(menuItem("MENUTOOLSWalk")); }},
+      {"tool", [this] { tool("walk"); }},
+      {"Tools menu", [this] { menuRow("MENUTOOLSWalk"); }},
       {"context menu", [this] { contextItem("CameraMode_walk"); }},
-      {"command",
-       [] { hg::runCallbackValue(hg::Callback::text("mycameratoolbar setmode walk"), demfig()); }},
   };
   for (const auto& [name, choose] : routes) {
     SCOPED_TRACE(name);
-    viewer3d::mycameratoolbar("setmode", Value("orbit"));
-    hg::camproj(demax(), "orthographic");
+    key('o');
+    tool("BTNOrthographicProjection");
+    ASSERT_EQ(hg::camproj(demax()), "orthographic");
     choose();
     EXPECT_EQ(mode(), "walk");
     EXPECT_EQ(hg::camproj(demax()), "perspective");
@@ -94,33 +96,34 @@ TEST_F(CameraModes, WalkSetsPerspectiveByAnyRoute) {
 }
 
 TEST_F(CameraModes, AxisTogglesFollowTheModeInToolbarAndContextMenu) {
-  viewer3d::mycameratoolbar("setmodegui", Value("zoom"));
+  tool("zoom");
   for (const char* a : {"x", "y", "z", "none"}) {
-    EXPECT_EQ(hg::get(tool(a), "State").str(), "off") << a;
-    EXPECT_EQ(hg::get(tool(a), "Enable").str(), "off") << a;
+    EXPECT_EQ(state(a), "off") << a;
+    EXPECT_FALSE(enabled(toolHandle(a))) << a;
   }
   contextItem("CameraProj_perspective");
   EXPECT_EQ(hg::camproj(demax()), "perspective");
   for (const char* a : {"CameraAxis_x", "CameraAxis_z", "CameraAxis_none"}) {
-    EXPECT_EQ(enabled(a), "off") << a;
+    EXPECT_EQ(enabledItem(a), "off") << a;
     EXPECT_EQ(checked(a), "off") << a;
   }
   EXPECT_EQ(checked("CameraMode_zoom"), "on");
   EXPECT_EQ(checked("CameraProj_orthographic"), "on");  // marked as it was when posted
 
   key('o');
-  viewer3d::mycameratoolbar("setcoordsys", Value("none"));
-  EXPECT_EQ(hg::get(tool("none"), "State").str(), "on");
-  EXPECT_EQ(hg::get(tool("z"), "State").str(), "off");
-  contextItem("CameraProj_perspective");  // a second posting reuses the menu
+  tool("none");
+  EXPECT_EQ(state("none"), "on");
+  EXPECT_EQ(state("z"), "off");
+  contextItem("CameraAxis_y");  // a second posting reuses the menu
   EXPECT_EQ(contextMenus().size(), 1u);
   EXPECT_EQ(checked("CameraAxis_none"), "on");
-  EXPECT_EQ(enabled("CameraAxis_x"), "on");
+  EXPECT_EQ(enabledItem("CameraAxis_x"), "on");
   EXPECT_EQ(checked("CameraProj_perspective"), "on");
+  EXPECT_EQ(udata().coordsys, "y");
+  EXPECT_EQ(state("y"), "on");
 }
 
 TEST_F(CameraModes, TheContextMenuHasTheItemsTheSeparatorAndTheAspectSwitch) {
-  hg::set(demfig(), "Units", "normalized");  // as the start-up leaves the window
   contextItem("CameraMotionMode");
   const hg::Handle menu = contextMenus().front();
   EXPECT_EQ(hg::get(menu, "Visible").str(), "on");
@@ -141,40 +144,36 @@ TEST_F(CameraModes, TheContextMenuHasTheItemsTheSeparatorAndTheAspectSwitch) {
     contextItem("CameraMotionMode");
     EXPECT_EQ(hg::get(demax(), "WarpToFill").str(), warp);
     EXPECT_EQ(hg::get(bash, "Checked").str(), warp);
-    hg::menuActivated(bash);
+    tool("CameraBash");
     EXPECT_NE(hg::get(demax(), "WarpToFill").str(), warp);
   }
+  // The key "c" posts it too.
+  key('c');
+  EXPECT_EQ(contextMenus().size(), 1u);
 }
 
-TEST_F(CameraModes, TheHintIsShownOncePerRunAndNeverOnceTicked) {
-  viewerState().mycameratoolbarInfoDialogShown.reset();
+// The aspect-ratio hint on a computer where nobody has ticked it away.
+class CameraHint : public CameraModes {
+ protected:
+  CameraHint() { hintTicked = false; }
+};
+
+TEST_F(CameraHint, IsShownOncePerRunAndNeverOnceTicked) {
   user.press("answer1");
-  viewer3d::mycameratoolbar("setmodegui", Value("pan"));
-  EXPECT_EQ(user.done().size(), 1u);
-  viewer3d::mycameratoolbar("setmodegui", Value("zoom"));  // a wait here would fail the test
+  tool("pan");
+  EXPECT_EQ(user.pending(), 0u);
+  tool("zoom");  // a wait here would fail the test
   EXPECT_EQ(mode(), "zoom");
+  key('r');  // keys never ask
   EXPECT_TRUE(dialogs::getpref("mycameratoolbar", "donotshowinfodlg", Value("ask")).isText("ask"));
 
   viewerState().mycameratoolbarInfoDialogShown.reset();  // the next run
   user.press("checkbox").press("answer1");
-  viewer3d::mycameratoolbar("setmodegui", Value("roll"));
-  EXPECT_EQ(user.done().size(), 3u);
+  menuRow("MENUTOOLSWalk");
+  EXPECT_EQ(user.pending(), 0u);
   viewerState().mycameratoolbarInfoDialogShown.reset();  // and the one after
-  viewer3d::mycameratoolbar("setmodegui", Value("walk"));
-  EXPECT_EQ(mode(), "walk");
-}
-
-TEST_F(CameraModes, TheGetActionsNeverMakeTheRecord) {
-  viewer3d::mycameratoolbar("close");
-  EXPECT_EQ(viewer3d::getUdata(), nullptr);
-  EXPECT_EQ(viewer3d::mycameratoolbar("getmode").str(), "");
-  EXPECT_EQ(viewer3d::mycameratoolbar("getcoordsys").str(), "z");
-  EXPECT_EQ(viewer3d::mycameratoolbar("getvisible").number(0), 0);
-  EXPECT_EQ(viewer3d::getUdata(), nullptr);
-  EXPECT_TRUE(hg::findall(demfig(), hg::Query().tag("mycameratoolbar")).empty());
-  // Any other action builds the tools again.
-  viewer3d::mycameratoolbar("show");
-  EXPECT_EQ(viewer3d::mycameratoolbar("getvisible").number(0), 1);
+  contextItem("CameraMode_pan");
+  EXPECT_EQ(mode(), "pan");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+// The camera steps of each mode, driven by drags in the view and the arrow keys.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "viewer_fixture.h"
 
@@ -13,11 +15,22 @@ using viewer3d::Offset;
 
 class CameraMotion : public ViewerTest {
  protected:
+  CameraMotion() { startFromDefaultView = true; }
   static hg::Point3 sight() {
     const hg::Point3 p = hg::campos(demax()), t = hg::camtarget(demax());
     return {t[0] - p[0], t[1] - p[1], t[2] - p[2]};
   }
   static double length(const hg::Point3& v) { return std::hypot(v[0], v[1], v[2]); }
+  // A mode by its key, with a principal axis chosen on the toolbar while orbiting.
+  void choose(const std::string& m, const std::string& coordsys) {
+    static const std::map<std::string, char> keys = {{"orbit", 'o'},   {"orbitscenelight", 'l'},
+                                                     {"pan", 'p'},     {"dollyhv", 'd'},
+                                                     {"dollyfb", 'D'}, {"zoom", 'z'},
+                                                     {"roll", 'r'},    {"walk", 'w'}};
+    key('o');
+    tool(coordsys);
+    key(keys.at(m));
+  }
 };
 
 TEST_F(CameraMotion, EachModeMovesTheCameraByItsAmount) {
@@ -65,18 +78,17 @@ TEST_F(CameraMotion, EachModeMovesTheCameraByItsAmount) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.mode) + " " + r.coordsys);
-    viewer3d::mycameratoolbar("setmode", Value(r.mode));
-    viewer3d::mycameratoolbar("setcoordsys", Value(r.coordsys));
+    choose(r.mode, r.coordsys);
     expectActionDoes([&] { drag({r.drag}); }, r.expected);
   }
 }
 
 TEST_F(CameraMotion, ForwardCoversAFifthOfTheDistanceAndZoomIsClamped) {
-  viewer3d::mycameratoolbar("setmode", Value("dollyfb"));
+  key('D');
   const double before = length(sight());
   drag({{0, 14}});
   EXPECT_NEAR(length(sight()), 0.8 * before, 1e-9 * before);
-  viewer3d::mycameratoolbar("setmode", Value("zoom"));
+  key('z');
   const double va = hg::camva(demax());
   drag({{300, 200}});
   EXPECT_NEAR(va / hg::camva(demax()), 1.9, 1e-9);
@@ -87,9 +99,9 @@ TEST_F(CameraMotion, WalkMovesHalfTheWayInThePlaneAcrossTheAxis) {
   const hg::Point3 p0 = hg::campos(demax()), t0 = hg::camtarget(demax());
   const hg::Point3 v = sight();
   const Offset c = centre();
-  hg::mousePress(demfig(), c[0], c[1]);
+  pressIn(c);
   now += 0.05;
-  hg::mouseMotion(demfig(), c[0], c[1] + 350);
+  moveIn({c[0], c[1] + 350});
   user.tick();  // one step of the walk
   const hg::Point3 p1 = hg::campos(demax()), t1 = hg::camtarget(demax());
   for (int i = 0; i < 2; ++i) {
@@ -98,7 +110,7 @@ TEST_F(CameraMotion, WalkMovesHalfTheWayInThePlaneAcrossTheAxis) {
   }
   EXPECT_NEAR(p1[2], p0[2], 1e-9 * length(v));
   now += 2;
-  hg::mouseRelease(demfig(), c[0], c[1] + 350);
+  releaseIn({c[0], c[1] + 350});
   user.tick(3);
   expectSameCamera(camera(), {p1, t1, hg::camup(demax()), hg::camva(demax())});
 }
@@ -128,7 +140,7 @@ TEST_F(CameraMotion, RollTurnsByTheAngleAboutTheCentreWithoutNaN) {
 }
 
 TEST_F(CameraMotion, ArrowKeysStepFivePixelsOrTwentyWhenRepeated) {
-  viewer3d::mycameratoolbar("setcoordsys", Value("none"));
+  tool("none");
   const struct {
     char key;
     double wait;
@@ -150,7 +162,11 @@ TEST_F(CameraMotion, ArrowKeysStepFivePixelsOrTwentyWhenRepeated) {
 }
 
 TEST_F(CameraMotion, UpsideDownTheOrbitReversesAndTheUpVectorPointsDown) {
-  hg::camup(demax(), {0.05, -0.02, -1});
+  // Turned over the top with no principal axis, then about z again.
+  tool("none");
+  drag({{0, -150}});
+  ASSERT_LT(hg::camup(demax())[2], 0);
+  tool("z");
   expectActionDoes(
       [&] {
         drag({{12, 0}});
@@ -166,15 +182,17 @@ TEST_F(CameraMotion, UpsideDownTheOrbitReversesAndTheUpVectorPointsDown) {
 }
 
 TEST_F(CameraMotion, AnAxisAlongTheLineOfSightChangesOnlyTheRecordAndTheButtons) {
+  // The camera is put straight above the target (and a hair away from it), a place a user
+  // reaches only by chance.
   const hg::Point3 t = hg::camtarget(demax());
-  for (double tilt : {0.0, 1e-4}) {  // straight down, and a hair away from it
+  for (double tilt : {0.0, 1e-4}) {
     SCOPED_TRACE(tilt);
-    viewer3d::mycameratoolbar("setcoordsys", Value("none"));
+    tool("none");
     hg::camup(demax(), {0, 1, 0});
     hg::campos(demax(), {t[0] + tilt * 900, t[1], t[2] + 900});
-    viewer3d::mycameratoolbar("setcoordsys", Value("z"));
+    tool("z");
     EXPECT_EQ(udata().coordsys, "z");
-    EXPECT_EQ(hg::get(tool("z"), "State").str(), "on");
+    EXPECT_EQ(hg::get(toolHandle("z"), "State").str(), "on");
     const hg::Point3 up = hg::camup(demax());
     EXPECT_NEAR(up[0] / up[1], 0, 1e-9);
     EXPECT_NEAR(up[2] / up[1], 0, 1e-9);
@@ -184,7 +202,7 @@ TEST_F(CameraMotion, AnAxisAlongTheLineOfSightChangesOnlyTheRecordAndTheButtons)
     const hg::Point3 after = hg::camup(demax());
     EXPECT_LT(std::abs(after[2]) / std::hypot(after[0], after[1], after[2]), 0.5);
   }
-  viewer3d::mycameratoolbar("setcoordsys", Value("x"));
+  tool("x");
   const hg::Point3 up = hg::camup(demax());
   EXPECT_GT(up[0], 0);
   EXPECT_NEAR(up[1] / up[0], 0, 1e-9);

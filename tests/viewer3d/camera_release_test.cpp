@@ -1,6 +1,8 @@
+// What a quick release leaves moving, and what stops it.
 #include <gtest/gtest.h>
 
-#include "platform/graphics/delete_objects.h"
+#include <map>
+
 #include "viewer_fixture.h"
 
 namespace calvian {
@@ -11,6 +13,7 @@ using val::Value;
 
 class CameraRelease : public ViewerTest {
  protected:
+  CameraRelease() { startFromDefaultView = true; }
   // A fast drag: 20 pixels per event over 40 pixels, released at once.
   void fastDrag() { drag({{20, 0}, {40, 0}}, 0.01); }
   bool spinning() {
@@ -22,6 +25,13 @@ class CameraRelease : public ViewerTest {
         before.pos != after.pos || before.target != after.target || before.up != after.up;
     return moved && u && u->moving;
   }
+  static char keyOf(const std::string& m) {
+    static const std::map<std::string, char> keys = {{"orbit", 'o'},   {"orbitscenelight", 'l'},
+                                                     {"pan", 'p'},     {"dollyhv", 'd'},
+                                                     {"dollyfb", 'D'}, {"zoom", 'z'},
+                                                     {"roll", 'r'},    {"walk", 'w'}};
+    return keys.at(m);
+  }
   bool timerRunning() {
     const CameraUdata* u = viewer3d::getUdata();
     return u && u->timer != 0 && user.timerActive(u->timer);
@@ -30,20 +40,15 @@ class CameraRelease : public ViewerTest {
 
 TEST_F(CameraRelease, AFastReleaseKeepsOrbitLightPanAndWalkMovingUntilStopped) {
   const std::vector<std::pair<const char*, std::function<void()>>> stops = {
-      {"stop tool", [] { hg::menuActivated(tool("BTNStopCameraLightMotion")); }},
-      {"next press",
-       [this] {
-         const viewer3d::Offset c = centre();
-         hg::mousePress(demfig(), c[0], c[1]);
-         hg::mouseRelease(demfig(), c[0], c[1]);
-       }},
-      {"hiding the window", [] { hg::closeRequest(demfig()); }},
+      {"stop tool", [this] { tool("BTNStopCameraLightMotion"); }},
+      {"next press", [] { clickIn(centre()); }},
+      {"the close box", [this] { user.close(hg::get(demfig(), "Name").str()).run(); }},
   };
   for (const char* mode : {"orbit", "orbitscenelight", "pan", "walk"}) {
     for (const auto& [name, stop] : stops) {
       SCOPED_TRACE(std::string(mode) + ", " + name);
-      hg::set(demfig(), "Visible", "on");
-      viewer3d::mycameratoolbar("setmode", Value(mode));
+      if (!visible(demfig())) menu("menumdt");  // the terrain menu shows the model again
+      key(keyOf(mode));
       const double azimuth = hg::view(demax())[0];
       fastDrag();
       ASSERT_TRUE(timerRunning());
@@ -83,7 +88,7 @@ TEST_F(CameraRelease, SlowOrShortDragsStopAtOnceAndZoomDollyRollNeverGoOn) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mode);
-    viewer3d::mycameratoolbar("setmode", Value(r.mode));
+    key(keyOf(r.mode));
     drag(r.motions, r.releaseAfter);
     EXPECT_FALSE(timerRunning());
     const Camera still = camera();
@@ -93,24 +98,12 @@ TEST_F(CameraRelease, SlowOrShortDragsStopAtOnceAndZoomDollyRollNeverGoOn) {
 }
 
 TEST_F(CameraRelease, AReleaseReturnsAtOnceAndEachTickIsOneStep) {
-  viewer3d::mycameratoolbar("setcoordsys", Value("z"));
-  fastDrag();  // the release scaled the last 20 pixels to 2: two degrees a step
+  fastDrag();  // the release scaled the last 20 pixels to 2: two degrees a step about z
   const double az0 = hg::view(demax())[0];
   user.tick(5);
   double turned = hg::view(demax())[0] - az0;
   if (turned > 180) turned -= 360;
   EXPECT_NEAR(std::abs(turned), 10, 1e-6);
-  viewer3d::mycameratoolbar("close");
-  EXPECT_FALSE(timerRunning());
-
-  // A spin whose toolbar is deleted under it ends at the next tick.
-  viewer3d::mycameratoolbar("setmode", Value("orbit"));
-  fastDrag();
-  const int timer = udata().timer;
-  ASSERT_TRUE(user.timerActive(timer));
-  hg::deleteObject(udata().mainToolbarHandle);
-  user.tick();
-  EXPECT_FALSE(user.timerActive(timer));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(ExportDialogTest, TheTypeSwapsOnlyTheExtensionAndBadNamesAreRefused) {
   user.type("filenameeditbox", (home / "relief.old.svg").string()).pick("popuplisting", 1);
   look(png);
   user.press("Tsalvar");
-  fileexportThroughTool();
+  tool("fileexport");
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(first, fs::path(home.path()).string() + "/*.png");
   EXPECT_EQ(svg, fs::path(home.path()).string() + "/*.svg");
@@ -69,7 +69,7 @@ TEST_F(ExportDialogTest, ASuccessfulExportIsProposedNextAndAFailureShowsItsMessa
   });
   user.press("OKButton");
   user.type("filenameeditbox", "bare name.jpg").press("Tsalvar");
-  fileexportThroughTool();
+  tool("fileexport");
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_TRUE(titled);
   EXPECT_NE(shown.find("plain file"), std::string::npos) << shown;
@@ -82,7 +82,7 @@ TEST_F(ExportDialogTest, ASuccessfulExportIsProposedNextAndAFailureShowsItsMessa
     type = std::to_string(static_cast<int>(hg::get(byTag("popuplisting"), "Value").number(0)));
   });
   user.close(texto("INFOExportarFigura"));
-  fileexportThroughTool();
+  tool("fileexport");
   EXPECT_EQ(proposed, "bare name.jpg");
   EXPECT_EQ(type, "2");
 }
@@ -95,14 +95,14 @@ TEST_F(ExportDialogTest, BrowseStoresTheFolderEvenWhenCancelledAndTheCloseBoxWri
   user.press("Tbrowse");
   look(afterBrowse);
   user.press("Tcancelar");
-  fileexportThroughTool();
+  tool("fileexport");
   EXPECT_EQ(afterBrowse, pictures + "/slope.png");
   EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(), pictures);
   EXPECT_FALSE(hg::isappdata(hg::kRoot, "FileMenuFcnLastExportedAsName"));
   EXPECT_FALSE(fs::exists(pictures + "/slope.png"));
 
   user.close(texto("INFOExportarFigura"));
-  fileexportThroughTool();
+  tool("fileexport");
   EXPECT_TRUE(fs::is_empty(pictures));
   EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().tag("filenameeditbox")).empty());
 }
@@ -115,13 +115,13 @@ TEST_F(ExportDialogTest, EachTypeWritesItsFormatAtTheWindowsSize) {
     user.pick("popuplisting", static_cast<double>(i + 1))
         .type("filenameeditbox", (home / ("view" + types[i].ext)).string())
         .press("Tsalvar");
-    fileexportThroughTool();
+    tool("fileexport");
     EXPECT_TRUE(fs::file_size(home / ("view" + types[i].ext)) > 0) << types[i].option;
   }
 }
 
 TEST_F(ExportDialogTest, CopyPutsThePictureOnTheClipboardThenInforms) {
-  hg::menuActivated(tool("copyclipboard"));
+  tool("copyclipboard");
   ASSERT_EQ(dialogs.figuresCopied().size(), 1u);
   EXPECT_EQ(dialogs.figuresCopied()[0], demfig());
   EXPECT_NE(test::shownTexts().find(texto("INFOFiguraExportada")), std::string::npos);

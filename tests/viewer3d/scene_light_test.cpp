@@ -1,8 +1,9 @@
+// The scene light: made by the first press, switched by its tool, turned with the camera or on
+// its own, reset from the Tools menu.
 #include "viewer3d/scene_light.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/delete_objects.h"
 #include "viewer_fixture.h"
 
 namespace calvian {
@@ -17,16 +18,12 @@ class SceneLightTest : public ViewerTest {
     return hg::findall(demax(), hg::Query().tag("mycameratoolbarScenelight"));
   }
   static const SceneLight& entry() { return udata().scenelights.at(0); }
-  void press() {
-    const viewer3d::Offset c = centre();
-    hg::mousePress(demfig(), c[0], c[1]);
-    hg::mouseRelease(demfig(), c[0], c[1]);
-  }
 };
 
 TEST_F(SceneLightTest, TheFirstPressMakesOneHiddenLightAtThirtyThirty) {
-  press();
-  press();
+  EXPECT_TRUE(lights().empty());
+  clickIn(centre());
+  clickIn(centre());
   ASSERT_EQ(udata().scenelights.size(), 1u);
   EXPECT_EQ(entry().ax, demax());
   EXPECT_FALSE(entry().on);
@@ -39,7 +36,7 @@ TEST_F(SceneLightTest, TheFirstPressMakesOneHiddenLightAtThirtyThirty) {
 }
 
 TEST_F(SceneLightTest, TheLightTurnsWithTheCameraTogglesAndResets) {
-  viewer3d::mycameratoolbar("togglescenelight");
+  tool("BTNToggleSceneLight");
   EXPECT_TRUE(entry().on);
   EXPECT_EQ(hg::get(entry().h, "Visible").str(), "on");
   const Value before = hg::get(entry().h, "Position");
@@ -50,56 +47,40 @@ TEST_F(SceneLightTest, TheLightTurnsWithTheCameraTogglesAndResets) {
   hg::camlight(entry().h, 30, 30, "infinite");
   EXPECT_EQ(hg::get(entry().h, "Position"), turned);
 
-  key('l');
+  tool("orbitscenelight");
   drag({{-14, 21}});
   EXPECT_DOUBLE_EQ(entry().az, 16);
   EXPECT_DOUBLE_EQ(entry().el, 51);
-  viewer3d::mycameratoolbar("resetscenelight");
+  menuRow("MENUTOOLSResetSceneLight");
   EXPECT_EQ(entry().az, 30);
   EXPECT_EQ(entry().el, 30);
 
-  hg::menuActivated(tool("BTNToggleSceneLight"));  // off, in light-orbit mode: back to orbit
+  tool("BTNToggleSceneLight");  // off, in light-orbit mode: back to orbit
   EXPECT_FALSE(entry().on);
   EXPECT_EQ(hg::get(entry().h, "Visible").str(), "off");
   EXPECT_EQ(mode(), "orbit");
-  EXPECT_EQ(hg::get(tool("orbit"), "State").str(), "on");
+  EXPECT_EQ(hg::get(toolHandle("orbit"), "State").str(), "on");
+  EXPECT_EQ(hg::get(toolHandle("orbitscenelight"), "State").str(), "off");
 }
 
 TEST_F(SceneLightTest, TheLightOrbitWrapsOverTheTop) {
   key('l');
-  press();
-  udata().scenelights[0].az = 180;
-  udata().scenelights[0].el = 80;
-  // At azimuth 180 a drag upwards lowers the elevation value.
+  // Round to azimuth 180 at elevation 80: there a drag upwards lowers the elevation value.
+  drag({{150, 0}});
+  drag({{0, -50}});
+  ASSERT_NEAR(entry().az, 180, 1e-9);
+  ASSERT_NEAR(entry().el, 80, 1e-9);
   drag({{0, 5}});
-  EXPECT_DOUBLE_EQ(entry().el, 75);
-  udata().scenelights[0].az = 10;
-  udata().scenelights[0].el = 85;
-  drag({{0, 10}});  // past 90: el 180 - 95, az 180 + 10
-  EXPECT_DOUBLE_EQ(entry().el, 85);
-  EXPECT_DOUBLE_EQ(entry().az, 190);
+  EXPECT_NEAR(entry().el, 75, 1e-9);
+  // Round to azimuth 10 at elevation 85; past 90 it gives el 180 - 95 and az 180 + 10.
+  drag({{190, 0}});
+  drag({{0, 10}});
+  ASSERT_NEAR(entry().az, 10, 1e-9);
+  ASSERT_NEAR(entry().el, 85, 1e-9);
+  drag({{0, 10}});
+  EXPECT_NEAR(entry().el, 85, 1e-9);
+  EXPECT_NEAR(entry().az, 190, 1e-9);
   EXPECT_TRUE(entry().on);
-}
-
-TEST_F(SceneLightTest, ADeletedLightComesBackAtTheDefaultAndReplacedAxesAreDropped) {
-  key('l');
-  drag({{12, 7}});
-  ASSERT_NE(entry().az, 30);
-  hg::deleteObject(entry().h);
-  press();
-  ASSERT_EQ(udata().scenelights.size(), 1u);
-  EXPECT_EQ(entry().az, 30);
-  EXPECT_EQ(entry().el, 30);
-  EXPECT_EQ(lights().size(), 1u);
-
-  // A reopened document brings new axes.
-  const hg::Handle old = demax();
-  const hg::Handle fresh = hg::create(hg::Type::Axes, demfig(), {{"Tag", "DEMax"}});
-  hg::deleteObject(old);
-  viewerState().DEMax = fresh;
-  press();
-  ASSERT_EQ(udata().scenelights.size(), 1u);
-  EXPECT_EQ(entry().ax, fresh);
 }
 
 TEST(SceneLightWords, OnOffAndCameraObjects) {

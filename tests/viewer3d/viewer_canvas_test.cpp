@@ -1,10 +1,12 @@
 // The viewer on the Qt window system: real mouse events on its canvas and a real timer.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QToolBar>
 #include <cmath>
 
 #include "platform/graphics/camera.h"
@@ -33,7 +35,8 @@ class ViewerCanvas : public QtBackendTest {
     viewer3d::mymenubar("start");
     const hg::Handle fig = viewerState().DEMfig;
     const hg::Handle ax = viewerState().DEMax;
-    hg::set(fig, {{"Units", "pixels"}, {"Position", Value::row({40, 40, 420, 340})}});
+    // Wide enough for the whole toolbar: narrower, its last tools go to the overflow.
+    hg::set(fig, {{"Units", "pixels"}, {"Position", Value::row({40, 40, 760, 340})}});
     std::vector<double> x, y, z;
     for (int j = 0; j < 30; ++j)
       for (int i = 0; i < 30; ++i) {
@@ -63,6 +66,20 @@ class ViewerCanvas : public QtBackendTest {
     settle();
     return canvasOf(viewerState().DEMfig).grab().toImage();
   }
+  // A click on the window's toolbar button that shows this tooltip, as the user clicks it.
+  void clickTool(const std::string& tooltipKey) {
+    const QString tip = QString::fromStdString(texto(tooltipKey));
+    for (QToolBar* bar : windowOf(viewerState().DEMfig).findChildren<QToolBar*>())
+      for (QAction* a : bar->actions())
+        if (a->toolTip() == tip) {
+          QWidget* button = bar->widgetForAction(a);
+          ASSERT_NE(button, nullptr) << tooltipKey;
+          ASSERT_TRUE(button->isVisible() && button->isEnabled()) << tooltipKey;
+          click(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+          return;
+        }
+    FAIL() << "no tool shows " << tooltipKey;
+  }
   // Lets the event loop and its timers run for a while.
   static void runFor(int ms) {
     QElapsedTimer t;
@@ -91,8 +108,7 @@ TEST_F(ViewerCanvas, ADragTurnsThePictureAndTheStopToolHaltsTheSpin) {
   EXPECT_NE(hg::view(viewerState().DEMax)[0], az);
   EXPECT_NE(picture(), afterDrag);
 
-  const Value tools = hg::getappdata(viewerState().DEMfig, "handles");
-  hg::menuActivated(tools.field("BTNStopCameraLightMotion").number(0));
+  clickTool("BTNStopCameraLightMotion");
   runFor(50);
   const QImage stopped = picture();
   const double still = hg::view(viewerState().DEMax)[0];
@@ -105,11 +121,10 @@ TEST_F(ViewerCanvas, ADragTurnsThePictureAndTheStopToolHaltsTheSpin) {
 TEST_F(ViewerCanvas, TheCopyToolPutsAPictureOfTheWindowOnTheClipboard) {
   QGuiApplication::clipboard()->clear();
   const QImage shown = picture();
-  const Value tools = hg::getappdata(viewerState().DEMfig, "handles");
-  hg::menuActivated(tools.field("copyclipboard").number(0));
+  clickTool("BTNcopiar");
   const QImage copied = QGuiApplication::clipboard()->image();
   EXPECT_EQ(copied.size(), shown.size());
-  EXPECT_EQ(copied.size(), QSize(420, 340));
+  EXPECT_EQ(copied.size(), QSize(760, 340));
   const hg::Handles info = hg::findall(
       hg::kRoot, hg::Query().type(hg::Type::Figure).where("Name", Value(texto("INFO"))));
   EXPECT_EQ(info.size(), 1u);

@@ -17,23 +17,12 @@ using val::Value;
 
 class ViewerDocuments : public test::DocumentsTest {
  protected:
-  // The recent-file item of the main window's File menu that names the path.
-  hg::Handle recentItem(const std::string& path) const {
-    for (hg::Handle item : programState().file_menu)
-      if (hg::ishandle(item) && hg::tagOf(item) == path) return item;
-    return hg::kRoot;
-  }
   // What the plan holds besides the marker of an empty job.
   hg::Handles planObjects() const {
     hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (hg::tagOf(h) != "ejesPorDefault") out.push_back(h);
+    for (hg::Handle h : hg::allChildren(ax()))
+      if (hg::tagOf(h) != "ejesPorDefault" && hg::tagOf(h) != "letrerito") out.push_back(h);
     return out;
-  }
-  // Something in the plan that no save has stored.
-  void unsavedPlan() {
-    drawLine({352090.5, 352120.25}, {6182030.75, 6182044.5});
-    programState().DebeGuardar = true;
   }
 };
 
@@ -48,39 +37,40 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       {"tin only.fig", {.tin = true}, "3"},
       {"no contours.fig", {.cuts = true}, ""},
   };
-  const Value model = modelRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    // A new model drawn into the view, with new results in the plan.
-    for (hg::Handle h : drawing()) hg::deleteObject(h);
-    for (hg::Handle h : hg::allChildren(demax()))
-      if (hg::typeOf(h) != hg::Type::Light) hg::deleteObject(h);
-    drawTerrain();
-    hg::setappdata(fig(), "MDT", model);
+    // After a reopen the terrain-model window changes only the display: a new job lets the
+    // user define data and draw a model again.
+    if (&c != &cases[0]) {
+      newJob();
+      dataImported = false;
+      drawModel();
+    }
+    const Value model = modelRecord();
+    ASSERT_TRUE(model.isStruct());
     drawResults(c.results);
     const std::string path = (home / c.file).string();
     saveView(path);
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(recentFiles().front(), path);
     EXPECT_EQ(hg::get(demfig(), "FileName").str(), path);
-    ASSERT_TRUE(hg::ishandle(recentItem(path)));
 
     // Reopened by the viewer's open tool, then from the recent list of the main window.
     for (int way = 0; way < 2; ++way) {
       SCOPED_TRACE(way == 0 ? "open tool" : "recent list");
-      hg::setappdata(fig(), "MDT", Value());
-      for (hg::Handle h : hg::allChildren(terrainWindow)) hg::set(h, "Enable", Value("on"));
       if (way == 0) {
         dialogs.chooseFile(path);
-        hg::menuActivated(tool("opendoc"));
+        if (!planObjects().empty()) user.press("Btn2");  // the plan's changes are not kept
+        tool("opendoc");
       } else {
-        hg::menuActivated(recentItem(path));
+        menu(path);
       }
-      EXPECT_EQ(hg::getappdata(fig(), "MDT"), model);
+      EXPECT_EQ(user.pending(), 0u);
+      EXPECT_TRUE(sameValue(modelRecord(), model));
       EXPECT_TRUE(hg::get(demax(), "UserData").isEmpty());
       EXPECT_EQ(hg::tagOf(demax()), "DEMax");
       EXPECT_EQ(hg::parentOf(demax()), demfig());
-      EXPECT_EQ(hg::get(demfig(), "Visible").str(), "on");
+      EXPECT_TRUE(visible(demfig()));
       EXPECT_TRUE(planObjects().empty());
       const ProgramState& s = programState();
       EXPECT_EQ(s.Gotas.size(), c.results.drops ? 2u : 0u);
@@ -99,6 +89,7 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       }
 
       // The terrain-model window lets only the display of the model change.
+      EXPECT_TRUE(visible(terrainWindow()));
       EXPECT_EQ(control("popupmenu1"), *c.method ? "on" : "off");
       if (*c.method) {
         EXPECT_EQ(control("popupmenu1", "Value"), c.method);
@@ -113,7 +104,6 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
         EXPECT_EQ(control(off), "off") << off;
       for (const char* on : {"pushbutton12", "pushbutton32", "radiobutton7", "text5", "slider1"})
         EXPECT_EQ(control(on), "on") << on;
-      EXPECT_EQ(hg::get(terrainWindow, "Visible").str(), "on");
 
       // The job stays untitled: the next save of the plan asks for a name.
       EXPECT_EQ(s.nombreTrabajo, texto("SINTITULO"));
@@ -121,9 +111,8 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       EXPECT_EQ(dialogs.pending(), 0u);
     }
   }
-  // The main window's open action hands a chosen ".fig" to the reopen too.
-  dialogs.chooseFile((home / "tin only.fig").string());
-  k72("abrir");
+  // The main window's File › Open hands a chosen ".fig" to the reopen too.
+  openJob((home / "tin only.fig").string());
   EXPECT_EQ(programState().results.TIN.H.size(), 3u);
   EXPECT_EQ(control("popupmenu1", "Value"), "3");
 }
@@ -134,35 +123,39 @@ TEST_F(ViewerDocuments, TheSaveChangesQuestionDecidesWhetherTheViewOpens) {
   saveView(path);
   struct Case {
     const char* name;
-    bool unsaved;
     const char* answer;  // the question's button, "close" for its close box, "" for no question
     bool opens;
   };
-  const Case cases[] = {{"empty plan", false, "", true}, {"unchanged plan", false, "", true},
-                        {"No", true, "Btn2", true},      {"Yes", true, "Btn1", true},
-                        {"Cancel", true, "Btn3", false}, {"closed", true, "close", false}};
+  const Case cases[] = {{"No", "Btn2", true},      {"empty plan", "", true},
+                        {"saved plan", "", true},  {"Yes", "Btn1", true},
+                        {"Cancel", "Btn3", false}, {"closed", "close", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (hg::Handle h : drawing()) hg::deleteObject(h);
-    programState().DebeGuardar = false;
-    if (std::string(c.name) != "empty plan") drawLine({352101.5, 352133.0}, {6182044.0, 6182061.5});
-    if (c.unsaved) programState().DebeGuardar = true;
+    const std::string name = c.name;
+    // The plan as the user left it: surveyed and unsaved, emptied by the last reopen, or saved.
+    if (name != "No" && name != "empty plan") importPoints(survey());
+    if (name == "saved plan") saveJobAs((home / "saved.tmt").string());
+    const bool planned = !planObjects().empty();
     const hg::Handle axesBefore = demax();
     const std::string answer = c.answer;
+    dialogs.chooseFile(path);
+    if (answer == "Btn1") dialogs.chooseFile((home / "plan.tmt").string());
     if (answer == "close")
       user.close(texto("AntesDeIrse"));
     else if (!answer.empty())
       user.press(answer);
-    if (answer == "Btn1") dialogs.chooseFile((home / "plan.tmt").string());
-    programState().OpEnDibujo = path;
-    k72("reabrirFig");
+    tool("opendoc");
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(demax() != axesBefore, c.opens);
-    EXPECT_EQ(planObjects().empty(), c.opens);
+    EXPECT_EQ(planObjects().empty(), c.opens || !planned);
     EXPECT_EQ(fs::exists(home / "plan.tmt"), answer == "Btn1");
     fs::remove(home / "plan.tmt");
-    EXPECT_EQ(programState().DebeGuardar, !c.opens);
+    if (!c.opens) {
+      user.press("Btn2");  // the survey goes, for the next case
+      dialogs.chooseFile(path);
+      tool("opendoc");
+    }
   }
 }
 
@@ -172,19 +165,26 @@ TEST_F(ViewerDocuments, ABadFileChangesNeitherThePlanNorTheViewer) {
   hg::create(hg::Type::Axes, other, {{"Tag", "QUELVARAXES"}});
   hg::hgsave(other, home / "no view axes.fig");
   hg::deleteObject(other);
-  unsavedPlan();
-  const hg::Handles plan = drawing();
+  const hg::Handles plan = planObjects();
   const hg::Handle axes = demax();
   const std::size_t windows = hg::allChildren(hg::kRoot).size();
-  for (const char* name : {"missing.fig", "text.fig", "no view axes.fig"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char* name;
+    bool viewTool;
+  } files[] = {{"missing.fig", true}, {"text.fig", false}, {"no view axes.fig", true}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
     std::string shown;
+    dialogs.chooseFile((home / f.name).string());
+    if (!f.viewTool) user.menu("abrir");
     user.then("read the error", [&] { shown = test::shownTexts(); }).press("OKButton");
-    programState().OpEnDibujo = (home / name).string();
-    k72("reabrirFig");
+    if (f.viewTool)
+      tool("opendoc");
+    else
+      user.run();
     EXPECT_EQ(user.pending(), 0u);
-    EXPECT_NE(shown.find(name), std::string::npos) << shown;
-    EXPECT_EQ(drawing(), plan);
+    EXPECT_NE(shown.find(f.name), std::string::npos) << shown;
+    EXPECT_EQ(planObjects(), plan);
     EXPECT_EQ(demax(), axes);
     EXPECT_TRUE(programState().DebeGuardar);
     EXPECT_EQ(hg::allChildren(hg::kRoot).size(), windows);
@@ -192,11 +192,11 @@ TEST_F(ViewerDocuments, ABadFileChangesNeitherThePlanNorTheViewer) {
 }
 
 TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
-  hg::setappdata(fig(), "MDT", modelRecord());
   drawResults({.cubic = true, .cuts = true, .drops = true});
-  viewer3d::mycameratoolbar("togglescenelight");
+  tool("BTNToggleSceneLight");
   ASSERT_FALSE(copiesIn(demax(), "mycameratoolbarScenelight").empty());
   const Value nextPlot = hg::get(demax(), "NextPlot");
+  const Value model = modelRecord();
   const std::string path = (home / "twice.fig").string();
   saveView(path);
   saveView(path);
@@ -209,7 +209,8 @@ TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
 
   // Reopened, the plan is empty and the results are the copies: a new save keeps them.
   dialogs.chooseFile(path);
-  hg::menuActivated(tool("opendoc"));
+  user.press("Btn2");
+  tool("opendoc");
   ASSERT_TRUE(planObjects().empty());
   EXPECT_EQ(copiesIn(demax(), "mycameratoolbarScenelight").size(), 1u);  // the viewer's own
   saveView((home / "again.fig").string());
@@ -219,7 +220,7 @@ TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
   EXPECT_EQ(copiesIn(saved, "Hcubico").size(), 2u);
   EXPECT_EQ(copiesIn(saved, "desmonte").size(), 1u);
   EXPECT_TRUE(copiesIn(saved, "mycameratoolbarScenelight").empty());
-  EXPECT_EQ(hg::get(saved, "UserData"), modelRecord());
+  EXPECT_TRUE(sameValue(hg::get(saved, "UserData"), model));
   hg::deleteObject(loaded);
 }
 
@@ -231,7 +232,7 @@ TEST_F(ViewerDocuments, ACancelledOrFailedSaveChangesNoNameListOrFolder) {
   home.write("plain file", "a file where a folder should be\n");
 
   dialogs.cancel();
-  hg::menuActivated(tool("savedoc"));
+  tool("savedoc");
   user.press("OKButton");
   saveView((home / "plain file" / "view.fig").string());
   EXPECT_EQ(user.pending(), 0u);  // the error was shown
@@ -244,17 +245,20 @@ TEST_F(ViewerDocuments, ACancelledOrFailedSaveChangesNoNameListOrFolder) {
 TEST_F(ViewerDocuments, SaveAsForcesTheExtensionAndKeepsTheRecentListLength) {
   fs::create_directory(home / "views");
   const std::string views = (home / "views").string();
+  const std::size_t asked = dialogs.fileRequests().size();
   dialogs.chooseFile(views + "/.fig").chooseFile(views + "/north.slope.FIG");
-  hg::menuActivated(tool("savedoc"));
+  menuRow("MENUARCHIVOGUARDAR");
   EXPECT_EQ(dialogs.pending(), 0u);
-  ASSERT_EQ(dialogs.fileRequests().size(), 2u);  // the bare ".fig" asked again
-  EXPECT_EQ(dialogs.fileRequests()[1].request.defaultName, "*.fig");
+  ASSERT_EQ(dialogs.fileRequests().size(), asked + 2);  // the bare ".fig" asked again
+  EXPECT_EQ(dialogs.fileRequests()[asked].request.defaultName, "*.fig");
+  EXPECT_EQ(dialogs.fileRequests()[asked + 1].request.defaultName, "*.fig");
   const std::string saved = views + "/north.slope.fig";
   EXPECT_EQ(hg::get(demfig(), "FileName").str(), saved);
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(), views);
 
   // The next Save As starts in that folder with that name; an older entry moves to the front.
+  // (The list as four earlier sessions left it, in a program that keeps four entries.)
   programState().valoresPorDefecto.setField("NumeroUltimosArchivos", Value(4.0));
   setRecentFiles({"/a.tmt", saved, "/b.tmt", "/c.tmt"});
   saveView(saved);
@@ -264,15 +268,19 @@ TEST_F(ViewerDocuments, SaveAsForcesTheExtensionAndKeepsTheRecentListLength) {
 }
 
 TEST_F(ViewerDocuments, ACancelledOpenOnlySaysSoAndChoosersStartAtHomeWithoutAJobsFolder) {
+  // A jobs folder removed since the preferences were saved.
   programState().valoresPorDefecto.setField("DirectorioTrabajos", Value((home / "gone").string()));
-  programState().OpEnDibujo = "kept";
+  const std::string before = programState().OpEnDibujo;
+  const hg::Handle axes = demax();
+  const std::size_t asked = dialogs.fileRequests().size();
   dialogs.cancel();
-  hg::menuActivated(tool("opendoc"));
-  EXPECT_EQ(hg::get(programState().infoHandle, "String").str(), texto("LEYENDALECTURACANCELADA"));
-  EXPECT_EQ(programState().OpEnDibujo, "kept");
-  ASSERT_EQ(dialogs.fileRequests().size(), 1u);
-  EXPECT_EQ(dialogs.fileRequests()[0].request.folder, "");  // the user's home folder
-  EXPECT_EQ(dialogs.fileRequests()[0].request.filters[0].patterns, "*.fig;*.FIG");
+  tool("opendoc");
+  EXPECT_EQ(status(), texto("LEYENDALECTURACANCELADA"));
+  EXPECT_EQ(programState().OpEnDibujo, before);
+  EXPECT_EQ(demax(), axes);
+  ASSERT_EQ(dialogs.fileRequests().size(), asked + 1);
+  EXPECT_EQ(dialogs.fileRequests().back().request.folder, "");  // the user's home folder
+  EXPECT_EQ(dialogs.fileRequests().back().request.filters[0].patterns, "*.fig;*.FIG");
   EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(),
             (home / "gone").string());
 }

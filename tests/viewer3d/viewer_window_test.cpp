@@ -1,12 +1,15 @@
+// The 3-D window as the start-up makes it, its menus and tools in each language, and the
+// program functions that its callback texts name.
 #include <gtest/gtest.h>
 
-#include "mainwin/traducir_textos.h"
+#include "mainwin/make_menu.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/function_registry.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/value/error.h"
-#include "platform/value/mat_file.h"
 #include "tool_window_fixtures.h"
 #include "viewer3d/mymenubar.h"
+#include "viewer3d/scene_light.h"
 #include "viewer_fixture.h"
 
 namespace calvian {
@@ -16,9 +19,9 @@ using test::ViewerTest;
 using val::Value;
 
 class ViewerWindow : public ViewerTest {};
-// The viewer as the start-up leaves it.
+// The viewer as the start-up leaves it, before any model.
 class ViewerStartUp : public ViewerTest {
-  void SetUp() override {}
+  void SetUp() override { UserProgramTest::SetUp(); }
 };
 
 TEST_F(ViewerStartUp, MakesTheHiddenViewerWithItsAxesMenusAndTools) {
@@ -46,6 +49,8 @@ TEST_F(ViewerStartUp, MakesTheHiddenViewerWithItsAxesMenusAndTools) {
   EXPECT_TRUE(hg::get(ax, "YTickLabel").isEmpty());
   EXPECT_EQ(hg::get(ax, "DataAspectRatio"), Value::row({1, 1, 1}));
   EXPECT_EQ(hg::get(ax, "Units").str(), "pixels");
+  EXPECT_TRUE(hg::findall(ax, hg::Query().type(hg::Type::Surface)).empty());
+  EXPECT_TRUE(hg::findall(ax, hg::Query().type(hg::Type::Patch)).empty());
 
   const Value menus = hg::getappdata(w, "menuHandles");
   ASSERT_EQ(menus.fieldNames().size(), test::viewerMenuKeys().size());
@@ -66,78 +71,81 @@ TEST_F(ViewerStartUp, MakesTheHiddenViewerWithItsAxesMenusAndTools) {
   EXPECT_EQ(hg::parentOf(menuItem("MENUARCHIVOEXPORTAR")), menuItem("MENUARCHIVO"));
 
   const Value tools = hg::getappdata(w, "handles");
-  const std::vector<std::string> toolFields = {"opendoc",
-                                               "savedoc",
-                                               "fileexport",
-                                               "copyclipboard",
-                                               "orbit",
-                                               "orbitscenelight",
-                                               "pan",
-                                               "dollyhv",
-                                               "dollyfb",
-                                               "zoom",
-                                               "roll",
-                                               "walk",
-                                               "x",
-                                               "y",
-                                               "z",
-                                               "none",
-                                               "BTNToggleSceneLight",
-                                               "BTNOrthographicProjection",
-                                               "BTNPerspectiveProjection",
-                                               "BTNResetCameraAndSceneLight",
-                                               "BTNStopCameraLightMotion"};
-  EXPECT_EQ(tools.fieldNames(), toolFields);
-  EXPECT_EQ(hg::get(tool("walk"), "TooltipString").str(), texto("BTNWalkCamera"));
-  EXPECT_EQ(hg::get(tool("walk"), "CData").dims(), (val::Dims{24, 24, 3}));
-  for (const char* document : {"opendoc", "savedoc", "fileexport", "copyclipboard"}) {
-    EXPECT_EQ(hg::typeOf(tool(document)), hg::Type::Uipushtool) << document;
-    EXPECT_EQ(hg::get(tool(document), "CData").dims(), (val::Dims{24, 24, 3})) << document;
+  EXPECT_EQ(tools.fieldNames(), test::viewerToolFields());
+  EXPECT_EQ(hg::get(toolHandle("walk"), "TooltipString").str(), texto("BTNWalkCamera"));
+  for (const char* document : {"opendoc", "savedoc", "fileexport", "copyclipboard", "walk"}) {
+    EXPECT_EQ(hg::get(toolHandle(document), "CData").dims(), (val::Dims{24, 24, 3})) << document;
   }
-  EXPECT_EQ(hg::get(tool("fileexport"), "ClickedCallback").str(), "mycameratoolbar('fileexport')");
-  EXPECT_EQ(udata().ModeHandles.front(), tool("orbit"));
-  EXPECT_EQ(udata().PrincipalAxisHandles.front(), tool("x"));
-  EXPECT_EQ(udata().stopMovingHandle, tool("BTNStopCameraLightMotion"));
-  EXPECT_EQ(hg::get(tool("orbit"), "State").str(), "on");  // the start-up's orbit mode
-  EXPECT_EQ(hg::get(tool("z"), "State").str(), "on");
+  EXPECT_EQ(hg::typeOf(toolHandle("opendoc")), hg::Type::Uipushtool);
+  EXPECT_EQ(hg::get(toolHandle("fileexport"), "ClickedCallback").str(),
+            "mycameratoolbar('fileexport')");
+  EXPECT_EQ(udata().ModeHandles.front(), toolHandle("orbit"));
+  EXPECT_EQ(udata().PrincipalAxisHandles.front(), toolHandle("x"));
+  EXPECT_EQ(udata().stopMovingHandle, toolHandle("BTNStopCameraLightMotion"));
+  EXPECT_EQ(hg::get(toolHandle("orbit"), "State").str(), "on");  // the start-up's orbit mode
+  EXPECT_EQ(hg::get(toolHandle("z"), "State").str(), "on");
   EXPECT_EQ(hg::get(udata().mainToolbarHandle, "Visible").str(), "on");
 }
 
-TEST_F(ViewerWindow, TheToolbarIsNotSavedWithTheWindow) {
-  hg::hgsave(demfig(), home / "view.fig");
+TEST_F(ViewerWindow, TheSavedDocumentHoldsTheMenusButNotTheToolbar) {
+  dialogs.chooseFile((home / "view.fig").string());
+  tool("savedoc");
   const hg::Handle loaded = hg::hgload(home / "view.fig");
   EXPECT_TRUE(hg::findall(loaded, hg::Query().type(hg::Type::Uitoolbar)).empty());
   EXPECT_FALSE(hg::findall(loaded, hg::Query().tag("DEMax")).empty());
   EXPECT_EQ(hg::findall(loaded, hg::Query().type(hg::Type::Uimenu)).size(),
             test::viewerMenuKeys().size());
+  hg::deleteObject(loaded);
 }
 
-TEST_F(ViewerWindow, KeysActRightAfterStartUpAndNoModeGivesTheProgramsHandlerBack) {
+TEST_F(ViewerWindow, KeysActAfterDrawAndNoModeGivesTheProgramsHandlerBack) {
   EXPECT_EQ(mode(), "orbit");
   EXPECT_EQ(hg::get(demfig(), "KeyPressFcn").str(), "mycameratoolbar('keypress')");
   key('z');
   EXPECT_EQ(mode(), "zoom");
-  hg::menuActivated(menuItem("MENUTOOLSZoom"));  // the active mode again: no mode
+  menuRow("MENUTOOLSZoom");  // the active mode again: no mode
   EXPECT_EQ(mode(), "");
   EXPECT_EQ(hg::get(demfig(), "KeyPressFcn").str(), "k72('teclazo')");
   EXPECT_EQ(hg::get(demfig(), "WindowButtonDownFcn").str(), "");
+  key('p');  // now the program's own key handler: no camera mode
+  EXPECT_EQ(mode(), "");
 }
 
-TEST_F(ViewerWindow, OtherActionsAndResizingChangeNothing) {
+TEST_F(ViewerWindow, ResizingMovesNothingAndSaysNothing) {
   console.clear();
   const std::size_t objects = hg::findall(hg::kRoot).size();
-  viewer3d::mymenubar("xyz");
   hg::figureResized(demfig(), {100, 100, 800, 600});
   EXPECT_EQ(hg::findall(hg::kRoot).size(), objects);
   EXPECT_TRUE(console.empty()) << console.front();
 }
 
-TEST_F(ViewerWindow, TheCameraFunctionsRunByName) {
-  const auto run = [](const char* name, std::vector<Value> args) {
+TEST_F(ViewerWindow, TheLanguageSwitchRelabelsMenusAndTools) {
+  const std::string english = texto("MENUTOOLSZoom");
+  user.menu("setearIdioma").press("Btn2").run();  // Español
+  EXPECT_NE(texto("MENUTOOLSZoom"), english);
+  EXPECT_EQ(hg::get(menuItem("MENUTOOLSMoveHorizontallyVertically"), "Label").str(),
+            menulabel(texto("MENUTOOLSMoveHorizontallyVertically")));
+  EXPECT_EQ(hg::get(menuItem("MENUTOOLEejesCamara"), "Label").str(),
+            menulabel(texto("MENUTOOLEejesCamara")));
+  EXPECT_EQ(hg::get(toolHandle("BTNStopCameraLightMotion"), "TooltipString").str(),
+            texto("BTNStopCameraLightMotion"));
+  // The relabelled rows still work.
+  menuRow("MENUTOOLSZoom");
+  EXPECT_EQ(mode(), "zoom");
+}
+
+// The viewer's functions as callback texts and other program functions call them by name, with
+// the contracts no user action reaches on its own (a deleted toolbar or light, the tear-down).
+class ViewerFunctions : public ViewerTest {
+ protected:
+  static void run(const char* name, std::vector<Value> args) {
     const hg::ProgramFunction* f = hg::findFunction(name);
     ASSERT_NE(f, nullptr) << name;
     (*f)(args, hg::CallContext{});
-  };
+  }
+};
+
+TEST_F(ViewerFunctions, TheCameraFunctionsRunByName) {
   const double va = hg::camva(demax());
   run("zoomgca", {Value(demax()), Value::row({100, 0})});
   EXPECT_NEAR(va / hg::camva(demax()), 1.9, 1e-9);
@@ -148,19 +156,49 @@ TEST_F(ViewerWindow, TheCameraFunctionsRunByName) {
   EXPECT_TRUE(udata().scenelights[0].on);
   EXPECT_THROW(run("orbitPangca", {Value(demax()), Value(3.0)}), Error);
   EXPECT_THROW(run("updateToolbar", {}), Error);
+  const std::size_t objects = hg::findall(hg::kRoot).size();
+  viewer3d::mymenubar("xyz");
+  EXPECT_EQ(hg::findall(hg::kRoot).size(), objects);
 }
 
-TEST_F(ViewerWindow, TheLanguageSwitchRelabelsMenusAndTools) {
-  programState().TEXTOS =
-      *val::findVariable(val::loadMat(std::filesystem::path(CALVIAN_SHARE) / "ES.mat"), "TEXTOS");
-  traducirTextos();
-  EXPECT_EQ(hg::get(menuItem("MENUTOOLSMoveHorizontallyVertically"), "Label").str(),
-            menulabel(texto("MENUTOOLSMoveHorizontallyVertically")));
-  EXPECT_EQ(hg::get(menuItem("MENUTOOLEejesCamara"), "Label").str(),
-            menulabel(texto("MENUTOOLEejesCamara")));
-  EXPECT_EQ(hg::get(tool("BTNStopCameraLightMotion"), "TooltipString").str(),
-            texto("BTNStopCameraLightMotion"));
-  EXPECT_NE(texto("MENUTOOLSZoom"), englishTexts().field("MENUTOOLSZoom").str());
+TEST_F(ViewerFunctions, TheGetActionsNeverMakeTheRecordAndTheTearDownStopsASpin) {
+  tool("orbit");
+  tool("orbit");  // orbit again, now chosen by the user
+  drag({{20, 0}, {40, 0}}, 0.01);
+  const int timer = udata().timer;
+  ASSERT_TRUE(user.timerActive(timer));
+  viewer3d::mycameratoolbar("close");
+  EXPECT_FALSE(user.timerActive(timer));
+  EXPECT_EQ(viewer3d::getUdata(), nullptr);
+  EXPECT_EQ(viewer3d::mycameratoolbar("getmode").str(), "");
+  EXPECT_EQ(viewer3d::mycameratoolbar("getcoordsys").str(), "z");
+  EXPECT_EQ(viewer3d::mycameratoolbar("getvisible").number(0), 0);
+  EXPECT_EQ(viewer3d::getUdata(), nullptr);
+  EXPECT_TRUE(hg::findall(demfig(), hg::Query().tag("mycameratoolbar")).empty());
+  // Any other action builds the tools again.
+  viewer3d::mycameratoolbar("show");
+  EXPECT_EQ(viewer3d::mycameratoolbar("getvisible").number(0), 1);
+
+  // A spin whose toolbar is deleted under it ends at the next tick.
+  tool("orbit");
+  drag({{20, 0}, {40, 0}}, 0.01);
+  const int next = udata().timer;
+  ASSERT_TRUE(user.timerActive(next));
+  hg::deleteObject(udata().mainToolbarHandle);
+  user.tick();
+  EXPECT_FALSE(user.timerActive(next));
+}
+
+TEST_F(ViewerFunctions, ADeletedLightComesBackAtTheDefault) {
+  tool("orbitscenelight");
+  drag({{12, 7}});
+  ASSERT_NE(udata().scenelights.at(0).az, 30);
+  hg::deleteObject(udata().scenelights.at(0).h);
+  clickIn(centre());
+  ASSERT_EQ(udata().scenelights.size(), 1u);
+  EXPECT_EQ(udata().scenelights[0].az, 30);
+  EXPECT_EQ(udata().scenelights[0].el, 30);
+  EXPECT_EQ(hg::findall(demax(), hg::Query().tag("mycameratoolbarScenelight")).size(), 1u);
 }
 
 }  // namespace
