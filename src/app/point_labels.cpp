@@ -18,8 +18,17 @@ namespace {
 
 using val::Value;
 
-std::string handleText(double h) {
-  return val::num2str(h);
+// One column of the selection (2 heights, 3 handles) as the runtime prints a column: one block
+// whose rows share a format and a width.
+std::vector<std::string> columnBlock(std::size_t column) {
+  std::vector<double> v;
+  for (const auto& r : programState().seleccionados) v.push_back(r[column]);
+  return val::num2str(Value::column(v)).textLines();
+}
+
+// The text form of each point's handle, row i for label i.
+std::vector<std::string> handleTexts() {
+  return columnBlock(3);
 }
 
 // The selected points of the drawing, in the order of the search; selected polylines are
@@ -45,11 +54,10 @@ void alignSelection() {
   }
 }
 
-// The heights as text, trimmed, a point without z as 0.
+// The heights as text, each row of the block trimmed; a point without z counts as 0.
 std::vector<std::string> heightTexts() {
   std::vector<std::string> out;
-  for (const auto& r : programState().seleccionados) {
-    std::string t = val::num2str(r[2]);
+  for (std::string t : columnBlock(2)) {
     t.erase(0, t.find_first_not_of(' '));
     t.erase(t.find_last_not_of(' ') + 1);
     out.push_back(t);
@@ -73,9 +81,9 @@ bool labelsCurrent() {
     if (!hg::ishandle(h)) return false;
   if (l.size() != s.seleccionados.size()) return false;
   const Value& layer = s.valoresPorDefecto.field("layer");
+  const std::vector<std::string> tags = handleTexts();
   for (std::size_t i = 0; i < l.size(); ++i)
-    if (hg::tagOf(l[i]) != handleText(s.seleccionados[i][3]) || !(hg::userDataOf(l[i]) == layer))
-      return false;
+    if (hg::tagOf(l[i]) != tags[i] || !(hg::userDataOf(l[i]) == layer)) return false;
   return true;
 }
 
@@ -128,7 +136,7 @@ void cycleLabels() {
 
 void newLabels() {
   ProgramState& s = programState();
-  const std::vector<std::string> heights = heightTexts();
+  const std::vector<std::string> heights = heightTexts(), tags = handleTexts();
   const auto& first = s.seleccionados.front();
   const hg::Handle probe =
       hg::create(hg::Type::Text, s.ax,
@@ -142,7 +150,7 @@ void newLabels() {
                                 {{"Position", Value::row({r[0] + w, r[1]})},
                                  {"String", Value(heights[i])},
                                  {"Visible", Value("on")},
-                                 {"Tag", Value(handleText(r[3]))},
+                                 {"Tag", Value(tags[i])},
                                  {"Color", Value::row({0, 0, 1})},
                                  {"Clipping", Value("on")},
                                  {"UserData", s.valoresPorDefecto.field("layer")}}));

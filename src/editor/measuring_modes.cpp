@@ -191,15 +191,10 @@ void pressDistance(const Press& p) {
   setMotion("coords");
 }
 
-// A right press cancels with the tolerance unchanged; a second press that would give no
-// tolerance at all (on the centre's row or column through it) is passed over.
+// Either button sets the centre and then the tolerance; a second press that would give no
+// tolerance at all (on the centre itself) is passed over.
 void pressTolerance(const Press& p) {
   EditorState& e = editorState();
-  if (p.isRight()) {
-    endMode();
-    setMotion("coords");
-    return;
-  }
   if (e.origenSegmento.empty()) {
     e.origenSegmento = p.point;
     setMotion("k72motion");

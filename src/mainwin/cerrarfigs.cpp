@@ -30,9 +30,11 @@ void cerrarfigs() {
   guarded([&] {
     if (!shown(toolWindows().acot_fig)) return;
     shellState().OpEnDibujo.clear();
+    // The press handler stays, so the tools armed afterwards without one of their own still
+    // receive presses.
     hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"},
                                     {"WindowButtonUpFcn", ""},
-                                    {"WindowButtonDownFcn", ""},
+                                    {"WindowButtonDownFcn", "k72down"},
                                     {"Pointer", shellState().valoresPorDefecto.field("pointer")}});
     for (hg::Handle h : editorState().xplorador)
       if (hg::ishandle(h)) hg::set(h, "Visible", val::Value("off"));

@@ -60,7 +60,7 @@ TEST_F(CerrarfigsTest, TheShownDimensionWindowEndsItsMode) {
   hg::closeRequest(programState().figuraMDT);
   EXPECT_EQ(programState().OpEnDibujo, "");
   EXPECT_EQ(figProp("WindowButtonMotionFcn"), "coords");
-  EXPECT_EQ(figProp("WindowButtonDownFcn"), "");
+  EXPECT_EQ(figProp("WindowButtonDownFcn"), "k72down");
   EXPECT_EQ(figProp("WindowButtonUpFcn"), "");
   EXPECT_EQ(figProp("Pointer"), "arrow");
   EXPECT_EQ(status(), "Done.");

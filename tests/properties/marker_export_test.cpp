@@ -1,18 +1,21 @@
+// The marker chooser as its user meets it: from the marker button of a point's property dialog
+// (a survey point picked, a right press) and from the default point style of the Preferences.
 #include "properties/marker_export.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 
-#include "platform/graphics/axes_picture.h"
-#include "platform/graphics/function_registry.h"
-#include "platform/render/axes_picture_maker.h"
-#include "properties_fixture.h"
+#include "drawing_user.h"
+#include "marker_pictures.h"
+#include "platform/graphics/units.h"
+#include "properties/proppuntos_export.h"
+#include "state/texts.h"
 
-namespace calvian::properties {
+namespace calvian {
 namespace {
 
-using dialogs::GuiHandles;
 using val::Value;
 
 // Counts the pixels of a picture that are red, that are dark (black strokes, smoothed edges
@@ -36,143 +39,154 @@ Inks inksOf(const Value& picture, const Value& windowColor) {
   return n;
 }
 
-// The renderer needs one GUI application for the whole run; offscreen, so no display is needed.
-void ensureGuiApplication() {
-  static int argc = 1;
-  static char name[] = "calvian_properties_tests";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
-}
-
-class Markers : public PropertiesTest {
+class MarkersTest : public test::DrawingUserTest {
  protected:
-  Markers() {
-    ensureGuiApplication();
-    hg::installAxesPictureMaker(&pictures_);
+  void SetUp() override {
+    DrawingUserTest::SetUp();
+    view(7401.3, 7423.9, 1608.2, 1625.5);
+    point = importPoints({{7411.62, 1615.37, 48.25}, {7416.08, 1619.91, 47.1}}).front();
+    pickAndRightPress(7411.62, 1615.37, 7422.6, 1609.4);
+    pointDialog = dialog("proppuntos");
+    ASSERT_NE(pointDialog, hg::kRoot);
   }
-  ~Markers() override { hg::installAxesPictureMaker(nullptr); }
-
-  hg::PropList callersPairs(Value position = Value::row({0.35, 0.4, 0.3, 0.3})) {
-    return {{"name", "Marcador"},
-            {"units", "normalized"},
-            {"position", position},
-            {"OKstring", "Aprobar"},
-            {"CancelString", "Cancelar"}};
-  }
+  static hg::Handle chooser() { return properties::markerChooser().window(); }
   // What the buttons show while the chooser is open.
   struct Look {
     std::vector<Inks> inks;
     std::vector<bool> fits;
     std::string okLabel, okTip;
+    Value place;
   };
-  hg::ScriptedUser& lookAt(Look& look) {
-    return user.then("look", [this, &look] {
-      const hg::Handle w = markerChooser().window();
-      const GuiHandles h = GuiHandles::of(w);
-      for (const std::string& tag : markerButtonTags()) {
-        const Value picture = hg::get(h[tag], "CData");
-        look.inks.push_back(inksOf(picture, hg::get(w, "Color")));
-        const hg::PixelRect px = hg::pixelPosition(h[tag]);
-        look.fits.push_back(picture.dims()[0] == static_cast<std::size_t>(std::lround(px.h)) &&
-                            picture.dims()[1] == static_cast<std::size_t>(std::lround(px.w)));
-      }
-      look.okLabel = hg::get(h["pushbutton9"], "String").str();
-      look.okTip = hg::get(h["pushbutton9"], "TooltipString").str();
-    });
+  static void lookAt(Look& look) {
+    const hg::Handle w = chooser();
+    for (const std::string& tag : properties::markerButtonTags()) {
+      const hg::Handle b = control(w, tag.c_str());
+      const Value picture = hg::get(b, "CData");
+      look.inks.push_back(inksOf(picture, hg::get(w, "Color")));
+      const hg::PixelRect px = hg::pixelPosition(b);
+      look.fits.push_back(picture.dims()[0] == static_cast<std::size_t>(std::lround(px.h)) &&
+                          picture.dims()[1] == static_cast<std::size_t>(std::lround(px.w)));
+    }
+    look.okLabel = text(control(w, "pushbutton9"));
+    look.okTip = hg::get(control(w, "pushbutton9"), "TooltipString").str();
+    look.place = hg::get(w, "Position");
   }
+  // The point dialog's marker button, then in the chooser: a look, the presses given, a look.
+  void choose(Look& before, const std::vector<const char*>& presses, Look& after) {
+    user.in(pointDialog).press("pushbutton5").in(hg::kRoot);
+    user.then("look", [&] { lookAt(before); });
+    for (std::size_t i = 0; i + 1 < presses.size(); ++i) user.press(presses[i]);
+    user.then("look", [&] { lookAt(after); });
+    user.press(presses.back());
+    user.run();
+  }
+  static std::size_t indexOf(const std::string& code) {
+    const auto& codes = properties::markerCodes();
+    return std::find(codes.begin(), codes.end(), code) - codes.begin();
+  }
+  static hg::Handle sample() { return properties::proppuntos().sample(); }
 
- private:
-  render::RenderedAxesPictures pictures_;
+  test::MarkerPictures pictures;
+  hg::Handle point = hg::kRoot, pointDialog = hg::kRoot;
 };
 
-TEST_F(Markers, TheStoredMarkerIsRedAndTheOthersBlack) {
-  Look look;
-  lookAt(look).press("pushbutton9");
-  markerChooser().open(callersPairs());
+TEST_F(MarkersTest, ThePointsMarkerIsRedAndTheOthersBlack) {
+  const std::size_t start = indexOf(hg::get(sample(), "Marker").str());
+  ASSERT_LT(start, 14u);
+  Look look, same;
+  choose(look, {"pushbutton9"}, same);
   ASSERT_EQ(look.inks.size(), 14u);
   for (std::size_t i = 0; i < 14; ++i) {
-    SCOPED_TRACE(markerCodes()[i]);
+    SCOPED_TRACE(properties::markerCodes()[i]);
     EXPECT_TRUE(look.fits[i]);
     if (i == 13) {  // "none": nothing but the window's colour
       EXPECT_EQ(look.inks[i].drawn, 0);
       continue;
     }
-    EXPECT_EQ(look.inks[i].red > 0, i == 0);
-    EXPECT_EQ(look.inks[i].dark > 0, i != 0);
+    EXPECT_EQ(look.inks[i].red > 0, i == start);
+    EXPECT_EQ(look.inks[i].dark > 0, i != start);
   }
-  EXPECT_EQ(look.okLabel, "Aprobar");
-  EXPECT_EQ(look.okTip, "<TTAprobar>");
-  EXPECT_EQ(pref("Marker").str(), "+");
+  EXPECT_EQ(look.okLabel, texto("MENUAPROBAR"));
+  EXPECT_EQ(look.okTip, texto("TTAprobar"));
+  EXPECT_EQ(properties::markerCodes()[start], hg::get(sample(), "Marker").str());
 }
 
-TEST_F(Markers, ChoosingSquareThenOkReturnsItAndWritesTheMarker) {
+TEST_F(MarkersTest, ChoosingSquareThenOkStylesTheSampleAndKeepsTheDefault) {
+  const Value stored = prefs().field("Marker");
+  const std::size_t start = indexOf(hg::get(sample(), "Marker").str());
+  const std::size_t square = indexOf("square");
+  ASSERT_NE(start, square);
   Look before, after;
-  lookAt(before).press("pushbutton6");
-  lookAt(after).press("pushbutton9");
-  EXPECT_EQ(markerChooser().choose("diamond", callersPairs()), "square");
-  EXPECT_EQ(pref("Marker").str(), "square");
-  EXPECT_EQ(pref("POSMarker"), Value::row({0.35, 0.4, 0.3, 0.3}));
-  EXPECT_GT(before.inks[6].red, 0);  // the starting marker, diamond
-  EXPECT_EQ(before.inks[0].red, 0);
-  EXPECT_EQ(after.inks[6].red, 0);
-  EXPECT_GT(after.inks[6].dark, 0);
-  EXPECT_GT(after.inks[5].red, 0);
+  choose(before, {"pushbutton6", "pushbutton9"}, after);
+  EXPECT_EQ(hg::get(sample(), "Marker").str(), "square");
+  EXPECT_EQ(prefs().field("Marker"), stored);
+  EXPECT_EQ(prefs().field("POSMarker"), after.place);
+  EXPECT_GT(before.inks[start].red, 0);
+  EXPECT_EQ(before.inks[square].red, 0);
+  EXPECT_EQ(after.inks[square].red > 0, true);
+  if (start != 13) EXPECT_GT(after.inks[start].dark, 0);
+  // The chosen button again: it stays red.
+  Look again, still;
+  choose(again, {"pushbutton6", "pushbutton9"}, still);
+  EXPECT_GT(still.inks[square].red, 0);
+  press(pointDialog, "pushbutton12");
+  EXPECT_EQ(hg::get(point, "Marker").str(), "square");
 }
 
-TEST_F(Markers, CancelKeepsOnlyThePlaceAndTheCloseBoxNeither) {
-  user.press("pushbutton3").press("pushbutton10");
-  EXPECT_EQ(markerChooser().choose("o", callersPairs(Value::row({0.2, 0.25, 0.3, 0.3}))),
-            "cancelled");
-  EXPECT_EQ(pref("Marker").str(), "+");
-  EXPECT_EQ(pref("POSMarker"), Value::row({0.2, 0.25, 0.3, 0.3}));
+TEST_F(MarkersTest, CancelKeepsOnlyThePlaceAndTheCloseBoxNeither) {
+  const Value marker = hg::get(sample(), "Marker");
+  user.in(pointDialog).press("pushbutton5").in(hg::kRoot);
+  user.press("pushbutton3")
+      .then("move it",
+            [] {
+              hg::set(chooser(), "Position", Value::row({0.2, 0.25, 0.3, 0.3}));
+            })
+      .press("pushbutton10")
+      .run();
+  EXPECT_EQ(hg::get(sample(), "Marker"), marker);
+  EXPECT_EQ(prefs().field("POSMarker"), Value::row({0.2, 0.25, 0.3, 0.3}));
 
-  user.press("pushbutton3").then("close box", [] { hg::closeRequest(markerChooser().window()); });
-  EXPECT_EQ(markerChooser().choose("o", callersPairs(Value::row({0.5, 0.5, 0.3, 0.3}))),
-            "cancelled");
-  EXPECT_EQ(pref("Marker").str(), "+");
-  EXPECT_EQ(pref("POSMarker"), Value::row({0.2, 0.25, 0.3, 0.3}));
-  EXPECT_EQ(markerChooser().window(), hg::kRoot);
+  user.in(pointDialog).press("pushbutton5").in(hg::kRoot);
+  user.press("pushbutton3")
+      .then("move it",
+            [] {
+              hg::set(chooser(), "Position", Value::row({0.5, 0.5, 0.3, 0.3}));
+            })
+      .close(texto("PROPMarcador"))
+      .run();
+  EXPECT_EQ(hg::get(sample(), "Marker"), marker);
+  EXPECT_EQ(prefs().field("POSMarker"), Value::row({0.2, 0.25, 0.3, 0.3}));
+  EXPECT_EQ(chooser(), hg::kRoot);
 }
 
-TEST_F(Markers, PicturesFitTheirButtonsAtAnyWindowSize) {
-  for (const Value& position :
+TEST_F(MarkersTest, PicturesFitTheirButtonsAtAnyWindowSize) {
+  for (const Value& size :
        {Value::row({0.3, 0.3, 0.3, 0.3}), Value::row({0.05, 0.1, 0.53, 0.41})}) {
-    Look look;
-    lookAt(look).press("pushbutton16").press("pushbutton9");
-    EXPECT_EQ(markerChooser().choose("hexagram", callersPairs(position)), "none");
+    prefs().setField("POSMarker", size);  // the size the chooser had when it last closed
+    Look look, after;
+    choose(look, {"pushbutton16", "pushbutton9"}, after);
     for (bool fits : look.fits) EXPECT_TRUE(fits);
+    EXPECT_EQ(hg::get(sample(), "Marker").str(), "none");
   }
 }
 
-TEST_F(Markers, AnUnknownStoredMarkerLightsNoButton) {
-  programState().valoresPorDefecto.setField("Marker", Value("star"));
+// The default point style starts the chooser from the stored marker; one that is no marker code
+// lights no button, and OK without a choice writes it back unchanged.
+TEST_F(MarkersTest, AnUnknownStoredMarkerLightsNoButton) {
+  press(pointDialog, "pushbutton2");
+  prefs().setField("Marker", Value("star"));
   Look look;
-  lookAt(look).press("pushbutton9");
-  markerChooser().open(callersPairs());
+  user.in(hg::kRoot)
+      .menu("setearMarkerDefecto")
+      .press("pushbutton7")
+      .then("look", [&] { lookAt(look); })
+      .press("pushbutton9")
+      .press("pushbutton6")
+      .run();
+  ASSERT_EQ(look.inks.size(), 14u);
   for (const Inks& n : look.inks) EXPECT_EQ(n.red, 0);
-  EXPECT_EQ(pref("Marker").str(), "star");
-}
-
-TEST_F(Markers, CalledByNameItWritesTheChoiceOnOkAndReturnsWhenClosed) {
-  Look look;
-  user.press("pushbutton1");  // the chosen one again: it stays red
-  lookAt(look).press("pushbutton9");
-  const hg::ProgramFunction* f = hg::findFunction("marker_export");
-  ASSERT_NE(f, nullptr);
-  std::vector<Value> args;
-  for (const auto& [name, value] : callersPairs()) {
-    args.emplace_back(name);
-    args.push_back(value);
-  }
-  (*f)(args, hg::CallContext{});
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_GT(look.inks[0].red, 0);
-  EXPECT_EQ(look.okLabel, "Aprobar");
-  EXPECT_EQ(pref("Marker").str(), "+");
-  EXPECT_EQ(markerChooser().window(), hg::kRoot);
+  EXPECT_EQ(prefs().field("Marker").str(), "star");
 }
 
 }  // namespace
-}  // namespace calvian::properties
+}  // namespace calvian

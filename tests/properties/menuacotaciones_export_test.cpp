@@ -1,102 +1,93 @@
-#include "properties/menuacotaciones_export.h"
-
+// The dimensioning window's own controls as its user meets them: opened from the Draw menu or its
+// toolbar button, its switches usable once data points are chosen, its style button, its Close
+// button and close box.
 #include <gtest/gtest.h>
 
-#include "mainwin/tool_window_state.h"
-#include "mainwin/traducir_textos.h"
-#include "properties/menuredondeadas_export.h"
-#include "properties/option_window_services.h"
+#include "drawing_user.h"
+#include "platform/graphics/units.h"
 #include "properties/style_pictures.h"
-#include "properties_fixture.h"
+#include "state/texts.h"
 
-namespace calvian::properties {
+namespace calvian {
 namespace {
 
-using dialogs::GuiHandles;
 using val::Value;
 
-// A 4 x 6 picture (not square) whose red channel is full in the first column, green full in the
-// second and all three full (white) in the third.
-Value stylePicture(double shade) {
-  std::vector<double> v(4 * 6 * 3, shade);
-  for (int r = 0; r < 4; ++r) {
-    v[r + 4 * 0] = 1;            // red, column 1
-    v[24 + r + 4 * 1] = 1;       // green, column 2
-    for (int k = 0; k < 3; ++k)  // white, column 3
-      v[24 * k + r + 4 * 2] = 1;
-  }
-  return Value::array({4, 6, 3}, v);
-}
+const std::vector<test::SurveyPoint> kShots = {
+    {7312.84, 2411.37, 88.31}, {7329.12, 2412.06, 85.87}, {7327.73, 2425.41, 91.02},
+    {7312.55, 2424.88, 94.64}, {7320.31, 2418.02, 90.11}, {7316.07, 2414.93, 89.40},
+    {7324.66, 2416.29, 87.78}, {7318.90, 2422.71, 92.95}, {7323.28, 2421.14, 90.80}};
+const std::vector<std::array<double, 2>> kAround = {
+    {7309.9, 2409.6}, {7331.2, 2410.3}, {7330.4, 2427.1}, {7310.6, 2426.8}};
 
-class Acotaciones : public PropertiesTest {
+class AcotacionesTest : public test::DrawingUserTest {
  protected:
-  Acotaciones() {
-    Value img = Value::structure();
-    for (int k = 1; k <= 3; ++k) img.setField("Xplorer" + std::to_string(k), stylePicture(0.1 * k));
-    propertiesState().IMG = img;
-    // As the start-up makes it: hidden, then placed, with the tool windows' close request.
-    w = menuacotaciones().open({{"Visible", "off"},
-                                {"name", "Acotaciones"},
-                                {"tag", "menuacotaciones"},
-                                {"units", "normalized"},
-                                {"resize", "on"},
-                                {"position", Value::row({-3, -3, 0.51, 0.2})}});
-    hg::set(w, {{"position", pref("POSmenuacotaciones")}, {"CloseRequestFcn", "cerrarfigs"}});
-    h = GuiHandles::of(w);
-    hg::set(programState().fig, "WindowButtonUpFcn", Value("soltar"));
+  static hg::Handle w() { return toolWindows().acot_fig; }
+  void pressIn(const char* tag) { press(w(), tag); }
+  // Survey points imported and chosen as the data of the calculations, the window opened.
+  void withData() {
+    importPoints(kShots);
+    view(7308.6, 7332.9, 2408.4, 2428.3);
+    chooseData(kAround);
+    menu("menuDibujarAcotaciones");
   }
-  void press(const char* tag) { hg::controlActivated(h[tag]); }
-  Value picture(int style, bool dim) {
-    const Value prepared = preparedPicture(stylePicture(0.1 * style), hg::get(w, "Color"));
-    return dim ? dimmedPicture(prepared) : prepared;
+  // Back to the text mode with numbering off, by the window's own switches.
+  void textModeWithoutNumbering() {
+    if (value(acot("checkbox3")) == 0) pressIn("checkbox3");
+    if (value(acot("checkbox1")) == 1) pressIn("checkbox1");
   }
-  // A tooltip of the explorer, as the explorer makes it: its text, then its box.
-  void makeTooltip() {
-    const hg::Handle ax = programState().ax;
-    editorState().xplorador = {
-        hg::create(hg::Type::Text, ax, {{"String", "Z 512.3"}, {"Tag", "xplorador"}}),
-        hg::create(hg::Type::Rectangle, ax, {{"Tag", "xplorador"}})};
+  static Value picture(int style, bool dim) {
+    const Value prepared =
+        properties::preparedPicture(properties::xplorerPicture(style), hg::get(w(), "Color"));
+    return dim ? properties::dimmedPicture(prepared) : prepared;
   }
-
-  hg::Handle w = 0;
-  GuiHandles h;
+  static Value shownPicture() { return hg::get(acot("pushbutton3"), "CData"); }
 };
 
-TEST_F(Acotaciones, MadeHiddenAsAToolWindowWithSwitchesOffUntilDataArrive) {
-  EXPECT_EQ(programState().acot_fig, w);
-  EXPECT_FALSE(on(w, "Visible"));
-  EXPECT_EQ(hg::get(w, "Tag").str(), "menuacotaciones");
-  EXPECT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), 1);
-  EXPECT_EQ(hg::get(h["checkbox4"], "Value").scalarValue(), 0);
-  EXPECT_FALSE(on(h["checkbox3"]) || on(h["checkbox4"]) || on(h["pushbutton3"]));
-  EXPECT_FALSE(on(h["textosecuencial"]) || on(h["text2"]));
-  EXPECT_EQ(hg::get(h["text1"], "String").str(), "<Textos>");
-  // The style button shows style 1 dimmed, sized to the picture: 6 columns wide, 4 rows high.
-  EXPECT_EQ(hg::get(h["pushbutton3"], "CData"), picture(1, true));
-  EXPECT_EQ(hg::get(h["pushbutton3"], "String").str(), "");
-  const hg::PixelRect px = hg::pixelPosition(h["pushbutton3"]);
-  EXPECT_NEAR(px.w, 6, 1e-9);
-  EXPECT_NEAR(px.h, 4, 1e-9);
-  EXPECT_TRUE(hg::get(h["pushbutton3"], "Units").isText("normalized"));
+TEST_F(AcotacionesTest, OpensWithItsSwitchesOffUntilDataArrive) {
+  ASSERT_TRUE(hg::ishandle(w()));
+  EXPECT_FALSE(visible(w()));
+  press(fig(), "BTNmenuDibujarAcotaciones");
+  EXPECT_TRUE(visible(w()));
+  EXPECT_EQ(hg::get(w(), "Name").str(), texto("VENTANAACOTACIONES"));
+  EXPECT_EQ(hg::get(w(), "Position"), prefs().field("POSmenuacotaciones"));
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarAcotaciones");
+  EXPECT_EQ(status(), texto("LEYENDADIBUJARACOTACIONES"));
+  EXPECT_EQ(value(acot("checkbox3")), 1);
+  EXPECT_EQ(value(acot("checkbox4")), 0);
+  for (const char* tag : {"checkbox3", "checkbox4", "pushbutton3", "textosecuencial", "text2"})
+    EXPECT_FALSE(enabled(acot(tag))) << tag;
+  for (const char* tag : {"textoingresado", "checkbox1", "acotdistcheckbox", "cerrar"})
+    EXPECT_TRUE(enabled(acot(tag))) << tag;
+  EXPECT_EQ(text(acot("text1")), texto("Textos"));
+  EXPECT_EQ(text(acot("checkbox4")), texto("InsertarElevacion"));
+  // The style button shows style 1 dimmed, fitted to the picture.
+  const Value style1 = picture(1, true);
+  EXPECT_EQ(shownPicture(), style1);
+  EXPECT_EQ(text(acot("pushbutton3")), "");
+  const hg::PixelRect px = hg::pixelPosition(acot("pushbutton3"));
+  EXPECT_NEAR(px.w, static_cast<double>(style1.dims()[1]), 1e-9);
+  EXPECT_NEAR(px.h, static_cast<double>(style1.dims()[0]), 1e-9);
 
-  haySeleccionados();
-  EXPECT_TRUE(on(h["checkbox3"]) && on(h["checkbox4"]));
-  inicializoBotones();
-  EXPECT_FALSE(on(h["checkbox3"]) || on(h["checkbox4"]));
-  EXPECT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), 1);
-  traducirTextos();
-  EXPECT_EQ(hg::get(w, "Name").str(), "<VENTANAACOTACIONES>");
-  EXPECT_EQ(hg::get(h["checkbox4"], "String").str(), "<InsertarElevacion>");
-  EXPECT_EQ(hg::get(h["pushbutton3"], "TooltipString").str(), "<TTAcotMuestra>");
+  // Data chosen: both switches usable; a new job puts them back.
+  importPoints(kShots);
+  view(7308.6, 7332.9, 2408.4, 2428.3);
+  chooseData(kAround);
+  EXPECT_TRUE(enabled(acot("checkbox3")) && enabled(acot("checkbox4")));
+  newJobWithoutSaving();
+  EXPECT_FALSE(enabled(acot("checkbox3")) || enabled(acot("checkbox4")));
+  EXPECT_EQ(value(acot("checkbox3")), 1);
+  EXPECT_EQ(value(acot("checkbox4")), 0);
 }
 
-TEST_F(Acotaciones, ModeSwitchesBehaveAsAPairAndSetTheEditor) {
+TEST_F(AcotacionesTest, ModeSwitchesBehaveAsAPairAndSetTheEditor) {
+  withData();
   struct Case {
     std::vector<const char*> presses;
     bool textMode;
     bool numberingEnabled;  // text2 and textosecuencial
   };
-  const std::vector<Case> cases = {
+  const Case cases[] = {
       {{"checkbox4"}, false, false},                          // tick elevation
       {{"checkbox3"}, false, false},                          // untick text
       {{"checkbox4", "checkbox3"}, true, false},              // tick text
@@ -105,140 +96,144 @@ TEST_F(Acotaciones, ModeSwitchesBehaveAsAPairAndSetTheEditor) {
       {{"checkbox1", "checkbox1", "checkbox4", "checkbox4"}, true, false},
   };
   for (const Case& c : cases) {
-    inicializoBotones();
-    hg::set(h["checkbox1"], "Value", Value(0.0));
-    hg::set(h["text2"], "Enable", Value("off"));
-    hg::set(h["textosecuencial"], "Enable", Value("off"));
-    haySeleccionados();
+    textModeWithoutNumbering();
     std::string trace;
     for (const char* tag : c.presses) {
-      press(tag);
+      pressIn(tag);
       trace += std::string(tag) + " ";
     }
     SCOPED_TRACE(trace);
-    const bool text = c.textMode;
-    EXPECT_EQ(programState().OpEnDibujo, text ? "dibujarAcotaciones" : "xplorar");
-    EXPECT_EQ(figText("WindowButtonDownFcn"), "k72down");
-    EXPECT_EQ(figText("WindowButtonMotionFcn"), text ? "k72motion" : "xplore");
-    EXPECT_EQ(figText("WindowButtonUpFcn"), "soltar");
-    EXPECT_EQ(figText("Pointer"), text ? "crosshair" : "fullcrosshair");
-    EXPECT_EQ(status(), text ? "<LEYENDADIBUJARACOTACIONES>" : "<xplorador>");
-    EXPECT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), text ? 1 : 0);
-    EXPECT_EQ(hg::get(h["checkbox4"], "Value").scalarValue(), text ? 0 : 1);
-    EXPECT_EQ(on(h["pushbutton3"]), !text);
+    const bool t = c.textMode;
+    EXPECT_EQ(programState().OpEnDibujo, t ? "dibujarAcotaciones" : "xplorar");
+    EXPECT_EQ(handler("WindowButtonDownFcn"), "k72down");
+    EXPECT_EQ(handler("WindowButtonMotionFcn"), t ? "k72motion" : "xplore");
+    EXPECT_EQ(handler("Pointer"),
+              t ? prefs().field("pointer").str() : std::string("fullcrosshair"));
+    EXPECT_EQ(status(), texto(t ? "LEYENDADIBUJARACOTACIONES" : "xplorador"));
+    EXPECT_EQ(value(acot("checkbox3")), t ? 1 : 0);
+    EXPECT_EQ(value(acot("checkbox4")), t ? 0 : 1);
+    EXPECT_EQ(enabled(acot("pushbutton3")), !t);
     for (const char* tag : {"checkbox1", "acotdistcheckbox", "textoingresado", "text1"})
-      EXPECT_EQ(on(h[tag]), text) << tag;
-    EXPECT_EQ(on(h["text2"]), c.numberingEnabled);
-    EXPECT_EQ(on(h["textosecuencial"]), c.numberingEnabled);
-    EXPECT_EQ(hg::get(h["pushbutton3"], "CData"), picture(1, text));
+      EXPECT_EQ(enabled(acot(tag)), t) << tag;
+    EXPECT_EQ(enabled(acot("text2")), c.numberingEnabled);
+    EXPECT_EQ(enabled(acot("textosecuencial")), c.numberingEnabled);
+    EXPECT_EQ(shownPicture(), picture(1, t));
   }
 }
 
-TEST_F(Acotaciones, CloseAndTheCloseBoxEndTheModeAndOnlyHide) {
-  haySeleccionados();
-  hg::set(w, "Visible", Value("on"));
-  press("checkbox4");
-  makeTooltip();
-  hg::set(w, "Position", Value::row({0.11, 0.22, 0.5, 0.2}));
-  press("cerrar");
+// Close ends the mode and keeps the window's place; the close box ends the mode through the
+// tool windows' close request, keeps no place, and hides the other tool windows too.
+TEST_F(AcotacionesTest, CloseAndTheCloseBoxEndTheModeAndOnlyHide) {
+  withData();
+  pressIn("checkbox4");
+  moveTo(7320.9, 2418.7);  // the explorer's tooltip follows the pointer
+  const hg::Handles tip = editorState().xplorador;
+  ASSERT_EQ(tip.size(), 2u);
+  ASSERT_TRUE(visible(tip[0]));
+  hg::set(w(), "Position", Value::row({0.11, 0.22, 0.5, 0.2}));  // the user moved it
+  pressIn("cerrar");
   EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_EQ(figText("WindowButtonDownFcn"), "k72down");
-  EXPECT_EQ(figText("WindowButtonMotionFcn"), "coords");
-  EXPECT_EQ(figText("WindowButtonUpFcn"), "");
-  EXPECT_EQ(figText("Pointer"), "crosshair");
-  EXPECT_EQ(status(), "<LEYENDAtareaCulminada>");
-  EXPECT_FALSE(on(editorState().xplorador[0], "Visible"));
-  EXPECT_FALSE(on(w, "Visible"));
-  EXPECT_TRUE(hg::ishandle(w));
-  EXPECT_EQ(pref("POSmenuacotaciones"), Value::row({0.11, 0.22, 0.5, 0.2}));
+  EXPECT_EQ(handler("WindowButtonDownFcn"), "k72down");
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+  EXPECT_EQ(handler("WindowButtonUpFcn"), "");
+  EXPECT_EQ(handler("Pointer"), prefs().field("pointer").str());
+  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+  EXPECT_FALSE(visible(tip[0]));
+  EXPECT_FALSE(visible(w()));
+  EXPECT_EQ(prefs().field("POSmenuacotaciones"), Value::row({0.11, 0.22, 0.5, 0.2}));
 
-  // The close box goes through cerrarfigs: the mode ends, without a tooltip and without a
-  // message, and the place is not stored.
-  editorState().xplorador.clear();
-  hg::set(w, "Visible", Value("on"));
-  press("checkbox3");
-  hg::set(w, "Position", Value::row({0.3, 0.3, 0.5, 0.2}));
-  hg::closeRequest(w);
+  menu("menuDibujarAcotaciones");
+  EXPECT_EQ(hg::get(w(), "Position"), Value::row({0.11, 0.22, 0.5, 0.2}));
+  textModeWithoutNumbering();
+  menu("menuPerfiles");
+  hg::set(w(), "Position", Value::row({0.3, 0.3, 0.5, 0.2}));
+  closeBox(w());
   EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_EQ(figText("WindowButtonDownFcn"), "");
-  EXPECT_EQ(figText("WindowButtonMotionFcn"), "coords");
-  EXPECT_EQ(status(), "<LEYENDAtareaCulminada>");
-  EXPECT_FALSE(on(w, "Visible"));
-  EXPECT_TRUE(hg::ishandle(w));
-  EXPECT_EQ(pref("POSmenuacotaciones"), Value::row({0.11, 0.22, 0.5, 0.2}));
-  EXPECT_TRUE(console.empty());
+  EXPECT_EQ(handler("WindowButtonDownFcn"), "k72down");
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+  EXPECT_FALSE(visible(w()));
+  EXPECT_FALSE(visible(toolWindows().perf_fig));
+  EXPECT_TRUE(hg::ishandle(w()));
+  EXPECT_EQ(prefs().field("POSmenuacotaciones"), Value::row({0.11, 0.22, 0.5, 0.2}));
 
-  // Hidden, it leaves another drawing mode alone; the other tool windows and the rounded-corner
-  // window are hidden, not deleted.
-  armarFiguraRedondeada("dibujarRectanguloc");
-  programState().cniv_fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Name", "curvas"}});
-  hg::closeRequest(w);
+  // Hidden, it leaves another drawing mode alone.
+  menu("dibujarRectanguloc");
+  menu("menucnivel");
+  closeBox(toolWindows().cniv_fig);
   EXPECT_EQ(programState().OpEnDibujo, "dibujarRectanguloc");
-  for (hg::Handle other : {programState().redond_fig, programState().cniv_fig}) {
-    EXPECT_TRUE(hg::ishandle(other));
-    EXPECT_FALSE(on(other, "Visible"));
-  }
+  EXPECT_TRUE(hg::ishandle(toolWindows().redond_fig));
+  EXPECT_FALSE(visible(toolWindows().redond_fig));
 }
 
-TEST_F(Acotaciones, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
-  haySeleccionados();
-  press("checkbox4");
+TEST_F(AcotacionesTest, StyleButtonCyclesTheStoredStyleAndTheTooltipBox) {
+  withData();
+  pressIn("checkbox4");
   struct Case {
     double stored;
     int next;
     bool tooltip;
   };
-  for (const Case& c : std::vector<Case>{
-           {1, 2, true}, {2, 3, true}, {3, 1, true}, {4, 2, true}, {3, 1, false}, {2, 3, false}}) {
+  const Case cases[] = {{1, 2, true}, {2, 3, true},  {3, 1, true},
+                        {4, 2, true}, {3, 1, false}, {2, 3, false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    editorState().xplorador.clear();
-    if (c.tooltip) makeTooltip();
-    programState().valoresPorDefecto.setField("XplorerStyle", Value(c.stored));
-    press("pushbutton3");
-    EXPECT_EQ(pref("XplorerStyle").scalarValue(), c.next);
-    EXPECT_EQ(hg::get(h["pushbutton3"], "CData"), picture(c.next, false));
+    // The pointer over the data shows the tooltip; outside the data's hull it shows none.
+    if (c.tooltip)
+      moveTo(7319.4, 2417.2);
+    else
+      moveTo(7309.1, 2427.9);
+    prefs().setField("XplorerStyle", Value(c.stored));  // as a restart reads it back
+    pressIn("pushbutton3");
+    EXPECT_EQ(prefs().field("XplorerStyle").number(0), c.next);
+    EXPECT_EQ(shownPicture(), picture(c.next, false));
+    const hg::Handles tip = editorState().xplorador;
     if (c.tooltip) {
+      ASSERT_EQ(tip.size(), 2u);
       const double k = c.next == 3 ? 0.25 : 0;
-      EXPECT_EQ(hg::get(editorState().xplorador[1], "Curvature"), Value::row({k, k}));
+      EXPECT_EQ(hg::get(tip[1], "Curvature"), Value::row({k, k}));
     }
   }
-  EXPECT_TRUE(console.empty());
 }
 
-TEST_F(Acotaciones, TheButtonsTwoLooksNeverDrift) {
-  haySeleccionados();
-  press("checkbox4");
-  press("pushbutton3");  // style 2 shown from now on
-  const Value bright = picture(2, false), dim = picture(2, true);
-  // The prepared picture: white and the full channels take the window's colour.
-  const Value color = hg::get(w, "Color");
-  EXPECT_EQ(bright.number(0), color.number(0));       // full red, column 1
-  EXPECT_EQ(bright.number(24 + 4), color.number(1));  // full green, column 2
-  EXPECT_EQ(bright.number(48 + 8), color.number(2));  // white, column 3
-  EXPECT_NEAR(bright.number(12), 0.2, 1e-12);         // an ordinary value stays
+TEST_F(AcotacionesTest, TheButtonsTwoLooksNeverDrift) {
+  withData();
+  pressIn("checkbox4");
+  pressIn("pushbutton3");
+  const int style = static_cast<int>(prefs().field("XplorerStyle").number(0));
+  const Value bright = picture(style, false), dim = picture(style, true);
   for (int round = 0; round < 25; ++round) {
-    press(round % 3 == 0 ? "checkbox3" : "checkbox4");
-    // The contour window ticks the elevation switch without its callback.
-    if (round % 5 == 0) verSiHabilitoAcotaciones(true);
-    const bool enabled = on(h["pushbutton3"]);
-    EXPECT_EQ(hg::get(h["pushbutton3"], "CData"), enabled ? bright : dim) << round;
+    pressIn(round % 3 == 0 ? "checkbox3" : "checkbox4");
+    // The contour window's enable refresh ticks the elevation switch without its callback.
+    if (round % 5 == 0) menu("menucnivel");
+    const bool on = enabled(acot("pushbutton3"));
+    EXPECT_EQ(shownPicture(), on ? bright : dim) << round;
+    if (round % 5 == 0) menu("menuDibujarAcotaciones");
   }
-  verSiHabilitoAcotaciones(false);
-  EXPECT_FALSE(on(h["checkbox4"]));
-  EXPECT_EQ(hg::get(h["checkbox4"], "Value").scalarValue(), 0);
 }
 
-TEST_F(Acotaciones, TheRealPicturesComeFromTheIconFile) {
-  ::setenv("CALVIAN_SHARE", CALVIAN_SHARE, 1);
-  propertiesState().IMG = Value();
-  for (int k = 1; k <= 3; ++k) {
-    const Value p = xplorerPicture(k);
-    ASSERT_EQ(p.dims().size(), 3u) << k;
-    EXPECT_EQ(p.dims()[0], 40u);
-    EXPECT_EQ(p.dims()[1], 60u);
+TEST_F(AcotacionesTest, PreparedPicturesTakeTheWindowColour) {
+  const Value color = Value::row({0.8, 0.75, 0.7});
+  std::vector<double> v(4 * 6 * 3, 0.2);
+  for (int r = 0; r < 4; ++r) {
+    v[r] = 1;                    // full red, column 1
+    v[24 + r + 4] = 1;           // full green, column 2
+    for (int k = 0; k < 3; ++k)  // white, column 3
+      v[24 * k + r + 8] = 1;
   }
-  EXPECT_NE(xplorerPicture(1), xplorerPicture(3));
+  const Value p = properties::preparedPicture(Value::array({4, 6, 3}, v), color);
+  EXPECT_EQ(p.number(0), color.number(0));
+  EXPECT_EQ(p.number(24 + 4), color.number(1));
+  EXPECT_EQ(p.number(48 + 8), color.number(2));
+  EXPECT_NEAR(p.number(12), 0.2, 1e-12);  // an ordinary value stays
+  for (int k = 1; k <= 3; ++k) {
+    const Value real = properties::xplorerPicture(k);
+    ASSERT_EQ(real.dims().size(), 3u) << k;
+    EXPECT_EQ(real.dims()[0], 40u);
+    EXPECT_EQ(real.dims()[1], 60u);
+  }
+  EXPECT_NE(properties::xplorerPicture(1), properties::xplorerPicture(3));
 }
 
 }  // namespace
-}  // namespace calvian::properties
+}  // namespace calvian

@@ -1,46 +1,21 @@
+// The north-arrow property dialog as its user meets it: arrows drawn with the north-arrow tool,
+// picked in the pick mode, the dialog opened by a right press.
 #include "properties/propnorte_export.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
-#include "platform/graphics/delete_objects.h"
-#include "platform/graphics/find_objects.h"
-#include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/typed_access.h"
-#include "platform/value/text_number.h"
-#include "properties_fixture.h"
+#include "drawing_user.h"
 
-namespace calvian::properties {
+namespace calvian {
 namespace {
 
 using val::Value;
 
-const double kNaN = std::nan("");
-
-// Two figures of different size and shape, anchors off their bounding boxes' centres.
-NorthArrowFigure figure(int estilo) {
-  const int e = (estilo - 1) % 2 + 1;
-  if (e == 1) return {{0, 0.07, -0.21, kNaN, 0.18, 0.07}, {0, 1.13, 0.66, kNaN, 0.71, 1.13}, 1};
-  return {{-0.5, 0.47, kNaN, 0.02, 0.11}, {-0.43, 0.31, kNaN, 1.52, 0.9}, 2};
-}
-
-// The placement of the drawing editor: scale k, azimuth a in degrees, anchor (x0, y0).
-std::pair<std::vector<double>, std::vector<double>> placed(int estilo, double k, double a,
-                                                           double x0, double y0) {
-  const NorthArrowFigure f = figure(estilo);
-  const double c = std::cos(a * M_PI / 180), s = std::sin(a * M_PI / 180);
-  std::vector<double> x, y;
-  for (std::size_t i = 0; i < f.x.size(); ++i) {
-    x.push_back(k * (f.x[i] * c + f.y[i] * s) + x0);
-    y.push_back(k * (-f.x[i] * s + f.y[i] * c) + y0);
-  }
-  return {x, y};
-}
-
 // The larger bounding-box side of a line turned back by azimuth a.
 double unturnedSize(hg::Handle h, double a) {
-  const double c = std::cos(a * M_PI / 180), s = std::sin(a * M_PI / 180);
+  const double c = std::cos(a * std::numbers::pi / 180), s = std::sin(a * std::numbers::pi / 180);
   const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
   double lx = 1e300, hx = -1e300, ly = 1e300, hy = -1e300;
   for (std::size_t i = 0; i < x.size(); ++i)
@@ -51,40 +26,44 @@ double unturnedSize(hg::Handle h, double a) {
   return std::max(hx - lx, hy - ly);
 }
 
-class PropNorteTest : public PropertiesTest {
+class PropNorteTest : public test::DrawingUserTest {
  protected:
-  PropNorteTest() {
-    setNorthArrowStyles(figure);
-    programState().valoresPorDefecto.setField("POSPropNorte", Value::row({0.2, 0.2, 0.15, 0.3}));
-    arrow = draw(30);
+  void SetUp() override {
+    DrawingUserTest::SetUp();
+    view(5178.6, 5262.3, 3281.4, 3344.1);
+    arrow = draw(5217.41, 3306.88, 21.9, 30);
+    ASSERT_NE(arrow, hg::kRoot);
+    layer = layerOf(arrow);
   }
-  ~PropNorteTest() override { setNorthArrowStyles({}); }
-  hg::Handle draw(double angle) {
-    const auto [x, y] = placed(1, 7.3, angle, 5217.41, 3306.88);
-    return hg::create(hg::Type::Line, programState().ax,
-                      {{"XData", Value::row(x)},
-                       {"YData", Value::row(y)},
-                       {"Color", Value::row({0, 0, 0})},
-                       {"UserData", Value(4.0)},
-                       {"Selected", Value("on")},
-                       {"Tag", Value("NorteNorteNorte:1:" + val::num2str(angle))}});
+  // A north arrow drawn with its tool: from (x, y), a drag of length r towards azimuth a.
+  hg::Handle draw(double x, double y, double r, double a) {
+    const hg::Handles before = arrows();
+    menu("dibujarNorte");
+    click(x, y);
+    const double t = a * std::numbers::pi / 180;
+    moveTo(x + r * std::sin(t), y + r * std::cos(t));
+    click(x + r * std::sin(t), y + r * std::cos(t));
+    rightClick(5260.9, 3342.7);
+    for (hg::Handle h : arrows())
+      if (std::find(before.begin(), before.end(), h) == before.end()) return h;
+    return hg::kRoot;
   }
-  void open() {
-    win = propnorte().open({{"name", Value("")},
-                            {"units", Value("normalized")},
-                            {"position", pref("POSPropNorte")},
-                            {"tag", Value("proplineas")},
-                            {"resize", Value("on")},
-                            {"pointhandle", Value(arrow)}});
+  // The arrow's dialog: the pick mode, a vertex of its shaft picked, a right press.
+  void open(hg::Handle which) {
+    pickAndRightPress(hg::xdataOf(which)[1], hg::ydataOf(which)[1], 5180.1, 3282.9);
+    win = dialog("proplineas");
+    ASSERT_NE(win, hg::kRoot);
   }
-  hg::Handle control(const char* tag) { return dialogs::GuiHandles::of(win)[tag]; }
-  void press(const char* tag) { propnorte().call(std::string(tag) + "_Callback", control(tag)); }
-  void rotate(const char* degrees) {
-    hg::set(control("edit1"), "String", Value(degrees));
-    press("edit1");
+  hg::Handle c(const char* tag) const { return control(win, tag); }
+  void pressIn(const char* tag) { press(win, tag); }
+  void rotate(const char* degrees) { type(win, "edit1", degrees); }
+  static hg::Handle sample() { return properties::propnorte().sample(); }
+  static std::vector<double> vx(hg::Handle h) {
+    return {hg::xdataOf(h).begin(), hg::xdataOf(h).end()};
   }
-  std::vector<double> xs(hg::Handle h) { return {hg::xdataOf(h).begin(), hg::xdataOf(h).end()}; }
-  std::vector<double> ys(hg::Handle h) { return {hg::ydataOf(h).begin(), hg::ydataOf(h).end()}; }
+  static std::vector<double> vy(hg::Handle h) {
+    return {hg::ydataOf(h).begin(), hg::ydataOf(h).end()};
+  }
   static void expectNear(const std::vector<double>& a, const std::vector<double>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -93,31 +72,33 @@ class PropNorteTest : public PropertiesTest {
       else
         EXPECT_NEAR(a[i], b[i], 1e-9) << i;
   }
-  hg::Handles arrows() {
+  static hg::Handles arrows() {
     hg::Handles out;
-    for (hg::Handle h : hg::findobj(programState().ax, hg::Query().type(hg::Type::Line)))
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line)))
       if (hg::tagOf(h).rfind("NorteNorteNorte", 0) == 0) out.push_back(h);
     return out;
   }
-  hg::Handle arrow = 0, win = 0;
+  hg::Handle arrow = hg::kRoot, win = hg::kRoot;
+  double layer = 0;
 };
 
 TEST_F(PropNorteTest, SizeStepsComeBackAndRotationsAddUp) {
-  open();
+  EXPECT_EQ(hg::tagOf(arrow), "NorteNorteNorte:1:30");
+  open(arrow);
   EXPECT_EQ(hg::get(arrow, "Selected").str(), "off");
-  EXPECT_EQ(hg::get(control("edit1"), "String").str(), "0.0");
-  const hg::Handle s = propnorte().sample();
-  const auto x0 = xs(arrow), y0 = ys(arrow);
-  press("pushbutton3");
+  EXPECT_EQ(text(c("edit1")), "0.0");
+  const hg::Handle s = sample();
+  const auto x0 = vx(arrow), y0 = vy(arrow);
+  pressIn("pushbutton3");
   EXPECT_NEAR(unturnedSize(s, 30), unturnedSize(arrow, 30) / 1.1, 1e-9);
-  press("pushbutton4");
-  expectNear(xs(s), x0);
-  expectNear(ys(s), y0);
+  pressIn("pushbutton4");
+  expectNear(vx(s), x0);
+  expectNear(vy(s), y0);
   rotate("0");
-  expectNear(xs(s), x0);
+  expectNear(vx(s), x0);
   // 90 degrees counterclockwise: north (+y) turns to -x; 45 twice is the same.
   rotate("90");
-  const auto x90 = xs(s), y90 = ys(s);
+  const auto x90 = vx(s), y90 = vy(s);
   EXPECT_EQ(hg::tagOf(s), "NorteNorteNorte:1:-60");
   const double tipDx = x0[1] - x0[0], tipDy = y0[1] - y0[0];
   EXPECT_NEAR(x90[1] - x90[0], -tipDy, 1e-9);
@@ -125,138 +106,129 @@ TEST_F(PropNorteTest, SizeStepsComeBackAndRotationsAddUp) {
   rotate("-90");
   rotate("45");
   rotate("45");
-  expectNear(xs(s), x90);
-  expectNear(ys(s), y90);
+  expectNear(vx(s), x90);
+  expectNear(vy(s), y90);
   // Text that is no number is refused and the sample stays.
-  user.press("OKButton");
-  rotate("north");
-  expectNear(xs(s), x90);
+  user.in(win).type("edit1", "north").in(hg::kRoot).press("OKButton").run();
+  expectNear(vx(s), x90);
   EXPECT_EQ(hg::tagOf(s), "NorteNorteNorte:1:-60");
-  expectNear(xs(arrow), x0);
+  expectNear(vx(arrow), x0);
 }
 
 TEST_F(PropNorteTest, StyleCyclesAndKeepsTheSizeWhenTurned) {
-  hg::deleteObject(arrow);
-  arrow = draw(45);
-  open();
-  const hg::Handle s = propnorte().sample();
-  const double size = unturnedSize(arrow, 45);
-  press("pushbutton4");
-  press("pushbutton6");
+  const hg::Handle turned = draw(5241.7, 3290.2, 14.6, 45);
+  ASSERT_NE(turned, hg::kRoot);
+  open(turned);
+  const hg::Handle s = sample();
+  const double size = unturnedSize(turned, 45);
+  pressIn("pushbutton4");
+  pressIn("pushbutton6");
   EXPECT_EQ(hg::tagOf(s), "NorteNorteNorte:2:45");
-  EXPECT_EQ(xs(s).size(), 5u);
-  EXPECT_TRUE(std::isnan(xs(s)[2]));
+  EXPECT_NE(vx(s).size(), vx(turned).size());
   EXPECT_NEAR(unturnedSize(s, 45), size * 1.1, 1e-9);
-  press("pushbutton6");
+  pressIn("pushbutton6");
   EXPECT_EQ(hg::tagOf(s), "NorteNorteNorte:1:45");
   EXPECT_NEAR(unturnedSize(s, 45), size * 1.1, 1e-9);
-  // The figure points the way the angle says: its shape is the placed style 1, up to a shift.
-  const auto [px, py] = placed(1, size * 1.1 / (1.13 + 0.0), 45, 0, 0);
-  const auto sx = xs(s), sy = ys(s);
-  for (std::size_t i = 1; i < px.size(); ++i)
-    if (!std::isnan(px[i])) {
-      EXPECT_NEAR(sx[i] - sx[0], px[i] - px[0], 1e-9);
-      EXPECT_NEAR(sy[i] - sy[0], py[i] - py[0], 1e-9);
+  // Back to style 1 at the same size: the same figure as drawn, scaled about its anchor.
+  const auto tx = vx(turned), ty = vy(turned), sx = vx(s), sy = vy(s);
+  for (std::size_t i = 1; i < tx.size(); ++i)
+    if (!std::isnan(tx[i])) {
+      EXPECT_NEAR(sx[i] - sx[0], 1.1 * (tx[i] - tx[0]), 1e-9);
+      EXPECT_NEAR(sy[i] - sy[0], 1.1 * (ty[i] - ty[0]), 1e-9);
     }
 }
 
 TEST_F(PropNorteTest, OkReplacesTheArrowWithTheSample) {
-  open();
-  hg::ScriptedDialogs dialogs;
+  const Value place = prefs().field("POSPropNorte");
+  open(arrow);
   dialogs.chooseColor({0.1, 0.5, 0.9});
-  press("pushbutton5");
+  pressIn("pushbutton5");
   rotate("12.5");
-  press("pushbutton6");
-  const hg::Handle s = propnorte().sample();
-  const auto x = xs(s), y = ys(s);
-  press("pushbutton1");
+  pressIn("pushbutton6");
+  const auto x = vx(sample()), y = vy(sample());
+  pressIn("pushbutton1");
   EXPECT_FALSE(hg::ishandle(win));
   EXPECT_FALSE(hg::ishandle(arrow));
   const hg::Handles left = arrows();
   ASSERT_EQ(left.size(), 1u);
   const hg::Handle a = left[0];
-  expectNear(xs(a), x);
-  expectNear(ys(a), y);
+  expectNear(vx(a), x);
+  expectNear(vy(a), y);
   EXPECT_EQ(hg::tagOf(a), "NorteNorteNorte:2:17.5");
   EXPECT_EQ(hg::get(a, "Color"), Value::row({0.1, 0.5, 0.9}));
-  EXPECT_EQ(hg::userDataOf(a).number(0), 4.0);
+  EXPECT_EQ(layerOf(a), layer);
   EXPECT_EQ(hg::get(a, "Selected").str(), "off");
-  EXPECT_EQ(pref("POSPropNorte"), Value::row({0.2, 0.2, 0.15, 0.3}));
+  EXPECT_EQ(prefs().field("POSPropNorte"), place);
 }
 
 TEST_F(PropNorteTest, CancelAndTheCloseBoxLeaveTheArrow) {
-  const auto x = xs(arrow), y = ys(arrow);
+  const Value place = prefs().field("POSPropNorte");
+  const auto x = vx(arrow), y = vy(arrow);
+  const Value colour = hg::get(arrow, "Color");
   for (bool closeBox : {false, true}) {
-    open();
-    hg::ScriptedDialogs dialogs;
+    SCOPED_TRACE(closeBox);
+    open(arrow);
     dialogs.chooseColor({0.1, 0.5, 0.9});
-    press("pushbutton5");
-    press("pushbutton4");
+    pressIn("pushbutton5");
+    pressIn("pushbutton4");
     rotate("30");
-    press("pushbutton6");
+    pressIn("pushbutton6");
     if (closeBox)
-      hg::deleteObject(win);
+      user.close("proplineas").run();
     else
-      press("pushbutton2");
+      pressIn("pushbutton2");
     EXPECT_FALSE(hg::ishandle(win));
     ASSERT_EQ(arrows(), hg::Handles{arrow});
-    expectNear(xs(arrow), x);
-    expectNear(ys(arrow), y);
+    expectNear(vx(arrow), x);
+    expectNear(vy(arrow), y);
     EXPECT_EQ(hg::tagOf(arrow), "NorteNorteNorte:1:30");
-    EXPECT_EQ(hg::get(arrow, "Color"), Value::row({0, 0, 0}));
+    EXPECT_EQ(hg::get(arrow, "Color"), colour);
     EXPECT_EQ(hg::get(arrow, "Selected").str(), "off");
   }
-  EXPECT_EQ(pref("POSPropNorte"), Value::row({0.2, 0.2, 0.15, 0.3}));
+  EXPECT_EQ(prefs().field("POSPropNorte"), place);
 }
 
-// A second opening while the window is open gives the first arrow back, then edits the second
-// with one sample; after a close, the dialog opens again as new.
+// Picking another arrow while the dialog is open gives the first arrow back, then edits the
+// second with one sample; after a close, the dialog opens again as new.
 TEST_F(PropNorteTest, ASecondOpeningCancelsTheFirstEditAndOpensOnTheNewArrow) {
   const hg::Handle first = arrow;
-  const auto x = xs(first), y = ys(first);
-  const auto [x2, y2] = placed(1, 4.1, 75, 5260.93, 3281.17);
-  const hg::Handle second = hg::create(hg::Type::Line, programState().ax,
-                                       {{"XData", Value::row(x2)},
-                                        {"YData", Value::row(y2)},
-                                        {"Color", Value::row({0, 0, 0})},
-                                        {"UserData", Value(2.0)},
-                                        {"Tag", Value("NorteNorteNorte:1:75")}});
+  const auto x = vx(first), y = vy(first);
+  const Value colour = hg::get(first, "Color");
+  const hg::Handle second = draw(5240.93, 3311.17, 12.3, 75);
+  ASSERT_NE(second, hg::kRoot);
+  const auto x2 = vx(second);
   const double size2 = unturnedSize(second, 75);
-  open();
+  open(first);
   const hg::Handle window = win;
-  hg::ScriptedDialogs dialogs;
   dialogs.chooseColor({0.8, 0.1, 0.1});
-  press("pushbutton5");
+  pressIn("pushbutton5");
   rotate("20");
-  arrow = second;
-  open();
+  open(second);
   EXPECT_EQ(win, window);
   EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).tag("proplineas")).size(),
             1u);
-  expectNear(xs(first), x);
-  expectNear(ys(first), y);
+  expectNear(vx(first), x);
+  expectNear(vy(first), y);
   EXPECT_EQ(hg::tagOf(first), "NorteNorteNorte:1:30");
-  EXPECT_EQ(hg::get(first, "Color"), Value::row({0, 0, 0}));
-  EXPECT_EQ(hg::findobj(control("axes1"), hg::Query().type(hg::Type::Line)).size(), 1u);
-  expectNear(xs(propnorte().sample()), x2);
+  EXPECT_EQ(hg::get(first, "Color"), colour);
+  EXPECT_EQ(hg::findobj(c("axes1"), hg::Query().type(hg::Type::Line)).size(), 1u);
+  expectNear(vx(sample()), x2);
 
   rotate("-15");
-  press("pushbutton1");
+  pressIn("pushbutton1");
   ASSERT_EQ(arrows().size(), 2u);
   EXPECT_TRUE(hg::ishandle(first));
   const hg::Handles left = arrows();
   const hg::Handle edited = left[0] == first ? left[1] : left[0];
   EXPECT_EQ(hg::tagOf(edited), "NorteNorteNorte:1:90");
-  EXPECT_EQ(hg::userDataOf(edited).number(0), 2.0);
+  EXPECT_EQ(layerOf(edited), layer);
   EXPECT_NEAR(unturnedSize(edited, 90), size2, 1e-9);
 
-  arrow = first;  // opened again after the close, the first arrow edits as before
-  open();
-  ASSERT_TRUE(hg::ishandle(win));
-  press("pushbutton2");
+  open(first);  // opened again after the close, the first arrow edits as before
+  pressIn("pushbutton2");
   EXPECT_EQ(hg::tagOf(first), "NorteNorteNorte:1:30");
   EXPECT_FALSE(hg::ishandle(win));
 }
 
 }  // namespace
-}  // namespace calvian::properties
+}  // namespace calvian

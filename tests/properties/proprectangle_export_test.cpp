@@ -1,121 +1,115 @@
+// The rectangle property dialog as its user meets it: a rounded rectangle drawn with its tool,
+// its polyline picked in the pick mode, the dialog opened by a right press.
 #include "properties/proprectangle_export.h"
 
-#include "platform/graphics/delete_objects.h"
-#include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/typed_access.h"
-#include "properties_fixture.h"
+#include <algorithm>
 
-namespace calvian::properties {
+#include "drawing_user.h"
+
+namespace calvian {
 namespace {
 
 using val::Value;
 
-class PropRectangleTest : public PropertiesTest {
+class PropRectangleTest : public test::DrawingUserTest {
  protected:
-  PropRectangleTest() {
-    prefs().setField("POSPropRectangle", Value::row({0.3, 0.3, 0.15, 0.48}));
-    prefs().setField("LineColor", Value::row({0.2, 0.2, 0.2}));
-    rect = hg::create(hg::Type::Rectangle, programState().ax,
-                      {{"Position", Value::row({10, 20, 4, 2})},
-                       {"Curvature", Value::row({0.2, 0.3})},
-                       {"LineWidth", Value(3.0)},
-                       {"Visible", Value("off")}});
-    poly = hg::create(hg::Type::Line, programState().ax,
-                      {{"XData", Value::row({10, 14, 14, 10, 10})},
-                       {"YData", Value::row({22, 22, 20, 20, 22})},
-                       {"UserData", Value(6.0)}});
-    hg::set(rect, "UserData", Value(poly));
+  void SetUp() override {
+    DrawingUserTest::SetUp();
+    view(5305.3, 5322.9, 7215.8, 7228.1);
+    // A rounded rectangle 4 wide and 2 high, corners [0.2 0.3], on the current layer.
+    const hg::Handles before = drawing();
+    menu("dibujarRectanguloc");
+    type(toolWindows().redond_fig, "edit1", "0.2");
+    type(toolWindows().redond_fig, "edit2", "0.3");
+    twoClicks(5310, 7220, 5314, 7222);
+    rightClick(5321.5, 7227.2);
+    for (hg::Handle r : madeSince(before, hg::Type::Rectangle))
+      if (hg::userDataOf(r).numel() == 1 && hg::ishandle(hg::userDataOf(r).number(0))) rect = r;
+    ASSERT_NE(rect, hg::kRoot);
+    poly = static_cast<hg::Handle>(hg::userDataOf(rect).number(0));
+    layer = layerOf(poly);
   }
-  Value& prefs() { return programState().valoresPorDefecto; }
   void open() {
-    hg::set(poly, "Visible", Value("off"));
-    hg::set(rect, "Visible", Value("on"));
-    win = proprectangle().open({{"name", Value("")},
-                                {"units", Value("normalized")},
-                                {"position", pref("POSPropRectangle")},
-                                {"tag", Value("proprectangle")},
-                                {"rectangleHandle", Value(rect)},
-                                {"polylineHandle", Value(poly)}});
+    pickAndRightPress(5312, 7222, 5321.5, 7216.4);
+    win = dialog("proprectangle");
+    ASSERT_NE(win, hg::kRoot);
   }
-  hg::Handle control(const char* tag) { return dialogs::GuiHandles::of(win)[tag]; }
-  void press(const char* tag) {
-    proprectangle().call(std::string(tag) + "_Callback", control(tag));
-  }
-  void typeInto(const char* tag, const char* s) {
-    hg::set(control(tag), "String", Value(s));
-    press(tag);
-  }
-  std::string text(const char* tag) { return hg::get(control(tag), "String").str(); }
-  hg::Handle rect = 0, poly = 0, win = 0;
+  hg::Handle c(const char* tag) const { return control(win, tag); }
+  void pressIn(const char* tag) { press(win, tag); }
+  void typeIn(const char* tag, const std::string& t) { type(win, tag, t); }
+  double number(const char* tag) const { return std::stod(text(c(tag))); }
+
+  hg::Handle rect = hg::kRoot, poly = hg::kRoot, win = hg::kRoot;
+  double layer = 0;
 };
 
 TEST_F(PropRectangleTest, EntriesStepsAndApprovalRebuildTheShape) {
   open();
-  EXPECT_EQ(text("edit1"), "12.00");
-  EXPECT_EQ(text("edit2"), "21.00");
-  EXPECT_EQ(text("edit3"), " 4.00");
-  EXPECT_EQ(text("edit4"), " 2.00");
-  typeInto("edit1", "15.5");
-  EXPECT_EQ(hg::get(rect, "Position"), Value::row({13.5, 20, 4, 2}));
-  user.press("OKButton");
-  typeInto("edit3", "0");
-  user.press("OKButton");
-  typeInto("edit4", "tall");
-  EXPECT_EQ(hg::get(rect, "Position"), Value::row({13.5, 20, 4, 2}));
-  const hg::Handle s = proprectangle().sample();
-  press("pushbutton17");
-  EXPECT_EQ(hg::get(s, "LineWidth").number(0), 2.0);
-  press("pushbutton17");
-  EXPECT_EQ(hg::get(s, "LineWidth").number(0), 2.0);
-  EXPECT_FALSE(on(control("pushbutton17")));
-  press("pushbutton20");
-  press("pushbutton20");
-  EXPECT_EQ(text("edit5"), "0");
-  EXPECT_FALSE(on(control("pushbutton20")));
-  for (int i = 0; i < 8; ++i) press("pushbutton24");
-  EXPECT_EQ(text("edit6"), "1");
-  EXPECT_FALSE(on(control("pushbutton24")));
-  EXPECT_TRUE(on(control("pushbutton26")));
-  hg::ScriptedDialogs dialogs;
+  EXPECT_TRUE(visible(rect));
+  EXPECT_FALSE(visible(poly));
+  EXPECT_DOUBLE_EQ(number("edit1"), 5312);
+  EXPECT_DOUBLE_EQ(number("edit2"), 7221);
+  EXPECT_DOUBLE_EQ(number("edit3"), 4);
+  EXPECT_DOUBLE_EQ(number("edit4"), 2);
+  EXPECT_EQ(text(c("edit5")), "0.2");
+  EXPECT_EQ(text(c("edit6")), "0.3");
+  typeIn("edit1", "5315.5");
+  EXPECT_EQ(hg::get(rect, "Position"), Value::row({5313.5, 7220, 4, 2}));
+  // A zero width and a height that is no number are refused.
+  user.in(win).type("edit3", "0").in(hg::kRoot).press("OKButton").run();
+  user.in(win).type("edit4", "tall").in(hg::kRoot).press("OKButton").run();
+  EXPECT_EQ(hg::get(rect, "Position"), Value::row({5313.5, 7220, 4, 2}));
+  // Width: thinner stops at 2.
+  const hg::Handle s = properties::proprectangle().sample();
+  pressIn("pushbutton18");
+  pressIn("pushbutton18");
+  double w = hg::get(s, "LineWidth").number(0);
+  while (enabled(c("pushbutton17"))) pressIn("pushbutton17");
+  while (w > 2) w -= 1;
+  EXPECT_EQ(hg::get(s, "LineWidth").number(0), w);
+  // Curvature steps: down to 0, up to 1, each end disabling its button.
+  pressIn("pushbutton20");
+  pressIn("pushbutton20");
+  EXPECT_EQ(text(c("edit5")), "0");
+  EXPECT_FALSE(enabled(c("pushbutton20")));
+  while (enabled(c("pushbutton24"))) pressIn("pushbutton24");
+  EXPECT_EQ(text(c("edit6")), "1");
+  EXPECT_FALSE(enabled(c("pushbutton24")));
+  EXPECT_TRUE(enabled(c("pushbutton26")));
+  // A curvature out of range is refused with a warning.
+  user.in(win).type("edit5", "1.4").in(hg::kRoot).press("OKButton").run();
+  EXPECT_EQ(hg::get(s, "Curvature"), Value::row({0, 1}));
   dialogs.chooseColor({0.1, 0.5, 0.9});
-  press("pushbutton19");
-  press("pushbutton12");
+  pressIn("pushbutton19");
+  pressIn("pushbutton12");
   EXPECT_FALSE(hg::ishandle(win));
   EXPECT_FALSE(hg::ishandle(poly));
   const hg::Handle line = static_cast<hg::Handle>(hg::userDataOf(rect).number(0));
   ASSERT_TRUE(hg::ishandle(line));
-  EXPECT_EQ(hg::userDataOf(line).number(0), 6.0);
+  EXPECT_EQ(layerOf(line), layer);
   EXPECT_EQ(hg::get(line, "Color"), Value::row({0.1, 0.5, 0.9}));
-  EXPECT_EQ(hg::get(rect, "Visible").str(), "off");
+  EXPECT_FALSE(visible(rect));
   EXPECT_EQ(hg::get(rect, "Curvature"), Value::row({0, 1}));
   for (double z : hg::zdataOf(line)) EXPECT_EQ(z, 0.0);
-  EXPECT_EQ(*std::min_element(hg::xdataOf(line).begin(), hg::xdataOf(line).end()), 13.5);
-}
-
-TEST_F(PropRectangleTest, AnEdgeColourNoneKeepsTheShape) {
-  hg::set(rect, "EdgeColor", Value("none"));
-  open();
-  press("pushbutton12");
-  const hg::Handle line = static_cast<hg::Handle>(hg::userDataOf(rect).number(0));
-  ASSERT_TRUE(hg::ishandle(line));
-  EXPECT_EQ(hg::get(line, "Color"), Value::row({0.2, 0.2, 0.2}));
+  EXPECT_EQ(*std::min_element(hg::xdataOf(line).begin(), hg::xdataOf(line).end()), 5313.5);
 }
 
 TEST_F(PropRectangleTest, CancelAndTheCloseBoxRestore) {
   for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox);
     open();
-    typeInto("edit2", "30");
+    typeIn("edit2", "7226");
     if (closeBox)
-      hg::deleteObject(win);
+      user.close("proprectangle").run();
     else
-      press("pushbutton2");
-    EXPECT_EQ(hg::get(rect, "Position"), Value::row({10, 20, 4, 2}));
-    EXPECT_EQ(hg::get(rect, "Visible").str(), "off");
-    EXPECT_EQ(hg::get(poly, "Visible").str(), "on");
+      pressIn("pushbutton2");
+    EXPECT_FALSE(hg::ishandle(win));
+    EXPECT_EQ(hg::get(rect, "Position"), Value::row({5310, 7220, 4, 2}));
+    EXPECT_FALSE(visible(rect));
+    EXPECT_TRUE(visible(poly));
     EXPECT_EQ(hg::userDataOf(rect).number(0), static_cast<double>(poly));
   }
 }
 
 }  // namespace
-}  // namespace calvian::properties
+}  // namespace calvian

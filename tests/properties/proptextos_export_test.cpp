@@ -1,103 +1,103 @@
+// The text property dialog as its user meets it: a text written with the text tool, picked in
+// the pick mode, the dialog opened by a right press.
 #include "properties/proptextos_export.h"
 
-#include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "properties_fixture.h"
+#include "drawing_user.h"
 #include "state/main_window_state.h"
+#include "state/texts.h"
 
-namespace calvian::properties {
+namespace calvian {
 namespace {
 
 using val::Value;
 
-class PropTextosTest : public PropertiesTest {
+class PropTextosTest : public test::DrawingUserTest {
  protected:
-  PropTextosTest() {
-    programState().valoresPorDefecto.setField("POSPropTextos", Value::row({0.3, 0.3, 0.16, 0.54}));
-    for (const char* key : {"PROPNormal", "PROPItalica", "PROPOblicua", "PROPDemi", "PROPNegrita"})
-      programState().TEXTOS.setField(key, Value(std::string("<") + key + ">"));
+  void SetUp() override {
+    DrawingUserTest::SetUp();
+    view(6305.2, 6325.7, 4181.4, 4196.8);
+    // "Well 3" written with the text tool.
+    press(fig(), "BTNmenuDibujarTextos");
+    click(6312.43, 4187.91);
+    type(fig(), "textoingresado", "Well 3");
+    click(6312.43, 4187.91);
+    rightClick(6324.1, 4195.9);
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
+      if (text(h) == "Well 3") well = h;
+    ASSERT_NE(well, hg::kRoot);
   }
-  ~PropTextosTest() override { mainWindowState().escala = 1; }
-  hg::Handle text() {
-    return hg::create(hg::Type::Text, programState().ax,
-                      {{"Position", Value::row({6312.43, 4187.91, 0})},
-                       {"String", Value("Well 3")},
-                       {"FontSize", Value(14.0)},
-                       {"Tag", Value("7")},
-                       {"Rotation", Value(12.5)}});
+  void open() {
+    const auto e = hg::get(well, "Extent").toVector();  // picked in the middle of its letters
+    pickAndRightPress(e[0] + e[2] / 2, e[1] + e[3] / 2, 6324.1, 4182.2);
+    win = dialog("proptextos");
+    ASSERT_NE(win, hg::kRoot);
   }
-  void open(hg::Handle h) {
-    win = proptextos().open({{"name", Value("")},
-                             {"units", Value("normalized")},
-                             {"tag", Value("proptextos")},
-                             {"resize", Value("on")},
-                             {"position", pref("POSPropTextos")},
-                             {"texthandle", Value(h)}});
-  }
-  hg::Handle control(const char* tag) { return dialogs::GuiHandles::of(win)[tag]; }
-  void press(const char* tag) { proptextos().call(std::string(tag) + "_Callback", control(tag)); }
-  void typeInto(const char* tag, const char* s) {
-    hg::set(control(tag), "String", Value(s));
-    press(tag);
-  }
-  hg::Handle win = 0;
+  hg::Handle c(const char* tag) const { return control(win, tag); }
+  void pressIn(const char* tag) { press(win, tag); }
+  void typeIn(const char* tag, const std::string& t) { type(win, tag, t); }
+
+  hg::Handle well = hg::kRoot, win = hg::kRoot;
 };
 
 TEST_F(PropTextosTest, CyclesAndAlignmentBands) {
-  EXPECT_EQ(nextSlant("normal"), "italic");
-  EXPECT_EQ(nextSlant("oblique"), "normal");
-  EXPECT_EQ(nextWeight("bold"), "light");
-  EXPECT_EQ(nextWeight("light"), "normal");
+  EXPECT_EQ(properties::nextSlant("normal"), "italic");
+  EXPECT_EQ(properties::nextSlant("oblique"), "normal");
+  EXPECT_EQ(properties::nextWeight("bold"), "light");
+  EXPECT_EQ(properties::nextWeight("light"), "normal");
   const std::pair<double, const char*> h[] = {
       {0.0, "right"}, {0.25, "right"}, {0.26, "center"}, {0.74, "center"}, {0.75, "left"}};
-  for (const auto& [v, a] : h) EXPECT_EQ(horizontalBand(v).first, a) << v;
+  for (const auto& [v, a] : h) EXPECT_EQ(properties::horizontalBand(v).first, a) << v;
   const std::pair<double, const char*> v[] = {
       {0.9, "bottom"}, {0.85, "baseline"}, {0.6, "middle"}, {0.4, "cap"}, {0.15, "top"}};
-  for (const auto& [x, a] : v) EXPECT_EQ(verticalBand(x).first, a) << x;
+  for (const auto& [x, a] : v) EXPECT_EQ(properties::verticalBand(x).first, a) << x;
 }
 
+// Zoomed in, the text shows twice its base size; the size the user sets is kept as a base size.
 TEST_F(PropTextosTest, OkKeepsTheBaseSizeInTheTag) {
-  mainWindowState().escala = 2;
-  const hg::Handle t = text();
-  open(t);
-  const hg::Handle s = proptextos().sample();
-  EXPECT_EQ(hg::get(control("pushbutton5"), "String").str(), "<PROPItalica>");
-  press("pushbutton5");
-  EXPECT_EQ(hg::get(s, "FontAngle").str(), "italic");
-  EXPECT_EQ(hg::get(control("pushbutton5"), "String").str(), "<PROPOblicua>");
-  press("pushbutton6");
-  EXPECT_EQ(hg::get(s, "FontWeight").str(), "demi");
-  press("pushbutton8");
-  hg::set(control("slider2"), "Value", Value(0.9));
-  press("slider2");
-  EXPECT_EQ(hg::get(control("slider2"), "Value").number(0), 1.0);
-  typeInto("edit4", "30");
-  press("pushbutton9");
+  press(fig(), "BTNzoomplus");
+  click(6315.4, 4189.1);
+  const double scale = mainWindowState().escala;
+  ASSERT_GT(scale, 1);
+  const double size = hg::get(well, "FontSize").number(0);
+  open();
+  const hg::Handle s = properties::proptextos().sample();
+  const std::string slant = properties::nextSlant(hg::get(well, "FontAngle").str()),
+                    weight = properties::nextWeight(hg::get(well, "FontWeight").str());
+  pressIn("pushbutton5");
+  EXPECT_EQ(hg::get(s, "FontAngle").str(), slant);
+  pressIn("pushbutton6");
+  EXPECT_EQ(hg::get(s, "FontWeight").str(), weight);
+  pressIn("pushbutton8");
+  user.in(win).slide("slider2", 0.9).in(hg::kRoot).run();
+  EXPECT_EQ(value(c("slider2")), 1.0);
+  typeIn("edit4", "30");
+  pressIn("pushbutton9");
   EXPECT_FALSE(hg::ishandle(win));
-  EXPECT_EQ(hg::get(t, "FontSize").number(0), 15.0);
-  EXPECT_EQ(hg::get(t, "Tag").str(), "7.5");
-  EXPECT_EQ(hg::get(t, "Rotation").number(0), 30.0);
-  EXPECT_EQ(hg::get(t, "HorizontalAlignment").str(), "left");
-  EXPECT_EQ(hg::get(t, "FontAngle").str(), "italic");
+  EXPECT_EQ(hg::get(well, "FontSize").number(0), size + 1);
+  EXPECT_NEAR(std::stod(hg::tagOf(well)), (size + 1) / scale, 1e-12);
+  EXPECT_EQ(hg::get(well, "Rotation").number(0), 30.0);
+  EXPECT_EQ(hg::get(well, "HorizontalAlignment").str(), "left");
+  EXPECT_EQ(hg::get(well, "FontAngle").str(), slant);
+  EXPECT_EQ(hg::get(well, "FontWeight").str(), weight);
 }
 
 TEST_F(PropTextosTest, CancelUndoesTheLiveEditsAndNonNumbersAreRefused) {
-  const hg::Handle t = text();
-  open(t);
-  typeInto("edit1", "6320.5");
-  typeInto("edit5", "Well 4");
-  EXPECT_EQ(hg::get(t, "String").str(), "Well 4");
-  user.press("OKButton");
-  typeInto("edit2", "north");
-  EXPECT_EQ(hg::get(t, "Position"), Value::row({6320.5, 4187.91, 0}));
-  hg::ScriptedDialogs dialogs;
+  const Value place = hg::get(well, "Position");
+  const std::string tag = hg::tagOf(well);
+  open();
+  typeIn("edit1", "6320.5");
+  typeIn("edit5", "Well 4");
+  EXPECT_EQ(text(well), "Well 4");
+  user.in(win).type("edit2", "north").in(hg::kRoot).press("OKButton").run();
+  EXPECT_EQ(hg::get(well, "Position"), Value::row({6320.5, place.number(1), place.number(2)}));
   dialogs.cancel();
-  press("pushbutton2");
-  press("pushbutton10");
-  EXPECT_EQ(hg::get(t, "Position"), Value::row({6312.43, 4187.91, 0}));
-  EXPECT_EQ(hg::get(t, "String").str(), "Well 3");
-  EXPECT_EQ(hg::get(t, "Tag").str(), "7");
+  pressIn("pushbutton2");  // the body colour, chooser cancelled
+  pressIn("pushbutton10");
+  EXPECT_FALSE(hg::ishandle(win));
+  EXPECT_EQ(hg::get(well, "Position"), place);
+  EXPECT_EQ(text(well), "Well 3");
+  EXPECT_EQ(hg::tagOf(well), tag);
 }
 
 }  // namespace
-}  // namespace calvian::properties
+}  // namespace calvian
