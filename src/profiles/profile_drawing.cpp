@@ -68,12 +68,13 @@ std::optional<Target> targetOfCurrentRow() {
   return Target{*row, {x.begin(), x.end()}, {y.begin(), y.end()}};
 }
 
-// The number of the row that still holds the target's objects; none when it is gone.
+// The number of the row that still holds the target's objects; none when it is gone, also when
+// the user deleted its frame from the plan.
 std::optional<std::size_t> rowNumberOf(const Target& t) {
   const auto& rows = editorState().p_handle;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].axes == t.row.axes && rows[i].frame == t.row.frame && hg::ishandle(t.row.axes) &&
-        hg::ishandle(t.row.frame))
+        inPlan(t.row.frame))
       return i + 1;
   return std::nullopt;
 }

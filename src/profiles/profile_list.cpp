@@ -31,6 +31,12 @@ void clampContador() {
 
 }  // namespace
 
+bool inPlan(hg::Handle h) {
+  if (!alive(h)) return false;
+  const Value u = hg::get(h, "UserData");
+  return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
+}
+
 hg::Handle traceOf(const ProfileRow& row) {
   if (std::isnan(row.trace)) return 0;
   const hg::Handle h = static_cast<hg::Handle>(row.trace);

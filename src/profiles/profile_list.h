@@ -21,6 +21,10 @@ RowState stateOf(const ProfileRow& row);
 ProfileRow* currentRow();
 RowState currentState();
 
+// Whether an object of a row is still in the plan: live and not deleted by the user (Edit ›
+// Delete and cut keep it hidden with user data -2 for undo).
+bool inPlan(hg::Handle h);
+
 hg::Handle traceOf(const ProfileRow& row);
 // The plan letters the frame keeps (live ones).
 hg::Handles planLetters(const ProfileRow& row);

@@ -188,12 +188,12 @@ void axisLabels(hg::Handle axes, hg::Handle ax, const Mapping& m, hg::Handles& H
 }
 
 // The size of the row's first plan letter; the plan's text size at this zoom when that letter
-// is gone.
+// is gone or the user deleted it.
 Value letterFontSize(const ProfileRow& row) {
   const Value stored = hg::get(row.frame, "UserData");
   if (stored.isNumeric() && !stored.isEmpty()) {
     const hg::Handle first = static_cast<hg::Handle>(stored.number(0));
-    if (hg::ishandle(first)) return hg::get(first, "FontSize");
+    if (inPlan(first)) return hg::get(first, "FontSize");
   }
   const Value* size = shellState().valoresPorDefecto.findField("FontSize");
   if (!size || !size->isNumeric() || size->isEmpty()) return Value();

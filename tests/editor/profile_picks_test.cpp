@@ -1,7 +1,12 @@
+// The frame and trace picks of the profile window, armed by its own buttons in the program
+// started as it starts and played by clicks in the plan; and the border pick of the volume
+// window, whose pick button is never shown, on its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
+#include "dialogs/gui_handles.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
@@ -9,23 +14,141 @@
 #include "state/drawing_state.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
 
 using val::Value;
 
-// Fixture profile and volume windows holding the controls the picks enable, all disabled.
-class ProfilePicksTest : public test::SelectionTest {
+class ProfilePicksTest : public test::UserProgramTest {
  protected:
-  ProfilePicksTest() {
-    toolWindows().perf_fig = window({"pushbutton3", "pushbutton5", "edit1", "text15"});
+  static constexpr double X0 = 318442.17, Y0 = 5736021.64;
+
+  static hg::Handle perf() { return toolWindows().perf_fig; }
+  static hg::Handle control(const char* tag) { return dialogs::GuiHandles::of(perf())[tag]; }
+  void left(double x, double y) { click(X0 + x, Y0 + y); }
+  void right(double x, double y) { rightClick(X0 + x, Y0 + y); }
+  void moveTo(double x, double y) { user.moveTo("QUELVARAXES", X0 + x, Y0 + y).run(); }
+
+  // Shots over a gentle slope at irregular places (two at one place), imported; Calculate ›
+  // Profiles; the data chosen by a polygon around them.
+  void openWithData() {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<test::SurveyPoint> pts;
+    for (int i = 0; i < 36; ++i) {
+      const double x = 1.3 + 37.1 * u(rng), y = 0.8 + 28.4 * u(rng);
+      pts.push_back({X0 + x, Y0 + y, 96.2 + 0.21 * x - 0.08 * y + 0.3 * std::sin(y / 3)});
+    }
+    pts.push_back(pts[4]);
+    importPoints(pts);
+    menu("menuPerfiles");
+    user.in(perf()).press("pushbutton1").in(hg::kRoot);
+    for (auto [x, y] : {std::pair{0.4, -0.3}, {39.6, 0.2}, {39.1, 29.9}})
+      user.click("QUELVARAXES", X0 + x, Y0 + y);
+    user.click("QUELVARAXES", X0 + 0.2, Y0 + 30.1, hg::MouseButton::Right).press("OKButton").run();
+  }
+  // An open polyline drawn with the drawing tool; returns it.
+  hg::Handle polyline(const std::vector<std::pair<double, double>>& vertices) {
+    menu("dibujarPoligonoAbierto");
+    for (auto [x, y] : vertices) left(x, y);
+    right(vertices.back().first, vertices.back().second);
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line)))
+      if (hg::xdataOf(h).size() == vertices.size()) return h;
+    ADD_FAILURE() << "no polyline drawn";
+    return 0;
+  }
+  hg::Handles selection() const {
+    hg::Handles out;
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().where("Selected", Value("on"))))
+      if (h != ax()) out.push_back(h);
+    return out;
+  }
+  static std::string text(const char* tag) { return hg::get(control(tag), "String").str(); }
+};
+
+TEST_F(ProfilePicksTest, TwoPressesPlaceAFrameAndAHiddenProfileAxesOverIt) {
+  openWithData();
+  press(perf(), "pushbutton2");
+  left(5.2, 4.1);
+  moveTo(9, 8);
+  left(17.6, 12.3);
+  const auto& rows = editorState().p_handle;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(editorState().contador, 1);
+  EXPECT_TRUE(std::isnan(rows[0].trace));
+  const hg::Handle frame = rows[0].frame;
+  EXPECT_NEAR(hg::xdataOf(frame)[0], X0 + 17.6, 1e-9);
+  EXPECT_NEAR(hg::xdataOf(frame)[4], X0 + 17.6, 1e-9);
+  EXPECT_NEAR(hg::ydataOf(frame)[4], Y0 + 12.3, 1e-9);
+  EXPECT_FALSE(visible(rows[0].axes));
+  // The mapping of the frame over the drawing axes' position in the view.
+  const std::vector<double> s = hg::get(ax(), "Position").toVector();
+  const std::vector<double> q = hg::get(rows[0].axes, "Position").toVector();
+  const auto xl = hg::get(ax(), "XLim").toVector(), yl = hg::get(ax(), "YLim").toVector();
+  EXPECT_NEAR(q[0], s[0] + s[2] * (X0 + 5.2 - xl[0]) / (xl[1] - xl[0]), 1e-9);
+  EXPECT_NEAR(q[3], s[3] * 8.2 / (yl[1] - yl[0]), 1e-9);
+  EXPECT_TRUE(enabled(control("pushbutton5")));
+  EXPECT_FALSE(enabled(control("pushbutton3")));
+  for (const auto& r : editorState().objPersistente3) EXPECT_FALSE(hg::ishandle(r));
+  // A second frame before any trace: the first row keeps its NaN.
+  left(20, 20);
+  left(20, 25);  // no width: ignored, the first corner stays
+  left(30, 26);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(editorState().contador, 2);
+  EXPECT_TRUE(std::isnan(rows[0].trace));
+  // A right press after a first corner leaves no rubber rectangle.
+  left(2, 2);
+  moveTo(4, 5);
+  ASSERT_FALSE(editorState().objPersistente3.empty());
+  const hg::Handle rubber = editorState().objPersistente3[0];
+  right(4, 5);
+  EXPECT_FALSE(hg::ishandle(rubber));
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(ProfilePicksTest, TheTracePickProposesAHundredthOfItsLength) {
+  openWithData();
+  press(perf(), "pushbutton2");
+  left(20, 20);
+  left(30, 26);
+  right(30, 26);
+  const hg::Handle trace = polyline({{3, 4}, {27, 36}});                    // 40 long
+  const hg::Handle bent = polyline({{2.5, 1.5}, {8.5, 9.5}, {20.5, 4.5}});  // 10 + 13 long
+  press(perf(), "pushbutton5");
+  left(15, 20);
+  EXPECT_EQ(editorState().p_handle[0].trace, double(trace));
+  EXPECT_EQ(text("edit1"), "0.4");
+  EXPECT_TRUE(enabled(control("pushbutton3")));
+  left(5.5, 5.5);
+  EXPECT_EQ(editorState().p_handle[0].trace, double(bent));
+  EXPECT_EQ(text("edit1"), "0.23");
+  // A one-vertex line (a survey shot) only clears the selection.
+  const hg::Handle shot = importPoints({{X0 + 35.2, Y0 + 2.7, 104.1}}, "shot.csv").front();
+  press(perf(), "pushbutton5");
+  left(35.2, 2.7);
+  EXPECT_EQ(editorState().p_handle[0].trace, double(bent));
+  EXPECT_TRUE(selection().empty());
+  EXPECT_TRUE(hg::ishandle(shot));
+  // The row's axes gone: the trace is stored, the draw button and the step disabled.
+  hg::deleteObject(editorState().p_handle[0].axes);
+  left(15, 20);
+  EXPECT_EQ(editorState().p_handle[0].trace, double(trace));
+  EXPECT_FALSE(enabled(control("pushbutton3")));
+  EXPECT_EQ(text("edit1"), "");
+}
+
+// The volume window never shows its pick button, so its border pick is played on its own here.
+class BorderPickTest : public test::SelectionTest {
+ protected:
+  BorderPickTest() {
     toolWindows().vol_fig =
         window({"togglebutton1", "text9", "pushbutton5", "pushbutton6", "radiobutton1"});
     hg::makeCurrentAxes(ax());
   }
-  ~ProfilePicksTest() override {
-    toolWindows().perf_fig = 0;
+  ~BorderPickTest() override {
     toolWindows().vol_fig = 0;
     volumesState().regionIntegrationBorder = Value();
   }
@@ -40,91 +163,14 @@ class ProfilePicksTest : public test::SelectionTest {
   static std::string enable(hg::Handle win, const char* tag) {
     return hg::get(static_cast<hg::Handle>(hg::guidata(win).field(tag).number(0)), "Enable").str();
   }
-  static std::string stringOf(hg::Handle win, const char* tag) {
-    return hg::get(static_cast<hg::Handle>(hg::guidata(win).field(tag).number(0)), "String").str();
-  }
-  void armFrames() {
-    programState().OpEnDibujo = "dibujarRectangulo2";
-    editorState().venimosDeMenu = "menuperfiles";
-    hg::set(fig(), {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonDownFcn", "k72down"}});
-  }
   void armPick(const char* mode) {
     programState().OpEnDibujo = mode;
     hg::set(fig(), {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonDownFcn", "k72down"}});
   }
-  hg::Handle perf() const { return toolWindows().perf_fig; }
   hg::Handle vol() const { return toolWindows().vol_fig; }
 };
 
-TEST_F(ProfilePicksTest, TwoPressesPlaceAFrameAndAHiddenProfileAxesOverIt) {
-  armFrames();
-  left(5.2, 4.1);
-  test::moveTo(ax(), X0 + 9, Y0 + 8);
-  left(17.6, 12.3);
-  const auto& rows = editorState().p_handle;
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(editorState().contador, 1);
-  EXPECT_TRUE(std::isnan(rows[0].trace));
-  const hg::Handle frame = rows[0].frame;
-  EXPECT_NEAR(hg::xdataOf(frame)[0], X0 + 17.6, 1e-9);
-  EXPECT_NEAR(hg::xdataOf(frame)[4], X0 + 17.6, 1e-9);
-  EXPECT_NEAR(hg::ydataOf(frame)[4], Y0 + 12.3, 1e-9);
-  EXPECT_EQ(hg::get(rows[0].axes, "Visible").str(), "off");
-  // The mapping: the view is 40 x 30 wide over the drawing axes' position.
-  const std::vector<double> s = hg::get(ax(), "Position").toVector();
-  const std::vector<double> q = hg::get(rows[0].axes, "Position").toVector();
-  EXPECT_NEAR(q[0], s[0] + s[2] * 5.2 / 40, 1e-9);
-  EXPECT_NEAR(q[3], s[3] * 8.2 / 30, 1e-9);
-  EXPECT_EQ(enable(perf(), "pushbutton5"), "on");
-  EXPECT_EQ(enable(perf(), "pushbutton3"), "off");
-  for (const auto& r : editorState().objPersistente3) EXPECT_FALSE(editor::alive(r));
-  // A second frame before any trace: the first row keeps its NaN.
-  left(20, 20);
-  left(20, 25);  // no width: ignored, the first corner stays
-  left(30, 26);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(editorState().contador, 2);
-  EXPECT_TRUE(std::isnan(rows[0].trace));
-  // A right press after a first corner leaves no rubber rectangle.
-  left(2, 2);
-  test::moveTo(ax(), X0 + 4, Y0 + 5);
-  ASSERT_FALSE(editorState().objPersistente3.empty());
-  const hg::Handle rubber = editorState().objPersistente3[0];
-  right(4, 5);
-  EXPECT_FALSE(hg::ishandle(rubber));
-  EXPECT_EQ(programState().OpEnDibujo, "");
-}
-
-TEST_F(ProfilePicksTest, TheTracePickProposesAHundredthOfItsLength) {
-  armFrames();
-  left(20, 20);
-  left(30, 26);
-  armPick("seleccionPerfilPorPicado");
-  const hg::Handle trace = line({0, 300}, {0, 400});
-  left(3, 4);
-  EXPECT_EQ(editorState().p_handle[0].trace, double(trace));
-  EXPECT_EQ(stringOf(perf(), "edit1"), "5");
-  EXPECT_EQ(enable(perf(), "pushbutton3"), "on");
-  const hg::Handle repeated = line({0, 0, 150, 150, 300}, {10, 10, 210, 210, 410});
-  left(1.5, 12);
-  EXPECT_EQ(editorState().p_handle[0].trace, double(repeated));
-  EXPECT_EQ(stringOf(perf(), "edit1"), "5");
-  // A one-vertex line or a text only clears the selection.
-  point(35, 2, 10);
-  text(35, 8);
-  left(35, 2);
-  left(35.05, 8.05);
-  EXPECT_EQ(editorState().p_handle[0].trace, double(repeated));
-  EXPECT_TRUE(selection().empty());
-  // The row's axes deleted: the trace is stored, the draw button and the step disabled.
-  hg::deleteObject(editorState().p_handle[0].axes);
-  left(3, 4);
-  EXPECT_EQ(editorState().p_handle[0].trace, double(trace));
-  EXPECT_EQ(enable(perf(), "pushbutton3"), "off");
-  EXPECT_EQ(stringOf(perf(), "edit1"), "");
-}
-
-TEST_F(ProfilePicksTest, TheBorderPickAcceptsOnlyALineInsideTheDataHull) {
+TEST_F(BorderPickTest, TheBorderPickAcceptsOnlyALineInsideTheDataHull) {
   drawingState().seleccionados = {{X0 + 1, Y0 + 1, 1, 0},
                                   {X0 + 38, Y0 + 2, 2, 0},
                                   {X0 + 37, Y0 + 28, 3, 0},

@@ -35,10 +35,11 @@ class ProfileRowsTest : public test::ProfileWindowTest {
     choose("popupmenu1", 3);
   }
   // A frame and a zigzag trace of n vertices across the survey, then Dibujar.
-  void zigzag(PlanPoint a, PlanPoint b, int n, double y0) {
+  void zigzag(PlanPoint a, PlanPoint b, int n, double y0,
+              const std::function<void(hg::ScriptedUser&)>& answers = {}) {
     std::vector<PlanPoint> t;
     for (int k = 0; k < n; ++k) t.push_back({14.3 + 93.1 * k / (n - 1), y0 + 9.7 * (k % 2)});
-    profile(a, b, t);
+    profile(a, b, t, answers);
   }
   static std::vector<std::string> lettersOf(std::size_t i) {
     std::vector<std::string> out = textsOf(profiles::letterTexts(row(i).axes));
@@ -168,6 +169,65 @@ TEST_F(ProfileRowsTest, ExportWritesTheTableOrSaysWhyNot) {
     u.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
   });
   EXPECT_NE(shown.find("/no/such/folder/road2"), std::string::npos) << shown;
+  // A line added at a step fine enough to outgrow a worksheet: the error says why.
+  type(window(), "edit1", "0.009");
+  push("pushbutton18");
+  ASSERT_GT(hg::xdataOf(linesIn(row(0).axes).front()).size(), 8192u);
+  shown.clear();
+  push("pushbutton16", [&](hg::ScriptedUser& u) {
+    u.type("Edit1", "long").type("Edit2", out.path().string()).press("OK");
+    u.then("look", [&] {
+       shown = test::shownTexts();
+       std::replace(shown.begin(), shown.end(), '\n', ' ');
+     }).press("OKButton");
+  });
+  EXPECT_NE(shown.find("does not fit"), std::string::npos) << shown;
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "long.wk1"));
+}
+
+TEST_F(ProfileRowsTest, AFailedReferenceIsReportedAndTheLettersStillCome) {
+  ready();
+  // A reference surface of three shots on one line beside the survey: the helper cannot
+  // triangulate it.
+  layerWithShots("Ground", {{18.4, 97.3}, {47.9, 97.3}, {61.6, 97.3}}, 205.3);
+  push("radiobutton4");
+  choose("popupmenu2", 3, [](hg::ScriptedUser& u) { u.pick("listbox", 1).press("ok_btn"); });
+  ASSERT_EQ(hg::get(control("popupmenu2"), "String").cellTexts().front(), "Ground");
+  std::string shown;
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3, [&](hg::ScriptedUser& u) {
+    u.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+  });
+  EXPECT_NE(shown.find("No hay suficientes datos"), std::string::npos) << shown;
+  EXPECT_EQ(linesIn(row(0).axes).size(), 1u);
+  EXPECT_EQ(profiles::planLetters(row(0)).size(), 3u);
+}
+
+TEST_F(ProfileRowsTest, TransferWithoutItsFirstLetterTakesThePlanTextSize) {
+  ready();
+  zigzag({6.2, 79.1}, {47.5, 88.3}, 3, 21.3);
+  // The view widened once, then the default text size set to 9 and the first plan letter
+  // deleted by the user: the copies take the plan's text size at this zoom.
+  press(fig(), "BTNzoomminus");
+  at({64.3, 38.2});
+  at({64.3, 38.2}, hg::MouseButton::Right);
+  dialogs.chooseFont({.size = 9});
+  menu("setearFontDefecto");
+  const double escala = programState().escala;
+  ASSERT_NE(escala, 1);
+  const hg::Handle first = profiles::planLetters(row(0)).front();
+  ASSERT_EQ(textsOf({first}).front(), "A");
+  const std::array<double, 4> e = hg::extentOf(first);
+  deleteAt({e[0] + e[2] / 2 - X0, e[1] + e[3] / 2 - Y0}, user);
+  user.run();
+  ASSERT_FALSE(visible(first));
+  push("pushbutton4");
+  std::size_t found = 0;
+  for (hg::Handle t : hg::findall(ax(), hg::Query().type(hg::Type::Text).tag("DibujoPerfil:1")))
+    if (textsOf({t}).front() == "B") {
+      ++found;
+      EXPECT_DOUBLE_EQ(hg::get(t, "FontSize").number(0), 9 * escala);
+    }
+  EXPECT_EQ(found, 1u);
 }
 
 TEST_F(ProfileRowsTest, CerrarCopiesIntoThePlanOnceAndTheJobBringsTheRowsBack) {

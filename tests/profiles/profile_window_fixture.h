@@ -129,6 +129,19 @@ class ProfileWindowTest : public UserProgramTest {
     return line;
   }
 
+  // Layers › Add a layer, which becomes the current layer, and these shots imported onto it.
+  hg::Handles layerWithShots(const std::string& name, const std::vector<PlanPoint>& at, double z) {
+    user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
+    std::vector<SurveyPoint> shots;
+    for (const PlanPoint& p : at) shots.push_back({X0 + p.x, Y0 + p.y, z});
+    return importPoints(shots, "layer shots.csv");
+  }
+
+  // The object at a place of the plan picked by the select tool, then the Delete key.
+  void deleteAt(PlanPoint p, hg::ScriptedUser& u) {
+    u.menu("seleccionPorPicado").click("QUELVARAXES", X0 + p.x, Y0 + p.y).key("\x7f", "delete");
+  }
+
   static hg::Handles linesIn(hg::Handle axes) {
     return hg::findall(axes, hg::Query().type(hg::Type::Line).depth(1));
   }

@@ -290,6 +290,16 @@ TEST_F(ProfileJourneyTest, KrigingAReferenceLevelAndATraceOutsideTheData) {
       for (double y : hg::ydataOf(l)) EXPECT_EQ(y, 212.5);
     }
   EXPECT_EQ(red, 1u);
+  // A reference surface of two shots on a layer of their own: too few for a surface.
+  layerWithShots("Ground", {{153.8, 4.6}, {158.2, 93.7}}, 203.1);
+  choose("popupmenu2", 3, [](hg::ScriptedUser& u) { u.pick("listbox", 1).press("ok_btn"); });
+  ASSERT_EQ(hg::get(control("popupmenu2"), "String").cellTexts().front(), "Ground");
+  std::string said;
+  push("pushbutton3", [&](hg::ScriptedUser& u) {
+    u.then("look", [&] { said = test::shownTexts(); }).press("OKButton");
+  });
+  EXPECT_NE(said.find(texto("ERRORVOLsuperficieDeReferencia").substr(0, 20)), std::string::npos)
+      << said;
   // A trace wholly outside the data: its error, the frame shown and the axes hidden.
   push("radiobutton4");
   std::string shown;
@@ -323,6 +333,22 @@ TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
   EXPECT_EQ(linesIn(row(0).axes).size(), 1u);
   EXPECT_TRUE(linesIn(row(1).axes).empty());
   EXPECT_TRUE(profiles::letterTexts(row(1).axes).empty());
+
+  // The first frame, shown again by "+", deleted by the user while its request waits: nothing is
+  // drawn, the status line says so.
+  push("pushbutton8");
+  ASSERT_EQ(rows().contador, 1);
+  ASSERT_TRUE(visible(row(0).frame));
+  const hg::Handle axes = row(0).axes;
+  const std::size_t before = linesIn(axes).size();
+  user.in(window()).press("pushbutton3").in(hg::kRoot);
+  user.duringPause();
+  deleteAt({47.8, 84.2}, user);
+  user.duringWaits();
+  user.run();
+  EXPECT_EQ(hg::get(row(0).frame, "UserData"), Value(-2.0));
+  EXPECT_EQ(linesIn(axes).size(), before);
+  EXPECT_EQ(status(), texto("INFOPerfilSinFila"));
 }
 
 TEST_F(ProfileJourneyTest, CambiarLetrasRenamesInTheProfileAndThePlan) {
@@ -348,7 +374,9 @@ TEST_F(ProfileJourneyTest, CambiarLetrasRenamesInTheProfileAndThePlan) {
       u.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
     });
     EXPECT_EQ(textsOf(profiles::letterTexts(a)), (std::vector<std::string>{"X", "", "Y"}));
-    if (std::string(typed) == "Q R S T") EXPECT_NE(shown.find("exactly 3"), std::string::npos);
+    if (std::string(typed) == "Q R S T") {
+      EXPECT_NE(shown.find("exactly 3"), std::string::npos);
+    }
   }
 }
 
@@ -388,7 +416,9 @@ TEST_F(ProfileJourneyTest, AxesSettingsFromTypedAnswers) {
     });
     EXPECT_EQ(hg::get(a, c.property), c.expected.empty() ? before : Value::row(c.expected))
         << label;
-    if (c.error) EXPECT_NE(shown.find(texto(c.error).substr(0, 15)), std::string::npos) << label;
+    if (c.error) {
+      EXPECT_NE(shown.find(texto(c.error).substr(0, 15)), std::string::npos) << label;
+    }
   }
   EXPECT_EQ(hg::textLinesOf(hg::get(a, "YTickLabel")),
             (std::vector<std::string>{"205", "215", "225"}));
