@@ -20,15 +20,17 @@ bool anyTagged(hg::Handle parent, const char* tag) {
   return hg::ishandle(parent) && !hg::findall(parent, hg::Query().tag(tag)).empty();
 }
 
-// The terrain window's options that depend on the drawing: the cut areas, the drop paths (none
-// are drawn yet) and the kept contour lines of the current method.
+// The terrain window's options that depend on the drawing: the cut areas, the drop paths (their
+// animation needs a kriging model) and the kept contour lines of the current method.
 void terrainOptions(hg::Handle window) {
   const dialogs::GuiHandles h = toolWindowHandles(window);
   const ProgramState& s = programState();
   setIf(h, "radiobutton3",
         {{"Enable", anyTagged(s.fig, "desmonte") ? "on" : "off"}, {"Value", Value(0.0)}});
-  setIf(h, "radiobutton16", {{"Enable", "off"}, {"Value", Value(0.0)}});
   const double method = h.has("popupmenu1") ? hg::get(h["popupmenu1"], "Value").number(0) : 0;
+  const bool drops = method == 2 && std::any_of(s.Gotas.begin(), s.Gotas.end(),
+                                                [](hg::Handle g) { return hg::ishandle(g); });
+  setIf(h, "radiobutton16", {{"Enable", drops ? "on" : "off"}, {"Value", Value(0.0)}});
   const char* tag = method == 1 ? "Hcubico" : method == 2 ? "Hkrigeado" : "H_TIN";
   setIf(h, "radiobutton2",
         {{"Enable", anyTagged(s.ax, tag) ? "on" : "off"}, {"Value", Value(0.0)}});

@@ -77,7 +77,8 @@ void chooseLayer(const GuiHandles& h) {
                                                      .selectionMode = "single",
                                                      .okString = texto("MENUAPROBAR"),
                                                      .cancelString = texto("MENUCANCELAR")});
-  if (!r.ok() || r.selection.empty()) {
+  if (!r.ok() || r.selection.empty() || r.selection.front() < 1 ||
+      r.selection.front() > static_cast<double>(candidates.size())) {
     setIf(h, "popupmenu3", "Value", Value(1.0));
     return;
   }

@@ -80,6 +80,9 @@ void definirDatos(const GuiHandles&) {
   e.venimosDeMenu = "menumdt";
   e.origenPoligonal.clear();
   informacion(texto("LEYENDADIBUJARPOLIGONOCERRADO"));
+  // The polygon is clicked in the plan whatever handler an earlier mode or window left there.
+  hg::set(fig,
+          {{"WindowButtonMotionFcn", Value("coords")}, {"WindowButtonDownFcn", Value("k72down")}});
 }
 
 void elegirMetodo(const GuiHandles& h) {

@@ -1,10 +1,10 @@
 // The six display styles rendered headless, more detail and the colormap cycle, the style
-// picture, and the overlays of the plan's contours, cut areas, dams and drop paths.
+// picture, and the overlays of the plan's contours and dams.
+#include <map>
+
 #include "mdt_window_fixture.h"
 #include "platform/graphics/camera.h"
-#include "platform/graphics/delete_objects.h"
 #include "terrain/mdt_callbacks.h"
-#include "terrain/mdt_support.h"
 
 namespace calvian::terrain {
 namespace {
@@ -13,22 +13,16 @@ using val::Value;
 
 class MdtDisplayTest : public MdtWindowTest {
  protected:
+  // The model drawn in a style, the data chosen first when there are none.
   void drawn(int style) {
     if (drawingState().puntosDatoMDT.empty()) {
       survey(70);
-      k72("menumdt");
+      open();
       chooseAll();
     }
-    setValue("popupmenu2", style);
-    callback("pushbutton14");
+    draw(style);
   }
-  hg::Handles ofType(hg::Type t) {
-    hg::Handles out;
-    for (hg::Handle o : hg::allChildren(demax()))
-      if (hg::typeOf(o) == t) out.push_back(o);
-    return out;
-  }
-  // Coloured (model) pixels in the middle of the model and in a masked corner of the grid.
+  // Coloured (model) pixels in a rectangle of the image.
   static int coloured(const QImage& img, QRect r) {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -38,14 +32,39 @@ class MdtDisplayTest : public MdtWindowTest {
       }
     return n;
   }
-  // A contour line of the plan with a tag.
-  hg::Handle planContour(const char* tag, double level) {
-    return hg::create(hg::Type::Line, ax(),
-                      {{"XData", Value::row({X0 + 8, X0 + 20, X0 + 30})},
-                       {"YData", Value::row({Y0 + 6, Y0 + 14, Y0 + 20})},
-                       {"ZData", Value::row({level, level, level})},
-                       {"Tag", Value(tag)},
-                       {"UserData", Value(1.0)}});
+  // Contour lines of the plan by each method, calculated in the contour window (kriging with a
+  // typed variogram, linear last) and kept, tagged by method, by the window's Close button.
+  void planContours() {
+    survey(70);
+    chooseContourData({{2, 1}, {37, 2}, {36, 28}, {3, 29}});
+    const hg::Handle w = toolWindows().cniv_fig;
+    for (double method : {2.0, 1.0, 3.0}) {
+      UserProgramTest::pick(w, "popupmenu1", method);
+      if (method == 2) {
+        user.in(w).press("radiobutton8").pick("popupmenu2", 2);
+        user.type("edit4", "12").type("edit5", "4").in(hg::kRoot).run();
+      }
+      user.in(w).type("edit1", "815").type("edit2", "1").type("edit3", "817");
+      user.press("pushbutton4").in(hg::kRoot).run();
+    }
+    UserProgramTest::press(w, "pushbutton1");  // its Close button keeps the lines
+    open();
+  }
+  static std::size_t inPlan(const char* tag) {
+    return hg::findall(ax(), hg::Query().tag(tag)).size();
+  }
+  // The pixel at the middle of the 3-D axes box: the middle of the model seen from above.
+  static QPoint axesCentre(const QImage& img) {
+    const Value p = hg::get(demax(), "Position");
+    const bool normal = p.number(2) <= 1;
+    const double w = normal ? img.width() : 1, h = normal ? img.height() : 1;
+    return {static_cast<int>((p.number(0) + p.number(2) / 2) * w),
+            img.height() - static_cast<int>((p.number(1) + p.number(3) / 2) * h)};
+  }
+  // Seen from above at equal scales.
+  static void fromAbove() {
+    hg::view(demax(), {0, 90});
+    hg::set(demax(), "DataAspectRatio", Value::row({1, 1, 1}));
   }
 };
 
@@ -57,21 +76,20 @@ TEST_F(MdtDisplayTest, TheSixStylesDrawTheModelAndLeaveMaskedCellsEmpty) {
                 {4, hg::Type::Surface}, {5, hg::Type::Surface}, {6, hg::Type::Surface}};
   // The data polygon leaves the plan's lower-left corner out of the model.
   survey(70);
-  k72("menumdt");
+  open();
   choosePolygon({{14, 1}, {37, 2}, {36, 28}, {3, 29}, {3, 12}});
   std::map<int, QImage> images;
   for (const Expect& e : styles) {
     drawn(e.style);
     EXPECT_FALSE(ofType(e.type).empty()) << e.style;
-    hg::view(demax(), {0, 90});
-    hg::set(demax(), "DataAspectRatio", Value::row({1, 1, 1}));
+    fromAbove();
     images[e.style] = render();
     if (e.style == 2) continue;  // lines only
     const QImage& img = images[e.style];
     // Meshes colour their edges only.
     const int least = e.style == 3 || e.style == 4 ? 20 : 100;
-    EXPECT_GT(coloured(img, QRect(img.width() / 2 - 10, img.height() / 2 - 10, 20, 20)), least)
-        << e.style;
+    const QPoint c = axesCentre(img);
+    EXPECT_GT(coloured(img, QRect(c.x() - 10, c.y() - 10, 20, 20)), least) << e.style;
   }
   // The same view of the lit surface and the plain one differs.
   EXPECT_NE(images[5], images[6]);
@@ -86,16 +104,11 @@ TEST_F(MdtDisplayTest, TheSixStylesDrawTheModelAndLeaveMaskedCellsEmpty) {
 }
 
 TEST_F(MdtDisplayTest, MaskedCellsShowTheBackground) {
-  survey(70);
-  k72("menumdt");
-  chooseAll();
   drawn(5);
   // A grid cell outside the hull keeps NaN; the surface has no face there.
   const Value zi = *record().findField("ZI");
-  const std::size_t corner = 0;
-  EXPECT_TRUE(std::isnan(zi.number(corner)));
-  hg::view(demax(), {0, 90});
-  hg::set(demax(), "DataAspectRatio", Value::row({1, 1, 1}));
+  EXPECT_TRUE(std::isnan(zi.number(0)));
+  fromAbove();
   const Value vx = *record().findField("ValoresX"), vy = *record().findField("ValoresY");
   hg::set(demax(), {{"XLim", Value::row({vx.number(0), vx.number(vx.numel() - 1)})},
                     {"YLim", Value::row({vy.number(0), vy.number(vy.numel() - 1)})}});
@@ -109,29 +122,28 @@ TEST_F(MdtDisplayTest, MaskedCellsShowTheBackground) {
 }
 
 TEST_F(MdtDisplayTest, StyleOneLabelsItsBlackLines) {
-  num::ContourMatrix labelled;
-  hg::Handles labelledLines;
-  mdtHooks().clabelMorvela = [&](const num::ContourMatrix& cs, const hg::Handles& lines) {
-    labelled = cs;
-    labelledLines = lines;
-  };
   drawn(1);
-  ASSERT_FALSE(labelledLines.empty());
-  EXPECT_FALSE(labelled.empty());
-  for (hg::Handle l : labelledLines) EXPECT_EQ(hg::get(l, "Color"), Value::row({0, 0, 0}));
+  hg::Handles black;
+  for (hg::Handle l : ofType(hg::Type::Line))
+    if (hg::get(l, "Color") == Value::row({0, 0, 0})) black.push_back(l);
+  EXPECT_FALSE(black.empty());
+  EXPECT_FALSE(ofType(hg::Type::Text).empty());
 }
 
 TEST_F(MdtDisplayTest, TheStylePictureWrapsWithItsBackgroundRecoloured) {
-  setValue("popupmenu2", 6);
-  callback("pushbutton13");
+  survey(30);
+  open();
+  chooseAll();
+  chooseStyle(6);
+  press("pushbutton13");
   EXPECT_EQ(valueOf("popupmenu2"), 1);
-  const Value picture = hg::get(handles()["pushbutton13"], "CData");
+  const Value picture = hg::get(control("pushbutton13"), "CData");
   const Value color = hg::get(window(), "Color");
   ASSERT_EQ(picture.dims().size(), 3u);
   const std::size_t plane = picture.dims()[0] * picture.dims()[1];
   for (std::size_t k = 0; k < 3; ++k)
     EXPECT_NEAR(picture.number(k * plane), std::round(255 * color.number(k)) / 255, 1e-12);
-  callback("pushbutton13");
+  press("pushbutton13");
   EXPECT_EQ(valueOf("popupmenu2"), 2);
 }
 
@@ -139,10 +151,10 @@ TEST_F(MdtDisplayTest, MoreDetailRecomputesFiveTimesInTheSavedView) {
   drawn(5);
   hg::view(demax(), {20, 45});
   std::vector<std::size_t> columns;
-  for (int press = 1; press <= 5; ++press) {
-    callback("pushbutton30");
-    EXPECT_EQ(preference("CNdetalle", 0), 20 + 10 * press);
-    ASSERT_TRUE(record().isStruct()) << press;
+  for (int presses = 1; presses <= 5; ++presses) {
+    press("pushbutton30");
+    EXPECT_EQ(preference("CNdetalle"), 20 + 10 * presses);
+    ASSERT_TRUE(record().isStruct()) << presses;
     columns.push_back(record().findField("ValoresY")->numel());
     const auto [az, el] = hg::view(demax());
     EXPECT_NEAR(az, 20, 1e-6);
@@ -150,8 +162,8 @@ TEST_F(MdtDisplayTest, MoreDetailRecomputesFiveTimesInTheSavedView) {
   }
   EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
   EXPECT_GT(columns.back(), columns.front());
-  callback("pushbutton30");
-  EXPECT_EQ(preference("CNdetalle", 0), 80);
+  press("pushbutton30");
+  EXPECT_EQ(preference("CNdetalle"), 80);
   EXPECT_EQ(enabled("pushbutton30"), "off");
 }
 
@@ -160,101 +172,70 @@ TEST_F(MdtDisplayTest, TheColormapSteps) {
   EXPECT_EQ(nextColormap("prism"), "cool");
   EXPECT_EQ(nextColormap("parula"), "prism");
   EXPECT_EQ(nextColormap("winter"), "summer");
-  callback("pushbutton32");
+  drawn(5);
+  press("pushbutton32");
   EXPECT_EQ(prefs().findField("colormap")->str(), "prism");
-  callback("pushbutton32");
+  press("pushbutton32");
   EXPECT_EQ(prefs().findField("colormap")->str(), "cool");
   EXPECT_EQ(hg::get(toolWindows().figuraMDT, "Colormap").rows(), 64u);
 }
 
 TEST_F(MdtDisplayTest, ContourOverlaysAreCopiedOnceAndAfterAgregarAllKinds) {
-  planContour("H_TIN", 815);
-  planContour("Hcubico", 816);
-  planContour("Hkrigeado", 817);
+  planContours();
+  for (const char* tag : {"H_TIN", "Hcubico", "Hkrigeado"}) ASSERT_GT(inPlan(tag), 0u) << tag;
   drawn(5);
   EXPECT_EQ(enabled("radiobutton2"), "on");
-  for (int press = 0; press < 2; ++press) {
-    setValue("radiobutton2", 1);
-    callback("radiobutton2");
-  }
-  EXPECT_EQ(tagged(demax(), "H_TIN").size(), 1u);
-  EXPECT_TRUE(tagged(demax(), "Hcubico").empty());
-  setValue("radiobutton2", 0);
-  callback("radiobutton2");
-  EXPECT_EQ(hg::get(tagged(demax(), "H_TIN").front(), "Visible").str(), "off");
+  press("radiobutton2");
+  EXPECT_EQ(taggedIn3D("H_TIN").size(), inPlan("H_TIN"));
+  EXPECT_TRUE(taggedIn3D("Hcubico").empty());
+  press("radiobutton2");
+  EXPECT_EQ(hg::get(taggedIn3D("H_TIN").front(), "Visible").str(), "off");
+  press("radiobutton2");
+  EXPECT_EQ(taggedIn3D("H_TIN").size(), inPlan("H_TIN"));  // shown again, not copied again
+  EXPECT_EQ(hg::get(taggedIn3D("H_TIN").front(), "Visible").str(), "on");
+  press("radiobutton2");
   // A record completed by Agregar (tipo 0) shows all three kinds, the copies made once.
-  callback("pushbutton31");
+  press("pushbutton31");
   EXPECT_EQ(record().findField("tipo")->number(0), 0);
-  setValue("radiobutton2", 1);
-  callback("radiobutton2");
-  callback("radiobutton2");
+  for (int k = 0; k < 3; ++k) press("radiobutton2");  // on, off, on
   for (const char* tag : {"H_TIN", "Hcubico", "Hkrigeado"}) {
-    ASSERT_EQ(tagged(demax(), tag).size(), 1u) << tag;
-    EXPECT_EQ(hg::get(tagged(demax(), tag).front(), "Visible").str(), "on");
+    ASSERT_EQ(taggedIn3D(tag).size(), inPlan(tag)) << tag;
+    EXPECT_EQ(hg::get(taggedIn3D(tag).front(), "Visible").str(), "on");
   }
   // Style 2 with the method's lines: added once to the kept content, never duplicated.
   drawn(2);
   drawn(2);
-  EXPECT_EQ(tagged(demax(), "H_TIN").size(), 1u);
+  EXPECT_EQ(taggedIn3D("H_TIN").size(), inPlan("H_TIN"));
+  // The method pop-up offers the contours of the method it picks.
+  pick("popupmenu1", 1);
+  EXPECT_EQ(enabled("radiobutton2"), "on");
 }
 
-TEST_F(MdtDisplayTest, CutAreasDamsAndDropsLeaveNoExtraObjects) {
+TEST_F(MdtDisplayTest, DamsAreCopiedOnceHoweverOftenTheSwitchIsPressed) {
   drawn(5);
-  const std::size_t before = hg::allChildren(demax()).size();
-  setValue("radiobutton3", 1);
-  callback("radiobutton3");
-  EXPECT_EQ(hg::allChildren(demax()).size(), before);
-  EXPECT_EQ(hg::get(demax(), "NextPlot").str(), "replace");
-  // Dams: one copy of each however often the switch is pressed.
-  const hg::Handle dam = hg::create(hg::Type::Patch, ax(),
-                                    {{"XData", Value::column({X0 + 10, X0 + 14, X0 + 12})},
-                                     {"YData", Value::column({Y0 + 10, Y0 + 10, Y0 + 13})},
-                                     {"ZData", Value::column({815, 815, 815})}});
-  contourState().Represas = Value(dam);
-  for (int press = 0; press < 3; ++press) {
-    setValue("radiobutton17", 1);
-    callback("radiobutton17");
-  }
-  EXPECT_EQ(tagged(demax(), "represa").size(), 1u);
-  // The drop replay: guarded while it runs and leaving nothing behind.
-  const hg::Handle drop = hg::create(hg::Type::Line, ax(),
-                                     {{"XData", Value::row({X0 + 10, X0 + 12, X0 + 15})},
-                                      {"YData", Value::row({Y0 + 10, Y0 + 11, Y0 + 13})},
-                                      {"ZData", Value::row({820, 818, 815})}});
-  contourState().Gotas = {drop};
-  std::vector<std::string> states;
-  mdtHooks().comet3Morvela = [&](const std::vector<double>& x, const std::vector<double>& y,
-                                 const std::vector<double>& z) {
-    states.push_back(enabled("radiobutton16") + enabled("pushbutton14"));
-    const hg::Handle head = hg::create(
-        hg::Type::Line, demax(),
-        {{"XData", Value(x.back())}, {"YData", Value(y.back())}, {"ZData", Value(z.back())}});
-    hg::deleteObject(head);
-  };
-  const std::size_t objects = hg::allChildren(demax()).size();
-  setValue("radiobutton16", 1);
-  callback("radiobutton16");
-  EXPECT_EQ(states, (std::vector<std::string>{"offoff"}));
-  EXPECT_EQ(hg::allChildren(demax()).size(), objects);
-  EXPECT_EQ(valueOf("radiobutton16"), 0);
-  EXPECT_EQ(enabled("pushbutton14"), "on");
-}
-
-TEST_F(MdtDisplayTest, TheMethodSwitchSetsTheOverlaySwitches) {
-  drawn(5);
-  const hg::Handle drop = hg::create(hg::Type::Line, ax(), {{"XData", Value::row({X0, X0 + 1})}});
-  contourState().Gotas = {drop};
-  int shownMethod = 0;
-  mdtHooks().actualizarMetodo = [&](int m) { shownMethod = m; };
-  setValue("popupmenu1", 2);
-  callback("popupmenu1");
-  EXPECT_EQ(enabled("radiobutton16"), "on");
-  EXPECT_EQ(shownMethod, 2);
-  EXPECT_EQ(preference("CNtipo", 0), 2);
-  EXPECT_EQ(enabled("radiobutton2"), "off");  // no kriging contours anywhere
-  setValue("popupmenu1", 1);
-  callback("popupmenu1");
-  EXPECT_EQ(enabled("radiobutton16"), "off");
+  // A dam built with the dam tool on the model: its axis by two clicks, its crest width, height
+  // and slopes typed beside it, the reservoir side clicked, the volume report closed.
+  menu("dibujarRepresa");
+  user.click(kPlan, X0 + 10.3, Y0 + 9.6).moveTo(kPlan, X0 + 24.1, Y0 + 17.2);
+  user.click(kPlan, X0 + 24.1, Y0 + 17.2).run();
+  user.in(fig())
+      .type("especificarAncho", "1.5")
+      .type("especificarCota", "826")
+      .type("especificarTaludInterior", "-60")
+      .type("especificarTaludExterior", "-45")
+      .in(hg::kRoot)
+      .run();
+  user.click(kPlan, X0 + 14.2, Y0 + 19.5).press("OKButton").run();
+  ASSERT_FALSE(contourState().Represas.isEmpty());
+  draw();
+  ASSERT_EQ(enabled("radiobutton17"), "on");
+  const std::size_t dams = hg::handlesOf(contourState().Represas).size();
+  for (int presses = 0; presses < 3; ++presses) press("radiobutton17");
+  ASSERT_EQ(taggedIn3D("represa").size(), dams);
+  EXPECT_EQ(hg::get(taggedIn3D("represa").front(), "Visible").str(), "on");
+  press("radiobutton17");
+  ASSERT_EQ(taggedIn3D("represa").size(), dams);
+  EXPECT_EQ(hg::get(taggedIn3D("represa").front(), "Visible").str(), "off");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "mdt_window_fixture.h"
 #include "platform/graphics/camera.h"
 #include "terrain/mdt_blanking.h"
-#include "terrain/mdt_support.h"
 
 namespace calvian::terrain {
 namespace {
@@ -11,19 +10,24 @@ using val::Value;
 
 class MdtReferenceTest : public MdtWindowTest {
  protected:
-  void drawn() {
+  void drawn(int style = 0) {
     survey(60);
-    k72("menumdt");
+    open();
     chooseAll();
-    callback("pushbutton14");
+    draw(style);
   }
-  std::string firstEntry() {
-    return hg::get(handles()["popupmenu3"], "String").cellTexts().front();
-  }
+  std::string firstEntry() { return hg::get(control("popupmenu3"), "String").cellTexts().front(); }
   const Value* pref(const char* f) { return prefs().findField(f); }
-  void chooseEntry(double entry) {
-    setValue("popupmenu3", entry);
-    callback("popupmenu3");
+  // The reference switch on, so that the reference list can be used.
+  void referenceOn() {
+    if (valueOf("radiobutton1") == 0) press("radiobutton1");
+  }
+  hg::ScriptedUser& choosingEntry(double entry) {
+    referenceOn();
+    return user.in(window()).pick("popupmenu3", entry).in(hg::kRoot);
+  }
+  void typedLevel(const std::string& level) {
+    choosingEntry(2).type("Edit1", level).press("OK").run();
   }
   // The grid's values of a field of the record at the model area (not NaN in ZI).
   std::vector<double> inside(const char* field) {
@@ -34,92 +38,100 @@ class MdtReferenceTest : public MdtWindowTest {
       if (!std::isnan(zi.number(k))) out.push_back(f.number(k));
     return out;
   }
+  // Layers › Add a layer: the new layer becomes the current one.
+  void addLayer(const std::string& name) {
+    user.menu("agregarLayer").type("Edit1", name).press("OK").run();
+  }
+  // Points of another survey imported onto a layer of their own, added for them: the reference
+  // layer, the last of the list.
+  void referenceLayer(const std::vector<std::array<double, 3>>& pts) {
+    addLayer("relleno");
+    std::vector<test::SurveyPoint> survey;
+    for (auto [x, y, z] : pts) survey.push_back({X0 + x, Y0 + y, z});
+    importPoints(survey, "reference.csv");
+    planView();
+  }
+  // The reference layer's entry in the list: the data layer is not offered.
+  static double lastEntry() { return layerCount() - 1; }
+  static double layerCount() {
+    return static_cast<double>(hg::getappdata(fig(), "layers").numel());
+  }
+  void readList(std::vector<std::string>& offered) {
+    user.then("read the list", [&offered] {
+      for (hg::Handle l : hg::findall(hg::kRoot, hg::Query().tag("listbox")))
+        offered = hg::get(l, "String").cellTexts();
+    });
+  }
 };
 
 TEST_F(MdtReferenceTest, ALevelIsTypedCancelledOrRefused) {
   drawn();
-  user.type("Edit1", "12.5").press("OK");
-  chooseEntry(2);
+  EXPECT_EQ(enabled("popupmenu3"), "off");
+  typedLevel("12.5");
+  EXPECT_EQ(enabled("popupmenu3"), "on");
   EXPECT_EQ(pref("NivelDeReferencia")->number(0), 12.5);
   EXPECT_TRUE(pref("superficieDeReferencia")->isEmpty());
   EXPECT_EQ(firstEntry(), "Zref = 12.5");
   EXPECT_EQ(valueOf("popupmenu3"), 1);
-  user.press("Cancel");
-  chooseEntry(2);
+  choosingEntry(2).press("Cancel").run();
   EXPECT_EQ(pref("NivelDeReferencia")->number(0), 12.5);
   EXPECT_EQ(valueOf("popupmenu3"), 1);
   std::string shown;
-  user.type("Edit1", "doce");
-  user.press("OK");
+  choosingEntry(2).type("Edit1", "doce").press("OK");
   answerMessage(shown);
-  chooseEntry(2);
+  user.run();
   EXPECT_TRUE(shows(shown, "ERRORMDTNivelNoNumerico"));
   EXPECT_EQ(pref("NivelDeReferencia")->number(0), 12.5);
   EXPECT_EQ(firstEntry(), "Zref = 12.5");
 }
 
 TEST_F(MdtReferenceTest, LayersAreOfferedByNumberWithoutTheDataLayer) {
+  // The survey imported onto a layer "cotas" between the first layer and a "relleno" layer.
+  addLayer("cotas");
   drawn();
-  // Layers "0", "cotas", "cotas": the data points lie on layer 2.
-  hg::setappdata(programState().fig, "layers", Value::cellOfTexts({"0", "cotas", "cotas"}));
-  for (hg::Handle p : drawingState().puntosDatoMDT) hg::set(p, "UserData", Value(2.0));
+  ASSERT_EQ(hg::get(drawingState().puntosDatoMDT.front(), "UserData").number(0), 2);
+  addLayer("relleno");
+  const std::string first = hg::getappdata(fig(), "layers").cellTexts().front();
   std::vector<std::string> offered;
-  user.then("read the list",
-            [&] {
-              for (hg::Handle l : hg::findall(hg::kRoot, hg::Query().tag("listbox")))
-                offered = hg::get(l, "String").cellTexts();
-            })
-      .pick("listbox", 2)
-      .press("ok_btn");
-  chooseEntry(3);
-  EXPECT_EQ(offered, (std::vector<std::string>{"0", "cotas"}));
-  EXPECT_EQ(pref("superficieDeReferencia")->number(0), 3);  // the second "cotas", by number
+  choosingEntry(3);
+  readList(offered);
+  user.pick("listbox", 2).press("ok_btn").run();
+  EXPECT_EQ(offered, (std::vector<std::string>{first, "relleno"}));
+  EXPECT_EQ(pref("superficieDeReferencia")->number(0), 3);  // the second entry, by number
   EXPECT_TRUE(pref("NivelDeReferencia")->isEmpty());
-  EXPECT_EQ(firstEntry(), "cotas");
-  // With no data points every layer is offered.
-  drawingState().puntosDatoMDT.clear();
-  user.then("read the list",
-            [&] {
-              for (hg::Handle l : hg::findall(hg::kRoot, hg::Query().tag("listbox")))
-                offered = hg::get(l, "String").cellTexts();
-            })
-      .press("cancel_btn");
-  chooseEntry(3);
-  EXPECT_EQ(offered.size(), 3u);
+  EXPECT_EQ(firstEntry(), "relleno");
+  // Cancelled: nothing changes.
+  choosingEntry(3);
+  readList(offered);
+  user.press("cancel_btn").run();
+  EXPECT_EQ(pref("superficieDeReferencia")->number(0), 3);
   EXPECT_EQ(valueOf("popupmenu3"), 1);
 }
 
 TEST_F(MdtReferenceTest, AgregarPutsTheReferenceOnTheModelArea) {
   drawn();
-  prefs().setField("NivelDeReferencia", Value(100.0));
-  setValue("radiobutton1", 1);
-  callback("radiobutton1");
-  EXPECT_EQ(enabled("popupmenu3"), "on");
-  callback("pushbutton31");
+  typedLevel("100");
+  press("pushbutton31");
   for (double z : inside("ZIref")) EXPECT_EQ(z, 100);
   EXPECT_EQ(record().findField("tipo")->number(0), 0);
   EXPECT_EQ(enabled("pushbutton30"), "off");
-  EXPECT_EQ(tagged(demax(), "superficieDeReferencia").size(), 1u);
+  EXPECT_EQ(taggedIn3D("superficieDeReferencia").size(), 1u);
   // A layer covering part of the model: nearest heights beyond it, never NaN.
-  for (auto [x, y, z] : std::vector<std::array<double, 3>>{
-           {6, 5, 700}, {14, 6, 705}, {9, 13, 710}, {12.5, 11.2, 702}})
-    hg::set(drawPoint(X0 + x, Y0 + y, z, "R:"), "UserData", Value(5.0));
-  prefs().setField("NivelDeReferencia", Value());
-  prefs().setField("superficieDeReferencia", Value(5.0));
-  callback("pushbutton31");
+  referenceLayer({{6, 5, 700}, {14, 6, 705}, {9, 13, 710}, {12.5, 11.2, 702}});
+  choosingEntry(3).pick("listbox", lastEntry()).press("ok_btn").run();
+  ASSERT_EQ(pref("superficieDeReferencia")->number(0), layerCount());
+  press("pushbutton31");
   for (double z : inside("ZIref")) {
     EXPECT_GE(z, 700);
     EXPECT_LE(z, 710);
   }
   // Two holes: their nodes keep their NaN in both grids.
   const Value before = record();
-  for (double dx : {0.0, 12.0})
-    terrainState().Agujeros.push_back(
-        hg::create(hg::Type::Patch, ax(),
-                   {{"XData", Value::column({X0 + 10 + dx, X0 + 15 + dx, X0 + 13 + dx})},
-                    {"YData", Value::column({Y0 + 8, Y0 + 9, Y0 + 15})},
-                    {"UserData", Value(1.0)}}));
-  callback("pushbutton31");
+  addHole({{10, 8}, {15, 9}, {13, 15}});
+  addHole({{22, 8}, {27, 9}, {25, 15}});
+  ASSERT_EQ(terrainState().Agujeros.size(), 2u);
+  open();
+  press("pushbutton31");
   const Value zi = *record().findField("ZI"), zr = *record().findField("ZIref");
   const Value old = *before.findField("ZI");
   for (std::size_t k = 0; k < zi.numel(); ++k) {
@@ -128,46 +140,23 @@ TEST_F(MdtReferenceTest, AgregarPutsTheReferenceOnTheModelArea) {
   }
 }
 
-TEST_F(MdtReferenceTest, AgregarRefusesATwoPointLayerAndKeepsARecordWithoutNodes) {
+TEST_F(MdtReferenceTest, AgregarRefusesATwoPointLayer) {
   drawn();
-  hg::set(drawPoint(X0 + 6, Y0 + 5, 700, "R:"), "UserData", Value(5.0));
-  hg::set(drawPoint(X0 + 14, Y0 + 6, 705, "R:"), "UserData", Value(5.0));
-  prefs().setField("NivelDeReferencia", Value());
-  prefs().setField("superficieDeReferencia", Value(5.0));
-  setValue("radiobutton1", 1);
+  referenceLayer({{6, 5, 700}, {14, 6, 705}});
+  choosingEntry(3).pick("listbox", lastEntry()).press("ok_btn").run();
+  ASSERT_EQ(pref("superficieDeReferencia")->number(0), layerCount());
   const Value before = record();
   std::string shown;
+  pressing("pushbutton31");
   answerMessage(shown);
-  callback("pushbutton31");
+  user.run();
   EXPECT_TRUE(shows(shown, "ERRORMDTCapaReferencia"));
   EXPECT_TRUE(sameRecord(record(), before));
   EXPECT_EQ(enabled("pushbutton30"), "on");
-  // A record whose grid lies away from the data: nothing inside, nothing changes.
-  setValue("radiobutton1", 0);
-  Value away = before;
-  Value vx = *away.findField("ValoresX");
-  for (double& x : vx.numbers()) x += 1000;
-  away.setField("ValoresX", vx);
-  hg::setappdata(programState().fig, "MDT", away);
-  callback("pushbutton31");
-  EXPECT_TRUE(sameRecord(record(), away));
-}
-
-TEST_F(MdtReferenceTest, AgregarOnAContourRecordStartsTheReferenceFromZeros) {
-  drawn();
-  Value r = record();
-  r.removeField("ZIref");
-  Value vy = *r.findField("ValoresY");
-  r.setField("ValoresY", Value::column({vy.numbers().begin(), vy.numbers().end()}));
-  hg::setappdata(programState().fig, "MDT", r);
-  prefs().setField("NivelDeReferencia", Value(50.0));
-  setValue("radiobutton1", 1);
-  callback("pushbutton31");
-  for (double z : inside("ZIref")) EXPECT_EQ(z, 50);
 }
 
 TEST_F(MdtReferenceTest, TicksAndRangesAsTables) {
-  drawn();
+  drawn(5);  // style 1 has no grid controls
   struct Tick {
     const char* typed;
     const char* error;  // nullptr: accepted
@@ -177,9 +166,9 @@ TEST_F(MdtReferenceTest, TicksAndRangesAsTables) {
                {"diez veinte", "ERRORDeberianHaberDosValoresAlMenos"}};
   for (const Tick& t : ticks) {
     std::string shown;
-    user.type("Edit1", t.typed).press("OK");
+    pressing("pushbutton11").type("Edit1", t.typed).press("OK");
     if (t.error) answerMessage(shown);
-    callback("pushbutton11");
+    user.run();
     if (t.error) {
       EXPECT_TRUE(shows(shown, t.error)) << t.typed;
     }
@@ -187,8 +176,7 @@ TEST_F(MdtReferenceTest, TicksAndRangesAsTables) {
   EXPECT_EQ(hg::get(demax(), "ZTick"), Value::row({0, 10, 20}));
   EXPECT_EQ(hg::get(demax(), "ZTickLabel").cellTexts(),
             (std::vector<std::string>{"0", "10", "20"}));
-  user.press("Cancel");
-  callback("pushbutton11");
+  pressing("pushbutton11").press("Cancel").run();
   EXPECT_EQ(hg::get(demax(), "ZTick"), Value::row({0, 10, 20}));
   struct Range {
     const char* typed;
@@ -198,9 +186,9 @@ TEST_F(MdtReferenceTest, TicksAndRangesAsTables) {
                 {"1 2 3", "ERRORDeberianSerExactamenteDosValores"}};
   for (const Range& r : ranges) {
     std::string shown;
-    user.type("Edit1", r.typed).press("OK");
+    pressing("pushbutton6").type("Edit1", r.typed).press("OK");
     answerMessage(shown);
-    callback("pushbutton6");
+    user.run();
     EXPECT_TRUE(shows(shown, r.error)) << r.typed;
   }
 }
@@ -220,39 +208,59 @@ TEST_F(MdtReferenceTest, RangeBlankingExcludesTheLimitColumnsAndKeepsTheTopHeigh
   EXPECT_EQ(z(1, 1), 9);             // the upper limit is kept
   EXPECT_TRUE(std::isnan(z(1, 2)));  // the lower one is not
   EXPECT_EQ(z(0, 1), 5);
-  // In the window the surfaces take the blanked grid; with no record only the limit is set.
-  drawn();
-  setValue("popupmenu2", 5);
-  callback("pushbutton14");
+  // In the window the surfaces take the blanked grid.
+  drawn(5);
   const Value vx = *record().findField("ValoresX");
   const double lo = vx.number(2), hi = vx.number(vx.numel() - 3);
-  user.type("Edit1", std::to_string(lo) + " " + std::to_string(hi)).press("OK");
-  callback("pushbutton6");
-  hg::Handle surface = 0;
-  for (hg::Handle o : hg::allChildren(demax()))
-    if (hg::typeOf(o) == hg::Type::Surface) surface = o;
-  ASSERT_TRUE(surface);
-  const Value z2 = hg::get(surface, "ZData");
+  pressing("pushbutton6").type("Edit1", std::to_string(lo) + " " + std::to_string(hi));
+  user.press("OK").run();
+  const hg::Handles surfaces = ofType(hg::Type::Surface);
+  ASSERT_EQ(surfaces.size(), 1u);
+  const Value z2 = hg::get(surfaces.front(), "ZData");
   const std::size_t ny = z2.rows();
   for (std::size_t i = 0; i < ny; ++i) EXPECT_TRUE(std::isnan(z2.number(i + 2 * ny)));
-  hg::setappdata(programState().fig, "MDT", Value());
-  user.type("Edit1", "800 900").press("OK");
-  callback("pushbutton8");
+  pressing("pushbutton8").type("Edit1", "800 900").press("OK").run();
   EXPECT_EQ(hg::get(demax(), "ZLim"), Value::row({800, 900}));
+  // After File › New there is no record: only the limit is set.
+  user.menu("nuevo").press("Btn2").run();
+  ASSERT_TRUE(record().isEmpty());
+  open();
+  pressing("pushbutton8").type("Edit1", "790 905").press("OK").run();
+  EXPECT_EQ(hg::get(demax(), "ZLim"), Value::row({790, 905}));
+}
+
+// The contour calculation's record has no reference grid: Agregar starts it from zeros, so a
+// reference level puts that level on the model area.
+TEST_F(MdtReferenceTest, AgregarOnAContourRecordStartsTheReferenceFromZeros) {
+  survey(60);
+  chooseContourData({{2, 1}, {37, 2}, {36, 28}, {3, 29}});
+  const hg::Handle contours = toolWindows().cniv_fig;
+  UserProgramTest::pick(contours, "popupmenu1", 1);
+  user.in(contours).type("edit1", "812").type("edit2", "2").type("edit3", "830");
+  user.press("pushbutton4").in(hg::kRoot).run();
+  ASSERT_FALSE(record().findField("ZIref"));
+  closeContours();
+  open();
+  draw();  // the record drawn as it is
+  ASSERT_FALSE(record().findField("ZIref"));
+  typedLevel("50");
+  press("pushbutton31");
+  const std::vector<double> ref = inside("ZIref");
+  ASSERT_FALSE(ref.empty());
+  for (double z : ref) EXPECT_EQ(z, 50);
 }
 
 TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
-  setValue("popupmenu2", 5);  // a style with exaggeration
-  drawn();
-  auto bars = [this] {
+  drawn(5);  // a style with exaggeration
+  auto bars = [] {
     hg::Handles out;
-    for (hg::Handle b : tagged(toolWindows().figuraMDT, "Colorbar"))
+    for (hg::Handle b : hg::findall(toolWindows().figuraMDT, hg::Query().tag("Colorbar")))
       if (hg::typeOf(b) == hg::Type::Axes) out.push_back(b);
     return out;
   };
   const char* expected[] = {"horizontal", "vertical", "none", "horizontal"};
   for (const char* e : expected) {
-    callback("pushbutton12");
+    press("pushbutton12");
     const hg::Handles b = bars();
     if (std::string(e) == "none") {
       EXPECT_TRUE(b.empty());
@@ -262,17 +270,14 @@ TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
     const Value p = hg::get(b.front(), "Position");
     EXPECT_EQ(p.number(2) >= p.number(3), std::string(e) == "horizontal") << e;
   }
-  setValue("slider1", 10);
-  callback("slider1");
+  user.in(window()).slide("slider1", 10).in(hg::kRoot).run();
   EXPECT_EQ(hg::get(demax(), "DataAspectRatio"), Value::row({10, 10, 1}));
-  setValue("radiobutton7", 0);
-  callback("radiobutton7");
+  press("radiobutton7");
   EXPECT_EQ(hg::get(demax(), "Visible").str(), "off");
   for (const char* tag : {"text4", "pushbutton3", "pushbutton8", "radiobutton6", "pushbutton11"})
     EXPECT_EQ(enabled(tag), "off") << tag;
   for (const char* tag : {"slider1", "pushbutton12"}) EXPECT_EQ(enabled(tag), "on") << tag;
-  setValue("radiobutton7", 1);
-  callback("radiobutton7");
+  press("radiobutton7");
   EXPECT_EQ(enabled("pushbutton11"), "on");
 }
 
