@@ -1,6 +1,6 @@
 // The frame and trace picks of the profile window, armed by its own buttons in the program
-// started as it starts and played by clicks in the plan; and the border pick of the volume
-// window, whose pick button is never shown, on its own.
+// started as it starts and played by clicks in the plan; and the decision of the volume window's
+// border pick, whose pick button is never shown, on its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +8,9 @@
 
 #include "dialogs/gui_handles.h"
 #include "platform/graphics/app_data.h"
-#include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
-#include "selection_fixture.h"
 #include "state/drawing_state.h"
+#include "state/shell_state.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
 #include "user_program.h"
@@ -57,6 +56,17 @@ class ProfilePicksTest : public test::UserProgramTest {
     for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line)))
       if (hg::xdataOf(h).size() == vertices.size()) return h;
     ADD_FAILURE() << "no polyline drawn";
+    return 0;
+  }
+  // A text written with the text tool, from its menu row.
+  hg::Handle drawText(double x, double y, const std::string& words) {
+    menu("menuDibujarTextos");
+    left(x, y);
+    type(fig(), "textoingresado", words);
+    left(x, y);
+    right(x, y);
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
+      if (hg::get(h, "String").str() == words) return h;
     return 0;
   }
   hg::Handles selection() const {
@@ -125,13 +135,24 @@ TEST_F(ProfilePicksTest, TheTracePickProposesAHundredthOfItsLength) {
   left(5.5, 5.5);
   EXPECT_EQ(editorState().p_handle[0].trace, double(bent));
   EXPECT_EQ(text("edit1"), "0.23");
-  // A one-vertex line (a survey shot) only clears the selection.
+  // A one-vertex line (a survey shot) or a text only clears the selection.
   const hg::Handle shot = importPoints({{X0 + 35.2, Y0 + 2.7, 104.1}}, "shot.csv").front();
+  const hg::Handle label = drawText(33.6, 24.1, "Well 7");
+  ASSERT_TRUE(hg::ishandle(label));
   press(perf(), "pushbutton5");
   left(35.2, 2.7);
   EXPECT_EQ(editorState().p_handle[0].trace, double(bent));
   EXPECT_TRUE(selection().empty());
   EXPECT_TRUE(hg::ishandle(shot));
+  left(5.5, 5.5);
+  ASSERT_FALSE(selection().empty());
+  const auto at = hg::get(label, "Position").toVector();
+  click(at[0] + 0.15, at[1] + 0.15);
+  EXPECT_EQ(hg::get(fig(), "CurrentObject").number(0), double(label))
+      << "the press missed the text";
+  EXPECT_EQ(editorState().p_handle[0].trace, double(bent));
+  EXPECT_TRUE(selection().empty());
+  EXPECT_TRUE(hg::ishandle(label));
   // The row's axes gone: the trace is stored, the draw button and the step disabled.
   hg::deleteObject(editorState().p_handle[0].axes);
   left(15, 20);
@@ -140,60 +161,60 @@ TEST_F(ProfilePicksTest, TheTracePickProposesAHundredthOfItsLength) {
   EXPECT_EQ(text("edit1"), "");
 }
 
-// The volume window never shows its pick button, so its border pick is played on its own here.
-class BorderPickTest : public test::SelectionTest {
+// The volume window never shows its pick button, so the border pick's decision is run on its
+// own: the pick mode's press handler given lines made for it, over data rows of its own.
+class BorderPickTest : public test::UserProgramTest {
  protected:
-  BorderPickTest() {
-    toolWindows().vol_fig =
-        window({"togglebutton1", "text9", "pushbutton5", "pushbutton6", "radiobutton1"});
-    hg::makeCurrentAxes(ax());
-  }
+  static constexpr double X0 = 318442.17, Y0 = 5736021.64;
+
   ~BorderPickTest() override {
-    toolWindows().vol_fig = 0;
     volumesState().regionIntegrationBorder = Value();
+    drawingState().seleccionados.clear();
   }
-  static hg::Handle window(std::vector<const char*> tags) {
-    const hg::Handle f = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
-    Value record = Value::structure();
-    for (const char* t : tags)
-      record.setField(t, Value(hg::create(hg::Type::Uicontrol, f, {{"Enable", "off"}})));
-    hg::guidata(f, record);
-    return f;
+  hg::Handle line(std::vector<double> x, std::vector<double> y, std::vector<double> z = {}) {
+    for (double& v : x) v += X0;
+    for (double& v : y) v += Y0;
+    hg::PropList props{{"XData", Value::row(x)}, {"YData", Value::row(y)}, {"UserData", 1.0}};
+    if (!z.empty()) props.push_back({"ZData", Value::row(z)});
+    return hg::create(hg::Type::Line, ax(), props);
   }
-  static std::string enable(hg::Handle win, const char* tag) {
-    return hg::get(static_cast<hg::Handle>(hg::guidata(win).field(tag).number(0)), "Enable").str();
+  // A left press on this object (the drawing axes: empty ground) as the pick mode receives it.
+  static void pick(hg::Handle object, double x, double y) {
+    const editor::Mode* mode = editor::findMode("seleccionRegionIntegracionPorPicado");
+    ASSERT_NE(mode, nullptr);
+    mode->press({.kind = "normal", .object = object, .point = {{X0 + x, Y0 + y, 0}}});
   }
-  void armPick(const char* mode) {
-    programState().OpEnDibujo = mode;
-    hg::set(fig(), {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonDownFcn", "k72down"}});
+  static bool on(const char* tag) {
+    return enabled(dialogs::GuiHandles::of(toolWindows().vol_fig)[tag]);
   }
-  hg::Handle vol() const { return toolWindows().vol_fig; }
+  static double border() { return volumesState().regionIntegrationBorder.number(0); }
 };
 
 TEST_F(BorderPickTest, TheBorderPickAcceptsOnlyALineInsideTheDataHull) {
-  drawingState().seleccionados = {{X0 + 1, Y0 + 1, 1, 0},
-                                  {X0 + 38, Y0 + 2, 2, 0},
-                                  {X0 + 37, Y0 + 28, 3, 0},
-                                  {X0 + 2, Y0 + 27, 4, 0}};
-  prefs().setField("CNtipo", Value(3.0));
-  armPick("seleccionRegionIntegracionPorPicado");
-  const hg::Handle inside = line({10, 20, 15, 10}, {10, 10, 18, 10});
-  left(15, 10);
-  EXPECT_EQ(volumesState().regionIntegrationBorder.number(0), double(inside));
+  drawingState().seleccionados = {{X0 + 1.3, Y0 + 0.8, 101.2, 0},
+                                  {X0 + 38.4, Y0 + 2.1, 103.9, 0},
+                                  {X0 + 36.7, Y0 + 28.6, 102.4, 0},
+                                  {X0 + 1.9, Y0 + 27.2, 100.8, 0},
+                                  {X0 + 38.4, Y0 + 2.1, 103.9, 0}};
+  shellState().valoresPorDefecto.setField("CNtipo", Value(3.0));
+  for (const char* c : {"text9", "pushbutton5", "pushbutton6", "radiobutton1"})
+    ASSERT_FALSE(on(c)) << c;
+  const hg::Handle inside = line({10.2, 20.7, 15.1, 10.2}, {10.4, 9.8, 18.3, 10.4});
+  pick(inside, 15.4, 10.1);
+  EXPECT_EQ(border(), double(inside));
   for (const char* c : {"togglebutton1", "text9", "pushbutton5", "pushbutton6", "radiobutton1"})
-    EXPECT_EQ(enable(vol(), c), "on") << c;
-  const hg::Handle pt = point(25, 15, 3);
-  const hg::Handle two = line({24, 30}, {20, 22});
-  const hg::Handle leaving = line({30, 45, 32, 30}, {10, 12, 15, 10});
+    EXPECT_TRUE(on(c)) << c;
+  const hg::Handle pt = line({25.3}, {15.2}, {102.7});
+  const hg::Handle two = line({24.1, 30.6}, {20.3, 22.8});
+  const hg::Handle leaving = line({30.2, 45.7, 32.4, 30.2}, {10.1, 12.6, 15.3, 10.1});
   for (hg::Handle h : {pt, two, leaving}) {
     user.press("OKButton");
-    const double x = hg::xdataOf(h)[0] - X0, y = hg::ydataOf(h)[0] - Y0;
-    left(x, y);
-    EXPECT_EQ(volumesState().regionIntegrationBorder.number(0), double(inside));
+    pick(h, hg::xdataOf(h)[0] - X0, hg::ydataOf(h)[0] - Y0);
+    EXPECT_EQ(border(), double(inside));
+    EXPECT_EQ(user.pending(), 0u) << "no error was shown";
   }
-  left(5, 25);  // empty ground
+  pick(ax(), 5.2, 25.1);  // empty ground
   EXPECT_TRUE(volumesState().regionIntegrationBorder.isEmpty());
-  drawingState().seleccionados.clear();
 }
 
 }  // namespace
