@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/flashes.h"
 #include "editor/typed_value_box.h"
 #include "editor/undo_group.h"
 #include "editor_program_fixture.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/typed_access.h"
 
@@ -113,24 +116,34 @@ TEST_F(EditorIdiomsTest, MessageBoxesWaitUntilClosed) {
   EXPECT_EQ(user.pending(), 0u);
 }
 
-TEST_F(EditorIdiomsTest, NoPreviewIsLeftBehind) {
-  setView(-20, 20, -16, 16);
+// The rubber-band tools chosen one after another from their menu rows, each pressed once and
+// dragged about: the plan holds nothing but the previews of the tool in use.
+class ToolPreviewsTest : public test::PlanUserTest {};
+
+TEST_F(ToolPreviewsTest, NoPreviewIsLeftBehind) {
+  const double X0 = 4412.83, Y0 = 9120.37;
+  setView(X0 - 20, X0 + 20, Y0 - 16, Y0 + 16);
   programState().valoresPorDefecto.setField("LineColor", Value::row({0, 0, 0}));
   const std::size_t before = drawing().size();
-  for (const char* mode : {"dibujarSegmento", "dibujarFlecha", "dibujarNorte", "medirDinamicamente",
-                           "setearTolerancia", "seleccionPorRectangulo", "dibujarCirculo"}) {
-    arm(mode);
-    anchorAt(0.5, 0.25);
-    for (int i = 0; i < 60; ++i) test::moveTo(ax(), -15 + 0.5 * i, 10 - 0.3 * i);
-    std::size_t previews = 0;
+  const auto alivePreviews = [] {
+    std::size_t n = 0;
     for (const hg::Handles* p : {&editorState().objPersistente, &editorState().objPersistente2,
                                  &editorState().objPersistente3})
-      previews += p->size();
-    EXPECT_EQ(drawing().size(), before + previews) << mode;
-    for (hg::Handles* p : {&editorState().objPersistente, &editorState().objPersistente2,
-                           &editorState().objPersistente3})
-      editor::deletePreview(*p);
+      n += static_cast<std::size_t>(std::count_if(p->begin(), p->end(), editor::alive));
+    return n;
+  };
+  for (const char* tool :
+       {"dibujarSegmento", "menuDibujarFlechas", "dibujarNorte", "medirDinamicamente",
+        "setearTolerancia", "seleccionPorRectangulo", "dibujarCirculo"}) {
+    menu(tool);
+    pressAt(X0 + 0.5, Y0 + 0.25);
+    for (int i = 0; i < 60; ++i) moveTo(X0 - 15 + 0.5 * i, Y0 + 10 - 0.3 * i);
+    EXPECT_GT(alivePreviews(), 0u) << tool;
+    EXPECT_EQ(drawing().size(), before + alivePreviews()) << tool;
+    releaseAt(X0 + 14.5, Y0 - 7.7);
   }
+  rightClick(X0 + 14.5, Y0 - 7.7);  // the last tool ends
+  EXPECT_EQ(drawing().size(), before);
 }
 
 }  // namespace

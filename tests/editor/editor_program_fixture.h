@@ -42,7 +42,8 @@ class EditorProgramTest : public StartedProgramTest {
   }
   std::string status() const { return hg::get(programState().infoHandle, "String").str(); }
   std::string handler(const char* name) const { return hg::get(fig(), name).str(); }
-  // Arms a mode as its action would, with the handlers it installs.
+  // Names a mode and the handlers it installs without its action: for unit tests of the press
+  // dispatcher and of states no menu row leads to. Window tests choose modes from their menus.
   void arm(const std::string& mode, const char* motion = "k72motion", const char* up = "") {
     programState().OpEnDibujo = mode;
     hg::set(fig(), {{"WindowButtonMotionFcn", val::Value(motion)},

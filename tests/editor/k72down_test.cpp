@@ -5,6 +5,7 @@
 #include "editor/editor_modes.h"
 #include "editor_program_fixture.h"
 #include "mainwin/informacion.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/function_registry.h"
 
 namespace calvian {
@@ -113,12 +114,21 @@ TEST_F(K72downTest, TheMouseActionsOfK72ReachTheHandlers) {
   arm("probarModo");
   k72("down");
   EXPECT_EQ(kinds.size(), 1u);
+}
 
-  arm("medirDinamicamente");
-  anchorAt(0, 0);
-  hg::set(ax(), "CurrentPoint", Value::matrix(2, 3, {3, 3, 4, 4, 0, 1}));
+// The measuring mode chosen from its toolbar button and started by a press in the plan; its
+// motion and release are reached through the mouse actions of k72.
+class K72MouseActionsTest : public test::PlanUserTest {};
+
+TEST_F(K72MouseActionsTest, TheMotionAndReleaseActionsReachTheMeasuringMode) {
+  const double X = 7310.42, Y = 2291.87;
+  setView(X - 20, X + 20, Y - 16, Y + 16);
+  press(fig(), "BTNmedirDinamicamente");
+  pressAt(X, Y);
+  ASSERT_FALSE(editorState().origenSegmento.empty());
+  hg::set(ax(), "CurrentPoint", Value::matrix(2, 3, {X + 3, X + 3, Y + 4, Y + 4, 0, 1}));
   k72("motion");
-  EXPECT_EQ(editor::modeState<editor::Measured>().distancia, 5);
+  EXPECT_NEAR(editor::modeState<editor::Measured>().distancia, 5, 1e-9);
   k72("up");
   EXPECT_TRUE(editorState().origenSegmento.empty());
 }

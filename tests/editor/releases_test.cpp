@@ -1,65 +1,66 @@
 #include <gtest/gtest.h>
 
-#include "app/undo_actions.h"
+#include <array>
+#include <vector>
+
 #include "editor/editor_idioms.h"
-#include "editor/move_record.h"
-#include "editor_program_fixture.h"
-#include "mainwin/undo_redo.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/typed_access.h"
 
 namespace calvian {
 namespace {
 
-using test::EditorProgramTest;
-using test::moveTo;
-using test::releaseAt;
 using val::Value;
 
-class ReleasesTest : public EditorProgramTest {
+// The releases of the dragging modes, each mode chosen from its menu row or toolbar button and
+// played by presses, motions and releases in the plan.
+class ReleasesTest : public test::PlanUserTest {
  protected:
-  ReleasesTest() { setView(500000, 500040, 4600000, 4600032); }
-  hg::Handle line(std::vector<double> x, std::vector<double> y) {
-    return hg::create(hg::Type::Line, ax(),
-                      {{"XData", Value::row(x)}, {"YData", Value::row(y)}, {"Selected", "on"}});
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    setView(500000, 500040, 4600000, 4600032);
   }
-  // The state the press of the move leaves.
-  void startMove(const hg::Handles& l, const hg::Handles& t, const hg::Handles& r, double x,
-                 double y) {
-    editorState().objetos = editor::makeMoveRecord(l, t, r, l.empty() ? r[0] : l[0], {x, y});
-    editorState().ptdown = {{x, y, 0}, {x, y, 1}};
-    arm("moverSeleccion", "k72motion", "k72up");
+  // The objects under these points picked (the later ones with Shift), then Edit › Move,
+  // pressed at the first of them.
+  void startMove(const std::vector<std::array<double, 2>>& picks) {
+    press(fig(), "BTNseleccionPorPicado");
+    for (std::size_t i = 0; i < picks.size(); ++i)
+      user.click(kPlan, picks[i][0], picks[i][1], hg::MouseButton::Left, {.shift = i > 0}).run();
+    undoFrom = programState().undoList.size();
+    menu("moverSeleccion");
+    pressAt(picks[0][0], picks[0][1]);
   }
-  std::vector<double> stepsOfUndo() const {
-    std::vector<double> steps;
-    for (const Value& e : programState().undoList)
-      if (const Value* s = e.isStruct() ? e.findField("step") : nullptr)
-        steps.push_back(s->number(0));
-    return steps;
-  }
+  std::size_t undoFrom = 0;
 };
 
 TEST_F(ReleasesTest, AMoveIsOneUndoGroup) {
   const double X = 500010.125, Y = 4600010.5;
-  const hg::Handle l1 = line({X, X + 3.3}, {Y, Y + 1.7}), l2 = line({X + 5}, {Y - 2});
-  const hg::Handle t = hg::create(
-      hg::Type::Text, ax(), {{"Position", Value::row({X + 1, Y + 1, 0})}, {"Selected", "on"}});
-  const hg::Handle r = hg::create(hg::Type::Rectangle, ax(),
-                                  {{"Position", Value::row({X - 4, Y, 2, 1})}, {"Selected", "on"}});
+  const hg::Handle l2 = importPoints({{X + 5, Y - 2, 101.37}}).at(0);
+  setView(500000, 500040, 4600000, 4600032);
+  const hg::Handle l1 = drawSegment(X, Y, X + 3.3, Y + 1.7);
+  const hg::Handle t = drawText(X + 1, Y + 1.2, "CE-4");
+  const auto e = hg::get(t, "Extent").toVector();  // picked in the middle of its letters
+  const double tx = e[0] + e[2] / 2, ty = e[1] + e[3] / 2;
+  const hg::Handle shape = drawRectangle(X - 4, Y, X - 2, Y + 1);
+  const hg::Handle r = partnerOf(shape);
+  ASSERT_TRUE(editor::alive(l1) && editor::alive(t) && editor::alive(r));
   const auto before = std::vector<Value>{hg::get(l1, "XData"), hg::get(l2, "YData"),
                                          hg::get(t, "Position"), hg::get(r, "Position")};
-  startMove({l1, l2}, {t}, {r}, X, Y);
-  moveTo(ax(), X + 1, Y + 0.25);
-  moveTo(ax(), X + 2.5, Y + 1.25);
-  releaseAt(ax(), X + 2.5, Y + 1.25);
-  EXPECT_EQ(stepsOfUndo(), (std::vector<double>{1, 2, 3, 4}));
+  startMove({{X, Y}, {X + 5, Y - 2}, {tx, ty}, {X - 3, Y}});
+  moveTo(X + 1, Y + 0.25);
+  moveTo(X + 2.5, Y + 1.25);
+  releaseAt(X + 2.5, Y + 1.25);
+  // The polyline of the rectangle takes its hidden partner along.
+  EXPECT_EQ(stepsSince(undoFrom), (std::vector<double>{1, 2, 3, 4, 5}));
   EXPECT_FALSE(editorState().objetos);
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
   EXPECT_EQ(handler("WindowButtonUpFcn"), "");
-  for (hg::Handle h : {l1, l2, t, r}) EXPECT_FALSE(hg::isSelected(h));
+  for (hg::Handle h : {l1, l2, t, r, shape}) EXPECT_FALSE(hg::isSelected(h));
   EXPECT_NEAR(positionOf(r)[0], X - 4 + 2.5, 1e-6);
+  EXPECT_NEAR(hg::xdataOf(shape)[0], X - 4 + 2.5, 1e-6);
 
-  k72("deshacer");
+  menu("deshacer");
   const auto after = std::vector<Value>{hg::get(l1, "XData"), hg::get(l2, "YData"),
                                         hg::get(t, "Position"), hg::get(r, "Position")};
   for (std::size_t i = 0; i < after.size(); ++i)
@@ -69,51 +70,56 @@ TEST_F(ReleasesTest, AMoveIsOneUndoGroup) {
 
 TEST_F(ReleasesTest, AnObjectDeletedMidDragStopsNothing) {
   const double X = 500010, Y = 4600010;
-  const hg::Handle gone = line({X, X + 1}, {Y, Y}), kept = line({X + 2, X + 3}, {Y + 1, Y + 1});
-  startMove({gone, kept}, {}, {}, X, Y);
-  moveTo(ax(), X + 1, Y);
-  hg::deleteObject(gone);  // the reference object
-  for (int i = 2; i <= 6; ++i) moveTo(ax(), X + i, Y);
-  EXPECT_NEAR(hg::xdataOf(kept)[0], X + 2 + 6, 1e-6);  // it did not run away
-  releaseAt(ax(), X + 6, Y);
-  EXPECT_EQ(stepsOfUndo(), std::vector<double>{1});
-  k72("deshacer");
-  EXPECT_NEAR(hg::xdataOf(kept)[0], X + 2, 1e-6);
+  const hg::Handle a = drawSegment(X, Y, X + 1, Y), b = drawSegment(X + 2, Y + 1, X + 3, Y + 1);
+  startMove({{X, Y}, {X + 3, Y + 1}});
+  moveTo(X + 1, Y);
+  ASSERT_TRUE(editorState().objetos);
+  const hg::Handle gone = editorState().objetos->handle;  // the reference object
+  const hg::Handle kept = gone == a ? b : a;
+  const double keptX = gone == a ? X + 2 : X;
+  hg::deleteObject(gone);
+  for (int i = 2; i <= 6; ++i) moveTo(X + i, Y);
+  EXPECT_NEAR(hg::xdataOf(kept)[0], keptX + 6, 1e-6);  // it did not run away
+  releaseAt(X + 6, Y);
+  EXPECT_EQ(stepsSince(undoFrom), std::vector<double>{1});
+  menu("deshacer");
+  EXPECT_NEAR(hg::xdataOf(kept)[0], keptX, 1e-6);
 }
 
 TEST_F(ReleasesTest, AReleaseOutsideTheViewEndsEveryDrag) {
   const double X = 500010, Y = 4600010, outX = 500100;
-  const hg::Handle l = line({X, X + 1}, {Y, Y});
-  startMove({l}, {}, {}, X, Y);
-  moveTo(ax(), X + 1, Y);
-  releaseAt(ax(), outX, Y);
+  drawSegment(X, Y, X + 1, Y);
+  startMove({{X, Y}});
+  moveTo(X + 1, Y);
+  releaseAt(outX, Y);
   EXPECT_FALSE(editorState().objetos);
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
-  EXPECT_EQ(stepsOfUndo(), std::vector<double>{1});
+  EXPECT_EQ(stepsSince(undoFrom), std::vector<double>{1});
 
   // The pan takes the release point as it is.
-  arm("panning");
-  test::pressAt(ax(), X, Y);
-  releaseAt(ax(), outX, Y);
+  press(fig(), "BTNpanning");
+  pressAt(X, Y);
+  releaseAt(outX, Y);
   EXPECT_TRUE(editorState().ptdown.empty());
   EXPECT_NEAR(view()[0], 500000 - (outX - X), 1e-6);
 
   // Measuring previews go.
-  arm("medirDinamicamente", "k72motion", "k72up");
-  anchorAt(view()[0] + 1, Y);
-  moveTo(ax(), view()[0] + 5, Y);
+  press(fig(), "BTNmedirDinamicamente");
+  pressAt(view()[0] + 1, Y);
+  moveTo(view()[0] + 5, Y);
+  ASSERT_FALSE(editorState().objPersistente.empty());
   const hg::Handle arrow = editorState().objPersistente.at(0);
-  releaseAt(ax(), view()[1] + 50, Y);
+  releaseAt(view()[1] + 50, Y);
   EXPECT_FALSE(hg::ishandle(arrow));
   EXPECT_TRUE(editorState().origenSegmento.empty());
 }
 
 TEST_F(ReleasesTest, ThePanFollowsThePointer) {
   setView(0, 40, 0, 32);
-  arm("panning");
-  test::pressAt(ax(), 10, 10);
-  test::moveTo(ax(), 11, 12);
-  releaseAt(ax(), 12, 15);
+  menu("panning");
+  pressAt(10, 10);
+  moveTo(11, 12);
+  releaseAt(12, 15);
   const auto v = view();
   EXPECT_NEAR(v[0], -2, 1e-9);
   EXPECT_NEAR(v[1], 38, 1e-9);
@@ -124,33 +130,34 @@ TEST_F(ReleasesTest, ThePanFollowsThePointer) {
 
 TEST_F(ReleasesTest, AZoomWindowHalfAsWideDoublesTheTextScale) {
   setView(0, 40, 0, 32);
-  const hg::Handle eight =
-      hg::create(hg::Type::Text, ax(), {{"Position", Value::row({5, 5, 0})}, {"Tag", "8"}});
-  const hg::Handle plain =
-      hg::create(hg::Type::Text, ax(), {{"Position", Value::row({6, 6, 0})}, {"Tag", "1 2"}});
-  test::moveTo(ax(), 1, 1);  // the tooltip exists
+  programState().valoresPorDefecto.setField("FontSize", Value(8.0));
+  const hg::Handle eight = drawText(5.3, 5.1, "P8");
+  // A text whose tag names no size, as drawings brought from elsewhere have.
+  const hg::Handle plain = drawText(6.2, 6.4, "P12");
+  hg::set(plain, "Tag", Value("1 2"));
+  programState().valoresPorDefecto.setField("FontSize", Value(11.0));
+  moveTo(1, 1);  // the tooltip exists
   ASSERT_EQ(programState().letrerito.size(), 2u);
   const hg::Handle tip = programState().letrerito[0];
-  k72("zoomon");
-  test::pressAt(ax(), 10, 8);
-  moveTo(ax(), 20, 20);
-  moveTo(ax(), 30, 30);
-  releaseAt(ax(), 30, 30);
+  press(fig(), "BTNzoomon");
+  pressAt(10, 8);
+  moveTo(20, 20);
+  moveTo(30, 30);
+  releaseAt(30, 30);
   const auto v = view();
   EXPECT_NEAR(v[1] - v[0], 20, 1e-9);
   EXPECT_NEAR(v[3] - v[2], 16, 1e-9);
   EXPECT_NEAR(programState().escala, 2, 1e-12);
   EXPECT_NEAR(hg::get(eight, "FontSize").number(0), 16, 1e-12);
-  EXPECT_NEAR(hg::get(plain, "FontSize").number(0), editor::preferenciaNumber("FontSize", 0) * 2,
-              1e-12);
+  EXPECT_NEAR(hg::get(plain, "FontSize").number(0), 22, 1e-12);
   EXPECT_TRUE(programState().letrerito.empty());  // the tooltip went with the frame
   EXPECT_FALSE(hg::ishandle(tip));
   EXPECT_EQ(programState().OpEnDibujo, "zoomon");
   EXPECT_EQ(handler("WindowButtonDownFcn"), "k72down");
   // A click without a drag zooms nowhere.
-  test::pressAt(ax(), v[0] + 5, v[2] + 5);
-  moveTo(ax(), v[0] + 5, v[2] + 5);
-  releaseAt(ax(), v[0] + 5, v[2] + 5);
+  pressAt(v[0] + 5, v[2] + 5);
+  moveTo(v[0] + 5, v[2] + 5);
+  releaseAt(v[0] + 5, v[2] + 5);
   EXPECT_EQ(view(), v);
 }
 

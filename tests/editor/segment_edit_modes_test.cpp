@@ -5,6 +5,7 @@
 
 #include "annotation_tools_fixture.h"
 #include "mainwin/undo_redo.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/find_objects.h"
 #include "state/editor_state.h"
 #include "state/texts.h"
@@ -424,9 +425,96 @@ TEST_F(SegmentEditModesTest, UndoingAndRedoingEveryCutRestoresTheLinesExactly) {
   }
 }
 
-// The editing previews: the pending parallel copy held while picking follows the pointer, the
-// radial line replaces itself, and the azimuth segment of a line without heights starts at 0.
-TEST_F(SegmentEditModesTest, EditingPreviewsFollowThePointer) {
+// The editing previews as a surveyor meets them: the parallel copy stays on its segment while
+// the distance is asked for, the radial line replaces itself, and the azimuth segment of a line
+// without heights starts at 0.
+class SegmentEditPreviewsTest : public test::PlanUserTest {
+ protected:
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    setView(5030.2, 5050.7, 7210.1, 7226.5);
+  }
+  static std::vector<double> xs(hg::Handle h) { return hg::get(h, "XData").toVector(); }
+  static std::vector<double> ys(hg::Handle h) { return hg::get(h, "YData").toVector(); }
+  static std::vector<double> zs(hg::Handle h) { return hg::get(h, "ZData").toVector(); }
+};
+
+TEST_F(SegmentEditPreviewsTest, EditingPreviewsFollowThePointer) {
+  // A line with heights: an open polyline through two surveyed points, snapped within 0.4.
+  importPoints({{5033.4, 7214.7, 20}, {5043.4, 7214.7, 21}});
+  setView(5030.2, 5050.7, 7210.1, 7226.5);
+  menu("setearTolerancia");
+  click(5048.1, 7224.3);
+  click(5048.3, 7224.4);
+  const hg::Handles drawn = drawing();
+  menu("dibujarPoligonoAbierto");
+  click(5033.47, 7214.66);
+  click(5043.36, 7214.75);
+  rightClick(5043.36, 7214.75);
+  const hg::Handles polylines = shownSince(drawn, hg::Type::Line);
+  ASSERT_EQ(polylines.size(), 1u);
+  const hg::Handle l = polylines[0];
+  ASSERT_EQ(zs(l), (std::vector<double>{20, 21}));
+
+  menu("dibujarParalelas");
+  const hg::Handles before = drawing();
+  click(5038.0, 7214.7);
+  const hg::Handles made = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u);
+  const hg::Handle copy = made[0];
+  // While the distance is asked for, the copy stays on the segment.
+  moveTo(5041.0, 7219.0);
+  EXPECT_EQ(xs(copy), (std::vector<double>{5033.4, 5043.4}));
+  EXPECT_EQ(xs(l), (std::vector<double>{5033.4, 5043.4}));
+  rightClick(5040.0, 7220.0);
+
+  menu("dibujarRadiales");
+  const hg::Handles none = drawing();
+  moveTo(5044.0, 7221.0);
+  EXPECT_TRUE(madeSince(none, hg::Type::Line).empty());
+  click(5038.3, 7217.2);
+  moveTo(5044.0, 7221.0);
+  moveTo(5035.2, 7212.6);
+  const hg::Handles radial = madeSince(none, hg::Type::Line);
+  ASSERT_EQ(radial.size(), 2u);  // the centre marker and one preview
+  rightClick(5040.0, 7220.0);
+
+  // A freehand line has no heights.
+  menu("menuDibujarAMano");
+  const hg::Handles hand = drawing();
+  pressAt(5032.6, 7213.9);
+  moveTo(5032.6, 7223.9);
+  rightClick(5032.6, 7223.9);
+  rightClick(5040.0, 7220.0);
+  const hg::Handles freehand = shownSince(hand, hg::Type::Line);
+  ASSERT_EQ(freehand.size(), 1u);
+  const hg::Handle flat = freehand[0];
+  ASSERT_EQ(xs(flat), (std::vector<double>{5032.6, 5032.6}));
+
+  menu("segmentoAPartirDeFormandoAnguloAzimuth");
+  const hg::Handles start = drawing();
+  click(5032.6, 7214.2);
+  type(fig(), "especificarDistancia", "10");
+  type(fig(), "especificarAngulo", "30");
+  type(fig(), "especificarAzimuth", "30");
+  click(5047.0, 7222.0);
+  moveTo(5035.6, 7218.9);
+  const hg::Handles shown = shownSince(start, hg::Type::Line);
+  ASSERT_EQ(shown.size(), 1u);
+  const hg::Handle preview = shown[0];
+  ASSERT_EQ(zs(preview).size(), 2u);
+  EXPECT_EQ(zs(preview)[0], 0);
+  EXPECT_NEAR(zs(preview)[1], 5, 1e-12);
+  EXPECT_EQ(xs(preview)[0], 5032.6);
+  EXPECT_NEAR(xs(preview)[1], 5037.6, 1e-9);
+  EXPECT_NEAR(ys(preview)[1], 7213.9 + 10 * std::cos(0.5235987755982988), 1e-9);
+  EXPECT_TRUE(zs(flat).empty());
+  rightClick(5040.0, 7220.0);
+}
+
+// The motion of the parallels mode while a picked copy is held. No menu row leads there (choosing
+// Parallels or Walls drops the pending copy), so the dispatcher's mode is named directly.
+TEST_F(SegmentEditModesTest, AHeldParallelCopyFollowsThePointer) {
   k72("dibujarParalelas");
   const hg::Handle l = line3d({5033.4, 5043.4}, {7214.7, 7214.7}, {20, 21});
   const hg::Handles before = drawing();
@@ -434,9 +522,6 @@ TEST_F(SegmentEditModesTest, EditingPreviewsFollowThePointer) {
   const hg::Handles made = madeSince(before, hg::Type::Line);
   ASSERT_EQ(made.size(), 1u);
   const hg::Handle copy = made[0];
-  // While the distance is asked for, the copy stays on the segment.
-  move(5041.0, 7219.0);
-  EXPECT_EQ(xs(copy), (std::vector<double>{5033.4, 5043.4}));
   arm("dibujarParalelas");
   move(5036.4, 7218.7);
   const auto p = editor::currentPoint(ax()).at(0);
@@ -448,38 +533,6 @@ TEST_F(SegmentEditModesTest, EditingPreviewsFollowThePointer) {
   move(5039.1, 7221.3);
   EXPECT_NEAR(xs(copy)[1] - xs(copy)[0], 10, 1e-9);
   EXPECT_EQ(xs(l), (std::vector<double>{5033.4, 5043.4}));
-  right(5040.0, 7220.0);
-
-  k72("dibujarRadiales");
-  const hg::Handles none = drawing();
-  move(5044.0, 7221.0);
-  EXPECT_TRUE(madeSince(none, hg::Type::Line).empty());
-  left(5038.3, 7217.2);
-  move(5044.0, 7221.0);
-  move(5035.2, 7212.6);
-  const hg::Handles radial = madeSince(none, hg::Type::Line);
-  ASSERT_EQ(radial.size(), 2u);  // the centre marker and one preview
-
-  k72("segmentoAPartirDeFormandoAnguloAzimuth");
-  const hg::Handle flat = drawLine({5032.6, 5032.6}, {7213.9, 7223.9}, 2);
-  const hg::Handles start = drawing();
-  left(5032.6, 7214.2);
-  type("especificarDistancia", "10");
-  type("especificarAngulo", "30");
-  type("especificarAzimuth", "30");
-  left(5047.0, 7222.0);
-  move(5035.6, 7218.9);
-  hg::Handle preview = hg::kRoot;
-  for (hg::Handle h : madeSince(start, hg::Type::Line))
-    if (visible(h)) preview = h;
-  ASSERT_TRUE(editor::alive(preview));
-  ASSERT_EQ(zs(preview).size(), 2u);
-  EXPECT_EQ(zs(preview)[0], 0);
-  EXPECT_NEAR(zs(preview)[1], 5, 1e-12);
-  EXPECT_EQ(xs(preview)[0], 5032.6);
-  EXPECT_NEAR(xs(preview)[1], 5037.6, 1e-9);
-  EXPECT_NEAR(ys(preview)[1], 7213.9 + 10 * std::cos(0.5235987755982988), 1e-9);
-  EXPECT_TRUE(zs(flat).empty());
   right(5040.0, 7220.0);
 }
 
