@@ -94,31 +94,37 @@ TEST_F(MeasuringModesTest, AreasOfPolylinesAndShapes) {
   (void)two;
 }
 
-// Rectangle objects (as jobs and drawings bring them): ellipses and plain rectangles have
-// areas, rounded ones none.
+// Rectangle objects come with jobs and drawings: ellipses and plain rectangles have areas,
+// rounded ones none. A press on the lower side measures.
 TEST_F(MeasuringModesTest, EllipsesAndPlainRectanglesHaveAreasAndRoundedOnesNone) {
-  view(-1.3, 6.2, -1.1, 4.4);
-  menu("menuAreas");
   struct Case {
-    std::vector<double> curvature;
+    std::vector<double> place, curvature;
     const char* label;
   };
-  for (const Case& c : {Case{{1, 1}, "a=6.28"}, Case{{0, 0}, "a=8.00"}, Case{{0.4, 0.7}, ""}}) {
-    const hg::Handle r = hg::create(
-        hg::Type::Rectangle, ax(),
-        {{"Position", Value::row({0, 0, 4, 2})}, {"Curvature", Value::row(c.curvature)}});
-    const hg::Handle made = labelOfPress(2, 0);
+  const Case cases[] = {{{5032.35, 7213.1, 4, 2}, {1, 1}, "a=6.28"},
+                        {{5038.9, 7212.45, 4, 2}, {0, 0}, "a=8.00"},
+                        {{5044.05, 7219.6, 3.7, 2.35}, {0.4, 0.7}, ""}};
+  const std::string job = jobHolding("shapes.tmt", [&](hg::Handle plan) {
+    for (const Case& c : cases)
+      hg::create(hg::Type::Rectangle, plan,
+                 {{"Position", Value::row(c.place)}, {"Curvature", Value::row(c.curvature)}});
+  });
+  openJob(job);
+  view(5030.2, 5050.7, 7210.1, 7226.5);
+  menu("menuAreas");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place[0]);
+    const double cx = c.place[0] + c.place[2] / 2, cy = c.place[1] + c.place[3] / 2;
+    const hg::Handle made = labelOfPress(cx, c.place[1]);
     if (*c.label == 0) {
       EXPECT_EQ(made, hg::kRoot);
-    } else {
-      ASSERT_NE(made, hg::kRoot) << c.label;
-      EXPECT_EQ(text(made), c.label);
-      const auto at = hg::get(made, "Position").toVector();
-      EXPECT_EQ(at[0], 2);
-      EXPECT_EQ(at[1], 1);
-      hg::set(made, "Visible", "off");
+      continue;
     }
-    hg::set(r, "Visible", "off");
+    ASSERT_NE(made, hg::kRoot) << c.label;
+    EXPECT_EQ(text(made), c.label);
+    const auto at = hg::get(made, "Position").toVector();
+    EXPECT_DOUBLE_EQ(at[0], cx);
+    EXPECT_DOUBLE_EQ(at[1], cy);
   }
 }
 

@@ -2,6 +2,9 @@
 // pick mode chosen from its toolbar button, and a right press on the plan.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "../properties/drawing_user.h"
 #include "platform/graphics/find_objects.h"
 #include "state/texts.h"
@@ -112,6 +115,62 @@ TEST_F(PropertyDialogsTest, ARightPressOnAShapeOpensTheRectangleDialog) {
   ASSERT_TRUE(hg::ishandle(rebuilt));
   EXPECT_EQ(layerOf(rebuilt), 1.0);
   EXPECT_FALSE(visible(r));
+}
+
+// Patches have no property dialog: a hole drawn from the contour window and picked, and a
+// patch of one vertex that came with a job, caught by a selection rectangle.
+TEST_F(PropertyDialogsTest, ARightPressOnAPatchOpensNoDialog) {
+  const std::string job = jobHolding("patches.tmt", [](hg::Handle plan) {
+    hg::create(hg::Type::Patch, plan,
+               {{"XData", Value::column({X0 + 27.35})},
+                {"YData", Value::column({Y0 + 21.8})},
+                {"FaceColor", Value::row({0.66, 0.85, 0.8})}});
+  });
+  openJob(job);
+  view(X0, X0 + 40, Y0, Y0 + 30);
+  importPoints({{X0 + 4.1, Y0 + 3.2, 611.4},
+                {X0 + 19.7, Y0 + 2.6, 612.9},
+                {X0 + 22.3, Y0 + 17.4, 615.05},
+                {X0 + 6.8, Y0 + 15.9, 613.2},
+                {X0 + 13.4, Y0 + 9.3, 612.75}});
+  chooseData(
+      {{X0 + 1.2, Y0 + 1.1}, {X0 + 24.6, Y0 + 0.8}, {X0 + 25.3, Y0 + 19.7}, {X0 + 2.3, Y0 + 18.9}});
+  const hg::Handles before = drawing();
+  user.in(toolWindows().cniv_fig).press("pushbutton21").in(hg::kRoot);
+  for (auto [x, y] : {std::pair{8.3, 6.1}, {12.9, 5.4}}) user.click(kPlan, X0 + x, Y0 + y);
+  user.click(kPlan, X0 + 11.2, Y0 + 8.05, hg::MouseButton::Right).run();
+  const hg::Handles holes = madeSince(before, hg::Type::Patch);
+  ASSERT_EQ(holes.size(), 1u);
+  const hg::Handles patches = hg::findobj(ax(), hg::Query().type(hg::Type::Patch));
+  ASSERT_EQ(patches.size(), 2u);
+  const hg::Handle hole = holes[0], dot = patches[0] == hole ? patches[1] : patches[0];
+
+  struct Case {
+    const char* what;
+    hg::Handle patch;
+    std::function<void()> select;
+  };
+  const Case cases[] = {
+      {"the hole, picked", hole,
+       [&] {
+         press(fig(), "BTNseleccionPorPicado");
+         click(X0 + 10.6, Y0 + 6.4);
+       }},
+      {"the dot, in a selection rectangle", dot,
+       [&] {
+         menu("seleccionPorRectangulo");
+         twoClicks(X0 + 26.1, Y0 + 20.9, X0 + 28.4, Y0 + 22.6);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.select();
+    ASSERT_EQ(hg::findobj(ax(), hg::Query().where("Selected", Value("on"))), hg::Handles{c.patch});
+    rightPress();
+    EXPECT_EQ(dialog("proplineas"), hg::kRoot);
+    EXPECT_EQ(dialog("proppuntos"), hg::kRoot);
+    EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+  }
 }
 
 TEST_F(PropertyDialogsTest, ARightPressWithNothingSelectedEndsTheMode) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "drawing_user.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/text_extent.h"
 #include "shown_texts.h"
 #include "state/texts.h"
 
@@ -22,16 +24,20 @@ class ElevationEditorTest : public test::DrawingUserTest {
   void SetUp() override {
     DrawingUserTest::SetUp();
     view(354094.6, 354121.3, 6170226.8, 6170247.5);
+    stakesAndPolyline();
+  }
+  // The stakes imported and a polyline drawn through the plan.
+  void stakesAndPolyline() {
     points = importPoints(kStakes);
     ASSERT_EQ(points.size(), 3u);
-    // A polyline drawn through the plan.
+    const hg::Handles before = drawing();
     menu("dibujarPoligonoAbierto");
     click(354102.37, 6170233.5);
     click(354110.91, 6170241.08);
     rightClick(354113.45, 6170238.6);
-    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line)))
-      if (hg::xdataOf(h).size() > 1) polyline = h;
-    ASSERT_NE(polyline, hg::kRoot);
+    const hg::Handles made = shownSince(before, hg::Type::Line);
+    ASSERT_EQ(made.size(), 1u);
+    polyline = made[0];
   }
   static std::vector<double> heights(hg::Handle h) {
     const std::vector<double> z = zs(h);
@@ -147,6 +153,111 @@ TEST_F(ElevationEditorTest, CancelStoresThePlaceAndTheCloseBoxDoesNot) {
   EXPECT_EQ(heights(polyline), before);
   EXPECT_EQ(prefs().field("POSeditarpuntos"), Value::row({0.2, 0.1, 0.3, 0.15}));
   EXPECT_EQ(editorWindow(), hg::kRoot);
+}
+
+}  // namespace
+}  // namespace calvian
+
+namespace calvian {
+namespace {
+
+// A selection that mixes the picked lines with a text, a rectangle, a line without heights and
+// a patch, the last three from a job made elsewhere: only the lines and the patch change.
+class MixedSelectionTest : public ElevationEditorTest {
+ protected:
+  void SetUp() override {
+    DrawingUserTest::SetUp();
+    openJob(jobHolding("site.tmt", [](hg::Handle plan) {
+      hg::create(hg::Type::Rectangle, plan,
+                 {{"Position", Value::row({354097.2, 6170238.6, 3.1, 2.2})}});
+      hg::create(hg::Type::Line, plan,
+                 {{"XData", Value::row({354097.6, 354100.9, 354099.3})},
+                  {"YData", Value::row({6170244.1, 6170242.2, 6170240.4})}});
+      hg::create(hg::Type::Patch, plan,
+                 {{"XData", Value::column({354104.1, 354106.2, 354104.9})},
+                  {"YData", Value::column({6170228.9, 6170230.3, 6170232.4})},
+                  {"ZData", Value::column({12.25, 14, 12.75})}});
+    }));
+    view(354094.6, 354121.3, 6170226.8, 6170247.5);
+    rect = only(hg::Type::Rectangle);
+    flat = only(hg::Type::Line);
+    patch = only(hg::Type::Patch);
+    // A text from the text tool, then the stakes and the polyline, which comes first.
+    press(fig(), "BTNmenuDibujarTextos");
+    click(354100.3, 6170236.4);
+    type(fig(), "textoingresado", "P1");
+    click(354100.3, 6170236.4);
+    rightClick(354118.2, 6170245.1);
+    const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text));
+    for (hg::Handle t : texts)
+      if (text(t) == "P1") label = t;
+    ASSERT_NE(label, hg::kRoot);
+    stakesAndPolyline();
+  }
+  // The one drawn object of this type in the opened job (the new job's axis mark is tagged).
+  static hg::Handle only(hg::Type type) {
+    hg::Handles found;
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(type)))
+      if (hg::tagOf(h).empty()) found.push_back(h);
+    return found.size() == 1 ? found[0] : hg::kRoot;
+  }
+  // The polyline and two stakes picked, then the text, the rectangle's lower side, the line
+  // without heights and the patch added with Shift.
+  void pickMixed() {
+    pickSeveral();
+    const auto box = hg::extentOf(label);  // the text is picked inside its extent
+    const hg::Modifiers shift{.shift = true};
+    for (auto [x, y] : {std::pair{box[0] + box[2] / 2, box[1] + box[3] / 2},
+                        {354098.75, 6170238.6},
+                        {354099.25, 6170243.15},
+                        {354105.07, 6170230.53}})
+      user.click(kPlan, x, y, hg::MouseButton::Left, shift);
+    user.run();
+  }
+
+  hg::Handle rect = hg::kRoot, flat = hg::kRoot, patch = hg::kRoot, label = hg::kRoot;
+};
+
+TEST_F(MixedSelectionTest, OnlyTheLinesAndPatchesChange) {
+  ASSERT_NE(rect, hg::kRoot);
+  ASSERT_NE(flat, hg::kRoot);
+  ASSERT_NE(patch, hg::kRoot);
+  pickMixed();
+  const hg::Handles picked = {polyline, label, points[0], points[2], rect, flat, patch};
+  for (std::size_t i = 0; i < picked.size(); ++i)
+    ASSERT_EQ(hg::get(picked[i], "Selected").str(), "on") << "object " << i;
+  EXPECT_EQ(hg::get(points[1], "Selected").str(), "off");
+  const Value labelAt = hg::get(label, "Position"), rectAt = hg::get(rect, "Position");
+  const Value flatX = hg::get(flat, "XData");
+  struct Case {
+    std::string value;
+    double added;
+  };
+  // The empty value first, while the line has no heights: it gets zeros in the shape of its x.
+  const Case cases[] = {{"", 0}, {"2.5", 2.5}, {"-1", -1}, {"  1e-3 ", 0.001}};
+  ASSERT_TRUE(zs(flat).empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("value '" + c.value + "'");
+    std::vector<std::vector<double>> before;
+    for (hg::Handle h : {polyline, points[0], points[1], points[2], flat, patch})
+      before.push_back(heights(h));
+    programState().DebeGuardar = false;
+    rightPressWith([&](hg::ScriptedUser& u) { u.type("edit1", c.value).press("pushbutton1"); });
+    EXPECT_EQ(editorWindow(), hg::kRoot);
+    std::size_t k = 0;
+    for (hg::Handle h : {polyline, points[0], points[1], points[2], flat, patch}) {
+      const std::vector<double>& was = before[k++];
+      const double added = h == points[1] ? 0 : c.added;  // the middle stake is not selected
+      ASSERT_EQ(heights(h).size(), was.size());
+      for (std::size_t i = 0; i < was.size(); ++i) EXPECT_NEAR(heights(h)[i], was[i] + added, 1e-9);
+    }
+    EXPECT_EQ(hg::get(flat, "ZData").dims(), flatX.dims());
+    EXPECT_EQ(hg::get(patch, "ZData").dims(), (val::Dims{3, 1}));
+    EXPECT_EQ(hg::get(label, "Position"), labelAt);
+    EXPECT_EQ(hg::get(rect, "Position"), rectAt);
+    EXPECT_EQ(hg::get(flat, "XData"), flatX);
+    EXPECT_TRUE(programState().DebeGuardar);
+  }
 }
 
 }  // namespace

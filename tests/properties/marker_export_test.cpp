@@ -133,6 +133,27 @@ TEST_F(MarkersTest, ChoosingSquareThenOkStylesTheSampleAndKeepsTheDefault) {
   EXPECT_EQ(hg::get(point, "Marker").str(), "square");
 }
 
+// The marker already chosen pressed again stays red, and OK at once returns to the point dialog
+// with the chooser closed, every queued step played and the marker unchanged.
+TEST_F(MarkersTest, TheChosenMarkerPressedAgainStaysRedAndOkReturnsAtOnce) {
+  const std::string start = hg::get(sample(), "Marker").str();
+  const std::size_t chosen = indexOf(start);
+  ASSERT_LT(chosen, 13u);  // "none" has no red picture
+  const Value stored = prefs().field("Marker");
+  Look before, after;
+  choose(before, {properties::markerButtonTags()[chosen].c_str(), "pushbutton9"}, after);
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(chooser(), hg::kRoot);
+  ASSERT_EQ(after.inks.size(), 14u);
+  for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(after.inks[i].red > 0, i == chosen) << i;
+  EXPECT_EQ(after.okLabel, texto("MENUAPROBAR"));
+  EXPECT_EQ(hg::get(sample(), "Marker").str(), start);
+  EXPECT_EQ(prefs().field("Marker"), stored);
+  ASSERT_TRUE(visible(pointDialog));
+  press(pointDialog, "pushbutton12");
+  EXPECT_EQ(hg::get(point, "Marker").str(), start);
+}
+
 TEST_F(MarkersTest, CancelKeepsOnlyThePlaceAndTheCloseBoxNeither) {
   const Value marker = hg::get(sample(), "Marker");
   user.in(pointDialog).press("pushbutton5").in(hg::kRoot);
