@@ -144,10 +144,6 @@ class ContourWindowFixture : public UserProgramTest {
     return out;
   }
 
-  // Interim: an older test of the labels still reads the preferences through this while it moves
-  // onto the helpers above; it goes once nothing calls it.
-  static val::Value& prefs() { return programState().valoresPorDefecto; }
-
  private:
   bool duplicatePlace_;
 };
