@@ -10,4 +10,10 @@ namespace calvian::polygon {
 // line or on one point) comes back empty; an empty ring comes back unchanged.
 Contour cleandata(const Contour& c);
 
+// Whether a cleaned piece of a result is a ring at all: three distinct vertices or more, closed.
+// Cleaning can leave a sliver narrower than its tolerance as two vertices and the closing one.
+inline bool isRing(const Contour& cleaned) {
+  return cleaned.size() >= 4;
+}
+
 }  // namespace calvian::polygon

@@ -10,6 +10,7 @@
 #include "polygon/extractpoly.h"
 #include "polygon/group_union.h"
 #include "polygon/may_overlap.h"
+#include "polygon/near_vertices.h"
 #include "polygon/overlap_groups.h"
 #include "polygon/overlapping_pairs.h"
 #include "polygon/set_operations.h"
@@ -126,7 +127,9 @@ PolygonSet cpuni(const PolygonSet& p1, const PolygonSet& p2, OuterRingUnion mode
   // any failure are then taken in pair order, as one test after the other would meet them.
   std::vector<char> overlap(candidates.size(), 0);
   std::vector<std::exception_ptr> failure(candidates.size());
+  const double near = nearEdgeTolerance();
   auto test = [&](std::size_t k) {
+    const NearEdgeScope scope(near);  // on the worker threads as on this one
     try {
       overlap[k] = polygonsOverlap(parts1[candidates[k][0]], parts2[candidates[k][1]]) ? 1 : 0;
     } catch (...) {

@@ -151,7 +151,7 @@ ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool 
   ContourList pieces;
   walk(m1, m2, firstInside, order, [&](const Contour& piece) {
     Contour cleaned = cleandata(piece);
-    if (!cleaned.empty()) pieces.push_back(std::move(cleaned));
+    if (isRing(cleaned)) pieces.push_back(std::move(cleaned));
   });
   return pieces;
 }

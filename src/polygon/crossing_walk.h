@@ -10,10 +10,11 @@ namespace calvian::polygon {
 enum class WalkOrder { FirstThenSecond, SecondThenFirst };
 
 // Walks two marked rings from crossing number to crossing number and returns the closed, cleaned
-// pieces, in the order of their start crossings. `firstInside` tells whether vertex 1 of ring 1
-// lies inside ring 2; it decides which crossings start a piece. A walk that does not come back
-// to its start within as many steps as there are crossings, or that meets a crossing missing
-// from a ring, throws calvian::Error.
+// pieces that are still rings once cleaned (three distinct vertices or more), in the order of
+// their start crossings. `firstInside` tells whether vertex 1 of ring 1 lies inside ring 2; it
+// decides which crossings start a piece. A walk that does not come back to its start within as
+// many steps as there are crossings, or that meets a crossing missing from a ring, throws
+// calvian::Error.
 ContourList crossingWalk(const MarkedContour& m1, const MarkedContour& m2, bool firstInside,
                          WalkOrder order);
 

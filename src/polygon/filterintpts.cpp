@@ -5,8 +5,9 @@
 #include <numeric>
 
 #include "platform/value/error.h"
-#include "polygon/inpolygonerr.h"
 #include "polygon/near_point_index.h"
+#include "polygon/orientation.h"
+#include "polygon/polygon_locator.h"
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
@@ -92,13 +93,47 @@ struct Neighbours {
   double ax, ay, bx, by;
 };
 
-// The side values, relative to `other`, of the contour just before and just after P: of the
-// midpoints between P and its neighbours.
+// Both points on one edge of the ring, exactly.
+bool onOneEdge(double ax, double ay, double px, double py, const Contour& ring) {
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    const double x0 = ring.x[i], y0 = ring.y[i], x1 = ring.x[i + 1], y1 = ring.y[i + 1];
+    const double xlo = std::min(x0, x1), xhi = std::max(x0, x1);
+    const double ylo = std::min(y0, y1), yhi = std::max(y0, y1);
+    if (ax < xlo || ax > xhi || ay < ylo || ay > yhi) continue;
+    if (px < xlo || px > xhi || py < ylo || py > yhi) continue;
+    if (orientationSign(x0, y0, x1, y1, ax, ay) == 0 &&
+        orientationSign(x0, y0, x1, y1, px, py) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The side, relative to a ring, of the stretch of a contour from its neighbour A to P: 0.5 when
+// the stretch runs along an edge of the ring, else the side of its midpoint, decided exactly
+// (1 inside, 0 outside, 0.5 on the ring).
 template <typename Half>
-std::array<double, 2> sidesAround(double px, double py, const Neighbours& n,
-                                  const PolygonLocator& other, Half half) {
-  return {inpolygonerr(half(n.ax, px), half(n.ay, py), other, kErr),
-          inpolygonerr(half(n.bx, px), half(n.by, py), other, kErr)};
+double stretchSide(double ax, double ay, double px, double py, const Contour& ring,
+                   const PolygonLocator& locator, Half half) {
+  if (onOneEdge(ax, ay, px, py, ring)) return 0.5;
+  switch (locator.classify(half(ax, px), half(ay, py))) {
+    case Side::Inside:
+      return 1.0;
+    case Side::Outside:
+      return 0.0;
+    case Side::Boundary:
+      break;
+  }
+  return 0.5;
+}
+
+// The side values, relative to `other`, of the contour just before and just after P: of the
+// stretches between P and its neighbours.
+template <typename Half>
+std::array<double, 2> sidesAround(double px, double py, const Neighbours& n, const Contour& other,
+                                  const PolygonLocator& locator, Half half) {
+  return {stretchSide(n.ax, n.ay, px, py, other, locator, half),
+          stretchSide(n.bx, n.by, px, py, other, locator, half)};
 }
 
 // Neighbours along contour 1 of the point of row r, found among the rows next to it, which are
@@ -231,7 +266,7 @@ std::vector<Doubling> doublings(const std::vector<Row>& table, const std::vector
   std::vector<std::array<double, 2>> p1in;
   for (std::size_t r : ivtx) {
     const Neighbours n = alongContour1(table, r, c1, isVertex1[r]);
-    p1in.push_back(sidesAround(table[r].x, table[r].y, n, ring2, halfway1));
+    p1in.push_back(sidesAround(table[r].x, table[r].y, n, c2, ring2, halfway1));
   }
   // Touching points: contour 1 stays on one side of contour 2.
   const bool contour2Ccw = sparea(c2.x, c2.y) < 0;
@@ -240,7 +275,7 @@ std::vector<Doubling> doublings(const std::vector<Row>& table, const std::vector
     if (!touch) continue;
     const std::size_t r = ivtx[k];
     const Neighbours n = along2.of(table[r], isVertex2[r]);
-    const auto p2in = sidesAround(table[r].x, table[r].y, n, ring1, halfway2);
+    const auto p2in = sidesAround(table[r].x, table[r].y, n, c1, ring1, halfway2);
     const bool same = p1in[k][0] == p2in[0];
     out.push_back({r, contour2Ccw ? same : !same});
   }

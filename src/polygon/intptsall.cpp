@@ -19,8 +19,7 @@ constexpr std::size_t kSweepKeptUpTo = 1 << 12;
 
 struct Segment {
   double x0, y0, x1, y1;
-  double slope;      // +inf for a steep (vertical) segment, NaN for a point
-  double intercept;  // start x of a vertical segment, y at x = 0 otherwise
+  double slope;  // +inf for a steep (vertical) segment, NaN for a point
   double xlo, xhi, ylo, yhi;
   bool vertical() const { return slope == kInf; }
 };
@@ -28,10 +27,9 @@ struct Segment {
 // Segment s of a polyline, from vertex s to vertex s + 1.
 Segment segmentOf(const Contour& c, std::size_t s) {
   const double steep = 1.0 / kCoarseTol;
-  Segment g{c.x[s], c.y[s], c.x[s + 1], c.y[s + 1], 0, 0, 0, 0, 0, 0};
+  Segment g{c.x[s], c.y[s], c.x[s + 1], c.y[s + 1], 0, 0, 0, 0, 0};
   g.slope = (g.y1 - g.y0) / (g.x1 - g.x0);
   if (std::fabs(g.slope) > steep) g.slope = kInf;
-  g.intercept = g.vertical() ? g.x0 : g.y0 - g.slope * g.x0;
   g.xlo = std::min(g.x0, g.x1);
   g.xhi = std::max(g.x0, g.x1);
   g.ylo = std::min(g.y0, g.y1);
@@ -115,72 +113,103 @@ void candidatePairs(const Contour& a, const Contour& b, Sweep& s) {
   std::sort(pairs.begin(), pairs.end());
 }
 
-bool outsideBox(const Segment& g, double x, double y) {
-  return g.xlo - x > kCoarseTol || x - g.xhi > kCoarseTol || g.ylo - y > kCoarseTol ||
-         y - g.yhi > kCoarseTol;
-}
-
-// The meeting point(s) of one segment pair: none, one, or a low end and a high end. A pair that
-// falls into no class (a segment of zero length, or a slope or intercept difference exactly at
-// the tolerance) gives no point.
-int meet(const Segment& p, const Segment& q, double& xl, double& yl, double& xh, double& yh) {
-  const double err = kCoarseTol;
+// The meeting point of two segments that cross, by the formula their slopes call for.
+// Segments whose slopes differ by no more than the tolerance meet at a point found from exact
+// cross products alone.
+void crossingPoint(const Segment& p, const Segment& q, double& x, double& y) {
+  const double err = kCoarseTol, eps = kEps;
   const double m1 = p.slope, m2 = q.slope;
   const double X1 = p.x0, Y1 = p.y0, X2 = q.x0, Y2 = q.y0;
-  const bool bothVertical = p.vertical() && q.vertical();
-  const double dm = std::fabs(m1 - m2);
-  int points = 0;
-  if (dm < err || bothVertical) {
-    const double db = std::fabs(p.intercept - q.intercept);
-    if (!(db < err)) return 0;
-    if (!bothVertical) {
-      const double lo = std::max(p.xlo, q.xlo), hi = std::min(p.xhi, q.xhi);
-      xl = lo;
-      yl = Y1 + m1 * (lo - X1);
-      points = 1;
-      if (!(std::fabs(lo - hi) <= err)) {
-        xh = hi;
-        yh = Y1 + m1 * (hi - X1);
-        points = 2;
-      }
+  const bool nearlyParallel = !(std::fabs(m1 - m2) > err);
+  if (nearlyParallel ||
+      (!p.vertical() && !q.vertical() && std::fabs(m1) > eps && std::fabs(m2) > eps)) {
+    // The meeting point of the two lines through the segments' end points, from exact cross
+    // products: rounded slopes and intercepts would misplace the point of nearly parallel
+    // lines by far more than the tolerance.
+    const double t = crossOfDifferences(X1, Y1, X2, Y2, X2, Y2, q.x1, q.y1) /
+                     crossOfDifferences(X1, Y1, p.x1, p.y1, X2, Y2, q.x1, q.y1);
+    x = t <= 0.5 ? X1 + t * (p.x1 - X1) : p.x1 + (1 - t) * (X1 - p.x1);
+    y = t <= 0.5 ? Y1 + t * (p.y1 - Y1) : p.y1 + (1 - t) * (Y1 - p.y1);
+  } else if (p.vertical()) {
+    x = X1;
+    y = Y2 + m2 * (x - X2);
+  } else if (q.vertical()) {
+    x = X2;
+    y = Y1 + m1 * (x - X1);
+  } else if (std::fabs(m1) <= eps) {
+    y = Y1;
+    x = ((Y1 - Y2) + m2 * X2) / m2;
+  } else {
+    y = Y2;
+    x = ((Y1 - Y2) - m1 * X1) / (-m1);
+  }
+}
+
+// The stretch two collinear segments share: none, one point, or a low end and a high end, along
+// x, or along y for steep segments, which always give both ends. The ends are vertices of the
+// segments.
+int sharedStretch(const Segment& p, const Segment& q, double& xl, double& yl, double& xh,
+                  double& yh) {
+  // Along y, the vertex of p or q at a given y; along x, at a given x (the line tells the point).
+  const bool steep = p.vertical() && q.vertical();
+  auto end = [&](double v, double& x, double& y) {
+    auto along = [&](double px, double py) { return steep ? py : px; };
+    if (along(p.x0, p.y0) == v) {
+      x = p.x0, y = p.y0;
+    } else if (along(p.x1, p.y1) == v) {
+      x = p.x1, y = p.y1;
+    } else if (along(q.x0, q.y0) == v) {
+      x = q.x0, y = q.y0;
     } else {
-      xl = X1;
-      yl = std::max(p.ylo, q.ylo);
-      xh = X1;
-      yh = std::min(p.yhi, q.yhi);
-      points = 2;
+      x = q.x1, y = q.y1;
     }
-  } else if (dm > err) {
-    const double eps = kEps;
-    if (!p.vertical() && !q.vertical() && std::fabs(m1) > eps && std::fabs(m2) > eps) {
-      // The meeting point of the two lines through the segments' end points, from exact cross
-      // products: rounded slopes and intercepts would misplace the point of nearly parallel
-      // lines by far more than the tolerance.
-      const double t = crossOfDifferences(X1, Y1, X2, Y2, X2, Y2, q.x1, q.y1) /
-                       crossOfDifferences(X1, Y1, p.x1, p.y1, X2, Y2, q.x1, q.y1);
-      xl = t <= 0.5 ? X1 + t * (p.x1 - X1) : p.x1 + (1 - t) * (X1 - p.x1);
-      yl = t <= 0.5 ? Y1 + t * (p.y1 - Y1) : p.y1 + (1 - t) * (Y1 - p.y1);
-    } else if (p.vertical()) {
-      xl = X1;
-      yl = Y2 + m2 * (xl - X2);
-    } else if (q.vertical()) {
-      xl = X2;
-      yl = Y1 + m1 * (xl - X1);
-    } else if (std::fabs(m1) <= eps) {
-      yl = Y1;
-      xl = ((Y1 - Y2) + m2 * X2) / m2;
-    } else if (std::fabs(m2) <= eps) {
-      yl = Y2;
-      xl = ((Y1 - Y2) - m1 * X1) / (-m1);
-    } else {
-      return 0;
-    }
-    points = 1;
+  };
+  const double lo = steep ? std::max(p.ylo, q.ylo) : std::max(p.xlo, q.xlo);
+  const double hi = steep ? std::min(p.yhi, q.yhi) : std::min(p.xhi, q.xhi);
+  if (lo > hi) return 0;
+  end(lo, xl, yl);
+  if (lo == hi && !steep) return 1;
+  end(hi, xh, yh);
+  return 2;
+}
+
+bool degenerate(const Segment& g) {
+  return std::isnan(g.slope) || (g.x0 == g.x1 && g.y0 == g.y1);
+}
+
+// The meeting point(s) of one segment pair: none, one, or a low end and a high end. Whether and
+// where the segments meet is decided exactly: a vertex on the other segment is the meeting
+// point itself, collinear segments share the stretch between vertices, and only segments that
+// cross between their ends have a computed point. A segment of zero length meets nothing.
+int meet(const Segment& p, const Segment& q, double& xl, double& yl, double& xh, double& yh) {
+  if (degenerate(p) || degenerate(q)) return 0;
+  const int q0 = orientationSign(p.x0, p.y0, p.x1, p.y1, q.x0, q.y0);
+  const int q1 = orientationSign(p.x0, p.y0, p.x1, p.y1, q.x1, q.y1);
+  if (q0 * q1 > 0) return 0;
+  const int p0 = orientationSign(q.x0, q.y0, q.x1, q.y1, p.x0, p.y0);
+  const int p1 = orientationSign(q.x0, q.y0, q.x1, q.y1, p.x1, p.y1);
+  if (p0 * p1 > 0) return 0;
+  if (q0 == 0 && q1 == 0) return sharedStretch(p, q, xl, yl, xh, yh);
+  if (q0 != 0 && q1 != 0 && p0 != 0 && p1 != 0) {
+    crossingPoint(p, q, xl, yl);
+    return 1;
+  }
+  // An end lies on the other segment (the lines differ, so the ends that do are one point).
+  auto within = [](const Segment& g, double x, double y) {
+    return x >= g.xlo && x <= g.xhi && y >= g.ylo && y <= g.yhi;
+  };
+  if (q0 == 0 && within(p, q.x0, q.y0)) {
+    xl = q.x0, yl = q.y0;
+  } else if (q1 == 0 && within(p, q.x1, q.y1)) {
+    xl = q.x1, yl = q.y1;
+  } else if (p0 == 0 && within(q, p.x0, p.y0)) {
+    xl = p.x0, yl = p.y0;
+  } else if (p1 == 0 && within(q, p.x1, p.y1)) {
+    xl = p.x1, yl = p.y1;
   } else {
     return 0;
   }
-  if (outsideBox(p, xl, yl) || outsideBox(q, xl, yl)) return 0;
-  return points;
+  return 1;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "polygon/inpolygonerr.h"
 #include "polygon/insertintpts.h"
 #include "polygon/near_point_index.h"
+#include "polygon/near_vertices.h"
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
@@ -274,6 +275,8 @@ std::optional<LocalUnion> uniteNear(const LocalRing& ring, const Contour& added)
   if (!window || window->empty()) return std::nullopt;
   const Contour near = ring.coordinates(*window, 0, window->w.size() - 1);
   if (farApart(boxOf(near), box2)) return std::nullopt;
+  // A vertex on the other ring's edge: the whole rings are joined there first.
+  if (hasNearVertices(near, c2)) return std::nullopt;
 
   // The outer ring's vertices against the added ring: those beyond the window are outside.
   const PolygonLocator locator2(c2.x, c2.y);
@@ -313,7 +316,7 @@ std::optional<LocalUnion> uniteNear(const LocalRing& ring, const Contour& added)
     }
     if (at == piece.size()) {
       Contour cleaned = cleandata(piece);
-      if (cleaned.empty()) continue;
+      if (!isRing(cleaned)) continue;
       if (sparea(cleaned.x, cleaned.y) <= 0) return std::nullopt;
       u.pockets.push_back(std::move(cleaned));
       continue;
@@ -451,6 +454,7 @@ std::optional<ContourList> subtractNear(const Contour& hole, const LocalRing& ri
   std::size_t ni2 = 0, nb2 = 0;
   if (!window->empty()) {
     const Contour near = ring.coordinates(*window, 0, window->w.size() - 1);
+    if (hasNearVertices(near, c1)) return std::nullopt;
     for (std::size_t k = 0; k < near.size(); ++k) {
       const double side = inpolygonerr(near.x[k], near.y[k], locator1, kFineTol);
       if (side == 1.0) ++ni2;
@@ -492,7 +496,7 @@ std::optional<ContourList> subtractNear(const Contour& hole, const LocalRing& ri
       if (isSentinel(piece, k)) return std::nullopt;
     }
     Contour cleaned = cleandata(piece);
-    if (!cleaned.empty()) pieces.push_back(std::move(cleaned));
+    if (isRing(cleaned)) pieces.push_back(std::move(cleaned));
   }
   return pieces;
 }

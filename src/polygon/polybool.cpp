@@ -7,6 +7,7 @@
 
 #include "platform/value/error.h"
 #include "polygon/inputcheck.h"
+#include "polygon/near_vertices.h"
 #include "polygon/polycut.h"
 #include "polygon/polysplit.h"
 #include "polygon/set_operations.h"
@@ -73,6 +74,20 @@ std::pair<double, double> localOrigin(const PolygonSet& p1, const PolygonSet& p2
   return {ox, oy};
 }
 
+// The spacing of doubles at the largest coordinate of the two sets.
+double lastPlaceOf(const PolygonSet& p1, const PolygonSet& p2) {
+  double largest = 0;
+  for (const PolygonSet* set : {&p1, &p2}) {
+    for (const Contour& c : *set) {
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        if (std::isfinite(c.x[i])) largest = std::max(largest, std::fabs(c.x[i]));
+        if (std::isfinite(c.y[i])) largest = std::max(largest, std::fabs(c.y[i]));
+      }
+    }
+  }
+  return largest > 0 ? std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0;
+}
+
 PolygonSet shifted(PolygonSet set, double dx, double dy) {
   for (Contour& c : set) {
     for (double& v : c.x) v += dx;
@@ -86,6 +101,10 @@ PolygonSet shifted(PolygonSet set, double dx, double dy) {
 PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
   const auto [ox, oy] = localOrigin(p1, p2);
   const PolygonSet a = shifted(p1, -ox, -oy), b = shifted(p2, -ox, -oy);
+  // Rings that come nearer each other than a few units of the last place of the given
+  // coordinates are joined there: the results are moved back to those coordinates, where such a
+  // gap would close up and leave rings that cross themselves.
+  const NearEdgeScope near(4 * lastPlaceOf(p1, p2));
   PolygonSet result;
   switch (op) {
     case BooleanOp::Intersection:

@@ -30,7 +30,8 @@ Contour polybool(std::string_view flag, const Contour& a, const Contour& b);
 
 // Applies an operation to two polygon sets. Both are moved to a local origin near their middle
 // first, so that the absolute tolerances of the machinery keep their meaning at survey
-// coordinates, and the result is moved back.
+// coordinates, and the result is moved back. Rings that come nearer each other than a few units
+// of the last place of the given coordinates are joined where they do (near_vertices.h).
 PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
 
 }  // namespace calvian::polygon

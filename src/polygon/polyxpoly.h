@@ -49,7 +49,10 @@ Crossings uniqueCrossings(const Crossings& raw, double tol);
 // uniqueCrossings keeps every point in place; false when that is not shown, as for a NaN.
 bool crossingPointsApart(const Crossings& c, double tol);
 
-// The raw list: every segment of a paired with every segment of b.
+// The raw list: every segment of a paired with every segment of b. Whether two segments meet is
+// decided exactly: a vertex on the other segment is the meeting point itself, collinear segments
+// share the stretch between vertices, and only segments that cross between their ends get a
+// computed point.
 Crossings intptsall(const Contour& a, const Contour& b);
 
 // The two halves of intptsall. The meeting points of the segment pairs, ordered by segment of a

@@ -1,6 +1,7 @@
 #include "polygon/clear_side.h"
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
+#include "polygon/near_vertices.h"
 #include "polygon/polyinit.h"
 
 namespace calvian::polygon {
@@ -43,11 +44,14 @@ ContourList intersection(const Contour& a, const Contour& b, const Cleaned& clea
   }
   auto [c1, c2] = prepared(a, b, cleaned);
   if (c1.empty() || c2.empty()) return {};
-  const auto [p1, p2] = polyinit(c1, c2);
-  if (p1 == Relation::In && (p2 == Relation::In || p2 == Relation::Out)) return {c1};
-  if (p1 == Relation::Out && p2 == Relation::In) return {c2};
+  // Where a vertex of one ring lies on the other ring, both rings take it.
+  const JoinedRings joined(c1, c2);
+  const Contour &j1 = joined.first(), &j2 = joined.second();
+  const auto [p1, p2] = polyinit(j1, j2);
+  if (p1 == Relation::In && (p2 == Relation::In || p2 == Relation::Out)) return {j1};
+  if (p1 == Relation::Out && p2 == Relation::In) return {j2};
   if (p1 == Relation::Out && p2 == Relation::Out) return {};
-  return walkPair(c1, c2, WalkOrder::FirstThenSecond);
+  return walkPair(j1, j2, WalkOrder::FirstThenSecond);
 }
 
 }  // namespace

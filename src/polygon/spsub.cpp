@@ -3,6 +3,7 @@
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
 #include "polygon/extractpoly.h"
+#include "polygon/near_vertices.h"
 #include "polygon/polyinit.h"
 
 namespace calvian::polygon {
@@ -48,11 +49,14 @@ ContourList difference(const Contour& a, const Contour& b, const Cleaned& cleane
   auto [c1, c2] = preparedPair(a, b, cleaned);
   if (c1.empty()) return {};
   if (c2.empty()) return {c1};
-  const auto [p1, p2] = polyinit(c1, c2);
+  // Where a vertex of one ring lies on the other ring, both rings take it.
+  const JoinedRings joined(c1, c2);
+  const Contour &j1 = joined.first(), &j2 = joined.second();
+  const auto [p1, p2] = polyinit(j1, j2);
   if (p1 == Relation::In && (p2 == Relation::In || p2 == Relation::Out)) return {};
-  if (p1 == Relation::Out && p2 == Relation::In) return {withHoles(c1, {c2})};
-  if (p1 == Relation::Out && p2 == Relation::Out) return {c1};
-  return walkPair(c1, c2, WalkOrder::SecondThenFirst);
+  if (p1 == Relation::Out && p2 == Relation::In) return {withHoles(j1, {j2})};
+  if (p1 == Relation::Out && p2 == Relation::Out) return {j1};
+  return walkPair(j1, j2, WalkOrder::SecondThenFirst);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "polygon/contour_operations.h"
 #include "polygon/contour_pair.h"
 #include "polygon/extractpoly.h"
+#include "polygon/near_vertices.h"
 #include "polygon/polyinit.h"
 #include "polygon/sparea.h"
 
@@ -13,17 +14,20 @@ ContourList unitedPrepared(std::pair<Contour, Contour> prepared) {
   if (c1.empty() && c2.empty()) return {};
   if (c1.empty()) return {c2};
   if (c2.empty()) return {c1};
-  const auto [p1, p2] = polyinit(c1, c2);
-  if (p1 == Relation::In && p2 == Relation::In) return {c1};
-  if (p1 == Relation::In && p2 == Relation::Out) return {c2};
-  if (p1 == Relation::Out && p2 == Relation::In) return {c1};
-  if (p1 == Relation::Out && p2 == Relation::Out) return {c1, c2};
+  // Where a vertex of one ring lies on the other ring, both rings take it.
+  const JoinedRings joined(c1, c2);
+  const Contour &j1 = joined.first(), &j2 = joined.second();
+  const auto [p1, p2] = polyinit(j1, j2);
+  if (p1 == Relation::In && p2 == Relation::In) return {j1};
+  if (p1 == Relation::In && p2 == Relation::Out) return {j2};
+  if (p1 == Relation::Out && p2 == Relation::In) return {j1};
+  if (p1 == Relation::Out && p2 == Relation::Out) return {j1, j2};
 
   // Counter-clockwise pieces are the outer ring (the last one wins), clockwise ones holes.
   Contour outer;
   bool haveOuter = false;
   ContourList holes;
-  for (Contour& piece : walkPair(c1, c2, WalkOrder::SecondThenFirst)) {
+  for (Contour& piece : walkPair(j1, j2, WalkOrder::SecondThenFirst)) {
     if (sparea(piece.x, piece.y) <= 0) {
       outer = std::move(piece);
       haveOuter = true;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "polygon/contour.h"
+#include "polygon/polybool.h"
+
+namespace calvian::polygon::test {
+
+// The area of an operation on two polygon sets, computed with exact arithmetic on the input
+// doubles and rounded once at the end. Every item of a set is one polygon (outer ring, NaN,
+// holes); the polygons of one set may touch but must not overlap.
+double exactArea(BooleanOp op, const PolygonSet& a, const PolygonSet& b);
+
+}  // namespace calvian::polygon::test
+
+namespace calvian::polygon::test {
+
+// What is wrong with the rings of one polygon (outer ring, NaN, holes), decided exactly: a ring
+// not closed, of fewer than four points, not simple, or a hole reaching outside the outer ring.
+// Empty when nothing is.
+std::string ringFault(const Contour& polygon);
+
+}  // namespace calvian::polygon::test
