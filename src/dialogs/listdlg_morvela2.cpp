@@ -95,6 +95,9 @@ hg::Handles buildRows(Handle fig, const LayerListOptions& o, const Layout& L,
     hg::set(text, "Units", "normalized");
     hg::set(lamp, "Units", "normalized");
     const std::string row = std::to_string(i + 1);
+    // Row tags, so that each row's name and lamp can be found one by one.
+    hg::set(text, "Tag", Value("fila" + row));
+    hg::set(lamp, "Tag", Value("lampara" + row));
     hg::set(text, {{"UserData", rowLink("lampara", lamp, text)},
                    {"Callback", "prendoApago2(1," + row + ")"}});
     hg::set(lamp, {{"UserData", rowLink("listbox", text, lamp)},

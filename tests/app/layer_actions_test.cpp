@@ -56,11 +56,7 @@ class LayersTest : public test::StartedProgramTest {
   }
   // Marks rows of the layer list (from 1) and presses OK.
   void markAndAccept(std::vector<int> rows) {
-    for (int row : rows)
-      user.then("mark row " + std::to_string(row), [row] {
-        const auto lamps = hg::handlesOf(hg::getappdata(hg::kRoot, "lampara"));
-        hg::controlActivated(lamps.at(static_cast<std::size_t>(row) - 1));
-      });
+    for (int row : rows) user.press("lampara" + std::to_string(row));
     user.press("ok_btn");
   }
   double layerOf(hg::Handle h) const { return hg::get(h, "UserData").number(0); }

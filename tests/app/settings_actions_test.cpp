@@ -86,18 +86,12 @@ TEST_F(SmallSettingsTest, TheReadOutShowsAnAppliedFormatAtOnce) {
   const auto readout = [] { return hg::get(programState().xbox, "String").str(); };
   EXPECT_EQ(readout(), "352140.50");
 
-  k72("setearformato");
+  user.menu("setearformato").run();
   EXPECT_EQ(status(), texto("LEYENDAESPECIFICARFORMATO"));
-  const auto tagged = [](const char* tag) {
-    return hg::findall(hg::kRoot, hg::Query().tag(tag)).front();
-  };
-  hg::editCommitted(tagged("edit2"), "3");
-  hg::controlActivated(tagged("radiobutton6"));
-  hg::editCommitted(tagged("edit1"), " m");
-  hg::controlActivated(tagged("pushbutton1"));
+  user.type("edit2", "3").press("radiobutton6").type("edit1", " m").press("pushbutton1").run();
   EXPECT_EQ(programState().digitos.formatX, "%5.3f m");
   EXPECT_EQ(readout(), "352140.500 m");
-  hg::controlActivated(tagged("pushbutton4"));
+  user.press("pushbutton4").run();
   EXPECT_EQ(status(), "Ready.");
 }
 

@@ -330,7 +330,7 @@ TEST_F(DrawingModesTest, TheRoundingWindowEndsTheModeWithItsRubberShape) {
     if (closeBox) {
       hg::closeRequest(w);
     } else {
-      hg::controlActivated(hg::guidata(w).field("pushbutton1").number(0));
+      user.in(w).press("pushbutton1").in(hg::kRoot).run();
     }
     EXPECT_FALSE(hg::ishandle(w));
     EXPECT_FALSE(editor::alive(rubber));

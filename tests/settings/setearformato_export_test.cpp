@@ -17,9 +17,9 @@ class NumberFormatDialogTest : public test::SettingsTest {
     window = setearformato_export({{"position", Value::row({0.1, 0.2, 0.4, 0.58})}});
   }
 
-  static void press(const std::string& tag) { hg::controlActivated(tagged(tag)); }
-  static void type(const std::string& tag, const std::string& text) {
-    hg::editCommitted(tagged(tag), text);
+  void press(const std::string& tag) { user.in(window).press(tag).in(hg::kRoot).run(); }
+  void type(const std::string& tag, const std::string& text) {
+    user.in(window).type(tag, text).in(hg::kRoot).run();
   }
   static std::vector<std::string> examples() {
     return hg::get(tagged("text4"), "String").cellTexts();

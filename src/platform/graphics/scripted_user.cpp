@@ -82,12 +82,33 @@ namespace {
 // window: several windows may have a control of one tag, and a user sees only the shown ones.
 // When none can be reached the action is refused, naming the likeliest one (in a shown window
 // before one in a hidden window) and what blocks it.
-Handle reachableByTag(const std::string& action, const std::string& tag,
-                      std::initializer_list<Type> types, const char* what, Handle scope) {
+// A tag, or the text a user reads on the object: a control's string, a menu row's label without
+// its "&" mnemonic marks.
+struct Name {
+  std::string text;
+  bool byLabel = false;
+};
+
+std::string withoutMnemonics(std::string label) {
+  label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+  return label;
+}
+
+bool named(Handle h, const Name& name) {
+  if (!name.byLabel) return tagOf(h) == name.text;
+  const Value v = get(h, typeOf(h) == Type::Uimenu ? prop::Label : prop::String);
+  return v.isChar() && v.rows() <= 1 && withoutMnemonics(v.str()) == name.text;
+}
+
+Handle reachable(const std::string& action, const Name& name, std::initializer_list<Type> types,
+                 const char* what, Handle scope) {
   Handle shownBlocked = 0, hiddenBlocked = 0;
   const Handle root = scope != kRoot && ishandle(scope) ? scope : kRoot;
-  for (Handle h : findall(root, Query().tag(tag))) {
-    if (std::find(types.begin(), types.end(), typeOf(h)) == types.end()) continue;
+  const Handles found =
+      name.byLabel ? findall(root, Query()) : findall(root, Query().tag(name.text));
+  for (Handle h : found) {
+    if (std::find(types.begin(), types.end(), typeOf(h)) == types.end() || !named(h, name))
+      continue;
     if (whyUnreachable(h).empty()) return h;
     const Handle fig = figureOf(h);
     Handle& slot = fig != kRoot && !off(fig, prop::Visible) ? shownBlocked : hiddenBlocked;
@@ -95,10 +116,16 @@ Handle reachableByTag(const std::string& action, const std::string& tag,
   }
   const Handle blocked = shownBlocked != 0 ? shownBlocked : hiddenBlocked;
   if (blocked != 0) refuse(action, blocked, whyUnreachable(blocked));
-  throw UserCannotAct(std::string("Scripted user: cannot ") + action + " " + what + " '" + tag +
-                      "': there is none" +
+  throw UserCannotAct(std::string("Scripted user: cannot ") + action + " " + what +
+                      (name.byLabel ? " reading \"" + name.text + "\"" : " '" + name.text + "'") +
+                      ": there is none" +
                       (root != kRoot ? " in " + describeWindow(root) : std::string()) +
                       " (deleted, or never made)");
+}
+
+Handle reachableByTag(const std::string& action, const std::string& tag,
+                      std::initializer_list<Type> types, const char* what, Handle scope) {
+  return reachable(action, {tag}, types, what, scope);
 }
 
 // The entries a pop-up menu or list box shows: a cell of texts, the rows of a character block,
@@ -179,6 +206,18 @@ ScriptedUser& ScriptedUser::menu(std::string tag) {
     menuActivated(reachableByTag("choose", tag,
                                  {Type::Uimenu, Type::Uipushtool, Type::Uitoggletool},
                                  "the menu item or tool", s));
+  });
+}
+
+ScriptedUser& ScriptedUser::pressLabelled(std::string text) {
+  return then("press the control reading " + text, [text, s = scope_] {
+    controlActivated(reachable("press", {text, true}, {Type::Uicontrol}, "the control", s));
+  });
+}
+
+ScriptedUser& ScriptedUser::menuLabelled(std::string label) {
+  return then("choose the row " + label, [label, s = scope_] {
+    menuActivated(reachable("choose", {label, true}, {Type::Uimenu}, "the menu row", s));
   });
 }
 

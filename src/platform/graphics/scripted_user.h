@@ -54,7 +54,11 @@ class ScriptedUser : public EventLoop {
   ScriptedUser& pick(std::string tag, double entry, bool doubleClick = false);
   ScriptedUser& pick(std::string tag, std::vector<double> entries, bool doubleClick = false);
   ScriptedUser& slide(std::string tag, double value);
-  ScriptedUser& menu(std::string tag);               // a menu item or tool
+  ScriptedUser& menu(std::string tag);  // a menu item or tool
+  // By the text a user reads instead of a tag: a control whose string is this text, a menu row
+  // whose label is this text (its "&" mnemonic marks left out).
+  ScriptedUser& pressLabelled(std::string text);
+  ScriptedUser& menuLabelled(std::string label);
   ScriptedUser& close(std::string figureTagOrName);  // the window's close box
   ScriptedUser& closeCurrent();                      // the current window's close box
   // A press and release at data coordinates of the axes with this tag.

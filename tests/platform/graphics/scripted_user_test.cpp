@@ -98,6 +98,15 @@ TEST_F(ScriptedUserTest, RefusesWhatAUserCannotReachAndSaysWhy) {
       {"a click in the axes of a hidden window",
        [](ScriptedUser& u) { u.click("profile", 0.5, 0.5); },
        {"'profile'", "its window is hidden"}},
+      {"a disabled push button read by its string",
+       [](ScriptedUser& u) { u.pressLabelled("Picar"); },
+       {"'greyed'", "disabled"}},
+      {"a row of a disabled menu read by its label",
+       [](ScriptedUser& u) { u.menuLabelled("Contours..."); },
+       {"'inDisabledMenu'", "which is disabled"}},
+      {"a string no control shows",
+       [](ScriptedUser& u) { u.pressLabelled("Borrar"); },
+       {"reading \"Borrar\"", "there is none"}},
       {"closing a hidden window",
        [](ScriptedUser& u) { u.close("Profiles"); },
        {"close", "hidden"}},
@@ -122,6 +131,17 @@ TEST_F(ScriptedUserTest, ARefusalDropsWhatWasQueuedAfterIt) {
   EXPECT_EQ(pressed, 0);
   user.press("ok").run();
   EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(ScriptedUserTest, ControlsAndRowsCanBeFoundByWhatTheUserReads) {
+  int pressed = 0, chosen = 0;
+  setCallback(findobj(shown, Query().tag("ok")).front(), "Callback",
+              Callback::bound([&](const CallContext&) { ++pressed; }));
+  const Handle row = create(Type::Uimenu, shown, {{"Label", "DWG &2D..."}, {"Tag", "shared"}});
+  setCallback(row, "Callback", Callback::bound([&](const CallContext&) { ++chosen; }));
+  user.pressLabelled("Draw").menuLabelled("DWG 2D...").run();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(chosen, 1);
 }
 
 TEST_F(ScriptedUserTest, ARefusalInsideACallbackIsNotSwallowed) {
