@@ -134,6 +134,7 @@ void borrarLayer() {
   // gone for good: no entry of either list may be applied any more.
   resetUndoLists();
   storeLayerNames(names, numberOf("layer"));
+  drawingChanged();
   // The tool windows show their role layers by name, from the list as it is now.
   for (const RoleWindow& role : kRoles)
     refillLayerDonde(s.*role.window, role.choice, numberOf(role.field));

@@ -1,5 +1,6 @@
 #include "app/language_switch.h"
 
+#include "app/job_name.h"
 #include "app/language.h"
 #include "dialogs/message_dialogs.h"
 #include "dialogs/questdlg_morvela.h"
@@ -58,6 +59,7 @@ void setearIdioma() {
     return;
   }
   s.valoresPorDefecto.setField("Idioma", Value(code));
+  retitleUntitledJob();
   const bool hasAxes = s.ax != hg::kRoot && hg::ishandle(s.ax);
   const Value xlim = hasAxes ? hg::get(s.ax, "XLim") : Value();
   const Value ylim = hasAxes ? hg::get(s.ax, "YLim") : Value();

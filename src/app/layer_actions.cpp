@@ -118,6 +118,7 @@ void agregarLayer() {
   flags.back() = 1.0;
   setPreference("layer", n);
   storeLayerNames(names, n);
+  drawingChanged();
 }
 
 void renombrarLayer() {
@@ -136,6 +137,7 @@ void renombrarLayer() {
     } else {
       names[k] = answer[0];
       storeLayerNames(names, preference("layer"));
+      drawingChanged();
     }
   }
   view.restore();
@@ -165,6 +167,7 @@ void mostrarLayers() {
            hg::findall(s.ax, hg::Query().where("UserData", Value(static_cast<double>(i + 1)))))
         if (h != s.ax) hg::set(h, "Visible", visible);
     }
+    drawingChanged();
     view.restore();
   }
   warnWhenCurrentHidden("modal");

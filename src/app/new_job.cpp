@@ -1,6 +1,7 @@
 #include "app/new_job.h"
 
 #include "app/job_hooks.h"
+#include "app/job_name.h"
 #include "app/save_changes_question.h"
 #include "mainwin/informacion.h"
 #include "mainwin/newlim.h"
@@ -77,7 +78,7 @@ void nuevo() {
   hg::set(s.fig, {{"WindowButtonMotionFcn", "coords"},
                   {"WindowButtonUpFcn", ""},
                   {"Pointer", s.valoresPorDefecto.field("pointer")}});
-  s.nombreTrabajo = texto("SINTITULO");
+  untitleJob();
   setearTitulo(s.nombreTrabajo);
   s.OpEnDibujo.clear();
   resetUndoLists();

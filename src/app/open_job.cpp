@@ -4,13 +4,16 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/job_file.h"
 #include "app/job_folder.h"
 #include "app/job_hooks.h"
+#include "app/job_name.h"
 #include "app/job_relink.h"
 #include "app/recent_files.h"
 #include "app/save_changes_question.h"
+#include "contours/variogram_controls.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
@@ -27,6 +30,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/prop_id.h"
 #include "platform/graphics/standard_dialogs.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
 #include "state/k72.h"
@@ -136,18 +140,52 @@ void restoreLimits(const Value& jobState) {
   s.RangoValoresY = lim->y;
 }
 
-void restoreLayers(const Value& jobState) {
+// A layer comes back hidden when it holds objects and none of them is shown: the flags say what
+// the drawing shows.
+std::vector<double> shownLayers(hg::Handle axes, std::size_t count) {
+  std::vector<double> shown(count, 1.0);
+  std::vector<bool> holdsShown(count, false), holdsAny(count, false);
+  for (hg::Handle h : hg::findall(axes)) {
+    if (h == axes) continue;
+    const Value& ud = hg::userDataOf(h);
+    if (!ud.isDouble() || ud.numel() != 1) continue;
+    const double n = ud.number(0);
+    if (n < 1 || n > static_cast<double>(count) || n != static_cast<double>(std::size_t(n)))
+      continue;
+    const std::size_t i = static_cast<std::size_t>(n) - 1;
+    holdsAny[i] = true;
+    if (hg::get(h, "Visible").str() == "on") holdsShown[i] = true;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    if (holdsAny[i] && !holdsShown[i]) shown[i] = 0.0;
+  return shown;
+}
+
+// The current layer the job was saved with: the value of its layer pop-up.
+std::optional<double> savedCurrentLayer(hg::Handle loaded) {
+  for (hg::Handle p : hg::findall(loaded, hg::Query().tag("PopUpDeCapas"))) {
+    const Value v = hg::get(p, "Value");
+    if (v.isNumeric() && v.numel() == 1) return v.number(0);
+  }
+  return std::nullopt;
+}
+
+void restoreLayers(const LoadedJob& job) {
   ProgramState& s = programState();
-  const Value* layers = jobState.findField("layers");
+  const Value* layers = job.jobState.findField("layers");
   Value names = layers && layers->isCell() && !layers->isEmpty()
                     ? *layers
                     : Value::cellRow({Value(texto("LAYERNombreLayerDefecto"))});
   hg::setappdata(s.fig, "layers", names);
-  s.layersVisibles.assign(names.numel(), 1.0);
-  // The current layer stays when the job has it, else the first.
+  s.layersVisibles = shownLayers(s.ax, names.numel());
+  // The current layer comes back as saved; else the present one stays when the job has it, else
+  // the first.
   Value& layer = s.valoresPorDefecto.fieldRef("layer");
+  if (const auto saved = savedCurrentLayer(job.window)) layer = Value(*saved);
   const double current = layer.isNumeric() && layer.numel() == 1 ? layer.number(0) : 1;
-  if (!(current >= 1 && current <= static_cast<double>(names.numel()))) layer = Value(1.0);
+  if (!(current >= 1 && current <= static_cast<double>(names.numel()) &&
+        current == static_cast<double>(std::size_t(current))))
+    layer = Value(1.0);
   for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
     hg::set(p, {{"String", names}, {"Value", layer}});
 }
@@ -173,7 +211,7 @@ void restoreSelection(const Value& jobState) {
 // Puts the loaded job in place of the current drawing and restores its state.
 void replaceDrawing(const LoadedJob& job, const std::string& path) {
   ProgramState& s = programState();
-  s.nombreTrabajo = path;
+  nameJob(path);
   for (hg::Handle old : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
     hg::deleteObject(old);
   s.letrerito.clear();
@@ -185,7 +223,7 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   hg::set(s.ax, hg::prop::UserData, Value());
 
   restoreLimits(job.jobState);
-  restoreLayers(job.jobState);
+  restoreLayers(job);
   const Value* variograma = job.jobState.findField("variograma");
   s.variograma = variograma && !variograma->isEmpty() ? *variograma : defaultVariograma();
   if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty())
@@ -193,6 +231,8 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   restoreSelection(job.jobState);
   relinkRectangles(s.fig);
   runReopenSteps(job.jobState);
+  // With its data points back, the contour window can calculate with the saved variogram.
+  if (!s.seleccionados.empty()) contours::showSavedVariogram();
 
   discardLoadedWindow(job.window);
   hg::makeCurrentFigure(s.fig);

@@ -168,13 +168,17 @@ void completePreferences(Value& record, const PreferenceContext& ctx) {
     std::vector<Value> slots(count > 0 ? static_cast<std::size_t>(count) : 0, Value("1"));
     record.setField("UltimosArchivos", Value::cellRow(std::move(slots)));
   }
-  if (!ctx.programFound || !ctx.programFound(kConverterProgram)) {
+  // A converter the user chose is kept while it can still be found.
+  const Value* chosen = record.findField("DXF2DWG");
+  const bool chosenFound = chosen && chosen->isChar() && !chosen->isEmpty() && ctx.programFound &&
+                           ctx.programFound(chosen->str());
+  if (!chosenFound && (!ctx.programFound || !ctx.programFound(kConverterProgram))) {
     record.setField("DXF2DWG", Value(kConverterProgram));
     record.setField("DXF2DWGparameters", Value(kConverterParameters));
     return;
   }
-  // Found on the command path: a record that names no converter yet takes it, so its export rows
-  // work from the first start; a converter the user chose stays.
+  // A converter can be run: a record that names none yet takes the default one, so its export rows
+  // work from the first start.
   const Value* program = record.findField("DXF2DWG");
   if (!program || !program->isChar() || program->isEmpty())
     record.setField("DXF2DWG", Value(kConverterProgram));

@@ -45,7 +45,8 @@ val::Value readPreferences(const std::filesystem::path& file, const PreferenceCo
                            const std::function<void(const val::Value&)>& save = {});
 
 // Gives every missing field its default, in the order of the defaults, then UltimosArchivos
-// (NumeroUltimosArchivos slots "1") and the converter: when it cannot be found, DXF2DWG and
+// (NumeroUltimosArchivos slots "1") and the converter: a stored converter that can still be
+// found stays; otherwise, when the default converter cannot be found either, DXF2DWG and
 // DXF2DWGparameters name it with the default parameters (replacing what was stored); when it is
 // found, a record without a converter (DXF2DWG missing or empty) takes it with the default
 // parameters. Other fields present stay as stored.

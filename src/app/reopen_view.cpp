@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/job_folder.h"
+#include "app/job_name.h"
 #include "app/save_changes_question.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/tool_window_controls.h"
@@ -72,16 +73,12 @@ std::optional<LoadedView> loadView(const std::string& path) {
   return view;
 }
 
-// Whether the question lets the open go on: nothing to ask, No, or a save that stored the job.
+// The view opens only when the plan holds no unsaved changes. Otherwise the question is put and
+// the open ends whatever the answer: No forgets the changes and Yes saves them, so that the next
+// open of the file goes ahead without asking.
 bool mayDiscardPlan() {
-  switch (saveChangesQuestion()) {
-    case SaveChanges::Proceed:
-      return true;
-    case SaveChanges::Saved:
-      return !drawingNeedsSaving();
-    case SaveChanges::Cancelled:
-      return false;
-  }
+  if (!drawingNeedsSaving()) return true;
+  if (saveChangesQuestion() == SaveChanges::Proceed) programState().DebeGuardar = false;
   return false;
 }
 
@@ -95,14 +92,21 @@ void emptyPlan() {
   s.puntosDatoMDT.clear();
 }
 
-// The saved axes in place of the viewer's; the saved light goes, the camera tools make their own.
+// The saved axes in place of the viewer's; a saved light goes, and the camera tools light the
+// axes as the file's record of their light says.
 hg::Handle placeAxes(const LoadedView& view) {
   ViewerState& v = viewerState();
   hg::deleteObjects(hg::findall(view.axes, hg::Query().tag(kSceneLight)));
   if (v.DEMax != hg::kRoot && hg::ishandle(v.DEMax)) hg::deleteObject(v.DEMax);
   v.DEMax = hg::copyobj(view.axes, v.DEMfig);
   discard(view.window);
+  Value light;
+  if (hg::isappdata(v.DEMax, viewer3d::kSceneLightRecord)) {
+    light = hg::getappdata(v.DEMax, viewer3d::kSceneLightRecord);
+    hg::rmappdata(v.DEMax, viewer3d::kSceneLightRecord);
+  }
   viewer3d::validateScenelights(v.DEMax);
+  viewer3d::restoreSceneLight(v.DEMax, light);
   return v.DEMax;
 }
 
@@ -146,6 +150,8 @@ void adoptResults(hg::Handle axes) {
   if (reference) setIf(h, "radiobutton1", {{"Enable", "on"}, {"Value", 0.0}});
   setAll(h, {"pushbutton12", "pushbutton32", "radiobutton7", "text5", "slider1"}, "Enable",
          Value("on"));
+  // The axes keep the box and background they were saved with; the background switch says so.
+  setIf(h, "radiobutton7", "Value", Value(hg::get(axes, "Visible").str() == "on" ? 1.0 : 0.0));
   setAll(h,
          {"text4", "pushbutton3", "pushbutton4", "pushbutton5", "text6", "pushbutton6",
           "pushbutton7", "pushbutton8", "text7", "radiobutton4", "radiobutton5", "radiobutton6",
@@ -183,11 +189,10 @@ void reabrirFig() {
   hg::set(viewerState().DEMfig, "Visible", Value("on"));
   hg::setappdata(s.fig, "MDT", hg::get(axes, "UserData"));
   hg::set(axes, "UserData", Value());
-  s.nombreTrabajo = texto("SINTITULO");
+  untitleJob();
   s.DebeGuardar = false;
   setearTitulo(path);
   adoptResults(axes);
-  hg::set(axes, "Visible", Value("off"));
   hg::makeCurrentFigure(viewerState().DEMfig);
   editorState().venimosDe.clear();
   s.OpEnDibujo.clear();

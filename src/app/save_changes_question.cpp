@@ -1,5 +1,6 @@
 #include "app/save_changes_question.h"
 
+#include "app/job_name.h"
 #include "dialogs/questdlg_morvela.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -27,8 +28,7 @@ SaveChanges saveChangesQuestion(bool exiting) {
   if (answer != si) return SaveChanges::Cancelled;
   ProgramState& s = programState();
   if (exiting) s.OpEnDibujo = "salir";
-  const bool untitled = hg::get(s.fig, hg::prop::Name).str() == tituloDe(texto("SINTITULO"));
-  k72(untitled ? "salvarComo" : "salvar");
+  k72(jobIsUntitled() ? "salvarComo" : "salvar");
   return SaveChanges::Saved;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/job_file.h"
 #include "app/job_folder.h"
+#include "app/job_name.h"
 #include "app/recent_files.h"
 #include "dialogs/message_dialogs.h"
 #include "mainwin/informacion.h"
@@ -50,7 +51,9 @@ void salvar() {
   ProgramState& s = programState();
   informacion(texto("LEYENDASALVAR"));
   idleHandlers();
-  if (s.nombreTrabajo == texto("SINTITULO")) {
+  // The drawing mode ends before the write, so the file holds what the screen shows.
+  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
+  if (jobIsUntitled()) {
     k72("salvarComo");
     if (editorState().leaveArmedMode) editorState().leaveArmedMode();
     s.OpEnDibujo.clear();
@@ -68,6 +71,8 @@ void salvarComo() {
   ProgramState& s = programState();
   informacion(texto("LEYENDASALVARCOMO"));
   idleHandlers();
+  // The drawing mode ends before the write, so the file holds what the screen shows.
+  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
   hg::FileRequest request;
   request.title = texto("LEYENDASALVARCOMO") + "...";
   request.folder = jobFolder();
@@ -85,7 +90,7 @@ void salvarComo() {
     setMotion("");
     saved = writeJob(path);
     if (saved) {
-      s.nombreTrabajo = path;
+      nameJob(path);
       setearTitulo(path);
       setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
       s.DebeGuardar = false;

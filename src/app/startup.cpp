@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/exit_program.h"
+#include "app/job_name.h"
 #include "app/language.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
@@ -81,6 +82,8 @@ void resetProgramVariables() {
   s.escala = 1;
   s.digitos = Digitos{};
   s.filmar = false;
+  // A start after an exit in the same process begins, like the first, with no changes to keep.
+  s.DebeGuardar = false;
 }
 
 void closeEveryWindow() {
@@ -121,7 +124,7 @@ void startSteps() {
 
   s.OpEnDibujo.clear();
   s.puntosDatoMDT.clear();
-  s.nombreTrabajo = texto("SINTITULO");
+  untitleJob();
   setearTitulo(s.nombreTrabajo);
   createToolWindows();
   traducirTextos();

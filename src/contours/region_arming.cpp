@@ -19,6 +19,18 @@ namespace calvian::contours {
 
 using val::Value;
 
+namespace {
+
+// The hole at `numAgujero`, or 0 when that place is out of the list.
+hg::Handle currentHole() {
+  const TerrainState& t = terrainState();
+  return t.numAgujero >= 1 && t.numAgujero <= static_cast<int>(t.Agujeros.size())
+             ? t.Agujeros[static_cast<std::size_t>(t.numAgujero) - 1]
+             : 0;
+}
+
+}  // namespace
+
 void armRegionPolygon(const char* purpose) {
   EditorState& e = editorState();
   for (hg::Handle h : e.patchPoligonal)
@@ -38,10 +50,7 @@ void armRegionPolygon(const char* purpose) {
 
 void purgeHoles() {
   TerrainState& t = terrainState();
-  const hg::Handle current =
-      t.numAgujero >= 1 && t.numAgujero <= static_cast<int>(t.Agujeros.size())
-          ? t.Agujeros[static_cast<std::size_t>(t.numAgujero) - 1]
-          : 0;
+  const hg::Handle current = currentHole();
   std::erase_if(t.Agujeros, [](hg::Handle h) { return !dataObjectAlive(h); });
   const auto at = std::find(t.Agujeros.begin(), t.Agujeros.end(), current);
   t.numAgujero = at != t.Agujeros.end() && current != 0
@@ -50,12 +59,14 @@ void purgeHoles() {
 }
 
 void deleteCurrentHole(const dialogs::GuiHandles& handles) {
-  purgeHoles();
   TerrainState& t = terrainState();
-  if (t.numAgujero >= 1 && t.numAgujero <= static_cast<int>(t.Agujeros.size())) {
-    const auto at = t.Agujeros.begin() + (t.numAgujero - 1);
-    hg::deleteObject(*at);
-    t.Agujeros.erase(at);
+  const hg::Handle current = currentHole();
+  // A current hole already deleted in the plan takes no other hole with it.
+  const bool alive = current != 0 && dataObjectAlive(current);
+  purgeHoles();
+  if (alive) {
+    hg::deleteObject(current);
+    std::erase(t.Agujeros, current);
   }
   t.numAgujero = static_cast<int>(t.Agujeros.size());
   if (t.Agujeros.empty()) setAll(handles, {"pushbutton22", "pushbutton23"}, "Enable", Value("off"));

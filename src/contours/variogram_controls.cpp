@@ -1,5 +1,6 @@
 #include "contours/variogram_controls.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/value/text_number.h"
 #include "state/terrain_state.h"
+#include "state/tool_windows_state.h"
 #include "terrain/calcular_variograma.h"
 #include "terrain/method_switch.h"
 #include "terrain/variogram_fields.h"
@@ -62,7 +64,43 @@ void typedField(hg::Handle hObject, GuiHandles& h, const char* field) {
   terrain::verSiHabilito(h);
 }
 
+// A field of a variogram record holding one finite number.
+const Value* numberField(const Value& v, const char* field) {
+  const Value* f = v.isStruct() ? v.findField(field) : nullptr;
+  return f && f->isNumeric() && f->numel() == 1 && std::isfinite(f->number(0)) ? f : nullptr;
+}
+
 }  // namespace
+
+void showSavedVariogram() {
+  GuiHandles h = toolWindowHandles(toolWindows().cniv_fig);
+  if (h.empty()) return;
+  const Value& v = terrainState().variograma;
+  const Value* range = numberField(v, "Range");
+  const Value* sill = numberField(v, "Sill");
+  if (range && sill) {
+    setIf(h, "edit4", "String", Value(val::num2str(range->number(0), 15)));
+    setIf(h, "edit5", "String", Value(val::num2str(sill->number(0), 15)));
+    // The model list shows the saved model, which a calculation from the typed fields uses.
+    if (const Value* model = numberField(v, "model")) {
+      const double n = model->number(0);
+      const std::size_t count = terrain::shownModelNames(h).size();
+      if (n >= 1 && n <= static_cast<double>(count) && n == std::floor(n))
+        setIf(h, "popupmenu2", "Value", Value(n));
+    }
+    setIf(h, "radiobutton8", "Value", Value(1.0));
+    setIf(h, "radiobutton7", "Value", Value(0.0));
+    setAll(h, kTyped, "Enable", Value("on"));
+  }
+  // The dimension window keeps the elevation choice the reopen's data gave it.
+  const GuiHandles acot = toolWindowHandles(toolWindows().acot_fig);
+  hg::PropList elevation;
+  if (acot.has("checkbox4"))
+    elevation = {{"Enable", hg::get(acot["checkbox4"], "Enable")},
+                 {"Value", hg::get(acot["checkbox4"], "Value")}};
+  terrain::verSiHabilito(h);
+  if (!elevation.empty()) setIf(acot, "checkbox4", elevation);
+}
 
 void addVariogramCallbacks(const std::function<void(std::string, ControlCallback)>& add) {
   for (const char* tag : {"radiobutton7", "radiobutton8", "popupmenu2", "edit4", "edit5"})

@@ -2,6 +2,7 @@
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
 #include "editor/typed_value_box.h"
+#include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
 #include "platform/value/text_number.h"
 #include "state/main_window_state.h"
@@ -57,9 +58,50 @@ void closeTextBox() {
   editorState().handleUItexto = 0;
 }
 
+// The text object made from the open box, at the anchor the box keeps; the box goes.
+void commitText() {
+  const hg::Handle box = editorState().handleUItexto;
+  const Value anchor = hg::get(box, "UserData");
+  hg::PropList props = {{"Position", Value::row({anchor.number(0, 0), anchor.number(0, 1), 0})},
+                        {"String", hg::get(box, "String")},
+                        {"UserData", preferencia("layer")}};
+  for (const hg::PropPair& f : textFont()) props.push_back(f);
+  props.emplace_back("Color", preferencia("FontColor"));
+  props.emplace_back("Tag", Value(val::num2str(baseFontSize(), 15)));
+  props.emplace_back("Clipping", "on");
+  const hg::Handle text = hg::create(hg::Type::Text, mainWindowState().ax, props);
+  pushNewObject(text, "dibujarTextos");
+  closeTextBox();
+}
+
+// Whether the user typed into the box: its text is neither the prompt nor empty.
+bool typedInto(hg::Handle box) {
+  if (!alive(box)) return false;
+  const std::string typed = hg::get(box, "String").str();
+  return !typed.empty() && typed != texto("LEYENDAINGRESETEXTO");
+}
+
+// The text mode ends (a right press, another tool, a save): what was typed is kept as a text, a
+// box left with its prompt goes.
+void endTexts() {
+  if (typedInto(editorState().handleUItexto)) commitText();
+  closeTextBox();
+}
+
 void stopTexts() {
   hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
   endMode();
+}
+
+// Return in the box ends the text as a press in the drawing does; a box that merely lost the
+// focus keeps its text until that press.
+void textBoxCommitted(const hg::CallContext& call) {
+  const Value* key = call.eventData.isStruct() ? call.eventData.findField("Key") : nullptr;
+  if (!key || key->str() != "return") return;
+  if (shellState().OpEnDibujo != "picarTextos" || call.object != editorState().handleUItexto)
+    return;
+  commitText();
+  shellState().OpEnDibujo = "dibujarTextos";
 }
 
 void pressTextAnchor(const Press& p) {
@@ -79,7 +121,10 @@ void pressTextAnchor(const Press& p) {
   hg::PropList look = textFont();
   look.emplace_back("UserData", pointValue(p.point));
   hg::set(e.handleUItexto, look);
+  hg::setCallback(e.handleUItexto, "Callback", hg::Callback::bound(textBoxCommitted));
   shellState().OpEnDibujo = "picarTextos";
+  // The user types at once, without clicking the box first.
+  hg::focusControl(e.handleUItexto);
 }
 
 void pressTextCommit(const Press& p) {
@@ -88,23 +133,8 @@ void pressTextCommit(const Press& p) {
     stopTexts();
     return;
   }
-  const hg::Handle box = e.handleUItexto;
-  if (!alive(box)) {
-    shellState().OpEnDibujo = "dibujarTextos";
-    return;
-  }
-  const Value anchor = hg::get(box, "UserData");
-  hg::PropList props = {{"Position", Value::row({anchor.number(0, 0), anchor.number(0, 1), 0})},
-                        {"String", hg::get(box, "String")},
-                        {"UserData", preferencia("layer")}};
-  for (const hg::PropPair& f : textFont()) props.push_back(f);
-  props.emplace_back("Color", preferencia("FontColor"));
-  props.emplace_back("Tag", Value(val::num2str(baseFontSize(), 15)));
-  props.emplace_back("Clipping", "on");
-  const hg::Handle text = hg::create(hg::Type::Text, mainWindowState().ax, props);
-  pushNewObject(text, "dibujarTextos");
+  if (alive(e.handleUItexto)) commitText();
   shellState().OpEnDibujo = "dibujarTextos";
-  closeTextBox();
 }
 
 }  // namespace
@@ -120,7 +150,7 @@ void registerPointAndTextModes() {
                   }
                 },
                 [] { editorState().ptdown.clear(); },
-                closeTextBox});
+                endTexts});
 }
 
 }  // namespace calvian::editor

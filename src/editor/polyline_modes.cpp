@@ -41,12 +41,6 @@ void forgetPending() {
   setMotion("coords");
 }
 
-// A line being built that was never finished is not part of the drawing.
-void endUnfinished() {
-  if (pending()) deletePreview(editorState().patchPoligonal);
-  forgetPending();
-}
-
 void placeVertex(const PointRows& v, bool withZ, const char* colorField) {
   EditorState& e = editorState();
   if (e.origenPoligonal.empty()) {
@@ -125,18 +119,24 @@ void pressClosedPolygon(const Press& p) {
   placeVertex(snappedPoint(p.point, false), true, "LineColor");
 }
 
+// The polygon through picked vertices takes the line colour; with two vertices or more it is
+// a finished polygon with its undo entry, a single vertex stays as it is.
+void finishPickedPolygon() {
+  const hg::Handle line = pending();
+  if (line) hg::set(line, "Color", preferencia("LineColor"));
+  if (line && hg::xdataOf(line).size() >= 2) {
+    deletePreview(editorState().objPersistente);
+    pushNewObject(line, "PolyCerrado");
+  } else if (line) {
+    drawingChanged();
+  }
+  forgetPending();
+}
+
 void pressPickedPolygon(const Press& p) {
   EditorState& e = editorState();
   if (p.isRight()) {
-    const hg::Handle line = pending();
-    if (line) hg::set(line, "Color", preferencia("LineColor"));
-    if (line && hg::xdataOf(line).size() >= 2) {
-      deletePreview(e.objPersistente);
-      pushNewObject(line, "PolyCerrado");
-    } else if (line) {
-      drawingChanged();
-    }
-    forgetPending();
+    finishPickedPolygon();
     return;
   }
   const SnapResult s = puntoMasCercano(p.point);
@@ -154,22 +154,43 @@ void pressPickedPolygon(const Press& p) {
   placeVertex(s.pt, false, "colorRealzado");
 }
 
+void finishOpenPolyline() {
+  if (const hg::Handle line = pending()) {
+    giveLineStyle(line);
+    pushNewObject(line, "PolyAbierto");
+  }
+  forgetPending();
+}
+
 void pressOpenPolyline(const Press& p) {
-  EditorState& e = editorState();
   if (p.isRight()) {
-    const hg::Handle line = pending();
-    if (!line) {
+    if (!pending()) {
       forgetPending();
       endMode();
       return;
     }
-    giveLineStyle(line);
-    pushNewObject(line, "PolyAbierto");
-    deletePreview(e.objPersistente);
-    forgetPending();
+    finishOpenPolyline();
     return;
   }
   placeVertex(snappedPoint(p.point, false), true, "LineColor");
+}
+
+// Another tool or a save ends the mode. The polygon being drawn is closed on its first vertex
+// and kept, as the screen shows it and the saved job holds it; one drawn for a window or a
+// selection is that tool's pick and goes with the tool.
+void endClosedPolygon() {
+  EditorState& e = editorState();
+  const hg::Handle line = pending();
+  if (line && !e.venimosDe.empty()) {
+    deletePreview(e.patchPoligonal);
+  } else if (line) {
+    const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+    if (!(x.front() == x.back() && y.front() == y.back()) && !e.origenPoligonal.empty())
+      appendVertex(line, e.origenPoligonal.at(0));
+    hg::set(line, "UserData", preferencia("layer"));
+    pushNewObject(line, "PolyCerrado");
+  }
+  forgetPending();
 }
 
 void pressFreehand(const Press& p) {
@@ -218,9 +239,10 @@ void selectRegion() {
 }
 
 void registerPolylineModes() {
-  registerMode({{"dibujarPoligonoCerrado"}, pressClosedPolygon, armPolyline, endUnfinished});
-  registerMode({{"dibujarPoligonoPicando"}, pressPickedPolygon, armPolyline, endUnfinished});
-  registerMode({{"dibujarPoligonoAbierto"}, pressOpenPolyline, armPolyline, endUnfinished});
+  // Ending these modes finishes the line being built as the right press does.
+  registerMode({{"dibujarPoligonoCerrado"}, pressClosedPolygon, armPolyline, endClosedPolygon});
+  registerMode({{"dibujarPoligonoPicando"}, pressPickedPolygon, armPolyline, finishPickedPolygon});
+  registerMode({{"dibujarPoligonoAbierto"}, pressOpenPolyline, armPolyline, finishOpenPolyline});
   registerMode({{"dibujarAMano"}, pressFreehand, armPolyline, endFreehand});
 }
 

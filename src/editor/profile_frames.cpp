@@ -113,6 +113,7 @@ void pressFrame(const Press& p) {
   setControl(perf, "pushbutton5", {{"Enable", Value("on")}});
   setControl(perf, "pushbutton3", {{"Enable", Value("off")}});
   profileRowsChanged();
+  drawingChanged();
 }
 
 void pickBorder(const Press& p) {

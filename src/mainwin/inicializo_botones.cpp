@@ -4,7 +4,6 @@
 #include "mainwin/tool_window_state.h"
 #include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
-#include "state/contour_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 
@@ -46,10 +45,7 @@ void contourWindow() {
              "pushbutton6",  "pushbutton4",  "pushbutton19", "pushbutton20", "pushbutton24"},
          "Enable", kOff);
   setIf(h, "radiobutton4", {{"Value", 1.0}, {"Enable", "off"}});
-  contourState().ejemploTipoLineas = builtInLineType();
-  Value types = builtInLineType();
-  types.setField("default", Value(1.0));
-  contourState().TipoLineas = types;
+  // The line types the user built stay for the whole run, whatever job comes.
   setAll(h, {"text14", "text15", "text17", "frame7", "frame8", "pushbutton7", "pushbutton11"},
          "Visible", kOff);
   setIf(h, "popupmenu6",

@@ -37,6 +37,10 @@ FoundProgram lookFileInDOSpath(const std::string& name) {
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
+  // Last, the folder the program was started from (it never changes its folder).
+  std::error_code ec;
+  const fs::path current = fs::current_path(ec);
+  if (!ec && isExecutableFile(current / fileName)) return {true, current.string()};
   return {};
 }
 

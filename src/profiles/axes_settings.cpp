@@ -13,6 +13,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
 #include "profiles/profile_list.h"
+#include "state/shell_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 
@@ -57,13 +58,17 @@ std::optional<std::vector<double>> typedNumbers(const std::string& prompt,
 }  // namespace
 
 void setGrid(Axis axis, bool on) {
-  if (const hg::Handle a = currentAxes())
+  if (const hg::Handle a = currentAxes()) {
     hg::set(a, prop(axis, "XGrid", "YGrid"), Value(on ? "on" : "off"));
+    drawingChanged();
+  }
 }
 
 void setReversed(bool reversed) {
-  if (const hg::Handle a = currentAxes())
+  if (const hg::Handle a = currentAxes()) {
     hg::set(a, "XDir", Value(reversed ? "reverse" : "normal"));
+    drawingChanged();
+  }
 }
 
 void showGrids() {
@@ -86,6 +91,7 @@ void askTicks(Axis axis) {
     if ((*numbers)[i] - (*numbers)[i - 1] <= 0) return errorBox("WARNValoresDeberianSerMonotonos");
   hg::set(a, {{prop(axis, "XTick", "YTick"), Value::row(*numbers)},
               {prop(axis, "XTickLabel", "YTickLabel"), val::num2str(Value::column(*numbers))}});
+  drawingChanged();
 }
 
 void askLimits(Axis axis) {
@@ -101,6 +107,7 @@ void askLimits(Axis axis) {
   if (numbers->size() != 2 || !((*numbers)[0] < (*numbers)[1]))
     return errorBox("ERRORDeberianSerExactamenteDosValores");
   hg::set(a, prop(axis, "XLim", "YLim"), Value::row(*numbers));
+  drawingChanged();
 }
 
 void askLabel(Axis axis) {
@@ -113,6 +120,7 @@ void askLabel(Axis axis) {
   const hg::Handle label =
       static_cast<hg::Handle>(hg::get(a, prop(axis, "XLabel", "YLabel")).number(0));
   if (hg::ishandle(label)) hg::set(label, "String", Value(answer.front()));
+  drawingChanged();
 }
 
 }  // namespace calvian::profiles

@@ -185,6 +185,7 @@ void MenuPerfiles::pushbutton9_Callback(Handle, GuiHandles&) {
   EditorState& e = editorState();
   if (!currentRow()) return;
   removeRow(static_cast<std::size_t>(e.contador) - 1);
+  drawingChanged();
   e.contador = e.p_handle.empty() ? 0 : 1;
   if (e.p_handle.empty()) windowFlags().profileControls = false;
   applyEnableStates();
@@ -223,6 +224,7 @@ void MenuPerfiles::pushbutton17_Callback(Handle, GuiHandles&) {
 
 void MenuPerfiles::listbox1_Callback(Handle, GuiHandles& h) {
   applyExaggeration(h);
+  drawingChanged();
 }
 
 void MenuPerfiles::togglebutton1_Callback(Handle, GuiHandles& h) {

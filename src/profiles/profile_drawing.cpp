@@ -6,6 +6,7 @@
 
 #include "dialogs/message_dialogs.h"
 #include "mainwin/informacion.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -164,6 +165,17 @@ ReferenceOutcome drawReference(const Target& t, const remote::ProfileInputs& in,
   return ReferenceOutcome::Drawn;
 }
 
+// An earlier Dibujar's lines and letters leave the row's axes, which keep their labels and
+// settings: the profile drawn again replaces the old one and takes back its codes.
+void clearProfile(hg::Handle axes) {
+  hg::Handles labels, drawn;
+  for (const char* which : {"XLabel", "YLabel", "ZLabel", "Title"})
+    labels.push_back(static_cast<hg::Handle>(hg::get(axes, which).number(0)));
+  for (hg::Handle c : hg::allChildren(axes))
+    if (std::find(labels.begin(), labels.end(), c) == labels.end()) drawn.push_back(c);
+  hg::deleteObjects(drawn);
+}
+
 // The window made ready for the profile drawn: its grid buttons show that profile's grids.
 void finish(std::size_t letters) {
   showGrids();
@@ -190,9 +202,11 @@ std::optional<std::size_t> drawProfile(const GuiHandles& h, const Target& t) {
     hg::set(t.row.frame, "Visible", Value("on"));
     return 0;
   }
+  clearProfile(t.row.axes);
   hg::set(t.row.axes, {{"Visible", Value("on")}, {"NextPlot", Value("add")}});
   hg::set(t.row.frame, "Visible", Value("off"));
   drawLine(t.row.axes, s, z, preference("color", Value::row({0, 0, 0})));
+  drawingChanged();
   if (tipo == 2) drawBand(t.row.axes, *answer, preference("colorMaxMin", Value::row({0, 1, 0})));
   if (controlValue(h, "radiobutton4", 0) == 1 && drawReference(t, in, s) == ReferenceOutcome::Stop)
     return std::nullopt;
@@ -243,6 +257,7 @@ void agregar(const GuiHandles& h) {
   if (!answer || reportFailure(*answer)) return;
   hg::set(t->row.axes, "NextPlot", Value("add"));
   drawLine(t->row.axes, numbersOf(answer->news), numbersOf(answer->newz), Value::row({0, 0, 0}));
+  drawingChanged();
   if (tipo == 2) drawBand(t->row.axes, *answer, preference("colorRealzado", Value::row({1, 0, 0})));
 }
 

@@ -228,12 +228,10 @@ hg::Handles copyRow(const ProfileRow& row, std::size_t number, double layer) {
 hg::Handles transferirP_handle(double layerPerfiles) {
   hg::Handles allH;
   auto& rows = editorState().p_handle;
-  // Rows without a drawn profile leave the list; the numbers are final before anything is
-  // tagged, so every copy carries the number its row keeps.
+  // Every row that Cerrar does not keep (no drawn profile, no live trace) leaves the list first,
+  // so the numbers are final before anything is tagged and each copy carries its row's number.
   for (std::size_t i = rows.size(); i-- > 0;)
-    if (stateOf(rows[i]) != RowState::Drawn && stateOf(rows[i]) != RowState::None &&
-        traceOf(rows[i]))
-      removeRow(i);
+    if (stateOf(rows[i]) != RowState::Drawn || !traceOf(rows[i])) removeRow(i);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (stateOf(rows[i]) != RowState::Drawn || !traceOf(rows[i])) continue;
     const hg::Handles H = copyRow(rows[i], i + 1, layerPerfiles);
@@ -251,7 +249,7 @@ hg::Handles transferirP_handle(double layerPerfiles) {
 
 void cerrar() {
   const double layer = roleLayer("layerPerfiles");
-  transferirP_handle(layer);
+  if (!transferirP_handle(layer).empty()) drawingChanged();
   auto& rows = editorState().p_handle;
   for (std::size_t i = rows.size(); i-- > 0;) {
     const ProfileRow& r = rows[i];

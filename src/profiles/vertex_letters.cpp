@@ -16,6 +16,7 @@
 #include "profiles/letter_codes.h"
 #include "profiles/profile_list.h"
 #include "state/main_window_state.h"
+#include "state/shell_state.h"
 #include "state/texts.h"
 
 namespace calvian::profiles {
@@ -185,6 +186,7 @@ void cambiarLetras() {
     for (std::size_t j = 0; j < plan.size(); ++j)
       if (planBefore[j] == trimmedRight(current[i])) hg::set(plan[j], "String", Value(renamed[i]));
   }
+  drawingChanged();
 }
 
 }  // namespace calvian::profiles

@@ -145,6 +145,7 @@ void drawCutAreas(const GuiHandles& h, const remote::VolumeAnswer& a) {
   for (hg::Handle p : patches)
     hg::set(p, {{"Tag", Value("desmonte")}, {"UserData", layer ? *layer : Value()}});
   volumesState().HDesmontes = patches;
+  drawingChanged();
   setIf(h, "pushbutton9", "Enable", Value("on"));
 }
 

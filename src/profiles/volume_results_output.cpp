@@ -138,6 +138,7 @@ hg::Handles dibujarResultado() {
     hg::set(toolWindows().vol_fig, "Pointer",
             pointer && pointer->isChar() ? *pointer : Value("arrow"));
   shellState().OpEnDibujo = "moverSeleccion";
+  drawingChanged();
   hg::set(fig, {{"WindowButtonMotionFcn", Value("k72motion")},
                 {"WindowButtonUpFcn", Value("k72up")},
                 {"WindowButtonDownFcn", Value("k72down")}});

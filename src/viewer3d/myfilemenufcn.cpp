@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "dialogs/message_dialogs.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/hg_file.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/waits.h"
 #include "state/texts.h"
 #include "viewer3d/document_folder.h"
+#include "viewer3d/scene_light.h"
 
 namespace calvian::viewer3d {
 namespace {
@@ -64,7 +66,24 @@ bool fileSaveAs(hg::Handle hfig) {
 void saveDocument(hg::Handle hfig, const std::string& path) {
   for (hg::Handle light : hg::findall(hfig, hg::Query().tag("mycameratoolbarScenelight")))
     hg::set(light, "Serializable", Value("off"));
-  hg::hgsave(hfig, path);
+  // The file keeps how each axes was lit, in place of the light the camera tools own.
+  hg::Handles lit;
+  for (hg::Handle axes : hg::findall(hfig, hg::Query().type(hg::Type::Axes)))
+    if (const Value record = sceneLightRecord(axes); !record.isEmpty()) {
+      hg::setappdata(axes, kSceneLightRecord, record);
+      lit.push_back(axes);
+    }
+  const auto forget = [&lit] {
+    for (hg::Handle axes : lit)
+      if (hg::ishandle(axes)) hg::rmappdata(axes, kSceneLightRecord);
+  };
+  try {
+    hg::hgsave(hfig, path);
+  } catch (...) {
+    forget();
+    throw;
+  }
+  forget();
 }
 
 bool myfilemenufcn(hg::Handle hfig, const std::string& cmd) {

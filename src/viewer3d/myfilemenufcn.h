@@ -13,7 +13,8 @@ namespace calvian::viewer3d {
 // Whether the window was written.
 bool myfilemenufcn(hg::Handle hfig, const std::string& cmd);
 
-// Writes a window as a document: its tree without the camera tools' scene lights.
+// Writes a window as a document: its tree without the camera tools' scene lights, each axes
+// with the record of its light (kSceneLightRecord) instead.
 void saveDocument(hg::Handle hfig, const std::string& path);
 
 }  // namespace calvian::viewer3d

@@ -63,6 +63,33 @@ void resetScenelight(hg::Handle haxes) {
   updateScenelightPosition(haxes);
 }
 
+val::Value sceneLightRecord(hg::Handle haxes) {
+  CameraUdata* u = getUdata();
+  const SceneLight* s = u ? entryOf(*u, haxes) : nullptr;
+  if (!s) return {};
+  val::Value record = val::Value::structure();
+  record.setField("on", val::Value(s->on ? 1.0 : 0.0));
+  record.setField("az", val::Value(s->az));
+  record.setField("el", val::Value(s->el));
+  return record;
+}
+
+void restoreSceneLight(hg::Handle haxes, const val::Value& record) {
+  if (!record.isStruct()) return;
+  const auto number = [&record](const char* field, double fallback) {
+    const val::Value* v = record.findField(field);
+    return v && v->isNumeric() && v->numel() == 1 ? v->number(0) : fallback;
+  };
+  validateScenelights(haxes);
+  CameraUdata* u = getUdata();
+  SceneLight* s = u ? entryOf(*u, haxes) : nullptr;
+  if (!s) return;
+  s->az = number("az", u->defaultAz);
+  s->el = number("el", u->defaultEl);
+  updateScenelightOnOff(haxes, number("on", 0) != 0);
+  updateScenelightPosition(haxes);
+}
+
 void initWindowCallbacks(hg::Handle hfig) {
   hg::set(hfig, {{"WindowButtonDownFcn", "mycameratoolbar('down')"},
                  {"WindowButtonUpFcn", ""},

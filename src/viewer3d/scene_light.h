@@ -20,6 +20,14 @@ void updateScenelightPosition(hg::Handle haxes);
 // The light back at the default direction.
 void resetScenelight(hg::Handle haxes);
 
+// The application data of a document's axes that holds the record of their light.
+inline constexpr const char* kSceneLightRecord = "mycameratoolbarScenelight";
+
+// The light of haxes as a document keeps it: a record of `on`, `az` and `el`, empty when haxes
+// has none; and the light of haxes made as such a record says (nothing for an empty record).
+val::Value sceneLightRecord(hg::Handle haxes);
+void restoreSceneLight(hg::Handle haxes, const val::Value& record);
+
 // The handlers of camera mode: press and key go to the camera tools.
 void initWindowCallbacks(hg::Handle hfig);
 // Press, motion, release and key handlers.

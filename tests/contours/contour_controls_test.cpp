@@ -231,8 +231,9 @@ TEST_F(ContourControlsTest, ResultControlsFollowTheCalculation) {
     typeLevels("625", "5", "640");
     // The rule has already put the drop buttons on; everything else waits for the result.
     for (const char* tag : c.enabled)
-      if (std::string(tag) != "pushbutton19" && std::string(tag) != "pushbutton26")
+      if (std::string(tag) != "pushbutton19" && std::string(tag) != "pushbutton26") {
         EXPECT_FALSE(enabled(tag)) << tag;
+      }
     calculate();
     for (const char* tag : results) EXPECT_TRUE(enabled(tag)) << tag;
     for (const char* tag : c.enabled) EXPECT_TRUE(enabled(tag)) << tag;

@@ -111,9 +111,10 @@ TEST_F(SplineBlockTest, SwitchingOnAndOffPutsLayersAndPointsBack) {
   }
   for (hg::Handle h : contourState().results.TIN.H) {
     EXPECT_EQ(hg::get(h, "Visible").str(), "off");
-    if (hg::zdataOf(h)[0] == levels[1])
+    if (hg::zdataOf(h)[0] == levels[1]) {
       EXPECT_EQ(contourState().SplineProps.findField("Color")->toVector(),
                 hg::get(h, "Color").toVector());
+    }
   }
 
   press("checkbox4");
@@ -173,7 +174,9 @@ TEST_F(SplineBlockTest, PiecesAreClippedStyledAndUndoneAsOne) {
     const auto x = hg::xdataOf(piece), y = hg::ydataOf(piece);
     for (std::size_t i = 0; i < x.size(); ++i) {
       EXPECT_TRUE(borderShape.test(x[i], y[i]).in);
-      if (i > 0 && i + 1 < x.size()) EXPECT_FALSE(holeShape.test(x[i], y[i]).in);
+      if (i > 0 && i + 1 < x.size()) {
+        EXPECT_FALSE(holeShape.test(x[i], y[i]).in);
+      }
     }
   }
   const Value h = contourState().H_TINspline, cs = contourState().CS_TINspline;

@@ -135,13 +135,10 @@ TEST_F(ContourWindowTest, EndToEndFromTheMenuThroughASavedJobAndItsReopening) {
   press("pushbutton18");
   EXPECT_EQ(types(), 1u);
 
-  // Kriging with a typed variogram.
+  // Kriging with a typed variogram: the reopened job's variogram is already shown as typed.
   chooseMethod(2);
-  user.in(window())
-      .press("radiobutton8")
-      .pick("popupmenu2", 2)
-      .type("edit4", "28")
-      .type("edit5", "3.5");
+  EXPECT_EQ(hg::get(control("radiobutton8"), "Value").number(0), 1);
+  user.in(window()).pick("popupmenu2", 2).type("edit4", "28").type("edit5", "3.5");
   user.in(hg::kRoot).run();
   EXPECT_EQ(terrainState().variograma.findField("Range")->number(0), 28);
   typeLevels("625", "5", "640");

@@ -271,7 +271,9 @@ TEST_F(KrigingControlsTest, ResultSetsAsATable) {
   }
   // Once shown, a set keeps the layer: pi never comes back.
   for (hg::Handle h : r.krigeado.H)
-    if (h != removed) EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
+    if (h != removed) {
+      EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
+    }
   EXPECT_EQ(layerOf(r.Hsigma), layer);
   EXPECT_EQ(layerOf(r.Hflechas), layer);
   // The next kriging run shows the chosen set first.

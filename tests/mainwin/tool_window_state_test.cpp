@@ -75,6 +75,8 @@ TEST_F(ToolWindowStateTest, ANewJobPutsEveryWindowInItsStartingState) {
   hg::set(of(t.cniv_fig)["edit4"], "String", Value("125.5"));
   contourState().TipoLineas = Value::structure();
   contourState().TipoLineas.setField("LineWidth", Value::row({2, 3}));
+  contourState().ejemploTipoLineas = Value::structure();
+  contourState().ejemploTipoLineas.setField("Color", Value::row({0, 0.5, 1}));
   programState().valoresPorDefecto.removeField("layerPerfiles");
   programState().valoresPorDefecto.setField("layer", Value(2.0));
   hg::set(of(t.perf_fig)["pushbutton3"], "Enable", Value("on"));
@@ -118,10 +120,9 @@ TEST_F(ToolWindowStateTest, ANewJobPutsEveryWindowInItsStartingState) {
   // A missing profile role layer is made from `layer`.
   EXPECT_EQ(programState().valoresPorDefecto.field("layerPerfiles").number(0), 2);
   EXPECT_EQ(firstRow(t.perf_fig, "popupmenu3"), "Bordes");
-  // The contour line types are back to the single built-in one.
-  EXPECT_EQ(contourState().TipoLineas.field("LineWidth").number(0), 0.5);
-  EXPECT_EQ(contourState().TipoLineas.field("default").number(0), 1);
-  EXPECT_EQ(contourState().ejemploTipoLineas.field("Color"), Value::row({0, 0, 0}));
+  // The contour line types the user built are kept for the whole run.
+  EXPECT_EQ(contourState().TipoLineas.field("LineWidth"), Value::row({2, 3}));
+  EXPECT_EQ(contourState().ejemploTipoLineas.field("Color"), Value::row({0, 0.5, 1}));
 }
 
 TEST_F(ToolWindowStateTest, ARoleLayerBeyondTheListMeansLayerOne) {

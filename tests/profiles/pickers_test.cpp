@@ -100,16 +100,7 @@ class PickersTest : public test::ProfileWindowTest {
   // Layers › Show and hide: the row of this layer pressed, then OK.
   void toggleLayerShown(const std::string& name) {
     user.in(hg::kRoot).menu("mostrarLayers");
-    user.then("press the row " + name, [name] {
-      for (hg::Handle t : hg::findall(hg::kRoot, hg::Query().type(hg::Type::Uicontrol)))
-        if (hg::get(t, "Style").str() == "togglebutton" && hg::get(t, "String").str() == name) {
-          const std::string why = hg::whyUnreachable(t);
-          if (!why.empty()) throw hg::UserCannotAct("the row " + name + ": " + why);
-          hg::controlActivated(t);
-          return;
-        }
-      throw hg::UserCannotAct("no row " + name + " in the layer list");
-    });
+    user.pressLabelled(name);
     user.press("ok_btn").run();
   }
 

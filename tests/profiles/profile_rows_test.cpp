@@ -57,10 +57,10 @@ TEST_F(ProfileRowsTest, CodesAreSharedOverTheRowsAndFreedByBorrar) {
   zigzag({71.8, 78.4}, {126.9, 88.7}, 4, 43.6);
   EXPECT_EQ(lettersOf(0), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(lettersOf(1), (std::vector<std::string>{"D", "E", "F", "G"}));
-  // A second Dibujar of row 2 takes new codes; the plan keeps only the newest.
+  // A second Dibujar of row 2 replaces its profile: the same codes, one set in the profile and
+  // in the plan.
   push("pushbutton3");
-  EXPECT_EQ(lettersOf(1).size(), 8u);
-  EXPECT_EQ(lettersOf(1)[4], "H");
+  EXPECT_EQ(lettersOf(1), (std::vector<std::string>{"D", "E", "F", "G"}));
   EXPECT_EQ(profiles::planLetters(row(1)).size(), 4u);
   // Borrar of row 1: its codes come free, contador names a row, the trace stays untagged.
   push("pushbutton8");

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -156,6 +157,14 @@ class ProfileWindowTest : public UserProgramTest {
         const auto p = hg::get(t, "Position").toVector();
         if (p[0] == xs[k] && p[1] == ys[k]) out.push_back(textsOf({t}).front());
       }
+    return out;
+  }
+  // The plan copies of every row, counted by their tag.
+  static std::map<std::string, std::size_t> copiesByTag() {
+    std::map<std::string, std::size_t> out;
+    for (hg::Handle h : hg::findall(fig(), hg::Query()))
+      if (const std::string tag = hg::get(h, "Tag").str(); tag.rfind("DibujoPerfil:", 0) == 0)
+        ++out[tag];
     return out;
   }
   static std::vector<std::string> textsOf(const hg::Handles& hs) {

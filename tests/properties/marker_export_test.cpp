@@ -124,7 +124,9 @@ TEST_F(MarkersTest, ChoosingSquareThenOkStylesTheSampleAndKeepsTheDefault) {
   EXPECT_GT(before.inks[start].red, 0);
   EXPECT_EQ(before.inks[square].red, 0);
   EXPECT_EQ(after.inks[square].red > 0, true);
-  if (start != 13) EXPECT_GT(after.inks[start].dark, 0);
+  if (start != 13) {
+    EXPECT_GT(after.inks[start].dark, 0);
+  }
   // The chosen button again: it stays red.
   Look again, still;
   choose(again, {"pushbutton6", "pushbutton9"}, still);

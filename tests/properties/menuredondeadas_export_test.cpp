@@ -203,8 +203,9 @@ TEST_F(RoundedCornersTest, CerrarTheCloseBoxOrARightPressEndTheMode) {
     EXPECT_FALSE(hg::ishandle(pending) && visible(pending));
     EXPECT_TRUE(editorState().origenSegmento.empty());
     EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
-    if (how == Ending::Cerrar)
+    if (how == Ending::Cerrar) {
       EXPECT_EQ(prefs().field("POSredondeadas"), Value::row({0.25, 0.35, 0.4, 0.2}));
+    }
     // A motion after the end reads no window.
     moveTo(354111.0, 6170240.0);
     EXPECT_FALSE(consoleHas("rror"));

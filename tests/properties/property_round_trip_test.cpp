@@ -325,7 +325,9 @@ TEST_F(PropertyRoundTripTest, NorthArrowStyleColourAndTurnSurviveTheJob) {
   EXPECT_EQ(layerOf(arrow), layer);
   ASSERT_EQ(xs(arrow).size(), sx.size());
   for (std::size_t i = 0; i < sx.size(); ++i)
-    if (!std::isnan(sx[i])) EXPECT_EQ(xs(arrow)[i], sx[i]) << i;
+    if (!std::isnan(sx[i])) {
+      EXPECT_EQ(xs(arrow)[i], sx[i]) << i;
+    }
   ASSERT_TRUE(open(arrow));
   EXPECT_EQ(shown("edit1"), "0.0");
   const hg::Handle s = properties::propnorte().sample();

@@ -59,8 +59,13 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
     for (int way = 0; way < 2; ++way) {
       SCOPED_TRACE(way == 0 ? "open tool" : "recent list");
       if (way == 0) {
+        // The plan's changes are not kept; that answer ends the open, and the tool opens anew.
+        if (!planObjects().empty()) {
+          dialogs.chooseFile(path);
+          user.press("Btn2");
+          tool("opendoc");
+        }
         dialogs.chooseFile(path);
-        if (!planObjects().empty()) user.press("Btn2");  // the plan's changes are not kept
         tool("opendoc");
       } else {
         menu(path);
@@ -126,8 +131,10 @@ TEST_F(ViewerDocuments, TheSaveChangesQuestionDecidesWhetherTheViewOpens) {
     const char* answer;  // the question's button, "close" for its close box, "" for no question
     bool opens;
   };
-  const Case cases[] = {{"No", "Btn2", true},      {"empty plan", "", true},
-                        {"saved plan", "", true},  {"Yes", "Btn1", true},
+  // An answer ends the open: No forgets the plan's changes and Yes saves them, so that the next
+  // open asks nothing; after Cancel or the closed question it asks again.
+  const Case cases[] = {{"No", "Btn2", false},     {"empty plan", "", true},
+                        {"saved plan", "", true},  {"Yes", "Btn1", false},
                         {"Cancel", "Btn3", false}, {"closed", "close", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,9 +159,17 @@ TEST_F(ViewerDocuments, TheSaveChangesQuestionDecidesWhetherTheViewOpens) {
     EXPECT_EQ(fs::exists(home / "plan.tmt"), answer == "Btn1");
     fs::remove(home / "plan.tmt");
     if (!c.opens) {
-      user.press("Btn2");  // the survey goes, for the next case
+      if (answer == "Btn3" || answer == "close") {
+        user.press("Btn2");  // the survey goes, for the next case
+        dialogs.chooseFile(path);
+        tool("opendoc");
+        EXPECT_EQ(demax(), axesBefore);
+      }
       dialogs.chooseFile(path);
       tool("opendoc");
+      EXPECT_EQ(user.pending(), 0u);
+      EXPECT_NE(demax(), axesBefore);
+      EXPECT_TRUE(planObjects().empty());
     }
   }
 }
@@ -210,6 +225,8 @@ TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
   // Reopened, the plan is empty and the results are the copies: a new save keeps them.
   dialogs.chooseFile(path);
   user.press("Btn2");
+  tool("opendoc");
+  dialogs.chooseFile(path);
   tool("opendoc");
   ASSERT_TRUE(planObjects().empty());
   EXPECT_EQ(copiesIn(demax(), "mycameratoolbarScenelight").size(), 1u);  // the viewer's own

@@ -180,8 +180,8 @@ class ViewerTest : public UserProgramTest {
     const val::Value p = hg::get(demax(), "Position");
     return {p.number(0) + p.number(2) / 2, p.number(1) + p.number(3) / 2};
   }
-  // Pointer events at window pixels of the view. The press goes to the window's handler: a
-  // reopened view hides the axes' box but not the model, which the user still drags.
+  // Pointer events at window pixels of the view. The press goes to the window's handler, which
+  // also takes it when the background switch has hidden the axes' box.
   static void pressIn(viewer3d::Offset at, hg::MouseButton button = hg::MouseButton::Left) {
     reach(demfig(), "press in the window");
     hg::mousePress(demfig(), at[0], at[1], button);

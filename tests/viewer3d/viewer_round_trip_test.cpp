@@ -104,8 +104,11 @@ TEST_F(ViewerRoundTrip, FromTheMenuToASavedViewReopenedWithEveryToolAtHand) {
       {"recent file", false, [&] { menu(path); }},
       {"the view's File › Open", true,
        [&] {
+         // No to the question about the plan ends that open; the next one opens the view.
          dialogs.chooseFile(path);
          user.press("Btn2");
+         menuRow("MENUARCHIVOABRIR");
+         dialogs.chooseFile(path);
          menuRow("MENUARCHIVOABRIR");
        }},
   };

@@ -24,6 +24,8 @@ class ModelObserver {
   virtual void propertyChanged(Handle, PropId) {}
   virtual void childrenReordered(Handle /*parent*/) {}
   virtual void objectDeleting(Handle) {}
+  // The program gave a control the keyboard focus of its window (focusControl, events.h).
+  virtual void focusGiven(Handle /*control*/) {}
 };
 
 // Many objects made together (a point import): while a batch is open, objects created without

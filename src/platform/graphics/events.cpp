@@ -1,8 +1,10 @@
 #include "platform/graphics/events.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "platform/graphics/backend.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/hit_test.h"
@@ -66,13 +68,72 @@ bool enabled(const Object& c) {
   return word(c, prop::Enable) == "on";
 }
 
-void activateWithCallback(Object& c) {
+// The control with the keyboard focus is kept on its figure under a name that no property table
+// holds, so it is neither saved, copied into files nor listed: [control, 1 while its whole text
+// is selected, else 0].
+PropId focusSlot() {
+  static const PropId id = propIdOf("~KeyboardFocus");
+  return id;
+}
+
+void dropFocus(Object& figure) {
+  figure.eraseValue(focusSlot());
+}
+
+void activateWithCallback(Object& c, const Value& eventData = {}) {
   Object* f = detail::figureObject(c);
   if (f) {
     makeCurrent(*f);
     f->storeValue(prop::CurrentObject, Value(c.handle));
+    if (focusedControl(f->handle) != c.handle) dropFocus(*f);
   }
-  runCallback(c.handle, prop::Callback);
+  runCallback(c.handle, prop::Callback, eventData);
+}
+
+void commitEdit(Handle control, const std::string& text, bool byReturn) {
+  Object* c = world().find(control);
+  if (!c || c->type != Type::Uicontrol || !enabled(*c)) return;
+  if (Object* f = detail::figureObject(*c); f && focusedControl(f->handle) == control)
+    dropFocus(*f);
+  set(control, prop::String, Value(text));
+  Value event;
+  if (byReturn) {
+    event = Value::structure();
+    event.setField("Key", Value("return"));
+    event.setField("Character", Value("\r"));
+  }
+  if (Object* again = world().find(control)) activateWithCallback(*again, event);
+}
+
+// The text without its last character (UTF-8).
+std::string withoutLastCharacter(std::string text) {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+// A key typed at a window whose edit box has the focus goes into the box. Returns false for the
+// keys a box does not take, which go on to the window.
+bool typeIntoFocusedBox(Object& f, const std::string& character, const std::string& key) {
+  const Handle box = focusedControl(f.handle);
+  if (box == kRoot || get(box, prop::Style).str() != "edit") return false;
+  if (key == "return" || character == "\r") {
+    commitEdit(box, get(box, prop::String).str(), true);
+    return true;
+  }
+  const bool printable = !character.empty() && static_cast<unsigned char>(character[0]) >= 0x20 &&
+                         character[0] != 0x7f;
+  const bool selectedAll = f.findValue(focusSlot())->number(1) == 1;
+  if (printable || key == "backspace") {
+    std::string text = selectedAll ? "" : get(box, prop::String).str();
+    text = printable ? text + character : selectedAll ? text : withoutLastCharacter(text);
+    f.storeValue(focusSlot(), Value::row({box, 0}));
+    set(box, prop::String, Value(text));
+    return true;
+  }
+  for (const char* moving : {"leftarrow", "rightarrow", "uparrow", "downarrow", "home", "end"})
+    if (key == moving) return true;
+  return false;
 }
 
 // One press, release or key. While a pause runs it is held, to run once the pause and the input
@@ -134,6 +195,7 @@ void pressNow(Handle figure, double px, double py, MouseButton button, Modifiers
   const std::string type = selectionType(button, mods, doubleClick, word(*f, prop::SelectionType));
   f->storeValue(prop::SelectionType, Value(type));
   const Handle hit = hitTest(figure, px, py);
+  dropFocus(*f);  // the window's drawing takes the focus
   f->storeValue(prop::CurrentObject, Value(hit));
   const Handle ax = axesOf(hit);
   if (ax != kRoot) f->storeValue(prop::CurrentAxes, Value(ax));
@@ -188,6 +250,7 @@ void keyNow(Handle figure, const std::string& character, const std::string& key,
     feedPointRequest(*f, px[0], px[1], code, enter);
     return;
   }
+  if (typeIntoFocusedBox(*f, character, key)) return;
   f->storeValue(prop::CurrentCharacter, Value(character));
   f->storeValue(prop::CurrentKey, Value(key));
   std::vector<std::string> modifiers;
@@ -262,11 +325,33 @@ void controlActivated(Handle control) {
   if (Object* again = world().find(control)) activateWithCallback(*again);
 }
 
-void editCommitted(Handle control, const std::string& text) {
+void editCommitted(Handle control, const std::string& text, bool byReturn) {
+  commitEdit(control, text, byReturn);
+}
+
+void focusControl(Handle control) {
   Object* c = world().find(control);
-  if (!c || c->type != Type::Uicontrol || !enabled(*c)) return;
-  set(control, prop::String, Value(text));
-  if (Object* again = world().find(control)) activateWithCallback(*again);
+  Object* f = c && c->type == Type::Uicontrol ? detail::figureObject(*c) : nullptr;
+  if (!f || !enabled(*c)) return;
+  f->storeValue(prop::CurrentObject, Value(control));
+  f->storeValue(focusSlot(), Value::row({control, 1}));
+  const std::vector<ModelObserver*> observers = world().observers;
+  for (ModelObserver* o : observers)
+    if (std::find(world().observers.begin(), world().observers.end(), o) != world().observers.end())
+      o->focusGiven(control);
+}
+
+Handle focusedControl(Handle figure) {
+  Object* f = liveFigure(figure);
+  const Value* slot = f ? f->findValue(focusSlot()) : nullptr;
+  if (!slot || slot->numel() != 2) return kRoot;
+  const Handle control = slot->number(0);
+  Object* c = world().find(control);
+  if (!c || c->type != Type::Uicontrol || detail::figureObject(*c) != f || !enabled(*c) ||
+      !c->visible)
+    return kRoot;
+  const Value* current = f->findValue(prop::CurrentObject);
+  return current && current->numel() == 1 && current->number(0) == control ? control : kRoot;
 }
 
 void entriesPicked(Handle control, const std::vector<double>& entries, bool doubleClick) {

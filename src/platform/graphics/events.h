@@ -45,7 +45,7 @@ void mouseMotion(Handle figure, double px, double py);
 void mouseRelease(Handle figure, double px, double py);
 // A key: CurrentCharacter (the typed text, empty for keys that type nothing), CurrentKey (the
 // key name: "a", "return", "escape", "delete", "leftarrow", ...), CurrentModifier; then the
-// figure's KeyPressFcn.
+// figure's KeyPressFcn. An edit box with the focus takes the key first (see focusControl).
 void keyPress(Handle figure, const std::string& character, const std::string& key,
               Modifiers mods = {});
 // The window got a new size or place (screen pixels): Position, then ResizeFcn.
@@ -56,8 +56,20 @@ void closeRequest(Handle figure);
 // Controls. A push button runs its Callback; a toggle button, radio button or check box flips
 // its Value between Max and Min first. Disabled controls do nothing.
 void controlActivated(Handle control);
-// An edit box's text was committed: String, then Callback.
-void editCommitted(Handle control, const std::string& text);
+// An edit box's text was committed: String, then Callback. A commit by the Return key gives the
+// Callback event data whose Key is "return" (and Character "\r"); a commit because the box lost
+// the focus gives none. Either way the box no longer has the keyboard focus.
+void editCommitted(Handle control, const std::string& text, bool byReturn = false);
+
+// uicontrol(h): gives an enabled control the keyboard focus of its window. The figure's
+// CurrentObject becomes the control and the window system is told (ModelObserver::focusGiven).
+// An edit box with the focus has its whole text selected and takes the keys typed at its window:
+// characters replace the selection or are appended, "backspace" removes one, "return" commits
+// the text; other keys (escape, function keys) still reach the figure's KeyPressFcn. The focus
+// goes when the window is pressed elsewhere, another control is used or the text is committed.
+void focusControl(Handle control);
+// The control that has the keyboard focus in this window, or kRoot.
+Handle focusedControl(Handle figure);
 // Entries picked in a pop-up menu or list box (1-based): Value, then Callback. A double click
 // in a list box sets the figure's SelectionType to "open" ("normal" otherwise).
 void entriesPicked(Handle control, const std::vector<double>& entries, bool doubleClick = false);

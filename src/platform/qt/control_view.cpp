@@ -68,6 +68,8 @@ class ControlEvents : public QObject {
                                    event->type() == QEvent::MouseButtonDblClick)) {
       const auto* m = static_cast<QMouseEvent*>(event);
       if (!canvas_ || m->button() != Qt::RightButton) return false;
+      // What was typed reaches the model before the press does.
+      if (auto* e = qobject_cast<QLineEdit*>(parent())) Q_EMIT e->editingFinished();
       const QPointF p = canvas_->figurePoint(canvas_->mapFromGlobal(m->globalPosition()));
       const hg::Modifiers mods{(m->modifiers() & Qt::ShiftModifier) != 0,
                                (m->modifiers() & Qt::ControlModifier) != 0,
@@ -301,12 +303,12 @@ void ControlView::watchPointerAndKeys(QWidget* w) {
   }
 }
 
-void ControlView::commitEdit(const QString& text, bool always) {
-  if (!always && text == committed_) return;
+void ControlView::commitEdit(const QString& text, bool byReturn) {
+  if (!byReturn && text == committed_) return;
   committed_ = text;
   const Handle h = handle_;
   const std::string s = text.toStdString();
-  postModelCall([h, s] { hg::editCommitted(h, s); });
+  postModelCall([h, s, byReturn] { hg::editCommitted(h, s, byReturn); });
 }
 
 void ControlView::applyAll() {

@@ -53,7 +53,7 @@ class ControlView {
   void applyColors();
   void applyAlignment();
   void watchPointerAndKeys(QWidget* w);
-  void commitEdit(const QString& text, bool always);
+  void commitEdit(const QString& text, bool byReturn);
 
   hg::Handle handle_;
   QPointer<FigureCanvas> canvas_;

@@ -1,7 +1,9 @@
 #include "platform/qt/menu_item_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -25,6 +27,9 @@ MenuItemView::MenuItemView(hg::Handle item, QWidget* container)
     // Qt has flipped a checkable item; the mark shows the model's Checked until the callback
     // changes it.
     apply(prop::Checked);
+    // Text typed into the focused box reaches the model before the choice does.
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+      Q_EMIT e->editingFinished();
     postModelCall([item] { hg::menuActivated(item); });
   });
   applyAll();

@@ -1,6 +1,8 @@
 #include "platform/qt/tool_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QToolBar>
 
 #include "platform/graphics/events.h"
@@ -22,6 +24,9 @@ ToolView::ToolView(hg::Handle tool, QToolBar* toolBar) : handle_(tool), toolBar_
   toolBar->addAction(action_);
   QObject::connect(action_, &QAction::triggered, action_, [this, tool] {
     apply(prop::State);  // the model flips the state
+    // Text typed into the focused box reaches the model before the choice does.
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+      Q_EMIT e->editingFinished();
     postModelCall([tool] { hg::menuActivated(tool); });
   });
   for (hg::PropId id :

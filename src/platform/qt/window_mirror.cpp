@@ -1,6 +1,7 @@
 #include "platform/qt/window_mirror.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -72,6 +73,14 @@ FigureWindow* WindowMirror::window(Handle figure) const {
 QWidget* WindowMirror::controlWidget(Handle control) const {
   const ControlView* v = find(controls_, control);
   return v ? v->widget() : nullptr;
+}
+
+// An edit box given the focus has its text selected, so that typing replaces it.
+void WindowMirror::focusGiven(Handle control) {
+  QWidget* w = controlWidget(control);
+  if (!w) return;
+  w->setFocus(Qt::OtherFocusReason);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
 }
 
 QAction* WindowMirror::menuAction(Handle h) const {

@@ -45,6 +45,7 @@ class WindowMirror : public hg::ModelObserver {
   void propertyChanged(hg::Handle h, hg::PropId id) override;
   void childrenReordered(hg::Handle parent) override;
   void objectDeleting(hg::Handle h) override;
+  void focusGiven(hg::Handle control) override;
 
  private:
   void mirrorTree(hg::Handle h);

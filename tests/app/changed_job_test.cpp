@@ -1,0 +1,303 @@
+// Work done after a job is saved is never discarded without the save-changes question: for each
+// action that changes what the job file holds, the program started as it starts makes a saved
+// job, the action is taken through its menu or window, and File › New must ask. Cancel keeps
+// the work; Yes stores it in the job, which reads it back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/layer_actions.h"
+#include "dialogs/gui_handles.h"
+#include "platform/graphics/events.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "state/contour_state.h"
+#include "state/editor_state.h"
+#include "state/k72.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+#include "state/volumes_state.h"
+#include "user_program.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+class ChangedJobTest;
+using Step = std::function<void(ChangedJobTest&)>;
+// What the action made, in a form that compares before and after the question.
+using Made = std::function<std::string(ChangedJobTest&)>;
+
+struct Row {
+  const char* name;
+  Step prepare;  // before the save
+  Step act;      // after the save: the change the question must protect
+  Made made;
+  bool yes = false;  // answer Yes and read the saved job back
+};
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParamInterface<Row> {
+ public:
+  static constexpr double X0 = 356412.83, Y0 = 6183297.41;
+  using UserProgramTest::ax;
+  using UserProgramTest::user;
+
+  // A hillside with a shallow gully along y = 19 and a ripple across it.
+  static double ground(double x, double y) {
+    return 148.2 + 0.42 * x - 0.0071 * (y - 19) * (y - 19) + 1.3 * std::sin(x / 7.3);
+  }
+
+  // Survey shots at irregular places over x in [2, 48], y in [1, 37], the site's corners, and
+  // one place shot twice.
+  void survey() {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<test::SurveyPoint> pts;
+    auto shot = [&](double x, double y) { pts.push_back({X0 + x, Y0 + y, ground(x, y)}); };
+    for (int i = 0; i < 74; ++i) shot(3 + 44 * u(rng) + 0.007 * i, 2 + 34 * u(rng));
+    for (auto [x, y] : {std::pair{1.6, 0.9}, {48.3, 1.4}, {47.8, 37.2}, {1.2, 36.8}}) shot(x, y);
+    shot(21.4, 17.9);
+    shot(21.4, 17.9);
+    importPoints(pts);
+  }
+
+  void at(double x, double y, hg::MouseButton b = hg::MouseButton::Left) {
+    user.click("QUELVARAXES", X0 + x, Y0 + y, b);
+  }
+  // A closed polygon clicked in the plan: a left press per vertex, a right press on the last.
+  void polygon(const std::vector<std::pair<double, double>>& v) {
+    user.in(hg::kRoot);
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) at(v[i].first, v[i].second);
+    at(v.back().first, v.back().second, hg::MouseButton::Right);
+  }
+  void aroundTheSite() { polygon({{0.4, -0.3}, {49.6, 0.2}, {49.1, 38.4}, {-0.2, 38.1}}); }
+
+  // A control of a tool window pressed, then whatever was queued for the dialogs it opens.
+  void push(hg::Handle window, const char* tag) { user.in(window).press(tag).in(hg::kRoot).run(); }
+
+  // Layers › Add a layer, which becomes the current one.
+  void addLayer(const std::string& name) {
+    user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
+  }
+  // A row of the layer list dialog, pressed where the user sees it.
+  void pressListRow(const std::string& name) {
+    user.pressLabelled(name);
+  }
+  // An open polyline drawn with the drawing tool.
+  void polyline(const std::vector<std::pair<double, double>>& v) {
+    menu("dibujarPoligonoAbierto");
+    for (const auto& [x, y] : v) at(x, y);
+    at(v.back().first, v.back().second, hg::MouseButton::Right);
+    user.run();
+  }
+
+  // The profile window with the data chosen, a frame placed and the trace picked.
+  static hg::Handle profiles() { return toolWindows().perf_fig; }
+  void profileReady() {
+    polyline(trace);
+    menu("menuPerfiles");
+    user.in(profiles()).press("pushbutton1");
+    aroundTheSite();
+    user.press("OKButton").run();
+    user.in(profiles()).pick("popupmenu1", 3).in(hg::kRoot).run();
+    push(profiles(), "pushbutton2");
+    at(4.1, 39.7);
+    at(31.6, 46.2);
+    push(profiles(), "pushbutton5");
+    at((trace[0].first + trace[1].first) / 2, (trace[0].second + trace[1].second) / 2);
+    user.run();
+  }
+
+  // The volume window with the data, an integration region and a reference level of 160.
+  static hg::Handle volumes() { return toolWindows().vol_fig; }
+  void volumeReady(bool cutAreas) {
+    menu("menuVolumenes");
+    user.in(volumes()).press("pushbutton1");
+    aroundTheSite();
+    user.press("OKButton").run();
+    user.in(volumes()).press("pushbutton2");
+    polygon({{9.7, 6.2}, {33.4, 5.1}, {36.2, 27.9}, {21.3, 19.4}, {8.8, 29.3}});
+    user.run();
+    push(volumes(), "radiobutton3");
+    user.in(volumes()).pick("popupmenu4", 2).in(hg::kRoot).type("Edit1", "160").press("OK").run();
+    if (cutAreas) push(volumes(), "radiobutton1");
+  }
+  // Estandar, then the results window's buttons.
+  void volumeResults(std::vector<const char*> buttons) {
+    push(volumes(), "pushbutton5");
+    for (const char* b : buttons) push(volumesState().outputmenuvol_fig, b);
+  }
+
+  // The contour window with the data chosen and the lines of a linear model drawn.
+  static hg::Handle contours() { return toolWindows().cniv_fig; }
+  void contoursDrawn() {
+    menu("menucnivel");
+    user.in(contours()).press("pushbutton10");
+    aroundTheSite();
+    user.press("OKButton").run();
+    user.in(contours()).pick("popupmenu1", 3).in(hg::kRoot).run();
+    user.in(contours()).type("edit1", "150").type("edit2", "3").type("edit3", "168").run();
+    push(contours(), "pushbutton4");
+  }
+
+  // Objects of the plan with this tag, or of this type.
+  static std::size_t tagged(const std::string& tag) {
+    return hg::findall(ax(), hg::Query().tag(tag)).size();
+  }
+  static std::size_t ofType(hg::Type type) {
+    return hg::findall(ax(), hg::Query().type(type)).size();
+  }
+  static std::string layers() {
+    std::string out;
+    for (const std::string& n : layerNames()) out += n + ";";
+    return out;
+  }
+
+  // File › New: whether it asked to save, answering `answer` when it did.
+  bool newAsks(const char* answer) {
+    bool asked = false;
+    user.in(hg::kRoot).menu("nuevo").then("the save question", [&] {
+      for (hg::Handle q : hg::findall(hg::kRoot, hg::Query().tag("Question")))
+        if (hg::whyUnreachable(hg::figureOf(q)).empty()) asked = true;
+      if (asked) user.press(answer);
+    });
+    user.run();
+    return asked;
+  }
+
+  const std::vector<std::pair<double, double>> trace{{6.3, 4.8}, {23.9, 30.7}, {44.1, 12.6}};
+};
+
+TEST_P(ChangedJobTest, NewAsksBeforeDiscardingWhatTheActionMade) {
+  const Row& row = GetParam();
+  survey();
+  if (row.prepare) row.prepare(*this);
+  const std::string path = (home / "hillside.tmt").string();
+  saveJobAs(path);
+  ASSERT_EQ(user.refusals().size(), 0u);
+  const std::string before = row.made(*this);
+  row.act(*this);
+  const std::string made = row.made(*this);
+  ASSERT_EQ(user.refusals().size(), 0u);
+  ASSERT_NE(made, before) << "the action changed nothing";
+
+  // Cancel: the job and what the action made stay.
+  ASSERT_TRUE(newAsks("Btn3")) << "File › New discarded the work without asking";
+  EXPECT_EQ(row.made(*this), made);
+  EXPECT_EQ(hg::get(fig(), "Name").str(), tituloDe(path));
+  if (!row.yes) return;
+
+  // Yes: the job is saved under its name, and opening it shows the work again.
+  const std::size_t fileDialogs = dialogs.fileRequests().size();
+  ASSERT_TRUE(newAsks("Btn1"));
+  EXPECT_EQ(dialogs.fileRequests().size(), fileDialogs) << "a titled job is saved without a dialog";
+  EXPECT_NE(row.made(*this), made);
+  openJob(path);
+  EXPECT_EQ(row.made(*this), made);
+}
+
+const Row kRows[] = {
+    {"AddLayer", nullptr, [](ChangedJobTest& t) { t.addLayer("Fences"); },
+     [](ChangedJobTest&) { return ChangedJobTest::layers(); }, true},
+    {"RenameLayer", nullptr,
+     [](ChangedJobTest& t) {
+       t.user.in(hg::kRoot).menu("renombrarLayer").pick("listbox", 1).press("ok_btn");
+       t.user.type("Edit1", "Ground").press("OK").run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::layers(); }},
+    {"DeleteLayer",
+     [](ChangedJobTest& t) {
+       t.addLayer("Fences");
+       t.polyline({{11.2, 3.4}, {12.9, 21.7}, {30.3, 22.8}});
+     },
+     [](ChangedJobTest& t) {
+       t.user.in(hg::kRoot).menu("borrarLayer");
+       t.pressListRow("Fences");
+       t.user.press("ok_btn").run();
+     },
+     [](ChangedJobTest&) {
+       return ChangedJobTest::layers() + std::to_string(ChangedJobTest::ofType(hg::Type::Line));
+     }},
+    {"HideLayer",
+     [](ChangedJobTest& t) {
+       t.addLayer("Fences");
+       t.polyline({{11.2, 3.4}, {12.9, 21.7}, {30.3, 22.8}});
+     },
+     [](ChangedJobTest& t) {
+       t.user.in(hg::kRoot).menu("mostrarLayers");
+       t.pressListRow(texto("LAYERNombreLayerDefecto"));
+       t.user.press("ok_btn").run();
+     },
+     [](ChangedJobTest&) {
+       std::string shown;
+       for (hg::Handle h : hg::findall(ChangedJobTest::ax(), hg::Query().type(hg::Type::Line)))
+         shown += hg::get(h, "Visible").str() + ";";
+       return shown;
+     }},
+    {"DrawProfile", [](ChangedJobTest& t) { t.profileReady(); },
+     [](ChangedJobTest& t) { t.push(ChangedJobTest::profiles(), "pushbutton3"); },
+     [](ChangedJobTest&) {
+       const auto& rows = editorState().p_handle;
+       return rows.empty() || !hg::ishandle(rows[0].axes)
+                  ? std::string("none")
+                  : std::to_string(
+                        hg::findall(rows[0].axes, hg::Query().type(hg::Type::Line)).size());
+     }},
+    {"CopyProfilesIntoThePlan",
+     [](ChangedJobTest& t) {
+       t.profileReady();
+       t.push(ChangedJobTest::profiles(), "pushbutton3");
+     },
+     [](ChangedJobTest& t) { t.push(ChangedJobTest::profiles(), "pushbutton4"); },
+     [](ChangedJobTest&) { return std::to_string(ChangedJobTest::tagged("DibujoPerfil:1")); }},
+    {"EraseProfile",
+     [](ChangedJobTest& t) {
+       t.profileReady();
+       t.push(ChangedJobTest::profiles(), "pushbutton3");
+     },
+     [](ChangedJobTest& t) { t.push(ChangedJobTest::profiles(), "pushbutton9"); },
+     [](ChangedJobTest&) { return std::to_string(editorState().p_handle.size()); }},
+    {"ProfileGrid",
+     [](ChangedJobTest& t) {
+       t.profileReady();
+       t.push(ChangedJobTest::profiles(), "pushbutton3");
+     },
+     [](ChangedJobTest& t) { t.push(ChangedJobTest::profiles(), "radiobutton1"); },
+     [](ChangedJobTest&) { return hg::get(editorState().p_handle.at(0).axes, "XGrid").str(); }},
+    {"CutAreas", [](ChangedJobTest& t) { t.volumeReady(true); },
+     [](ChangedJobTest& t) { t.volumeResults({"pushbutton4"}); },
+     [](ChangedJobTest&) { return std::to_string(ChangedJobTest::tagged("desmonte")); }},
+    {"VolumeResultLabels", [](ChangedJobTest& t) { t.volumeReady(false); },
+     [](ChangedJobTest& t) {
+       t.volumeResults({"pushbutton3", "pushbutton4"});
+     },
+     [](ChangedJobTest&) { return std::to_string(ChangedJobTest::ofType(hg::Type::Text)); }},
+    {"ContourLabels", [](ChangedJobTest& t) { t.contoursDrawn(); },
+     [](ChangedJobTest& t) {
+       const hg::Handles& lines = contourState().results.TIN.H;
+       ASSERT_FALSE(lines.empty());
+       const auto x = hg::xdataOf(lines[lines.size() / 2]),
+                  y = hg::ydataOf(lines[lines.size() / 2]);
+       t.user.in(ChangedJobTest::contours()).press("pushbutton2").in(hg::kRoot);
+       t.user.click("QUELVARAXES", x[x.size() / 2], y[y.size() / 2]).key("\r", "return").run();
+     },
+     [](ChangedJobTest&) { return std::to_string(ChangedJobTest::ofType(hg::Type::Text)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace calvian
