@@ -6,7 +6,6 @@
 
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/camera.h"
-#include "platform/graphics/copy_object.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "platform/numeric/colormaps.h"
@@ -43,15 +42,16 @@ plots::GridData gridData(const std::vector<double>& gx, const std::vector<double
   return g;
 }
 
-// Copies of the lines into the 3-D axes, made only for the tags that have none there yet.
-hg::Handles copyMissing(const hg::Handles& lines, hg::Handle ax) {
-  std::map<std::string, bool> present;
+// The copies of the lines in the 3-D axes as the plan shows them now, one set per tag, shown.
+hg::Handles showCopies(const hg::Handles& lines, hg::Handle ax) {
+  std::map<std::string, hg::Handles> byTag;
+  for (hg::Handle line : lines) byTag[hg::get(line, "Tag").str()].push_back(line);
   hg::Handles copies;
-  for (hg::Handle line : lines) {
-    const std::string tag = hg::get(line, "Tag").str();
-    if (!present.count(tag)) present[tag] = !tagged(ax, tag).empty();
-    if (!present[tag]) copies.push_back(hg::copyobj(line, ax));
-  }
+  for (const auto& [tag, group] : byTag)
+    for (hg::Handle copy : currentCopies(ax, tag, group)) {
+      hg::set(copy, "Visible", Value("on"));
+      copies.push_back(copy);
+    }
   return copies;
 }
 
@@ -78,7 +78,7 @@ void drawStyle(int style, const GuiHandles& h, const plots::GridData& g, const h
       if (lines.empty())
         plots::contour3(ax, g);
       else
-        copyMissing(lines, ax);
+        showCopies(lines, ax);
       break;
     case 3:
       plots::mesh(ax, g);
@@ -89,7 +89,7 @@ void drawStyle(int style, const GuiHandles& h, const plots::GridData& g, const h
       } else {
         plots::mesh(ax, g);
         const double floor = hg::get(ax, "ZLim").number(0);
-        for (hg::Handle copy : copyMissing(lines, ax)) {
+        for (hg::Handle copy : showCopies(lines, ax)) {
           const std::size_t n = hg::get(copy, "XData").numel();
           hg::set(copy, "ZData", Value::row(std::vector<double>(n, floor)));
         }

@@ -1,10 +1,17 @@
 #include "terrain/mdt_support.h"
 
+#include <bit>
+#include <cstdint>
+#include <set>
+
 #include "dialogs/message_dialogs.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/copy_object.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -72,6 +79,33 @@ void enable(const dialogs::GuiHandles& h, const std::vector<const char*>& tags, 
 hg::Handles tagged(hg::Handle parent, const std::string& tag) {
   if (!hg::ishandle(parent)) return {};
   return hg::findall(parent, hg::Query().tag(tag));
+}
+
+namespace {
+
+// A line's coordinates, bit for bit (NaN gaps included), as one comparable key.
+std::vector<std::uint64_t> shapeOf(hg::Handle line) {
+  std::vector<std::uint64_t> key;
+  for (const auto data : {hg::xdataOf(line), hg::ydataOf(line), hg::zdataOf(line)}) {
+    key.push_back(data.size());
+    for (double v : data) key.push_back(std::bit_cast<std::uint64_t>(v));
+  }
+  return key;
+}
+
+std::multiset<std::vector<std::uint64_t>> shapesOf(const hg::Handles& lines) {
+  std::multiset<std::vector<std::uint64_t>> shapes;
+  for (hg::Handle line : lines) shapes.insert(shapeOf(line));
+  return shapes;
+}
+
+}  // namespace
+
+hg::Handles currentCopies(hg::Handle ax, const std::string& tag, const hg::Handles& lines) {
+  hg::Handles copies = tagged(ax, tag);
+  if (lines.empty() || shapesOf(copies) == shapesOf(lines)) return copies;
+  hg::deleteObjects(copies);
+  return hg::copyobj(lines, ax);
 }
 
 const char* contourTagOf(int method) {

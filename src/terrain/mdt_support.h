@@ -39,6 +39,11 @@ void enable(const dialogs::GuiHandles& h, const std::vector<const char*>& tags, 
 // The objects of a window or axes tagged so (hidden ones included).
 hg::Handles tagged(hg::Handle parent, const std::string& tag);
 
+// The copies in the 3-D axes of the plan's lines of one tag, made anew unless they already show
+// those lines as they are now (a recalculation or a saved view leaves copies of other lines
+// behind). With no such lines in the plan the copies found are kept. Visibility is the caller's.
+hg::Handles currentCopies(hg::Handle ax, const std::string& tag, const hg::Handles& lines);
+
 // The contour tag of a method: "Hcubico", "Hkrigeado", "H_TIN"; nullptr for another value.
 const char* contourTagOf(int method);
 

@@ -129,8 +129,8 @@ void verCurvas(const GuiHandles& h) {
   const bool on = valueOf(h, "radiobutton2") == 1;
   std::set<hg::Handle> copies;
   for (const std::string& tag : contourTags(kind)) {
-    hg::Handles present = tagged(ax, tag);
-    if (on && present.empty()) present = hg::copyobj(tagged(mainWindowState().ax, tag), ax);
+    const hg::Handles present =
+        on ? currentCopies(ax, tag, tagged(mainWindowState().ax, tag)) : tagged(ax, tag);
     copies.insert(present.begin(), present.end());
   }
   for (hg::Handle c : copies) hg::set(c, "Visible", Value(on ? "on" : "off"));
