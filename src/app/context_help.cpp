@@ -52,7 +52,7 @@ const std::vector<TopicRow>& topicTable() {
        nullptr,
        "html/entidadessimples/L_Ang_dada.htm",
        simples},
-      {{"BTNsegAPartirDeFormandoAnguloAzimuth"},
+      {{"BTNsegmentoAPartirDeFormandoAnguloAzimuth"},
        nullptr,
        "html/entidadessimples/L_Ang_Azim_dada.htm",
        simples},

@@ -5,7 +5,10 @@
 
 #include "dialogs/message_dialogs.h"
 #include "editor/selection_support.h"
+#include "editor/text_rescale.h"
 #include "mainwin/informacion.h"
+#include "mainwin/point_label.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -154,6 +157,7 @@ void newLabels() {
                                  {"Color", Value::row({0, 0, 1})},
                                  {"Clipping", Value("on")},
                                  {"UserData", s.valoresPorDefecto.field("layer")}}));
+    hg::setappdata(labels.back(), kPointLabelName, Value(tags[i]));
   }
   s.verDatosPuntos = labels;
   informacion(texto("LEYENDAVerDatosPuntosAltura"));

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kMostSteps = 20000;
 constexpr std::size_t kLoopGap = 10;
-// The fourth-order step is halved at most this often before the path stops.
+// A failed step is halved at most this often before the path stops.
 constexpr int kMostHalvings = 6;
 
 struct Point {
@@ -130,6 +130,21 @@ std::optional<Point> rungeKuttaStep(const DropSurface& s, Point p, double h, boo
                p.y + h / 6 * (k1->y + 2 * k2->y + 2 * k3->y + k4->y)};
 }
 
+// One step of the algorithm from p with the given length; nullopt when the surface gives no
+// direction there.
+std::optional<Point> proposedStep(DropAlgorithm algorithm, const DropSurface& s, Point p, double h,
+                                  bool downhill) {
+  switch (algorithm) {
+    case DropAlgorithm::Heuristic:
+      return heuristicStep(s, p, h, downhill);
+    case DropAlgorithm::FirstOrder:
+      return eulerStep(s, p, h, downhill);
+    case DropAlgorithm::FourthOrder:
+      return rungeKuttaStep(s, p, h, downhill);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DropPath dropPath(const DropSurface& surface, const Ring& hull, DropAlgorithm algorithm,
@@ -149,32 +164,23 @@ DropPath dropPath(const DropSurface& surface, const Ring& hull, DropAlgorithm al
     return downhill ? candidate < current : candidate > current;
   };
 
-  // The fourth-order step only shrinks: once halved near a stop it stays short, closing in on
-  // the pit or the peak.
+  // A step that does not go down (up) is halved and tried again, by every method: a full step
+  // may cross a valley floor (ridge) on a slope. Only when the shortest step fails too is the
+  // point a pit (peak). After a step that goes, the length grows back towards h.
   double stepLength = h;
   const double shortest = std::ldexp(h, -kMostHalvings);
   for (std::size_t step = 1; step <= kMostSteps; ++step) {
     std::optional<Point> next;
     double nextZ = 0;
     while (true) {
-      switch (algorithm) {
-        case DropAlgorithm::Heuristic:
-          next = heuristicStep(surface, p, stepLength, downhill);
-          break;
-        case DropAlgorithm::FirstOrder:
-          next = eulerStep(surface, p, stepLength, downhill);
-          break;
-        case DropAlgorithm::FourthOrder:
-          next = rungeKuttaStep(surface, p, stepLength, downhill);
-          break;
-      }
+      next = proposedStep(algorithm, surface, p, stepLength, downhill);
       if (next) nextZ = surface.height(next->x, next->y);
       // Stages that disagree (the step straddles the stop) move the point less than half the
       // step: that counts as no progress, as does a step that does not go down (up).
       if (next && better(nextZ, z) && std::hypot(next->x - p.x, next->y - p.y) >= 0.5 * stepLength)
         break;
       next.reset();
-      if (algorithm != DropAlgorithm::FourthOrder || stepLength / 2 < shortest) break;
+      if (stepLength / 2 < shortest) break;
       stepLength /= 2;
     }
     if (!next) {
@@ -196,6 +202,7 @@ DropPath dropPath(const DropSurface& surface, const Ring& hull, DropAlgorithm al
       return path;
     }
     passed.add(p, step);
+    stepLength = std::min(2 * stepLength, h);
   }
   path.stop = DropStop::StepLimit;
   return path;

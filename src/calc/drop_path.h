@@ -18,7 +18,7 @@ enum class DropAlgorithm {
 
 // Why a path ended.
 enum class DropStop {
-  PitOrPeak = 1,  // no step goes further down (up for a bubble)
+  PitOrPeak = 1,  // no step, down to h/64, goes further down (up for a bubble)
   LeftHull = 2,   // the path reached the border of the data hull
   Loop = 3,       // it came back within h/2 of a point passed 10 or more steps before
   StepLimit = 4,  // 20 000 steps
@@ -37,7 +37,9 @@ struct DropPath {
 
 // The path of a drop (downhill, `downhill` true) or of a bubble (uphill) from (x0, y0), which
 // must lie in the hull (a convex ring, counter-clockwise), with step h. A path that leaves the
-// hull ends at the point where it crosses the hull's border.
+// hull ends at the point where it crosses the hull's border. Every method halves a step that
+// does not go down (up) and tries again, so a path stops only where even a step of h/64 fails:
+// at a pit (peak), not on a slope whose full step crosses a valley floor or a ridge.
 DropPath dropPath(const DropSurface& surface, const Ring& hull, DropAlgorithm algorithm,
                   bool downhill, double x0, double y0, double h);
 

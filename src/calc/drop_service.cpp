@@ -45,6 +45,7 @@ DropRequest readDropRequest(RequestReader& request) {
   if (!(direction == 1 || direction == -1))
     throw RequestError("malformed request: field \"subeBaja\": 1 (drop) or -1 (bubble) expected");
   r.downhill = direction > 0;
+  readTrailingShape(request, r.variogram);
   if (r.startX.size() != r.startY.size())
     throw RequestError("malformed request: Xtest and Ytest have " +
                        std::to_string(r.startX.size()) + " and " + std::to_string(r.startY.size()) +

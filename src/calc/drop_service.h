@@ -9,12 +9,12 @@ namespace calvian::calc {
 
 // The drop and bubble path helpers, one per algorithm. Request, after the credentials: the start
 // points Xtest, Ytest, the data X, Y, Z, then P, the Polin code, the model, Sill and Range of the
-// variogram (kriging with the model's default shape parameters), and subeBaja (1 a drop going
-// down, -1 a bubble going up). The step h is the shorter side of the data's box / 200. Answer:
-// the block s, one row [number of path points, stop code] per start point (see DropStop), and
-// the block pp of the path points (x, y, z), the paths of several start points one after the
-// other with a row of NaN between them. A start point outside the data hull gives an error
-// answer; a point on its border is inside.
+// variogram, subeBaja (1 a drop going down, -1 a bubble going up), and the variogram's r and b
+// (the model's defaults in a request without them). The step h is the shorter side of the data's
+// box / 200. Answer: the block s, one row [number of path points, stop code] per start point (see
+// DropStop), and the block pp of the path points (x, y, z), the paths of several start points one
+// after the other with a row of NaN between them. A start point outside the data hull gives an
+// error answer; a point on its border is inside.
 AnswerWriter answerDropPath(DropAlgorithm algorithm, RequestReader& request,
                             ProgressReport& progress);
 

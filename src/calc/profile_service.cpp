@@ -48,6 +48,7 @@ ProfileRequest readProfileRequest(RequestReader& request) {
   // A drift family the client could not name arrives as the codes of its characters, one per
   // line; the first line stands for the field, the rest is not needed.
   r.variogram.polinCode = request.optionalNumber("Polin");
+  readTrailingShape(request, r.variogram);
   return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ class RequestReader {
 
   // Whether every line has been read.
   bool atEnd() const { return next_ >= lines_.size(); }
+  // How many lines are left to read.
+  std::size_t remaining() const { return atEnd() ? 0 : lines_.size() - next_; }
+  // Passes over the next lines without reading them (at most to the end).
+  void skip(std::size_t count) { next_ += std::min(count, remaining()); }
 
  private:
   std::string_view nextLine(std::string_view field);

@@ -1,5 +1,6 @@
 #include "calc/variogram_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -56,6 +57,20 @@ terrain::VariogramRecord usableVariogram(const VariogramFields& f) {
   if (f.b && !std::isnan(*f.b)) v.b = *f.b;
   if (f.r && !std::isnan(*f.r)) v.r = *f.r;
   return v;
+}
+
+void readTrailingShape(RequestReader& request, VariogramFields& fields, std::size_t atLeast) {
+  if (request.remaining() < std::max<std::size_t>(atLeast, 2)) return;
+  request.skip(request.remaining() - 2);
+  const auto lenient = [&](std::string_view field) -> std::optional<double> {
+    try {
+      return request.optionalNumber(field);
+    } catch (const RequestError&) {
+      return std::nullopt;
+    }
+  };
+  fields.r = lenient("r");
+  fields.b = lenient("b");
 }
 
 }  // namespace calvian::calc

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/request_reader.h"
 #include "terrain/variogram_record.h"
 
 namespace calvian::calc {
@@ -22,5 +23,11 @@ struct VariogramFields {
 // 5. A missing or NaN r or b is left out (the kriging defaults apply). Throws calvian::Error
 // saying which field is unusable.
 terrain::VariogramRecord usableVariogram(const VariogramFields& fields);
+
+// Reads the variogram's r and b, which close the profile, volume and drop-path requests: the
+// last two lines when at least `atLeast` lines are left (the lines before them, such as the
+// codes of a drift family written as text, are passed over). A request that ends earlier
+// leaves them not given, and so do lines that are not numbers.
+void readTrailingShape(RequestReader& request, VariogramFields& fields, std::size_t atLeast = 2);
 
 }  // namespace calvian::calc

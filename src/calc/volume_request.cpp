@@ -52,7 +52,8 @@ VolumeRequest readVolumeRequest(RequestReader& request) {
   r.variogram.model = lenientNumber(request, "modelo");
   r.variogram.P = lenientNumber(request, "P");
   r.variogram.polinCode = lenientNumber(request, "Polin");
-  // The origin of the variogram (linaje) follows; nothing here depends on it.
+  // The origin of the variogram (linaje) follows, which nothing here depends on, then r and b.
+  readTrailingShape(request, r.variogram, 3);
   return r;
 }
 

@@ -27,8 +27,8 @@ enum class VolumeStatus {
 // the data points xcn, ycn, zcn, the method tipo, the region border XI, YI, the integration
 // order and rule, whether cut areas are wanted, the grid detail, the reference code (0 a level,
 // 1 a surface of points), the level, the reference points X, Y, Z and the variogram Sill,
-// Rango, modelo, P, Polin code and origin. The vectors are read as they come; checking them
-// against one another is the status's business.
+// Rango, modelo, P, Polin code and origin, closed by its r and b. The vectors are read as they
+// come; checking them against one another is the status's business.
 struct VolumeRequest {
   int mode = 1;
   std::vector<double> x, y, z;

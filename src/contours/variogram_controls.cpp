@@ -23,10 +23,13 @@ namespace {
 const std::initializer_list<const char*> kTyped = {"popupmenu2", "edit4",  "edit5",
                                                    "text9",      "text10", "text11"};
 
-// The record the block edits; a new typed one (Sill 1, Range 1) when there is none.
+// The record the block edits, with the model the pop-up shows (the one every window then
+// uses); a new typed one (Sill 1, Range 1) when there is none.
 Value& variogramRecord(const GuiHandles& h) {
   Value& v = terrainState().variograma;
-  if (!v.isStruct()) v = terrain::typedVariogram(1, 1, terrain::selectedModel(h));
+  const double model = terrain::selectedModel(h);
+  if (!v.isStruct()) v = terrain::typedVariogram(1, 1, model);
+  terrain::applyShownModel(v, model, true);
   return v;
 }
 
@@ -54,7 +57,7 @@ void specified(hg::Handle hObject, GuiHandles& h) {
 }
 
 void model(hg::Handle, GuiHandles& h) {
-  variogramRecord(h).setField("model", Value(terrain::selectedModel(h)));
+  variogramRecord(h);
   terrainState().matrixA = Value();
 }
 

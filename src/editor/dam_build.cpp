@@ -44,6 +44,9 @@ remote::VolumeInputs baseInputs(const DamInputs& in) {
   r.Rango = numberOr(v, "Range", NAN);
   r.modelo = numberOr(v, "model", NAN);
   r.P = numberOr(v, "P", 0);
+  // The power model's exponent and the shape parameter, as the contour request sends them.
+  r.r = numberOr(v, "r", 0);
+  r.b = numberOr(v, "b", 0);
   if (const Value* p = fieldOf(v, "Polin")) r.Polin = remote::driftFieldOf(*p);
   if (const Value* l = fieldOf(v, "linaje"); l && l->isChar()) r.linaje = l->str();
   return r;

@@ -1,4 +1,5 @@
 #include <optional>
+#include <span>
 
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/copy_object.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
 #include "state/texts.h"
@@ -39,6 +41,20 @@ void addMarker(IntersectUse& u, double x, double y) {
                                   {"MarkerFaceColor", Value::row({1.0, 0.0, 0.0})}}));
 }
 
+// A line's lists as drawn: a line without heights is cut without them, and its undo entries
+// give back exactly what it held.
+bool hasHeights(hg::Handle line) {
+  return !hg::zdataOf(line).empty();
+}
+ListRows rowsAsDrawn(const LineVertices& v, bool heights) {
+  return {Value::row(v.x), Value::row(v.y),
+          Value::row(heights ? std::span<const double>(v.z) : std::span<const double>())};
+}
+ListRows drawnRows(hg::Handle line) {
+  return {Value::row(hg::xdataOf(line)), Value::row(hg::ydataOf(line)),
+          Value::row(hg::zdataOf(line))};
+}
+
 struct Split {
   hg::Handle copy = 0;
   ListRows piece;  // the copy's lists
@@ -50,10 +66,11 @@ struct Split {
 Split split(hg::Handle line, ListRows before, const LineVertices& kept, const LineVertices& piece,
             UndoGroup& group) {
   const double userdata = hg::get(line, "UserData").number(0);
+  const bool heights = hasHeights(line);
   // The line is cut back first, so that the copy starts small.
-  ListRows keptRows = listRows(kept);
+  ListRows keptRows = rowsAsDrawn(kept, heights);
   setLists(line, keptRows);
-  Split out{hg::copyobj(line, mainWindowState().ax), listRows(piece)};
+  Split out{hg::copyobj(line, mainWindowState().ax), rowsAsDrawn(piece, heights)};
   hg::set(out.copy, "Selected", "off");
   setLists(out.copy, out.piece);
   UndoGroup::Pair first = listsPair(line, kOp, std::move(before), std::move(keptRows));
@@ -74,7 +91,7 @@ Split split(hg::Handle line, ListRows before, const LineVertices& kept, const Li
 // are applied as they are made, so that only the last one's lists are held. Returns the number
 // of cuts.
 std::size_t cutAll(IntersectUse& u, const LineVertices& a, const LineVertices& b) {
-  ListRows before1 = listRows(a), before2 = listRows(b);
+  ListRows before1 = drawnRows(u.linea1), before2 = drawnRows(u.linea2);
   Cut last;
   return cutOneByOne(a, b, [&](Cut&& c) -> const Cut& {
     last = std::move(c);
@@ -93,12 +110,12 @@ std::size_t cutAll(IntersectUse& u, const LineVertices& a, const LineVertices& b
 void meetOne(hg::Handle line, const LineVertices& lists, const std::optional<LineVertices>& piece,
              UndoGroup& group) {
   if (piece) {
-    split(line, listRows(listsOf(line)), lists, *piece, group);
+    split(line, drawnRows(line), lists, *piece, group);
     return;
   }
-  const LineVertices before = listsOf(line);
-  setLists(line, lists);
-  group.push({listsPair(line, kOp, before, lists)});
+  ListRows before = drawnRows(line), after = rowsAsDrawn(lists, hasHeights(line));
+  setLists(line, after);
+  group.push({listsPair(line, kOp, std::move(before), std::move(after))});
 }
 
 void intersect(IntersectUse& u) {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "dialogs/message_dialogs.h"
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
@@ -12,6 +13,7 @@
 #include "mainwin/informacion.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -56,6 +58,12 @@ UndoGroup::Pair hiddenPair(hg::Handle line, const Value& userdata) {
   return {std::move(u), std::move(r)};
 }
 
+// The two cases the join does not foresee keep their fixed texts in every language.
+void unforeseen(const char* message) {
+  const hg::Handle box = dialogs::errordlgMorvela({message}, "Caso no previsto!", "modal");
+  if (alive(box)) hg::uiwait(box);
+}
+
 void join(hg::Handle first, hg::Handle second) {
   const LineVertices a = listsOf(first), b = listsOf(second);
   const Joined j = joinLines(a, b, preferenciaNumber("tol", 0));
@@ -64,10 +72,10 @@ void join(hg::Handle first, hg::Handle second) {
       warnBox("WARNNoHayPuntosComunes");
       return;
     case Joined::Kind::EndsDisagree:
-      errorBox("ERRORExtremosNoCoinciden", "TITULOCasoNoPrevisto");
+      unforeseen("Problemas! los extremos no coinciden");
       return;
     case Joined::Kind::OneFreeEnd:
-      errorBox("ERRORUnExtremoLibre", "TITULOCasoNoPrevisto");
+      unforeseen("Problemas!");
       return;
     case Joined::Kind::Joined:
       break;

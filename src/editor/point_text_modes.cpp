@@ -116,6 +116,8 @@ void pressTextAnchor(const Press& p) {
   boxSpec.tag = "textoingresado";
   boxSpec.sample = prompt;
   boxSpec.initialText = prompt;
+  // Measured in the font the text will have, so the box grows with the zoom as the text does.
+  boxSpec.sampleFont = textFont();
   closeTextBox();
   e.handleUItexto = openTypedValueBox(boxSpec, p.point).box;
   hg::PropList look = textFont();

@@ -91,7 +91,10 @@ void closePolygon(const Press& p) {
   }
   const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
   if (!(x.front() == x.back() && y.front() == y.back())) {
-    appendVertex(line, p.point.at(0));
+    // The right press is not snapped: it gets the height of an unsnapped vertex, not the
+    // pointer's depth in the view.
+    const auto at = p.point.at(0);
+    appendVertex(line, {at[0], at[1], 0.0});
     appendVertex(line, e.origenPoligonal.at(0));
     hg::set(line, "UserData", preferencia("layer"));
   }

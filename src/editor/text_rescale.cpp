@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "editor/editor_idioms.h"
+#include "mainwin/point_label.h"
+#include "mainwin/point_label.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/value/text_number.h"
-#include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 
@@ -30,8 +32,7 @@ void rescaleTexts() {
   };
   leaveOut(mainWindowState().letrerito);
   leaveOut(e.xplorador);
-  // The point labels keep their size: their Tag names their point, not a size.
-  for (hg::Handle label : drawingState().verDatosPuntos) std::erase(texts, label);
+  std::erase_if(texts, isPointLabel);
   const double fallback = preferenciaNumber("FontSize", 10);
   for (hg::Handle t : texts) {
     const double base = baseSizeOf(hg::tagOf(t)).value_or(fallback);

@@ -20,8 +20,9 @@ using val::Value;
 namespace {
 
 // The size, in window-normalized units, of a hidden sample text placed at the point.
-std::array<double, 2> sampleSize(hg::Handle axes, double x, double y, const std::string& sample) {
-  const std::array<double, 4> e = sampleExtent(axes, x, y, sample);
+std::array<double, 2> sampleSize(hg::Handle axes, double x, double y, const std::string& sample,
+                                 const hg::PropList& font) {
+  const std::array<double, 4> e = sampleExtent(axes, x, y, sample, font);
   return {e[2], e[3]};
 }
 
@@ -40,10 +41,12 @@ std::array<double, 4> normalizedAxesPosition(hg::Handle axes) {
   return {pos.number(0), pos.number(1), pos.number(2), pos.number(3)};
 }
 
-std::array<double, 4> sampleExtent(hg::Handle axes, double x, double y, const std::string& sample) {
-  const hg::Handle probe = hg::create(
-      hg::Type::Text, axes,
-      {{"Position", Value::row({x, y, 0})}, {"String", Value(sample)}, {"Visible", "off"}});
+std::array<double, 4> sampleExtent(hg::Handle axes, double x, double y, const std::string& sample,
+                                   const hg::PropList& font) {
+  hg::PropList props = {
+      {"Position", Value::row({x, y, 0})}, {"String", Value(sample)}, {"Visible", "off"}};
+  props.insert(props.end(), font.begin(), font.end());
+  const hg::Handle probe = hg::create(hg::Type::Text, axes, props);
   const std::array<double, 4> e = hg::extentOf(probe);
   hg::deleteObject(probe);
   const std::array<double, 4> pos = normalizedAxesPosition(axes);
@@ -68,7 +71,8 @@ std::array<double, 4> typedBoxPosition(hg::Handle axes, double x, double y,
 TypedBox openTypedValueBox(const TypedBoxSpec& boxSpec, const PointRows& at) {
   const double x = at.at(0)[0], y = at.at(0)[1];
   const std::array<double, 2> size =
-      boxSpec.size ? *boxSpec.size : sampleSize(mainWindowState().ax, x, y, boxSpec.sample);
+      boxSpec.size ? *boxSpec.size
+                   : sampleSize(mainWindowState().ax, x, y, boxSpec.sample, boxSpec.sampleFont);
   const std::array<double, 4> p = typedBoxPosition(mainWindowState().ax, x, y, size);
   TypedBox out;
   out.box = hg::create(hg::Type::Uicontrol, mainWindowState().fig,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/handle.h"
+#include "platform/graphics/object_api.h"
 #include "state/editor_state.h"
 
 // Typed-value boxes: small edit boxes the modes open in the main window next to the press point
@@ -20,6 +21,7 @@ struct TypedBoxSpec {
   std::string labelKey;     // language key of a label at the box's left, or empty
   std::string tooltipKey;   // language key of the tooltip, or empty
   std::string initialText;  // the box's first text
+  hg::PropList sampleFont;  // the sample's font, or empty for the text default
 };
 
 struct TypedBox {
@@ -31,7 +33,8 @@ struct TypedBox {
 std::array<double, 4> normalizedAxesPosition(hg::Handle axes);
 // A hidden sample text placed at the drawing point, measured: the point and the text's size, all
 // in window-normalized units.
-std::array<double, 4> sampleExtent(hg::Handle axes, double x, double y, const std::string& sample);
+std::array<double, 4> sampleExtent(hg::Handle axes, double x, double y, const std::string& sample,
+                                   const hg::PropList& font = {});
 
 // Where the box goes: the press point mapped into the window's normalized units, moved back
 // inside the window when it would stick out (its size given in the same units).

@@ -7,6 +7,7 @@
 #include "exchange/fitcolor.h"
 #include "exchange/rect2poly.h"
 #include "exchange/text_encoding.h"
+#include "mainwin/point_label.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/find_objects.h"
@@ -263,15 +264,18 @@ class Passes {
 }  // namespace
 
 double dxfTextHeight(hg::Handle text, const DxfScene& scene) {
-  double base = val::str2double(hg::tagOf(text));
+  // A point label keeps its font size at every zoom; its Tag names its point, not a size.
+  const bool label = isPointLabel(text);
+  double base = label ? hg::numberOf(text, hg::prop::FontSize) : val::str2double(hg::tagOf(text));
   if (!(base > 0) || !std::isfinite(base)) base = scene.defaultFontSize;
   if (!(base > 0) || !std::isfinite(base)) base = hg::numberOf(text, hg::prop::FontSize);
+  const double escala = label ? 1.0 : scene.escala;
   const hg::AxesView view(scene.ax);
   const hg::PixelRect box = view.plotBox();
   const auto& ylim = view.limits(1);
   double height = 0;
   if (box.h > 0)
-    height = base * scene.escala * hg::pixelsPer(hg::Unit::Points) * (ylim[1] - ylim[0]) / box.h;
+    height = base * escala * hg::pixelsPer(hg::Unit::Points) * (ylim[1] - ylim[0]) / box.h;
   if (height > 0 && std::isfinite(height)) return height;
   return base;
 }

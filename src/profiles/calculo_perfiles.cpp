@@ -93,6 +93,8 @@ remote::ProfileInputs profileInputs(const std::vector<double>& xcn, const std::v
   in.P = number(v, "P", 0);
   const Value* polin = v.isStruct() ? v.findField("Polin") : nullptr;
   in.Polin = polynomialCode(polin ? *polin : Value());
+  in.r = number(v, "r", 0);
+  in.b = number(v, "b", 0);
   return in;
 }
 

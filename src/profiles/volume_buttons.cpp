@@ -131,6 +131,8 @@ void variogramInputs(remote::VolumeInputs& in) {
   const Value* polin = v.isStruct() ? v.findField("Polin") : nullptr;
   in.Polin = polin ? remote::driftFieldOf(*polin) : remote::DriftField(std::string("monom   "));
   in.linaje = text(v, "linaje");
+  in.r = number(v, "r", 0);
+  in.b = number(v, "b", 0);
 }
 
 bool allZero(const Value& m) {
@@ -227,6 +229,8 @@ void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
   }
   if (remote::exchangeCancelled()) return;
   if (analizo_errores(answer, shellState().TEXTOS) != 0) return;
+  // The export writes what this calculation draws: nothing when it draws no cut area.
+  volumesState().HDesmontes.clear();
   if (in.quiereDesmontes) drawCutAreas(h, answer);
   showResults(kind, answer, in.quiereDesmontes);
   if (kind == VolumeKind::Advanced) {

@@ -106,7 +106,13 @@ std::optional<Value> cutAreaOutline(const hg::Handles& patches) {
 }
 
 void exportarDesmontes() {
-  const auto outline = cutAreaOutline(volumesState().HDesmontes);
+  const hg::Handles& patches = volumesState().HDesmontes;
+  // The last calculation drew no cut areas: nothing to write, and the user is told.
+  if (patches.empty()) {
+    dialogs::warnAndWait(texto("WARNNoHayDesmontesQueExportar"));
+    return;
+  }
+  const auto outline = cutAreaOutline(patches);
   if (!outline) return;
   const auto path = askTablePath("csv", texto("Volumen"));
   if (!path) return;

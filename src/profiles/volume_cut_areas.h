@@ -30,8 +30,9 @@ hg::Handles dibujoDesmontes(const val::Value& CSdesmontes);
 // no longer exists.
 std::optional<val::Value> cutAreaOutline(const hg::Handles& patches);
 
-// The export of the volume window: the outline of the last cut areas drawn, into a CSV file the
-// user names. Does nothing while those patches are missing.
+// The export of the volume window: the outline of the cut areas the last calculation drew, into
+// a CSV file the user names. When it drew none a warning says so; when one of them has been
+// deleted since, nothing is done.
 void exportarDesmontes();
 
 }  // namespace calvian::profiles

@@ -9,6 +9,7 @@
 #include "platform/value/text_number.h"
 #include "profiles/volume_files.h"
 #include "state/drawing_state.h"
+#include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -138,6 +139,9 @@ hg::Handles dibujarResultado() {
     hg::set(toolWindows().vol_fig, "Pointer",
             pointer && pointer->isChar() ? *pointer : Value("arrow"));
   shellState().OpEnDibujo = "moverSeleccion";
+  // The labels are the selection now: a move record left by an earlier selection would drag
+  // that instead of them.
+  editorState().objetos.reset();
   drawingChanged();
   hg::set(fig, {{"WindowButtonMotionFcn", Value("k72motion")},
                 {"WindowButtonUpFcn", Value("k72up")},

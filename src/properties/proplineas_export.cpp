@@ -10,6 +10,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
+#include "platform/value/text_number.h"
 #include "properties/polyline_points.h"
 #include "state/main_window_state.h"
 #include "state/program_state.h"
@@ -179,7 +180,7 @@ void PropLineas::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   showVertex(handles);
   hg::set(handles["text6"], "String",
           Value(texto("LEYENDAINGRESELARGO") +
-                val::safeFormat("%g", planLength(hg::xdataOf(line), hg::ydataOf(line)))));
+                val::num2str(planLength(hg::xdataOf(line), hg::ydataOf(line)))));
   hg::PropList props{{"XData", Value::row({0, 0.25, 0.5, 0.75, 1})},
                      {"YData", Value::row({0.25, 0.75, 0.25, 0.75, 0.25})}};
   for (const auto& p : snap_.style) props.push_back(p);

@@ -3,9 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "dialogs/message_dialogs.h"
 #include "exchange/rect2poly.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -30,6 +32,12 @@ bool alive(Handle h) {
 
 Value pos(std::initializer_list<double> v) {
   return Value::row(v);
+}
+
+// A corner curvature lies from 0 to 1; anything else is refused with that range, waited for.
+void refuseCurvature() {
+  hg::uiwait(dialogs::warndlgMorvela({texto("WARNElValorEstaEntreCeroYUno")}, texto("WARN"),
+                                     dialogs::CreateMode("modal")));
 }
 
 Value prefOr(const char* field, Value fallback) {
@@ -225,7 +233,7 @@ void PropRectangle::curvYUp(Handle, GuiHandles& handles) {
 void PropRectangle::typedCurvature(const GuiHandles& handles, int element) {
   const double c = typedNumber(hg::get(handles[kCurvEdit[element]], "String").str());
   if (std::isnan(c) || c < 0 || c > 1) {
-    refuseNumber();
+    refuseCurvature();
     return;
   }
   Value cv = hg::get(sample_, "Curvature");

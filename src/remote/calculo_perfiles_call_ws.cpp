@@ -13,6 +13,7 @@ std::string calculoPerfilesRequest(const Credentials& credentials, const Profile
   w.vector(in.xcn).vector(in.ycn).vector(in.X).vector(in.Y).vector(in.Z);
   w.integer(in.tipo).real(in.paso).twoRows(in.dentro).twoRows(in.fuera);
   w.real(in.Sill).real(in.Rango).integer(in.modelo).integer(in.P).integerDrift(polinCode(in.Polin));
+  w.real(in.r).real(in.b);
   return w.bytes();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace calvian::remote {
 
 // What the profile calculation sends: the trace vertices, the data points, the method (1 cubic,
 // 2 kriging, 3 TIN), the sampling step, the data polygon and the holes as marker blocks (the
-// single column [123456; 0] when there is none) and the variogram. The reference profile sends
-// 1234 for the four variogram numbers and the text "1234" for `Polin`.
+// single column [123456; 0] when there is none) and the variogram, closed by its r and b (NaN:
+// the model's default). The reference profile sends 1234 for the four variogram numbers and the
+// text "1234" for `Polin`.
 struct ProfileInputs {
   std::vector<double> xcn, ycn, X, Y, Z;
   double tipo = 3;
@@ -21,6 +23,8 @@ struct ProfileInputs {
   num::ContourMatrix dentro, fuera;
   double Sill = 1234, Rango = 1234, modelo = 1234, P = 1234;
   DriftField Polin = std::string("1234");
+  double r = std::numeric_limits<double>::quiet_NaN();
+  double b = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The profile: on failure `news` and `errMSG` are the error line and `newz`, `sigmaNewz` are

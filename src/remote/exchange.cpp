@@ -123,9 +123,15 @@ void waitOneTurn(hg::ExternalProgram& helper, const fs::path& marker) {
 }
 
 // Waits for the marker, showing the elapsed time; an error text when the helper ended without it.
+// A wait that showed its time ends by showing how long it took, so the status line never keeps
+// a calculation running that has answered.
 std::string awaitMarker(hg::ExternalProgram& helper, const std::string& name,
                         const fs::path& marker) {
   const Clock::time_point t0 = Clock::now();
+  const auto elapsed = [t0] {
+    return elapsedTimeText(std::chrono::duration<double>(Clock::now() - t0).count());
+  };
+  bool shown = false;
   while (!present(marker)) {
     if (cancelAsked()) {
       helper.stop();
@@ -141,9 +147,10 @@ std::string awaitMarker(hg::ExternalProgram& helper, const std::string& name,
       return said.empty() ? text : text + ": " + said;
     }
     waitOneTurn(helper, marker);
-    const double e = std::chrono::duration<double>(Clock::now() - t0).count();
-    showRemoteStatus(replaced(texto("INFOTiempoTranscurrido"), "%%%", elapsedTimeText(e)));
+    showRemoteStatus(replaced(texto("INFOTiempoTranscurrido"), "%%%", elapsed()));
+    shown = true;
   }
+  if (shown) showRemoteStatus(replaced(texto("INFOCalculoTerminado"), "%%%", elapsed()));
   return "";
 }
 

@@ -51,6 +51,8 @@ std::string gotaRequest(const Credentials& credentials, const std::vector<double
   w.integer(integerField(variograma, "model"));
   w.real(realField(variograma, "Sill")).real(realField(variograma, "Range"));
   w.integer(subeBaja);
+  // The shape parameters close the request; a record without them sends its defaults.
+  w.real(realField(variograma, "r").value_or(0.0)).real(realField(variograma, "b").value_or(0.0));
   return w.bytes();
 }
 

@@ -19,8 +19,8 @@ struct DropPathAnswer {
 
 // The path a drop (`subeBaja` 1) or a bubble (-1) follows from (Xtest, Ytest) over the kriged
 // surface of the data points, by the helper of `algoritmo`: 1 "tavrop-gota1", 2 "tavrop-gota2",
-// any other value "tavrop-gota". `variograma` is the variogram record (P, Polin, model, Sill and
-// Range are read).
+// any other value "tavrop-gota". `variograma` is the variogram record (P, Polin, model, Sill,
+// Range, r and b are read; a missing r or b goes as 0, the record's default).
 DropPathAnswer gota_callWS(const Credentials& credentials, const std::vector<double>& Xtest,
                            const std::vector<double>& Ytest, const std::vector<double>& X,
                            const std::vector<double>& Y, const std::vector<double>& Z,

@@ -127,6 +127,7 @@ std::string volumeRequest(VolumeMode mode, const Credentials& credentials, const
   w.vector(in.X).vector(in.Y).vector(in.Z);
   w.real(in.Sill).real(in.Rango).integer(in.modelo).integer(in.P);
   w.integerDrift(polinCode(in.Polin)).integer(linajeCode(in.linaje));
+  w.real(in.r).real(in.b);
   return w.bytes();
 }
 

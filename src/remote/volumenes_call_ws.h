@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct VolumeInputs {
   double Sill = 0, Rango = 0, modelo = 0, P = 0;
   DriftField Polin = std::string("monom   ");
   std::string linaje;
+  // The variogram's shape parameters, which close the request; NaN: the model's default.
+  double r = std::numeric_limits<double>::quiet_NaN();
+  double b = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The answer: `errText` the status text ("No problem" when all went well), or the error line,

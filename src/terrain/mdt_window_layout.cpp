@@ -76,15 +76,15 @@ const std::vector<std::string>& MenuMdt::listado() {
 }
 
 void MenuMdt::layoutFcn() {
-  newWindow({{"Units", "characters"},
-             {"Color", Value::row({0.7529, 0.7529, 0.7529})},
-             {"IntegerHandle", "off"},
-             {"Name", "menumdt"},
-             {"Position", Value::row({103.8, 17.1538, 34, 46.1538})},
-             {"Resize", "off"},
-             {"Visible", "off"},
-             {"UserData", Value::zeros(1, 0)}});
-  hg::set(window(), "Units", Value("normalized"));
+  const hg::Handle fig = newWindow({{"Units", "characters"},
+                                    {"Color", Value::row({0.7529, 0.7529, 0.7529})},
+                                    {"IntegerHandle", "off"},
+                                    {"Name", "menumdt"},
+                                    {"Position", Value::row({103.8, 17.1538, 34, 46.1538})},
+                                    {"Resize", "off"},
+                                    {"Visible", "off"},
+                                    {"UserData", Value::zeros(1, 0)}});
+  hg::set(fig, "Units", Value("normalized"));
   for (const ControlRow& r : controlRows()) {
     hg::PropList props = dialogs::controlProps(r, true);
     if (r.kind == Slider)

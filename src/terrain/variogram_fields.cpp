@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "dialogs/message_dialogs.h"
+#include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "state/terrain_state.h"
 #include "state/texts.h"
 #include "terrain/method_switch.h"
 
@@ -71,6 +74,35 @@ Value typedVariogram(double sill, double range, double model) {
   return v;
 }
 
+void applyShownModel(Value& record, double model, bool tell) {
+  const auto number = [&](const char* field) {
+    const Value* f = record.isStruct() ? record.findField(field) : nullptr;
+    return f && f->isNumeric() && f->numel() == 1 ? f->number(0) : std::nan("");
+  };
+  const bool sameModel = number("model") == model;
+  double r = sameModel ? number("r") : 0.0, b = sameModel ? number("b") : 0.0;
+  if (!std::isfinite(r)) r = 0;
+  if (!std::isfinite(b)) b = 0;
+  if (model == 7 && !(b > 0 && b < 2)) {
+    b = kDefaultPowerExponent;
+    if (tell) informacion(texto("INFOExponentePotenciaPorDefecto"));
+  }
+  record.setField("model", Value(model));
+  record.setField("r", Value(r));
+  record.setField("b", Value(b));
+}
+
+// The typed variogram of the fields, shaped against the program's variogram.
+Value shapedTypedVariogram(double sill, double range, double model, bool tell) {
+  Value v = typedVariogram(sill, range, model);
+  Value current = terrainState().variograma;
+  if (!current.isStruct()) current = Value::structure();
+  applyShownModel(current, model, tell);
+  v.setField("r", current.field("r"));
+  v.setField("b", current.field("b"));
+  return v;
+}
+
 bool typedVariogramChosen(const dialogs::GuiHandles& h) {
   return h.has("radiobutton8") && hg::ishandle(h["radiobutton8"]) &&
          hg::get(h["radiobutton8"], "Value").number(0) == 1;
@@ -78,13 +110,13 @@ bool typedVariogramChosen(const dialogs::GuiHandles& h) {
 
 std::optional<Value> typedVariogramIfValid(const dialogs::GuiHandles& h) {
   const double sill = fieldNumber(h, "edit5"), range = fieldNumber(h, "edit4");
-  if (sill > 0 && range > 0) return typedVariogram(sill, range, selectedModel(h));
+  if (sill > 0 && range > 0) return shapedTypedVariogram(sill, range, selectedModel(h), false);
   return std::nullopt;
 }
 
 std::optional<Value> checkedTypedVariogram(const dialogs::GuiHandles& h) {
   const double sill = fieldNumber(h, "edit5"), range = fieldNumber(h, "edit4");
-  if (sill > 0 && range > 0) return typedVariogram(sill, range, selectedModel(h));
+  if (sill > 0 && range > 0) return shapedTypedVariogram(sill, range, selectedModel(h), true);
   if (!(sill > 0))
     hg::uiwait(
         dialogs::errordlgMorvela(texto("ERRORSillDebeSerPositiva"), texto("ERROR"), "modal"));

@@ -26,10 +26,21 @@ double selectedModel(const dialogs::GuiHandles& handles);
 // "specified"}.
 val::Value typedVariogram(double sill, double range, double model);
 
+// The exponent of a power model chosen by hand when no fitted one is at hand: the linear power.
+inline constexpr double kDefaultPowerExponent = 1.0;
+
+// Gives `record` the model the window shows with shape parameters that suit it: r and b stay
+// when the record already has that model (a fitted or earlier typed one), otherwise they go to
+// 0, except that a power model always gets a usable exponent (0 < b < 2), the default one when
+// the record has none, which the status line reports when `tell` is set.
+void applyShownModel(val::Value& record, double model, bool tell);
+
 // Whether the window's "specify" choice (radiobutton8) is on.
 bool typedVariogramChosen(const dialogs::GuiHandles& handles);
 
-// The typed variogram when the sill and range texts are positive numbers, without a word.
+// The typed variogram when the sill and range texts are positive numbers, without a word. It
+// has the model the pop-up shows and keeps the shape of the program's variogram as
+// applyShownModel does.
 std::optional<val::Value> typedVariogramIfValid(const dialogs::GuiHandles& handles);
 
 // The check of a typed variogram before a calculation: the sill and range texts must be

@@ -122,19 +122,20 @@ TEST_F(JoinModeTest, RingsAndLeftoverEndsShowTheirErrors) {
   const hg::Handle closed = line3d(cx, cy, {1, 2, 3, 1});
   const hg::Handle touching = line3d({5043.1, 5040.2}, {7219.4, 7222.8}, {1, 0});
   const std::size_t entries = undoCount();
+  // Both texts are fixed, whatever the language of the screen.
   struct Case {
     hg::Handle first, second;
-    const char* key;
+    const char* text;
   };
   for (const Case& c :
-       {Case{a, b, "ERRORExtremosNoCoinciden"}, Case{closed, touching, "ERRORUnExtremoLibre"}}) {
-    SCOPED_TRACE(c.key);
+       {Case{a, b, "Problemas! los extremos no coinciden"}, Case{closed, touching, "Problemas!"}}) {
+    SCOPED_TRACE(c.text);
     std::string shown;
     user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
     left(xs(c.first)[1], ys(c.first)[1]);
     left(xs(c.second)[1], ys(c.second)[1]);
     EXPECT_EQ(user.pending(), 0u);
-    EXPECT_NE(shown.find(texto(c.key) + "\n"), std::string::npos);
+    EXPECT_NE(shown.find(std::string(c.text) + "\n"), std::string::npos);
     EXPECT_TRUE(visible(c.second));
   }
   EXPECT_EQ(xs(a), ax_);

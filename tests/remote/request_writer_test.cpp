@@ -95,7 +95,7 @@ TEST(CallWSRequest, KrigingAddsTheVariogramWithThePolinCode) {
              "1.5",     "100",   "4",        "1", "2", "NaN", "0.25"}));
 }
 
-TEST(GotaRequest, FieldsInOrderWithPolinAsARealLine) {
+TEST(GotaRequest, FieldsInOrderWithPolinAsARealLineClosedByRAndB) {
   val::Value variograma = val::Value::structure();
   variograma.setField("Sill", 2.0);
   variograma.setField("Range", 50.0);
@@ -103,8 +103,14 @@ TEST(GotaRequest, FieldsInOrderWithPolinAsARealLine) {
   variograma.setField("P", 0.0);
   variograma.setField("Polin", val::Value("monom   "));
   EXPECT_EQ(gotaRequest(credentials, {5}, {6}, {0, 1}, {0, 1}, {-kInf, 2}, variograma, -1),
-            lines({"calvian", "local", "1",    "5", "1", "6", "2", "0", "1",  "2", "0",
-                   "1",       "2",     "-Inf", "2", "0", "1", "5", "2", "50", "-1"}));
+            lines({"calvian", "local", "1", "5", "1", "6", "2", "0",  "1",  "2", "0", "1",
+                   "2",       "-Inf",  "2", "0", "1", "5", "2", "50", "-1", "0", "0"}));
+  variograma.setField("model", 7.0);
+  variograma.setField("b", 1.14);
+  variograma.setField("r", 0.5);
+  EXPECT_EQ(gotaRequest(credentials, {5}, {6}, {0, 1}, {0, 1}, {-kInf, 2}, variograma, -1),
+            lines({"calvian", "local", "1", "5", "1", "6", "2", "0",  "1",  "2",   "0",   "1",
+                   "2",       "-Inf",  "2", "0", "1", "7", "2", "50", "-1", "0.5", "1.14"}));
   for (auto [algoritmo, helper] : {std::pair{0.0, "tavrop-gota"},
                                    {1.0, "tavrop-gota1"},
                                    {2.0, "tavrop-gota2"},
@@ -128,11 +134,11 @@ ProfileInputs referenceProfile() {
 }
 
 TEST(CalculoPerfilesRequest, ReferenceProfileSendsTheTextPolinAsCharacterCodes) {
-  EXPECT_EQ(
-      calculoPerfilesRequest(credentials, referenceProfile()),
-      lines({"calvian", "local", "2",    "0",    "10", "2",      "0",  "0", "1", "1",      "1", "2",
-             "1",       "3",     "3",    "0.5",  "1",  "123456", "1",  "0", "1", "123456", "1", "0",
-             "1234",    "1234",  "1234", "1234", "49", "50",     "51", "52"}));
+  EXPECT_EQ(calculoPerfilesRequest(credentials, referenceProfile()),
+            lines({"calvian", "local", "2",  "0",      "10", "2",   "0",    "0",    "1",
+                   "1",       "1",     "2",  "1",      "3",  "3",   "0.5",  "1",    "123456",
+                   "1",       "0",     "1",  "123456", "1",  "0",   "1234", "1234", "1234",
+                   "1234",    "49",    "50", "51",     "52", "NaN", "NaN"}));
 }
 
 TEST(CalculoPerfilesRequest, PolygonBlocksKeepTheirHeaderColumns) {
@@ -144,11 +150,13 @@ TEST(CalculoPerfilesRequest, PolygonBlocksKeepTheirHeaderColumns) {
   in.modelo = 5;
   in.P = 0;
   in.Polin = std::string("tcheb   ");
-  EXPECT_EQ(
-      calculoPerfilesRequest(credentials, in),
-      lines({"calvian", "local", "2",   "0",      "10",     "2", "0", "0",  "1", "1", "1", "2", "1",
-             "3",       "2",     "0.5", "5",      "123456", "0", "4", "4",  "0", "5", "4", "0", "0",
-             "4",       "4",     "1",   "123456", "1",      "0", "2", "30", "5", "0", "3"}));
+  in.r = 0;
+  in.b = 1.14;
+  EXPECT_EQ(calculoPerfilesRequest(credentials, in),
+            lines({"calvian", "local", "2", "0",  "10", "2",   "0", "0",      "1",   "1",
+                   "1",       "2",     "1", "3",  "2",  "0.5", "5", "123456", "0",   "4",
+                   "4",       "0",     "5", "4",  "0",  "0",   "4", "4",      "1",   "123456",
+                   "1",       "0",     "2", "30", "5",  "0",   "3", "0",      "1.14"}));
 }
 
 VolumeInputs volumeInputs() {
@@ -178,10 +186,10 @@ VolumeInputs volumeInputs() {
 }
 
 std::string volumeLines(const char* mode, const char* referenceLine, const char* codigo) {
-  return lines({"calvian", "local", mode,          "2", "0", "1", "2", "2", "3",
-                "2",       "4",     "5",           "2", "0", "0", "5", "1", "1",
-                "20",      codigo,  referenceLine, "1", "0", "1", "0", "1", "0",
-                "1.5",     "100",   "4",           "0", "3", "1"});
+  return lines({"calvian", "local", mode,          "2", "0", "1", "2",   "2",  "3",
+                "2",       "4",     "5",           "2", "0", "0", "5",   "1",  "1",
+                "20",      codigo,  referenceLine, "1", "0", "1", "0",   "1",  "0",
+                "1.5",     "100",   "4",           "0", "3", "1", "NaN", "NaN"});
 }
 
 TEST(VolumeRequest, StandardWritesTheLevelAsARealAndAnEmptyLevelAsBrackets) {
