@@ -16,6 +16,8 @@
 #include "calc/slope_arrows.h"
 #include "calc/triangle_contours.h"
 #include "calc/triangulated_surface.h"
+#include "calc/value_range.h"
+#include "calc/work_limits.h"
 #include "platform/numeric/contourc.h"
 #include "platform/value/error.h"
 
@@ -44,6 +46,7 @@ void writeContours(AnswerWriter& answer, const ModelArea& area,
   const num::ContourMatrix cs = clipToArea(area, contours);
   std::vector<double> rows = cs.first;
   rows.insert(rows.end(), cs.second.begin(), cs.second.end());
+  requireFiniteResult(rows, "a contour line");
   answer.block(cs.empty() ? 0 : 2, cs.columns(), rows);
   answer.row(contourLevels(cs));
 }
@@ -127,10 +130,15 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   // The model area before kriging: its failure costs nothing to find.
   const ModelArea area = modelAreaOf(merged, r);
   const Grid grid = gridRule(area.bounds(), r.detail);
-  requireMemory(
-      contourMemory(r.method == SurfaceMethod::Kriging, double(grid.nodes()), merged.size()));
-  if (!surface) surface.emplace(merged, r.method, r.variogram);
   const bool kriging = r.method == SurfaceMethod::Kriging;
+  const double nodes = double(grid.nodes());
+  // What the machine can hold, then what the windows ask for and what runs in a bearable time.
+  requireMemory(contourMemory(kriging, nodes, merged.size()));
+  requireOfferedDetail(r.detail);
+  if (kriging) requireBoundedWork(krigingWork(nodes, merged.size()), nodes, merged.size());
+  requireFiniteResult(grid.x, "a grid node");
+  requireFiniteResult(grid.y, "a grid node");
+  if (!surface) surface.emplace(merged, r.method, r.variogram);
   const SurfaceValues values = surface->onGrid(grid, progress.stage(kriging ? "kriging" : "grid"));
 
   // The linear surface is contoured on its own triangles, exactly; the others on the grid, whose

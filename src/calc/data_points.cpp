@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "calc/value_range.h"
 #include "terrain/griddata_duplicates.h"
 
 namespace calvian::calc {
@@ -27,6 +28,9 @@ DataPoints readDataPoints(RequestReader& request) {
   requireFinite(p.x, "X");
   requireFinite(p.y, "Y");
   requireFinite(p.z, "Z");
+  requireCoordinatesInRange(p.x, "X");
+  requireCoordinatesInRange(p.y, "Y");
+  requireCoordinatesInRange(p.z, "Z");
   return p;
 }
 

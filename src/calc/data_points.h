@@ -15,7 +15,8 @@ struct DataPoints {
 };
 
 // Reads the three vector fields of the data points (named X, Y, Z by every client) and checks
-// them: equal lengths and finite values, else a RequestError naming the field and element.
+// them: equal lengths and finite values, else a RequestError naming the field and element;
+// values beyond the range the calculations carry, else an Error "coordinates out of range".
 DataPoints readDataPoints(RequestReader& request);
 
 // The points as every surface sees them: points sharing a plan position merged as the gridding

@@ -8,6 +8,7 @@
 #include "calc/data_points.h"
 #include "calc/kriging_dual.h"
 #include "calc/memory_budget.h"
+#include "calc/value_range.h"
 #include "calc/variogram_fields.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
@@ -53,6 +54,8 @@ DropRequest readDropRequest(RequestReader& request) {
   if (r.startX.empty()) throw RequestError("malformed request: no start point is given");
   requireFinite(r.startX, "Xtest");
   requireFinite(r.startY, "Ytest");
+  requireCoordinatesInRange(r.startX, "Xtest");
+  requireCoordinatesInRange(r.startY, "Ytest");
   return r;
 }
 
@@ -94,6 +97,9 @@ AnswerWriter answerDropPath(DropAlgorithm algorithm, RequestReader& request,
         dropPath(surface, ring, algorithm, r.downhill, r.startX[k], r.startY[k], h);
     s.push_back(double(path.x.size()));
     s.push_back(double(path.stop));
+    requireFiniteResult(path.x, "a path point");
+    requireFiniteResult(path.y, "a path point");
+    requireFiniteResult(path.z, "a path height");
     if (k > 0) pp.insert(pp.end(), {kNaN, kNaN, kNaN});
     for (std::size_t i = 0; i < path.x.size(); ++i)
       pp.insert(pp.end(), {path.x[i], path.y[i], path.z[i]});

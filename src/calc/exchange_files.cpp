@@ -51,11 +51,19 @@ void writeAnswerFile(const fs::path& file, std::string_view text) {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
-    if (!out) throw Error("the answer cannot be written to " + partial.string());
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);  // a half-written answer only takes up the room left
+      throw Error("the answer cannot be written to " + partial.string());
+    }
   }
   std::error_code ec;
   fs::rename(partial, file, ec);
-  if (ec) throw Error("the answer cannot be moved onto " + file.string() + ": " + ec.message());
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    throw Error("the answer cannot be moved onto " + file.string() + ": " + ec.message());
+  }
 }
 
 void createMarker(const fs::path& folder) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/request_reader.h"
+#include "calc/value_range.h"
 
 namespace calvian::calc {
 
@@ -62,6 +63,8 @@ std::vector<Ring> polygonBlockRings(std::span<const double> first, std::span<con
         continue;
       }
       if (!std::isfinite(x) || !std::isfinite(y)) fail(field, k, "holds an infinite vertex");
+      requireCoordinateInRange(x, field, k + 1);
+      requireCoordinateInRange(y, field, k + 1);
       ring.x.push_back(x);
       ring.y.push_back(y);
     }

@@ -22,7 +22,8 @@ Ring withoutRepeatedVertices(const Ring& ring);
 // them) stands for no polygon. Inside a polygon NaN vertices separate rings; a repeated first
 // vertex is dropped, and rings of fewer than three distinct vertices, which enclose nothing, are
 // left out. Throws a RequestError naming the field for a header that is not one or that
-// announces more vertices than follow, and for infinite vertices.
+// announces more vertices than follow, and for infinite vertices; an Error for vertices beyond
+// the range of coordinates the calculations carry.
 std::vector<Ring> polygonBlockRings(std::span<const double> first, std::span<const double> second,
                                     std::string_view field);
 

@@ -10,7 +10,9 @@
 #include "calc/polygon_blocks.h"
 #include "calc/profile_stations.h"
 #include "calc/surface_method.h"
+#include "calc/value_range.h"
 #include "calc/variogram_fields.h"
+#include "calc/work_limits.h"
 #include "platform/numeric/convhull.h"
 
 namespace calvian::calc {
@@ -34,6 +36,8 @@ ProfileRequest readProfileRequest(RequestReader& request) {
   ProfileRequest r;
   r.traceX = request.vector("xcn");
   r.traceY = request.vector("ycn");
+  requireCoordinatesInRange(r.traceX, "xcn");
+  requireCoordinatesInRange(r.traceY, "ycn");
   r.points = readDataPoints(request);
   r.method = request.optionalNumber("tipo");
   r.step = request.optionalNumber("paso").value_or(kNaN);
@@ -74,6 +78,7 @@ AnswerWriter answerProfile(RequestReader& request, ProgressReport& progress) {
   const ProfileRequest r = readProfileRequest(request);
   const ProfileStations st = profileStations(r.traceX, r.traceY, r.step);
   const std::size_t n = st.s.size();
+  requireFiniteResult(st.s, "a profile station");
   AnswerWriter answer;
   const std::optional<SurfaceMethod> method =
       r.method ? surfaceMethodCoded(*r.method) : std::nullopt;
@@ -92,6 +97,8 @@ AnswerWriter answerProfile(RequestReader& request, ProgressReport& progress) {
   if (*method == SurfaceMethod::Kriging) variogram = usableVariogram(r.variogram);
   // The surface, and per station its position, height and error with the answer text.
   requireMemory(surfaceMemory(variogram.has_value(), merged.size()) + 200 * double(n));
+  if (variogram)
+    requireBoundedWork(krigingWork(double(n), merged.size()), double(n), merged.size());
   const MethodSurface surface(merged, *method, variogram);
   const ModelArea area(merged.x, merged.y, r.boundaries, r.holes);
   SurfaceValues values = surface.at(st.x, st.y, progress.stage("profile"));

@@ -8,6 +8,7 @@
 #include "calc/fast_mcd.h"
 #include "calc/memory_budget.h"
 #include "calc/regression_line.h"
+#include "calc/value_range.h"
 
 namespace calvian::calc {
 
@@ -28,11 +29,14 @@ PlanePoints readPlanePoints(RequestReader& request) {
   if (p.x.empty()) throw RequestError("malformed request: there are no points to fit a line to");
   requireFinite(p.x, "X");
   requireFinite(p.y, "Y");
+  requireCoordinatesInRange(p.x, "X");
+  requireCoordinatesInRange(p.y, "Y");
   return p;
 }
 
 void writeEnds(AnswerWriter& answer, const RegressionLine& line) {
   const double ends[] = {line.start[0], line.end[0], line.start[1], line.end[1]};
+  requireFiniteResult(ends, "a line end");
   answer.block(2, 2, ends);
 }
 
@@ -45,6 +49,7 @@ AnswerWriter answerTotalLeastSquares(RequestReader& request, ProgressReport&) {
   AnswerWriter answer;
   writeEnds(answer, line);
   const double abc[] = {line.A, line.B, line.C};
+  requireFiniteResult(abc, "a line coefficient");
   answer.row(abc);
   return answer;
 }
@@ -65,6 +70,7 @@ AnswerWriter answerRobustLine(RequestReader& request, ProgressReport&) {
   AnswerWriter answer;
   writeEnds(answer, line);
   const double centre[] = {fit.centre(0), fit.centre(1)};
+  requireFiniteResult(centre, "a line centre");
   answer.row(centre);
   return answer;
 }

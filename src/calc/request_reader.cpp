@@ -137,14 +137,15 @@ long long RequestReader::integer(std::string_view field) {
 
 std::size_t RequestReader::countLine(std::string_view field) {
   const std::size_t lineNumber = next_ + 1;
-  const std::optional<NumberLine> n = parseNumberLine(nextLine(field));
+  const std::string_view line = nextLine(field);
+  const std::optional<NumberLine> n = parseNumberLine(line);
   if (n && n->kind == NumberLine::Kind::Empty) return 0;
   if (!n || n->kind != NumberLine::Kind::Value || !(n->value >= 0) ||
       n->value != std::floor(n->value))
     fail(field, "line " + std::to_string(lineNumber) + " should hold a count of values");
   const std::size_t remaining = lines_.size() - next_;
   if (n->value > double(remaining))
-    fail(field, "it announces " + std::to_string(static_cast<long long>(n->value)) +
+    fail(field, "it announces " + inputExcerpt(trimmed(line)) +
                     " values but the request ends after " + std::to_string(remaining) + " lines");
   return static_cast<std::size_t>(n->value);
 }

@@ -39,16 +39,20 @@ extern "C" void onFatalSignal(int signalNumber) {
   if (answer >= 0) {
     const ssize_t written = ::write(answer, crashPaths.message, std::strlen(crashPaths.message));
     ::close(answer);
-    if (written > 0) ::rename(crashPaths.partial, crashPaths.answer);
+    if (written == ssize_t(std::strlen(crashPaths.message)) &&
+        ::rename(crashPaths.partial, crashPaths.answer) == 0) {
+      const int marker = ::open(crashPaths.marker, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (marker >= 0) ::close(marker);
+    } else {
+      ::unlink(crashPaths.partial);
+    }
   }
-  const int marker = ::open(crashPaths.marker, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (marker >= 0) ::close(marker);
   ::signal(signalNumber, SIG_DFL);
   ::raise(signalNumber);
 }
 
 // A crash (a fault, an abort from an escaped exception, a stack overflow) still leaves an error
-// answer and the marker behind.
+// answer and the marker behind, the marker only once that answer is in place.
 void installFatalSignalHandler(std::string_view helperName, const fs::path& requestFile,
                                const fs::path& folder) {
   fs::path partial = requestFile;
@@ -70,13 +74,16 @@ void installFatalSignalHandler(std::string_view helperName, const fs::path& requ
   for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(s, &action, nullptr);
 }
 
-void writeErrorAnswer(const fs::path& requestFile, std::string_view helperName,
+// False when not even the error answer could be put in place.
+bool writeErrorAnswer(const fs::path& requestFile, std::string_view helperName,
                       std::string_view reason) {
   std::cerr << helperName << ": error: " << reason << '\n';
   try {
     writeAnswerFile(requestFile, errorAnswerText(reason));
+    return true;
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << helperName << ": " << e.what() << '\n';
+    return false;
   }
 }
 
@@ -92,21 +99,25 @@ int runHelper(std::string_view helperName, const HelperBody& body) {
   ::signal(SIGXFSZ, SIG_IGN);
 
   int status = 0;
+  bool answered = true;
   try {
     RequestReader request(readRequestFile(requestFile));
     ProgressReport progress(std::string(helperName), std::cerr);
     const AnswerWriter answer = body(request, progress);
     writeAnswerFile(requestFile, answer.text());
   } catch (const std::bad_alloc&) {
-    writeErrorAnswer(requestFile, helperName, "not enough memory for this calculation");
+    answered = writeErrorAnswer(requestFile, helperName, "not enough memory for this calculation");
     status = 1;
   } catch (const std::exception& e) {
-    writeErrorAnswer(requestFile, helperName, e.what());
+    answered = writeErrorAnswer(requestFile, helperName, e.what());
     status = 1;
   } catch (...) {
-    writeErrorAnswer(requestFile, helperName, std::string(helperName) + " failed");
+    answered = writeErrorAnswer(requestFile, helperName, std::string(helperName) + " failed");
     status = 1;
   }
+  // Without an answer in place the marker would hand the caller its own request as the answer:
+  // leave none, so the caller reports a helper that ended without answering.
+  if (!answered) return 2;
 
   try {
     createMarker(folder);

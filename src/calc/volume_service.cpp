@@ -16,8 +16,10 @@
 #include "calc/surface_method.h"
 #include "calc/triangle_rule.h"
 #include "calc/triangulated_surface.h"
+#include "calc/value_range.h"
 #include "calc/volume_integral.h"
 #include "calc/volume_request.h"
+#include "calc/work_limits.h"
 #include "platform/numeric/convhull.h"
 #include "platform/value/error.h"
 
@@ -140,16 +142,48 @@ IntegrationMesh integrationMesh(const VolumeRequest& r, const DataPoints& merged
   return gridMesh(gridRule(region.bounds(), *r.detail));
 }
 
+// The triangles of the integration mesh, estimated before it is built.
+double meshTriangles(const VolumeRequest& r, std::size_t points, const IntegrationRegion& region) {
+  if (r.rule == 2 && r.detail) return 2 * double(gridRule(region.bounds(), *r.detail).nodes());
+  return 2 * double(points);
+}
+
+double rulePoints(const VolumeRequest& r) {
+  return double(triangleRule(supportedOrder(r.order)).points.size());
+}
+
 // The memory the volume takes, estimated before any of it is allocated: the surface, and per
 // mesh triangle the mesh itself, the integration points of its parts and the cut areas.
 double volumeMemory(const VolumeRequest& r, std::size_t points, const IntegrationRegion& region,
                     bool kriging) {
   // Measured peaks: about 365 bytes per mesh triangle and 25 per integration point.
   constexpr double kTriangleBytes = 450, kPointBytes = 48;
-  double triangles = 2 * double(points);
-  if (r.rule == 2 && r.detail) triangles = 2 * double(gridRule(region.bounds(), *r.detail).nodes());
-  const double rulePoints = double(triangleRule(supportedOrder(r.order)).points.size());
-  return surfaceMemory(kriging, points) + triangles * (kTriangleBytes + kPointBytes * rulePoints);
+  const double triangles = meshTriangles(r, points, region);
+  return surfaceMemory(kriging, points) +
+         triangles * (kTriangleBytes + kPointBytes * rulePoints(r));
+}
+
+// Refuses a grid finer than the windows ask for and kriging that would take minutes: the
+// heights at every integration point are kriged from every data point.
+void requireBoundedVolumeWork(const VolumeRequest& r, std::size_t points,
+                              const IntegrationRegion& region, bool kriging) {
+  if (r.rule == 2 && r.detail) requireOfferedDetail(*r.detail);
+  if (!kriging) return;
+  const double estimates = meshTriangles(r, points, region) * rulePoints(r);
+  requireBoundedWork(dualKrigingWork(estimates, points), estimates, points);
+}
+
+// Coordinates and heights of the request within the range the integration carries.
+void requireVolumeDataInRange(const VolumeRequest& r) {
+  requireCoordinatesInRange(r.x, "xcn");
+  requireCoordinatesInRange(r.y, "ycn");
+  requireCoordinatesInRange(r.z, "zcn");
+  requireCoordinatesInRange(r.regionX, "XI");
+  requireCoordinatesInRange(r.regionY, "YI");
+  requireCoordinatesInRange(r.referenceX, "X");
+  requireCoordinatesInRange(r.referenceY, "Y");
+  requireCoordinatesInRange(r.referenceZ, "Z");
+  if (r.level) requireCoordinateInRange(*r.level, "NivelDeReferencia", 1);
 }
 
 // The integration points merged into at most kMostBlockPoints: each cell of a lattice over R's
@@ -228,6 +262,7 @@ AnswerWriter answerVolumes(RequestReader& request, ProgressReport& progress) {
   if (r.y.size() != n || r.z.size() != n) return statusOnly(VolumeStatus::UnequalDataLengths);
   if (!allFinite(r.x) || !allFinite(r.y) || !allFinite(r.z))
     return statusOnly(VolumeStatus::NotFinite);
+  requireVolumeDataInRange(r);
   if (n < 3) return statusOnly(VolumeStatus::TooFewPoints);
   const std::optional<SurfaceMethod> method = surfaceMethodCoded(r.method);
   if (!method) return statusOnly(VolumeStatus::UnknownMethod);
@@ -256,6 +291,7 @@ AnswerWriter answerVolumes(RequestReader& request, ProgressReport& progress) {
                        formatAnswerNumber(r.rule) + " is neither 1 (triangulation) nor 2 (grid)");
 
   requireMemory(volumeMemory(r, merged.size(), *region, variogram.has_value()));
+  requireBoundedVolumeWork(r, merged.size(), *region, variogram.has_value());
   Terrain terrain;
   if (variogram)
     terrain.kriging = std::make_unique<KrigingDual>(merged, *variogram);
@@ -280,6 +316,7 @@ AnswerWriter answerVolumes(RequestReader& request, ProgressReport& progress) {
     sigmaCut = v.cutArea * sigmaBlock;
   }
 
+  requireFiniteResult(std::vector<double>{v.volume, v.cut, sigmaVolume, sigmaCut}, "a volume");
   AnswerWriter answer;
   writeEstimates(answer, status, v, sigmaVolume, sigmaCut);
   if (r.wantsCutAreas)

@@ -1,5 +1,6 @@
 #include "exchange/dxf_line_work.h"
 
+#include <cmath>
 #include <optional>
 
 #include "exchange/dxf_groups.h"
@@ -8,6 +9,11 @@ namespace calvian::exchange {
 namespace {
 
 enum class Kind { None, Line, LwPolyline, Polyline, Vertex };
+
+// Group 70 holds bit flags: only a whole number that fits 16 bits (signed or not) is meaningful.
+bool flagInRange(double v) {
+  return v == std::floor(v) && v >= -32768 && v <= 65535;
+}
 
 // The entity being read; a POLYLINE stays open through its VERTEX records.
 struct Entity {
@@ -48,6 +54,12 @@ class Reader {
     if (!v) {
       fail("the value \"" + std::string(dxfTrimmed(g.value)) + "\" of group " +
                std::to_string(g.code) + " is no number",
+           g.line);
+      return;
+    }
+    if (g.code == 70 && !flagInRange(*v)) {
+      fail("the flags \"" + std::string(dxfTrimmed(g.value)) +
+               "\" of group 70 are no whole number in range",
            g.line);
       return;
     }

@@ -75,6 +75,17 @@ std::vector<std::string> pointFileMessage(const std::string& file, const PointFi
     case PointFileProblem::Kind::NoPoints:
       detail = texto("ERRORPuntosVacio");
       break;
+    case PointFileProblem::Kind::DecimalComma:
+      detail = fillFields(texto("ERRORPuntosComaDecimal"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
+    case PointFileProblem::Kind::Utf16:
+      detail = texto("ERRORPuntosUTF16");
+      break;
+    case PointFileProblem::Kind::Quoted:
+      detail = fillFields(texto("ERRORPuntosComillas"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
   }
   return {texto("ERROREnElFormatoDatosEntrada") + file, detail};
 }

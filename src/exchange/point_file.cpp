@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "exchange/text_encoding.h"
 #include "platform/value/text_number.h"
@@ -45,6 +47,61 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
   return fields;
 }
 
+// A whole number as a spreadsheet writes either part of a number around a decimal comma.
+bool isDigits(std::string_view field) {
+  if (!field.empty() && (field.front() == '-' || field.front() == '+')) field.remove_prefix(1);
+  return !field.empty() &&
+         std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The number of whole-number fields that follow the identifier.
+std::size_t leadingDigitFields(const std::vector<std::string_view>& fields) {
+  std::size_t n = 1;
+  while (n < fields.size() && isDigits(fields[n])) ++n;
+  return n - 1;
+}
+
+// UTF-16 text: a byte order mark, or ASCII text whose every other byte is zero.
+bool isUtf16(std::string_view bytes) {
+  if (bytes.size() < 2) return false;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  return (bytes[0] == '\0') != (bytes[1] == '\0');
+}
+
+bool isQuoted(std::string_view field) {
+  return !field.empty() && (field.front() == '"' || field.back() == '"');
+}
+
+// The start of a line for a message, cut between characters.
+std::string excerpt(std::string_view line) {
+  std::size_t end = 60;
+  line = trimmed(line);
+  if (line.size() <= end) return std::string(line);
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  return std::string(line.substr(0, end)) + "...";
+}
+
+PointFileProblem decimalComma(std::size_t lineNumber, std::string_view line) {
+  return PointFileProblem{PointFileProblem::Kind::DecimalComma, lineNumber, 0, 0, excerpt(line)};
+}
+
+// Lines whose field counts differ only in how many whole numbers follow the identifier (never
+// fewer than the three coordinates) are numbers split at a decimal comma. Gives the first line
+// where a number is split, or nothing when the file does not look so.
+std::optional<PointFileProblem> splitAtDecimalCommas(const std::vector<std::string_view>& lines) {
+  std::size_t fewest = SIZE_MAX, most = 0, first = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (trimmed(lines[n]).empty()) continue;
+    const std::size_t digits = leadingDigitFields(fieldsOf(lines[n]));
+    if (digits < 3) return std::nullopt;
+    if (digits > 3 && first == 0) first = n + 1;
+    fewest = std::min(fewest, digits);
+    most = std::max(most, digits);
+  }
+  if (fewest == most) return std::nullopt;
+  return decimalComma(first, lines[first - 1]);
+}
+
 }  // namespace
 
 int decimalsWritten(std::string_view number) {
@@ -66,9 +123,14 @@ int decimalsWritten(std::string_view number) {
 }
 
 PointFileResult parsePointFile(std::string_view bytes) {
+  if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
   const std::string text = utf8OrLatin1(bytes);
   PointFileData data;
   std::size_t fieldCount = 0;
+  // Whether every line so far holds nothing but whole numbers from the first coordinate to the
+  // field after the tag: the picture of a file with a decimal comma in each coordinate.
+  bool onlyWholeNumbers = true;
+  std::size_t firstLine = 0;
   const std::vector<std::string_view> lines = linesOf(text);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::size_t lineNumber = n + 1;
@@ -81,20 +143,25 @@ PointFileResult parsePointFile(std::string_view bytes) {
         return PointFileProblem{
             PointFileProblem::Kind::TooFewFields, lineNumber, fields.size(), 4, {}};
       fieldCount = fields.size();
+      firstLine = lineNumber;
     } else if (fields.size() == fieldCount + 1 && fields.back().empty()) {
       fields.pop_back();
     }
-    if (fields.size() != fieldCount)
+    if (fields.size() != fieldCount) {
+      if (auto split = splitAtDecimalCommas(lines)) return *split;
       return PointFileProblem{
           PointFileProblem::Kind::FieldCount, lineNumber, fields.size(), fieldCount, {}};
+    }
+    onlyWholeNumbers = onlyWholeNumbers && fieldCount >= 6 && leadingDigitFields(fields) >= 5;
 
     double values[3];
     for (int k = 0; k < 3; ++k) {
       const std::string_view field = fields[k + 1];
       values[k] = val::str2double(field);
       if (!std::isfinite(values[k]))
-        return PointFileProblem{PointFileProblem::Kind::NotANumber, lineNumber, 0, 0,
-                                std::string(field)};
+        return PointFileProblem{
+            isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber,
+            lineNumber, 0, 0, std::string(field)};
     }
     data.ids.emplace_back(fields[0]);
     data.first.push_back(values[0]);
@@ -106,6 +173,7 @@ PointFileResult parsePointFile(std::string_view bytes) {
     data.heightDecimals = std::max(data.heightDecimals, decimalsWritten(fields[3]));
   }
   if (data.size() == 0) return PointFileProblem{};
+  if (onlyWholeNumbers) return decimalComma(firstLine, lines[firstLine - 1]);
   return data;
 }
 

@@ -13,7 +13,8 @@
 // line adds no field. Every line is checked on its own, so a short line is reported at its place
 // instead of shifting every later field. Blanks and tabs around a field are not part of it; blank
 // lines are skipped; line ends may be LF, CR LF or CR. Text is UTF-8, or Latin-1 when the file is
-// not valid UTF-8.
+// not valid UTF-8. Files that a spreadsheet wrote with a decimal comma (its commas then split the
+// numbers), UTF-16 files and fields between quotes are recognised and refused as such.
 namespace calvian::exchange {
 
 // The points of a file in file order; fields 2, 3, 4 as written (the caller knows whether the
@@ -35,6 +36,9 @@ struct PointFileProblem {
     FieldCount,    // a line has found fields where the first line has expected
     NotANumber,    // a coordinate or height field, `text`, is not a finite number
     NoPoints,      // the file holds no line with fields
+    DecimalComma,  // the numbers are written with a decimal comma; `text` is the line
+    Utf16,         // the file is UTF-16 text, not UTF-8 or Latin-1
+    Quoted,        // a coordinate or height field, `text`, is written between quotes
   };
   Kind kind = Kind::NoPoints;
   std::size_t line = 0;

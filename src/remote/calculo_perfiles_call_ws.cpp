@@ -1,5 +1,6 @@
 #include "remote/calculo_perfiles_call_ws.h"
 
+#include "platform/value/error.h"
 #include "remote/answer_decoder.h"
 #include "remote/exchange.h"
 #include "remote/request_writer.h"
@@ -25,18 +26,11 @@ std::string profileStatusText(const Value& code) {
   return "OK";
 }
 
-ProfileAnswer calculoPerfiles_callWS(const Credentials& credentials, const ProfileInputs& in) {
-  ExchangePlan plan;
-  plan.helper = "tavrop-perfiles";
-  plan.copy = ExchangePlan::RequestCopy::BeforeMarkerRemoval;
-  plan.removeRequest = false;
-  const ExchangeOutcome outcome = runExchange(plan, calculoPerfilesRequest(credentials, in));
+namespace {
+
+// The blocks and status of an answer; throws calvian::Error when it ends early.
+ProfileAnswer decodeProfile(const ExchangeOutcome& outcome) {
   ProfileAnswer a;
-  if (outcome.failed()) {
-    a.news = Value(outcome.errorLine);
-    a.errMSG = outcome.errorLine;
-    return a;
-  }
   // Every block keeps its size, an empty one included, and nothing is reported.
   AnswerDecoder d(outcome.answer, "calculoPerfiles_callWS", [] { return val::MatVariables{}; });
   const auto sized = [&](std::string_view output) {
@@ -52,6 +46,29 @@ ProfileAnswer calculoPerfiles_callWS(const Credentials& credentials, const Profi
   else
     a.errMSG = profileStatusText(sized("errmsgint"));
   return a;
+}
+
+}  // namespace
+
+ProfileAnswer calculoPerfiles_callWS(const Credentials& credentials, const ProfileInputs& in) {
+  ExchangePlan plan;
+  plan.helper = "tavrop-perfiles";
+  plan.copy = ExchangePlan::RequestCopy::BeforeMarkerRemoval;
+  plan.removeRequest = false;
+  const ExchangeOutcome outcome = runExchange(plan, calculoPerfilesRequest(credentials, in));
+  ProfileAnswer a;
+  if (outcome.failed()) {
+    a.news = Value(outcome.errorLine);
+    a.errMSG = outcome.errorLine;
+    return a;
+  }
+  try {
+    return decodeProfile(outcome);
+  } catch (const Error& e) {
+    a.news = Value(unreadableAnswerLine(plan.helper, e.what()));
+    a.errMSG = a.news.str();
+    return a;
+  }
 }
 
 }  // namespace calvian::remote

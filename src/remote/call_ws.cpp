@@ -1,5 +1,6 @@
 #include "remote/call_ws.h"
 
+#include "platform/value/error.h"
 #include "remote/answer_decoder.h"
 #include "remote/diagnostic_dump.h"
 #include "remote/exchange.h"
@@ -62,6 +63,35 @@ Value arrowRecord(Value values) {
   return record;
 }
 
+// Reads the blocks of a contour answer into `a`; throws calvian::Error when it ends early.
+void decodeContours(AnswerDecoder& d, const ContourInputs& in, ContourAnswer& a) {
+  a.cs = d.plain("cs");
+  a.cnivel = d.plain("cnivel");
+  if (!isKriging(in)) {
+    const AnswerBlock grid = d.read("mdt");
+    if (grid.empty()) {
+      d.problem(d.problemLine("mdt"));
+      d.dump();
+    } else {
+      a.mdt = layoutARecord(grid.value);
+    }
+    return;
+  }
+
+  const std::size_t m = d.cursor().size("mdt"), n = d.cursor().size("mdt");
+  if (m * n == 0) {
+    d.problem(d.problemLine("mdt"));
+    d.dump();
+  } else {
+    a.mdt = layoutBRecord(d.cursor());
+  }
+  a.Csigma = d.plain("Csigma");
+  a.errlevel = d.plain("errlevel");
+  a.body = arrowRecord(d.plain("body"));
+  a.heads = arrowRecord(d.plain("heads"));
+  a.markers = arrowRecord(d.read("markers").value);
+}
+
 }  // namespace
 
 std::string callWSRequest(const Credentials& credentials, const ContourInputs& in) {
@@ -90,31 +120,12 @@ ContourAnswer callWS(const Credentials& credentials, const ContourInputs& in) {
 
   AnswerDecoder d(outcome.answer, kClient,
                   [&] { return dumpVariables(credentials, in, outcome.answer); });
-  a.cs = d.plain("cs");
-  a.cnivel = d.plain("cnivel");
-  if (!isKriging(in)) {
-    const AnswerBlock grid = d.read("mdt");
-    if (grid.empty()) {
-      d.problem(d.problemLine("mdt"));
-      d.dump();
-    } else {
-      a.mdt = layoutARecord(grid.value);
-    }
-    return a;
+  try {
+    decodeContours(d, in, a);
+  } catch (const Error& e) {
+    a = ContourAnswer{};
+    a.cs = Value(unreadableAnswerLine(plan.helper, e.what()));
   }
-
-  const std::size_t m = d.cursor().size("mdt"), n = d.cursor().size("mdt");
-  if (m * n == 0) {
-    d.problem(d.problemLine("mdt"));
-    d.dump();
-  } else {
-    a.mdt = layoutBRecord(d.cursor());
-  }
-  a.Csigma = d.plain("Csigma");
-  a.errlevel = d.plain("errlevel");
-  a.body = arrowRecord(d.plain("body"));
-  a.heads = arrowRecord(d.plain("heads"));
-  a.markers = arrowRecord(d.read("markers").value);
   return a;
 }
 

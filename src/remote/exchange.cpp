@@ -156,6 +156,11 @@ std::string awaitMarker(hg::ExternalProgram& helper, const std::string& name,
 
 }  // namespace
 
+std::string unreadableAnswerLine(const std::string& helper, const std::string& why) {
+  std::string text = replaced(texto("ERRORAyudanteRespuestaIlegible"), "{programa}", helper);
+  return failure(replaced(std::move(text), "{motivo}", why)).errorLine;
+}
+
 bool exchangeUnderWay() {
   return underWay();
 }
@@ -205,7 +210,11 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request
   }
   const bool hasCopy = plan.copy != ExchangePlan::RequestCopy::None;
   if (hasCopy && plan.removeCopyBeforeLoad) removeOrFail(copyFile);
-  outcome.answer = myload(requestFile);
+  try {
+    outcome.answer = myload(requestFile);
+  } catch (const Error& e) {
+    return {unreadableAnswerLine(plan.helper, e.what()), {}};
+  }
   replaceMissingValues(outcome.answer);
   if (hasCopy && !plan.removeCopyBeforeLoad) removeOrFail(copyFile);
   if (plan.removeRequest) removeOrFail(requestFile);

@@ -44,6 +44,10 @@ struct ExchangeOutcome {
 // Throws calvian::Error when the request cannot be written or the answer numbers cannot be read.
 ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request);
 
+// The error line of an answer that cannot be read or decoded (it ends early or holds something
+// that is no number), naming the helper; shown in the status line as any failed exchange is.
+std::string unreadableAnswerLine(const std::string& helper, const std::string& why);
+
 // Whether an exchange is waiting for its helper.
 bool exchangeUnderWay();
 

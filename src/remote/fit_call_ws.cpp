@@ -1,5 +1,6 @@
 #include "remote/fit_call_ws.h"
 
+#include "platform/value/error.h"
 #include "remote/answer_decoder.h"
 #include "remote/diagnostic_dump.h"
 #include "remote/exchange.h"
@@ -40,9 +41,13 @@ Value fit_mcd_callWS(const Credentials& credentials, const std::vector<double>& 
   const ExchangeOutcome outcome = runExchange(plan, lineFitRequest(credentials, X, Y));
   if (outcome.failed()) return Value(outcome.errorLine);
   AnswerDecoder d(outcome.answer, "fit_mcd_callWS", dumpOf(credentials, X, Y, outcome.answer));
-  Value mcd_data = d.plain("mcd_data");
-  d.read("centre");  // the robust centre: not used
-  return mcd_data;
+  try {
+    Value mcd_data = d.plain("mcd_data");
+    d.read("centre");  // the robust centre: not used
+    return mcd_data;
+  } catch (const Error& e) {
+    return Value(unreadableAnswerLine(plan.helper, e.what()));
+  }
 }
 
 TlsAnswer fit_tls_callWS(const Credentials& credentials, const std::vector<double>& X,
@@ -57,8 +62,13 @@ TlsAnswer fit_tls_callWS(const Credentials& credentials, const std::vector<doubl
     return a;
   }
   AnswerDecoder d(outcome.answer, "fit_tls_callWS", dumpOf(credentials, X, Y, outcome.answer));
-  a.tls_data = d.plain("tls_data");
-  a.ABC = d.plain("ABC");
+  try {
+    a.tls_data = d.plain("tls_data");
+    a.ABC = d.plain("ABC");
+  } catch (const Error& e) {
+    a = TlsAnswer{};
+    a.tls_data = Value(unreadableAnswerLine(plan.helper, e.what()));
+  }
   return a;
 }
 

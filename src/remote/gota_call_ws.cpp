@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/value/error.h"
 #include "remote/answer_decoder.h"
 #include "remote/diagnostic_dump.h"
 #include "remote/drift_codes.h"
@@ -83,8 +84,13 @@ DropPathAnswer gota_callWS(const Credentials& credentials, const std::vector<dou
                        {"algoritmo", Value(algoritmo)}});
     return v;
   });
-  a.s = d.plain("s");
-  a.pp = d.plain("pp");
+  try {
+    a.s = d.plain("s");
+    a.pp = d.plain("pp");
+  } catch (const Error& e) {
+    a = DropPathAnswer{};
+    a.s = Value(unreadableAnswerLine(plan.helper, e.what()));
+  }
   return a;
 }
 

@@ -1,5 +1,6 @@
 #include "remote/mlcv_call_ws.h"
 
+#include "platform/value/error.h"
 #include "remote/answer_reader.h"
 #include "remote/drift_codes.h"
 #include "remote/exchange.h"
@@ -23,14 +24,19 @@ VariogramFitAnswer mlcv_callWS(const Credentials& credentials, const std::vector
     a.Sill = Value(outcome.errorLine);
     return a;
   }
-  AnswerCursor cursor(outcome.answer, "mlcv_callWS");
-  a.Sill = Value(cursor.number("Sill"));
-  a.Range = Value(cursor.number("Range"));
-  a.model = Value(cursor.number("model"));
-  a.P = Value(cursor.number("P"));
-  a.Polin = polinFromCode(cursor.number("Polin"));
-  a.r = Value(cursor.number("r"));
-  a.b = Value(cursor.number("b"));
+  try {
+    AnswerCursor cursor(outcome.answer, "mlcv_callWS");
+    a.Sill = Value(cursor.number("Sill"));
+    a.Range = Value(cursor.number("Range"));
+    a.model = Value(cursor.number("model"));
+    a.P = Value(cursor.number("P"));
+    a.Polin = polinFromCode(cursor.number("Polin"));
+    a.r = Value(cursor.number("r"));
+    a.b = Value(cursor.number("b"));
+  } catch (const Error& e) {
+    a = VariogramFitAnswer{};
+    a.Sill = Value(unreadableAnswerLine(plan.helper, e.what()));
+  }
   removeMarkerQuietly();
   return a;
 }

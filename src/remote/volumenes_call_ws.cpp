@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/value/error.h"
 #include "platform/value/text_number.h"
 #include "remote/answer_decoder.h"
 #include "remote/answer_reader.h"
@@ -49,17 +50,10 @@ val::MatVariables dumpVariables(const Credentials& credentials, const VolumeInpu
   return v;
 }
 
-VolumeAnswer volumeCall(VolumeMode mode, const Credentials& credentials, const VolumeInputs& in) {
-  ExchangePlan plan;
-  plan.helper = "tavrop-volumenes";
-  plan.copy = ExchangePlan::RequestCopy::BeforeMarkerRemoval;
-  const ExchangeOutcome outcome = runExchange(plan, volumeRequest(mode, credentials, in));
+// The status and blocks of an answer; throws calvian::Error when it ends early.
+VolumeAnswer decodeVolumes(VolumeMode mode, const Credentials& credentials, const VolumeInputs& in,
+                           const ExchangeOutcome& outcome) {
   VolumeAnswer a;
-  if (outcome.failed()) {
-    a.errText = outcome.errorLine;
-    return a;
-  }
-
   const std::string client = clientName(mode);
   AnswerDecoder d(outcome.answer, client,
                   [&] { return dumpVariables(credentials, in, outcome.answer); });
@@ -91,6 +85,24 @@ VolumeAnswer volumeCall(VolumeMode mode, const Credentials& credentials, const V
   a.stdVolEstimate = block("stdVolEstimate", true);
   a.CSdesmontes = block("CSdesmontes", in.quiereDesmontes != 0);
   return a;
+}
+
+VolumeAnswer volumeCall(VolumeMode mode, const Credentials& credentials, const VolumeInputs& in) {
+  ExchangePlan plan;
+  plan.helper = "tavrop-volumenes";
+  plan.copy = ExchangePlan::RequestCopy::BeforeMarkerRemoval;
+  const ExchangeOutcome outcome = runExchange(plan, volumeRequest(mode, credentials, in));
+  VolumeAnswer a;
+  if (outcome.failed()) {
+    a.errText = outcome.errorLine;
+    return a;
+  }
+  try {
+    return decodeVolumes(mode, credentials, in, outcome);
+  } catch (const Error& e) {
+    a.errText = unreadableAnswerLine(plan.helper, e.what());
+    return a;
+  }
 }
 
 }  // namespace

@@ -194,7 +194,9 @@ void desplegarZI(const GuiHandles& h) {
 }
 
 void masDetalle(const GuiHandles& h) {
-  const double detail = preference("CNdetalle", 20) + 10;
+  // 80 is the finest grid the calculations take: a press that finds the button enabled again
+  // at 80 (a Draw enables it) goes no further.
+  const double detail = std::min(preference("CNdetalle", 20) + 10, 80.0);
   setPreference("CNdetalle", Value(detail));
   if (detail >= 80) {
     enable(h, {"pushbutton30"}, false);

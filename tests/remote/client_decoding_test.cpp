@@ -140,9 +140,13 @@ TEST_F(ClientDecoding, CallWSKrigingWithAnEmptyGridGoesOnWithCsigma) {
   EXPECT_EQ(a.markers.field("values"), rowsValue({{3, 4}}));
 }
 
-TEST_F(ClientDecoding, CallWSTooShortAnAnswerIsAnInternalError) {
+TEST_F(ClientDecoding, CallWSTooShortAnAnswerIsAnErrorLineNamingTheHelper) {
+  programState().TEXTOS.setField("ERRORAyudanteRespuestaIlegible",
+                                 Value("{programa} answer unreadable: {motivo}"));
   sandbox.script("tavrop", okAnswer({2, 2, 1}));
-  EXPECT_THROW(callWS(credentials, contourInputs("TIN")), Error);
+  const ContourAnswer a = callWS(credentials, contourInputs("TIN"));
+  ASSERT_TRUE(a.failed());
+  EXPECT_EQ(a.cs.str().rfind("error: tavrop answer unreadable: ", 0), 0u) << a.cs.str();
 }
 
 TEST_F(ClientDecoding, VariogramFitGivesTheRecordWithTheFamilyName) {

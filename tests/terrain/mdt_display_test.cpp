@@ -165,6 +165,11 @@ TEST_F(MdtDisplayTest, MoreDetailRecomputesFiveTimesInTheSavedView) {
   press("pushbutton30");
   EXPECT_EQ(preference("CNdetalle"), 80);
   EXPECT_EQ(enabled("pushbutton30"), "off");
+  // Draw offers the button again; the grid stays at the finest the calculations take.
+  press("pushbutton14");
+  ASSERT_EQ(enabled("pushbutton30"), "on");
+  press("pushbutton30");
+  EXPECT_EQ(preference("CNdetalle"), 80);
 }
 
 TEST_F(MdtDisplayTest, TheColormapSteps) {

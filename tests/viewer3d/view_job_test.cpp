@@ -62,7 +62,9 @@ class ViewJob : public test::DocumentsTest {
     const std::set<std::string> own = {"Children", "Parent", "Title",        "XLabel",
                                        "YLabel",   "ZLabel", "CurrentPoint", "UserData"};
     for (const std::string& f : saved.fieldNames())
-      if (!own.count(f)) EXPECT_TRUE(sameValue(saved.field(f), reopened.field(f))) << f;
+      if (!own.count(f)) {
+        EXPECT_TRUE(sameValue(saved.field(f), reopened.field(f))) << f;
+      }
   }
   static hg::Handles ofType(hg::Handle parent, hg::Type type) {
     return hg::findall(parent, hg::Query().type(type));
@@ -156,7 +158,9 @@ TEST_F(ViewJob, NewLeavesNoModelToShowOrSave) {
   const std::array<double, 2> oldRange = xRange(demax());
   for (const char* from : {"a drawn model", "a reopened view"}) {
     SCOPED_TRACE(from);
-    if (from != std::string("a drawn model")) EXPECT_FALSE(openFromMenu(view));
+    if (from != std::string("a drawn model")) {
+      EXPECT_FALSE(openFromMenu(view));
+    }
     ASSERT_GT(ofType(demax(), hg::Type::Surface).size() + ofType(demax(), hg::Type::Patch).size(),
               0u);
     user.menu("nuevo");

@@ -2,9 +2,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/graphics/console.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/hg_file_format.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/units.h"
 #include "platform/graphics/value_check.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
@@ -87,8 +89,59 @@ void destroyTree(Object& o) {
   world().destroy(o.handle);
 }
 
+// Farther than this from the window's corner, an axes box could not be shown on any screen.
+constexpr double kMaxAxesPixels = 1 << 20;
+
+// Whether the box and view of loaded axes can be drawn: a Position that lies within reach of the
+// window in pixels, with no negative size.
+bool drawablePosition(const Object& axes) {
+  const Value* v = axes.findValue(prop::Position);
+  if (!v) return true;
+  const auto ref = referenceSize(axes.handle);
+  const Rect4 px = rectToPixels({v->number(0), v->number(1), v->number(2), v->number(3)},
+                                unitFromWord(detail::word(axes, prop::Units)), ref[0], ref[1]);
+  for (double c : px)
+    if (!(std::abs(c) <= kMaxAxesPixels)) return false;
+  return px[2] >= 0 && px[3] >= 0;
+}
+
+// Gives axes their default box, expressed in their own units.
+void resetPosition(Object& axes) {
+  axes.eraseValue(prop::Position);
+  const Unit unit = unitFromWord(detail::word(axes, prop::Units));
+  if (unit == Unit::Normalized) return;
+  const Value& d = detail::storedOrDefault(axes, prop::Position);
+  const auto ref = referenceSize(axes.handle);
+  const Rect4 r = rectFromPixels(rectToPixels({d.number(0), d.number(1), d.number(2), d.number(3)},
+                                              Unit::Normalized, ref[0], ref[1]),
+                                 unit, ref[0], ref[1]);
+  if (std::all_of(r.begin(), r.end(), [](double c) { return std::isfinite(c); }))
+    axes.storeValue(prop::Position, Value::row({r[0], r[1], r[2], r[3]}));
+}
+
+// An axes property whose value in the file could not be drawn.
+struct Reset {
+  Object* axes;
+  PropId id;
+};
+
+// Axes whose box or view was out of range in the file take the defaults, so that the drawing
+// they hold is shown. Runs once every property is in place: the box is judged in its units.
+void resetUndrawableAxes(const std::vector<Object*>& objects, std::vector<Reset>& resets) {
+  for (Object* o : objects)
+    if (o->type == Type::Axes && !drawablePosition(*o)) resets.push_back({o, prop::Position});
+  for (const Reset& r : resets) {
+    if (r.id == prop::Position)
+      resetPosition(*r.axes);
+    else
+      r.axes->eraseValue(r.id);
+  }
+}
+
 // Stores a loaded value without the side effects of set(): the file holds a consistent state.
-void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<Object*>& objects) {
+// An axes box or view that cannot be drawn is left for resetUndrawableAxes.
+void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<Object*>& objects,
+                 std::vector<Reset>& resets) {
   if (name.starts_with(detail::kAppDataPrefix)) {
     o.appData.emplace_back(name.substr(std::string_view(detail::kAppDataPrefix).size()),
                            std::move(v));
@@ -131,6 +184,14 @@ void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<
     return;
   }
   if (d->readOnly() || d->kind == PropKind::Handle || d->kind == PropKind::Handles) return;
+  if (o.type == Type::Axes && (d->id == prop::Position || d->id == prop::View)) {
+    try {
+      o.storeValue(d->id, checkValue(o.type, *d, v));
+    } catch (const Error&) {
+      resets.push_back({&o, d->id});
+    }
+    return;
+  }
   o.storeValue(d->id, checkValue(o.type, *d, v));
 }
 
@@ -159,6 +220,7 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
   objects.reserve(n);
   std::vector<std::size_t> depth;
   depth.reserve(n);
+  std::vector<Reset> resets;
   try {
     for (std::size_t i = 0; i < n; ++i) {
       const double code = tree->number(i, 0), p = tree->number(i, 1), role = tree->number(i, 2);
@@ -192,13 +254,17 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
         const double row = rows.number(k);
         if (!isWholeIn(row, 1, static_cast<double>(n))) corrupt(file, "bad object row");
         applyLoaded(*objects[static_cast<std::size_t>(row) - 1], name, std::move(values[k]),
-                    objects);
+                    objects, resets);
       }
     }
+    resetUndrawableAxes(objects, resets);
   } catch (...) {
     if (!objects.empty()) destroyTree(*objects[0]);
     throw;
   }
+  for (const Reset& r : resets)
+    consoleLine("hgload: '" + file.string() + "': an axes " + propName(r.id) +
+                " out of range was reset to its default");
   Object& root = *objects[0];
   detail::announceTree(root);
   if (root.type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(root.handle));

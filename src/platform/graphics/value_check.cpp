@@ -88,6 +88,11 @@ Value checkVector(Type type, const PropertyDef& def, const Value& v) {
     }
   }
   if (n == 0 && !v.isEmpty() && !v.isVector()) fail(type, def, "must be a vector");
+  // A box or a view direction without a place or an angle cannot be drawn.
+  const bool box = n == 4 && (def.id == prop::Position || def.id == prop::OuterPosition);
+  if (box || def.id == prop::View)
+    for (double c : x)
+      if (!std::isfinite(c)) fail(type, def, "values must be finite numbers");
   if (def.flags & kLimits) {
     if (!(x[0] < x[1])) fail(type, def, "limits must be increasing, [min max] with min < max");
   }

@@ -3,21 +3,44 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 #include "platform/numeric/orientation.h"
 #include "platform/numeric/triangulation.h"
 
 namespace calvian::num {
 
+namespace {
+
+// The cell of a coordinate along one side: worked out in floating point and clamped to the
+// cells before it becomes an integer, so a far, overflowing or NaN position takes an edge cell.
+int cellOf(double offset, double cellSize, int cells) {
+  const double f = offset / cellSize;
+  if (!(f > 0)) return 0;
+  return f >= cells ? cells - 1 : static_cast<int>(f);
+}
+
+// A count of cells in floating point, clamped to [1, most] before it becomes an integer: the
+// side ratio of a survey spread over an extreme range can overflow.
+int cellCount(double wanted, int most) {
+  if (!(wanted >= 1)) return 1;
+  return wanted >= most ? most : static_cast<int>(wanted);
+}
+
+}  // namespace
+
 void Triangulation::buildStartIndex() {
+  constexpr int kMostCells = 2048;
   const auto [xmin, xmax] = std::minmax_element(x_.begin(), x_.end());
   const auto [ymin, ymax] = std::minmax_element(y_.begin(), y_.end());
-  const double w = std::max(*xmax - *xmin, 1e-300);
-  const double h = std::max(*ymax - *ymin, 1e-300);
+  // A span that overflows is taken as the largest double so that cell sizes stay finite.
+  const double most = std::numeric_limits<double>::max();
+  const double w = std::clamp(*xmax - *xmin, 1e-300, most);
+  const double h = std::clamp(*ymax - *ymin, 1e-300, most);
   // About four points per cell, cells roughly square.
   const double cells = std::max(1.0, static_cast<double>(x_.size()) / 4.0);
-  cellsX_ = std::clamp(static_cast<int>(std::sqrt(cells * w / h)), 1, 2048);
-  cellsY_ = std::clamp(static_cast<int>(cells / cellsX_), 1, 2048);
+  cellsX_ = cellCount(std::sqrt(cells * (w / h)), kMostCells);
+  cellsY_ = cellCount(cells / cellsX_, kMostCells);
   cellX0_ = *xmin;
   cellY0_ = *ymin;
   cellW_ = w / cellsX_;
@@ -27,9 +50,8 @@ void Triangulation::buildStartIndex() {
   std::deque<int> filled;
   for (std::size_t i = 0; i < x_.size(); ++i) {
     if (vertexTriangle_[i] < 0) continue;
-    const int c =
-        std::clamp(static_cast<int>((x_[i] - cellX0_) / cellW_), 0, cellsX_ - 1) +
-        cellsX_ * std::clamp(static_cast<int>((y_[i] - cellY0_) / cellH_), 0, cellsY_ - 1);
+    const int c = cellOf(x_[i] - cellX0_, cellW_, cellsX_) +
+                  cellsX_ * cellOf(y_[i] - cellY0_, cellH_, cellsY_);
     if (startCells_[c] < 0) {
       startCells_[c] = vertexTriangle_[i];
       filled.push_back(c);
@@ -53,10 +75,8 @@ void Triangulation::buildStartIndex() {
 }
 
 int Triangulation::startTriangle(double x, double y) const {
-  const double fx = (x - cellX0_) / cellW_, fy = (y - cellY0_) / cellH_;
-  const int cx = fx <= 0 ? 0 : (fx >= cellsX_ ? cellsX_ - 1 : static_cast<int>(fx));
-  const int cy = fy <= 0 ? 0 : (fy >= cellsY_ ? cellsY_ - 1 : static_cast<int>(fy));
-  return startCells_[cx + cellsX_ * cy];
+  return startCells_[cellOf(x - cellX0_, cellW_, cellsX_) +
+                     cellsX_ * cellOf(y - cellY0_, cellH_, cellsY_)];
 }
 
 int Triangulation::findTriangle(double x, double y, int& cursor) const {

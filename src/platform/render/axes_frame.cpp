@@ -8,16 +8,31 @@
 
 namespace calvian::render {
 
+namespace {
+
+// Device coordinates are kept this near the window, far beyond any image yet well inside what
+// integers and the painter's fixed-point arithmetic hold; what is not a number goes to 0.
+constexpr double kDeviceReach = 1 << 22;
+
+double withinReach(double v) {
+  return std::isnan(v) ? 0.0 : std::clamp(v, -kDeviceReach, kDeviceReach);
+}
+
+QRectF withinReach(const QRectF& r) {
+  return QRectF(QPointF(withinReach(r.left()), withinReach(r.top())),
+                QPointF(withinReach(r.right()), withinReach(r.bottom())));
+}
+
+}  // namespace
+
 QRectF deviceRect(const hg::PixelRect& r, double deviceHeight) {
-  return QRectF(r.x, deviceHeight - (r.y + r.h), r.w, r.h);
+  return withinReach(QRectF(r.x, deviceHeight - (r.y + r.h), r.w, r.h));
 }
 
 QRect touchedPixels(const QRectF& r) {
-  const auto x0 = static_cast<int>(std::floor(r.left())),
-             x1 = static_cast<int>(std::floor(r.right()));
-  const auto y0 = static_cast<int>(std::floor(r.top())),
-             y1 = static_cast<int>(std::floor(r.bottom()));
-  return QRect(QPoint(x0, y0), QPoint(x1, y1));
+  const auto pixel = [](double v) { return static_cast<int>(std::floor(withinReach(v))); };
+  return QRect(QPoint(pixel(r.left()), pixel(r.top())),
+               QPoint(pixel(r.right()), pixel(r.bottom())));
 }
 
 AxesFrame::AxesFrame(hg::Handle axes, double deviceHeight)

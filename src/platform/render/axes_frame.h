@@ -93,7 +93,7 @@ class AxesFrame {
   QPointF mapProjected(double x, double y, double z) const;
 };
 
-// The device rectangle of a figure-pixel rectangle.
+// The device rectangle of a figure-pixel rectangle, its edges kept within reach of the window.
 QRectF deviceRect(const hg::PixelRect& r, double deviceHeight);
 // The pixels a rectangle's edges touch and everything between them.
 QRect touchedPixels(const QRectF& r);

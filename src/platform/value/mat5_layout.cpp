@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,6 +46,9 @@ enum : std::uint32_t {
 
 constexpr int kMaxDepth = 256;
 constexpr std::uint64_t kMaxElements = std::uint64_t(1) << 48;
+// An array with data cannot declare more rows or columns than it holds elements; an empty one
+// (0 x n, n x 0) holds nothing to bound it, so its dimensions are kept to this.
+constexpr std::uint64_t kMaxEmptyDimension = 65536;
 
 std::uint64_t typeSize(std::uint32_t type) {
   switch (type) {
@@ -125,13 +129,18 @@ class Walker {
     const bool complex = (u32(flags.data) & 0x800) != 0;
     const Element dims = element(flags.next, end);
     if (dims.type != miINT32 || dims.size < 8 || dims.size % 4 != 0) fail("bad dimensions");
-    std::uint64_t numel = 1;
+    std::uint64_t numel = 1, largest = 0;
     for (std::size_t k = 0; k < dims.size; k += 4) {
       const auto d = static_cast<std::int32_t>(u32(dims.data + k));
       if (d < 0) fail("negative dimension");
+      // Checked before multiplying, so that the count cannot wrap round to a small one.
+      if (d != 0 && numel > kMaxElements / static_cast<std::uint64_t>(d))
+        fail("an array is too large");
       numel *= static_cast<std::uint64_t>(d);
-      if (numel > kMaxElements) fail("an array is too large");
+      largest = std::max(largest, static_cast<std::uint64_t>(d));
     }
+    if (numel == 0 && largest > kMaxEmptyDimension)
+      fail("an empty array declares " + std::to_string(largest) + " rows or columns");
     const Element name = element(dims.next, end);
     if (name.type != miINT8 && name.type != miUINT8) fail("bad array name");
     std::size_t at = name.next;

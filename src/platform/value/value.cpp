@@ -441,8 +441,11 @@ std::vector<std::string> Value::textLines() const {
     if (isEmpty()) return {};
     requireKind(Kind::Char, "text");
   }
+  // A character array without characters has no lines, however many rows it declares.
+  if (numel() == 0) return {};
   std::vector<std::string> lines;
   const std::size_t h = rows(), w = cols();
+  lines.reserve(h);
   for (std::size_t r = 0; r < h; ++r) {
     std::u16string line(w, u' ');
     for (std::size_t c = 0; c < w; ++c) line[c] = chars()[c * h + r];

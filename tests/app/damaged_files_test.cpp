@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/units.h"
+#include "platform/value/mat_file.h"
+#include "shown_texts.h"
+#include "user_program.h"
+
+// Jobs and 3-D views damaged or written by other tools, opened through File › Open: a file that
+// cannot be read is refused at once with the job in hand kept; axes that cannot be drawn open
+// with their defaults and the drawing in them.
+namespace calvian {
+namespace {
+
+using val::Value;
+namespace fs = std::filesystem;
+
+const std::vector<test::SurveyPoint> kSurvey = {
+    {512034.25, 6183402.5, 81.25},   {512101.5, 6183390.75, 79.5},
+    {512077.125, 6183455.0, 84.75},  {512049.875, 6183431.25, 82.125},
+    {512093.625, 6183421.5, 80.375},
+};
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The row (1-based) of the object whose Tag is `tag`, from the stored groups of a saved window.
+double rowTagged(const val::MatVariables& vars, const std::string& tag) {
+  const Value& props = *val::findVariable(vars, "hgprops");
+  for (std::size_t g = 0; g < props.numel(); ++g) {
+    if (props.field("name", g).str() != "Tag") continue;
+    const std::u16string chars = props.field("data", g).utf16();
+    const Value& lengths = props.field("sizes", g);
+    const Value& rows = props.field("objects", g);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < rows.numel(); ++k) {
+      const auto len = static_cast<std::size_t>(lengths.number(k));
+      if (chars.substr(at, len) == val::utf8ToUtf16(tag)) return rows.number(k);
+      at += len;
+    }
+  }
+  ADD_FAILURE() << "nothing tagged " << tag;
+  return 0;
+}
+
+// One more stored group of numbers: it comes after the saved one and so wins.
+void addNumbers(val::MatVariables& vars, const char* property, double row,
+                const std::vector<double>& numbers) {
+  for (auto& [name, props] : vars) {
+    if (name != "hgprops") continue;
+    Value group = props.element(0);
+    group.setField("name", Value(property));
+    group.setField("objects", Value(row));
+    group.setField("kind", Value("num"));
+    group.setField("data", Value::row(numbers));
+    group.setField("sizes", Value::column({1, double(numbers.size())}));
+    props.appendElement(group);
+  }
+}
+
+class DamagedFiles : public test::UserProgramTest {
+ protected:
+  fs::path saveMine() {
+    importPoints(kSurvey);
+    const fs::path mine = home / "mine.tmt";
+    saveJobAs(mine.string());
+    return mine;
+  }
+  // Opens a file through File › Open, answering the error dialog; the texts it showed.
+  std::string openRefused(const fs::path& path) {
+    std::string shown;
+    dialogs.chooseFile(path.string());
+    user.in(hg::kRoot)
+        .menu("abrir")
+        .then("read", [&] { shown = test::shownTexts(); })
+        .press("OKButton")
+        .run();
+    EXPECT_EQ(user.pending(), 0u);
+    return shown;
+  }
+};
+
+TEST_F(DamagedFiles, ATextDeclaringMillionsOfEmptyRowsIsRefusedAtOnceAndTheJobKept) {
+  const fs::path mine = saveMine();
+  // The name of the first stored property becomes a text of 67 108 864 rows and no columns:
+  // saved as 4093 x 0, then its dimension patched in the bytes.
+  val::MatVariables vars = val::loadMat(mine);
+  for (auto& [name, props] : vars)
+    if (name == "hgprops") props.setField("name", Value::chars({4093, 0}, u""), 0);
+  const fs::path staged = home / "staged.mat";
+  val::saveMat(staged, vars);
+  std::string bytes = bytesOf(staged);
+  const std::string dims("\x05\0\0\0\x08\0\0\0\xFD\x0F\0\0\0\0\0\0", 16);
+  const std::size_t at = bytes.find(dims);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find(dims, at + 1), std::string::npos);
+  bytes.replace(at + 8, 4, std::string("\0\0\0\x04", 4));  // 67 108 864 rows
+
+  const hg::Handle axes = ax();
+  const std::size_t objects = hg::allChildren(axes).size();
+  const struct {
+    const char* name;
+    const char* message;
+  } files[] = {
+      {"damaged.tmt", "is not a Calvian job"},
+      {"damaged.fig", "is not a Calvian 3-D view"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    console.clear();
+    const fs::path damaged = home.write(f.name, bytes);
+    const std::string shown = openRefused(damaged);
+    EXPECT_NE(shown.find(f.message), std::string::npos) << shown;
+    EXPECT_TRUE(consoleHas("is corrupt (an empty array declares 67108864 rows or columns)"));
+    EXPECT_EQ(ax(), axes);
+    EXPECT_EQ(hg::allChildren(axes).size(), objects);
+    EXPECT_EQ(programState().nombreTrabajo, mine.string());
+  }
+}
+
+TEST_F(DamagedFiles, AxesOutOfRangeOpenWithTheirDefaultsAndTheDrawingInThem) {
+  const fs::path mine = saveMine();
+  val::MatVariables vars = val::loadMat(mine);
+  const double row = rowTagged(vars, "QUELVARAXES");
+  addNumbers(vars, "Position", row, {0.05, 7.2e16, 2.8e14, 0.5});
+  addNumbers(vars, "View", row, {37.5, std::numeric_limits<double>::quiet_NaN()});
+  const fs::path far = home / "far.tmt";
+  val::saveMat(far, vars);
+
+  newJob();
+  openJob(far.string());
+  EXPECT_EQ(programState().nombreTrabajo, far.string());
+  EXPECT_TRUE(consoleHas("an axes Position out of range was reset to its default"));
+  EXPECT_TRUE(consoleHas("an axes View out of range was reset to its default"));
+  EXPECT_EQ(hg::get(ax(), "View").toVector(), (std::vector<double>{0, 90}));
+  // The drawing axes lie inside the window and hold the survey.
+  const hg::PixelRect box = hg::pixelPosition(ax()), window = hg::pixelPosition(fig());
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.w, window.w);
+  EXPECT_LE(box.y + box.h, window.h);
+  std::size_t points = 0;
+  for (hg::Handle h : hg::allChildren(ax()))
+    if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++points;
+  EXPECT_EQ(points, kSurvey.size());
+}
+
+}  // namespace
+}  // namespace calvian

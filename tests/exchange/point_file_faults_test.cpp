@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/point_file.h"
+#include "platform/graphics/app_data.h"
+#include "shown_texts.h"
+#include "user_program.h"
+
+namespace calvian::exchange {
+namespace {
+
+using Kind = PointFileProblem::Kind;
+
+// The same text as a UTF-16 editor saves it.
+std::string utf16(std::string_view ascii, bool bigEndian, bool byteOrderMark) {
+  std::string out;
+  if (byteOrderMark) out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += bigEndian ? '\0' : c;
+    out += bigEndian ? c : '\0';
+  }
+  return out;
+}
+
+const char* const kSurvey = "P1,512096.836,6183420.127,822.81\nP2,512101.25,6183433.904,823.06\n";
+
+// What a spreadsheet of a decimal-comma country writes for that survey.
+const char* const kDecimalComma =
+    "P1,512096,836,6183420,127,822,81\nP2,512101,25,6183433,904,823,06\n";
+const char* const kQuoted =
+    "\"P1\",\"512096.836\",\"6183420.127\",\"822.81\"\n\"P2\",\"512101.25\",\"6183433.904\","
+    "\"823.06\"\n";
+
+struct RefusedFile {
+  const char* name;
+  std::string bytes;
+  Kind kind;
+  std::size_t line;
+  std::string text;
+};
+
+TEST(PointFileReader, RecognisesDecimalCommasUtf16AndQuotes) {
+  const RefusedFile cases[] = {
+      {"every number split", kDecimalComma, Kind::DecimalComma, 1,
+       "P1,512096,836,6183420,127,822,81"},
+      {"split numbers and tags, negative local coordinates",
+       "7,-12,5,40,25,3,75,MURO\n8,-14,75,41,5,3,9,MURO\n", Kind::DecimalComma, 1,
+       "7,-12,5,40,25,3,75,MURO"},
+      // Whole values lose their comma, so the field count changes with the digits.
+      {"field count changing with the digits",
+       "P1,512096,6183420,822,BORDE\r\nP2,512101,25,6183433,9,823,06,BORDE\r\n", Kind::DecimalComma,
+       2, "P2,512101,25,6183433,9,823,06,BORDE"},
+      {"UTF-16 little endian", utf16(kSurvey, false, true), Kind::Utf16, 0, ""},
+      {"UTF-16 big endian", utf16(kSurvey, true, true), Kind::Utf16, 0, ""},
+      {"UTF-16 without byte order mark", utf16(kSurvey, false, false), Kind::Utf16, 0, ""},
+      {"quoted fields", kQuoted, Kind::Quoted, 1, "\"512096.836\""},
+      {"quoted fields with decimal commas", "\"P1\",\"512096,836\",\"6183420,127\",\"822,81\"\n",
+       Kind::Quoted, 1, "\"512096"},
+      {"a quoted height further down", "P1,1.5,2.5,3\nP2,4.5,5.5,\"6\"\n", Kind::Quoted, 2,
+       "\"6\""},
+  };
+  for (const RefusedFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PointFileResult result = parsePointFile(c.bytes);
+    ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
+    const PointFileProblem& p = std::get<PointFileProblem>(result);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.line, c.line);
+    EXPECT_EQ(p.text, c.text);
+  }
+}
+
+struct KeptFile {
+  const char* name;
+  const char* text;
+  std::vector<std::string> ids;
+  std::vector<double> first;
+  std::vector<std::string> tags;
+};
+
+// Files that only look like the faulty ones read as they always did.
+TEST(PointFileReader, WholeNumbersNumericCodesAndQuotedNamesStillRead) {
+  const KeptFile cases[] = {
+      {"whole coordinates and a numeric code",
+       "1,100,200,15,3\n2,110,210,16,4\n",
+       {"1", "2"},
+       {100, 110},
+       {"3", "4"}},
+      {"numeric codes after decimal points",
+       "1001,512096.836,6183420.127,822.81,12,7\n1002,512101.25,6183433.904,823.06,12,8\n",
+       {"1001", "1002"},
+       {512096.836, 512101.25},
+       {"12", "12"}},
+      {"a quoted identifier", "\"P1\",1.5,2,3\n", {"\"P1\""}, {1.5}, {""}},
+  };
+  for (const KeptFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PointFileResult result = parsePointFile(c.text);
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
+    const PointFileData& d = std::get<PointFileData>(result);
+    EXPECT_EQ(d.ids, c.ids);
+    EXPECT_EQ(d.first, c.first);
+    EXPECT_EQ(d.tags, c.tags);
+  }
+  // A file with decimal points whose field count changes is still a field-count fault.
+  const PointFileResult mixed = parsePointFile("A,1.5,2,3\nB,1,5,2,3\n");
+  ASSERT_TRUE(std::holds_alternative<PointFileProblem>(mixed));
+  EXPECT_EQ(std::get<PointFileProblem>(mixed).kind, Kind::FieldCount);
+}
+
+class PointFileFaults : public test::UserProgramTest {
+ protected:
+  std::set<hg::Handle> drawn() const {
+    const hg::Handles h = hg::allChildren(ax());
+    return {h.begin(), h.end()};
+  }
+  std::vector<std::string> layers() const { return hg::getappdata(fig(), "layers").cellTexts(); }
+  // File › Import › Points of a file holding these bytes, answering the error dialog when one
+  // shows; returns the texts it showed.
+  std::string importRefused(const std::string& name, const std::string& bytes) {
+    dialogs.chooseFile(home.write(name, bytes).string());
+    std::string shown;
+    user.in(hg::kRoot)
+        .menu("importarDatos")
+        .then("read the error", [&] { shown = test::shownTexts(); })
+        .press("OKButton")
+        .run();
+    EXPECT_EQ(user.pending(), 0u);
+    return shown;
+  }
+  // Whether a text shows, wherever the dialog wrapped its lines.
+  static bool shows(const std::string& shown, const std::string& text) {
+    const auto flat = [](std::string s) {
+      std::erase_if(s, [](char c) { return c == ' ' || c == '\n'; });
+      return s;
+    };
+    return flat(shown).find(flat(text)) != std::string::npos;
+  }
+};
+
+// A survey with codes imports; then each faulty file is refused with a message that names its
+// fault, and the drawing, its layers and formats stay as they were.
+TEST_F(PointFileFaults, EachFaultIsNamedAndTheDrawingIsKept) {
+  const std::string survey =
+      "1001,512096.836,6183420.127,822.81,BORDE\r\n1002,512101.25,6183433.904,823.06,EJE\r\n"
+      "1003,512088.412,6183441.5,821.7,BORDE\r\n1004,512110.07,6183428.33,824.115,ARBOL\r\n"
+      "1005,512096.836,6183420.127,822.9,BORDE\r\n";
+  dialogs.chooseFile(home.write("levantamiento.csv", survey).string());
+  menu("importarDatos");
+  EXPECT_EQ(layers(), (std::vector<std::string>{"Layer 1", "ARBOL", "BORDE", "EJE"}));
+  std::size_t pointCount = 0;
+  for (hg::Handle h : hg::allChildren(ax()))
+    if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++pointCount;
+  EXPECT_EQ(pointCount, 5u);
+  const std::set<hg::Handle> before = drawn();
+  const std::string formatX = programState().digitos.formatX;
+
+  struct Fault {
+    const char* file;
+    std::string bytes;
+    std::string detail;
+  };
+  const Fault faults[] = {
+      {"coma.csv", kDecimalComma,
+       "Line 1 (\"P1,512096,836,6183420,127,822,81\"): the numbers are written with a decimal "
+       "comma"},
+      {"unicode.txt", utf16(kSurvey, false, true), "The file is written in UTF-16"},
+      {"comillas.csv", kQuoted,
+       "Line 1: the field \"512096.836\" is written between quotes, and quotes are not read"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.file);
+    const std::string shown = importRefused(f.file, f.bytes);
+    EXPECT_TRUE(shows(shown, "The point file has a wrong format: " + (home / f.file).string()))
+        << shown;
+    EXPECT_TRUE(shows(shown, f.detail)) << shown;
+    EXPECT_EQ(shown.find("\"\""), std::string::npos) << shown;
+    EXPECT_EQ(drawn(), before);
+    EXPECT_EQ(layers(), (std::vector<std::string>{"Layer 1", "ARBOL", "BORDE", "EJE"}));
+    EXPECT_EQ(programState().digitos.formatX, formatX);
+  }
+}
+
+}  // namespace
+}  // namespace calvian::exchange
