@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/external_program.h"
+#include "started_from.h"
 #include "state/texts.h"
 #include "user_program.h"
 
@@ -18,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using val::Value;
-
-class StartedFrom {
- public:
-  explicit StartedFrom(const fs::path& folder) : before_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~StartedFrom() {
-    std::error_code ec;
-    fs::current_path(before_, ec);
-  }
-
- private:
-  fs::path before_;
-};
 
 std::string systemPath() {
   const char* p = std::getenv("PATH");
@@ -72,9 +59,7 @@ class ConverterChoiceTest : public test::UserProgramTest {
     ASSERT_TRUE(hg::ishandle(fig()));
   }
   // A row of the export menu, by its label (the converter rows share one tag).
-  void chooseRow(const std::string& label) {
-    user.in(hg::kRoot).menuLabelled(label).run();
-  }
+  void chooseRow(const std::string& label) { user.in(hg::kRoot).menuLabelled(label).run(); }
   std::vector<std::string> converterRows() const {
     std::vector<std::string> out;
     for (hg::Handle h :
@@ -89,7 +74,7 @@ class ConverterChoiceTest : public test::UserProgramTest {
   test::ScratchFolder startedIn, tools, elsewhere;
 
  private:
-  StartedFrom from_;
+  test::StartedFrom from_;
   test::ScopedEnv path_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/app_data.h"
 #include "shown_texts.h"
+#include "started_from.h"
 #include "state/k72.h"
 #include "state/texts.h"
 #include "user_program.h"
@@ -18,21 +19,6 @@ namespace calvian {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folder the program was started from, for the length of one test.
-class StartedFrom {
- public:
-  explicit StartedFrom(const fs::path& folder) : before_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~StartedFrom() {
-    std::error_code ec;
-    fs::current_path(before_, ec);
-  }
-
- private:
-  fs::path before_;
-};
 
 class JobSafetyTest : public test::UserProgramTest {
  protected:
@@ -79,7 +65,7 @@ class JobSafetyTest : public test::UserProgramTest {
 // the program was started.
 TEST_F(JobSafetyTest, AnUntitledJobIsSavedAsAfterALanguageSwitch) {
   test::ScratchFolder startedIn;
-  StartedFrom from(startedIn.path());
+  test::StartedFrom from(startedIn.path());
   start("EN");
   struct Case {
     const char* language;  // the button of the language switched to

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "app/job_hooks.h"
-#include "state/k72.h"
 #include "app/preferences.h"
-#include "state/program_state.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "platform/graphics/app_data.h"
@@ -19,6 +17,8 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "program_test_support.h"
+#include "state/k72.h"
+#include "state/program_state.h"
 
 namespace calvian::test {
 
@@ -33,14 +33,7 @@ class StartedProgramTest : public ProgramTest {
   }
 
   // A default.mat of this screen with the given language, so that no question is asked.
-  void writeDefaults(const std::string& idioma = "EN") {
-    val::Value r = val::Value::structure();
-    r.setField("ScreenSize", val::Value(1024.0 * 768.0));
-    r.setField("Idioma", val::Value(idioma));
-    r.setField("Directorio", val::Value(home.path().string()));
-    r.setField("DirectorioTrabajos", val::Value(home.path().string()));
-    val::saveMat(home / "default.mat", {{"valoresPorDefecto", r}});
-  }
+  void writeDefaults(const std::string& idioma = "EN") { writeDefaultsFile(home.path(), idioma); }
 
   void startProgram() {
     writeDefaults();

@@ -79,14 +79,7 @@ class UserProgramTest : public ProgramTest {
     for (const std::string& r : user.refusals()) ADD_FAILURE() << r;
   }
 
-  void writeDefaults(const std::string& idioma) {
-    val::Value r = val::Value::structure();
-    r.setField("ScreenSize", val::Value(1024.0 * 768.0));
-    r.setField("Idioma", val::Value(idioma));
-    r.setField("Directorio", val::Value(home.path().string()));
-    r.setField("DirectorioTrabajos", val::Value(home.path().string()));
-    val::saveMat(home / "default.mat", {{"valoresPorDefecto", r}});
-  }
+  void writeDefaults(const std::string& idioma) { writeDefaultsFile(home.path(), idioma); }
 
   static hg::Handle fig() { return programState().fig; }
   static hg::Handle ax() { return programState().ax; }
@@ -147,6 +140,29 @@ class UserProgramTest : public ProgramTest {
   void newJob() { menu("nuevo"); }
 
   static bool visible(hg::Handle h) { return hg::get(h, "Visible").str() == "on"; }
+
+  // Every object of the plan but the pointer's tooltip pair, newest first.
+  static hg::Handles drawing() {
+    hg::Handles out;
+    for (hg::Handle h : hg::allChildren(ax()))
+      if (hg::tagOf(h) != "letrerito") out.push_back(h);
+    return out;
+  }
+  // The objects of a type made since `before` (a snapshot of drawing()), and the shown ones
+  // among them (hidden helpers such as hints left out).
+  static hg::Handles madeSince(const hg::Handles& before, hg::Type type) {
+    hg::Handles out;
+    for (hg::Handle h : drawing())
+      if (hg::typeOf(h) == type && std::find(before.begin(), before.end(), h) == before.end())
+        out.push_back(h);
+    return out;
+  }
+  static hg::Handles shownSince(const hg::Handles& before, hg::Type type) {
+    hg::Handles out;
+    for (hg::Handle h : madeSince(before, type))
+      if (visible(h)) out.push_back(h);
+    return out;
+  }
   static bool enabled(hg::Handle h) { return hg::get(h, "Enable").str() == "on"; }
 
   ScratchFolder exchange;

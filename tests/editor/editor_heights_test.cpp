@@ -110,7 +110,9 @@ TEST_F(EditorHeightsTest, IntersectingLinesWithoutHeightsKeepsThemWithoutHeights
   EXPECT_TRUE(hg::zdataOf(a).empty());
   EXPECT_TRUE(hg::zdataOf(b).empty());
   for (hg::Handle h : pieces) {
-    if (editor::alive(h)) EXPECT_FALSE(visible(h));
+    if (editor::alive(h)) {
+      EXPECT_FALSE(visible(h));
+    }
   }
 }
 

@@ -41,28 +41,6 @@ class PlanUserTest : public UserProgramTest {
   void moveTo(double x, double y) { user.moveTo(kPlan, x, y).run(); }
   void releaseAt(double x, double y) { user.releaseAt(kPlan, x, y).run(); }
 
-  // Every object of the plan but the pointer's tooltip pair, newest first, and those of a type
-  // made since a snapshot of it.
-  static hg::Handles drawing() {
-    hg::Handles out;
-    for (hg::Handle h : hg::allChildren(ax()))
-      if (hg::tagOf(h) != "letrerito") out.push_back(h);
-    return out;
-  }
-  static hg::Handles madeSince(const hg::Handles& before, hg::Type type) {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (hg::typeOf(h) == type && std::find(before.begin(), before.end(), h) == before.end())
-        out.push_back(h);
-    return out;
-  }
-  static hg::Handles shownSince(const hg::Handles& before, hg::Type type) {
-    hg::Handles out;
-    for (hg::Handle h : madeSince(before, type))
-      if (visible(h)) out.push_back(h);
-    return out;
-  }
-
   // A segment drawn with its tool, the tool ended by a right press away from it.
   hg::Handle drawSegment(double x0, double y0, double x1, double y1) {
     const hg::Handles before = drawing();

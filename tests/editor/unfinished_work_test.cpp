@@ -119,7 +119,9 @@ TEST_F(UnfinishedWorkTest, TheTextBoxTakesTheKeysAndEveryEndKeepsWhatWasTyped) {
     for (const std::string& t : before) made.erase(t);
     EXPECT_EQ(made, c.kept.empty() ? std::set<std::string>{} : std::set<std::string>{c.kept});
     if (!c.kept.empty()) expected.insert(c.kept);
-    if (c.end == End::RightInPlan) EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+    if (c.end == End::RightInPlan) {
+      EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+    }
   }
   const std::string path = (home / "texts.tmt").string();
   saveJobAs(path);

@@ -27,23 +27,6 @@ class DrawingUserTest : public UserProgramTest {
   static constexpr const char* kPlan = "QUELVARAXES";
 
   val::Value& prefs() { return programState().valoresPorDefecto; }
-  // Every object of the plan, newest first.
-  static hg::Handles drawing() { return hg::allChildren(ax()); }
-  // The objects of a type made since `before` (a snapshot of drawing()).
-  static hg::Handles madeSince(const hg::Handles& before, hg::Type type) {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (hg::typeOf(h) == type && std::find(before.begin(), before.end(), h) == before.end())
-        out.push_back(h);
-    return out;
-  }
-  // The shown ones among them (hidden helpers such as hints are left out).
-  static hg::Handles shownSince(const hg::Handles& before, hg::Type type) {
-    hg::Handles out;
-    for (hg::Handle h : madeSince(before, type))
-      if (visible(h)) out.push_back(h);
-    return out;
-  }
   // A press, a motion, a release as separate steps, and a bare motion, played now.
   void pressAt(double x, double y, hg::MouseButton b = hg::MouseButton::Left) {
     user.pressAt(kPlan, x, y, b).run();

@@ -178,7 +178,9 @@ TEST_P(KrigingRoutes, AnswerTheContourHelpersKrigingAtTheSamePlaces) {
       gota_callWS(credentials, xs, ys, survey().x, survey().y, survey().z, v, 1, 2);
   ASSERT_FALSE(drop.failed()) << drop.s.str();
   EXPECT_NEAR(drop.pp.number(0, 2), places.front().z, 1e-6) << "drop path start";
-  if (GetParam() != 1) EXPECT_GT(drop.s.number(0, 0), 1) << "a drop on a hillside moves";
+  if (GetParam() != 1) {
+    EXPECT_GT(drop.s.number(0, 0), 1) << "a drop on a hillside moves";
+  }
 
   for (const Place& p : places) {
     const double area = 0.008 * 0.008;
