@@ -16,6 +16,13 @@ namespace calvian::test {
 // windows leave in the plan, saved and reopened through the view's tools and the main window.
 class DocumentsTest : public ViewerTest {
  protected:
+  // What the plan holds besides the marker of an empty job and the pointer's tooltip pair.
+  hg::Handles planObjects() const {
+    hg::Handles out;
+    for (hg::Handle h : hg::allChildren(ax()))
+      if (hg::tagOf(h) != "ejesPorDefault" && hg::tagOf(h) != "letrerito") out.push_back(h);
+    return out;
+  }
   // A control of the terrain-model window: its Enable (or another property) as text.
   static std::string control(const char* tag, const char* property = "Enable") {
     const val::Value v = hg::get(terrainControls()[tag], property);

@@ -19,12 +19,6 @@ using val::Value;
 
 class ViewJob : public test::DocumentsTest {
  protected:
-  hg::Handles planObjects() const {
-    hg::Handles out;
-    for (hg::Handle h : hg::allChildren(ax()))
-      if (hg::tagOf(h) != "ejesPorDefault" && hg::tagOf(h) != "letrerito") out.push_back(h);
-    return out;
-  }
   // A circle drawn in the plan with the drawing tool, inside the survey.
   void drawCircle() {
     menu("dibujarCirculo");

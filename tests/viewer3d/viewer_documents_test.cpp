@@ -17,13 +17,6 @@ using val::Value;
 
 class ViewerDocuments : public test::DocumentsTest {
  protected:
-  // What the plan holds besides the marker of an empty job.
-  hg::Handles planObjects() const {
-    hg::Handles out;
-    for (hg::Handle h : hg::allChildren(ax()))
-      if (hg::tagOf(h) != "ejesPorDefault" && hg::tagOf(h) != "letrerito") out.push_back(h);
-    return out;
-  }
 };
 
 TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
