@@ -14,6 +14,15 @@ function(calvian_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Test code is compiled for a short build rather than speed: the code under test keeps the
+  # project's optimisation in its libraries. GoogleTest and the standard headers every test
+  # includes are compiled once per program.
+  # At -O1 GCC 12 warns falsely inside its own string and Eigen's storage headers.
+  target_compile_options(${name} PRIVATE -O1 -Wno-array-bounds -Wno-maybe-uninitialized
+                                         -Wno-stringop-overflow)
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <filesystem> <functional> <map> <memory> <string>
+    <vector>)
   target_compile_definitions(${name} PRIVATE
     CALVIAN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CALVIAN_SHARE="${CALVIAN_SHARE_DIR}"
