@@ -1,11 +1,13 @@
 #include "viewer3d/mymenubar.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "mainwin/cargo_imagenes.h"
 #include "mainwin/make_menu.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/units.h"
 #include "platform/value/error.h"
 #include "state/texts.h"
 #include "state/viewer_state.h"
@@ -83,6 +85,23 @@ void placeRow(const hg::Handles& row, int rowsDown) {
   }
 }
 
+// The axes are kept in pixels; on every resize they take the share of the window that the
+// default normalized place gives them, below the two rows of buttons, so a maximised window shows
+// a large plot instead of the plot of the first size.
+void fitAxesToWindow() {
+  ViewerState& v = viewerState();
+  if (!hg::ishandle(v.DEMax) || !hg::ishandle(v.DEMfig)) return;
+  try {
+    const auto [width, height] = hg::referenceSize(v.DEMax);
+    const double rows = 2 * cargo_imagenes().IMAGENES.field("size").number(0);
+    const double top = std::min(0.925 * height, height - rows - 0.02 * height);
+    const double bottom = 0.11 * height;
+    if (width <= 0 || top <= bottom) return;
+    hg::set(v.DEMax, "Position", Value::row({0.13 * width, bottom, 0.775 * width, top - bottom}));
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void crearMenuDEM(hg::Handle DEMfig) {
@@ -137,6 +156,7 @@ void mymenubar(const std::string& action) {
   } else if (action == "reubicoBotones") {
     placeRow(v.DEM_botonera1, 1);
     placeRow(v.DEM_botonera2, 2);
+    fitAxesToWindow();
   }
 }
 

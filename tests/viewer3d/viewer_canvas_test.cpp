@@ -11,6 +11,7 @@
 
 #include "platform/graphics/camera.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/units.h"
 #include "platform/value/mat_file.h"
 #include "qt_fixture.h"
 #include "state/program_state.h"
@@ -128,6 +129,25 @@ TEST_F(ViewerCanvas, TheCopyToolPutsAPictureOfTheWindowOnTheClipboard) {
   const hg::Handles info = hg::findall(
       hg::kRoot, hg::Query().type(hg::Type::Figure).where("Name", Value(texto("INFO"))));
   EXPECT_EQ(info.size(), 1u);
+}
+
+TEST_F(ViewerCanvas, AMaximisedWindowGivesTheWholeRoomToThePlot) {
+  const hg::Handle fig = viewerState().DEMfig;
+  const hg::Handle ax = viewerState().DEMax;
+  FigureWindow& window = windowOf(fig);
+  window.showMaximized();
+  settle();
+  const QSize canvas = window.canvas()->size();
+  ASSERT_GT(canvas.width(), 760);
+  // The plot keeps its pixel units and takes the default share of the larger window.
+  EXPECT_EQ(hg::get(ax, "Units").str(), "pixels");
+  const hg::PixelRect box = hg::pixelPosition(ax);
+  EXPECT_NEAR(box.w, 0.775 * canvas.width(), 2.0);
+  EXPECT_GT(box.h, 0.6 * canvas.height());
+  EXPECT_LE(box.y + box.h, canvas.height());
+  window.showNormal();
+  settle();
+  EXPECT_NEAR(hg::pixelPosition(ax).w, 0.775 * window.canvas()->width(), 2.0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "platform/qt/model_call.h"
 #include "platform/qt/pixel_mapping.h"
 #include "platform/qt/pointer_shape.h"
+#include "platform/qt/window_placement.h"
 
 namespace calvian::qt {
 
@@ -93,14 +96,31 @@ void FigureWindow::layOut() {
 }
 
 void FigureWindow::chromeChanged() {
-  placeFromModel();
+  placeFromModel(isVisible());
 }
 
-void FigureWindow::placeFromModel() {
+bool FigureWindow::modal() const {
+  return hg::ishandle(figure_) && hg::wordOf(figure_, hg::propIdOf("WindowStyle")) == "modal";
+}
+
+QMargins FigureWindow::frameMargins() const {
+  const QRect f = frameGeometry(), g = geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                  f.bottom() - g.bottom());
+}
+
+void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool centre) {
   if (!hg::ishandle(figure_)) return;
   const QRect client = screenRectOf(hg::pixelPosition(figure_), screenHeight());
   const int chrome = chromeHeight();
-  const QRect window(client.x(), client.y() - chrome, client.width(), client.height() + chrome);
+  QRect window(client.x(), client.y() - chrome, client.width(), client.height() + chrome);
+  // A window never shown yet has no frame to measure: its owner's is the best guess.
+  QMargins frame = frameMargins();
+  if (frame.isNull() && owner) frame = owner->frameMargins();
+  centreOn_ = centre ? owner : nullptr;
+  if (centreOn_) window = centredWithFrame(window, frame, *centreOn_);
+  if (inside) window = keptInside(window, frame, areaFor(window, availableAreas()));
+  intended_ = window;
   placing_ = true;
   if (hg::wordOf(figure_, hg::propIdOf("Resize")) == "off") {
     setFixedSize(window.size());
@@ -108,36 +128,83 @@ void FigureWindow::placeFromModel() {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
-  setGeometry(window);
+  if (geometry() != window) setGeometry(window);
   layOut();
   placing_ = false;
+  const QRect placed(window.x(), window.y() + chrome, window.width(),
+                     std::max(0, window.height() - chrome));
+  reportPosition(positionOfScreenRect(placed, screenHeight()));
 }
 
 void FigureWindow::reportGeometry() {
   if (placing_ || !isVisible() || !hg::ishandle(figure_)) return;
+  reportGeometryOf(geometry());
+}
+
+void FigureWindow::reportGeometryOf(const QRect& g) {
   const int chrome = chromeHeight();
-  const QRect g = geometry();
   const QRect client(g.x(), g.y() + chrome, g.width(), std::max(0, g.height() - chrome));
-  const hg::PixelRect position = positionOfScreenRect(client, screenHeight());
-  if (samePlace(position, hg::pixelPosition(figure_))) return;
+  reportPosition(positionOfScreenRect(client, screenHeight()));
+}
+
+void FigureWindow::reportPosition(const hg::PixelRect& position) {
+  const hg::PixelRect now = hg::pixelPosition(figure_);
+  if (samePlace(position, now)) return;
   // A move and a resize of one change come as two events: the model hears of it once.
   if (pendingReport_) {
-    *pendingReport_ = position;
+    pendingReport_->to = position;
     return;
   }
-  pendingReport_ = std::make_shared<hg::PixelRect>(position);
+  pendingReport_ = std::make_shared<PendingPlace>(PendingPlace{now, position});
   QPointer<FigureWindow> self(this);
   postModelCall([self, fig = figure_, slot = pendingReport_] {
     if (self && self->pendingReport_ == slot) self->pendingReport_.reset();
-    hg::figureResized(fig, *slot);
+    if (!hg::ishandle(fig) || !samePlace(hg::pixelPosition(fig), slot->from)) return;
+    hg::figureResized(fig, slot->to);
   });
 }
 
+// Palettes are tool windows of their owner, so the desktop keeps them above it; modal windows
+// are dialogs of the window that opened them.
+void FigureWindow::relateTo(FigureWindow* owner) {
+  const Qt::WindowType type = modal() ? Qt::Dialog : owner ? Qt::Tool : Qt::Window;
+  if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+  if (!windowHandle()) create();
+  if (QWindow* w = windowHandle()) w->setTransientParent(owner ? owner->windowHandle() : nullptr);
+}
+
 void FigureWindow::moveEvent(QMoveEvent*) {
+  keepFrameInside();
   reportGeometry();
 }
 
+// The desktop's frame is known only once a window is on the screen: the first time it is, the
+// window is brought inside again with its frame.
+void FigureWindow::keepFrameInside() {
+  if (!frameUnchecked_ || placing_ || !isVisible() || frameMargins().isNull()) return;
+  frameUnchecked_ = false;
+  if (isMaximized() || isFullScreen()) return;
+  // The place the program chose, not the one the desktop passed through while framing it.
+  QRect place = intended_.isValid() ? intended_ : geometry();
+  if (centreOn_ && centreOn_->isVisible())
+    place = centredWithFrame(place, frameMargins(), *centreOn_);
+  place = keptInside(place, frameMargins(), areaFor(place, availableAreas()));
+  if (place != geometry()) {
+    placing_ = true;
+    setGeometry(place);
+    placing_ = false;
+    reportGeometryOf(place);
+  }
+}
+
+// A window rectangle whose frame has its centre on the other window's frame.
+QRect FigureWindow::centredWithFrame(const QRect& window, const QMargins& frame,
+                                     const FigureWindow& over) {
+  return centredOn(window.marginsAdded(frame), over.frameGeometry()).marginsRemoved(frame);
+}
+
 void FigureWindow::resizeEvent(QResizeEvent*) {
+  keepFrameInside();
   layOut();
   reportGeometry();
 }
@@ -157,14 +224,13 @@ void FigureWindow::updateTitle() {
 }
 
 void FigureWindow::updateModality() {
-  const bool modal = hg::wordOf(figure_, hg::propIdOf("WindowStyle")) == "modal";
-  const Qt::WindowModality want = modal ? Qt::ApplicationModal : Qt::NonModal;
+  const Qt::WindowModality want = modal() ? Qt::ApplicationModal : Qt::NonModal;
   if (windowModality() == want) return;
   // Qt takes a new modality only while the window is hidden.
   const bool shown = isVisible();
   if (shown) hide();
   setWindowModality(want);
-  if (shown) show();
+  if (shown) updateVisibility();
 }
 
 void FigureWindow::updatePointer() {
@@ -174,17 +240,34 @@ void FigureWindow::updatePointer() {
                       pointer == "fullcrosshair");
 }
 
+// Showing a window, or showing it again as figure(h) does, brings it to the front with the focus.
 void FigureWindow::updateVisibility() {
-  if (hg::isVisible(figure_)) {
-    if (isVisible()) {
-      raise();  // shown again (figure(h)): brought to the front
-    } else {
-      placeFromModel();
-      show();
-    }
-  } else {
+  if (!hg::isVisible(figure_)) {
     hide();
+    return;
   }
+  if (!isVisible()) {
+    FigureWindow* owner = ownerOf ? ownerOf(*this) : nullptr;
+    relateTo(owner);
+    placeFromModel(true, owner, modal());
+    frameUnchecked_ = frameMargins().isNull();
+    show();
+    // Showing may give a dialog a transient parent of Qt's own choosing.
+    if (QWindow* w = windowHandle()) w->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    // The desktop tells the frame's size some time after mapping the window, without moving it:
+    // look again every few milliseconds, for a while, until the frame is known.
+    if (frameUnchecked_) {
+      auto* look = new QTimer(this);
+      look->setInterval(20);
+      QObject::connect(look, &QTimer::timeout, this, [this, look, tries = 0]() mutable {
+        keepFrameInside();
+        if (!frameUnchecked_ || ++tries > 150) look->deleteLater();
+      });
+      look->start();
+    }
+  }
+  raise();
+  activateWindow();
 }
 
 // The canvas's renderer follows what the figure draws (Color, Colormap, size) by itself.
@@ -197,7 +280,7 @@ void FigureWindow::apply(hg::PropId id) {
   if (id == hg::prop::Name || id == numberTitle) {
     updateTitle();
   } else if (id == hg::prop::Position || id == hg::prop::Units || id == resize) {
-    placeFromModel();
+    placeFromModel(isVisible());
   } else if (id == hg::prop::Visible) {
     updateVisibility();
   } else if (id == windowStyle) {
@@ -211,7 +294,7 @@ void FigureWindow::applyAll() {
   updateTitle();
   updatePointer();
   updateModality();
-  placeFromModel();
+  placeFromModel(false);
   updateVisibility();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,10 @@ class FigureCanvas;
 // stacked below it, and the canvas, whose screen rectangle is the figure's Position. Follows
 // Name/NumberTitle (title), Position/Units, Visible, Resize, WindowStyle ("modal"), Pointer and
 // the pointer shape. A move or resize by the user is reported to the model; closing the window
-// asks the model (CloseRequestFcn), which decides.
+// asks the model (CloseRequestFcn), which decides. Showing the window (or showing it again, as
+// figure(h) does) brings it to the front and gives it the focus; it never opens outside the
+// screen's available area. A non-modal window stays above its owner (the program's main window),
+// as a palette does; a modal one opens centred over the window that opened it.
 class FigureWindow : public QWidget {
  public:
   explicit FigureWindow(hg::Handle figure);
@@ -37,6 +41,13 @@ class FigureWindow : public QWidget {
   // the figure's Position puts it.
   void chromeChanged();
 
+  // The window this one belongs to when it is shown: the main window for a non-modal window, the
+  // window that opened it for a modal one; nullptr for none. Asked at each show.
+  std::function<FigureWindow*(const FigureWindow&)> ownerOf;
+  bool modal() const;
+  // Frame size around the client area as last seen (nothing before the first show).
+  QMargins frameMargins() const;
+
   // A property of the figure changed.
   void apply(hg::PropId id);
   void applyAll();
@@ -50,8 +61,16 @@ class FigureWindow : public QWidget {
   bool menuBarShown() const;
   int chromeHeight() const;
   void layOut();
-  void placeFromModel();
+  // Places the window where the figure's Position says; `inside` keeps it inside the screen's
+  // available area (and tells the model of the move), `centreOn` centres it over that window.
+  void placeFromModel(bool inside, const FigureWindow* owner = nullptr, bool centre = false);
+  void relateTo(FigureWindow* owner);
   void reportGeometry();
+  void reportGeometryOf(const QRect& window);
+  static QRect centredWithFrame(const QRect& window, const QMargins& frame,
+                                const FigureWindow& over);
+  void keepFrameInside();
+  void reportPosition(const hg::PixelRect& position);
   void updateTitle();
   void updateModality();
   void updatePointer();
@@ -62,8 +81,17 @@ class FigureWindow : public QWidget {
   QMenuBar* menuBar_ = nullptr;
   std::vector<QPointer<QToolBar>> toolBars_;
   bool placing_ = false;
-  // The new place posted to the model and not yet delivered.
-  std::shared_ptr<hg::PixelRect> pendingReport_;
+  bool frameUnchecked_ = false;
+  // Where the program last placed the window, and the window it is centred on (modal dialogs):
+  // both are placed again once the desktop's frame is known.
+  QRect intended_;
+  QPointer<const FigureWindow> centreOn_;
+  // The new place posted to the model and not yet delivered, and the Position it replaces: a
+  // place the program sets meanwhile wins over it.
+  struct PendingPlace {
+    hg::PixelRect from, to;
+  };
+  std::shared_ptr<PendingPlace> pendingReport_;
 };
 
 }  // namespace calvian::qt

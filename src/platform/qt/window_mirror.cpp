@@ -1,13 +1,16 @@
 #include "platform/qt/window_mirror.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <algorithm>
 
+#include "platform/graphics/callback_runner.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/qt/context_menu_view.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/figure_canvas.h"
@@ -28,6 +31,12 @@ hg::Handles creationOrder(Handle parent) {
   hg::Handles c = hg::allChildren(parent);
   std::reverse(c.begin(), c.end());
   return c;
+}
+
+bool hasShownMenus(Handle figure) {
+  for (Handle c : hg::allChildren(figure))
+    if (hg::typeOf(c) == Type::Uimenu && hg::isVisible(c)) return true;
+  return false;
 }
 
 template <typename Map>
@@ -73,6 +82,28 @@ FigureWindow* WindowMirror::window(Handle figure) const {
 QWidget* WindowMirror::controlWidget(Handle control) const {
   const ControlView* v = find(controls_, control);
   return v ? v->widget() : nullptr;
+}
+
+FigureWindow* WindowMirror::mainWindow() const {
+  for (Handle h : creationOrder(hg::kRoot)) {
+    FigureWindow* w = window(h);
+    if (w && hg::isVisible(h) && !w->modal() && hasShownMenus(h)) return w;
+  }
+  return nullptr;
+}
+
+// A modal window opens over the window whose callback opened it, else over the active window,
+// else over the main window. A non-modal one belongs to the main window.
+FigureWindow* WindowMirror::ownerOf(const FigureWindow& window) const {
+  FigureWindow* main = mainWindow();
+  if (!window.modal()) return main == &window ? nullptr : main;
+  const auto usable = [&window](FigureWindow* w) {
+    return w && w != &window && w->isVisible() ? w : nullptr;
+  };
+  const Handle caller = hg::gcbf();
+  if (FigureWindow* w = usable(caller != hg::kRoot ? this->window(caller) : nullptr)) return w;
+  if (FigureWindow* w = usable(dynamic_cast<FigureWindow*>(QApplication::activeWindow()))) return w;
+  return usable(main);
 }
 
 // An edit box given the focus has its text selected, so that typing replaces it.
@@ -127,6 +158,7 @@ void WindowMirror::objectCreated(Handle h) {
     auto* w = new FigureWindow(h);
     windows_[h] = w;
     w->canvas()->onResized = [this, h] { placeControls(h); };
+    w->ownerOf = [this](const FigureWindow& fw) { return ownerOf(fw); };
     w->applyAll();
     return;
   }
@@ -224,6 +256,7 @@ void WindowMirror::forget(Handle h) {
   if (it != windows_.end()) {
     if (FigureWindow* w = it->second) {
       w->canvas()->onResized = nullptr;
+      w->ownerOf = nullptr;
       w->canvas()->detach();
       w->hide();
       w->deleteLater();

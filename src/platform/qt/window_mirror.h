@@ -40,6 +40,11 @@ class WindowMirror : public hg::ModelObserver {
   QAction* menuAction(hg::Handle itemOrTool) const;  // a uimenu, push tool or toggle tool
   QMenu* contextMenu(hg::Handle menu) const;
   QToolBar* toolBar(hg::Handle toolBar) const;
+  // The program's main window: the oldest shown figure with menus of its own (the program's
+  // palettes, dialogs and splash windows have none, or come after it). nullptr for none.
+  FigureWindow* mainWindow() const;
+  // The window a window belongs to when it is shown (see FigureWindow::ownerOf).
+  FigureWindow* ownerOf(const FigureWindow& window) const;
 
   void objectCreated(hg::Handle h) override;
   void propertyChanged(hg::Handle h, hg::PropId id) override;

@@ -35,8 +35,8 @@ TEST_F(QtBackendTest, AFigureWindowAppearsAtItsPositionWithItsTitle) {
 
   hg::set(fig, "NumberTitle", "on");
   EXPECT_EQ(w.windowTitle(), "Figure: Plan");
-  hg::set(fig, {{"Units", "normalized"}, {"Position", Value::row({0.5, 0, 0.25, 0.5})}});
-  EXPECT_EQ(canvasOnScreen(w), QRect(500, 400, 250, 400));
+  hg::set(fig, {{"Units", "normalized"}, {"Position", Value::row({0.5, 0.1, 0.25, 0.5})}});
+  EXPECT_EQ(canvasOnScreen(w), QRect(500, 320, 250, 400));
 }
 
 TEST_F(QtBackendTest, AWindowMovedOrResizedByTheUserTellsTheModel) {

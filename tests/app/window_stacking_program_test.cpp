@@ -1,0 +1,190 @@
+// The program's windows on a real window system, as its user meets them: a calculation window
+// stays in front while the user clicks in the plan, the dialogs it opens come above it, centred
+// on it, with the focus, a remembered place off the screen is brought inside, and a maximised
+// 3-D view is filled by its plot.
+#include <gtest/gtest.h>
+
+#include <QWindow>
+#include <cmath>
+
+#include "dialogs/gui_handles.h"
+#include "platform/qt/window_placement.h"
+#include "platform/value/mat_file.h"
+#include "qt_program.h"
+#include "state/k72.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
+#include "state/viewer_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+class WindowStackingProgramTest : public test::QtProgramTest {
+ protected:
+  static hg::Handle contourWindow() { return toolWindows().cniv_fig; }
+  static hg::Handle windowNamed(const std::string& name) {
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (hg::get(h, "Name").str() == name) return h;
+    return hg::kRoot;
+  }
+  // What the desktop shows of a dialog while the program waits for it.
+  struct DialogSeen {
+    bool found = false, dialog = false, ownedByContours = false, active = false;
+    bool aboveContours = false, aboveMain = false;
+    QPoint centre, ownerCentre;
+  };
+  DialogSeen look(const std::string& name) {
+    settle();
+    DialogSeen s;
+    qt::FigureWindow* d = window(windowNamed(name));
+    qt::FigureWindow* c = window(contourWindow());
+    if (!d || !c) return s;
+    s.found = d->isVisible();
+    s.dialog = d->windowType() == Qt::Dialog;
+    s.ownedByContours =
+        d->windowHandle() && d->windowHandle()->transientParent() == c->windowHandle();
+    s.active = QApplication::activeWindow() == d;
+    s.centre = d->frameGeometry().center();
+    s.ownerCentre = c->frameGeometry().center();
+    s.aboveContours = !qt::onRealWindowSystem() || qt::stackedAbove(*d, *c);
+    s.aboveMain = !qt::onRealWindowSystem() || qt::stackedAbove(*d, mainWindow());
+    return s;
+  }
+
+  // Survey points of a curved slope at irregular places, one measured twice.
+  static std::vector<test::SurveyPoint> survey() {
+    std::vector<test::SurveyPoint> pts;
+    for (int i = 0; i < 38; ++i) {
+      const double a = i * 2.39996, r = 8.7 * std::sqrt(i + 0.45);
+      const double x = 487311.62 + r * std::cos(a) * 1.2 + (i % 4) * 0.381;
+      const double y = 4419236.05 + r * std::sin(a) * 0.95 - (i % 3) * 0.27;
+      const double u = x - 487311.62, v = y - 4419236.05;
+      pts.push_back({x, y, 231.7 + 0.09 * u - 0.05 * v + 4 * std::sin(u / 13) * std::cos(v / 19)});
+    }
+    pts.push_back(pts[9]);
+    return pts;
+  }
+  // The survey imported, then the data polygon drawn around it in the plan from a calculation
+  // window's data button, and its summary acknowledged.
+  void defineData(hg::Handle window, const std::string& button) {
+    importPoints(survey());
+    user.in(window).press(button).in(hg::kRoot);
+    const double polygon[][2] = {{487262.3, 4419213.8},
+                                 {487318.9, 4419171.2},
+                                 {487371.5, 4419219.4},
+                                 {487352.7, 4419291.6},
+                                 {487279.1, 4419284.0}};
+    for (const auto& p : polygon) user.click("QUELVARAXES", p[0], p[1]);
+    user.click("QUELVARAXES", 487258.4, 4419250.7, hg::MouseButton::Right);
+    user.press("OKButton");
+    user.run();
+  }
+};
+
+TEST_F(WindowStackingProgramTest, TheContourWindowStaysInFrontWhileThePlanKeepsTheFocus) {
+  menu("menucnivel");
+  settle();
+  qt::FigureWindow* contours = window(contourWindow());
+  ASSERT_NE(contours, nullptr);
+  ASSERT_TRUE(contours->isVisible());
+  EXPECT_EQ(QApplication::activeWindow(), contours);
+
+  clickInThePlan();
+  EXPECT_TRUE(contours->isVisible());
+  EXPECT_EQ(contours->windowType(), Qt::Tool);
+  EXPECT_EQ(QApplication::activeWindow(), &mainWindow());
+  EXPECT_TRUE(mainWindow().canvas()->hasFocus()) << "the plan lost the keyboard focus";
+  if (qt::onRealWindowSystem()) {
+    EXPECT_TRUE(qt::stackedAbove(*contours, mainWindow())) << "the plan covers the contour window";
+  }
+}
+
+TEST_F(WindowStackingProgramTest, DialogsOfTheContourWindowOpenAboveItCentredWithTheFocus) {
+  menu("menucnivel");
+  defineData(contourWindow(), "pushbutton10");
+  settle();
+  clickInThePlan();  // the user was working in the plan
+  const auto h = dialogs::GuiHandles::of(contourWindow());
+  // "A new layer..." named as the contour layer already is: the name box, then the warning.
+  const std::string taken = hg::get(h["radiobutton1"], "String").cellTexts().front();
+  DialogSeen nameBox, warning;
+  user.in(contourWindow())
+      .pick("radiobutton1", 3)
+      .in(hg::kRoot)
+      .then("look at the name box", [&] { nameBox = look(texto("LAYERAgregar")); })
+      .type("Edit1", taken)
+      .press("OK")
+      .then("look at the warning", [&] { warning = look(texto("WARNCreandoCapas")); })
+      .press("OKButton")
+      .run();
+  EXPECT_EQ(user.pending(), 0u);
+  for (const auto& [what, seen] : {std::pair{"name box", nameBox}, {"warning", warning}}) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.dialog);
+    EXPECT_TRUE(seen.ownedByContours);
+    EXPECT_TRUE(seen.active);
+    EXPECT_TRUE(seen.aboveContours);
+    EXPECT_TRUE(seen.aboveMain);
+    EXPECT_LE((seen.centre - seen.ownerCentre).manhattanLength(), 2);
+  }
+}
+
+// The contour window's place as a start on another screen left it: right of and below the screen.
+class RememberedPlaceTest : public WindowStackingProgramTest {
+ protected:
+  void SetUp() override {
+    Value prefs = Value::structure();
+    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
+    prefs.setField("Idioma", Value("EN"));
+    prefs.setField("Directorio", Value(home.path().string()));
+    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    prefs.setField("POSmenucnivel", Value::row({1.2, -0.3, 0.1621, 0.7813}));
+    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    k72("start");
+    ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
+  }
+};
+
+TEST_F(RememberedPlaceTest, AContourWindowPlacedOffTheScreenOpensInside) {
+  menu("menucnivel");
+  settle();
+  qt::FigureWindow* contours = window(contourWindow());
+  ASSERT_NE(contours, nullptr);
+  const QRect area = qt::areaFor(contours->frameGeometry(), qt::availableAreas());
+  EXPECT_TRUE(area.contains(contours->frameGeometry()))
+      << "the window's frame lies outside the screen";
+  const Value pos = hg::get(contourWindow(), "Position");
+  EXPECT_GE(pos.number(0), 0.0);
+  EXPECT_GE(pos.number(1), 0.0);
+  EXPECT_LE(pos.number(0) + pos.number(2), 1.0);
+  EXPECT_NEAR(pos.number(2), 0.1621, 0.002) << "its size is kept";
+}
+
+TEST_F(WindowStackingProgramTest, AMaximisedThreeDViewIsFilledByItsPlot) {
+  menu("menumdt");
+  const hg::Handle terrain = toolWindows().mdt_fig;
+  defineData(terrain, "pushbutton1");
+  press(terrain, "pushbutton14");
+  const hg::Handle view = viewerState().DEMfig;
+  ASSERT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
+  settle();
+  qt::FigureWindow* w = window(view);
+  ASSERT_NE(w, nullptr);
+  const int before = w->canvas()->width();
+
+  w->showMaximized();  // the desktop's maximise button
+  settle();
+  const QSize canvas = w->canvas()->size();
+  ASSERT_GT(canvas.width(), before);
+  const hg::PixelRect plot = hg::pixelPosition(viewerState().DEMax);
+  EXPECT_GT(plot.w, 0.7 * canvas.width()) << "the plot stays small in the maximised window";
+  EXPECT_GT(plot.h, 0.5 * canvas.height());
+  EXPECT_LE(plot.x + plot.w, canvas.width());
+  EXPECT_LE(plot.y + plot.h, canvas.height());
+}
+
+}  // namespace
+}  // namespace calvian

@@ -1,0 +1,103 @@
+#include "platform/qt/window_placement.h"
+
+#include <QWindow>
+
+#include "platform/graphics/units.h"
+#include "qt_fixture.h"
+#include "window_order.h"
+
+namespace calvian::qt {
+namespace {
+
+using hg::Handle;
+using val::Value;
+
+struct PlaceCase {
+  const char* what;
+  QRect window;
+  QMargins frame;
+  QRect expected;
+};
+
+TEST(KeptInside, WindowsComeInsideTheAreaKeepingTheirSizeWhenItFits) {
+  const QRect area(0, 0, 1600, 1000);
+  const PlaceCase cases[] = {
+      {"inside stays", QRect(200, 150, 640, 480), {}, QRect(200, 150, 640, 480)},
+      {"above and right", QRect(1550, -225, 420, 310), {}, QRect(1180, 0, 420, 310)},
+      {"below and left", QRect(-900, 950, 300, 200), {}, QRect(0, 800, 300, 200)},
+      {"frame counted", QRect(0, 0, 300, 200), QMargins(4, 24, 4, 4), QRect(4, 24, 300, 200)},
+      {"too tall shrinks", QRect(100, -50, 500, 1400), {}, QRect(100, 0, 500, 1000)},
+      {"too wide shrinks with frame", QRect(-10, 10, 2000, 300), QMargins(2, 20, 2, 2),
+       QRect(2, 20, 1596, 300)},
+  };
+  for (const PlaceCase& c : cases)
+    EXPECT_EQ(keptInside(c.window, c.frame, area), c.expected) << c.what;
+}
+
+TEST(KeptInside, TheScreenHoldingMostOfTheWindowIsItsArea) {
+  const std::vector<QRect> areas = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
+  EXPECT_EQ(areaFor(QRect(1500, 100, 400, 300), areas), areas[1]);
+  EXPECT_EQ(areaFor(QRect(100, 100, 400, 300), areas), areas[0]);
+  EXPECT_EQ(areaFor(QRect(-5000, -5000, 10, 10), areas), areas[0]);  // lost: the primary
+}
+
+TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
+  hg::setScreen(1600, 1000, 96);
+  const Handle fig = hg::create(hg::Type::Figure, hg::kRoot,
+                                {{"Visible", "off"},
+                                 {"Units", "pixels"},
+                                 {"Resize", "off"},
+                                 {"Position", Value::row({1550, 1225, 420, 310})}});
+  settle();
+  // Hidden, it stays where the program put it (windows are built off screen).
+  EXPECT_EQ(hg::get(fig, "Position"), Value::row({1550, 1225, 420, 310}));
+  hg::set(fig, "Visible", "on");
+  settle();
+  waitForWindows();
+  FigureWindow& w = windowOf(fig);
+  // Pushed against the top right corner, frame included, at its own size.
+  EXPECT_EQ(w.frameGeometry().topRight(), QPoint(1599, 0));
+  EXPECT_EQ(w.geometry().size(), QSize(420, 310));
+  // The model hears of the new place.
+  EXPECT_EQ(hg::get(fig, "Position"),
+            Value::row({double(w.geometry().x()), double(1000 - w.geometry().y() - 310), 420, 310}));
+
+  // Placed outside again while shown (from another screen size): inside again.
+  hg::set(fig, {{"Units", "normalized"}, {"Position", Value::row({-0.4, 0.3, 0.2, 0.3})}});
+  settle();
+  waitForWindows();
+  EXPECT_EQ(w.frameGeometry().left(), 0);
+  EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(w.frameGeometry()));
+}
+
+TEST_F(QtBackendTest, AModalDialogOpensCentredOverTheWindowThatOpenedIt) {
+  hg::setScreen(1600, 1000, 96);
+  const Handle tool =
+      hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({900, 300, 500, 400})}});
+  const Handle button = hg::create(hg::Type::Uicontrol, tool, {{"Style", "pushbutton"}});
+  Handle dialog = hg::kRoot;
+  hg::setCallback(button, "Callback", hg::Callback::bound([&](const hg::CallContext&) {
+                    dialog = hg::create(hg::Type::Figure, hg::kRoot,
+                                        {{"WindowStyle", "modal"},
+                                         {"Resize", "off"},
+                                         {"Position", Value::row({1550, -225, 300, 120})}});
+                  }));
+  settle();
+  waitForWindows();
+  hg::controlActivated(button);
+  settle();
+  waitForWindows();
+  ASSERT_TRUE(hg::ishandle(dialog));
+  FigureWindow& d = windowOf(dialog);
+  FigureWindow& t = windowOf(tool);
+  EXPECT_EQ(d.geometry().center(), t.geometry().center());
+  EXPECT_EQ(d.geometry().size(), QSize(300, 120));
+  ASSERT_NE(d.windowHandle(), nullptr);
+  EXPECT_EQ(d.windowHandle()->transientParent(), t.windowHandle());
+  EXPECT_EQ(QApplication::activeWindow(), &d);
+  const hg::PixelRect p = hg::pixelPosition(dialog);
+  EXPECT_EQ(Value::row({p.x, p.y, p.w, p.h}), Value::row({1000, 440, 300, 120}));
+}
+
+}  // namespace
+}  // namespace calvian::qt
