@@ -290,8 +290,7 @@ void contextHelp() {
   } catch (const std::exception&) {
     // The tip is a nicety: the help opens without a new one.
   }
-  if (!invokebrowser(settings::addressOf(mainFile.string())))
-    throw Error("the web browser cannot open " + mainFile.string());
+  showInBrowser(settings::addressOf(mainFile.string()));
 }
 
 void teclazo() {

@@ -1,5 +1,8 @@
 #include "app/help_actions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/context_help.h"
 #include "dialogs/message_dialogs.h"
 #include "dialogs/msgbox_morvela.h"
@@ -21,13 +24,18 @@ void helpNotFound() {
   k72("setearDirectorioAyuda");
 }
 
+bool showInBrowser(const std::string& address) {
+  if (invokebrowser(address)) return true;
+  dialogs::errorAndWait(texto("ERRORNoBrowser"));
+  return false;
+}
+
 void openHelpPage(const std::string& page) {
   if (!settings::helpPageExists(page)) {
     helpNotFound();
     return;
   }
-  const std::string path = settings::helpPage(page);
-  if (!invokebrowser(settings::addressOf(path))) throw Error("the web browser cannot open " + path);
+  showInBrowser(settings::addressOf(settings::helpPage(page)));
 }
 
 void menuAyudaAyuda() {
@@ -39,8 +47,7 @@ void menuAyudaDemos() {
 }
 
 void menuAyudaPelmar() {
-  const std::string address = texto("URLPelmar");
-  if (!invokebrowser(address)) throw Error("the web browser cannot open " + address);
+  showInBrowser(texto("URLPelmar"));
 }
 
 void menuAyudaAcercaDe() {
@@ -54,8 +61,17 @@ void menuAyudaAcercaDe() {
       images.IMAGENES.isStruct() ? images.IMAGENES.findField("LogoMorvela") : nullptr;
   const hg::Handle current = hg::currentFigure();
   const val::Value cmap = current != hg::kRoot ? hg::get(current, "Colormap") : val::Value();
-  dialogs::msgboxMorvela({about, " ", texto("LEYENDACREDITOS")}, texto("LEYENDATITULOACERDADE"),
-                         "custom", logo ? *logo : val::Value(), cmap, "modal");
+  // One entry per line of the About text, so the box stacks them beside the logo.
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= about.size();) {
+    const std::size_t end = std::min(about.find('\n', start), about.size());
+    if (end > start || end < about.size()) lines.push_back(about.substr(start, end - start));
+    start = end + 1;
+  }
+  lines.push_back(" ");
+  lines.push_back(texto("LEYENDACREDITOS"));
+  dialogs::msgboxMorvela(lines, texto("LEYENDATITULOACERDADE"), "custom",
+                         logo ? *logo : val::Value(), cmap, "modal");
 }
 
 void setearDirectorioAyuda() {

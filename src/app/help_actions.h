@@ -21,6 +21,10 @@ void openHelpPage(const std::string& page);
 // dialog.
 void helpNotFound();
 
+// Shows an address in the web browser; when no browser can show it, says so in a modal error
+// (waited for) and returns false.
+bool showInBrowser(const std::string& address);
+
 void registerHelpActions();
 
 }  // namespace calvian

@@ -89,7 +89,8 @@ BoxLayout startingLayout(const std::string& icon, const Value& iconData) {
   BoxLayout L;
   L.hasIcon = icon != "none";
   if (icon == "custom") {
-    L.iconWidth = static_cast<double>(iconData.cols());
+    // The picture's own width: a colour picture is rows x columns x 3.
+    L.iconWidth = static_cast<double>(iconData.dims().size() > 1 ? iconData.dims()[1] : 0);
     L.iconHeight = static_cast<double>(iconData.rows());
   }
   L.figWidth = L.hasIcon ? 190 + L.iconWidth : 125;

@@ -180,6 +180,29 @@ ScriptedUser& ScriptedUser::type(std::string tag, std::string text) {
               [tag, text, s = scope_] { editCommitted(controlByTag("type into", tag, s), text); });
 }
 
+ScriptedUser& ScriptedUser::typeAndLeave(std::string tag, std::string text) {
+  return then(
+      "type '" + text + "' into " + tag + " and leave it with Tab", [tag, text, s = scope_] {
+        const Handle box = controlByTag("type into", tag, s);
+        const Handle f = figureOf(box);
+        const std::string before = get(box, prop::String).str();
+        focusControl(box);
+        for (std::size_t i = 0; i < text.size();) {
+          // One character of UTF-8 at a time.
+          std::size_t n = 1;
+          while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+            ++n;
+          const std::string character = text.substr(i, n);
+          keyPress(f, character, character == " " ? "space" : character);
+          i += n;
+        }
+        if (focusedControl(f) != box)
+          refuse("type into", box, "it did not keep the keyboard focus");
+        const std::string typed = get(box, prop::String).str();
+        if (typed != before) editCommitted(box, typed);
+      });
+}
+
 ScriptedUser& ScriptedUser::pick(std::string tag, double entry, bool doubleClick) {
   return pick(std::move(tag), std::vector<double>{entry}, doubleClick);
 }

@@ -51,6 +51,10 @@ class ScriptedUser : public EventLoop {
 
   ScriptedUser& press(std::string tag);                   // a push/toggle/radio/check
   ScriptedUser& type(std::string tag, std::string text);  // into an edit box
+  // A click into an edit box, the text typed key by key (replacing the selected old text), then
+  // Tab to the next control: the box reports its text as leaving it does, without Return, and
+  // only when the text changed.
+  ScriptedUser& typeAndLeave(std::string tag, std::string text);
   ScriptedUser& pick(std::string tag, double entry, bool doubleClick = false);
   ScriptedUser& pick(std::string tag, std::vector<double> entries, bool doubleClick = false);
   ScriptedUser& slide(std::string tag, double value);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +37,13 @@ namespace prop = hg::prop;
 // A slider works on whole steps; this many span its range.
 constexpr int kSliderSteps = 10000;
 
+// Takes a control's tooltip away when the pointer leaves the control or the control goes (hidden,
+// disabled, deleted), so that no stale tooltip floats over the plan.
+void hideTooltipOf(const QWidget* w) {
+  if (w && QToolTip::isVisible() && !w->toolTip().isEmpty() && QToolTip::text() == w->toolTip())
+    QToolTip::hideText();
+}
+
 // Passes pointer motion over a control (and its inner widgets) to the figure, keys typed in a
 // button to the figure's key handling, and presses an edit box does not take as typing (right
 // presses; no menu of its own shows) to the figure's press handling, with the box as the
@@ -53,13 +61,20 @@ class ControlEvents : public QObject {
   // The canvas is looked at only for these kinds of event: others also come while the canvas is
   // being destroyed.
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+      hideTooltipOf(qobject_cast<QWidget*>(parent()));
+    } else if (event->type() == QEvent::KeyPress && isTab(*static_cast<QKeyEvent*>(event))) {
+      // The canvas keeps Tab as a key of the figure; from a control it moves to the next one,
+      // and an edit box left so reports its text.
+      const auto* k = static_cast<QKeyEvent*>(event);
+      return moveFocus(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+    } else if (event->type() == QEvent::MouseMove) {
       if (!canvas_) return false;
       const auto* m = static_cast<QMouseEvent*>(event);
       canvas_->pointerMoved(canvas_->mapFromGlobal(m->globalPosition()), m->timestamp());
     } else if (forwardKeys_ && event->type() == QEvent::KeyPress) {
       const auto* k = static_cast<QKeyEvent*>(event);
-      if (!canvas_ || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+      if (!canvas_) return false;
       canvas_->keyTyped(*k);
       return true;
     } else if (forwardPresses_ && event->type() == QEvent::ContextMenu) {
@@ -85,6 +100,27 @@ class ControlEvents : public QObject {
   }
 
  private:
+  static bool isTab(const QKeyEvent& k) {
+    return (k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab) &&
+           !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  }
+  // Gives the focus to the next (or previous) control of the window that takes Tab, or to the
+  // window's drawing when there is none.
+  bool moveFocus(bool forward) {
+    auto* from = qobject_cast<QWidget*>(parent());
+    if (!from || !canvas_) return false;
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+         w && w != from; w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+      if (w != canvas_ && canvas_->isAncestorOf(w) && w->isVisibleTo(canvas_) && w->isEnabled() &&
+          (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+      }
+    }
+    canvas_->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+
   QPointer<FigureCanvas> canvas_;
   Handle control_;
   bool forwardKeys_, forwardPresses_;
@@ -162,6 +198,7 @@ class FocusLoss : public QObject {
 // report its text), and it is freed once the event being handled is over.
 void discard(QWidget* w) {
   if (!w) return;
+  hideTooltipOf(w);
   QObject::disconnect(w, nullptr, nullptr, nullptr);
   w->hide();
   w->deleteLater();
@@ -434,6 +471,7 @@ void ControlView::applyValue() {
 void ControlView::applyEnable() {
   const std::string enable = hg::wordOf(handle_, prop::Enable);
   widget_->setEnabled(enable != "off");
+  if (enable == "off") hideTooltipOf(widget_);
   // A control that takes no input lets presses through to the figure (ButtonDownFcn).
   widget_->setAttribute(Qt::WA_TransparentForMouseEvents, enable != "on");
   const auto usual = static_cast<Qt::FocusPolicy>(widget_->property("calvianFocusPolicy").toInt());

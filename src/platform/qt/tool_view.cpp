@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolTip>
 
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
@@ -14,6 +15,16 @@
 namespace calvian::qt {
 
 namespace prop = hg::prop;
+
+namespace {
+
+// A tool that goes (hidden, disabled, deleted) takes its tooltip with it.
+void hideTooltipOf(const QAction* a) {
+  if (a && QToolTip::isVisible() && !a->toolTip().isEmpty() && QToolTip::text() == a->toolTip())
+    QToolTip::hideText();
+}
+
+}  // namespace
 
 ToolView::ToolView(hg::Handle tool, QToolBar* toolBar) : handle_(tool), toolBar_(toolBar) {
   separator_ = new QAction(toolBar);
@@ -38,6 +49,7 @@ ToolView::ToolView(hg::Handle tool, QToolBar* toolBar) : handle_(tool), toolBar_
 ToolView::~ToolView() {
   for (QAction* a : {separator_.data(), action_.data()}) {
     if (!a) continue;
+    hideTooltipOf(a);
     QObject::disconnect(a, nullptr, nullptr, nullptr);
     if (toolBar_) toolBar_->removeAction(a);
     a->deleteLater();
@@ -53,9 +65,11 @@ void ToolView::apply(hg::PropId id) {
     action_->setToolTip(QString::fromStdString(hg::get(handle_, "TooltipString").str()));
   } else if (id == prop::Enable) {
     action_->setEnabled(hg::wordOf(handle_, prop::Enable) == "on");
+    if (!action_->isEnabled()) hideTooltipOf(action_);
   } else if (id == prop::Visible || id == hg::propIdOf("Separator")) {
     const bool visible = hg::isVisible(handle_);
     action_->setVisible(visible);
+    if (!visible) hideTooltipOf(action_);
     separator_->setVisible(visible && hg::wordOf(handle_, hg::propIdOf("Separator")) == "on");
   } else if (id == prop::State && action_->isCheckable()) {
     action_->setChecked(hg::wordOf(handle_, prop::State) == "on");
