@@ -9,6 +9,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
 #include "platform/numeric/colormaps.h"
+#include "platform/numeric/nice_levels.h"
 #include "platform/numeric/triangulation.h"
 #include "platform/plots/contour_lines.h"
 #include "platform/plots/filled_contours.h"
@@ -55,16 +56,26 @@ hg::Handles showCopies(const hg::Handles& lines, hg::Handle ax) {
   return copies;
 }
 
+// Round levels across the model's heights (the plots' own choice when there are none).
+std::vector<double> roundLevels(const plots::GridData& g) {
+  double lo = INFINITY, hi = -INFINITY;
+  for (double v : g.z)
+    if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  return num::niceLevels(lo, hi);
+}
+
 // The drawing of one style into the cleared (or, for style 2 with lines, kept) axes.
 void drawStyle(int style, const GuiHandles& h, const plots::GridData& g, const hg::Handles& lines,
                hg::Handle ax) {
   if (!(style == 2 && !lines.empty())) plots::hold(ax, false);
   switch (style) {
     case 1: {
-      plots::contourf(ax, g);
+      // Round levels, so the labels read as few digits as the levels need.
+      const std::vector<double> levels = roundLevels(g);
+      plots::contourf(ax, g, levels);
       plots::shading(ax, "flat");
       plots::hold(ax, true);
-      const plots::ContourPlot c = plots::contour(ax, g, {{}, Value::row({0, 0, 0}), false});
+      const plots::ContourPlot c = plots::contour(ax, g, {levels, Value::row({0, 0, 0}), false});
       if (mdtHooks().clabelMorvela) mdtHooks().clabelMorvela(c.cs, c.lines);
       plots::hold(ax, false);
       enable(h,

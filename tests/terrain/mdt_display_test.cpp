@@ -103,6 +103,22 @@ TEST_F(MdtDisplayTest, TheSixStylesDrawTheModelAndLeaveMaskedCellsEmpty) {
   EXPECT_EQ(valueOf("radiobutton4"), 1);
 }
 
+TEST_F(MdtDisplayTest, FilledContourLabelsReadTheRoundLevelsTheyMark) {
+  drawn(1);
+  const hg::Handles labels = hg::findall(demax(), hg::Query().type(hg::Type::Text));
+  std::vector<double> levels;
+  for (hg::Handle t : labels) {
+    const std::string text = hg::get(t, "String").str();
+    if (text.empty()) continue;
+    // A level the heights' range rounds to: at most one decimal, never "815.27272727".
+    EXPECT_LE(text.size(), 5u) << text;
+    const double level = std::stod(text);
+    EXPECT_NEAR(level * 10, std::round(level * 10), 1e-9) << text;
+    levels.push_back(level);
+  }
+  ASSERT_GE(levels.size(), 3u);
+}
+
 TEST_F(MdtDisplayTest, MaskedCellsShowTheBackground) {
   drawn(5);
   // A grid cell outside the hull keeps NaN; the surface has no face there.

@@ -1,12 +1,14 @@
 #include "platform/graphics/axes_limits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/axes_view.h"
 #include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/text_extent.h"
+#include "platform/graphics/tick_labels.h"
 #include "platform/graphics/world.h"
 
 namespace calvian::hg::detail {
@@ -97,11 +99,20 @@ void addColorData(const Object& c, Range& r) {
   }
 }
 
-std::string shortNumber(double x) {
-  if (std::fabs(x) < 1e-12) x = 0;
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-  return std::string(buf, res.ptr);
+// Where the axis runs on the screen; no room (automatic ticks at the densest step) when it is
+// seen end-on, as z in a flat view.
+AxisRoom axisRoom(const Object& axes, int dim) {
+  const AxesView view(axes.handle);
+  if (dim == 2 && view.is2D()) return {};
+  const auto& lim = view.limits(dim);
+  Point3 a{view.limits(0)[0], view.limits(1)[0], view.is2D() ? 0.0 : view.limits(2)[0]};
+  Point3 b = a;
+  a[dim] = lim[0];
+  b[dim] = lim[1];
+  const auto pa = view.toPixelXY(a[0], a[1], a[2]), pb = view.toPixelXY(b[0], b[1], b[2]);
+  const double dx = pb[0] - pa[0], dy = pb[1] - pa[1], length = std::hypot(dx, dy);
+  if (!(length >= 1) || !(lim[1] > lim[0])) return {};
+  return {length / (lim[1] - lim[0]), dx / length, dy / length};
 }
 
 }  // namespace
@@ -186,14 +197,12 @@ std::array<double, 2> axesColorLimits(const Object& axes) {
 std::vector<double> axesTicks(const Object& axes, int dim) {
   if (word(axes, kTickMode[dim]) == "manual") return storedOrDefault(axes, kTick[dim]).toVector();
   const auto lim = axesLimits(axes, dim);
-  return niceTicks(lim[0], lim[1]);
+  return fittedTicks(lim[0], lim[1], axisRoom(axes, dim), fontOf(axes.handle));
 }
 
 Value axesTickLabels(const Object& axes, int dim) {
   if (word(axes, kTickLabelMode[dim]) == "manual") return storedOrDefault(axes, kTickLabel[dim]);
-  std::vector<std::string> rows;
-  for (double t : axesTicks(axes, dim)) rows.push_back(shortNumber(t));
-  return Value::textRows(rows);
+  return Value::textRows(tickLabelsFor(axesTicks(axes, dim)).texts);
 }
 
 }  // namespace calvian::hg::detail

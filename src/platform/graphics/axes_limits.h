@@ -17,10 +17,11 @@ std::array<double, 2> axesLimits(const Object& axes, int dim);
 // (CData, and FaceVertexCData of patches) of the visible patches, surfaces and images that map
 // it scaled; [0 1] without such data, and a single value c widens to [c-1 c+1].
 std::array<double, 2> axesColorLimits(const Object& axes);
-// The tick positions: the set ones, or in automatic mode round steps within the limits.
+// The tick positions: the set ones, or in automatic mode round steps within the limits, the
+// densest whose labels keep clear of each other at the axes' size and font.
 std::vector<double> axesTicks(const Object& axes, int dim);
-// The tick labels: the set ones, or in automatic mode the ticks as short numbers (a padded
-// character matrix).
+// The tick labels: the set ones, or in automatic mode the ticks as whole numbers, short
+// decimals or mantissas of one power of ten (a padded character matrix; see tickLabelsFor).
 val::Value axesTickLabels(const Object& axes, int dim);
 
 // Round tick steps (1, 2 or 5 times a power of ten) giving 4 to 11 ticks within [lo, hi].

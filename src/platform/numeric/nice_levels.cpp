@@ -1,9 +1,9 @@
-#include "calc/nice_levels.h"
+#include "platform/numeric/nice_levels.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace calvian::calc {
+namespace calvian::num {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::vector<double> niceLevels(double low, double high) {
   return levels;
 }
 
-}  // namespace calvian::calc
+}  // namespace calvian::num

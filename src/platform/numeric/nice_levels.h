@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace calvian::calc {
+namespace calvian::num {
 
 // Round contour levels spanning [low, high]: the multiples of a step of 1, 2 or 5 times a power
 // of ten that lie in the range, the step chosen to give 5 to 10 levels (as close to that as the
@@ -10,4 +10,4 @@ namespace calvian::calc {
 // the range is empty, not finite or of zero width.
 std::vector<double> niceLevels(double low, double high);
 
-}  // namespace calvian::calc
+}  // namespace calvian::num

@@ -1,10 +1,12 @@
 #include "platform/render/axes_box_3d.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_extent.h"
+#include "platform/graphics/tick_labels.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/color_mapping.h"
 #include "platform/render/device_shapes.h"
@@ -66,6 +68,7 @@ AxesBox3D::AxesBox3D(hg::Handle axes, const AxesFrame& frame, const QFont& font)
       a.ticks.push_back(values[i]);
       a.labels.push_back(labels.empty() ? std::string() : labels[i % labels.size()]);
     }
+    if (!a.labels.empty()) a.exponent = hg::tickLabelExponent(axes, d);
     chooseEdge(d);
   }
 }
@@ -169,23 +172,49 @@ void AxesBox3D::paintLines(PaintContext& ctx) const {
 }
 
 void AxesBox3D::paintTickLabels(PaintContext& ctx) const {
+  drawPlaced(ctx.painter, placeTickLabels());
+}
+
+std::vector<PlacedText> AxesBox3D::placeTickLabels() const {
+  std::vector<PlacedText> all;
   for (int d = 0; d < 3; ++d) {
     const Axis& a = axes_[d];
-    ctx.painter.setPen(a.color);
     const int halign = a.outward.x() < -0.3 ? 1 : a.outward.x() > 0.3 ? -1 : 0;
-    for (std::size_t i = 0; i < a.ticks.size(); ++i) {
-      if (a.labels[i].empty() || beforeNear(pointAt(d, a.ticks[i], a.from))) continue;
-      const TextBlock b({a.labels[i]}, font_);
-      const QPointF anchor = at(d, a.ticks[i], a.from) + a.outward * (tickLength_ + 3);
+    // The box of a text hung from an anchor on the outer side of the edge.
+    auto hang = [&](TextBlock b, QPointF anchor) {
       const double left = halign < 0    ? anchor.x()
                           : halign == 0 ? anchor.x() - b.width() / 2
                                         : anchor.x() - b.width();
       const double top = a.outward.y() > 0.3    ? anchor.y()
                          : a.outward.y() < -0.3 ? anchor.y() - b.height()
                                                 : anchor.y() - b.height() / 2;
-      b.draw(ctx.painter, QPointF(left, top), halign);
+      return PlacedText{std::move(b), QPointF(left, top), halign, a.color};
+    };
+    std::vector<PlacedText> labels;
+    for (std::size_t i = 0; i < a.ticks.size(); ++i) {
+      if (a.labels[i].empty() || beforeNear(pointAt(d, a.ticks[i], a.from))) continue;
+      const QPointF anchor = at(d, a.ticks[i], a.from) + a.outward * (tickLength_ + 3);
+      keepIfClear(labels, hang(TextBlock({a.labels[i]}, font_), anchor));
     }
+    const auto& lim = frame_.view().limits(d);
+    if (a.exponent != 0 && !labels.empty() && !beforeNear(pointAt(d, lim[1], a.from))) {
+      // Past the high end of the axis, moved on along it until clear of the labels.
+      const QPointF end = at(d, lim[1], a.from);
+      const QPointF along = unit(end - at(d, lim[0], a.from));
+      PlacedText e = hang(TextBlock({hg::exponentText(a.exponent)}, font_),
+                          end + a.outward * (tickLength_ + 3));
+      const double stride = std::max(2.0, e.block.height() / 2);
+      auto overlaps = [&] {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const PlacedText& l) { return l.rect().intersects(e.rect()); });
+      };
+      for (int k = 0; k < 100 && overlaps(); ++k) e.topLeft += along * stride;
+      labels.push_back(std::move(e));
+    }
+    all.insert(all.end(), std::make_move_iterator(labels.begin()),
+               std::make_move_iterator(labels.end()));
   }
+  return all;
 }
 
 }  // namespace calvian::render

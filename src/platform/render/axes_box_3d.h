@@ -10,6 +10,7 @@
 #include "platform/graphics/handle.h"
 #include "platform/render/axes_frame.h"
 #include "platform/render/line_stroke.h"
+#include "platform/render/placed_text.h"
 
 namespace calvian::render {
 
@@ -24,12 +25,15 @@ class AxesBox3D {
 
   void paintLines(PaintContext& ctx) const;
   void paintTickLabels(PaintContext& ctx) const;
+  // The tick labels laid out, axis by axis, each followed by its power of ten when shown.
+  std::vector<PlacedText> placeTickLabels() const;
 
  private:
   using Corner = std::array<int, 3>;  // 0 = low limit, 1 = high limit, per dimension
   struct Axis {
     std::vector<double> ticks;
     std::vector<std::string> labels;
+    int exponent = 0;  // shown once past the high end of the axis when not 0
     QColor color;
     bool grid = false;
     Corner from{}, to{};  // the edge carrying the ticks

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/text_extent.h"
+#include "platform/graphics/tick_labels.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/color_mapping.h"
 #include "platform/render/device_shapes.h"
@@ -122,6 +123,7 @@ AxesDecoration::Axis AxesDecoration::readAxis(hg::Handle axes, int dim) const {
     // Fewer labels than ticks repeat from the first.
     a.labels.push_back(labels.empty() ? std::string() : labels[i % labels.size()]);
   }
+  if (!a.labels.empty()) a.exponent = hg::tickLabelExponent(axes, dim);
   if (a.minorGrid || a.minorTick)
     for (double v : minorValues(values, lo, hi)) a.minorTicks.push_back(device(v));
   return a;
@@ -215,37 +217,71 @@ void AxesDecoration::paintTickLabels(PaintContext& ctx) const {
     box3d_->paintTickLabels(ctx);
     return;
   }
+  drawPlaced(ctx.painter, placeTickLabels());
+}
+
+std::vector<QRectF> AxesDecoration::tickLabelRects() const {
+  if (!visible_) return {};
+  std::vector<QRectF> rects;
+  for (const PlacedText& l : box3d_ ? box3d_->placeTickLabels() : placeTickLabels())
+    rects.push_back(l.rect());
+  return rects;
+}
+
+std::vector<PlacedText> AxesDecoration::placeTickLabels() const {
   const QRectF r = frame_.plotRect();
   const double out = tickOut_ ? tickLength_ : 0;
-  QPainter& p = ctx.painter;
-  p.setPen(x_.color);
-  for (std::size_t i = 0; i < x_.ticks.size(); ++i) {
-    if (x_.labels[i].empty()) continue;
-    const TextBlock b({x_.labels[i]}, font_);
-    const double top =
-        x_.far ? r.top() - out - labelGap_ - b.height() : r.bottom() + out + labelGap_;
-    b.draw(p, QPointF(x_.ticks[i] - b.width() / 2, top), 0);
-  }
-  p.setPen(y_.color);
+  std::vector<PlacedText> xs, ys;
   for (std::size_t i = 0; i < y_.ticks.size(); ++i) {
     if (y_.labels[i].empty()) continue;
-    const TextBlock b({y_.labels[i]}, font_);
+    TextBlock b({y_.labels[i]}, font_);
     const double left =
         y_.far ? r.right() + out + labelGap_ : r.left() - out - labelGap_ - b.width();
-    b.draw(p, QPointF(left, y_.ticks[i] - b.height() / 2), 1);
+    const QPointF at(left, y_.ticks[i] - b.height() / 2);
+    keepIfClear(ys, {std::move(b), at, 1, y_.color});
   }
+  // The y axis's power of ten stands over the top of its labels' column.
+  if (y_.exponent != 0 && !ys.empty()) {
+    TextBlock b({hg::exponentText(y_.exponent)}, font_);
+    double bottom = r.top();
+    for (const PlacedText& l : ys) bottom = std::min(bottom, l.rect().top());
+    const double left = y_.far ? r.right() + out + labelGap_ : r.left() - out - b.width();
+    const QPointF at(left, bottom - labelGap_ / 2 - b.height());
+    ys.push_back({std::move(b), at, y_.far ? -1 : 1, y_.color});
+  }
+  // Where the axes meet, an x label gives way to the y label it would run into.
+  for (std::size_t i = 0; i < x_.ticks.size(); ++i) {
+    if (x_.labels[i].empty()) continue;
+    TextBlock b({x_.labels[i]}, font_);
+    const double top =
+        x_.far ? r.top() - out - labelGap_ - b.height() : r.bottom() + out + labelGap_;
+    const QPointF at(x_.ticks[i] - b.width() / 2, top);
+    keepIfClear(xs, {std::move(b), at, 0, x_.color}, ys);
+  }
+  // The shared power of ten goes under the labels' row (over it on top), at the axis's end.
+  if (x_.exponent != 0 && !xs.empty()) {
+    TextBlock b({hg::exponentText(x_.exponent)}, font_);
+    const QRectF row = xs.front().rect();
+    const double top = x_.far ? row.top() - b.height() : row.bottom();
+    const QPointF at(r.right() - b.width() / 2, top);
+    xs.push_back({std::move(b), at, 0, x_.color});
+  }
+  xs.insert(xs.end(), std::make_move_iterator(ys.begin()), std::make_move_iterator(ys.end()));
+  return xs;
 }
 
 QPointF AxesDecoration::titleAnchor() const {
   const QRectF r = frame_.plotRect();
   double top = r.top() - labelGap_;
-  if (x_.far) top -= xLabelsHeight_ + labelGap_ + (tickOut_ ? tickLength_ : 0);
+  if (x_.far)
+    top -= xLabelsHeight_ * (x_.exponent != 0 ? 2 : 1) + labelGap_ + (tickOut_ ? tickLength_ : 0);
   return {r.center().x(), top};
 }
 
 QPointF AxesDecoration::xLabelAnchor() const {
   const QRectF r = frame_.plotRect();
-  const double out = (tickOut_ ? tickLength_ : 0) + xLabelsHeight_ + 2 * labelGap_;
+  const double powerRow = x_.exponent != 0 ? xLabelsHeight_ : 0;
+  const double out = (tickOut_ ? tickLength_ : 0) + xLabelsHeight_ + powerRow + 2 * labelGap_;
   return {r.center().x(), x_.far ? r.top() - out : r.bottom() + out};
 }
 

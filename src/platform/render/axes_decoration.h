@@ -11,6 +11,7 @@
 #include "platform/render/axes_box_3d.h"
 #include "platform/render/axes_frame.h"
 #include "platform/render/line_stroke.h"
+#include "platform/render/placed_text.h"
 
 namespace calvian::render {
 
@@ -31,8 +32,11 @@ class AxesDecoration {
   void paintBackground(PaintContext& ctx) const;
   // Grid lines, box or axis lines and tick marks.
   void paintLines(PaintContext& ctx) const;
-  // Tick labels.
+  // Tick labels, and the power of ten their automatic labels share.
   void paintTickLabels(PaintContext& ctx) const;
+  // The device rectangles of the tick labels as painted, axis by axis, each axis's power of ten
+  // after its labels when shown.
+  std::vector<QRectF> tickLabelRects() const;
 
   // Where the title and the axis labels are anchored (device points), clear of the tick labels.
   QPointF titleAnchor() const;
@@ -44,6 +48,7 @@ class AxesDecoration {
     std::vector<double> ticks;       // device coordinate along the axis, inside the limits
     std::vector<double> minorTicks;  // device coordinate
     std::vector<std::string> labels;
+    int exponent = 0;  // shown once beside the axis when not 0
     QColor color;
     bool grid = false, minorGrid = false, minorTick = false;
     bool far = false;  // x axis on top, y axis on the right
@@ -60,6 +65,7 @@ class AxesDecoration {
   std::optional<AxesBox3D> box3d_;
 
   Axis readAxis(hg::Handle axes, int dim) const;
+  std::vector<PlacedText> placeTickLabels() const;
   void paintFlatLines(PaintContext& ctx) const;
 };
 
