@@ -67,6 +67,35 @@ BENCHMARK(BM_PointImportToDrawnPlan)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The import action alone: the file read, checked and turned into the drawing's objects, without
+// the frame that shows them.
+void BM_PointImportAction(benchmark::State& state) {
+  const std::string file = pointFile(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      hg::ScopedWorld world;
+      setUpMainWindow();
+      sizeThePlan();
+      hg::ScriptedDialogs dialogs;
+      dialogs.chooseFile(file);
+      render::FigureRenderer renderer(mainWindowState().fig);
+      renderer.render();
+      state.ResumeTiming();
+      importardatosASC();
+      state.PauseTiming();
+    }
+    programState() = ProgramState{};
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_PointImportAction)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_RedrawOfImportedPlan(benchmark::State& state) {
   hg::ScopedWorld world;
   setUpMainWindow();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -13,9 +14,11 @@
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/change_batch.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/numeric/convhull.h"
@@ -110,6 +113,67 @@ struct MarkerLook {
   Value marker, size, face;
 };
 
+// The chosen points by their marker look before the highlight: most points share a look, so
+// each distinct look is kept once with the points that had it.
+struct LookGroup {
+  MarkerLook look;
+  hg::Handles owners;
+};
+
+std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
+  std::vector<LookGroup> groups;
+  std::map<std::string, std::vector<std::size_t>> many;  // looks beyond the first few, by text
+  std::size_t last = 0;
+  for (hg::Handle h : owners) {
+    const Value& marker = hg::valueRef(h, hg::prop::Marker);
+    const Value& size = hg::valueRef(h, hg::prop::MarkerSize);
+    const Value& face = hg::valueRef(h, hg::prop::MarkerFaceColor);
+    auto same = [&](const LookGroup& g) {
+      return g.look.marker.identical(marker) && g.look.size.identical(size) &&
+             g.look.face.identical(face);
+    };
+    if (last < groups.size() && same(groups[last])) {
+      groups[last].owners.push_back(h);
+      continue;
+    }
+    std::size_t found = groups.size();
+    if (groups.size() <= 32) {
+      found = static_cast<std::size_t>(std::find_if(groups.begin(), groups.end(), same) -
+                                       groups.begin());
+    } else {
+      auto& candidates =
+          many[val::mat2str(marker) + ";" + val::mat2str(size) + ";" + val::mat2str(face)];
+      for (std::size_t k : candidates)
+        if (same(groups[k])) found = k;
+      if (found == groups.size()) candidates.push_back(found);
+    }
+    if (found == groups.size()) groups.push_back({{marker, size, face}, {}});
+    groups[found].owners.push_back(h);
+    last = found;
+  }
+  return groups;
+}
+
+// The chosen points as red filled circles while the summary is read, told to the renderer as one
+// change.
+void highlight(const hg::Handles& owners) {
+  hg::ChangeBatch batch;
+  hg::setMany(owners, {{"Marker", Value("o")},
+                       {"MarkerFaceColor", Value::row({1, 0, 0})},
+                       {"MarkerSize", Value(2.0)}});
+}
+
+// Each point that is still there gets its own look back.
+void restoreLooks(std::vector<LookGroup>& groups) {
+  hg::ChangeBatch batch;
+  for (LookGroup& g : groups) {
+    std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });
+    hg::setMany(
+        g.owners,
+        {{"Marker", g.look.marker}, {"MarkerSize", g.look.size}, {"MarkerFaceColor", g.look.face}});
+  }
+}
+
 // The red markers and the hatched hull over the selection while the summary is read.
 hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Handle poly) {
   std::vector<double> x, y;
@@ -164,13 +228,8 @@ void selectData() {
   DrawingState& d = drawingState();
   d.seleccionados = rows;
   d.puntosDatoMDT = owners;
-  std::vector<MarkerLook> saved;
-  for (hg::Handle h : owners)
-    saved.push_back(
-        {hg::get(h, "Marker"), hg::get(h, "MarkerSize"), hg::get(h, "MarkerFaceColor")});
-  hg::set(owners, "Marker", Value("o"));
-  hg::set(owners, "MarkerFaceColor", Value::row({1, 0, 0}));
-  hg::set(owners, "MarkerSize", Value(2.0));
+  std::vector<LookGroup> saved = saveLooks(owners);
+  highlight(owners);
   terrainState().matrixA = Value();
   hg::Handles preview = hullPreview(rows, poly);
   hg::pause(0.5);
@@ -185,11 +244,7 @@ void selectData() {
                                texto("INFOElValorMaximoEs") + val::num2str(zmax)},
                               texto("INFO"), "modal");
   if (alive(box)) hg::uiwait(box);
-  for (std::size_t i = 0; i < owners.size(); ++i)
-    if (alive(owners[i]))
-      hg::set(owners[i], {{"Marker", saved[i].marker},
-                          {"MarkerSize", saved[i].size},
-                          {"MarkerFaceColor", saved[i].face}});
+  restoreLooks(saved);
   hg::pause(0.25);
   deletePreview(preview);
   terrainState().PoligonalPuntosDatoMDT = poly;

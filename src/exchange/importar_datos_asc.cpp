@@ -163,28 +163,26 @@ ImportOutcome importardatosASC(ColumnOrder order) {
     hg::consoleLine(line);
 
   const bool yx = order == ColumnOrder::YXZ;
-  std::vector<ImportedPoint> points(data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    points[i].x = yx ? data.second[i] : data.first[i];
-    points[i].y = yx ? data.first[i] : data.second[i];
-    points[i].z = data.height[i];
-    points[i].id = std::move(data.ids[i]);
-    points[i].tag = std::move(data.tags[i]);
-  }
-  std::vector<std::string>().swap(data.ids);
-  std::vector<std::string>().swap(data.tags);
-  insertPoints(points);
-  drawingChanged();
-
   ImportedPrecision precision;
   precision.xDecimals = yx ? data.secondDecimals : data.firstDecimals;
   precision.yDecimals = yx ? data.firstDecimals : data.secondDecimals;
   precision.zDecimals = data.heightDecimals;
-  precision.rangoX = drawingState().RangoValoresX;
-  precision.rangoY = drawingState().RangoValoresY;
   const auto [lo, hi] = std::minmax_element(data.height.begin(), data.height.end());
   precision.minZ = *lo;
   precision.maxZ = *hi;
+
+  // The columns go to the drawing as they are: large files leave room for the objects.
+  ImportedColumns points;
+  points.x = std::move(yx ? data.second : data.first);
+  points.y = std::move(yx ? data.first : data.second);
+  points.z = std::move(data.height);
+  points.ids = std::move(data.ids);
+  points.tags = std::move(data.tags);
+  insertPoints(std::move(points));
+  drawingChanged();
+
+  precision.rangoX = drawingState().RangoValoresX;
+  precision.rangoY = drawingState().RangoValoresY;
   mainWindowState().digitos = numberFormats(precision);
   return ImportOutcome::Imported;
 }

@@ -1,6 +1,7 @@
 #include "exchange/insert_points.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "exchange/layer_list.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -58,11 +60,16 @@ Value preference(const char* name, Value fallback) {
   return v ? *v : fallback;
 }
 
-}  // namespace
+// The layers the tags call for (see tagLayers) and, for each point, the index of its layer among
+// them, or kNoLayer.
+constexpr std::uint32_t kNoLayer = UINT32_MAX;
+struct LayerIndex {
+  std::vector<std::string> layers;
+  std::vector<std::uint32_t> pointLayer;
+};
 
-TagLayers tagLayers(const std::vector<std::string>& tags) {
-  TagLayers out;
-  out.pointLayer.assign(tags.size(), std::string());
+LayerIndex layerIndex(const std::vector<std::string>& tags) {
+  LayerIndex out;
   std::map<std::string, std::size_t> counts;  // sorted by tag
   for (const std::string& t : tags)
     if (!t.empty()) ++counts[t];
@@ -87,68 +94,93 @@ TagLayers tagLayers(const std::vector<std::string>& tags) {
     if (std::find(out.layers.begin(), out.layers.end(), form) == out.layers.end())
       out.layers.push_back(form);
   std::sort(out.layers.begin(), out.layers.end());
+  // Each distinct tag's layer once; then each point by a lookup of its tag.
+  std::map<std::string, std::uint32_t> indexOf;
+  for (const auto& [tag, form] : unified)
+    indexOf[tag] = static_cast<std::uint32_t>(
+        std::lower_bound(out.layers.begin(), out.layers.end(), form) - out.layers.begin());
+  out.pointLayer.assign(tags.size(), kNoLayer);
   for (std::size_t p = 0; p < tags.size(); ++p)
-    if (!tags[p].empty()) out.pointLayer[p] = unified[tags[p]];
+    if (!tags[p].empty()) out.pointLayer[p] = indexOf.find(tags[p])->second;
+  return out;
+}
+
+}  // namespace
+
+TagLayers tagLayers(const std::vector<std::string>& tags) {
+  LayerIndex index = layerIndex(tags);
+  TagLayers out;
+  out.pointLayer.assign(tags.size(), std::string());
+  for (std::size_t p = 0; p < index.pointLayer.size(); ++p)
+    if (index.pointLayer[p] != kNoLayer) out.pointLayer[p] = index.layers[index.pointLayer[p]];
+  out.layers = std::move(index.layers);
   return out;
 }
 
 hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
-  // The copy of the tags goes before the objects are made: large imports need the room.
-  const TagLayers assignment = [&] {
-    std::vector<std::string> tags;
-    tags.reserve(points.size());
-    for (const ImportedPoint& p : points) tags.push_back(p.tag);
-    return tagLayers(tags);
-  }();
-  const std::map<std::string, double> numbers =
-      assignment.layers.empty() ? std::map<std::string, double>() : layerNumbers(assignment.layers);
+  ImportedColumns columns;
+  for (const ImportedPoint& p : points) {
+    columns.x.push_back(p.x);
+    columns.y.push_back(p.y);
+    columns.z.push_back(p.z);
+    columns.ids.push_back(p.id);
+    columns.tags.push_back(p.tag);
+  }
+  return insertPoints(std::move(columns));
+}
+
+hg::Handles insertPoints(ImportedColumns points) {
+  const std::size_t n = points.size();
+  LayerIndex assignment = layerIndex(points.tags);
+  std::vector<double> layerNumber;
+  if (!assignment.layers.empty()) {
+    const std::map<std::string, double> numbers = layerNumbers(assignment.layers);
+    for (const std::string& name : assignment.layers) layerNumber.push_back(numbers.at(name));
+  }
+  // With layers, a point's tag is its layer's name: the tags themselves are no longer needed.
+  if (!assignment.layers.empty()) std::vector<std::string>().swap(points.tags);
   const double current = currentLayer();
   const std::string noComment = texto("WARNSinComentarios");
 
-  // One list for every point: the position, layer and tag change, the style stays.
-  hg::PropList props = {
-      {"XData", Value()},
-      {"YData", Value()},
-      {"ZData", Value()},
-      {"UserData", Value()},
-      {"Tag", Value()},
+  // The style is the same for every point: given once for all of them.
+  const hg::PropList style = {
       {"Color", preference("LineColor", Value::row({0, 0, 0}))},
       {"Marker", preference("Marker", Value("+"))},
       {"MarkerSize", preference("MarkerSize", Value(3.0))},
       {"MarkerEdgeColor", preference("MarkerEdgeColor", Value::row({0, 0, 0}))},
       {"MarkerFaceColor", preference("MarkerFaceColor", Value("none"))},
   };
-  hg::Handles made;
-  made.reserve(points.size());
-  std::vector<double> xs, ys;
-  xs.reserve(points.size());
-  ys.reserve(points.size());
   std::unique_ptr<hg::WaitBar> bar;
-  if (points.size() >= kProgressFrom)
+  if (n >= kProgressFrom)
     bar = hg::standardDialogs().openWaitBar(0, texto("LEYENDAPORFAVORESPERE"));
-  const std::size_t step = std::max<std::size_t>(1, points.size() / 50);
-  const hg::Handle ax = mainWindowState().ax;
+  const std::size_t step = std::max<std::size_t>(1, n / 50);
+  hg::Handles made;
   {
     // The window hears of the new points once, when they are all made.
     hg::CreationBatch batch;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      if (bar && i % step == 0) bar->update(static_cast<double>(i) / points.size());
-      const ImportedPoint& p = points[i];
-      const std::string& layerName = assignment.pointLayer[i];
-      const double layer = layerName.empty() ? current : numbers.at(layerName);
-      props[0].second = Value(p.x);
-      props[1].second = Value(p.y);
-      props[2].second = Value(p.z);
-      props[3].second = Value(layer);
-      const std::string& tag = layerName.empty() ? p.tag : layerName;  // the unified form
-      props[4].second = Value(p.id + ": " + (tag.empty() ? noComment : tag));
-      made.push_back(hg::create(hg::Type::Line, ax, props));
-      xs.push_back(p.x);
-      ys.push_back(p.y);
-    }
+    made = hg::createMany(hg::Type::Line, mainWindowState().ax, style,
+                          {"XData", "YData", "ZData", "UserData"}, n,
+                          [&](std::size_t i, hg::NewObject& o) {
+                            if (bar && i % step == 0) bar->update(static_cast<double>(i) / n);
+                            const std::uint32_t layer =
+                                assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
+                            o.values[0] = Value(points.x[i]);
+                            o.values[1] = Value(points.y[i]);
+                            o.values[2] = Value(points.z[i]);
+                            o.values[3] = Value(layer == kNoLayer ? current : layerNumber[layer]);
+                            // The tag in its unified form, or the no-comment text.
+                            const bool untagged = layer == kNoLayer &&
+                                                  (points.tags.empty() || points.tags[i].empty());
+                            const std::string& tag = layer != kNoLayer ? assignment.layers[layer]
+                                                     : untagged        ? noComment
+                                                                       : points.tags[i];
+                            o.tag.reserve(points.ids[i].size() + 2 + tag.size());
+                            o.tag.append(points.ids[i]).append(": ").append(tag);
+                            std::string().swap(points.ids[i]);
+                          });
   }
   if (bar) bar->update(1);
-  fitDrawingToImport(xs, ys);
+  fitDrawingToImport(points.x, points.y);
   return made;
 }
 

@@ -37,4 +37,14 @@ TagLayers tagLayers(const std::vector<std::string>& tags);
 // in point order.
 hg::Handles insertPoints(const std::vector<ImportedPoint>& points);
 
+// The same points as columns (point i is element i of each), consumed as they are drawn so that
+// a large import holds little besides its objects.
+struct ImportedColumns {
+  std::vector<double> x, y, z;
+  std::vector<std::string> ids;
+  std::vector<std::string> tags;  // empty texts: no tag
+  std::size_t size() const { return x.size(); }
+};
+hg::Handles insertPoints(ImportedColumns points);
+
 }  // namespace calvian::exchange

@@ -7,7 +7,9 @@
 #include <random>
 #include <string>
 
+#include "platform/graphics/change_batch.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/world.h"
 
 namespace {
@@ -163,6 +165,35 @@ void BM_DeleteDrawing(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_DeleteDrawing)->Unit(benchmark::kMillisecond);
+
+// The chosen points of a survey (made in one batch, sharing their style) shown as red circles and
+// given back their own look, as the data choice does; the argument is the number of points.
+void BM_HighlightAndRestorePoints(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ScopedWorld world;
+  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, fig, {});
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> coord(0, 1000);
+  const Handles points = createMany(
+      Type::Line, ax, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}},
+      {"XData", "YData", "ZData"}, n, [&](std::size_t, NewObject& o) {
+        o.values[0] = Value(482311.0 + coord(rng));
+        o.values[1] = Value(4390122.0 + coord(rng));
+        o.values[2] = Value(coord(rng) / 10);
+      });
+  for (auto _ : state) {
+    {
+      ChangeBatch batch;
+      setMany(points,
+              {{"Marker", "o"}, {"MarkerFaceColor", Value::row({1, 0, 0})}, {"MarkerSize", 2.0}});
+    }
+    ChangeBatch batch;
+    setMany(points, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"MarkerFaceColor", "none"}});
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_HighlightAndRestorePoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <span>
+
 #include "platform/graphics/handle.h"
 #include "platform/graphics/prop_id.h"
 
 namespace calvian::hg {
+
+struct PropertyChange {
+  Handle object;
+  PropId id;
+};
 
 // Told of every change of the object tree, so that a window system can mirror the objects
 // (windows, widgets, menus) and a renderer can repaint. Notifications arrive after the change,
@@ -22,6 +29,11 @@ class ModelObserver {
     for (Handle h : created) objectCreated(h);
   }
   virtual void propertyChanged(Handle, PropId) {}
+  // Changes made under one ChangeBatch (change_batch.h), told at its end in the order made; the
+  // default tells each one as propertyChanged.
+  virtual void propertiesChanged(std::span<const PropertyChange> changes) {
+    for (const PropertyChange& c : changes) propertyChanged(c.object, c.id);
+  }
   virtual void childrenReordered(Handle /*parent*/) {}
   virtual void objectDeleting(Handle) {}
   // The program gave a control the keyboard focus of its window (focusControl, events.h).

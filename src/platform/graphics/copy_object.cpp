@@ -25,11 +25,11 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
   c.appData = src.appData;
   c.callbacks = src.callbacks;
   const TypeTable& table = typeTable(src.type);
-  for (const auto& [id, value] : src.values) {
+  src.forEachValue([&](PropId id, const Value& value) {
     const PropertyDef* d = table.find(id);
-    if (d && d->transient() && d->kind != PropKind::Handle) continue;
+    if (d && d->transient() && d->kind != PropKind::Handle) return;
     c.values.emplace_back(id, value);
-  }
+  });
   detail::linkChild(parent, c);
   for (Handle h : src.children)
     if (const Object* child = world().find(h)) cloneTree(*child, c, map);

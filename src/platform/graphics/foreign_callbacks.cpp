@@ -29,11 +29,14 @@ std::size_t clearForeignCallbacks(Handle top, const CallbackTexts& known) {
   for (Handle h : findall(top)) {
     Object* o = world().find(h);
     if (!o) continue;
-    cleared += std::erase_if(o->callbacks, [&](const auto& entry) {
+    auto& callbacks = o->callbacks;
+    const auto kept = std::remove_if(callbacks.begin(), callbacks.end(), [&](const auto& entry) {
       const Callback& callback = entry.second;
       return callback.isText() && !callback.isEmpty() &&
              !known.contains(o->type, entry.first, callback.text());
     });
+    cleared += static_cast<std::size_t>(callbacks.end() - kept);
+    callbacks.erase(kept, callbacks.end());
   }
   return cleared;
 }

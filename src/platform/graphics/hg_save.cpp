@@ -64,19 +64,19 @@ void collectObject(const Object& o, double row, const std::unordered_map<Handle,
     c.add("HandleVisibility", row, c.keep(Value(detail::handleVisibilityWord(o.handleVisibility))));
   if (!o.userData.identical(Value())) c.add("UserData", row, &o.userData);
   const TypeTable& table = typeTable(o.type);
-  for (const auto& [id, value] : o.values) {
+  o.forEachValue([&](PropId id, const Value& value) {
     const PropertyDef* d = table.find(id);
-    if (!d) continue;
+    if (!d) return;
     if (d->kind == PropKind::Handle) {
-      if (isLabelSlot(id) || value.numel() != 1) continue;
+      if (isLabelSlot(id) || value.numel() != 1) return;
       auto target = rowOf.find(value.number(0));
       if (target != rowOf.end())
         c.add(std::string(detail::kHandlePrefix) + d->name, row, c.keep(Value(target->second)));
-      continue;
+      return;
     }
-    if (d->transient() || value.identical(d->defaultValue)) continue;
+    if (d->transient() || value.identical(d->defaultValue)) return;
     c.add(d->name, row, &value);
-  }
+  });
   for (const auto& [id, cb] : o.callbacks) {
     if (cb.isBound()) continue;
     const PropertyDef* d = table.find(id);

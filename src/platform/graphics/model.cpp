@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/backend.h"
+#include "platform/graphics/change_batch.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg::detail {
@@ -101,6 +102,7 @@ void notifyCreated(const Object& o) {
 void notifyChanged(const Object& o, PropId id) {
   if (mayMoveAxesLimits(o.type, id)) ++world().changes;
   if (!o.announced && o.type != Type::Root) return;
+  if (deferChange(o.handle, id)) return;
   tellObservers([&](ModelObserver* obs) { obs->propertyChanged(o.handle, id); });
 }
 
@@ -170,6 +172,20 @@ CreationBatch::~CreationBatch() {
   if (--w.batchDepth > 0) return;
   std::vector<Handle> made = std::move(w.batched);
   w.batched.clear();
+  // The usual batch: every object alive and of one parent, told as it is.
+  if (!made.empty()) {
+    const Object* first = w.find(made.front());
+    const Handle parent = first ? first->parent : kRoot;
+    const bool oneRun = std::all_of(made.begin(), made.end(), [&](Handle h) {
+      const Object* o = w.find(h);
+      return o && !o->beingDeleted && o->parent == parent;
+    });
+    if (oneRun) {
+      for (Handle h : made) w.find(h)->announced = true;
+      detail::tellObservers([&](ModelObserver* obs) { obs->objectsCreated(parent, made); });
+      return;
+    }
+  }
   Handles run;
   Handle parent = kRoot;
   auto tell = [&] {

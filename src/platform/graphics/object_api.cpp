@@ -5,6 +5,7 @@
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/newest_children.h"
 #include "platform/graphics/root_defaults.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/value/error.h"
@@ -152,8 +153,8 @@ Handles allChildren(Handle h) {
 
 void bringToFront(Handle h, const Handles& front) {
   Object& o = world().require(h);
-  auto& c = o.children;  // oldest first: the front is the end
-  std::size_t placed = 0;
+  auto& c = o.children;                     // oldest first: the front is the end
+  std::size_t placed = 0, kept = c.size();  // kept: the oldest children left in place
   bool moved = false;
   for (auto f = front.begin(); f != front.end(); ++f) {
     // The end of the list is where the front objects usually already are.
@@ -162,12 +163,15 @@ void bringToFront(Handle h, const Handles& front) {
     const auto at = std::next(it).base();
     const auto target = c.end() - static_cast<std::ptrdiff_t>(placed) - 1;
     if (at != target) {
+      kept = std::min(kept, static_cast<std::size_t>(at - c.begin()));
       std::rotate(at, at + 1, c.end() - static_cast<std::ptrdiff_t>(placed));
       moved = true;
     }
     ++placed;
   }
-  if (moved) detail::notifyReordered(o);
+  if (!moved) return;
+  detail::noteReorderedNewest(h, c.size() - kept);
+  detail::notifyReordered(o);
 }
 
 Value get(Handle h, std::string_view name) {

@@ -115,11 +115,10 @@ Value::Value(const char* utf8) : Value(std::string_view(utf8)) {}
 
 Value::Value(const std::string& utf8) : Value(std::string_view(utf8)) {}
 
-Value::Value(const Value& other)
-    : dims_(other.dims_),
-      kind_(other.kind_),
-      rest_(other.rest_ ? std::make_unique<Rest>(*other.rest_) : nullptr) {
-  if (kind_ == Kind::Char) {
+Value::Value(const Value& other) : dims_(other.dims_), kind_(other.kind_) {
+  if (holdsRest()) {
+    numbers_.rest = other.numbers_.rest ? new Rest(*other.numbers_.rest) : nullptr;
+  } else if (kind_ == Kind::Char) {
     numbers_.text = other.numbers_.text ? new std::u16string(*other.numbers_.text) : nullptr;
   } else {
     setNumbers({other.numberData(), other.numberCount()});
@@ -127,10 +126,7 @@ Value::Value(const Value& other)
 }
 
 Value::Value(Value&& other) noexcept
-    : dims_(std::move(other.dims_)),
-      kind_(other.kind_),
-      numbers_(other.numbers_),
-      rest_(std::move(other.rest_)) {
+    : dims_(std::move(other.dims_)), kind_(other.kind_), numbers_(other.numbers_) {
   // The numbers now belong here: the moved-from value becomes [].
   other.kind_ = Kind::Double;
   other.dims_ = Dims{0, 0};
@@ -150,7 +146,6 @@ Value& Value::operator=(Value&& other) noexcept {
   kind_ = other.kind_;
   dims_ = std::move(other.dims_);
   numbers_ = other.numbers_;
-  rest_ = std::move(other.rest_);
   other.kind_ = Kind::Double;
   other.dims_ = Dims{0, 0};
   other.numbers_.one = 0.0;
@@ -171,6 +166,11 @@ void Value::setNumbers(std::span<const double> numbers) {
 }
 
 void Value::releaseNumbers() {
+  if (holdsRest()) {
+    delete numbers_.rest;
+    numbers_.rest = nullptr;
+    return;
+  }
   if (kind_ == Kind::Char) {
     delete numbers_.text;
     numbers_.text = nullptr;
@@ -186,13 +186,14 @@ const std::u16string& Value::chars() const {
 }
 
 Value::Rest& Value::rest() {
-  if (!rest_) rest_ = std::make_unique<Rest>();
-  return *rest_;
+  if (!holdsRest()) throw Error("Value: items of a value that is no cell or struct");
+  if (!numbers_.rest) numbers_.rest = new Rest();
+  return *numbers_.rest;
 }
 
 const Value::Rest& Value::rest() const {
   static const Rest none;
-  return rest_ ? *rest_ : none;
+  return holdsRest() && numbers_.rest ? *numbers_.rest : none;
 }
 
 Value Value::zeros(std::size_t rows, std::size_t cols) {

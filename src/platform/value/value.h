@@ -207,12 +207,13 @@ class Value {
   Kind kind_ = Kind::Double;
   // Double, Logical: numel() numbers, one of them kept in place, more on the heap.
   // Char: the characters (column-major) on the heap, none for an empty text.
+  // Cell, Struct: the items and fields, made when first needed.
   union Numbers {
     double one;
     double* many;
     std::u16string* text;
+    Rest* rest;
   } numbers_{};
-  std::unique_ptr<Rest> rest_;
 
   const std::u16string& chars() const;  // an empty text for values of other kinds
 
@@ -220,7 +221,8 @@ class Value {
   const double* numberData() const { return numberCount() > 1 ? numbers_.many : &numbers_.one; }
   double* numberData() { return numberCount() > 1 ? numbers_.many : &numbers_.one; }
   void setNumbers(std::span<const double> numbers);  // after dims_ and kind_ are set
-  void releaseNumbers();  // numbers or characters, before dims_ or kind_ change
+  void releaseNumbers();  // numbers, characters or items, before dims_ or kind_ change
+  bool holdsRest() const { return kind_ == Kind::Cell || kind_ == Kind::Struct; }
 
   Rest& rest();              // made when first needed
   const Rest& rest() const;  // an empty one when there is none

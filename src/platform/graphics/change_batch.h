@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/graphics/backend.h"
+
+namespace calvian::hg {
+
+// Many property writes told together (the look of every chosen point changed at once): while a
+// batch is open, the changes of objects the observers already know are gathered, and when the
+// outermost batch ends each observer is told of all of them in one propertiesChanged call, in
+// the order they were made. Objects deleted before the end are left out.
+class ChangeBatch {
+ public:
+  ChangeBatch();
+  ~ChangeBatch();
+  ChangeBatch(const ChangeBatch&) = delete;
+  ChangeBatch& operator=(const ChangeBatch&) = delete;
+};
+
+namespace detail {
+// Keeps a change for the open batch; false when no batch is open (tell it now).
+bool deferChange(Handle object, PropId id);
+// Room for `count` more changes in the open batch, if one is open.
+void expectChanges(std::size_t count);
+}  // namespace detail
+
+}  // namespace calvian::hg

@@ -1,0 +1,329 @@
+#include "platform/graphics/object_batch.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/backend.h"
+#include "platform/graphics/callback_runner.h"
+#include "platform/graphics/change_batch.h"
+#include "platform/graphics/model.h"
+#include "platform/graphics/value_check.h"
+#include "platform/value/error.h"
+
+namespace calvian::hg {
+
+using val::Value;
+
+namespace {
+
+// Properties whose setting only stores the checked value: these can be checked once and shared.
+// The rest (typed members, handles, callbacks, unit conversions, data kept in step) go through
+// the model's own writing, object by object.
+bool plainStored(Type type, const PropertyDef& d) {
+  if (type == Type::Axes || type == Type::Patch || type == Type::Uimenu) return false;
+  if (d.readOnly()) return false;
+  switch (d.kind) {
+    case PropKind::Callback:
+    case PropKind::Handle:
+    case PropKind::Handles:
+      return false;
+    default:
+      break;
+  }
+  switch (d.id) {
+    case prop::Children:
+    case prop::Parent:
+    case prop::Tag:
+    case prop::UserData:
+    case prop::Visible:
+    case prop::Selected:
+    case prop::HandleVisibility:
+    case prop::Units:
+    case prop::FontUnits:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool oneByOne(Type type, Handle parent) {
+  if (type == Type::Figure || type == Type::Axes || parent == kAutoParent) return true;
+  const auto& defaults = world().defaults;
+  return std::any_of(defaults.begin(), defaults.end(),
+                     [type](const auto& entry) { return std::get<0>(entry) == type; });
+}
+
+Handles createEach(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::size_t count,
+                   const NewObjectFill& fill) {
+  Handles made;
+  made.reserve(count);
+  std::vector<Value> values(own.size());
+  NewObject object;
+  CreationBatch batch;
+  for (std::size_t i = 0; i < count; ++i) {
+    object.tag.clear();
+    object.values = values;
+    fill(i, object);
+    PropList props = shared;
+    for (std::size_t k = 0; k < own.size(); ++k) props.emplace_back(own[k], std::move(values[k]));
+    props.emplace_back("Tag", Value(object.tag));
+    made.push_back(create(type, parent, props));
+  }
+  return made;
+}
+
+// The values every object of the batch shares, checked once; those the model must write itself
+// go to `writeEach`. A property each object gets on its own is not shared.
+std::shared_ptr<const Object::Values> sharedValues(
+    Type type, const PropList& shared, const std::vector<const PropertyDef*>& own,
+    std::vector<std::pair<const PropertyDef*, Value>>& writeEach) {
+  const TypeTable& table = typeTable(type);
+  auto values = std::make_shared<Object::Values>();
+  for (const PropPair& pair : shared) {
+    const PropertyDef& d = table.lookup(pair.first);
+    if (d.id == prop::Parent) throw Error("createMany: the parent is given on its own");
+    if (!plainStored(type, d)) {
+      writeEach.emplace_back(&d, pair.second);
+      continue;
+    }
+    Value v = checkValue(type, d, pair.second);
+    std::erase_if(*values, [&](const auto& entry) { return entry.first == d.id; });
+    if (!v.identical(d.defaultValue)) values->emplace_back(d.id, std::move(v));
+  }
+  std::erase_if(*values, [&](const auto& entry) {
+    return std::any_of(own.begin(), own.end(),
+                       [&](const PropertyDef* d) { return d->id == entry.first; });
+  });
+  std::sort(values->begin(), values->end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (values->empty()) return nullptr;
+  return values;
+}
+
+void discardNew(Object& o) {
+  if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
+  world().destroy(o.handle);
+}
+
+}  // namespace
+
+Handles createMany(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::size_t count,
+                   const NewObjectFill& fill) {
+  if (oneByOne(type, parent)) return createEach(type, parent, shared, own, count, fill);
+  const TypeTable& table = typeTable(type);
+  Object& p = world().require(parent);
+  if (!canBeChildOf(type, p.type))
+    throw Error(std::string("A ") + typeName(type) + " cannot be a child of a " + typeName(p.type));
+
+  std::vector<const PropertyDef*> ownDefs;
+  for (const std::string& name : own) ownDefs.push_back(&table.lookup(name));
+  std::vector<std::pair<const PropertyDef*, Value>> writeEach;
+  const std::shared_ptr<const Object::Values> common =
+      sharedValues(type, shared, ownDefs, writeEach);
+  // A change of units converts what was set before it: the given order decides.
+  for (const auto& [d, v] : writeEach)
+    if (d->id == prop::Units || d->id == prop::FontUnits)
+      return createEach(type, parent, shared, own, count, fill);
+  // The own values that are only stored, in id order, and those the model writes.
+  std::vector<std::size_t> stored, written;
+  for (std::size_t k = 0; k < ownDefs.size(); ++k)
+    (plainStored(type, *ownDefs[k]) ? stored : written).push_back(k);
+  std::sort(stored.begin(), stored.end(),
+            [&](std::size_t a, std::size_t b) { return ownDefs[a]->id < ownDefs[b]->id; });
+
+  Handles made;
+  made.reserve(count);
+  p.children.reserve(p.children.size() + count);
+  world().batched.reserve(world().batched.size() + count);
+  std::vector<Value> values(own.size());
+  NewObject object;
+  CreationBatch batch;
+  for (std::size_t i = 0; i < count; ++i) {
+    object.tag.clear();
+    object.values = values;
+    fill(i, object);
+    Object& o = world().newObject(type);
+    detail::linkChild(p, o);
+    try {
+      for (const auto& [d, v] : writeEach) detail::writeProperty(o, *d, v);
+      o.values.reserve(o.values.size() + stored.size());
+      const bool inOrder = o.values.empty();
+      for (std::size_t k : stored) {
+        const PropertyDef& d = *ownDefs[k];
+        Value v = checkValue(type, d, values[k]);
+        if (v.identical(d.defaultValue)) continue;
+        if (inOrder) {
+          o.values.emplace_back(d.id, std::move(v));
+        } else {
+          o.storeValue(d.id, std::move(v));
+        }
+      }
+      o.values.shrink_to_fit();
+      o.shared = common;
+      for (std::size_t k : written) detail::writeProperty(o, *ownDefs[k], values[k]);
+      o.tag = std::move(object.tag);
+    } catch (...) {
+      discardNew(o);
+      throw;
+    }
+    detail::announceCreated(o);
+    made.push_back(o.handle);
+  }
+  ++world().changes;
+  for (Handle h : made)
+    if (const Object* o = world().find(h); o && o->findCallback(prop::CreateFcn))
+      runCallback(h, prop::CreateFcn);
+  return made;
+}
+
+namespace {
+
+using SharedValues = std::shared_ptr<const Object::Values>;
+
+// The checked changes setMany makes on objects of one type, in id order (the last of several
+// pairs of one property wins), or `plain` false when they must be written object by object.
+struct TypeChanges {
+  Type type;
+  bool plain = true;
+  std::vector<std::pair<PropId, Value>> checked;
+  std::vector<const PropertyDef*> defs;  // one per given pair, in the given order
+};
+
+TypeChanges changesFor(Type type, const PropList& props) {
+  TypeChanges c;
+  c.type = type;
+  // The root also takes defaults for other types: it is set as set() sets it.
+  c.plain = type != Type::Root;
+  if (!c.plain) return c;
+  const TypeTable& table = typeTable(type);
+  for (const PropPair& pair : props) {
+    const PropertyDef& d = table.lookup(pair.first);
+    c.defs.push_back(&d);
+    c.plain = c.plain && plainStored(type, d);
+  }
+  if (!c.plain) {
+    // Set object by object; what can be checked without the object is checked now.
+    for (std::size_t k = 0; k < props.size(); ++k) {
+      const PropertyDef& d = *c.defs[k];
+      if (d.readOnly() || d.kind == PropKind::Callback || d.kind == PropKind::Handle ||
+          d.kind == PropKind::Handles || d.id == prop::Children || d.id == prop::Parent)
+        continue;
+      checkValue(type, d, props[k].second);
+    }
+    return c;
+  }
+  for (std::size_t k = 0; k < props.size(); ++k) {
+    const PropertyDef& d = *c.defs[k];
+    Value v = checkValue(type, d, props[k].second);
+    std::erase_if(c.checked, [&](const auto& e) { return e.first == d.id; });
+    c.checked.emplace_back(d.id, std::move(v));
+  }
+  std::sort(c.checked.begin(), c.checked.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return c;
+}
+
+// The set each set made by setMany came from, so that a change back can give the objects the
+// very set they had.
+struct Derived {
+  std::weak_ptr<const Object::Values> made, from;
+};
+std::vector<Derived>& derivedSets() {
+  static std::vector<Derived> sets;
+  return sets;
+}
+
+SharedValues originOf(const SharedValues& set) {
+  auto& sets = derivedSets();
+  std::erase_if(sets, [](const Derived& d) { return d.made.expired(); });
+  for (const Derived& d : sets)
+    if (d.made.lock() == set) return d.from.lock();
+  return nullptr;
+}
+
+bool sameValues(const Object::Values& a, const Object::Values& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.identical(y.second);
+  });
+}
+
+// `from` (none for objects that hold no shared set) with the changes applied; values equal to
+// the defaults are left out, as a single set would erase them.
+SharedValues appliedTo(const SharedValues& from, const TypeChanges& c) {
+  const TypeTable& table = typeTable(c.type);
+  Object::Values values = from ? *from : Object::Values();
+  for (const auto& [id, v] : c.checked) {
+    auto it = std::lower_bound(values.begin(), values.end(), id,
+                               [](const auto& e, PropId key) { return e.first < key; });
+    const bool present = it != values.end() && it->first == id;
+    if (v.identical(table.find(id)->defaultValue)) {
+      if (present) values.erase(it);
+    } else if (present) {
+      it->second = v;
+    } else {
+      values.emplace(it, id, v);
+    }
+  }
+  if (from && sameValues(*from, values)) return from;
+  if (from)
+    if (SharedValues back = originOf(from); back && sameValues(*back, values)) return back;
+  if (values.empty()) return nullptr;
+  auto made = std::make_shared<const Object::Values>(std::move(values));
+  derivedSets().push_back({made, from});
+  return made;
+}
+
+// Re-points an object to the set of its old set with the changes applied, made once per old set.
+struct Repointer {
+  const TypeChanges& changes;
+  std::vector<std::pair<SharedValues, SharedValues>> made;  // old set (kept alive), new set
+
+  void apply(Object& o) {
+    auto it =
+        std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == o.shared; });
+    if (it == made.end()) it = made.insert(made.end(), {o.shared, appliedTo(o.shared, changes)});
+    // The changed properties now come from the set only.
+    if (!o.values.empty())
+      std::erase_if(o.values, [&](const auto& e) {
+        return std::any_of(changes.checked.begin(), changes.checked.end(),
+                           [&](const auto& c) { return c.first == e.first; });
+      });
+    o.shared = it->second;
+  }
+};
+
+}  // namespace
+
+void setMany(const Handles& hs, const PropList& props) {
+  if (props.empty()) return;
+  // Every object and value checked first, once per type.
+  std::vector<TypeChanges> types;
+  for (Handle h : hs) {
+    const Type t = world().require(h).type;
+    if (std::none_of(types.begin(), types.end(), [t](const auto& c) { return c.type == t; }))
+      types.push_back(changesFor(t, props));
+  }
+  std::vector<Repointer> repointers;
+  repointers.reserve(types.size());
+  for (const TypeChanges& c : types) repointers.push_back({c, {}});
+  detail::expectChanges(hs.size() * props.size());
+  for (Handle h : hs) {
+    Object& o = world().require(h);
+    std::size_t k = 0;
+    while (types[k].type != o.type) ++k;
+    const TypeChanges& c = types[k];
+    if (!c.plain) {
+      set(h, props);
+      continue;
+    }
+    repointers[k].apply(o);
+    for (const PropertyDef* d : c.defs) detail::notifyChanged(o, d->id);
+  }
+}
+
+}  // namespace calvian::hg

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/object_api.h"
+
+// Many objects of one kind made in one go (the points of an import): the properties they share
+// are checked once and held once for all of them, each object stores only what is its own, and
+// observers hear of them once.
+namespace calvian::hg {
+
+// What one object of a batch gets on its own, filled by the caller.
+struct NewObject {
+  std::string tag;               // its Tag
+  std::span<val::Value> values;  // one per name of the batch's own properties, in that order
+};
+using NewObjectFill = std::function<void(std::size_t index, NewObject& object)>;
+
+// Makes `count` objects of `type` under `parent`, oldest first, as `count` calls of create() with
+// the `shared` pairs followed by the object's own pairs (`own` names, then Tag) would: the same
+// properties, defaults, checks, order among the children and CreateFcn. `fill(i, object)` gives
+// object i its own values (they may be moved from). Objects of a type that owns children of its
+// own (figures, axes) and parents chosen by kAutoParent go the way of create() one by one. A bad
+// shared value throws before anything is made; a bad own value throws with the objects made
+// before it kept. The observers hear of the objects once, when the outermost CreationBatch ends.
+Handles createMany(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::size_t count,
+                   const NewObjectFill& fill);
+
+// Sets the same pairs on every object of `hs`, as set(h, props) on each in turn would: the same
+// values read back, the same side effects and one notice per object and pair (gathered by an
+// open ChangeBatch). Each value is checked once per type before anything changes (handles,
+// callbacks and read-only properties as each object is set). Objects that hold the same set of
+// values take one new set with the changes applied instead of copies of their own; a change that
+// brings a set back to the one it came from gives the objects that set again.
+void setMany(const Handles& hs, const PropList& props);
+
+}  // namespace calvian::hg

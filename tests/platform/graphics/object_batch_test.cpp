@@ -1,0 +1,284 @@
+#include "platform/graphics/object_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "graphics_fixture.h"
+#include "platform/graphics/backend.h"
+#include "platform/graphics/change_batch.h"
+#include "platform/graphics/hg_file.h"
+#include "platform/value/error.h"
+#include "scratch_folder.h"
+
+namespace calvian::hg {
+namespace {
+
+using val::Value;
+
+// Survey shots at plan coordinates with uneven spacing and heights, two of them at one place.
+struct Shot {
+  double x, y, z, layer;
+  const char* tag;
+};
+const std::vector<Shot> kShots = {
+    {412978.223, 6171318.972, 94.55, 2, "P0: ARBOL"},
+    {412263.871, 6171308.013, 99.11, 3, "P1: CERCO"},
+    {412015.910, 6171419.372, 91.73, 3, "P2: CERCO"},
+    {412015.910, 6171419.372, 91.80, 1, "P3: "},
+    {413102.5, 6170998.25, 102.004, 2, "P4: ARBOL"},
+};
+
+const PropList kStyle = {{"Color", row({0.2, 0.4, 0.6})}, {"Marker", "o"},
+                         {"MarkerSize", Value(3.0)},      {"MarkerEdgeColor", "r"},
+                         {"MarkerFaceColor", "none"},     {"LineStyle", "none"}};
+const std::vector<std::string> kOwn = {"XData", "YData", "ZData", "UserData"};
+
+class ObjectBatch : public GraphicsTest {
+ protected:
+  ObjectBatch() {
+    fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    ax = create(Type::Axes, fig);
+  }
+  Handles makeBatch(Handle parent) {
+    return createMany(Type::Line, parent, kStyle, kOwn, kShots.size(),
+                      [](std::size_t i, NewObject& o) {
+                        const Shot& s = kShots[i];
+                        o.values[0] = Value(s.x);
+                        o.values[1] = Value(s.y);
+                        o.values[2] = Value(s.z);
+                        o.values[3] = Value(s.layer);
+                        o.tag = s.tag;
+                      });
+  }
+  Handles makeOneByOne(Handle parent) {
+    Handles out;
+    for (const Shot& s : kShots) {
+      PropList props = kStyle;
+      props.insert(props.end(), {{"XData", Value(s.x)},
+                                 {"YData", Value(s.y)},
+                                 {"ZData", Value(s.z)},
+                                 {"UserData", Value(s.layer)},
+                                 {"Tag", s.tag}});
+      out.push_back(create(Type::Line, parent, props));
+    }
+    return out;
+  }
+  static void expectSameProperties(Handle a, Handle b) {
+    Value pa = getAll(a), pb = getAll(b);
+    pa.removeField("Parent");
+    pb.removeField("Parent");
+    EXPECT_TRUE(pa.identical(pb)) << tagOf(a);
+  }
+  Handle fig = kRoot, ax = kRoot;
+};
+
+TEST_F(ObjectBatch, ObjectsOfABatchReadBackAsObjectsMadeOneByOne) {
+  const Handle other = create(Type::Axes, fig);
+  const Handles single = makeOneByOne(other);
+  const Handles batch = makeBatch(ax);
+  ASSERT_EQ(batch.size(), kShots.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) expectSameProperties(batch[i], single[i]);
+  // Children newest first, after what the axes held before.
+  const Handles kids = children(ax);
+  EXPECT_EQ(Handles(kids.begin(), kids.begin() + 5), Handles(batch.rbegin(), batch.rend()));
+  EXPECT_EQ(get(batch[1], "Marker").str(), "o");
+  EXPECT_EQ(wordOf(batch[1], prop::MarkerFaceColor), "none");
+  EXPECT_EQ(xdataOf(batch[3])[0], 412015.910);
+}
+
+// A property one object changes stays that object's: its batch keeps the shared value, and a
+// change back to the type's default shows the default, not the batch's value.
+TEST_F(ObjectBatch, ChangingASharedValueTouchesOnlyThatObject) {
+  const Handles batch = makeBatch(ax);
+  set(batch[0], "Marker", "none");
+  set(batch[1], "MarkerSize", Value(9.0));
+  set(batch[2], "Color", row({0, 0, 0}));
+  EXPECT_EQ(get(batch[0], "Marker").str(), "none");
+  EXPECT_EQ(get(batch[0], "MarkerSize").number(0), 3.0);
+  EXPECT_EQ(get(batch[1], "MarkerSize").number(0), 9.0);
+  EXPECT_TRUE(get(batch[2], "Color").identical(row({0, 0, 0})));
+  EXPECT_TRUE(get(batch[2], "MarkerEdgeColor").identical(row({1, 0, 0})));
+  for (std::size_t i = 3; i < batch.size(); ++i) {
+    EXPECT_EQ(get(batch[i], "Marker").str(), "o");
+    EXPECT_EQ(get(batch[i], "MarkerSize").number(0), 3.0);
+    EXPECT_TRUE(get(batch[i], "Color").identical(row({0.2, 0.4, 0.6})));
+  }
+}
+
+// Copies and saved windows carry the shared values as each object's own.
+TEST_F(ObjectBatch, CopiesAndSavedWindowsKeepTheSharedValues) {
+  const Handles batch = makeBatch(ax);
+  set(batch[4], "LineStyle", "-");
+  const Handle copy = copyobj(batch[2], ax);
+  expectSameProperties(copy, batch[2]);
+
+  calvian::test::ScratchFolder scratch;
+  const auto file = scratch.path() / "plan.fig";
+  hgsave(fig, file);
+  const Handle loaded = hgload(file);
+  const Handles before = findobj({fig}, Query().type(Type::Line));
+  const Handles after = findobj({loaded}, Query().type(Type::Line));
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) expectSameProperties(after[i], before[i]);
+}
+
+TEST_F(ObjectBatch, BadValuesAreRefusedAsCreateRefusesThem) {
+  const std::size_t before = children(ax).size();
+  // A bad shared value: nothing is made.
+  EXPECT_THROW(createMany(Type::Line, ax, {{"MarkerSize", Value(-1.0)}}, kOwn, 3,
+                          [](std::size_t, NewObject&) {}),
+               Error);
+  EXPECT_EQ(children(ax).size(), before);
+  // A bad own value: the objects before it stay, that one is not made.
+  EXPECT_THROW(createMany(Type::Line, ax, kStyle, {"XData"}, 3,
+                          [](std::size_t i, NewObject& o) {
+                            o.values[0] = i == 2 ? Value("east") : Value(1.0 * i);
+                          }),
+               Error);
+  EXPECT_EQ(children(ax).size(), before + 2);
+}
+
+// Root defaults and a figure's own children take the path of create(); observers hear once.
+TEST_F(ObjectBatch, RootDefaultsApplyAndObserversHearOnce) {
+  struct Recorder : ModelObserver {
+    int batches = 0, single = 0;
+    std::size_t told = 0;
+    void objectCreated(Handle) override { ++single; }
+    void objectsCreated(Handle, const Handles& made) override {
+      ++batches;
+      told += made.size();
+    }
+  } recorder;
+  set(kRoot, "DefaultLineLineWidth", Value(2.5));
+  addObserver(&recorder);
+  const Handles batch = makeBatch(ax);
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.batches, 1);
+  EXPECT_EQ(recorder.single, 0);
+  EXPECT_EQ(recorder.told, batch.size());
+  EXPECT_EQ(get(batch[0], "LineWidth").number(0), 2.5);
+  EXPECT_EQ(get(batch[0], "Marker").str(), "o");
+}
+
+// What setMany is measured against: the same pairs set object by object.
+void setEach(const Handles& hs, const PropList& props) {
+  for (Handle h : hs) set(h, props);
+}
+
+// Objects of a batch (one of them with its own look already), objects made one by one and a
+// patch take the same changes through setMany and through set, and read back alike.
+TEST_F(ObjectBatch, SetManyReadsBackAsSettingEachObject) {
+  const std::vector<PropList> cases = {
+      {{"Marker", "o"}, {"MarkerFaceColor", "r"}, {"MarkerSize", Value(2.0)}},
+      // Back to the defaults, given by prefixes in any case; the last of two pairs wins.
+      {{"markerf", "none"}, {"Marker", "none"}, {"markersize", Value(4.0)}, {"MarkerSize", 6.0}},
+      // Values each object had of its own become one for all.
+      {{"ZData", Value(100.5)}, {"UserData", Value(7.0)}, {"LineStyle", "--"}},
+  };
+  for (const PropList& changes : cases) {
+    auto make = [&] {
+      Handles hs = makeBatch(ax);
+      set(hs[1], "Marker", "x");
+      const Handles single = makeOneByOne(ax);
+      hs.insert(hs.end(), single.begin(), single.end());
+      return hs;
+    };
+    const Handles each = make(), many = make();
+    const Handle patchEach = create(Type::Patch, ax, {{"XData", row({0, 1, 1})}});
+    const Handle patchMany = create(Type::Patch, ax, {{"XData", row({0, 1, 1})}});
+    PropList patchChanges = changes;
+    std::erase_if(patchChanges, [](const PropPair& p) { return p.first == "UserData"; });
+    setEach(each, changes);
+    setMany(many, changes);
+    setEach({patchEach}, {patchChanges});
+    setMany({patchMany}, {patchChanges});
+    for (std::size_t i = 0; i < each.size(); ++i) expectSameProperties(each[i], many[i]);
+    expectSameProperties(patchEach, patchMany);
+  }
+}
+
+// A bad value or a dead handle anywhere in the call changes nothing.
+TEST_F(ObjectBatch, SetManyChecksEverythingBeforeChangingAnything) {
+  Handles hs = makeBatch(ax);
+  std::vector<Value> before;
+  for (Handle h : hs) before.push_back(getAll(h));
+  EXPECT_THROW(setMany(hs, {{"Marker", "s"}, {"MarkerSize", Value(-1.0)}}), Error);
+  const Handle gone = create(Type::Line, ax);
+  deleteObject(gone);
+  hs.push_back(gone);
+  EXPECT_THROW(setMany(hs, {{"Marker", "s"}}), Error);
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(getAll(hs[i]).identical(before[i]));
+}
+
+// Highlighting the chosen points and restoring their look gives each one its exact old values
+// and the objects of the batch their very shared set again.
+TEST_F(ObjectBatch, RestoringALookGivesBackTheOldValuesAndSet) {
+  const Handles batch = makeBatch(ax);
+  const Handles single = makeOneByOne(ax);
+  Handles all = batch;
+  all.insert(all.end(), single.begin(), single.end());
+  std::vector<Value> before;
+  for (Handle h : all) before.push_back(getAll(h));
+  const auto sharedSet = world().find(batch[0])->shared;
+  // Only some of the batch are chosen; the others keep the set all along.
+  const Handles chosen = {batch[0], batch[2], batch[3], single[1]};
+  setMany(chosen, {{"Marker", "o"}, {"MarkerFaceColor", "r"}, {"MarkerSize", Value(2.0)}});
+  EXPECT_EQ(get(batch[2], "Marker").str(), "o");
+  EXPECT_EQ(get(batch[1], "Marker").str(), "o");  // the batch's own look is a circle too
+  EXPECT_TRUE(get(batch[1], "MarkerFaceColor").isText("none"));
+  setMany(chosen, {{"Marker", "o"}, {"MarkerSize", Value(3.0)}, {"MarkerFaceColor", "none"}});
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(getAll(all[i]).identical(before[i]));
+  for (Handle h : batch) EXPECT_EQ(world().find(h)->shared, sharedSet);
+}
+
+// Copies and saved windows of objects given a new set read back as the originals.
+TEST_F(ObjectBatch, CopiesAndSavedWindowsOfObjectsGivenANewSet) {
+  const Handles batch = makeBatch(ax);
+  setMany({batch[0], batch[1]}, {{"MarkerFaceColor", "g"}, {"LineStyle", "-."}});
+  const Handle copy = copyobj(batch[1], ax);
+  expectSameProperties(copy, batch[1]);
+  set(copy, "MarkerFaceColor", "b");  // the copy's change is its own
+  EXPECT_TRUE(get(batch[1], "MarkerFaceColor").identical(row({0, 1, 0})));
+  EXPECT_TRUE(get(batch[0], "MarkerFaceColor").identical(row({0, 1, 0})));
+
+  calvian::test::ScratchFolder scratch;
+  const auto file = scratch.path() / "plan.fig";
+  hgsave(fig, file);
+  const Handle loaded = hgload(file);
+  const Handles before = findobj({fig}, Query().type(Type::Line));
+  const Handles after = findobj({loaded}, Query().type(Type::Line));
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) expectSameProperties(after[i], before[i]);
+}
+
+// Observers hear of each object and pair, once for the whole call inside a ChangeBatch.
+TEST_F(ObjectBatch, SetManyTellsEachChangeAndABatchTellsThemOnce) {
+  struct Recorder : ModelObserver {
+    std::vector<PropertyChange> single;
+    std::vector<std::size_t> batches;
+    void propertyChanged(Handle h, PropId id) override { single.push_back({h, id}); }
+    void propertiesChanged(std::span<const PropertyChange> changes) override {
+      batches.push_back(changes.size());
+    }
+  } recorder;
+  const Handles batch = makeBatch(ax);
+  addObserver(&recorder);
+  setMany(batch, {{"Marker", "d"}, {"MarkerSize", Value(5.0)}});
+  ASSERT_EQ(recorder.single.size(), 2 * batch.size());
+  EXPECT_EQ(recorder.single[2].object, batch[1]);
+  EXPECT_EQ(recorder.single[3].id, prop::MarkerSize);
+  {
+    ChangeBatch changes;
+    setMany(batch, {{"Marker", "+"}});
+    setMany(batch, {{"MarkerSize", Value(3.0)}});
+  }
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.batches, std::vector<std::size_t>{2 * batch.size()});
+}
+
+}  // namespace
+}  // namespace calvian::hg
