@@ -11,6 +11,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/render/figure_painter.h"
+#include "platform/render/raster_threads.h"
 
 namespace {
 
@@ -86,6 +87,38 @@ void BM_FullRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+// The same frame with the raster threads given (1, 2 or 4), and on a small plan: the figures
+// that set how much work a band of rows must get to be painted on a thread of its own.
+void BM_FullRedrawOnThreads(benchmark::State& state) {
+  Drawing& d = drawing();
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+  render::setRasterThreads(static_cast<int>(state.range(0)));
+  render::FigureRenderer renderer(d.fig);
+  renderer.render();
+  for (auto _ : state) {
+    renderer.invalidateAll();
+    benchmark::DoNotOptimize(renderer.render());
+  }
+  render::setRasterThreads(0);
+}
+BENCHMARK(BM_FullRedrawOnThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// A zoom onto a twentieth of the plan: about 5 000 vertices in view.
+void BM_SmallViewRedrawOnThreads(benchmark::State& state) {
+  Drawing& d = drawing();
+  setView(d.ax, kWidth * 0.3, kHeight * 0.4, 4.5);
+  render::setRasterThreads(static_cast<int>(state.range(0)));
+  render::FigureRenderer renderer(d.fig);
+  renderer.render();
+  for (auto _ : state) {
+    renderer.invalidateAll();
+    benchmark::DoNotOptimize(renderer.render());
+  }
+  render::setRasterThreads(0);
+  setView(d.ax, kWidth / 2, kHeight / 2, 1);
+}
+BENCHMARK(BM_SmallViewRedrawOnThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomRedraw(benchmark::State& state) {
   Drawing& d = drawing();

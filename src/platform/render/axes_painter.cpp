@@ -3,12 +3,16 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/typed_access.h"
 #include "platform/render/axes_decoration.h"
+#include "platform/render/band_painting.h"
 #include "platform/render/depth_raster.h"
 #include "platform/render/drawn_item.h"
+#include "platform/render/point_group.h"
+#include "platform/render/raster_threads.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/text_item.h"
 
@@ -17,6 +21,11 @@ namespace calvian::render {
 namespace {
 
 DrawnItem* itemOf(const ChildSlot& slot) {
+  if (slot.group) {
+    std::unique_ptr<DrawnItem>& own = slot.group->ownItem(slot.member);
+    if (!own) own = makeDrawnItem(slot.handle);
+    return own.get();
+  }
   if (!slot.item) return nullptr;
   if (!*slot.item) *slot.item = makeDrawnItem(slot.handle);
   return slot.item->get();
@@ -62,7 +71,45 @@ void paintScene(PaintContext& ctx, const std::vector<DrawnItem*>& shown,
   ctx.depth = nullptr;
 }
 
+// Whether the slot's object is drawn by its group.
+bool inGroup(const ChildSlot& slot) {
+  return slot.group && slot.group->draws(slot.member);
+}
+
+// The objects of a flat view, oldest first. On an image, runs of objects that may be painted by
+// several threads at once are split into bands of rows when their work pays for it.
+void paintFlat(PaintContext& ctx, const QRect& plotClip, const std::vector<DrawnItem*>& shown) {
+  const bool image = ctx.raster && ctx.painter.device() &&
+                     ctx.painter.device()->devType() == QInternal::Image &&
+                     ctx.painter.transform().isIdentity() && rasterThreads() > 1;
+  std::size_t i = 0;
+  while (i < shown.size()) {
+    std::size_t j = i, work = 0;
+    if (image) {
+      for (std::size_t w; j < shown.size() && (w = shown[j]->prepareForBands(ctx.frame)) > 0; ++j)
+        work += w;
+    }
+    const int bands = j > i ? bandsFor(work, ctx.area.height()) : 1;
+    if (bands > 1) {
+      paintInBands(ctx, plotClip, std::span<DrawnItem* const>(shown).subspan(i, j - i), bands);
+      i = j;
+      continue;
+    }
+    for (const std::size_t end = std::max(j, i + 1); i < end; ++i) {
+      setClip(ctx, shown[i]->clipped() ? plotClip : ctx.area);
+      shown[i]->paint(ctx);
+    }
+  }
+}
+
 }  // namespace
+
+QRectF paintedBounds(const ChildSlot& slot) {
+  if (inGroup(slot)) return slot.group->memberBounds(slot.member);
+  const std::unique_ptr<DrawnItem>* item =
+      slot.group ? &slot.group->ownItem(slot.member) : slot.item;
+  return item && *item ? (*item)->lastBounds : QRectF();
+}
 
 void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& colors,
                const QColor& figureColor, const AxesContent& content, const AxesPart& part) {
@@ -85,19 +132,30 @@ void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& 
   const QRect plotClip = frame.plotClip() & target.area;
   const QRectF area(target.area), plot(plotClip);
   std::vector<DrawnItem*> shown;
+  std::vector<std::unique_ptr<PointRun>> runs;  // members painted together, for this pass
   const std::size_t end = std::min(part.end, content.children.size());
   for (std::size_t i = std::min(part.begin, end); i < end; ++i) {
-    DrawnItem* item = itemOf(content.children[i]);
+    const ChildSlot& slot = content.children[i];
+    DrawnItem* item = nullptr;
+    if (inGroup(slot)) {
+      std::size_t j = i + 1;
+      while (j < end && content.children[j].group == slot.group && inGroup(content.children[j]) &&
+             content.children[j].member == content.children[j - 1].member + 1)
+        ++j;
+      runs.push_back(
+          std::make_unique<PointRun>(*slot.group, slot.member, content.children[j - 1].member + 1));
+      item = runs.back().get();
+      i = j - 1;
+    } else {
+      item = itemOf(slot);
+    }
     if (!item) continue;
     item->lastBounds = item->visible() ? item->bounds(frame) : QRectF();
     if (item->lastBounds.intersects(item->clipped() && frame.isFlat() ? plot : area))
       shown.push_back(item);
   }
   if (frame.isFlat()) {
-    for (DrawnItem* item : shown) {
-      setClip(ctx, item->clipped() ? plotClip : target.area);
-      item->paint(ctx);
-    }
+    paintFlat(ctx, plotClip, shown);
   } else {
     paintScene(ctx, shown, colors);
   }

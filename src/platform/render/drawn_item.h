@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QRectF>
+#include <cstddef>
 #include <memory>
 
 #include "platform/graphics/handle.h"
@@ -74,11 +75,17 @@ class DrawnItem {
   virtual void paintOverDepth(PaintContext&) {}
   // True when the drawing depends on the size of the axes (fonts in normalized units).
   virtual bool dependsOnAxesSize() const { return false; }
+  // In a flat view: makes everything paint() derives for the frame, so that several threads may
+  // then paint the item at once, each into its own band of rows, and returns the work it takes
+  // (about one unit per vertex). 0 for items that must be painted by one thread alone.
+  virtual std::size_t prepareForBands(const AxesFrame&) { return 0; }
 
   // The bounds of the last frame painted, for telling what a change uncovers.
   QRectF lastBounds;
 
  protected:
+  DrawnItem() : handle_(hg::kRoot) {}  // an item drawing several objects
+
   hg::Handle handle_;
   bool visible_ = true;
   bool clipped_ = true;

@@ -73,6 +73,7 @@ class FigureRenderer : public hg::ModelObserver {
   void objectCreated(hg::Handle h) override;
   void objectsCreated(hg::Handle parent, const hg::Handles& created) override;
   void propertyChanged(hg::Handle h, hg::PropId id) override;
+  void propertiesChanged(std::span<const hg::PropertyChange> changes) override;
   void childrenReordered(hg::Handle parent) override;
   void objectDeleting(hg::Handle h) override;
 
@@ -115,6 +116,7 @@ class FigureRenderer : public hg::ModelObserver {
   void updateUnderBand(qreal ratio, const QRect& full);
   bool bandUsable();
   const AxesContent& contentOf(hg::Handle axes, AxesState& state);
+  ChildSlot slotFor(AxesContent& content, hg::Handle h);  // the slot of a child put in anew
   // Band bookkeeping (figure_renderer_band.cpp).
   void dropBand();
   void settleBand(AxesState& state);
@@ -126,6 +128,12 @@ class FigureRenderer : public hg::ModelObserver {
   bool shows(hg::Handle h) const;  // h is drawn in this figure
   void safely(const std::function<void()>& handle);
   void objectTouched(hg::Handle h, bool deleting, bool created);
+  // The item slot of h, in items_ or, for a point of a group, the group's; `old` gets the box
+  // it covered, and the group lets it go.
+  std::unique_ptr<DrawnItem>* takeItem(hg::Handle h, AxesState* state, QRectF& old);
+  void regroupIfScattered(AxesState& state);
+  // Forgets the item of h, which will be made again when painted.
+  void dropItem(hg::Handle h);
   void dropAllItems();
   // Marks a rectangle for repainting: in the band only (the kept image below it stays) or
   // everywhere.

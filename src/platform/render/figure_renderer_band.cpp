@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/graphics/newest_children.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/render/point_group.h"
 
 // The paint order of each axes and its top band: which newest children are painted over the
 // kept image of what lies below them.
@@ -17,17 +19,10 @@ namespace {
 constexpr std::size_t kBandMost = 4096;
 // A changed object at most this many places below the band is lifted into it.
 constexpr std::size_t kLiftDepth = 64;
-
-// The children of an axes as the paint order has them: oldest first, without the title and
-// labels.
-hg::Handles paintOrder(hg::Handle axes, std::size_t from) {
-  const hg::Handles children = hg::allChildren(axes);
-  hg::Handles out;
-  if (from < children.size()) out.reserve(children.size() - from);
-  for (std::size_t k = children.size() - std::min(from, children.size()); k-- > 0;)
-    out.push_back(children[k]);
-  return out;
-}
+// Runs of at least this many points next to each other are drawn as one group.
+constexpr std::size_t kGroupLeast = 32;
+// A new paint order of more than this many children is made again from the model.
+constexpr std::size_t kReorderMost = 4096;
 
 }  // namespace
 
@@ -50,15 +45,56 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
   c.title = label(prop::Title);
   c.xLabel = label(prop::XLabel);
   c.yLabel = label(prop::YLabel);
+  std::vector<hg::Handle> labels;
+  for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
+    const val::Value& v = hg::valueRef(axes, id);
+    if (v.isNumeric() && v.numel() == 1) labels.push_back(v.number(0));
+  }
   const hg::Handles children = hg::allChildren(axes);
   c.children.reserve(children.size());
+  // Points next to each other in the paint order are gathered into groups as they come.
+  std::size_t runStart = 0;
+  auto endRun = [&] {
+    const std::size_t n = c.children.size() - runStart;
+    if (n >= kGroupLeast) {
+      auto group = std::make_unique<PointGroup>();
+      for (std::size_t k = runStart; k < c.children.size(); ++k) {
+        ChildSlot& slot = c.children[k];
+        group->add(slot.handle);
+        slot.group = group.get();
+        slot.member = group->size() - 1;
+      }
+      c.groups.push_back(std::move(group));
+    } else {
+      for (std::size_t k = runStart; k < c.children.size(); ++k)
+        c.children[k].item = &items_[c.children[k].handle];
+    }
+  };
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (isLabel(axes, *it)) continue;
+    if (std::find(labels.begin(), labels.end(), *it) != labels.end()) continue;
+    if (PointGroup::fits(*it)) {
+      c.children.push_back({*it});
+      continue;
+    }
+    endRun();
     c.children.push_back({*it, &items_[*it]});
+    runStart = c.children.size();
   }
+  endRun();
   state.content = std::move(c);
   if (axes == band_.axes) settleBand(state);
   return *state.content;
+}
+
+ChildSlot FigureRenderer::slotFor(AxesContent& content, hg::Handle h) {
+  for (const std::unique_ptr<PointGroup>& group : content.groups) {
+    const std::int64_t m = group->find(h);
+    if (m < 0) continue;
+    // Out of its place in the group's run: its own item draws it.
+    group->release(static_cast<std::uint32_t>(m));
+    return {h, nullptr, group.get(), static_cast<std::uint32_t>(m)};
+  }
+  return {h, &items_[h]};
 }
 
 void FigureRenderer::dropBand() {
@@ -77,7 +113,7 @@ void FigureRenderer::settleBand(AxesState& state) {
   if (band_.members.size() == children.size() - begin) return;
   for (std::size_t k = 0; k < begin; ++k) {
     if (!band_.members.count(children[k].handle)) continue;
-    if (*children[k].item) invalidateUnder((*children[k].item)->lastBounds);
+    invalidateUnder(paintedBounds(children[k]));
   }
   band_.members.clear();
   for (std::size_t k = begin; k < children.size(); ++k) band_.members.insert(children[k].handle);
@@ -143,7 +179,7 @@ bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h)
   }
   for (std::size_t k = at; k < top; ++k) {
     band_.members.insert(children[k].handle);
-    if (*children[k].item) invalidateUnder((*children[k].item)->lastBounds);
+    invalidateUnder(paintedBounds(children[k]));
   }
   band_.begin = at;
   if (band_.members.size() <= kBandMost) return true;
@@ -151,9 +187,10 @@ bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h)
   return false;
 }
 
-// A new order of the children. Only the changed part of the paint order is made again; a new
-// order of hidden objects repaints nothing; a new order within the top few objects repaints their
-// boxes over the kept image.
+// A new order of the children. Only the changed part of the paint order is made again, and only
+// the newest children the reorder may have moved are read; a new order of hidden objects
+// repaints nothing; a new order within the top few objects repaints their boxes over the kept
+// image.
 void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
   std::vector<ChildSlot>& painted = state.content->children;
   std::vector<hg::Handle> labels;
@@ -161,35 +198,53 @@ void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
     const val::Value& v = hg::valueRef(ax, id);
     if (v.isNumeric() && v.numel() == 1) labels.push_back(v.number(0));
   }
-  hg::Handles order = paintOrder(ax, 0);
+  const std::size_t reach = hg::reorderedNewest(ax);
+  hg::Handles order = hg::newestChildren(ax, reach);  // the new order from painted[base] on
+  std::reverse(order.begin(), order.end());
   std::erase_if(order, [&](hg::Handle h) {
     return std::find(labels.begin(), labels.end(), h) != labels.end();
   });
-  std::size_t m = 0;
-  while (m < painted.size() && m < order.size() && painted[m].handle == order[m]) ++m;
-  if (m == painted.size() && m == order.size()) return;
-  auto shownOrder = [&](auto first, auto last, auto handleOf) {
+  const bool all = reach >= hg::childCount(ax);
+  if (!all && order.size() > painted.size()) {
+    // The paint order does not match the children: it is made again.
+    state.content.reset();
+    if (band_.axes == ax) dropBand();
+    invalidateAll();
+    return;
+  }
+  const std::size_t base = all ? 0 : painted.size() - order.size();
+  auto newAt = [&](std::size_t k) { return order[k - base]; };
+  const std::size_t newSize = base + order.size();
+  std::size_t m = base;
+  while (m < painted.size() && m < newSize && painted[m].handle == newAt(m)) ++m;
+  if (m == painted.size() && m == newSize) return;
+  if (newSize - m > kReorderMost) {
+    // Most of the order changed: it is made again, points grouped, and everything painted.
+    state.content.reset();
+    if (band_.axes == ax) dropBand();
+    invalidateAll();
+    return;
+  }
+  auto shownOrder = [&](std::size_t from, std::size_t to, auto handleOf) {
     hg::Handles shown;
-    for (auto it = first; it != last; ++it)
-      if (hg::isVisible(handleOf(*it))) shown.push_back(handleOf(*it));
+    for (std::size_t k = from; k < to; ++k)
+      if (hg::isVisible(handleOf(k))) shown.push_back(handleOf(k));
     return shown;
   };
-  const bool sameLook = shownOrder(painted.begin() + static_cast<std::ptrdiff_t>(m), painted.end(),
-                                   [](const ChildSlot& c) { return c.handle; }) ==
-                        shownOrder(order.begin() + static_cast<std::ptrdiff_t>(m), order.end(),
-                                   [](hg::Handle h) { return h; });
+  const bool sameLook = shownOrder(m, painted.size(), [&](std::size_t k) {
+                          return painted[k].handle;
+                        }) == shownOrder(m, newSize, newAt);
   std::vector<QRectF> boxes;
-  for (std::size_t k = m; k < painted.size(); ++k)
-    if (*painted[k].item) boxes.push_back((*painted[k].item)->lastBounds);
+  for (std::size_t k = m; k < painted.size(); ++k) boxes.push_back(paintedBounds(painted[k]));
   const std::size_t bandBegin = band_.axes == ax ? band_.begin : painted.size();
   const bool atTop =
       painted.size() - m <= (painted.size() - std::min(bandBegin, painted.size())) + kLiftDepth;
   if (atTop && band_.axes == ax) {
     for (std::size_t k = m; k < std::min(bandBegin, painted.size()); ++k)
-      if (*painted[k].item) invalidateUnder((*painted[k].item)->lastBounds);
+      invalidateUnder(paintedBounds(painted[k]));
   }
   painted.resize(m);
-  for (std::size_t k = m; k < order.size(); ++k) painted.push_back({order[k], &items_[order[k]]});
+  for (std::size_t k = m; k < newSize; ++k) painted.push_back(slotFor(*state.content, newAt(k)));
   if (atTop) {
     if (band_.axes != ax) {
       startBand(ax, state, m);

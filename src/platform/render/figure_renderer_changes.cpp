@@ -7,6 +7,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/render/point_group.h"
 
 // How the renderer follows the model: what each change of an object, of the children of an
 // axes or of the figure makes it repaint.
@@ -15,6 +16,9 @@ namespace calvian::render {
 namespace prop = hg::prop;
 
 namespace {
+
+// Points that may leave their groups before the groups are made again.
+constexpr std::size_t kScatteredMost = 4096;
 
 // Properties whose change shows nowhere in the drawing.
 bool invisibleChange(hg::PropId id) {
@@ -86,19 +90,48 @@ bool hasAutomaticLimits(hg::Handle axes, bool flat) {
 
 }  // namespace
 
-void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
-  QRectF old;
-  auto it = items_.find(h);
-  if (it != items_.end() && it->second) {
-    old = it->second->lastBounds;
-    it->second.reset();
+std::unique_ptr<DrawnItem>* FigureRenderer::takeItem(hg::Handle h, AxesState* state, QRectF& old) {
+  if (state && state->content) {
+    for (const std::unique_ptr<PointGroup>& group : state->content->groups) {
+      const std::int64_t found = group->find(h);
+      if (found < 0) continue;
+      const auto m = static_cast<std::uint32_t>(found);
+      std::unique_ptr<DrawnItem>& own = group->ownItem(m);
+      old = group->draws(m) ? group->memberBounds(m) : own ? own->lastBounds : QRectF();
+      group->release(m);
+      own.reset();
+      return &own;
+    }
   }
+  auto it = items_.find(h);
+  if (it == items_.end()) return nullptr;
+  if (it->second) old = it->second->lastBounds;
+  it->second.reset();
+  return &it->second;
+}
+
+void FigureRenderer::dropItem(hg::Handle h) {
+  if (auto it = items_.find(h); it != items_.end()) it->second.reset();
+  auto state = axes_.find(hg::axesOf(h));
+  if (state == axes_.end() || !state->second.content) return;
+  for (const std::unique_ptr<PointGroup>& group : state->second.content->groups) {
+    if (group->find(h) < 0) continue;
+    // A point of a group: the groups are made again with its new look.
+    state->second.content.reset();
+    if (band_.axes == state->first) dropBand();
+    return;
+  }
+}
+
+void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
   const hg::Handle ax = hg::axesOf(h);
   auto state = axes_.find(ax);
+  QRectF old;
+  takeItem(h, state != axes_.end() ? &state->second : nullptr, old);
   const bool known = state != axes_.end() && state->second.frame;
   if (!known || isLabel(ax, h)) {
     if (state != axes_.end() && (deleting || created)) state->second.content.reset();
-    if (deleting && it != items_.end()) items_.erase(it);
+    if (deleting) items_.erase(h);
     invalidateAll();
     return;
   }
@@ -118,6 +151,7 @@ void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
       invalidateUnder(old);
     }
   }
+  regroupIfScattered(st);
   if (allInvalid_) return;  // everything is painted again anyway
   const hg::Type type = hg::typeOf(h);
   if (usesColorData(type)) {
@@ -137,16 +171,29 @@ void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
   }
   QRectF now;
   if (!deleting && hg::isVisible(h)) {
-    std::unique_ptr<DrawnItem>& slot = items_[h];
-    slot = makeDrawnItem(h);
-    if (slot) {
-      now = slot->bounds(frame);
-      slot->lastBounds = now;
+    QRectF ignored;
+    std::unique_ptr<DrawnItem>* slot = takeItem(h, &st, ignored);
+    if (!slot) slot = &items_[h];
+    *slot = makeDrawnItem(h);
+    if (*slot) {
+      now = (*slot)->bounds(frame);
+      (*slot)->lastBounds = now;
     }
   }
   // The old and the new box, each on its own: a band that moves repaints no more than both.
   invalidate(old, inBand);
   invalidate(now, inBand);
+}
+
+// Once many points have left their group, the paint order is made again so that they are
+// grouped anew.
+void FigureRenderer::regroupIfScattered(AxesState& state) {
+  if (!state.content) return;
+  std::size_t released = 0;
+  for (const std::unique_ptr<PointGroup>& group : state.content->groups)
+    released += group->releasedCount();
+  if (released <= std::max<std::size_t>(kScatteredMost, state.content->children.size() / 8)) return;
+  state.content.reset();
 }
 
 void FigureRenderer::objectCreated(hg::Handle h) {

@@ -116,6 +116,11 @@ void LineItem::mapVertices(const AxesFrame& frame) {
   mappingKey_ = frame.sharedKey();
 }
 
+std::size_t LineItem::prepareForBands(const AxesFrame& frame) {
+  if (hasData_) mapVertices(frame);
+  return static_cast<std::size_t>(vertexCount_) + 1;
+}
+
 void LineItem::paint(PaintContext& ctx) {
   if (!hasData_) return;
   mapVertices(ctx.frame);

@@ -40,6 +40,7 @@ class LineItem : public DrawnItem {
   void paint(PaintContext& ctx) override;
   bool paintDepth(DepthPass& pass) override;
   void paintOverDepth(PaintContext& ctx) override;
+  std::size_t prepareForBands(const AxesFrame& frame) override;
 
  private:
   struct Run {

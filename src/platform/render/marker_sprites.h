@@ -2,8 +2,12 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/marker_shape.h"
 
@@ -11,24 +15,42 @@ class QPainter;
 
 namespace calvian::render {
 
+class ThinLineRaster;
+
 // Markers drawn once into small images and stamped at every vertex: tens of thousands of
 // markers then cost little more than copying their pixels. The sprite is centred on the middle
 // of the vertex's pixel and drawn without antialiasing, so marker colours stay exact.
 class MarkerSprites {
  public:
+  // A row of opaque sprite pixels: `count` pixels from (dx, dy) of the sprite's top-left corner.
+  struct Run {
+    int dx, dy, count;
+  };
+  struct Sprite {
+    QImage image;
+    int offset = 0;  // of its top-left corner from the centre pixel
+    // Every pixel is opaque or clear (no blending), and `runs` lists the opaque ones.
+    bool solid = false;
+    std::vector<Run> runs;
+  };
+
   // Stamps the marker at a device point (no transform on the painter).
   void stamp(QPainter& painter, const MarkerStyle& style, QPointF centre);
   // The sprite of a style and the offset of its top-left corner from the centre pixel.
   const QImage& sprite(const MarkerStyle& style, int& offset);
+  // Safe to call from several painting threads at once; a sprite once made never moves.
+  const Sprite& spriteOf(const MarkerStyle& style);
   void clear() { sprites_.clear(); }
 
  private:
   using Key = std::tuple<int, long, QRgb, QRgb, long>;
-  struct Sprite {
-    QImage image;
-    int offset = 0;
-  };
+  std::mutex lock_;
   std::map<Key, Sprite> sprites_;
 };
+
+// Copies a solid sprite's opaque pixels centred on the pixel of `centre`, straight into the
+// raster's image, within `clip`: the pixels QPainter::drawImage gives, without its per-call cost.
+void stampSolid(ThinLineRaster& raster, const MarkerSprites::Sprite& sprite, QPointF centre,
+                const QRect& clip);
 
 }  // namespace calvian::render

@@ -62,6 +62,11 @@ void PointItem::mapVertex(const AxesFrame& frame) {
   mappingKey_ = frame.sharedKey();
 }
 
+std::size_t PointItem::prepareForBands(const AxesFrame& frame) {
+  mapVertex(frame);
+  return 1;
+}
+
 void PointItem::paint(PaintContext& ctx) {
   if (!hasData_) return;
   mapVertex(ctx.frame);

@@ -19,6 +19,7 @@ class PointItem : public DrawnItem {
   void paint(PaintContext& ctx) override;
   bool paintDepth(DepthPass& pass) override;
   void paintOverDepth(PaintContext& ctx) override;
+  std::size_t prepareForBands(const AxesFrame& frame) override;
 
  private:
   // The flags first: they fit in the room the base leaves.

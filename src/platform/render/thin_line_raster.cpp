@@ -43,25 +43,37 @@ void ThinLineRaster::drawPolyline(const QPointF* pts, int count, QRgb color,
   double patternLength = 0;
   for (double d : dashes) patternLength += d;
   const std::vector<double> none;
-  const std::vector<double>& pattern = patternLength > 0 ? dashes : none;
+  const bool dashed = patternLength > 0;
+  const std::vector<double>& pattern = dashed ? dashes : none;
   const std::uint32_t pixel = 0xFF000000u | (color & 0x00FFFFFFu);
   double travelled = phase;
   for (int i = 0; i + 1 < count; ++i) {
     const QPointF a = pts[i], b = pts[i + 1];
     if (!std::isfinite(a.x() + a.y() + b.x() + b.y())) continue;
     drawSegment(a, b, pixel, pattern, patternLength, travelled);
+    if (!dashed) continue;  // only a pattern needs the length run so far
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     travelled += std::sqrt(dx * dx + dy * dy);
   }
 }
 
+bool ThinLineRaster::inside(QPointF p) const {
+  return p.x() >= area_.left() && p.x() <= area_.right() && p.y() >= area_.top() &&
+         p.y() <= area_.bottom();
+}
+
 void ThinLineRaster::drawSegment(QPointF a, QPointF b, std::uint32_t color,
                                  const std::vector<double>& dashes, double patternLength,
                                  double along) {
+  // A segment wholly above, below or beside the clip draws nothing (most of them, when the
+  // clip is one band of the picture).
+  if (std::max(a.y(), b.y()) < area_.top() || std::min(a.y(), b.y()) > area_.bottom() ||
+      std::max(a.x(), b.x()) < area_.left() || std::min(a.x(), b.x()) > area_.right())
+    return;
   // The pixels follow the whole segment; the cut to the clip only bounds which of them are
   // visited, so a segment covers the same pixels whatever part of it is repainted.
   QPointF ca = a, cb = b;
-  if (!area_.contains(a) || !area_.contains(b)) {
+  if (!inside(a) || !inside(b)) {
     double t0, t1;
     if (!clipSegment(ca, cb, area_, t0, t1)) return;
   }
@@ -71,7 +83,6 @@ void ThinLineRaster::drawSegment(QPointF a, QPointF b, std::uint32_t color,
   const double m0 = xMajor ? a.y() : a.x();
   const double dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
   const double slope = dMajor != 0 ? dMinor / dMajor : 0;
-  const double perMajor = dMajor != 0 ? std::sqrt(dx * dx + dy * dy) / std::fabs(dMajor) : 0;
   const double lo = std::min(a0, a1), hi = std::max(a0, a1);
   // Rounding in the cut can leave an end a hair outside the clip.
   const int majorLo = xMajor ? clip_.left() : clip_.top();
@@ -83,19 +94,31 @@ void ThinLineRaster::drawSegment(QPointF a, QPointF b, std::uint32_t color,
   const int last =
       std::clamp(static_cast<int>(std::floor(xMajor ? cb.x() : cb.y())), majorLo, majorHi);
   const int step = last >= first ? 1 : -1;
-  const bool dashed = !dashes.empty();
-  for (int i = first;; i += step) {
-    // Pixel centres along the major axis; the minor coordinate follows the segment.
-    const double c = std::clamp(i + 0.5, lo, hi);
-    const int j = static_cast<int>(std::floor(m0 + (c - a0) * slope));
-    if (j >= minorLo && j <= minorHi &&
-        (!dashed || dashOn(dashes, patternLength, along + std::fabs(c - a0) * perMajor))) {
-      if (xMajor) {
-        bits_[j * stride_ + i] = color;
-      } else {
-        bits_[i * stride_ + j] = color;
-      }
+  // The minor coordinate of the pixel centre i along the major axis: the same wherever the
+  // segment is cut, so that bands and repainted parts meet without seams.
+  auto minorAt = [&](int i) { return m0 + (std::clamp(i + 0.5, lo, hi) - a0) * slope; };
+  const std::ptrdiff_t majorStep = xMajor ? 1 : stride_, minorStep = xMajor ? stride_ : 1;
+  if (dashes.empty()) {
+    // The minor coordinate is monotonic along the segment: when both ends lie inside the
+    // clip, every pixel between does too.
+    const double e0 = minorAt(first), e1 = minorAt(last);
+    const bool within = std::min(e0, e1) >= minorLo && std::max(e0, e1) < minorHi + 1.0;
+    for (int i = first;; i += step) {
+      // Inside the clip the minor coordinate is not negative, so truncating it floors it.
+      const double minor = minorAt(i);
+      if (within || (minor >= minorLo && minor < minorHi + 1.0))
+        bits_[i * majorStep + static_cast<int>(minor) * minorStep] = color;
+      if (i == last) break;
     }
+    return;
+  }
+  const double perMajor = dMajor != 0 ? std::sqrt(dx * dx + dy * dy) / std::fabs(dMajor) : 0;
+  for (int i = first;; i += step) {
+    const double c = std::clamp(i + 0.5, lo, hi);
+    const double minor = m0 + (c - a0) * slope;
+    if (minor >= minorLo && minor < minorHi + 1.0 &&
+        dashOn(dashes, patternLength, along + std::fabs(c - a0) * perMajor))
+      bits_[i * majorStep + static_cast<int>(minor) * minorStep] = color;
     if (i == last) break;
   }
 }

@@ -18,6 +18,10 @@ class ThinLineRaster {
   // this object draws into it (its pixels are taken now).
   explicit ThinLineRaster(QImage& image);
 
+  // The image's pixels: its rectangle and one row of it.
+  QRect bounds() const { return bounds_; }
+  std::uint32_t* row(int y) const { return bits_ + y * stride_; }
+
   // Only pixels inside the clip are drawn (inclusive integer rectangle).
   void setClip(const QRect& clip);
 
@@ -32,6 +36,7 @@ class ThinLineRaster {
   QRect bounds_, clip_;
   QRectF area_;  // the clip's outer edges
 
+  bool inside(QPointF p) const;  // within the clip's outer edges
   // Draws one segment whose pattern starts `along` pixels into the dash pattern.
   void drawSegment(QPointF a, QPointF b, std::uint32_t color, const std::vector<double>& dashes,
                    double patternLength, double along);

@@ -1,6 +1,7 @@
 #include "platform/render/vertex_markers.h"
 
 #include <QPainter>
+#include <cmath>
 #include <limits>
 
 #include "platform/render/drawn_item.h"
@@ -18,11 +19,14 @@ void paintMarkers(PaintContext& ctx, const MarkerStyle& style, const QPointF* pt
       clipped ? QRectF(ctx.frame.plotClip()) : QRectF(QPointF(-inf, -inf), QPointF(inf, inf));
   const bool widen = ctx.clip != ctx.area;
   if (widen) ctx.painter.setClipRect(ctx.area);
+  const MarkerSprites::Sprite* sprite = ctx.sprites ? &ctx.sprites->spriteOf(style) : nullptr;
   for (int i = 0; i < count; ++i) {
     const QPointF p = pts[i];
     if (!near.contains(p) || !inside.contains(p)) continue;  // NaN fails both
-    if (ctx.sprites) {
-      ctx.sprites->stamp(ctx.painter, style, p);
+    if (sprite) {
+      ctx.painter.drawImage(QPoint(static_cast<int>(std::floor(p.x())) - sprite->offset,
+                                   static_cast<int>(std::floor(p.y())) - sprite->offset),
+                            sprite->image);
     } else {
       paintMarker(ctx.painter, style, p);
     }

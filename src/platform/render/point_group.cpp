@@ -1,0 +1,242 @@
+#include "platform/render/point_group.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/render/marker_sprites.h"
+#include "platform/render/thin_line_raster.h"
+
+namespace calvian::render {
+
+namespace prop = hg::prop;
+
+namespace {
+
+// The properties a member's look is made of.
+constexpr hg::PropId kLookProps[] = {prop::LineStyle,       prop::LineWidth,  prop::Color,
+                                     prop::Marker,          prop::MarkerSize, prop::MarkerEdgeColor,
+                                     prop::MarkerFaceColor, prop::Clipping};
+constexpr std::size_t kLookCount = std::size(kLookProps);
+
+// Looks beyond this many in one paint are painted without leaving out covered markers.
+constexpr std::size_t kCoveredLooks = 32;
+
+// One bit per pixel of a rectangle: which pixels already hold a later marker of one look.
+class PixelMask {
+ public:
+  PixelMask(const QRect& r)
+      : r_(r), bits_((static_cast<std::size_t>(r.width()) * r.height() + 63) / 64) {}
+  // Marks the pixel of p; false when it was marked already. Pixels outside are never marked.
+  bool mark(QPointF p) {
+    const int x = static_cast<int>(std::floor(p.x())) - r_.left();
+    const int y = static_cast<int>(std::floor(p.y())) - r_.top();
+    if (x < 0 || y < 0 || x >= r_.width() || y >= r_.height()) return true;
+    const std::size_t i = static_cast<std::size_t>(y) * r_.width() + x;
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    if (bits_[i >> 6] & bit) return false;
+    bits_[i >> 6] |= bit;
+    return true;
+  }
+
+ private:
+  QRect r_;
+  std::vector<std::uint64_t> bits_;
+};
+
+}  // namespace
+
+bool PointGroup::fits(hg::Handle h) {
+  return hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1 &&
+         hg::ydataOf(h).size() == 1 && hg::isVisible(h) && !hg::isSelected(h);
+}
+
+std::uint16_t PointGroup::lookOf(hg::Handle h) {
+  std::vector<const val::Value*> values(kLookCount);
+  bool same = lastValues_.size() == kLookCount && !looks_.empty();
+  for (std::size_t k = 0; k < kLookCount; ++k) {
+    values[k] = &hg::valueRef(h, kLookProps[k]);
+    if (same && values[k] != lastValues_[k] && !(*values[k] == *lastValues_[k])) same = false;
+  }
+  lastValues_ = std::move(values);
+  if (same) return look_.back();
+  Look look{std::make_shared<const LineLook>(LineLook::of(h)),
+            hg::wordOf(h, prop::Clipping) == "on"};
+  for (std::size_t i = 0; i < looks_.size(); ++i)
+    if (*looks_[i].line == *look.line && looks_[i].clipped == look.clipped)
+      return static_cast<std::uint16_t>(i);
+  if (looks_.size() > std::numeric_limits<std::uint16_t>::max()) return 0;
+  looks_.push_back(std::move(look));
+  return static_cast<std::uint16_t>(looks_.size() - 1);
+}
+
+void PointGroup::add(hg::Handle h) {
+  if (!handles_.empty() && !(handles_.back() < h)) ascending_ = false;
+  handles_.push_back(h);
+  double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0];
+  const auto zs = hg::zdataOf(h);
+  const double z = zs.size() == 1 ? zs[0] : 0.0;
+  // A member with a coordinate that is not finite draws nothing: its x is NaN.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) x = NAN;
+  // The first height given: the members before it lie at 0.
+  if (z != 0 && z_.empty()) z_.assign(x_.size(), 0.0);
+  if (!z_.empty() || z != 0) z_.push_back(z);
+  x_.push_back(x);
+  y_.push_back(y);
+  look_.push_back(lookOf(h));
+  left_.push_back(false);
+  if (std::isnan(x)) return;
+  box_[0] = std::min(box_[0], x), box_[1] = std::max(box_[1], x);
+  box_[2] = std::min(box_[2], y), box_[3] = std::max(box_[3], y);
+  box_[4] = std::min(box_[4], z), box_[5] = std::max(box_[5], z);
+}
+
+std::int64_t PointGroup::find(hg::Handle h) const {
+  if (ascending_) {
+    const auto it = std::lower_bound(handles_.begin(), handles_.end(), h);
+    return it != handles_.end() && *it == h ? it - handles_.begin() : -1;
+  }
+  if (sorted_.size() != handles_.size()) {
+    sorted_.clear();
+    for (std::uint32_t m = 0; m < size(); ++m) sorted_.emplace_back(handles_[m], m);
+    std::sort(sorted_.begin(), sorted_.end());
+  }
+  const auto it =
+      std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(h, std::uint32_t{0}));
+  return it != sorted_.end() && it->first == h ? it->second : -1;
+}
+
+void PointGroup::release(std::uint32_t m) {
+  if (left_[m]) return;
+  left_[m] = true;
+  ++released_;
+}
+
+QRectF PointGroup::memberBounds(std::uint32_t m) const {
+  if (!mappingKey_ || m >= points_.size()) return {};
+  const QPointF p = points_[m];
+  const LineLook& look = *looks_[look_[m]].line;
+  if (!std::isfinite(p.x()) || !std::isfinite(p.y()) ||
+      (!look.drawsLine() && look.marker == Marker::None))
+    return {};
+  const double r = look.reach(pixelsPerPoint_, false);
+  return QRectF(p, p).adjusted(-r, -r, r, r);
+}
+
+QRectF PointGroup::bounds(const AxesFrame& frame) const {
+  if (!(box_[0] <= box_[1])) return {};
+  double r = 0;
+  for (const Look& look : looks_)
+    if (look.line->drawsLine() || look.line->marker != Marker::None)
+      r = std::max(r, look.line->reach(frame.pixelsPerPoint(), false));
+  if (r == 0) return {};
+  return frame.mapBox(box_[0], box_[1], box_[2], box_[3], box_[4], box_[5]).adjusted(-r, -r, r, r);
+}
+
+void PointGroup::map(const AxesFrame& frame) {
+  // Once mapped for the frame, painting threads only read the group.
+  if (pixelsPerPoint_ != frame.pixelsPerPoint()) pixelsPerPoint_ = frame.pixelsPerPoint();
+  if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;
+  const std::size_t n = handles_.size();
+  points_.assign(n, QPointF(NAN, NAN));
+  depths_.clear();
+  const bool flat = frame.isFlat();
+  if (!flat) depths_.assign(n, 0.0);
+  for (std::uint32_t m = 0; m < n; ++m) {
+    if (std::isnan(x_[m])) continue;
+    const double z = z_.empty() ? 0.0 : z_[m];
+    if (flat) {
+      points_[m] = frame.map(x_[m], y_[m], z);
+      continue;
+    }
+    const DepthRaster::Point p = frame.projector().point(x_[m], y_[m], z);
+    points_[m] = QPointF(p.x, p.y);
+    depths_[m] = p.depth;
+  }
+  mappingKey_ = frame.sharedKey();
+}
+
+void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) {
+  map(ctx.frame);
+  const double ppp = ctx.frame.pixelsPerPoint();
+  const QRectF plot(ctx.frame.plotClip());
+  struct Drawn {
+    MarkerStyle style;
+    // Where its vertex must lie to be drawn: near the area, and in the plot box when clipped
+    // (edges included).
+    double left = 0, top = 0, right = -1, bottom = -1;
+    const MarkerSprites::Sprite* sprite = nullptr;
+    std::unique_ptr<PixelMask> covered;
+  };
+  std::vector<Drawn> drawn(looks_.size());
+  int most = 0;
+  for (std::size_t i = 0; i < looks_.size(); ++i) {
+    Drawn& d = drawn[i];
+    d.style = looks_[i].line->markerStyle(ppp, ctx.axesColor);
+    if (!d.style.visible()) continue;
+    const double reach = d.style.reach() + 1;
+    const QRectF near = QRectF(ctx.area).adjusted(-reach, -reach, reach + 1, reach + 1);
+    d.left = near.left(), d.top = near.top(), d.right = near.right(), d.bottom = near.bottom();
+    if (looks_[i].clipped) {
+      d.left = std::max(d.left, plot.left()), d.top = std::max(d.top, plot.top());
+      d.right = std::min(d.right, plot.right()), d.bottom = std::min(d.bottom, plot.bottom());
+    }
+    most = std::max(most, static_cast<int>(std::ceil(reach)) + 2);
+    if (ctx.sprites) d.sprite = &ctx.sprites->spriteOf(d.style);
+  }
+  const bool widen = ctx.clip != ctx.area;
+  if (widen) ctx.painter.setClipRect(ctx.area);
+  auto shows = [&](std::uint32_t m) {
+    const Drawn& d = drawn[look_[m]];
+    const QPointF p = points_[m];
+    // Written out: this runs for every member, and a NaN vertex fails it.
+    if (!(p.x() >= d.left && p.x() <= d.right && p.y() >= d.top && p.y() <= d.bottom)) return false;
+    if (!d.style.visible()) return false;
+    return !(ctx.depth && d.style.marker != Marker::None && !depths_.empty() &&
+             ctx.hiddenInScene(p.x(), p.y(), depths_[m]));
+  };
+  if (!ctx.sprites) {
+    for (std::uint32_t m = from; m < to; ++m)
+      if (shows(m)) paintMarker(ctx.painter, drawn[look_[m]].style, points_[m]);
+  } else {
+    // From the top down, a marker is kept unless a later one of its look took its pixel.
+    const QRect maskArea = ctx.area.adjusted(-most, -most, most, most);
+    std::vector<std::uint32_t> kept;
+    for (std::uint32_t m = to; m-- > from;) {
+      if (!shows(m)) continue;
+      Drawn& d = drawn[look_[m]];
+      if (look_[m] < kCoveredLooks) {
+        if (!d.covered) d.covered = std::make_unique<PixelMask>(maskArea);
+        if (!d.covered->mark(points_[m])) continue;
+      }
+      kept.push_back(m);
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+      const Drawn& d = drawn[look_[*it]];
+      if (ctx.raster && d.sprite->solid) {
+        stampSolid(*ctx.raster, *d.sprite, points_[*it], ctx.area);
+      } else {
+        ctx.painter.drawImage(
+            QPoint(static_cast<int>(std::floor(points_[*it].x())) - d.sprite->offset,
+                   static_cast<int>(std::floor(points_[*it].y())) - d.sprite->offset),
+            d.sprite->image);
+      }
+    }
+  }
+  if (widen) ctx.painter.setClipRect(ctx.clip);
+}
+
+PointRun::PointRun(PointGroup& group, std::uint32_t from, std::uint32_t to)
+    : group_(group), from_(from), to_(to) {
+  clipped_ = false;  // each marker is clipped by its vertex
+}
+
+bool PointRun::paintDepth(DepthPass& pass) {
+  group_.map(pass.frame);
+  return true;
+}
+
+}  // namespace calvian::render

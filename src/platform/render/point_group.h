@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/graphics/prop_id.h"
+#include "platform/render/drawn_item.h"
+#include "platform/render/line_item.h"
+
+namespace calvian::render {
+
+// The one-vertex lines (survey points) that follow each other in an axes' paint order, drawn as
+// one: their coordinates and looks are read once, and their markers are painted in one pass in
+// paint order. On raster targets a marker is left out when a later one of the same look lands
+// on the same pixel, as that one covers it exactly. A member that changes leaves the group and
+// is drawn by an item of its own from then on.
+class PointGroup {
+ public:
+  // Whether the group can draw h: a visible, unselected line of one vertex.
+  static bool fits(hg::Handle h);
+
+  // Appends h (which fits) as the last member.
+  void add(hg::Handle h);
+  std::uint32_t size() const { return static_cast<std::uint32_t>(handles_.size()); }
+  hg::Handle handle(std::uint32_t m) const { return handles_[m]; }
+  // The member holding h, or -1.
+  std::int64_t find(hg::Handle h) const;
+
+  // Whether the group still draws member m.
+  bool draws(std::uint32_t m) const { return !left_[m]; }
+  // Takes member m out of the group: its own item (ownItem) draws it from now on.
+  void release(std::uint32_t m);
+  std::size_t releasedCount() const { return released_; }
+  std::unique_ptr<DrawnItem>& ownItem(std::uint32_t m) { return own_[m]; }
+
+  // The device box member m covered in the last frame painted; empty before any.
+  QRectF memberBounds(std::uint32_t m) const;
+  // The device box of every member in a frame.
+  QRectF bounds(const AxesFrame& frame) const;
+
+  // Paints members [from, to), all drawn by the group, in a flat view or over a 3-D scene.
+  void paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to);
+  // Maps the members for a 3-D view (what they are hidden by is tested when painted over it).
+  void map(const AxesFrame& frame);
+
+ private:
+  struct Look {
+    std::shared_ptr<const LineLook> line;
+    bool clipped = true;
+  };
+  std::vector<hg::Handle> handles_;
+  bool ascending_ = true;          // handles_ sorted (as creation order gives them)
+  std::vector<double> x_, y_, z_;  // x NaN: nothing to draw; z_ empty while every height is 0
+  std::vector<std::uint16_t> look_;
+  std::vector<Look> looks_;
+  std::vector<bool> left_;
+  std::size_t released_ = 0;
+  std::unordered_map<std::uint32_t, std::unique_ptr<DrawnItem>> own_;
+  double box_[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+
+  // The looks' raw values of the member added last: a member whose values are the same objects
+  // or equal takes its look without reading it again.
+  std::vector<const val::Value*> lastValues_;
+  mutable std::vector<std::pair<hg::Handle, std::uint32_t>> sorted_;  // when not ascending
+
+  std::vector<QPointF> points_;  // device vertices for mappingKey_ (NaN: nothing to draw)
+  std::vector<double> depths_;   // their depths in a 3-D view
+  std::shared_ptr<const std::vector<double>> mappingKey_;
+  double pixelsPerPoint_ = 0;  // of the frame last painted
+
+  std::uint16_t lookOf(hg::Handle h);
+};
+
+// A run of a group's members as one item of a frame: what the axes' painter culls and paints.
+class PointRun : public DrawnItem {
+ public:
+  PointRun(PointGroup& group, std::uint32_t from, std::uint32_t to);
+  QRectF bounds(const AxesFrame& frame) override { return group_.bounds(frame); }
+  void paint(PaintContext& ctx) override { group_.paint(ctx, from_, to_); }
+  bool paintDepth(DepthPass& pass) override;
+  void paintOverDepth(PaintContext& ctx) override { group_.paint(ctx, from_, to_); }
+  std::size_t prepareForBands(const AxesFrame& frame) override {
+    group_.map(frame);
+    return to_ - from_;
+  }
+
+ private:
+  PointGroup& group_;
+  std::uint32_t from_, to_;
+};
+
+}  // namespace calvian::render

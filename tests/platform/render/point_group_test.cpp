@@ -1,0 +1,218 @@
+#include "platform/render/point_group.h"
+
+#include <QPainter>
+#include <limits>
+#include <random>
+
+#include "platform/render/axes_frame.h"
+#include "platform/render/figure_renderer.h"
+#include "platform/render/marker_sprites.h"
+#include "platform/render/point_item.h"
+#include "platform/render/thin_line_raster.h"
+#include "render_fixture.h"
+
+namespace calvian::render {
+namespace {
+
+using hg::create;
+using hg::Type;
+
+// Looks a survey's points take: shots, filled stations, dots, squares with heights.
+const hg::PropList kLooks[] = {
+    {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
+    {{"LineStyle", "none"}, {"Marker", "o"}, {"MarkerFaceColor", "r"}, {"Color", "b"}},
+    {{"LineStyle", "none"}, {"Marker", "."}, {"Color", "g"}},
+    {{"LineStyle", "none"}, {"Marker", "s"}, {"MarkerSize", 9}, {"Color", "m"}},
+    {{"Marker", "x"}, {"Color", "k"}, {"Clipping", "off"}},
+};
+
+// Points as a survey has them: scattered shots and walked strings, many on the same pixel as an
+// earlier one (same spot, or a few centimetres off), in every look, some with heights, some
+// outside the view, a few broken. With `apart`, an invisible two-vertex line follows every few
+// points, so that no points lie next to each other in numbers: each is drawn on its own.
+hg::Handles makeSurvey(hg::Handle axes, bool apart) {
+  std::mt19937 rng(4711);
+  std::uniform_real_distribution<double> ux(-1.5, 31.5), uy(-0.7, 10.7), jitter(-0.02, 0.02);
+  std::uniform_int_distribution<int> look(0, 4);
+  std::vector<std::pair<double, double>> placed;
+  hg::Handles points;
+  for (int i = 0; i < 900; ++i) {
+    double x = ux(rng), y = uy(rng);
+    if (i % 3 == 1 && !placed.empty()) {
+      const auto& p = placed[static_cast<std::size_t>(rng() % placed.size())];
+      x = p.first + (i % 2 ? jitter(rng) : 0.0);
+      y = p.second + (i % 2 ? jitter(rng) : 0.0);
+    }
+    if (i % 97 == 5) x = std::numeric_limits<double>::quiet_NaN();
+    placed.emplace_back(x, y);
+    hg::PropList props = kLooks[look(rng)];
+    props.push_back({"XData", x});
+    props.push_back({"YData", y});
+    if (i % 5 == 0) props.push_back({"ZData", 412.5 + (i % 17) * 0.37});
+    points.push_back(create(Type::Line, axes, props));
+    if (i % 150 == 70)
+      create(Type::Line, axes,
+             {{"XData", row({x - 2.1, x + 1.7, x + 3.9})},
+              {"YData", row({y + 0.4, y - 0.9, y + 0.2})},
+              {"Color", "c"},
+              {"LineWidth", 2}});
+    if (apart && i % 7 == 6)
+      create(Type::Line, axes,
+             {{"XData", row({1, 2})}, {"YData", row({1, 2})}, {"Visible", "off"}});
+  }
+  return points;
+}
+
+bool sameImages(const QImage& a, const QImage& b, QRect* where = nullptr) {
+  if (a.size() != b.size()) return false;
+  QRect box;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  if (where) *where = box;
+  return box.isEmpty();
+}
+
+// A second window like the fixture's, whose points are each drawn on their own.
+class PointGroupTest : public CachedRenderTest {
+ protected:
+  PointGroupTest() {
+    {
+      hg::CreationBatch batch;
+      points = makeSurvey(ax, false);
+    }
+    makeSurvey(apartAx, true);
+  }
+
+  void expectSameAsApart(const std::string& what) {
+    QRect where;
+    EXPECT_TRUE(sameImages(renderFigure(fig), renderFigure(apartFig), &where))
+        << what << ": differs in " << where.x() << "," << where.y() << " " << where.width() << "x"
+        << where.height();
+  }
+
+  hg::Handle apartFig =
+      create(Type::Figure, hg::kRoot,
+             {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
+  hg::Handle apartAx = create(Type::Axes, apartFig,
+                              {{"Units", "pixels"},
+                               {"Position", row({50, 50, 300, 200})},
+                               {"XLim", row({0, 30})},
+                               {"YLim", row({0, 10})}});
+  hg::Handles points;
+};
+
+TEST_F(PointGroupTest, PointsDrawnTogetherLookAsPointsDrawnEachOnItsOwn) {
+  expectSameAsApart("plan");
+  for (hg::Handle a : {ax, apartAx})
+    hg::set(a, {{"View", row({-37.5, 30})}, {"ZLim", row({400, 420})}});
+  expectSameAsApart("3-D view");
+  for (hg::Handle a : {ax, apartAx})
+    hg::set(a, {{"View", row({0, 90})}, {"XLim", row({11.3, 13.8})}, {"YLim", row({4.1, 5.3})}});
+  expectSameAsApart("zoomed in");
+  // A screen of two device pixels per pixel: markers stamped through the painter.
+  for (hg::Handle a : {ax, apartAx}) hg::set(a, {{"XLim", row({0, 30})}, {"YLim", row({0, 10})}});
+  QImage images[2];
+  int k = 0;
+  for (hg::Handle f : {fig, apartFig}) {
+    QImage& img = images[k++];
+    img = QImage(800, 600, QImage::Format_RGB32);
+    img.setDevicePixelRatio(2);
+    FigureRenderer r(f);
+    QPainter p(&img);
+    r.paint(p, QSize(400, 300));
+  }
+  EXPECT_TRUE(sameImages(images[0], images[1])) << "two device pixels per pixel";
+}
+
+TEST_F(PointGroupTest, ChangedPointsRepaintTheirOwnBoxAndLookAsNew) {
+  renderer.render();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool small;  // repaints only around the point
+  };
+  const hg::Handle p = points[412], q = points[37];
+  const Change changes[] = {
+      {"colour", [&] { hg::set(p, "Color", "r"); }, true},
+      {"moved", [&] { hg::set(p, "XData", 3.14); }, true},
+      {"selected", [&] { hg::set(q, "Selected", "on"); }, true},
+      {"hidden", [&] { hg::set(points[500], "Visible", "off"); }, true},
+      {"deleted", [&] { hg::deleteObject(points[611]); }, false},
+      {"brought to front", [&] { hg::bringToFront(ax, {points[3]}); }, false},
+      {"many at once",
+       [&] {
+         hg::Handles some(points.begin() + 100, points.begin() + 400);
+         hg::set(some, "MarkerSize", val::Value(12.0));
+       },
+       false},
+  };
+  for (const Change& c : changes) {
+    requested.clear();
+    c.apply();
+    if (c.small) {
+      for (const QRect& r : requested) {
+        EXPECT_LE(r.width(), 40) << c.what;
+        EXPECT_LE(r.height(), 40) << c.what;
+      }
+    }
+    expectSameAsFresh();
+    if (HasFailure()) FAIL() << c.what;
+  }
+}
+
+TEST_F(PointGroupTest, GroupDrawsWhatItsPointsDrawEachAlone) {
+  PointGroup group;
+  hg::Handles fitting;
+  for (hg::Handle h : points)
+    if (PointGroup::fits(h)) {
+      group.add(h);
+      fitting.push_back(h);
+    }
+  ASSERT_GT(fitting.size(), 800u);
+  const AxesFrame frame(ax, 300);
+  auto draw = [&](const std::function<void(PaintContext&)>& paint) {
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ThinLineRaster raster(img);
+    MarkerSprites sprites;
+    {
+      QPainter painter(&img);
+      PaintContext ctx{painter, frame, img.rect(), img.rect(), &raster, &sprites};
+      paint(ctx);
+    }
+    return img;
+  };
+  const QImage together = draw([&](PaintContext& ctx) { group.paint(ctx, 0, group.size()); });
+  const QImage alone = draw([&](PaintContext& ctx) {
+    for (hg::Handle h : fitting) PointItem(h).paint(ctx);
+  });
+  EXPECT_TRUE(sameImages(together, alone));
+  hg::set(ax, {{"View", row({-37.5, 30})}, {"ZLim", row({400, 420})}});
+  {
+    const AxesFrame frame3(ax, 300);
+    auto draw3 = [&](const std::function<void(PaintContext&)>& paint) {
+      QImage img(400, 300, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      ThinLineRaster raster(img);
+      MarkerSprites sprites;
+      {
+        QPainter painter(&img);
+        PaintContext ctx{painter, frame3, img.rect(), img.rect(), &raster, &sprites};
+        paint(ctx);
+      }
+      return img;
+    };
+    const QImage t3 = draw3([&](PaintContext& ctx) { group.paint(ctx, 0, group.size()); });
+    const QImage a3 = draw3([&](PaintContext& ctx) {
+      for (hg::Handle h : fitting) PointItem(h).paint(ctx);
+    });
+    QRect w;
+    EXPECT_TRUE(sameImages(t3, a3, &w)) << w.x() << "," << w.y();
+  }
+  EXPECT_EQ(group.find(fitting[123]), 123);
+  EXPECT_EQ(group.find(points.front() - 0.5), -1);
+}
+
+}  // namespace
+}  // namespace calvian::render
