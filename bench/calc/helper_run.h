@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -63,6 +64,13 @@ inline Survey surveyPoints(std::size_t n, std::uint64_t seed) {
   return s;
 }
 
+// The folder of the helper programs: the build's, or CALVIAN_BENCH_HELPERS when set (to time
+// another build's helpers side by side).
+inline std::string helperFolder() {
+  const char* other = std::getenv("CALVIAN_BENCH_HELPERS");
+  return other && *other ? other : CALVIAN_BIN;
+}
+
 // Writes the request into a fresh folder, runs the helper there and returns once END.txt
 // exists (the answer is then complete). Throws when the helper answers with an error.
 inline void runToMarker(const std::string& helper, const std::string& request) {
@@ -72,7 +80,7 @@ inline void runToMarker(const std::string& helper, const std::string& request) {
       ("calvian-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "TEMPORAL", std::ios::binary) << request;
-  const std::string program = std::string(CALVIAN_BIN) + "/" + helper;
+  const std::string program = helperFolder() + "/" + helper;
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);

@@ -1,6 +1,6 @@
 // The helper programs end to end, from the request written to the marker found: contours and
-// grids by kriging (2 000 points) and by triangulation (100 000 points) at detail 80, and the
-// variogram fit of 2 000 points.
+// grids by kriging (2 000 and 10 000 points) and by triangulation (100 000 points) at detail 80,
+// and the variogram fit of 2 000 points.
 #include <benchmark/benchmark.h>
 
 #include "helper_run.h"
@@ -30,6 +30,17 @@ void BM_TavropKrigingTwoThousandPoints(benchmark::State& state) {
 BENCHMARK(BM_TavropKrigingTwoThousandPoints)
     ->Unit(benchmark::kSecond)
     ->Iterations(3)
+    ->UseRealTime();
+
+// The contour window's largest kriging: 10 000 points. Run under `taskset` with one core and
+// with four to see how the factorisation and the grid spread over the cores.
+void BM_TavropKrigingTenThousandPoints(benchmark::State& state) {
+  const std::string request = contourRequest("KRIGEADO", surveyPoints(10000, 20240607));
+  for (auto _ : state) runToMarker("tavrop", request);
+}
+BENCHMARK(BM_TavropKrigingTenThousandPoints)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 void BM_TavropTinHundredThousandPoints(benchmark::State& state) {

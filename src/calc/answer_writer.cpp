@@ -8,11 +8,19 @@
 
 namespace calvian::calc {
 
-std::string formatAnswerNumber(double value) {
+namespace {
+
+// Writes the answer text of a number at `out` (room for 32 characters); returns its end.
+char* answerNumberAt(char* out, double value) {
   if (!std::isfinite(value)) value = kMissingValue;
+  return std::to_chars(out, out + 32, value).ptr;
+}
+
+}  // namespace
+
+std::string formatAnswerNumber(double value) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
+  return std::string(buffer, answerNumberAt(buffer, value));
 }
 
 std::string errorAnswerText(std::string_view reason) {
@@ -29,12 +37,22 @@ std::string errorAnswerText(std::string_view reason) {
 AnswerWriter::AnswerWriter() : text_("OK\n") {}
 
 void AnswerWriter::number(double value) {
-  text_ += formatAnswerNumber(value);
-  text_ += '\n';
+  char buffer[33];
+  char* end = answerNumberAt(buffer, value);
+  *end++ = '\n';
+  text_.append(buffer, end);
 }
 
 void AnswerWriter::numbers(std::span<const double> values) {
-  for (double v : values) number(v);
+  // Numbers written straight into the text, a line at most 25 characters long.
+  std::size_t used = text_.size();
+  text_.resize(used + 33 * values.size());
+  for (double v : values) {
+    char* end = answerNumberAt(text_.data() + used, v);
+    *end++ = '\n';
+    used = std::size_t(end - text_.data());
+  }
+  text_.resize(used);
 }
 
 void AnswerWriter::block(std::size_t rows, std::size_t columns, std::span<const double> rowMajor) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <optional>
 
@@ -124,11 +125,16 @@ void writeKrigingBlocks(AnswerWriter& answer, const ModelArea& area, const Grid&
 AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   const ContourRequest r = readContourRequest(request);
   const DataPoints merged = mergedDataPoints(r.points);
-  // A triangulation's own failure (too few or collinear points) says more than an empty area.
+  // The model area is found beside the triangulation; a triangulation's own failure (too few or
+  // collinear points) says more than an empty area, so it is reported first.
+  std::future<ModelArea> areaBeside;
   std::optional<MethodSurface> surface;
-  if (r.method != SurfaceMethod::Kriging) surface.emplace(merged, r.method, r.variogram);
+  if (r.method != SurfaceMethod::Kriging) {
+    areaBeside = std::async(std::launch::async, [&] { return modelAreaOf(merged, r); });
+    surface.emplace(merged, r.method, r.variogram);
+  }
   // The model area before kriging: its failure costs nothing to find.
-  const ModelArea area = modelAreaOf(merged, r);
+  const ModelArea area = areaBeside.valid() ? areaBeside.get() : modelAreaOf(merged, r);
   const Grid grid = gridRule(area.bounds(), r.detail);
   const bool kriging = r.method == SurfaceMethod::Kriging;
   const double nodes = double(grid.nodes());

@@ -1,13 +1,85 @@
 #include "calc/data_points.h"
 
 #include <Eigen/Core>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "calc/value_range.h"
+#include "platform/numeric/parallel_for.h"
+#include "platform/numeric/usable_cores.h"
 #include "terrain/griddata_duplicates.h"
 
 namespace calvian::calc {
+
+namespace {
+
+// A data row with its sort keys first: (y, x, z) or, after averaging, (x, y, z).
+using Row = std::array<double, 3>;
+
+// Sorts rows: blocks sorted on all cores, then merged pairwise. Rows that compare equal are equal
+// bit for bit, so the result does not depend on the number of blocks.
+void sortRows(std::vector<Row>& rows) {
+  const std::size_t blocks = std::min(num::usableCores(), rows.size() / 32768 + 1);
+  std::vector<std::size_t> bound(blocks + 1);
+  for (std::size_t b = 0; b <= blocks; ++b) bound[b] = rows.size() * b / blocks;
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::sort(rows.begin() + std::ptrdiff_t(bound[b]), rows.begin() + std::ptrdiff_t(bound[b + 1]));
+  });
+  std::vector<Row> merged(rows.size());
+  while (bound.size() > 2) {
+    const std::size_t pairs = (bound.size() - 1) / 2;
+    num::parallelFor(pairs, [&](std::size_t p) {
+      const auto at = [&](std::size_t k) { return rows.begin() + std::ptrdiff_t(bound[k]); };
+      std::merge(at(2 * p), at(2 * p + 1), at(2 * p + 1), at(2 * p + 2),
+                 merged.begin() + std::ptrdiff_t(bound[2 * p]));
+    });
+    // An odd block out goes over as it is.
+    if ((bound.size() - 1) % 2)
+      std::copy(rows.begin() + std::ptrdiff_t(bound[bound.size() - 2]), rows.end(),
+                merged.begin() + std::ptrdiff_t(bound[bound.size() - 2]));
+    std::swap(rows, merged);
+    std::vector<std::size_t> next;
+    for (std::size_t k = 0; k < bound.size(); k += 2) next.push_back(bound[k]);
+    if (next.back() != rows.size()) next.push_back(rows.size());
+    bound = std::move(next);
+  }
+}
+
+// Sorted, then each row once.
+void sortUniqueRows(std::vector<Row>& rows) {
+  sortRows(rows);
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+}
+
+double spread(const std::vector<Row>& rows, int key) {
+  if (rows.empty()) return 0;
+  double lo = rows.front()[key], hi = lo;
+  for (const Row& r : rows) lo = std::min(lo, r[key]), hi = std::max(hi, r[key]);
+  return hi - lo;
+}
+
+// Finite and no -0: such numbers order alike by < and compare alike by == as bits.
+bool plainNumbers(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](double v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); });
+}
+
+DataPoints mergedBySort(const DataPoints& points) {
+  const auto column = [](const std::vector<double>& v) {
+    return Eigen::Map<const Eigen::VectorXd>(v.data(), Eigen::Index(v.size()));
+  };
+  const terrain::GriddataPoints merged =
+      terrain::mergeDuplicatePoints(column(points.x), column(points.y), column(points.z));
+  const auto vector = [](const Eigen::VectorXd& v) {
+    return std::vector<double>(v.data(), v.data() + v.size());
+  };
+  return {vector(merged.x), vector(merged.y), vector(merged.z)};
+}
+
+}  // namespace
 
 void requireFinite(std::span<const double> values, std::string_view field) {
   for (std::size_t i = 0; i < values.size(); ++i)
@@ -35,15 +107,63 @@ DataPoints readDataPoints(RequestReader& request) {
 }
 
 DataPoints mergedDataPoints(const DataPoints& points) {
-  const auto column = [](const std::vector<double>& v) {
-    return Eigen::Map<const Eigen::VectorXd>(v.data(), Eigen::Index(v.size()));
-  };
-  const terrain::GriddataPoints merged =
-      terrain::mergeDuplicatePoints(column(points.x), column(points.y), column(points.z));
-  const auto vector = [](const Eigen::VectorXd& v) {
-    return std::vector<double>(v.data(), v.data() + v.size());
-  };
-  return {vector(merged.x), vector(merged.y), vector(merged.z)};
+  // The terrain model's merge orders -0 and 0 as one number; such data take its own route.
+  if (!plainNumbers(points.x) || !plainNumbers(points.y) || !plainNumbers(points.z) ||
+      points.y.size() != points.x.size() || points.z.size() != points.x.size())
+    return mergedBySort(points);
+
+  // The distinct rows in y, then x, then z order.
+  std::vector<Row> rows(points.size());
+  num::parallelFor((rows.size() + 65535) / 65536, [&](std::size_t b) {
+    const std::size_t end = std::min(rows.size(), (b + 1) * 65536);
+    for (std::size_t i = b * 65536; i < end; ++i) rows[i] = {points.y[i], points.x[i], points.z[i]};
+  });
+  sortUniqueRows(rows);
+
+  // Neighbours in that order closer than the cube root of the machine epsilon (relative to the
+  // extent of the data) in x and in y, with different heights, share one averaged point.
+  const double myeps = std::max(spread(rows, 1), spread(rows, 0)) * 6.055454452393343e-06;
+  std::vector<char> marked(rows.size(), 0);
+  bool any = false;
+  for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+    const Row &a = rows[k], &b = rows[k + 1];
+    if (std::fabs(b[0] - a[0]) < myeps && std::fabs(b[1] - a[1]) < myeps &&
+        std::fabs(b[2] - a[2]) > 0) {
+      marked[k + 1] = 1;
+      any = true;
+    }
+  }
+
+  DataPoints out;
+  if (!any) {
+    out.x.resize(rows.size());
+    out.y.resize(rows.size());
+    out.z.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      out.x[i] = rows[i][1], out.y[i] = rows[i][0], out.z[i] = rows[i][2];
+    return out;
+  }
+
+  std::cout << "Duplicate x-y data points detected: using average of the z values.\n";
+  // A run is an unmarked row and the marked rows after it: its last row keeps the mean height,
+  // the others go. The rows kept then go in x, then y, then z order.
+  std::vector<Row> kept;
+  kept.reserve(rows.size());
+  for (std::size_t start = 0; start < rows.size();) {
+    std::size_t end = start + 1;
+    double sum = rows[start][2];
+    while (end < rows.size() && marked[end]) sum += rows[end++][2];
+    const Row& last = rows[end - 1];
+    kept.push_back({last[1], last[0], end - start > 1 ? sum / double(end - start) : last[2]});
+    start = end;
+  }
+  sortUniqueRows(kept);
+  out.x.resize(kept.size());
+  out.y.resize(kept.size());
+  out.z.resize(kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    out.x[i] = kept[i][0], out.y[i] = kept[i][1], out.z[i] = kept[i][2];
+  return out;
 }
 
 }  // namespace calvian::calc

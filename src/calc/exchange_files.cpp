@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/value/error.h"
 
@@ -36,12 +35,17 @@ fs::path requestFilePath(const fs::path& folder) {
 }
 
 std::string readRequestFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw Error("the request file " + file.filename().string() + " cannot be read");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw Error("the request file " + file.filename().string() + " cannot be read");
-  return std::move(bytes).str();
+  // One read of the whole file, sized beforehand: requests run to tens of megabytes.
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes(size > 0 ? std::size_t(size) : 0, '\0');
+  in.seekg(0);
+  if (!bytes.empty()) in.read(bytes.data(), std::streamsize(bytes.size()));
+  if (in.bad() || (!bytes.empty() && in.gcount() != std::streamsize(bytes.size())))
+    throw Error("the request file " + file.filename().string() + " cannot be read");
+  return bytes;
 }
 
 void writeAnswerFile(const fs::path& file, std::string_view text) {

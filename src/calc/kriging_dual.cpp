@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/numeric/dense_kernels.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 #include "terrain/drift_bases.h"
@@ -59,7 +60,7 @@ KrigingDual::KrigingDual(const DataPoints& merged, const terrain::VariogramRecor
 bool KrigingDual::factorCovarianceForm(const MatrixXd& gamma) {
   const Index N = gamma.rows();
   c0_ = std::max(gamma_.S, gamma.maxCoeff());
-  llt_.compute(MatrixXd::Constant(N, N, c0_) - gamma);
+  llt_ = num::choleskyOf(MatrixXd::Constant(N, N, c0_) - gamma);
   if (llt_.info() != Eigen::Success || !(llt_.rcond() >= std::numeric_limits<double>::epsilon()))
     return false;
   ones_ = llt_.matrixL().solve(VectorXd::Ones(N));

@@ -1,9 +1,12 @@
 #include "calc/request_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include "platform/numeric/parallel_for.h"
 
 namespace calvian::calc {
 
@@ -79,16 +82,62 @@ std::string inputExcerpt(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+namespace {
+
+// Large texts are split and parsed in blocks of about this many bytes or lines, one block per
+// task, so the work spreads over the cores while each task stays long enough to pay.
+constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+constexpr std::size_t kBlockLines = std::size_t(1) << 16;
+
+bool isBreak(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Where the line holding byte `at` ends and the next one starts (past CR, LF or CR LF).
+std::size_t nextLineStart(std::string_view text, std::size_t at) {
+  while (at < text.size() && !isBreak(text[at])) ++at;
+  if (at >= text.size()) return text.size();
+  if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+  return at + 1;
+}
+
+// Calls line(start, end) for every line that starts in [from, to); `from` is a line start.
+template <typename Line>
+void forEachLine(std::string_view text, std::size_t from, std::size_t to, Line&& line) {
+  std::size_t start = from;
+  while (start < to) {
+    std::size_t end = start;
+    while (end < text.size() && !isBreak(text[end])) ++end;
+    line(start, end);
+    if (end >= text.size()) return;
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  // Blocks that each begin at a line start: first count the lines of each, then fill each
+  // block's share of the list.
+  std::vector<std::size_t> begin{0};
+  while (begin.back() < text.size())
+    begin.push_back(nextLineStart(text, std::min(text.size(), begin.back() + kBlockBytes)));
+  const std::size_t blocks = begin.size() - 1;
+  std::vector<std::size_t> first(blocks + 1, 0);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::size_t count = 0;
+    forEachLine(text, begin[b], begin[b + 1], [&](std::size_t, std::size_t) { ++count; });
+    first[b + 1] = count;
+  });
+  for (std::size_t b = 0; b < blocks; ++b) first[b + 1] += first[b];
+  std::vector<std::string_view> lines(first.back());
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::size_t k = first[b];
+    forEachLine(text, begin[b], begin[b + 1], [&](std::size_t start, std::size_t end) {
+      lines[k++] = text.substr(start, end - start);
+    });
+  });
   return lines;
 }
 
@@ -163,7 +212,27 @@ double RequestReader::element(std::string_view field, std::size_t index) {
 std::vector<double> RequestReader::vector(std::string_view field) {
   const std::size_t count = countLine(field);
   std::vector<double> values(count);
-  for (std::size_t i = 0; i < count; ++i) values[i] = element(field, i);
+  // The elements are read in blocks on all cores; the first one that is not a number is then
+  // read again in order, so its error names it as a reading from the front would.
+  const std::size_t blocks = (count + kBlockLines - 1) / kBlockLines;
+  std::vector<std::size_t> firstBad(blocks, count);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    const std::size_t end = std::min(count, (b + 1) * kBlockLines);
+    for (std::size_t i = b * kBlockLines; i < end; ++i) {
+      const std::optional<NumberLine> n = parseNumberLine(lines_[next_ + i]);
+      if (!n) {
+        firstBad[b] = i;
+        return;
+      }
+      values[i] = n->value;
+    }
+  });
+  const std::size_t bad = blocks == 0 ? count : *std::min_element(firstBad.begin(), firstBad.end());
+  if (bad < count) {
+    next_ += bad;
+    element(field, bad);
+  }
+  next_ += count;
   return values;
 }
 

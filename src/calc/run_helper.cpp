@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -87,9 +88,20 @@ bool writeErrorAnswer(const fs::path& requestFile, std::string_view helperName,
   }
 }
 
+// A calculation on a million points touches hundreds of megabytes: in small steps that is a
+// hundred thousand page faults, costing as much as the calculation itself. The allocator grows
+// its heap in large steps, serves large vectors from the heap instead of fresh mappings, and keeps
+// what is freed for the next stage instead of handing it back.
+void tuneAllocator() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_TOP_PAD, 64 << 20);
+}
+
 }  // namespace
 
 int runHelper(std::string_view helperName, const HelperBody& body) {
+  tuneAllocator();
   std::error_code ec;
   fs::path folder = fs::current_path(ec);
   if (ec) folder = ".";

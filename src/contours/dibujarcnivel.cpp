@@ -197,7 +197,11 @@ int dibujarcnivel() {
     return 1;
   }
   d.seleccionados.clear();
+  d.seleccionados.reserve(d.puntosDatoMDT.size());
   ContourData data;
+  data.X.reserve(d.puntosDatoMDT.size());
+  data.Y.reserve(d.puntosDatoMDT.size());
+  data.Z.reserve(d.puntosDatoMDT.size());
   for (hg::Handle h : d.puntosDatoMDT) {
     const double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0], z = hg::zdataOf(h)[0];
     d.seleccionados.push_back({x, y, z, h});

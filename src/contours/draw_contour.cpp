@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/graphics/backend.h"
+
 namespace calvian::contours {
 
 using val::Value;
@@ -64,21 +66,25 @@ hg::Handles drawContour(hg::Handle ax, const Value& c, const std::vector<double>
   const Value xlim = hg::get(ax, "XLim"), ylim = hg::get(ax, "YLim");
   prepareAxes(ax);
   std::vector<DrawnLine> drawn;
-  const std::size_t cols = c.cols();
-  for (std::size_t i = 0; i < cols;) {
-    const double level = c.number(0, i);
-    const auto n = static_cast<std::size_t>(c.number(1, i));
-    if (i + n >= cols) break;  // a header whose count runs past the matrix
-    std::vector<double> x(n), y(n);
-    for (std::size_t k = 0; k < n; ++k)
-      x[k] = c.number(0, i + 1 + k), y[k] = c.number(1, i + 1 + k);
-    const hg::Handle line = hg::create(hg::Type::Line, ax,
-                                       {{"XData", Value::row(x)},
-                                        {"YData", Value::row(y)},
-                                        {"ZData", Value::row(std::vector<double>(n, level))},
-                                        {"UserData", Value(level)}});
-    drawn.push_back({line, level});
-    i += n + 1;
+  {
+    // The lines are told to the windows once, together.
+    const hg::CreationBatch batch;
+    const auto m = c.numbers();  // column after column: row 1, row 2 of each column
+    const std::size_t cols = c.cols();
+    for (std::size_t i = 0; i < cols;) {
+      const double level = m[2 * i];
+      const auto n = static_cast<std::size_t>(m[2 * i + 1]);
+      if (i + n >= cols) break;  // a header whose count runs past the matrix
+      std::vector<double> x(n), y(n);
+      for (std::size_t k = 0; k < n; ++k) x[k] = m[2 * (i + 1 + k)], y[k] = m[2 * (i + 1 + k) + 1];
+      const hg::Handle line = hg::create(hg::Type::Line, ax,
+                                         {{"XData", Value::row(x)},
+                                          {"YData", Value::row(y)},
+                                          {"ZData", Value::row(std::vector<double>(n, level))},
+                                          {"UserData", Value(level)}});
+      drawn.push_back({line, level});
+      i += n + 1;
+    }
   }
   hg::set(ax, {{"XLim", xlim}, {"YLim", ylim}});
   std::stable_sort(drawn.begin(), drawn.end(),

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include "platform/value/error.h"
 #include "platform/value/text_number.h"
@@ -16,12 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+std::ifstream openAnswer(const fs::path& file, std::ios::openmode mode = {}) {
+  std::ifstream in(file, std::ios::binary | mode);
   if (!in) throw Error("The answer file " + file.string() + " cannot be read");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
+  return in;
+}
+
+// The whole file in one read, sized beforehand.
+std::string readWholeFile(const fs::path& file) {
+  std::ifstream in = openAnswer(file, std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw Error("The answer file " + file.string() + " cannot be read");
+  std::string bytes(std::size_t(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  if (in.gcount() != std::streamsize(bytes.size()))
+    throw Error("The answer file " + file.string() + " cannot be read");
+  return bytes;
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -57,9 +67,10 @@ std::optional<double> numberOf(std::string_view s) {
 }  // namespace
 
 std::string firstAnswerLine(const fs::path& answerFile) {
-  std::string text = readWholeFile(answerFile);
-  const std::size_t lf = text.find('\n');
-  if (lf != std::string::npos) text.resize(lf);
+  std::ifstream in = openAnswer(answerFile);
+  std::string text;
+  std::getline(in, text, '\n');
+  if (in.bad()) throw Error("The answer file " + answerFile.string() + " cannot be read");
   if (!text.empty() && text.back() == '\r') text.pop_back();
   return text;
 }

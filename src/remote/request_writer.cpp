@@ -1,8 +1,10 @@
 #include "remote/request_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/value.h"
 
 namespace calvian::remote {
@@ -16,13 +18,31 @@ std::optional<std::string> nonFiniteWord(double value) {
   return std::nullopt;
 }
 
+// Writes a real line's text at `out` (room for 32 characters); returns its end.
+char* realTextAt(char* out, double value) {
+  if (std::isnan(value)) return std::copy_n("NaN", 3, out);
+  if (std::isinf(value))
+    return value > 0 ? std::copy_n("Inf", 3, out) : std::copy_n("-Inf", 4, out);
+  return std::to_chars(out, out + 32, value).ptr;
+}
+
+// The real lines of values, each ended by CR, appended to `bytes`.
+void appendRealLines(std::string& bytes, std::span<const double> values) {
+  std::size_t used = bytes.size();
+  bytes.resize(used + 33 * values.size());
+  for (double v : values) {
+    char* end = realTextAt(bytes.data() + used, v);
+    *end++ = '\r';
+    used = std::size_t(end - bytes.data());
+  }
+  bytes.resize(used);
+}
+
 }  // namespace
 
 std::string realLine(double value) {
-  if (auto word = nonFiniteWord(value)) return *word;
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
+  return std::string(buffer, realTextAt(buffer, value));
 }
 
 std::string integerLine(double value) {
@@ -68,7 +88,22 @@ RequestWriter& RequestWriter::real(const std::optional<double>& value) {
 
 RequestWriter& RequestWriter::vector(std::span<const double> values) {
   integer(double(values.size()));
-  for (double v : values) real(v);
+  // Long vectors are written in blocks on all cores, then joined in order.
+  constexpr std::size_t kBlock = 65536;
+  const std::size_t blocks = (values.size() + kBlock - 1) / kBlock;
+  if (blocks <= 1) {
+    appendRealLines(bytes_, values);
+    return *this;
+  }
+  std::vector<std::string> parts(blocks);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    appendRealLines(parts[b],
+                    values.subspan(b * kBlock, std::min(kBlock, values.size() - b * kBlock)));
+  });
+  std::size_t total = bytes_.size();
+  for (const std::string& part : parts) total += part.size();
+  bytes_.reserve(total);
+  for (const std::string& part : parts) bytes_ += part;
   return *this;
 }
 

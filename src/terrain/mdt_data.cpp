@@ -37,7 +37,7 @@ Value ringsValue(const std::vector<Ring>& rings) {
 
 bool dataObjectAlive(hg::Handle h) {
   if (!hg::ishandle(h)) return false;
-  const Value u = hg::get(h, "UserData");
+  const Value& u = hg::userDataOf(h);
   return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
 }
 
@@ -45,6 +45,9 @@ DataPoints modelDataPoints() {
   const hg::Handles& points = drawingState().puntosDatoMDT;
   DataPoints p;
   if (points.empty() || !std::all_of(points.begin(), points.end(), dataObjectAlive)) return p;
+  p.X.reserve(points.size());
+  p.Y.reserve(points.size());
+  p.Z.reserve(points.size());
   for (hg::Handle h : points) {
     p.X.push_back(hg::xdataOf(h)[0]);
     p.Y.push_back(hg::ydataOf(h)[0]);

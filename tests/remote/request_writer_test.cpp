@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "remote/calculo_perfiles_call_ws.h"
 #include "remote/call_ws.h"
@@ -216,6 +220,24 @@ TEST(VolumeRequest, AdvancedMarksASurfaceAndKeepsAFractionalLevelExact) {
 TEST(LineFitRequest, ThreePointsGiveTwoCountedLists) {
   EXPECT_EQ(lineFitRequest(credentials, {0, 1, 2}, {1, 3, 5}),
             lines({"calvian", "local", "3", "0", "1", "2", "3", "1", "3", "5"}));
+}
+
+// A survey's coordinates go out in blocks written side by side; the text is the one written value
+// by value, every value reading back to itself.
+TEST(RequestLines, LongVectorsAreWrittenValueByValue) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> east(431000, 432000);
+  std::vector<double> values;
+  for (int i = 0; i < 250000; ++i) values.push_back(i % 1009 == 0 ? kNaN : east(random));
+  values[7] = kInf, values[70001] = -kInf, values[131072] = -0.0, values[65536] = 1e-320;
+  std::string want = "calvian\rlocal\r250000\r";
+  for (double v : values) want += realLine(v) + "\r";
+  EXPECT_EQ(RequestWriter(credentials).vector(values).bytes(), want);
+  for (int i = 0; i < 250000; i += 997) {
+    if (std::isfinite(values[i])) {
+      EXPECT_EQ(std::stod(realLine(values[i])), values[i]) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,296 @@
+// The contour helper's request reading, duplicate merging and answer are the same whatever the
+// number of cores it runs on, and the same as the terrain model's merge and as the answers the
+// helper has always given.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <Eigen/Core>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/answer_writer.h"
+#include "calc/contour_service.h"
+#include "calc/data_points.h"
+#include "calc/progress_report.h"
+#include "calc/request_reader.h"
+#include "terrain/griddata_duplicates.h"
+
+namespace calvian::calc {
+namespace {
+
+// Runs the rest of a scope on the first `count` CPUs the process may use (all of them for 0).
+class OnCpus {
+ public:
+  explicit OnCpus(int count) {
+    sched_getaffinity(0, sizeof saved_, &saved_);
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    int taken = 0;
+    for (int c = 0; c < CPU_SETSIZE && (count == 0 || taken < count); ++c)
+      if (CPU_ISSET(c, &saved_)) CPU_SET(c, &mask), ++taken;
+    sched_setaffinity(0, sizeof mask, &mask);
+  }
+  ~OnCpus() { sched_setaffinity(0, sizeof saved_, &saved_); }
+  OnCpus(const OnCpus&) = delete;
+  OnCpus& operator=(const OnCpus&) = delete;
+
+ private:
+  cpu_set_t saved_;
+};
+
+constexpr int kOneCore = 1, kAllCores = 0;
+
+double ground(double x, double y) {
+  const double u = (x - 431000) / 900, v = (y - 4581000) / 600;
+  return 812 + 40 * u + 22 * std::sin(5.3 * v + 1.7 * u) + 9 * std::cos(8.1 * u) * (1 - v) +
+         5 * std::sin(19 * u * v);
+}
+
+// Walked strings and scattered shots in millimetres at map coordinates, with rows measured
+// twice, positions measured twice with another height, shots a hair apart and one shot taken
+// three times with three heights.
+DataPoints survey(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0, 1);
+  DataPoints p;
+  const auto add = [&p](double x, double y, double z) {
+    p.x.push_back(x), p.y.push_back(y), p.z.push_back(z);
+  };
+  const auto shot = [&](double x, double y) {
+    x = std::round(x * 1000) / 1000, y = std::round(y * 1000) / 1000;
+    add(x, y, std::round(ground(x, y) * 1000) / 1000);
+  };
+  while (p.size() < n) {
+    if (u(rng) < 0.5) {
+      double x = 431000 + 900 * u(rng), y = 4581000 + 600 * u(rng), heading = 6.28 * u(rng);
+      for (int k = 0; k < 150 && p.size() < n; ++k) {
+        heading += 0.05 * (u(rng) - 0.5);
+        x += std::cos(heading) * (0.7 + 0.6 * u(rng));
+        y += std::sin(heading) * (0.7 + 0.6 * u(rng));
+        if (x > 431000 && x < 431900 && y > 4581000 && y < 4581600) shot(x, y);
+      }
+    } else {
+      for (int k = 0; k < 60; ++k) shot(431000 + 900 * u(rng), 4581000 + 600 * u(rng));
+    }
+    const std::size_t k = std::size_t(u(rng) * double(p.size() - 1));
+    const double again = u(rng);
+    if (again < 0.3) add(p.x[k], p.y[k], p.z[k]);
+    if (again > 0.3 && again < 0.5) add(p.x[k], p.y[k], p.z[k] + 0.04);
+    if (again > 0.5 && again < 0.6) add(p.x[k] + 0.002, p.y[k] - 0.001, p.z[k] - 0.02);
+  }
+  add(p.x[7], p.y[7], p.z[7] + 0.1);
+  add(p.x[7], p.y[7], p.z[7] - 0.3);
+  return p;
+}
+
+DataPoints terrainMerge(const DataPoints& p) {
+  const auto column = [](const std::vector<double>& v) {
+    return Eigen::Map<const Eigen::VectorXd>(v.data(), Eigen::Index(v.size()));
+  };
+  const terrain::GriddataPoints m =
+      terrain::mergeDuplicatePoints(column(p.x), column(p.y), column(p.z));
+  const auto vector = [](const Eigen::VectorXd& v) {
+    return std::vector<double>(v.data(), v.data() + v.size());
+  };
+  return {vector(m.x), vector(m.y), vector(m.z)};
+}
+
+// Equal bit for bit, -0 told from 0.
+void expectSameBits(const std::vector<double>& got, const std::vector<double>& want,
+                    const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    ASSERT_TRUE(got[i] == want[i] && std::signbit(got[i]) == std::signbit(want[i]))
+        << what << " " << i << ": " << got[i] << " against " << want[i];
+}
+
+TEST(MergedDataPoints, AreTheTerrainModelsMergeOnOneCoreAndOnAll) {
+  DataPoints heightsOnly = survey(3000, 5);
+  for (std::size_t i = 0; i < heightsOnly.size(); i += 2) heightsOnly.z[i] = heightsOnly.z[i / 2];
+  DataPoints signedZero = survey(500, 9);
+  signedZero.z[3] = -0.0, signedZero.z[4] = 0.0;
+  signedZero.x[4] = signedZero.x[3], signedZero.y[4] = signedZero.y[3];
+  DataPoints distinct;
+  for (int i = 0; i < 400; ++i)
+    distinct.x.push_back(431000 + 13.7 * (i % 23) + 0.01 * i),
+        distinct.y.push_back(4581000 + 9.1 * (i / 23) + 0.003 * i),
+        distinct.z.push_back(ground(distinct.x.back(), distinct.y.back()));
+  const struct {
+    const char* name;
+    DataPoints points;
+  } cases[] = {{"a large survey", survey(150000, 1)},
+               {"a small survey", survey(700, 2)},
+               {"heights repeated across positions", heightsOnly},
+               {"a signed zero", signedZero},
+               {"no duplicates", distinct},
+               {"one point", DataPoints{{431000.5}, {4581000.25}, {812}}},
+               {"no points", DataPoints{}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataPoints want = terrainMerge(c.points);
+    for (int cores : {kOneCore, kAllCores}) {
+      const OnCpus on(cores);
+      const DataPoints got = mergedDataPoints(c.points);
+      expectSameBits(got.x, want.x, "x");
+      expectSameBits(got.y, want.y, "y");
+      expectSameBits(got.z, want.z, "z");
+    }
+  }
+}
+
+// A long vector field in every numeric form, with CR, LF and CR LF line breaks mixed.
+std::string longVectorRequest(std::size_t n, std::vector<std::string>& elements) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> u(-1e4, 1e4);
+  const char* forms[] = {"NaN", "-Inf", "Inf", "[]", " 12 ", "0x1.8p1", "123412341234", "2.5e-3"};
+  const char* breaks[] = {"\r", "\n", "\r\n"};
+  std::string text = "user\r\nkey\r" + std::to_string(n) + "\r";
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string e;
+    if (i % 97 == 0) {
+      e = forms[(i / 97) % 8];
+    } else {
+      char buffer[32];
+      e.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, u(rng)).ptr);
+    }
+    elements.push_back(e);
+    text += e + breaks[(i / 3 + i % 5) % 3];
+  }
+  return text + "after\r";
+}
+
+TEST(RequestVectors, ReadOnAllCoresAsOneByOne) {
+  std::vector<std::string> elements;
+  const std::string text = longVectorRequest(300000, elements);
+  for (int cores : {kOneCore, kAllCores}) {
+    const OnCpus on(cores);
+    RequestReader request(text);
+    const std::vector<double> values = request.vector("X");
+    ASSERT_EQ(values.size(), elements.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const double want = parseNumberLine(elements[i])->value;
+      ASSERT_TRUE(values[i] == want || (std::isnan(values[i]) && std::isnan(want))) << i;
+    }
+    EXPECT_EQ(request.text("after"), "after");
+    EXPECT_TRUE(request.atEnd());
+  }
+}
+
+TEST(RequestVectors, NameTheFirstElementThatIsNoNumber) {
+  std::vector<std::string> elements;
+  longVectorRequest(200000, elements);
+  // Elements 150001 and 190001 spoilt: the first of them is named.
+  std::string spoilt = "user\rkey\r200000\r";
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    spoilt += (i == 150000 ? std::string("1.5.2") : i == 190000 ? "abc" : elements[i]) + "\r";
+  for (int cores : {kOneCore, kAllCores}) {
+    const OnCpus on(cores);
+    RequestReader request(spoilt);
+    try {
+      request.vector("Y");
+      FAIL() << "the spoilt element was read";
+    } catch (const RequestError& e) {
+      EXPECT_STREQ(
+          e.what(),
+          "malformed request: field \"Y\": element 150001 (line 150004) \"1.5.2\" is not a "
+          "number");
+    }
+  }
+}
+
+TEST(SplitLines, LongTextsSplitAsShortOnes) {
+  std::mt19937 rng(3);
+  std::string text;
+  const char* breaks[] = {"\r", "\n", "\r\n", "\r\n", "\n\r"};
+  while (text.size() < (std::size_t(5) << 20))
+    text += std::string(rng() % 40, 'a' + char(rng() % 26)) + breaks[rng() % 5];
+  text += "tail";
+  std::vector<std::string_view> want;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    want.push_back(std::string_view(text).substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  want.push_back(std::string_view(text).substr(start));
+  EXPECT_EQ(splitLines(text), want);
+}
+
+TEST(AnswerNumbers, WrittenTogetherAsOneByOne) {
+  const std::vector<double> values{
+      0.1,    -0.0,   1e-320, 123412341234.0, std::nan(""),
+      -1e300, 5e-324, 20,     512000.123,     -std::numeric_limits<double>::infinity()};
+  AnswerWriter together, oneByOne;
+  together.numbers(values);
+  for (double v : values) oneByOne.number(v);
+  EXPECT_EQ(together.text(), oneByOne.text());
+  std::string want = "OK\n";
+  for (double v : values) want += formatAnswerNumber(v) + "\n";
+  EXPECT_EQ(together.text(), want);
+}
+
+// The request of the contour helper as the program writes it.
+std::string contourRequest(const char* method, const DataPoints& p) {
+  std::string text = "calvian\rlocal\r" + std::string(method) + "\r";
+  const auto real = [&text](double v) {
+    char buffer[32];
+    text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    text += '\r';
+  };
+  const auto vector = [&](const std::vector<double>& v) {
+    text += std::to_string(v.size()) + "\r";
+    for (double x : v) real(x);
+  };
+  vector(p.x), vector(p.y), vector(p.z);
+  std::vector<double> levels{0};
+  for (int k = 0; k < 30; ++k) levels.push_back(790 + 2.5 * k);
+  vector(levels);
+  real(60);
+  // A boundary cutting a corner off, and a hole.
+  vector({1234, 431020, 431880, 431850, 431010, 1234, 431300, 431380, 431320});
+  vector({4, 4581010, 4581030, 4581590, 4581560, 3, 4581200, 4581260, 4581330});
+  return text + "0\r0\r";
+}
+
+// FNV-1a of a text: a fingerprint to compare answers by.
+std::uint64_t fingerprint(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+TEST(ContourAnswers, AreTheSameOnOneCoreAndOnAllAndAsTheyHaveBeen) {
+  const DataPoints points = survey(40000, 23);
+  // The fingerprints of the answers the helper gave before its work was spread over the cores.
+  const struct {
+    const char* method;
+    std::uint64_t answer;
+  } cases[] = {{"TIN", 12456015746521130607ull}, {"CUBICO", 242728103274383350ull}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string request = contourRequest(c.method, points);
+    std::string first;
+    for (int cores : {kOneCore, kAllCores}) {
+      const OnCpus on(cores);
+      RequestReader reader(request);
+      std::ostringstream progressLines;
+      ProgressReport progress("tavrop", progressLines);
+      const std::string answer = answerContours(reader, progress).text();
+      ASSERT_EQ(answer.substr(0, 3), "OK\n");
+      if (first.empty())
+        first = answer;
+      else
+        EXPECT_TRUE(answer == first) << "the answers on one core and on all differ";
+    }
+    EXPECT_EQ(fingerprint(first), c.answer) << "the answer is not the one the helper has given";
+  }
+}
+
+}  // namespace
+}  // namespace calvian::calc
