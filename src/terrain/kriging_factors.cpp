@@ -1,10 +1,14 @@
 #include "terrain/kriging_factors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "platform/numeric/dense_kernels.h"
 #include "platform/value/error.h"
 #include "terrain/kriging_problem.h"
+#include "terrain/parallel_chunks.h"
 
 namespace calvian::terrain {
 
@@ -21,12 +25,32 @@ KrigingFactors::KrigingFactors(const MatrixXd& a, const VectorXd& Z, double sill
 
 bool KrigingFactors::factoriseCovariance(const MatrixXd& a, double sills) {
   const Index N = Z_.size();
-  const auto corner = a.topLeftCorner(N, N);
-  const auto Gamma = corner + corner.transpose();
+  // Γ = a + aᵀ, formed into its lower triangle (the factor reads no more), a block of columns
+  // at a time on every core.
+  MatrixXd K(N, N);
+  std::vector<double> columnMax(std::size_t(N), -std::numeric_limits<double>::infinity());
+  constexpr std::size_t kColumns = 64;
+  parallelChunks(std::size_t(N), kColumns, 0, [&](std::size_t from, std::size_t to) {
+    const Index first = Index(from), last = Index(to);
+    for (Index j = first; j < last; ++j) K.col(j).tail(N - j) = a.col(j).segment(j, N - j);
+    // aᵀ's part read down a's columns, a block of K's columns a row at a time.
+    for (Index i = first; i < N; ++i) {
+      const double* row = a.col(i).data();
+      for (Index j = first; j < std::min(last, i + 1); ++j) K(i, j) += row[j];
+    }
+    for (Index j = first; j < last; ++j)
+      columnMax[std::size_t(j)] = K.col(j).tail(N - j).maxCoeff();
+  });
   // The largest value the variogram can reach, as far as the structures tell; unbounded
   // models contribute their sill and rely on the largest value in the matrix.
-  c0_ = std::max(sills, Gamma.maxCoeff());
-  Eigen::LLT<MatrixXd> llt(MatrixXd::Constant(N, N, c0_) - Gamma);
+  c0_ = std::max(sills, *std::max_element(columnMax.begin(), columnMax.end()));
+  parallelChunks(std::size_t(N), kColumns, 0, [&](std::size_t from, std::size_t to) {
+    for (Index j = Index(from); j < Index(to); ++j) {
+      double* column = K.col(j).data();
+      for (Index i = j; i < N; ++i) column[i] = c0_ - column[i];
+    }
+  });
+  Eigen::LLT<MatrixXd> llt = num::choleskyOf(std::move(K));
   // A NaN estimate declines the factor too.
   if (llt.info() != Eigen::Success || !(llt.rcond() >= std::numeric_limits<double>::epsilon()))
     return false;
@@ -69,7 +93,9 @@ void KrigingFactors::solveCovariance(const MatrixXd& G, const Finite& finite,
                                      Eigen::Ref<VectorXd> Zaster, Eigen::Ref<VectorXd> sigma,
                                      MatrixXd* lambda) const {
   MatrixXd U = c0_ - G.array();
-  llt_->matrixL().solveInPlace(U);  // U = L⁻¹·k for every test point
+  const MatrixXd& factor = llt_->matrixLLT();
+  num::solveLowerInPlace(factor.data(), factor.rows(), factor.outerStride(), U.data(), U.cols(),
+                         U.outerStride());  // U = L⁻¹·k for every test point
   const Eigen::RowVectorXd vu = v_.transpose() * U;
   const Eigen::RowVectorXd mu = (1 - vu.array()) / vv_;
   sigma = (c0_ - U.colwise().squaredNorm().array() + (1 - vu.array()).square() / vv_).transpose();

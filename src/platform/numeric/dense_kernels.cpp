@@ -1,0 +1,287 @@
+#include "platform/numeric/dense_kernels.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "platform/numeric/usable_cores.h"
+
+// The kernels at three widths. Each width's code lives in its own namespace and target region;
+// only the function table below is reached from outside them.
+namespace calvian::num::width2 {
+namespace {
+constexpr long kLanes = 2, kNr = 4;
+using Vec = __m128d;
+inline Vec vload(const double* p) {
+  return _mm_loadu_pd(p);
+}
+inline void vstore(double* p, Vec v) {
+  _mm_storeu_pd(p, v);
+}
+inline Vec vbroadcast(const double* p) {
+  return _mm_set1_pd(*p);
+}
+inline Vec vfmadd(Vec a, Vec b, Vec c) {
+  return _mm_add_pd(_mm_mul_pd(a, b), c);
+}
+inline Vec vsub(Vec a, Vec b) {
+  return _mm_sub_pd(a, b);
+}
+inline Vec vzero() {
+  return _mm_setzero_pd();
+}
+#include "platform/numeric/dense_kernels_body.inc"
+}  // namespace
+}  // namespace calvian::num::width2
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace calvian::num::width4 {
+namespace {
+constexpr long kLanes = 4, kNr = 6;
+using Vec = __m256d;
+inline Vec vload(const double* p) {
+  return _mm256_loadu_pd(p);
+}
+inline void vstore(double* p, Vec v) {
+  _mm256_storeu_pd(p, v);
+}
+inline Vec vbroadcast(const double* p) {
+  return _mm256_broadcast_sd(p);
+}
+inline Vec vfmadd(Vec a, Vec b, Vec c) {
+  return _mm256_fmadd_pd(a, b, c);
+}
+inline Vec vsub(Vec a, Vec b) {
+  return _mm256_sub_pd(a, b);
+}
+inline Vec vzero() {
+  return _mm256_setzero_pd();
+}
+#include "platform/numeric/dense_kernels_body.inc"
+}  // namespace
+}  // namespace calvian::num::width4
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx2,fma")
+namespace calvian::num::width8 {
+namespace {
+constexpr long kLanes = 8, kNr = 12;
+using Vec = __m512d;
+inline Vec vload(const double* p) {
+  return _mm512_loadu_pd(p);
+}
+inline void vstore(double* p, Vec v) {
+  _mm512_storeu_pd(p, v);
+}
+inline Vec vbroadcast(const double* p) {
+  return _mm512_set1_pd(*p);
+}
+inline Vec vfmadd(Vec a, Vec b, Vec c) {
+  return _mm512_fmadd_pd(a, b, c);
+}
+inline Vec vsub(Vec a, Vec b) {
+  return _mm512_sub_pd(a, b);
+}
+inline Vec vzero() {
+  return _mm512_setzero_pd();
+}
+#include "platform/numeric/dense_kernels_body.inc"
+}  // namespace
+}  // namespace calvian::num::width8
+#pragma GCC pop_options
+
+namespace calvian::num {
+
+namespace {
+
+// Depth of the blocked algorithms: the factor's block columns and the solve's row blocks.
+constexpr long kBlock = 128;
+constexpr long kMcRows = 256;  // kMc of the kernels
+
+struct Kernels {
+  VectorWidth width;
+  long nr;
+  void (*gemm)(long, long, long, const double*, long, const double*, long, long, double*, long,
+               double*, double*);
+  bool (*diagonal)(double*, long, long, long);
+  void (*panel)(double*, long, long, long, long, long, double*, double*);
+  void (*solve)(const double*, long, long, double*, long, long, long, double*, double*);
+};
+
+#define CALVIAN_KERNELS(ns, w)                                                       \
+  Kernels {                                                                          \
+    w, ns::kNr, ns::gemmSubtract, ns::factorDiagonal, ns::solvePanel, ns::solveLower \
+  }
+const Kernels kWidth2 = CALVIAN_KERNELS(width2, VectorWidth::Baseline);
+const Kernels kWidth4 = CALVIAN_KERNELS(width4, VectorWidth::Avx2);
+const Kernels kWidth8 = CALVIAN_KERNELS(width8, VectorWidth::Avx512);
+#undef CALVIAN_KERNELS
+
+VectorWidth widestAvailable() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") &&
+      __builtin_cpu_supports("fma"))
+    return VectorWidth::Avx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VectorWidth::Avx2;
+  return VectorWidth::Baseline;
+}
+
+std::atomic<const Kernels*>& current() {
+  static std::atomic<const Kernels*> kernels{nullptr};
+  return kernels;
+}
+
+const Kernels& tableFor(VectorWidth width) {
+  switch (width) {
+    case VectorWidth::Avx512:
+      return kWidth8;
+    case VectorWidth::Avx2:
+      return kWidth4;
+    default:
+      return kWidth2;
+  }
+}
+
+const Kernels& kernels() {
+  const Kernels* k = current().load(std::memory_order_acquire);
+  if (!k) {
+    k = &tableFor(widestAvailable());
+    current().store(k, std::memory_order_release);
+  }
+  return *k;
+}
+
+long roundUp(long n, long step) {
+  return (n + step - 1) / step * step;
+}
+
+// Runs task(i) for i in [0, count) on up to `threads` threads, the caller included.
+template <class Task>
+void runTasks(long count, unsigned threads, const Task& task) {
+  const long workers = std::min<long>(threads, count);
+  if (workers <= 1) {
+    for (long i = 0; i < count; ++i) task(i);
+    return;
+  }
+  std::atomic<long> next{0};
+  auto run = [&] {
+    for (long i = next.fetch_add(1); i < count; i = next.fetch_add(1)) task(i);
+  };
+  std::vector<std::thread> pool;
+  for (long t = 1; t < workers; ++t) pool.emplace_back(run);
+  run();
+  for (auto& t : pool) t.join();
+}
+
+// Exposes the factor storage of Eigen's LLT so a factor computed here can be handed over.
+class AdoptedLLT : public Eigen::LLT<Eigen::MatrixXd> {
+ public:
+  void adopt(Eigen::MatrixXd factor, double l1Norm, bool ok) {
+    m_matrix = std::move(factor);
+    m_l1_norm = l1Norm;
+    m_isInitialized = true;
+    m_info = ok ? Eigen::Success : Eigen::NumericalIssue;
+  }
+};
+
+}  // namespace
+
+VectorWidth vectorWidth() {
+  return kernels().width;
+}
+
+VectorWidth useVectorWidth(VectorWidth width) {
+  const VectorWidth widest = widestAvailable();
+  const VectorWidth chosen = static_cast<int>(width) <= static_cast<int>(widest) ? width : widest;
+  current().store(&tableFor(chosen), std::memory_order_release);
+  return chosen;
+}
+
+const char* vectorWidthName(VectorWidth width) {
+  switch (width) {
+    case VectorWidth::Avx512:
+      return "AVX-512";
+    case VectorWidth::Avx2:
+      return "AVX2";
+    default:
+      return "SSE2";
+  }
+}
+
+bool choleskyInPlace(double* a, std::ptrdiff_t n, std::ptrdiff_t lda, unsigned threads) {
+  const Kernels& k = kernels();
+  if (threads == 0) threads = static_cast<unsigned>(usableCores());
+  constexpr long kPanelRows = 512, kTileColumns = 96;
+  for (long k0 = 0; k0 < n; k0 += kBlock) {
+    const long kb = std::min<long>(kBlock, n - k0), r0 = k0 + kb, rest = n - r0;
+    if (!k.diagonal(a, lda, k0, kb)) return false;
+    if (rest == 0) break;
+    const double* panel = a + k0 * lda;
+    runTasks((rest + kPanelRows - 1) / kPanelRows, rest * kb > 65536 ? threads : 1, [&](long t) {
+      const long from = r0 + t * kPanelRows;
+      std::vector<double> apack(std::size_t(kMcRows * kb)),
+          bpack(std::size_t(roundUp(kb, k.nr) * kb));
+      k.panel(a, lda, k0, kb, from, std::min<long>(n, from + kPanelRows), apack.data(),
+              bpack.data());
+    });
+    // The trailing lower triangle less the panel times its transpose, a column tile at a time
+    // (each tile from its diagonal down).
+    const long tiles = (rest + kTileColumns - 1) / kTileColumns;
+    runTasks(tiles, rest * rest * kb > (1L << 22) ? threads : 1, [&](long t) {
+      const long c0 = r0 + t * kTileColumns, width = std::min<long>(kTileColumns, n - c0);
+      std::vector<double> apack(std::size_t(kMcRows * kb)),
+          bpack(std::size_t(roundUp(width, k.nr) * kb));
+      // The tile's square on the diagonal through a scratch block, so that the upper triangle
+      // stays as it was (a − s and a + (−s) round alike); the rows below it in place.
+      std::vector<double> square(std::size_t(width * width), 0.0);
+      k.gemm(width, width, kb, panel + c0, lda, panel + c0, lda, 1, square.data(), width,
+             apack.data(), bpack.data());
+      for (long j = 0; j < width; ++j)
+        for (long i = j; i < width; ++i) a[c0 + i + (c0 + j) * lda] += square[i + j * width];
+      k.gemm(n - c0 - width, width, kb, panel + c0 + width, lda, panel + c0, lda, 1,
+             a + c0 + width + c0 * lda, lda, apack.data(), bpack.data());
+    });
+  }
+  return true;
+}
+
+void solveLowerInPlace(const double* l, std::ptrdiff_t n, std::ptrdiff_t ldl, double* b,
+                       std::ptrdiff_t m, std::ptrdiff_t ldb) {
+  if (n <= 0 || m <= 0) return;
+  const Kernels& k = kernels();
+  const long nb = std::min<long>(kBlock, n);
+  std::vector<double> apack(std::size_t(kMcRows * nb)), bpack(std::size_t(roundUp(m, k.nr) * nb));
+  k.solve(l, n, ldl, b, m, ldb, nb, apack.data(), bpack.data());
+}
+
+Eigen::LLT<Eigen::MatrixXd> choleskyOf(Eigen::MatrixXd m, unsigned threads) {
+  const Eigen::Index n = m.rows();
+  // The largest absolute column sum of the symmetric matrix, as Eigen's factorisation keeps it
+  // for its condition estimate.
+  // One pass down the lower triangle's columns: each entry below the diagonal counts in its
+  // column and, mirrored, in the column of its row.
+  std::vector<double> sums(std::size_t(n), 0.0);
+  for (Eigen::Index c = 0; c < n; ++c) {
+    const double* col = m.col(c).data();
+    double down = std::abs(col[c]);
+    for (Eigen::Index i = c + 1; i < n; ++i) {
+      const double v = std::abs(col[i]);
+      down += v;
+      sums[std::size_t(i)] += v;
+    }
+    sums[std::size_t(c)] += down;
+  }
+  const double l1 = n > 0 ? *std::max_element(sums.begin(), sums.end()) : 0.0;
+  const bool ok = choleskyInPlace(m.data(), n, m.outerStride(), threads);
+  AdoptedLLT llt;
+  llt.adopt(std::move(m), l1, ok);
+  return std::move(static_cast<Eigen::LLT<Eigen::MatrixXd>&>(llt));
+}
+
+}  // namespace calvian::num
