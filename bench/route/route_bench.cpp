@@ -1,0 +1,203 @@
+// The surveyor's route through the started program, headless, on a generated survey: File ›
+// Import of the points and the first frame of the plan (1920 x 1080); the contour window opened
+// from its menu and its data polygon drawn with four presses in the plan; TIN contours at 50
+// levels through the real calculation helper; the frame that shows them; a full redraw and a
+// pan. The argument is the number of points (BM_Route/1000000 for the full route). Each stage's
+// wall time and the peak resident memory are printed as "route <stage> <seconds>" lines (read by
+// run.sh) and given as counters.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell_actions.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/scripted_dialogs.h"
+#include "platform/graphics/scripted_user.h"
+#include "platform/graphics/world.h"
+#include "platform/render/figure_renderer.h"
+#include "platform/value/mat_file.h"
+#include "remote/exchange_folders.h"
+#include "route_survey.h"
+#include "state/drawing_state.h"
+#include "state/k72.h"
+#include "state/program_state.h"
+#include "state/tool_windows_state.h"
+
+namespace {
+
+using namespace calvian;
+using hg::Handle;
+using val::Value;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+// The main window's canvas: repaint requests gathered, painted as one paint event.
+struct Canvas {
+  render::FigureRenderer renderer;
+  QImage screen{kWidth, kHeight, QImage::Format_RGB32};
+  QRegion pending;
+  explicit Canvas(Handle fig) : renderer(fig) {
+    renderer.setRepaintRequest([this](const QRect& r) { pending += r; });
+  }
+  void paint() {
+    QPainter p(&screen);
+    if (pending.rectCount() > 4) pending = QRegion(pending.boundingRect());
+    for (const QRect& r : pending) renderer.paint(p, screen.size(), r);
+    pending = QRegion();
+  }
+  void paintAll() {
+    renderer.invalidateAll();
+    pending = QRegion();
+    QPainter p(&screen);
+    renderer.paint(p, screen.size());
+  }
+};
+
+// A scratch folder for the user's settings and the helper exchange, removed at the end.
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "calvian-route-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// The program started as its main starts it, with the real helpers of the build, on a screen of
+// the view's size, asking nothing.
+struct StartedProgram {
+  hg::ScopedWorld world;
+  Scratch home, exchange;
+  hg::ScriptedUser user;
+  hg::ScriptedDialogs dialogs;
+  hg::ConsoleSink console;
+  StartedProgram() {
+    console = hg::setConsoleSink([](std::string_view) {});  // the program's trace lines
+    setenv("CALVIAN_SHARE", CALVIAN_SHARE, 1);
+    setenv("CALVIAN_HOME", home.path.c_str(), 1);
+    programState() = ProgramState{};
+    hg::setScreen(kWidth, kHeight, 96);
+    Value r = Value::structure();
+    r.setField("ScreenSize", Value(double(kWidth) * kHeight));
+    r.setField("Idioma", Value("EN"));
+    r.setField("Directorio", Value(home.path.string()));
+    r.setField("DirectorioTrabajos", Value(home.path.string()));
+    val::saveMat(home.path / "default.mat", {{"valoresPorDefecto", r}});
+    installProgram();
+    remote::setHelperDir(CALVIAN_BIN);
+    remote::setExchangeDir(exchange.path);
+    k72("start");
+    hg::set(programState().fig,
+            {{"Units", Value("pixels")}, {"Position", Value::row({0, 0, kWidth, kHeight})}});
+  }
+  ~StartedProgram() {
+    hg::setConsoleSink(std::move(console));
+    remote::setHelperDir({});
+    remote::setExchangeDir({});
+  }
+};
+
+// The contour lines drawn: lines of more than one vertex made by the contour window.
+std::size_t contourLines(Handle ax) {
+  std::size_t n = 0;
+  for (Handle h : hg::allChildren(ax))
+    if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() > 4) ++n;
+  return n;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double peakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+struct Stages {
+  benchmark::State& state;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  template <typename Step>
+  void time(const char* name, Step step) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    const double s = secondsSince(t0);
+    std::printf("route %-22s %9.3f\n", name, s);
+    std::fflush(stdout);
+    state.counters[name] = s;
+  }
+};
+
+void BM_Route(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const fs::path file = bench::routeSurveyFile(n);
+  for (auto _ : state) {
+    StartedProgram program;
+    const Handle fig = programState().fig, ax = programState().ax;
+    hg::ScriptedUser& user = program.user;
+    Canvas canvas(fig);
+    canvas.paintAll();
+    Stages stages{state};
+    stages.time("import+first_frame", [&] {
+      program.dialogs.chooseFile(file.string());
+      user.in(hg::kRoot).menu("importarDatos").run();
+      canvas.paint();
+    });
+    // Four presses just inside the view, the last one right, then the summary's OK.
+    const auto xs = hg::numbersOf(ax, hg::prop::XLim), ys = hg::numbersOf(ax, hg::prop::YLim);
+    const std::vector<double> xl(xs.begin(), xs.end()), yl(ys.begin(), ys.end());
+    auto at = [&](double fx, double fy) {
+      return std::pair{xl[0] + fx * (xl[1] - xl[0]), yl[0] + fy * (yl[1] - yl[0])};
+    };
+    const std::pair<double, double> corners[] = {at(0.013, 0.021), at(0.987, 0.008),
+                                                 at(0.991, 0.982), at(0.004, 0.993)};
+    stages.time("data_polygon", [&] {
+      user.in(hg::kRoot).menu("menucnivel").run();
+      user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+      for (int i = 0; i < 4; ++i)
+        user.click("QUELVARAXES", corners[i].first, corners[i].second,
+                   i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
+      user.press("OKButton").run();
+    });
+    const bench::LevelRange levels = bench::fiftyLevels(file);
+    stages.time("tin_contours", [&] {
+      const Handle w = toolWindows().cniv_fig;
+      user.in(w).pick("popupmenu1", 3).type("edit1", levels.first).type("edit2", levels.step);
+      user.type("edit3", levels.last).press("pushbutton4").in(hg::kRoot).run();
+    });
+    stages.time("frame_with_contours", [&] { canvas.paint(); });
+    stages.time("redraw", [&] { canvas.paintAll(); });
+    stages.time("pan", [&] {
+      const double dx = 0.23 * (xl[1] - xl[0]), dy = -0.11 * (yl[1] - yl[0]);
+      hg::set(ax, {{"XLim", Value::row({xl[0] + dx, xl[1] + dx})},
+                   {"YLim", Value::row({yl[0] + dy, yl[1] + dy})}});
+      canvas.paint();
+    });
+    const double total = secondsSince(stages.start);
+    std::printf("route %-22s %9.3f\n", "whole_route", total);
+    std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
+    std::printf("route %-22s %9zu\n", "chosen_points", drawingState().seleccionados.size());
+    std::printf("route %-22s %9zu\n", "contour_lines", contourLines(ax));
+    for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
+    std::fflush(stdout);
+    state.counters["whole_route"] = total;
+    state.counters["peak_rss_mb"] = peakMegabytes();
+  }
+}
+BENCHMARK(BM_Route)->Arg(1000000)->Arg(100000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
