@@ -60,16 +60,31 @@ void enableControls(hg::Handle window, std::initializer_list<const char*> tags) 
         hg::set(c, "Enable", Value("on"));
 }
 
-// Visible lines and patches, patches first.
+// Visible lines and patches, patches first, found in one pass over the drawing.
 hg::Handles candidates() {
-  hg::Handles out;
-  for (hg::Type t : {hg::Type::Patch, hg::Type::Line}) {
-    const hg::Handles f =
-        hg::findobj(mainWindowState().ax, hg::Query().type(t).where("Visible", Value("on")));
-    out.insert(out.end(), f.begin(), f.end());
-  }
-  return out;
+  hg::Handles patches, lines;
+  const hg::Handles found = hg::findobj(mainWindowState().ax, hg::Query().where([](hg::Handle h) {
+    const hg::Type t = hg::typeOf(h);
+    return (t == hg::Type::Patch || t == hg::Type::Line) && hg::isVisible(h);
+  }));
+  lines.reserve(found.size());
+  for (hg::Handle h : found) (hg::typeOf(h) == hg::Type::Patch ? patches : lines).push_back(h);
+  patches.insert(patches.end(), lines.begin(), lines.end());
+  return patches;
 }
+
+// The box of a polygon's vertices (NaN separators left out): points outside it need no test.
+struct Box {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  Box(const std::vector<double>& x, const std::vector<double>& y) {
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+      if (std::isnan(x[i]) || std::isnan(y[i])) continue;
+      x0 = std::min(x0, x[i]), x1 = std::max(x1, x[i]);
+      y0 = std::min(y0, y[i]), y1 = std::max(y1, y[i]);
+    }
+  }
+  bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
 
 hg::Handle regionPolygon() {
   const EditorState& e = editorState();
@@ -177,6 +192,8 @@ void restoreLooks(std::vector<LookGroup>& groups) {
 // The red markers and the hatched hull over the selection while the summary is read.
 hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Handle poly) {
   std::vector<double> x, y;
+  x.reserve(rows.size());
+  y.reserve(rows.size());
   for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
   const num::ConvexHull hull = num::convhull(x, y);
   if (hull.shape != num::HullShape::Polygon) return {};
@@ -210,11 +227,16 @@ void selectData() {
   std::vector<std::array<double, 4>> rows;
   hg::Handles owners;
   const num::Polygon region(px, py);
-  for (hg::Handle h : candidates()) {
+  const Box bounds(px, py);
+  const hg::Handles found = candidates();
+  rows.reserve(found.size());
+  owners.reserve(found.size());
+  for (hg::Handle h : found) {
     const auto z = hg::zdataOf(h);
-    if (z.size() != 1 || hg::xdataOf(h).size() != 1) continue;
-    const double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0];
-    if (!region.test(x, y).in) continue;
+    const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
+    if (z.size() != 1 || xs.size() != 1 || ys.size() != 1) continue;
+    const double x = xs[0], y = ys[0];
+    if (!bounds.holds(x, y) || !region.test(x, y).in) continue;
     rows.push_back({x, y, z[0], static_cast<double>(h)});
     owners.push_back(h);
   }
@@ -225,20 +247,23 @@ void selectData() {
     editorState().patchPoligonal.clear();
     return;
   }
+  double zmin = rows[0][2], zmax = rows[0][2];
+  for (const auto& r : rows) zmin = std::min(zmin, r[2]), zmax = std::max(zmax, r[2]);
+  const std::size_t chosen = rows.size();
+  // Room kept for every candidate is given back when few were chosen.
+  if (rows.size() < rows.capacity() / 2) rows.shrink_to_fit();
   DrawingState& d = drawingState();
-  d.seleccionados = rows;
+  d.seleccionados = std::move(rows);
   d.puntosDatoMDT = owners;
   std::vector<LookGroup> saved = saveLooks(owners);
   highlight(owners);
   terrainState().matrixA = Value();
-  hg::Handles preview = hullPreview(rows, poly);
+  hg::Handles preview = hullPreview(d.seleccionados, poly);
   hg::pause(0.5);
   haySeleccionados();
-  double zmin = rows[0][2], zmax = rows[0][2];
-  for (const auto& r : rows) zmin = std::min(zmin, r[2]), zmax = std::max(zmax, r[2]);
   std::string count = texto("INFOSelecciono");
   if (const auto at = count.find("XYZ"); at != std::string::npos)
-    count.replace(at, 3, val::num2str(static_cast<double>(rows.size())));
+    count.replace(at, 3, val::num2str(static_cast<double>(chosen)));
   const hg::Handle box =
       dialogs::infodlgMorvela({count, texto("INFOElValorMinimoEs") + val::num2str(zmin),
                                texto("INFOElValorMaximoEs") + val::num2str(zmax)},

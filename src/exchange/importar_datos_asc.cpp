@@ -43,10 +43,14 @@ std::string withoutTrailingSeparator(std::string folder) {
 }
 
 std::optional<std::string> readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  // One read of the whole file: point files run to tens of megabytes.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
   return bytes;
 }
 
@@ -95,11 +99,22 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
                                          const std::vector<double>& height) {
   const std::size_t n = first.size();
   if (n < 2) return {};
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return second[a] != second[b] ? second[a] < second[b] : first[a] < first[b];
+  // Sorted by second, then first coordinate, points of equal coordinates in file order: the
+  // keys sit together so the sort reads memory in order.
+  struct Key {
+    double second, first;
+    std::size_t index;
+  };
+  std::vector<Key> keys(n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = {second[i], first[i], i};
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.second != b.second) return a.second < b.second;
+    if (a.first != b.first) return a.first < b.first;
+    return a.index < b.index;
   });
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = keys[i].index;
+  std::vector<Key>().swap(keys);
   const auto range = [](const std::vector<double>& v) {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     return *hi - *lo;

@@ -1,7 +1,10 @@
 #include "exchange/insert_points.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -54,6 +57,44 @@ double currentLayer() {
 
 // Imports of this many points take longer than a moment: they show their progress.
 constexpr std::size_t kProgressFrom = 10000;
+
+// A column cut into pieces, each freed once the objects of its points are made, so that a large
+// import holds little more than its objects at its end.
+template <class T>
+class Pieces {
+ public:
+  static constexpr std::size_t kPiece = 1 << 16;
+  explicit Pieces(std::vector<T>& all) {
+    for (std::size_t at = 0; at < all.size(); at += kPiece) {
+      const std::size_t end = std::min(all.size(), at + kPiece);
+      pieces_.emplace_back(std::make_move_iterator(all.begin() + at),
+                           std::make_move_iterator(all.begin() + end));
+    }
+    std::vector<T>().swap(all);
+  }
+  bool empty() const { return pieces_.empty(); }
+  T& operator[](std::size_t i) { return pieces_[i / kPiece][i % kPiece]; }
+  // Frees the pieces wholly before point i.
+  void releaseBefore(std::size_t i) {
+    if (i % kPiece == 0 && i > 0 && i / kPiece <= pieces_.size())
+      std::vector<T>().swap(pieces_[i / kPiece - 1]);
+  }
+
+ private:
+  std::vector<std::vector<T>> pieces_;
+};
+
+// The least and greatest of the numbers that are not NaN (none when all are NaN).
+std::vector<double> extremes(const std::vector<double>& v) {
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (double x : v) {
+    if (std::isnan(x)) continue;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  if (!(lo <= hi)) return {};
+  return {lo, hi};
+}
 
 Value preference(const char* name, Value fallback) {
   const Value* v = shellState().valoresPorDefecto.findField(name);
@@ -139,6 +180,10 @@ hg::Handles insertPoints(ImportedColumns points) {
   }
   // With layers, a point's tag is its layer's name: the tags themselves are no longer needed.
   if (!assignment.layers.empty()) std::vector<std::string>().swap(points.tags);
+  // The drawing's extent needs only the extremes; the columns go as their points are drawn.
+  const std::vector<double> xSpan = extremes(points.x), ySpan = extremes(points.y);
+  Pieces<double> xs(points.x), ys(points.y), zs(points.z);
+  Pieces<std::string> ids(points.ids), tags(points.tags);
   const double current = currentLayer();
   const std::string noComment = texto("WARNSinComentarios");
 
@@ -158,29 +203,30 @@ hg::Handles insertPoints(ImportedColumns points) {
   {
     // The window hears of the new points once, when they are all made.
     hg::CreationBatch batch;
-    made = hg::createMany(hg::Type::Line, mainWindowState().ax, style,
-                          {"XData", "YData", "ZData", "UserData"}, n,
-                          [&](std::size_t i, hg::NewObject& o) {
-                            if (bar && i % step == 0) bar->update(static_cast<double>(i) / n);
-                            const std::uint32_t layer =
-                                assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
-                            o.values[0] = Value(points.x[i]);
-                            o.values[1] = Value(points.y[i]);
-                            o.values[2] = Value(points.z[i]);
-                            o.values[3] = Value(layer == kNoLayer ? current : layerNumber[layer]);
-                            // The tag in its unified form, or the no-comment text.
-                            const bool untagged = layer == kNoLayer &&
-                                                  (points.tags.empty() || points.tags[i].empty());
-                            const std::string& tag = layer != kNoLayer ? assignment.layers[layer]
-                                                     : untagged        ? noComment
-                                                                       : points.tags[i];
-                            o.tag.reserve(points.ids[i].size() + 2 + tag.size());
-                            o.tag.append(points.ids[i]).append(": ").append(tag);
-                            std::string().swap(points.ids[i]);
-                          });
+    made = hg::createMany(
+        hg::Type::Line, mainWindowState().ax, style, {"XData", "YData", "ZData", "UserData"}, n,
+        [&](std::size_t i, hg::NewObject& o) {
+          if (bar && i % step == 0) bar->update(static_cast<double>(i) / n);
+          for (auto* column : {&xs, &ys, &zs}) column->releaseBefore(i);
+          ids.releaseBefore(i);
+          tags.releaseBefore(i);
+          const std::uint32_t layer =
+              assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
+          o.values[0] = Value(xs[i]);
+          o.values[1] = Value(ys[i]);
+          o.values[2] = Value(zs[i]);
+          o.values[3] = Value(layer == kNoLayer ? current : layerNumber[layer]);
+          // The tag in its unified form, or the no-comment text.
+          const bool untagged = layer == kNoLayer && (tags.empty() || tags[i].empty());
+          const std::string& tag = layer != kNoLayer ? assignment.layers[layer]
+                                   : untagged        ? noComment
+                                                     : tags[i];
+          o.tag.reserve(ids[i].size() + 2 + tag.size());
+          o.tag.append(ids[i]).append(": ").append(tag);
+        });
   }
   if (bar) bar->update(1);
-  fitDrawingToImport(points.x, points.y);
+  fitDrawingToImport(xSpan, ySpan);
   return made;
 }
 

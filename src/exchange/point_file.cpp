@@ -4,9 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "exchange/text_encoding.h"
+#include "platform/numeric/parallel_for.h"
+#include "platform/numeric/usable_cores.h"
 #include "platform/value/text_number.h"
 
 namespace calvian::exchange {
@@ -122,46 +125,48 @@ int decimalsWritten(std::string_view number) {
   return std::clamp(decimals, 0, kMaxDecimals);
 }
 
-PointFileResult parsePointFile(std::string_view bytes) {
-  if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
-  const std::string text = utf8OrLatin1(bytes);
+namespace {
+
+// What one run of lines gives: its points, and the first problem among its lines.
+struct LineRun {
   PointFileData data;
-  std::size_t fieldCount = 0;
-  // Whether every line so far holds nothing but whole numbers from the first coordinate to the
-  // field after the tag: the picture of a file with a decimal comma in each coordinate.
+  std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
   bool onlyWholeNumbers = true;
-  std::size_t firstLine = 0;
+  std::size_t lineCount = 0;
+};
+
+// Reads the lines of `text` once the first line has fixed `fieldCount` fields.
+void readRun(std::string_view text, std::size_t fieldCount, LineRun& run) {
   const std::vector<std::string_view> lines = linesOf(text);
+  run.lineCount = lines.size();
+  PointFileData& data = run.data;
+  data.ids.reserve(lines.size());
+  data.first.reserve(lines.size());
+  data.second.reserve(lines.size());
+  data.height.reserve(lines.size());
+  data.tags.reserve(lines.size());
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::size_t lineNumber = n + 1;
     if (trimmed(lines[n]).empty()) continue;
     std::vector<std::string_view> fields = fieldsOf(lines[n]);
-    if (fieldCount == 0) {
-      // The first line fixes F; a final comma adds no field.
-      if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
-      if (fields.size() < 4)
-        return PointFileProblem{
-            PointFileProblem::Kind::TooFewFields, lineNumber, fields.size(), 4, {}};
-      fieldCount = fields.size();
-      firstLine = lineNumber;
-    } else if (fields.size() == fieldCount + 1 && fields.back().empty()) {
-      fields.pop_back();
-    }
+    if (fields.size() == fieldCount + 1 && fields.back().empty()) fields.pop_back();
     if (fields.size() != fieldCount) {
-      if (auto split = splitAtDecimalCommas(lines)) return *split;
-      return PointFileProblem{
+      run.problem = PointFileProblem{
           PointFileProblem::Kind::FieldCount, lineNumber, fields.size(), fieldCount, {}};
+      return;
     }
-    onlyWholeNumbers = onlyWholeNumbers && fieldCount >= 6 && leadingDigitFields(fields) >= 5;
-
+    run.onlyWholeNumbers =
+        run.onlyWholeNumbers && fieldCount >= 6 && leadingDigitFields(fields) >= 5;
     double values[3];
     for (int k = 0; k < 3; ++k) {
       const std::string_view field = fields[k + 1];
       values[k] = val::str2double(field);
-      if (!std::isfinite(values[k]))
-        return PointFileProblem{
+      if (!std::isfinite(values[k])) {
+        run.problem = PointFileProblem{
             isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber,
             lineNumber, 0, 0, std::string(field)};
+        return;
+      }
     }
     data.ids.emplace_back(fields[0]);
     data.first.push_back(values[0]);
@@ -172,8 +177,105 @@ PointFileResult parsePointFile(std::string_view bytes) {
     data.secondDecimals = std::max(data.secondDecimals, decimalsWritten(fields[2]));
     data.heightDecimals = std::max(data.heightDecimals, decimalsWritten(fields[3]));
   }
+}
+
+// The text cut into runs of whole lines, each ending just after a line feed (or at the end), so
+// that every run reads its lines exactly as the whole text would. Large files only.
+std::vector<std::string_view> runsOf(std::string_view text) {
+  constexpr std::size_t kRunBytes = 1 << 20;
+  const std::size_t wanted =
+      std::min(text.size() / kRunBytes + 1, std::max<std::size_t>(1, num::usableCores()) * 4);
+  std::vector<std::string_view> runs;
+  std::size_t start = 0;
+  for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {
+    std::size_t cut = std::max(start, text.size() * r / wanted);
+    cut = text.find('\n', cut);
+    if (cut == std::string_view::npos) break;
+    runs.push_back(text.substr(start, cut + 1 - start));
+    start = cut + 1;
+  }
+  if (start < text.size()) runs.push_back(text.substr(start));
+  return runs;
+}
+
+void append(PointFileData& all, PointFileData&& part) {
+  std::move(part.ids.begin(), part.ids.end(), std::back_inserter(all.ids));
+  all.first.insert(all.first.end(), part.first.begin(), part.first.end());
+  all.second.insert(all.second.end(), part.second.begin(), part.second.end());
+  all.height.insert(all.height.end(), part.height.begin(), part.height.end());
+  std::move(part.tags.begin(), part.tags.end(), std::back_inserter(all.tags));
+  all.firstDecimals = std::max(all.firstDecimals, part.firstDecimals);
+  all.secondDecimals = std::max(all.secondDecimals, part.secondDecimals);
+  all.heightDecimals = std::max(all.heightDecimals, part.heightDecimals);
+  part = PointFileData{};
+}
+
+}  // namespace
+
+PointFileResult parsePointFile(std::string_view bytes) {
+  if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
+  // Valid UTF-8 is read where it lies; only Latin-1 needs a converted copy.
+  std::string converted;
+  std::string_view text = bytes;
+  if (isValidUtf8(bytes)) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  } else {
+    converted = utf8OrLatin1(bytes);
+    text = converted;
+  }
+  // The first line with fields fixes F; a final comma adds no field.
+  std::size_t firstLine = 0, fieldCount = 0;
+  {
+    std::size_t start = 0, lineNumber = 0;
+    while (start < text.size() && fieldCount == 0) {
+      std::size_t end = text.find_first_of("\r\n", start);
+      if (end == std::string_view::npos) end = text.size();
+      const std::string_view line = text.substr(start, end - start);
+      ++lineNumber;
+      start = end + (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+                             text[end + 1] == '\n'
+                         ? 2
+                         : 1);
+      if (trimmed(line).empty()) continue;
+      std::vector<std::string_view> fields = fieldsOf(line);
+      if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
+      if (fields.size() < 4)
+        return PointFileProblem{
+            PointFileProblem::Kind::TooFewFields, lineNumber, fields.size(), 4, {}};
+      fieldCount = fields.size();
+      firstLine = lineNumber;
+    }
+  }
+  if (fieldCount == 0) return PointFileProblem{};
+
+  const std::vector<std::string_view> runs = runsOf(text);
+  std::vector<LineRun> read(runs.size());
+  num::parallelFor(runs.size(), [&](std::size_t r) { readRun(runs[r], fieldCount, read[r]); });
+
+  PointFileData data;
+  std::size_t total = 0;
+  for (const LineRun& run : read) total += run.data.size();
+  data.ids.reserve(total);
+  data.first.reserve(total);
+  data.second.reserve(total);
+  data.height.reserve(total);
+  data.tags.reserve(total);
+  bool onlyWholeNumbers = true;
+  std::size_t linesBefore = 0;
+  for (LineRun& run : read) {
+    if (run.problem) {
+      PointFileProblem problem = std::move(*run.problem);
+      if (problem.kind == PointFileProblem::Kind::FieldCount)
+        if (auto split = splitAtDecimalCommas(linesOf(text))) return *split;
+      problem.line += linesBefore;
+      return problem;
+    }
+    onlyWholeNumbers = onlyWholeNumbers && run.onlyWholeNumbers;
+    linesBefore += run.lineCount;
+    append(data, std::move(run.data));
+  }
   if (data.size() == 0) return PointFileProblem{};
-  if (onlyWholeNumbers) return decimalComma(firstLine, lines[firstLine - 1]);
+  if (onlyWholeNumbers) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
   return data;
 }
 

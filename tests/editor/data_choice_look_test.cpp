@@ -3,6 +3,7 @@
 // and the drawing is told of each of the two changes of look at once, not point by point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -35,7 +36,14 @@ class MarkerChanges : public hg::ModelObserver {
     for (const hg::PropertyChange& c : changes)
       if (watched_.count(c.object) && isMarker(c.id)) ++batched;
   }
-  int single = 0, batches = 0, batched = 0;
+  void objectsChanged(std::span<const hg::Handle> objects,
+                      std::span<const hg::PropId> ids) override {
+    ++records;
+    for (hg::Handle h : objects)
+      if (watched_.count(h))
+        for (hg::PropId id : ids) batched += isMarker(id);
+  }
+  int single = 0, batches = 0, records = 0, batched = 0;
 
  private:
   static bool isMarker(hg::PropId id) {
@@ -116,9 +124,14 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
   EXPECT_EQ(shownRed.size(), chosen.size());
   EXPECT_EQ(shownOther, 0u);
   for (hg::Handle h : points) EXPECT_EQ(lookOf(h), before[h]) << "point " << h;
-  // Two batches (the highlight and its end), each with the three properties of every point.
+  // One record for the highlight and one per look given back, each with the three properties of
+  // its points, and no change told on its own.
+  std::vector<Look> looks;
+  for (hg::Handle h : chosen)
+    if (std::find(looks.begin(), looks.end(), before[h]) == looks.end()) looks.push_back(before[h]);
   EXPECT_EQ(told.single, 0);
-  EXPECT_EQ(told.batches, 2);
+  EXPECT_EQ(told.batches, 0);
+  EXPECT_EQ(told.records, 1 + static_cast<int>(looks.size()));
   EXPECT_EQ(told.batched, static_cast<int>(6 * chosen.size()));
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/value/text_number.h"
+
 namespace calvian::exchange {
 namespace {
 
@@ -115,6 +119,45 @@ TEST(PointFile, ReportsTheFirstFaultyLineAndReadsNothing) {
     }
     EXPECT_EQ(p.text, c.field);
   }
+}
+
+// A file of several megabytes is read in pieces on several cores: it reads as the same file read
+// line by line, and a fault far into it is reported at its own line, the first of two faults.
+TEST(PointFile, ALongFileReadsInPiecesAsOneAndReportsItsFirstFaultyLine) {
+  std::string text;
+  std::vector<double> easting;
+  for (int i = 0; i < 120000; ++i) {
+    const std::string e = val::num2str(2667312.417 + (i % 977) * 0.731 + i * 1e-4, 12);
+    easting.push_back(std::stod(e));
+    text += "P" + std::to_string(i) + "," + e + "," +
+            val::num2str(1251890.2 + (i % 613) * 0.913, 12) + "," +
+            val::num2str(812.4 + std::sin(i * 0.01) * 14, 8) + (i % 3 ? ",PK\n" : ",ST\n");
+  }
+  ASSERT_GT(text.size(), 4u << 20);
+  const PointFileResult whole = parsePointFile(text);
+  ASSERT_TRUE(std::holds_alternative<PointFileData>(whole));
+  const PointFileData& d = std::get<PointFileData>(whole);
+  ASSERT_EQ(d.size(), easting.size());
+  EXPECT_EQ(d.ids[98765], "P98765");
+  EXPECT_EQ(d.tags[98765], "PK");
+  EXPECT_EQ(d.tags[98766], "ST");
+  for (std::size_t i = 0; i < easting.size(); i += 4999) EXPECT_EQ(d.first[i], easting[i]) << i;
+
+  // Two faults in different pieces: the earlier line is the one reported.
+  std::string spoilt = text;
+  const auto lineStart = [&](std::size_t line) {
+    std::size_t at = 0;
+    for (std::size_t k = 1; k < line; ++k) at = spoilt.find('\n', at) + 1;
+    return at;
+  };
+  for (std::size_t line : {std::size_t{101234}, std::size_t{83017}}) {
+    const std::size_t at = spoilt.find(',', lineStart(line)) + 1;
+    spoilt.replace(at, 0, "x");
+  }
+  const PointFileResult bad = parsePointFile(spoilt);
+  ASSERT_TRUE(std::holds_alternative<PointFileProblem>(bad));
+  EXPECT_EQ(std::get<PointFileProblem>(bad).kind, Kind::NotANumber);
+  EXPECT_EQ(std::get<PointFileProblem>(bad).line, 83017u);
 }
 
 TEST(PointFile, CountsTheDecimalsAsWritten) {

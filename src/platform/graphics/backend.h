@@ -34,6 +34,12 @@ class ModelObserver {
   virtual void propertiesChanged(std::span<const PropertyChange> changes) {
     for (const PropertyChange& c : changes) propertyChanged(c.object, c.id);
   }
+  // The same properties of many objects changed by one write (setMany), told as one record in
+  // the order of the other changes; the default tells each object's changes in turn.
+  virtual void objectsChanged(std::span<const Handle> objects, std::span<const PropId> ids) {
+    for (Handle h : objects)
+      for (PropId id : ids) propertyChanged(h, id);
+  }
   virtual void childrenReordered(Handle /*parent*/) {}
   virtual void objectDeleting(Handle) {}
   // The program gave a control the keyboard focus of its window (focusControl, events.h).

@@ -9,14 +9,46 @@
 namespace calvian::hg {
 namespace {
 
+// One record of an open batch: single changes in the order made, or one write of the same
+// properties on many objects.
+struct Record {
+  std::vector<PropertyChange> changes;
+  Handles objects;
+  std::vector<PropId> ids;
+  bool run() const { return !ids.empty(); }
+};
+
 struct Pending {
   int depth = 0;
-  std::vector<PropertyChange> changes;
+  std::vector<Record> records;
 };
 
 Pending& pending() {
   static Pending p;
   return p;
+}
+
+bool gone(World& w, Handle h) {
+  const Object* o = w.find(h);
+  return !o || o->beingDeleted;
+}
+
+// The objects still there; each run of one object is looked up once.
+void leaveOutDeleted(Record& r) {
+  World& w = world();
+  if (r.run()) {
+    std::erase_if(r.objects, [&](Handle h) { return gone(w, h); });
+    return;
+  }
+  Handle last = kRoot;
+  bool lastGone = false;
+  std::erase_if(r.changes, [&](const PropertyChange& c) {
+    if (c.object != last || last == kRoot) {
+      last = c.object;
+      lastGone = gone(w, c.object);
+    }
+    return lastGone;
+  });
 }
 
 }  // namespace
@@ -28,39 +60,44 @@ ChangeBatch::ChangeBatch() {
 ChangeBatch::~ChangeBatch() {
   Pending& p = pending();
   if (--p.depth > 0) return;
-  std::vector<PropertyChange> changes = std::move(p.changes);
-  p.changes.clear();
-  World& w = world();
-  // Changes of one object come in runs: each run's object is looked up once.
-  Handle last = kRoot;
-  bool lastGone = false;
-  std::erase_if(changes, [&](const PropertyChange& c) {
-    if (c.object != last || last == kRoot) {
-      const Object* o = w.find(c.object);
-      last = c.object;
-      lastGone = !o || o->beingDeleted;
+  std::vector<Record> records = std::move(p.records);
+  p.records.clear();
+  for (Record& r : records) {
+    leaveOutDeleted(r);
+    if (r.run() ? r.objects.empty() : r.changes.empty()) continue;
+    // A snapshot of the observers: one removed while another is told is not called.
+    const std::vector<ModelObserver*> snapshot = world().observers;
+    for (ModelObserver* obs : snapshot) {
+      const auto& live = world().observers;
+      if (std::find(live.begin(), live.end(), obs) == live.end()) continue;
+      if (r.run()) {
+        obs->objectsChanged(r.objects, r.ids);
+      } else {
+        obs->propertiesChanged(r.changes);
+      }
     }
-    return lastGone;
-  });
-  if (changes.empty()) return;
-  // A snapshot of the observers: one removed while another is told is not called.
-  const std::vector<ModelObserver*> snapshot = w.observers;
-  for (ModelObserver* obs : snapshot) {
-    const auto& live = world().observers;
-    if (std::find(live.begin(), live.end(), obs) != live.end()) obs->propertiesChanged(changes);
   }
 }
 
 bool detail::deferChange(Handle object, PropId id) {
   Pending& p = pending();
   if (p.depth == 0) return false;
-  p.changes.push_back({object, id});
+  if (p.records.empty() || p.records.back().run()) p.records.emplace_back();
+  p.records.back().changes.push_back({object, id});
   return true;
+}
+
+void detail::deferRun(Handles objects, std::vector<PropId> ids) {
+  Pending& p = pending();
+  if (objects.empty() || ids.empty()) return;
+  p.records.push_back({{}, std::move(objects), std::move(ids)});
 }
 
 void detail::expectChanges(std::size_t count) {
   Pending& p = pending();
-  if (p.depth > 0) p.changes.reserve(p.changes.size() + count);
+  if (p.depth == 0) return;
+  if (p.records.empty() || p.records.back().run()) p.records.emplace_back();
+  p.records.back().changes.reserve(p.records.back().changes.size() + count);
 }
 
 }  // namespace calvian::hg

@@ -311,19 +311,40 @@ void setMany(const Handles& hs, const PropList& props) {
   std::vector<Repointer> repointers;
   repointers.reserve(types.size());
   for (const TypeChanges& c : types) repointers.push_back({c, {}});
-  detail::expectChanges(hs.size() * props.size());
-  for (Handle h : hs) {
+  // The objects written alike, told as one record; objects set one by one end the run.
+  ChangeBatch batch;
+  Handles run;
+  std::vector<PropId> runIds;
+  auto endRun = [&] {
+    if (!run.empty()) detail::deferRun(std::move(run), runIds);
+    run = {};
+  };
+  for (std::size_t i = 0; i < hs.size(); ++i) {
+    const Handle h = hs[i];
     Object& o = world().require(h);
     std::size_t k = 0;
     while (types[k].type != o.type) ++k;
     const TypeChanges& c = types[k];
     if (!c.plain) {
+      endRun();
       set(h, props);
       continue;
     }
     repointers[k].apply(o);
-    for (const PropertyDef* d : c.defs) detail::notifyChanged(o, d->id);
+    for (const PropertyDef* d : c.defs)
+      if (mayMoveAxesLimits(o.type, d->id)) ++world().changes;
+    if (!o.announced) continue;
+    if (run.empty() || runIds.size() != c.defs.size() ||
+        !std::equal(runIds.begin(), runIds.end(), c.defs.begin(),
+                    [](PropId id, const PropertyDef* d) { return id == d->id; })) {
+      endRun();
+      runIds.clear();
+      for (const PropertyDef* d : c.defs) runIds.push_back(d->id);
+      run.reserve(hs.size() - i);
+    }
+    run.push_back(h);
   }
+  endRun();
 }
 
 }  // namespace calvian::hg

@@ -32,11 +32,12 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
                    const NewObjectFill& fill);
 
 // Sets the same pairs on every object of `hs`, as set(h, props) on each in turn would: the same
-// values read back, the same side effects and one notice per object and pair (gathered by an
-// open ChangeBatch). Each value is checked once per type before anything changes (handles,
-// callbacks and read-only properties as each object is set). Objects that hold the same set of
-// values take one new set with the changes applied instead of copies of their own; a change that
-// brings a set back to the one it came from gives the objects that set again.
+// values read back and the same side effects. Observers are told when the outermost ChangeBatch
+// ends (setMany's own when none is open), the objects written alike as one objectsChanged record.
+// Each value is checked once per type before anything changes (handles, callbacks and read-only
+// properties as each object is set). Objects that hold the same set of values take one new set with
+// the changes applied instead of copies of their own; a change that brings a set back to the one it
+// came from gives the objects that set again.
 void setMany(const Handles& hs, const PropList& props);
 
 }  // namespace calvian::hg

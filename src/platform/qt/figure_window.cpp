@@ -261,7 +261,7 @@ void FigureWindow::updateVisibility() {
       look->setInterval(20);
       QObject::connect(look, &QTimer::timeout, this, [this, look, tries = 0]() mutable {
         keepFrameInside();
-        if (!frameUnchecked_ || ++tries > 150) look->deleteLater();
+        if (!frameUnchecked_ || ++tries > 500) look->deleteLater();
       });
       look->start();
     }

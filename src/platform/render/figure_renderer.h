@@ -74,6 +74,8 @@ class FigureRenderer : public hg::ModelObserver {
   void objectsCreated(hg::Handle parent, const hg::Handles& created) override;
   void propertyChanged(hg::Handle h, hg::PropId id) override;
   void propertiesChanged(std::span<const hg::PropertyChange> changes) override;
+  void objectsChanged(std::span<const hg::Handle> objects,
+                      std::span<const hg::PropId> ids) override;
   void childrenReordered(hg::Handle parent) override;
   void objectDeleting(hg::Handle h) override;
 
@@ -125,7 +127,8 @@ class FigureRenderer : public hg::ModelObserver {
   bool childCreated(hg::Handle ax, AxesState& state, hg::Handle h);
   bool childDeleted(AxesState& state, hg::Handle h);
   void reordered(hg::Handle ax, AxesState& state);
-  bool shows(hg::Handle h) const;  // h is drawn in this figure
+  bool shows(hg::Handle h) const;              // h is drawn in this figure
+  static bool invisibleChange(hg::PropId id);  // a change of id shows nowhere in the drawing
   void safely(const std::function<void()>& handle);
   void objectTouched(hg::Handle h, bool deleting, bool created);
   // The item slot of h, in items_ or, for a point of a group, the group's; `old` gets the box

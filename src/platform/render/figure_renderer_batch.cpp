@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/render/point_group.h"
 
 namespace calvian::render {
 namespace {
@@ -55,6 +59,78 @@ void FigureRenderer::propertiesChanged(std::span<const hg::PropertyChange> chang
     }
     invalidateAll();
   });
+}
+
+void FigureRenderer::objectsChanged(std::span<const hg::Handle> objects,
+                                    std::span<const hg::PropId> ids) {
+  if (std::all_of(ids.begin(), ids.end(), invisibleChange)) return;
+  const bool reparented = std::find(ids.begin(), ids.end(), hg::prop::Parent) != ids.end();
+  if (reparented || objects.size() * ids.size() <= kFewObjects) {
+    ModelObserver::objectsChanged(objects, ids);
+    return;
+  }
+  // Only the looks of points changed: their groups stay and read the looks again.
+  const bool looksOnly = std::all_of(ids.begin(), ids.end(), [](hg::PropId id) {
+    return invisibleChange(id) || PointGroup::isLook(id);
+  });
+  std::vector<hg::Handle> others;  // objects that are not drawn items, told one by one
+  safely([&] {
+    // Siblings share their axes and figure: each parent is looked up once.
+    std::vector<hg::Handle> touched;
+    hg::Handle lastParent = NAN, lastAxes = hg::kRoot;
+    bool lastShown = false;
+    std::size_t drawn = 0;
+    for (hg::Handle h : objects) {
+      const hg::Type t = hg::typeOf(h);
+      if (!paintsItself(t)) {
+        others.push_back(h);
+        continue;
+      }
+      const hg::Handle parent = hg::parentOf(h);
+      if (parent != lastParent) {
+        lastParent = parent;
+        lastShown = shows(h);
+        lastAxes = lastShown ? hg::axesOf(h) : hg::kRoot;
+        if (lastShown && std::find(touched.begin(), touched.end(), lastAxes) == touched.end())
+          touched.push_back(lastAxes);
+      }
+      if (!lastShown) continue;
+      ++drawn;
+      if (t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image)
+        if (auto st = axes_.find(lastAxes); st != axes_.end()) st->second.colorLimits.reset();
+    }
+    if (drawn == 0) return;
+    // The items of the changed objects are made again as they are painted.
+    if (items_.size() * 16 < objects.size()) {
+      std::vector<hg::Handle> sorted;
+      std::span<const hg::Handle> chosen = objects;
+      if (!std::is_sorted(objects.begin(), objects.end())) {
+        sorted.assign(objects.begin(), objects.end());
+        std::sort(sorted.begin(), sorted.end());
+        chosen = sorted;
+      }
+      for (auto& [h, item] : items_)
+        if (item && std::binary_search(chosen.begin(), chosen.end(), h)) item.reset();
+    } else {
+      for (hg::Handle h : objects)
+        if (auto it = items_.find(h); it != items_.end()) it->second.reset();
+    }
+    for (hg::Handle ax : touched) {
+      auto st = axes_.find(ax);
+      if (st == axes_.end() || !st->second.content) continue;
+      if (looksOnly) {
+        for (const std::unique_ptr<PointGroup>& group : st->second.content->groups)
+          group->looksChanged();
+      } else {
+        // The paint order and the groups are made again from the objects as they are now.
+        st->second.content.reset();
+        if (band_.axes == ax) dropBand();
+      }
+    }
+    invalidateAll();
+  });
+  for (hg::Handle h : others)
+    for (hg::PropId id : ids) propertyChanged(h, id);
 }
 
 }  // namespace calvian::render

@@ -20,8 +20,9 @@ namespace {
 // Points that may leave their groups before the groups are made again.
 constexpr std::size_t kScatteredMost = 4096;
 
-// Properties whose change shows nowhere in the drawing.
-bool invisibleChange(hg::PropId id) {
+}  // namespace
+
+bool FigureRenderer::invisibleChange(hg::PropId id) {
   static const std::vector<bool> ignored = [] {
     std::vector<hg::PropId> ids = {prop::Tag,
                                    prop::UserData,
@@ -59,6 +60,8 @@ bool invisibleChange(hg::PropId id) {
   }();
   return id < ignored.size() && ignored[id];
 }
+
+namespace {
 
 bool isDrawn(hg::Type t) {
   switch (t) {

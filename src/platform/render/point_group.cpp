@@ -54,23 +54,46 @@ bool PointGroup::fits(hg::Handle h) {
          hg::ydataOf(h).size() == 1 && hg::isVisible(h) && !hg::isSelected(h);
 }
 
+bool PointGroup::isLook(hg::PropId id) {
+  return std::find(std::begin(kLookProps), std::end(kLookProps), id) != std::end(kLookProps);
+}
+
 std::uint16_t PointGroup::lookOf(hg::Handle h) {
-  std::vector<const val::Value*> values(kLookCount);
-  bool same = lastValues_.size() == kLookCount && !looks_.empty();
+  static_assert(kLookCount == std::tuple_size_v<decltype(lastValues_)>);
+  std::array<const val::Value*, kLookCount> values;
+  bool same = hasLast_ && !looks_.empty();
   for (std::size_t k = 0; k < kLookCount; ++k) {
     values[k] = &hg::valueRef(h, kLookProps[k]);
     if (same && values[k] != lastValues_[k] && !(*values[k] == *lastValues_[k])) same = false;
   }
-  lastValues_ = std::move(values);
-  if (same) return look_.back();
+  lastValues_ = values;
+  hasLast_ = true;
+  if (same) return lastLook_;
   Look look{std::make_shared<const LineLook>(LineLook::of(h)),
             hg::wordOf(h, prop::Clipping) == "on"};
+  lastLook_ = 0;
   for (std::size_t i = 0; i < looks_.size(); ++i)
     if (*looks_[i].line == *look.line && looks_[i].clipped == look.clipped)
-      return static_cast<std::uint16_t>(i);
+      return lastLook_ = static_cast<std::uint16_t>(i);
   if (looks_.size() > std::numeric_limits<std::uint16_t>::max()) return 0;
   looks_.push_back(std::move(look));
-  return static_cast<std::uint16_t>(looks_.size() - 1);
+  return lastLook_ = static_cast<std::uint16_t>(looks_.size() - 1);
+}
+
+void PointGroup::looksChanged() {
+  looksStale_ = true;
+  for (auto& [m, item] : own_) item.reset();
+}
+
+void PointGroup::settleLooks() {
+  if (!looksStale_) return;
+  looksStale_ = false;
+  looks_.clear();
+  hasLast_ = false;
+  // Members that left keep an index the group never paints with.
+  for (std::uint32_t m = 0; m < size(); ++m)
+    look_[m] = left_[m] || !hg::ishandle(handles_[m]) ? 0 : lookOf(handles_[m]);
+  if (looks_.empty()) looks_.push_back({std::make_shared<const LineLook>(), true});
 }
 
 void PointGroup::add(hg::Handle h) {
@@ -137,6 +160,7 @@ QRectF PointGroup::bounds(const AxesFrame& frame) const {
 }
 
 void PointGroup::map(const AxesFrame& frame) {
+  settleLooks();
   // Once mapped for the frame, painting threads only read the group.
   if (pixelsPerPoint_ != frame.pixelsPerPoint()) pixelsPerPoint_ = frame.pixelsPerPoint();
   if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;

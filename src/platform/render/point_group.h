@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,12 @@ namespace calvian::render {
 // one: their coordinates and looks are read once, and their markers are painted in one pass in
 // paint order. On raster targets a marker is left out when a later one of the same look lands
 // on the same pixel, as that one covers it exactly. A member that changes leaves the group and
-// is drawn by an item of its own from then on.
+// is drawn by an item of its own from then on; many members whose look changed at once stay and
+// the looks are read again before the next paint.
 class PointGroup {
  public:
+  // Whether id is one of the properties a member's look is made of.
+  static bool isLook(hg::PropId id);
   // Whether the group can draw h: a visible, unselected line of one vertex.
   static bool fits(hg::Handle h);
 
@@ -36,6 +40,11 @@ class PointGroup {
   // Takes member m out of the group: its own item (ownItem) draws it from now on.
   void release(std::uint32_t m);
   std::size_t releasedCount() const { return released_; }
+  // The looks of the members changed: they are read again before the group is next measured or
+  // painted, and the members' own items are made again.
+  void looksChanged();
+  // Reads the looks again when they changed (before painting, on the painting thread).
+  void settleLooks();
   std::unique_ptr<DrawnItem>& ownItem(std::uint32_t m) { return own_[m]; }
 
   // The device box member m covered in the last frame painted; empty before any.
@@ -65,7 +74,10 @@ class PointGroup {
 
   // The looks' raw values of the member added last: a member whose values are the same objects
   // or equal takes its look without reading it again.
-  std::vector<const val::Value*> lastValues_;
+  std::array<const val::Value*, 8> lastValues_{};
+  bool hasLast_ = false;
+  std::uint16_t lastLook_ = 0;
+  bool looksStale_ = false;
   mutable std::vector<std::pair<hg::Handle, std::uint32_t>> sorted_;  // when not ascending
 
   std::vector<QPointF> points_;  // device vertices for mappingKey_ (NaN: nothing to draw)
@@ -80,7 +92,10 @@ class PointGroup {
 class PointRun : public DrawnItem {
  public:
   PointRun(PointGroup& group, std::uint32_t from, std::uint32_t to);
-  QRectF bounds(const AxesFrame& frame) override { return group_.bounds(frame); }
+  QRectF bounds(const AxesFrame& frame) override {
+    group_.settleLooks();
+    return group_.bounds(frame);
+  }
   void paint(PaintContext& ctx) override { group_.paint(ctx, from_, to_); }
   bool paintDepth(DepthPass& pass) override;
   void paintOverDepth(PaintContext& ctx) override { group_.paint(ctx, from_, to_); }

@@ -255,29 +255,46 @@ TEST_F(ObjectBatch, CopiesAndSavedWindowsOfObjectsGivenANewSet) {
   for (std::size_t i = 0; i < after.size(); ++i) expectSameProperties(after[i], before[i]);
 }
 
-// Observers hear of each object and pair, once for the whole call inside a ChangeBatch.
-TEST_F(ObjectBatch, SetManyTellsEachChangeAndABatchTellsThemOnce) {
+// Observers hear of a setMany as one record of its objects and properties, in the order of the
+// other changes of a ChangeBatch; an observer that takes no records hears each pair on its own.
+TEST_F(ObjectBatch, SetManyTellsOneRecordInTheOrderOfABatch) {
   struct Recorder : ModelObserver {
-    std::vector<PropertyChange> single;
-    std::vector<std::size_t> batches;
-    void propertyChanged(Handle h, PropId id) override { single.push_back({h, id}); }
+    std::vector<std::string> told;
+    void propertyChanged(Handle, PropId) override { told.push_back("single"); }
     void propertiesChanged(std::span<const PropertyChange> changes) override {
-      batches.push_back(changes.size());
+      told.push_back("changes " + std::to_string(changes.size()));
+    }
+    void objectsChanged(std::span<const Handle> objects, std::span<const PropId> ids) override {
+      told.push_back("record " + std::to_string(objects.size()) + "x" + std::to_string(ids.size()));
     }
   } recorder;
+  struct Plain : ModelObserver {
+    std::vector<PropertyChange> single;
+    void propertyChanged(Handle h, PropId id) override { single.push_back({h, id}); }
+  } plain;
   const Handles batch = makeBatch(ax);
+  const std::string n = std::to_string(batch.size()), kept = std::to_string(batch.size() - 1);
   addObserver(&recorder);
+  addObserver(&plain);
   setMany(batch, {{"Marker", "d"}, {"MarkerSize", Value(5.0)}});
-  ASSERT_EQ(recorder.single.size(), 2 * batch.size());
-  EXPECT_EQ(recorder.single[2].object, batch[1]);
-  EXPECT_EQ(recorder.single[3].id, prop::MarkerSize);
+  ASSERT_EQ(plain.single.size(), 2 * batch.size());
+  EXPECT_EQ(plain.single[2].object, batch[1]);
+  EXPECT_EQ(plain.single[3].id, prop::MarkerSize);
   {
     ChangeBatch changes;
     setMany(batch, {{"Marker", "+"}});
+    set(batch[2], "Color", "r");
+    set(batch[3], "Color", "g");
     setMany(batch, {{"MarkerSize", Value(3.0)}});
+    setMany({batch[0], batch[4]}, {{"Marker", "x"}});
+    deleteObject(batch[4]);
   }
+  removeObserver(&plain);
   removeObserver(&recorder);
-  EXPECT_EQ(recorder.batches, std::vector<std::size_t>{2 * batch.size()});
+  // The object deleted before the batch ended is left out of its records.
+  EXPECT_EQ(recorder.told,
+            (std::vector<std::string>{"record " + n + "x2", "record " + kept + "x1", "changes 2",
+                                      "record " + kept + "x1", "record 1x1"}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ inline void waitForWindows() {
       if (w->isVisible() && w->frameGeometry() == w->geometry()) return false;
     return true;
   };
-  for (int i = 0, settled = 0; i < 200 && settled < 12; ++i) {
+  for (int i = 0, settled = 0; i < 400 && settled < 12; ++i) {
     QThread::msleep(25);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

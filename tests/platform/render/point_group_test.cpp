@@ -1,9 +1,14 @@
 #include "platform/render/point_group.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <limits>
 #include <random>
 
+#include "platform/graphics/change_batch.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_batch.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/render/axes_frame.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/marker_sprites.h"
@@ -159,6 +164,47 @@ TEST_F(PointGroupTest, ChangedPointsRepaintTheirOwnBoxAndLookAsNew) {
     expectSameAsFresh();
     if (HasFailure()) FAIL() << c.what;
   }
+}
+
+// The data choice: every point (and a few longer lines among them) shown as a red circle by one
+// batched write, then each given its own look back, one write per look.
+TEST_F(PointGroupTest, BatchedHighlightAndRestorePaintAsFresh) {
+  renderer.render();
+  hg::Handles chosen = points;
+  for (hg::Handle h : hg::findobj(ax, hg::Query().type(Type::Line)))
+    if (hg::xdataOf(h).size() > 1) chosen.push_back(h);
+  std::sort(chosen.begin(), chosen.end());
+  const std::vector<hg::PropId> look = {hg::prop::Marker, hg::prop::MarkerSize,
+                                        hg::prop::MarkerFaceColor};
+  std::vector<std::pair<std::vector<val::Value>, hg::Handles>> saved;
+  for (hg::Handle h : chosen) {
+    std::vector<val::Value> values;
+    for (hg::PropId id : look) values.push_back(hg::valueRef(h, id));
+    auto it = std::find_if(saved.begin(), saved.end(), [&](const auto& g) {
+      return std::equal(values.begin(), values.end(), g.first.begin(),
+                        [](const val::Value& a, const val::Value& b) { return a.identical(b); });
+    });
+    if (it == saved.end()) it = saved.insert(saved.end(), {values, {}});
+    it->second.push_back(h);
+  }
+  ASSERT_GT(saved.size(), 3u);
+  {
+    hg::ChangeBatch batch;
+    hg::setMany(chosen,
+                {{"Marker", "o"}, {"MarkerFaceColor", row({1, 0, 0})}, {"MarkerSize", 2.0}});
+  }
+  expectSameAsFresh();
+  {
+    hg::ChangeBatch batch;
+    for (const auto& [values, owners] : saved)
+      hg::setMany(
+          owners,
+          {{"Marker", values[0]}, {"MarkerSize", values[1]}, {"MarkerFaceColor", values[2]}});
+  }
+  expectSameAsFresh();
+  // Outside a batch, and with a change that is no part of a look: the groups are made again.
+  hg::setMany(points, {{"MarkerSize", 7.5}, {"ZData", 415.0}});
+  expectSameAsFresh();
 }
 
 TEST_F(PointGroupTest, GroupDrawsWhatItsPointsDrawEachAlone) {
