@@ -12,6 +12,7 @@
 #include "platform/value/mat_file.h"
 #include "qt_program.h"
 #include "state/k72.h"
+#include "state/program_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/viewer_state.h"
@@ -188,6 +189,27 @@ TEST_F(WindowStackingProgramTest, AMaximisedThreeDViewIsFilledByItsPlot) {
   EXPECT_GT(plot.h, 0.5 * canvas.height());
   EXPECT_LE(plot.x + plot.w, canvas.width());
   EXPECT_LE(plot.y + plot.h, canvas.height());
+}
+
+// Known fault, not mended yet: in the started program the model does not hear of a size the
+// desktop gives the main window (the place stored on exit stays the one it started with).
+TEST_F(WindowStackingProgramTest, DISABLED_TheMainWindowsPlaceAndSizeAreRememberedOnExit) {
+  // The user drags and resizes the main window on the desktop, then leaves by File › Exit.
+  mainWindow().showNormal();
+  mainWindow().setGeometry(QRect(133, 97, 702, 517));
+  settle();
+  const QRect inside = mainWindow().geometry();
+  ASSERT_NEAR(inside.width(), 702, 40) << "the desktop refused the new size";
+  user.menu("salir").run();
+  ASSERT_FALSE(hg::ishandle(fig()));
+  const Value pos = programState().valoresPorDefecto.field("POSfig");
+  ASSERT_EQ(pos.numel(), 4u);
+  const Value screen = hg::get(hg::kRoot, "ScreenSize");
+  // The stored place is the window's, in parts of the screen; its height leaves out the menu bar.
+  EXPECT_NEAR(pos.number(0) * screen.number(2), inside.x(), 1.0);
+  EXPECT_NEAR(pos.number(2) * screen.number(2), inside.width(), 1.0);
+  EXPECT_GT(pos.number(3) * screen.number(3), inside.height() - 60);
+  EXPECT_LE(pos.number(3) * screen.number(3), inside.height() + 1.0);
 }
 
 }  // namespace
