@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -119,6 +120,9 @@ class FigureRenderer : public hg::ModelObserver {
   bool bandUsable();
   const AxesContent& contentOf(hg::Handle axes, AxesState& state);
   ChildSlot slotFor(AxesContent& content, hg::Handle h);  // the slot of a child put in anew
+  void appendChildren(AxesContent& c, std::span<const hg::Handle> oldestFirst,
+                      std::span<const hg::Handle> labels);
+  bool appendCreated(hg::Handle axes, AxesState& state, const hg::Handles& created);
   // Band bookkeeping (figure_renderer_band.cpp).
   void dropBand();
   void settleBand(AxesState& state);

@@ -50,10 +50,20 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
     const val::Value& v = hg::valueRef(axes, id);
     if (v.isNumeric() && v.numel() == 1) labels.push_back(v.number(0));
   }
-  const hg::Handles children = hg::allChildren(axes);
-  c.children.reserve(children.size());
-  // Points next to each other in the paint order are gathered into groups as they come.
-  std::size_t runStart = 0;
+  hg::Handles children = hg::allChildren(axes);
+  std::reverse(children.begin(), children.end());
+  appendChildren(c, children, labels);
+  state.content = std::move(c);
+  if (axes == band_.axes) settleBand(state);
+  return *state.content;
+}
+
+// Appends children to the paint order, oldest first; points next to each other are gathered
+// into groups as they come.
+void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> oldestFirst,
+                                    std::span<const hg::Handle> labels) {
+  c.children.reserve(c.children.size() + oldestFirst.size());
+  std::size_t runStart = c.children.size();
   auto endRun = [&] {
     const std::size_t n = c.children.size() - runStart;
     if (n >= kGroupLeast) {
@@ -70,20 +80,29 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
         c.children[k].item = &items_[c.children[k].handle];
     }
   };
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (std::find(labels.begin(), labels.end(), *it) != labels.end()) continue;
-    if (PointGroup::fits(*it)) {
-      c.children.push_back({*it});
+  for (hg::Handle h : oldestFirst) {
+    if (std::find(labels.begin(), labels.end(), h) != labels.end()) continue;
+    if (PointGroup::fits(h)) {
+      c.children.push_back({h});
       continue;
     }
     endRun();
-    c.children.push_back({*it, &items_[*it]});
+    c.children.push_back({h, &items_[h]});
     runStart = c.children.size();
   }
   endRun();
-  state.content = std::move(c);
-  if (axes == band_.axes) settleBand(state);
-  return *state.content;
+}
+
+// Children created in one batch on top of an axes whose paint order is known join its top;
+// false when they are not its newest children, and the paint order must be made again.
+bool FigureRenderer::appendCreated(hg::Handle axes, AxesState& state, const hg::Handles& created) {
+  if (!state.content) return true;
+  const hg::Handles newest = hg::newestChildren(axes, created.size());
+  if (!std::equal(created.begin(), created.end(), newest.rbegin(), newest.rend())) return false;
+  for (hg::Handle h : created)
+    if (isLabel(axes, h)) return false;
+  appendChildren(*state.content, created, {});
+  return true;
 }
 
 ChildSlot FigureRenderer::slotFor(AxesContent& content, hg::Handle h) {

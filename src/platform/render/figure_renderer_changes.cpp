@@ -255,9 +255,10 @@ void FigureRenderer::objectsCreated(hg::Handle parent, const hg::Handles& create
       ModelObserver::objectsCreated(parent, created);
       return;
     }
-    // Many objects at once: the paint order is made again and everything painted once.
+    // Many objects at once: they join the top of the paint order (made again when they do not
+    // lie on top), and everything is painted once.
     if (auto state = axes_.find(parent); state != axes_.end()) {
-      state->second.content.reset();
+      if (!appendCreated(parent, state->second, created)) state->second.content.reset();
       state->second.colorLimits.reset();
     }
     if (band_.axes == parent) dropBand();

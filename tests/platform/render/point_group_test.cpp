@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -164,6 +165,42 @@ TEST_F(PointGroupTest, ChangedPointsRepaintTheirOwnBoxAndLookAsNew) {
     expectSameAsFresh();
     if (HasFailure()) FAIL() << c.what;
   }
+}
+
+// Contour lines and a further run of points made in one batch on top of a painted plan join its
+// paint order; they and the points below them then change and go as in a fresh window.
+TEST_F(PointGroupTest, BatchOnTopPaintsAsFreshAndItsMembersChange) {
+  renderer.render();
+  hg::Handles lines, added;
+  {
+    hg::CreationBatch batch;
+    for (int k = 0; k < 6; ++k) {
+      std::vector<double> xs, ys;
+      for (int i = 0; i < 40; ++i) {
+        xs.push_back(0.7 + i * 0.74 + 0.05 * k);
+        ys.push_back(1.3 + k * 1.45 + 0.6 * std::sin(i * 0.37 + k));
+      }
+      lines.push_back(create(Type::Line, ax,
+                             {{"XData", val::Value::row(xs)},
+                              {"YData", val::Value::row(ys)},
+                              {"Color", k % 2 ? "b" : "r"}}));
+    }
+    for (int i = 0; i < 45; ++i)
+      added.push_back(create(Type::Line, ax,
+                             {{"XData", 2.3 + i * 0.61},
+                              {"YData", 8.9 - 0.13 * i},
+                              {"LineStyle", "none"},
+                              {"Marker", i % 3 ? "o" : "+"},
+                              {"Color", "k"}}));
+  }
+  expectSameAsFresh();
+  hg::set(added[17], "Color", "g");
+  hg::set(points[205], "MarkerSize", 11);
+  hg::set(lines[2], "LineWidth", 3);
+  expectSameAsFresh();
+  hg::deleteObject(lines[4]);
+  hg::deleteObject(added[30]);
+  expectSameAsFresh();
 }
 
 // The data choice: every point (and a few longer lines among them) shown as a red circle by one
