@@ -1,6 +1,7 @@
 #include "editor/region_completion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
+#include "platform/numeric/orientation.h"
 #include "platform/value/text_number.h"
 #include "polygon/polybool.h"
 #include "state/contour_state.h"
@@ -189,12 +191,48 @@ void restoreLooks(std::vector<LookGroup>& groups) {
   }
 }
 
+// The points that can be corners of the hull: those strictly inside the polygon of the extreme
+// points in eight directions never are, and most of a survey lies there.
+void keepHullCandidates(std::vector<double>& x, std::vector<double>& y) {
+  if (x.size() < 64) return;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return;
+  // Extremes by direction, counter-clockwise from the left.
+  std::array<std::size_t, 8> at{};
+  auto better = [&](int k, std::size_t i, std::size_t j) {
+    const double dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    return dx[k] * x[i] + dy[k] * y[i] > dx[k] * x[j] + dy[k] * y[j];
+  };
+  for (std::size_t i = 1; i < x.size(); ++i)
+    for (int k = 0; k < 8; ++k)
+      if (better(k, i, at[static_cast<std::size_t>(k)])) at[static_cast<std::size_t>(k)] = i;
+  std::vector<std::size_t> ring;
+  for (std::size_t i : at)
+    if (ring.empty() || x[i] != x[ring.back()] || y[i] != y[ring.back()]) ring.push_back(i);
+  while (ring.size() > 1 && x[ring[0]] == x[ring.back()] && y[ring[0]] == y[ring.back()])
+    ring.pop_back();
+  if (ring.size() < 3) return;
+  auto inside = [&](std::size_t i) {
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+      const std::size_t a = ring[k], b = ring[(k + 1) % ring.size()];
+      if (num::orientation(x[a], y[a], x[b], y[b], x[i], y[i]) <= 0) return false;
+    }
+    return true;
+  };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (!inside(i)) x[kept] = x[i], y[kept] = y[i], ++kept;
+  x.resize(kept);
+  y.resize(kept);
+}
+
 // The red markers and the hatched hull over the selection while the summary is read.
 hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Handle poly) {
   std::vector<double> x, y;
   x.reserve(rows.size());
   y.reserve(rows.size());
   for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
+  keepHullCandidates(x, y);
   const num::ConvexHull hull = num::convhull(x, y);
   if (hull.shape != num::HullShape::Polygon) return {};
   polygon::Contour ring;

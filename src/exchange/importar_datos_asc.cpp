@@ -1,5 +1,10 @@
 #include "exchange/importar_datos_asc.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -7,6 +12,7 @@
 #include <iterator>
 #include <numeric>
 #include <sstream>
+#include <utility>
 
 #include "dialogs/message_dialogs.h"
 #include "exchange/insert_points.h"
@@ -42,17 +48,47 @@ std::string withoutTrailingSeparator(std::string folder) {
   return folder;
 }
 
-std::optional<std::string> readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  // One read of the whole file: point files run to tens of megabytes.
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
-}
+// The bytes of a file, mapped where the system can (the pages the system already holds are
+// read in place, with no copy and no page faults one by one) and read whole otherwise.
+class FileBytes {
+ public:
+  static std::optional<FileBytes> open(const std::string& path) {
+    FileBytes f;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (p != MAP_FAILED) {
+        f.mapped_ = p;
+        f.size_ = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+    if (f.mapped_) return f;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    f.read_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return f;
+  }
+  FileBytes() = default;
+  FileBytes(FileBytes&& o) noexcept
+      : mapped_(std::exchange(o.mapped_, nullptr)), size_(o.size_), read_(std::move(o.read_)) {}
+  FileBytes& operator=(FileBytes&&) = delete;
+  ~FileBytes() {
+    if (mapped_) ::munmap(mapped_, size_);
+  }
+  std::string_view view() const {
+    return mapped_ ? std::string_view(static_cast<const char*>(mapped_), size_) : read_;
+  }
+
+ private:
+  void* mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::string read_;
+};
 
 void showError(const std::vector<std::string>& lines) {
   dialogs::errorAndWait(lines);
@@ -162,12 +198,12 @@ ImportOutcome importardatosASC(ColumnOrder order) {
   shellState().valoresPorDefecto.setField("DirectorioDatos",
                                           Value(withoutTrailingSeparator(choice->folder)));
 
-  std::optional<std::string> bytes = readAll(archivo);
+  std::optional<FileBytes> bytes = FileBytes::open(archivo);
   if (!bytes) {
     showError({texto("ERRORNoSePudoLeer") + archivo});
     return ImportOutcome::Failed;
   }
-  PointFileResult result = parsePointFile(*bytes);
+  PointFileResult result = parsePointFile(bytes->view());
   bytes.reset();  // large files: the room goes to the objects
   if (const auto* problem = std::get_if<PointFileProblem>(&result)) {
     showError(pointFileMessage(archivo, *problem));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
@@ -75,15 +76,38 @@ bool nearVertex(Px p, const std::vector<Px>& pts, double tol) {
   });
 }
 
+// A property that holds the one-word text given, read in place: hit tests ask this of every
+// object of a drawing.
+bool holdsWord(const Object& o, PropId id, std::u16string_view w) {
+  const Value& v = storedOrDefault(o, id);
+  return v.isChar() && v.rows() <= 1 && v.utf16() == w;
+}
+
+double markerTolerance(const Object& o) {
+  return std::max(kHitTolerance, number(o, prop::MarkerSize) / 2 + 1);
+}
+
+// A single point, the commonest object of a survey plan: its marker alone takes the click.
+bool hitSinglePoint(const Object& o, const AxesView& view, Px p, const Value& x, const Value& y) {
+  const Value& z = storedOrDefault(o, prop::ZData);
+  const double zi = z.numel() == 1 ? z.number(0) : 0.0;
+  if (std::isnan(x.number(0)) || std::isnan(y.number(0)) || std::isnan(zi)) return false;
+  const auto q = view.toPixelXY(x.number(0), y.number(0), zi);
+  const double dx = std::fabs(p.x - q[0]), dy = std::fabs(p.y - q[1]), tol = markerTolerance(o);
+  // The distance is never below either leg: most points fail on a leg alone.
+  return dx <= tol && dy <= tol && std::hypot(dx, dy) <= tol;
+}
+
 bool hitLine(const Object& o, const AxesView& view, Px p) {
   const Value& x = storedOrDefault(o, prop::XData);
   const Value& y = storedOrDefault(o, prop::YData);
   if (x.numel() != y.numel() || x.isEmpty()) return false;
+  if (x.numel() == 1) return hitSinglePoint(o, view, p, x, y);
   const auto pts = pixelsOf(view, x, y, storedOrDefault(o, prop::ZData), 0, x.numel());
   const double tol = kHitTolerance + number(o, prop::LineWidth) / 2;
-  if (word(o, prop::LineStyle) != "none" && nearPath(p, pts, tol, false)) return true;
-  const double markerTol = std::max(kHitTolerance, number(o, prop::MarkerSize) / 2 + 1);
-  return (word(o, prop::Marker) != "none" || pts.size() == 1) && nearVertex(p, pts, markerTol);
+  if (!holdsWord(o, prop::LineStyle, u"none") && nearPath(p, pts, tol, false)) return true;
+  return (!holdsWord(o, prop::Marker, u"none") || pts.size() == 1) &&
+         nearVertex(p, pts, markerTolerance(o));
 }
 
 bool hitPatch(const Object& o, const AxesView& view, Px p) {
@@ -164,7 +188,7 @@ bool hitDrawn(const Object& o, const AxesView& view, Px p) {
 }
 
 bool pickable(const Object& o) {
-  return o.visible && word(o, prop::HitTest) == "on";
+  return o.visible && holdsWord(o, prop::HitTest, u"on");
 }
 
 Handle hitInAxes(const Object& ax, Px p) {
