@@ -4,7 +4,11 @@
 
 #include <QGuiApplication>
 
+#include "platform/numeric/large_pages.h"
+
 int main(int argc, char** argv) {
+  // The allocator as the program sets it up for itself.
+  calvian::num::restartWithLargePages();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

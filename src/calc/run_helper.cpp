@@ -5,17 +5,15 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "calc/exchange_files.h"
+#include "platform/numeric/large_pages.h"
 
 namespace calvian::calc {
 
@@ -90,35 +88,10 @@ bool writeErrorAnswer(const fs::path& requestFile, std::string_view helperName,
   }
 }
 
-// A calculation on a million points touches hundreds of megabytes: in small pages that is a
-// hundred thousand page faults, costing as much as the calculation itself. The allocator is told
-// to ask for large pages, to grow its heap in large steps and to keep what is freed for the next
-// request instead of handing it back. It reads those settings only when a program starts, so the
-// helper starts itself once more with them (and carries on as it is if it cannot).
-void restartWithLargePages() {
-  constexpr const char* kSetting =
-      "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:"
-      "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864";
-  const char* tunables = std::getenv("GLIBC_TUNABLES");
-  if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) return;
-  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
-  std::vector<std::string> words;
-  for (std::string word; std::getline(cmdline, word, '\0');) words.push_back(word);
-  if (words.empty()) return;
-  const std::string setting =
-      tunables && *tunables ? std::string(tunables) + ":" + kSetting : std::string(kSetting);
-  if (::setenv("GLIBC_TUNABLES", setting.c_str(), 1) != 0) return;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  ::execv("/proc/self/exe", argv.data());
-  // Still here: the helper runs with small pages; the setting stays so no restart is tried again.
-}
-
 }  // namespace
 
 int runHelper(std::string_view helperName, const HelperBody& body) {
-  restartWithLargePages();
+  num::restartWithLargePages(/*growInLargeSteps=*/true);
   std::error_code ec;
   fs::path folder = fs::current_path(ec);
   if (ec) folder = ".";
