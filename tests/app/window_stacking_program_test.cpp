@@ -191,15 +191,16 @@ TEST_F(WindowStackingProgramTest, AMaximisedThreeDViewIsFilledByItsPlot) {
   EXPECT_LE(plot.y + plot.h, canvas.height());
 }
 
-// Known fault, not mended yet: in the started program the model does not hear of a size the
-// desktop gives the main window (the place stored on exit stays the one it started with).
-TEST_F(WindowStackingProgramTest, DISABLED_TheMainWindowsPlaceAndSizeAreRememberedOnExit) {
-  // The user drags and resizes the main window on the desktop, then leaves by File › Exit.
+TEST_F(WindowStackingProgramTest, TheMainWindowsPlaceAndSizeAreRememberedOnExit) {
+  // The user drags and resizes the main window on the desktop (the desktop moves the native
+  // window, as a drag of its frame does), then leaves by File › Exit. A real desktop takes such
+  // a drag only from the pointer, which these tests cannot move.
+  if (qt::onRealWindowSystem()) GTEST_SKIP() << "a drag of the frame needs a real pointer";
   mainWindow().showNormal();
-  mainWindow().setGeometry(QRect(133, 97, 702, 517));
+  mainWindow().windowHandle()->setGeometry(QRect(33, 27, 960, 700));
   settle();
   const QRect inside = mainWindow().geometry();
-  ASSERT_NEAR(inside.width(), 702, 40) << "the desktop refused the new size";
+  ASSERT_NEAR(inside.width(), 960, 40) << "the desktop refused the new size";
   user.menu("salir").run();
   ASSERT_FALSE(hg::ishandle(fig()));
   const Value pos = programState().valoresPorDefecto.field("POSfig");
