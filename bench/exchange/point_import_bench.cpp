@@ -38,7 +38,8 @@ void sizeThePlan() {
   hg::set(mainWindowState().fig, "Position", val::Value::row({0, 0, 1920, 1080}));
 }
 
-void BM_PointImportToDrawnPlan(benchmark::State& state) {
+// The import into a fresh plan, each time; with `frame`, the frame that shows the points too.
+void importIntoPlan(benchmark::State& state, bool frame) {
   const std::string file = pointFile(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
@@ -52,13 +53,17 @@ void BM_PointImportToDrawnPlan(benchmark::State& state) {
       renderer.render();
       state.ResumeTiming();
       importardatosASC();
-      benchmark::DoNotOptimize(renderer.render());
+      if (frame) benchmark::DoNotOptimize(renderer.render());
       state.PauseTiming();
     }
     programState() = ProgramState{};
     state.ResumeTiming();
   }
   state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_PointImportToDrawnPlan(benchmark::State& state) {
+  importIntoPlan(state, true);
 }
 BENCHMARK(BM_PointImportToDrawnPlan)
     ->Arg(10000)
@@ -70,25 +75,7 @@ BENCHMARK(BM_PointImportToDrawnPlan)
 // The import action alone: the file read, checked and turned into the drawing's objects, without
 // the frame that shows them.
 void BM_PointImportAction(benchmark::State& state) {
-  const std::string file = pointFile(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      hg::ScopedWorld world;
-      setUpMainWindow();
-      sizeThePlan();
-      hg::ScriptedDialogs dialogs;
-      dialogs.chooseFile(file);
-      render::FigureRenderer renderer(mainWindowState().fig);
-      renderer.render();
-      state.ResumeTiming();
-      importardatosASC();
-      state.PauseTiming();
-    }
-    programState() = ProgramState{};
-    state.ResumeTiming();
-  }
-  state.counters["peak_MB"] = peakMegabytes();
+  importIntoPlan(state, false);
 }
 BENCHMARK(BM_PointImportAction)
     ->Arg(100000)

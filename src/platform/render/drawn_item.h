@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/graphics/handle.h"
+#include "platform/graphics/object_type.h"
 #include "platform/render/axes_frame.h"
 #include "platform/render/color_mapping.h"
 
@@ -94,5 +95,9 @@ class DrawnItem {
 
 // The item of an object, or nullptr for objects that draw nothing (lights).
 std::unique_ptr<DrawnItem> makeDrawnItem(hg::Handle h);
+
+// Whether objects of a type are painted from their own properties, so that a change of one of
+// them makes its drawn item stale (lines, patches, surfaces, texts, rectangles, images).
+bool paintsItself(hg::Type t);
 
 }  // namespace calvian::render

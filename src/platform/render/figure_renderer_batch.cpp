@@ -11,21 +11,6 @@
 namespace calvian::render {
 namespace {
 
-// Objects painted from their own properties, whose drawn item a change makes stale.
-bool paintsItself(hg::Type t) {
-  switch (t) {
-    case hg::Type::Line:
-    case hg::Type::Patch:
-    case hg::Type::Surface:
-    case hg::Type::Text:
-    case hg::Type::Rectangle:
-    case hg::Type::Image:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Up to this many changed objects are repainted each in its own box; beyond, everything once.
 constexpr std::size_t kFewObjects = 16;
 

@@ -61,9 +61,7 @@ bool FigureRenderer::invisibleChange(hg::PropId id) {
   return id < ignored.size() && ignored[id];
 }
 
-namespace {
-
-bool isDrawn(hg::Type t) {
+bool paintsItself(hg::Type t) {
   switch (t) {
     case hg::Type::Line:
     case hg::Type::Patch:
@@ -76,6 +74,8 @@ bool isDrawn(hg::Type t) {
       return false;
   }
 }
+
+namespace {
 
 bool usesColorData(hg::Type t) {
   return t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image;
@@ -204,7 +204,7 @@ void FigureRenderer::objectCreated(hg::Handle h) {
     const hg::Type t = hg::typeOf(h);
     if (t == hg::Type::Axes || t == hg::Type::Light) {
       if (shows(h)) invalidateAll();
-    } else if (isDrawn(t) && shows(h)) {
+    } else if (paintsItself(t) && shows(h)) {
       objectTouched(h, false, true);
     }
   });
@@ -238,7 +238,7 @@ void FigureRenderer::propertyChanged(hg::Handle h, hg::PropId id) {
         forgetSizeDependentItems();
       if (id == prop::CLim || id == prop::CLimMode) axes_[h].colorLimits.reset();
       invalidateAll();
-    } else if (isDrawn(t)) {
+    } else if (paintsItself(t)) {
       if (id == prop::Parent) {
         dropAllItems();
         invalidateAll();
@@ -299,7 +299,7 @@ void FigureRenderer::objectDeleting(hg::Handle h) {
       if (band_.axes == h) dropBand();
       dropAllItems();
       invalidateAll();
-    } else if (isDrawn(t)) {
+    } else if (paintsItself(t)) {
       objectTouched(h, true, false);
     }
   });
