@@ -1,10 +1,12 @@
 // Point import from a file to the drawn plan: the file chosen in the (scripted) file dialog is
 // read, checked and drawn into the main window's drawing, then the plan is painted once at
 // 1920 x 1080; a last case paints the imported plan again from scratch. Counters give the peak
-// resident memory of the process so far, in megabytes (run one size per process to read it for
-// that size alone).
+// resident memory of the process so far and the resident memory once the import is done, in
+// megabytes (run one size per process to read them for that size alone).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,14 @@ double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The resident memory now, in megabytes.
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 std::string pointFile(std::size_t count) {
@@ -55,6 +65,12 @@ void importIntoPlan(benchmark::State& state, bool frame) {
       importardatosASC();
       if (frame) benchmark::DoNotOptimize(renderer.render());
       state.PauseTiming();
+      state.counters["after_MB"] = residentMegabytes();
+      {
+        struct mallinfo2 m = mallinfo2();
+        state.counters["inuse_MB"] = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+        state.counters["free_MB"] = double(m.fordblks) / (1024.0 * 1024.0);
+      }
     }
     programState() = ProgramState{};
     state.ResumeTiming();

@@ -97,7 +97,8 @@ struct StartedProgram {
     r.setField("DirectorioTrabajos", Value(home.path.string()));
     val::saveMat(home.path / "default.mat", {{"valoresPorDefecto", r}});
     installProgram();
-    remote::setHelperDir(CALVIAN_BIN);
+    const char* helpers = std::getenv("CALVIAN_BENCH_HELPERS");  // another build's, side by side
+    remote::setHelperDir(helpers && *helpers ? helpers : CALVIAN_BIN);
     remote::setExchangeDir(exchange.path);
     k72("start");
     hg::set(programState().fig,
@@ -136,6 +137,10 @@ struct Stages {
     const auto t0 = std::chrono::steady_clock::now();
     step();
     const double s = secondsSince(t0);
+    if (std::getenv("CALVIAN_ROUTE_CLOCK"))  // the stage's span on the monotonic clock, for perf
+      std::fprintf(stderr, "span %s %.6f %.6f\n", name,
+                   std::chrono::duration<double>(t0.time_since_epoch()).count(),
+                   std::chrono::duration<double>(t0.time_since_epoch()).count() + s);
     std::printf("route %-22s %9.3f\n", name, s);
     std::fflush(stdout);
     state.counters[name] = s;
