@@ -27,13 +27,14 @@ VariogramRecord record(double model, double sill, double range) {
 }
 
 TEST(Krige1, OnePointGivesTheBorderedZeroMatrix) {
-  const KrigingMatrix k = krige1(vec({4}), vec({5}), record(5, 2, 5));
+  const KrigingMatrix k = krige1(vec({4}), vec({5}), record(5, 2, 5), PointDistances::Keep);
   EXPECT_EQ(k.a, (Eigen::Matrix2d() << 0, 1, 0, 0).finished());
   EXPECT_EQ(k.distance, Eigen::MatrixXd::Zero(1, 1));
 }
 
 TEST(Krige1, ThreePointsWithTheLinearModelGiveTheUpperTriangle) {
-  const KrigingMatrix k = krige1(vec({0, 3, 0}), vec({0, 0, 4}), record(5, 2, 5));
+  const KrigingMatrix k =
+      krige1(vec({0, 3, 0}), vec({0, 0, 4}), record(5, 2, 5), PointDistances::Keep);
   Eigen::Matrix4d expected;
   expected << 0, 1.2, 1.6, 1,  //
       0, 0, 2, 1,              //
@@ -43,6 +44,10 @@ TEST(Krige1, ThreePointsWithTheLinearModelGiveTheUpperTriangle) {
   Eigen::Matrix3d distance;
   distance << 0, 3, 4, 3, 0, 5, 4, 5, 0;
   EXPECT_EQ(k.distance, distance);
+  // The program's callers never read the distances: without asking, the same matrix, none kept.
+  const KrigingMatrix plain = krige1(vec({0, 3, 0}), vec({0, 0, 4}), record(5, 2, 5));
+  EXPECT_EQ(plain.a, k.a);
+  EXPECT_EQ(plain.distance.size(), 0);
 }
 
 // γ between two data points for one model: the entry a(1,2) of a two-point matrix.
