@@ -1,5 +1,7 @@
 #include "exchange/insert_points.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -57,6 +59,8 @@ double currentLayer() {
 
 // Imports of this many points take longer than a moment: they show their progress.
 constexpr std::size_t kProgressFrom = 10000;
+// Imports from this size give the memory their parsing used back to the system.
+constexpr std::size_t kTrimFrom = 100000;
 
 // A column cut into pieces, each freed once the objects of its points are made, so that a large
 // import holds little more than its objects at its end.
@@ -227,6 +231,8 @@ hg::Handles insertPoints(ImportedColumns points) {
   }
   if (bar) bar->update(1);
   fitDrawingToImport(xSpan, ySpan);
+  // The parsed columns were freed piece by piece between the new points: give those pages back.
+  if (n >= kTrimFrom) malloc_trim(0);
   return made;
 }
 

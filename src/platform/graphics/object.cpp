@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/world.h"
@@ -68,29 +70,150 @@ void Object::operator delete(void* p, std::size_t size) {
   }
 }
 
+namespace {
+
+// What recordOrigin keeps: each entry forgets a set as it is destroyed.
+struct Origin {
+  const SharedValues* made;
+  const SharedValues* from;
+};
+std::mutex& originMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::vector<Origin>& origins() {
+  static auto* list = new std::vector<Origin>;
+  return *list;
+}
+
+void forgetOrigins(const SharedValues* set) {
+  std::lock_guard lock(originMutex());
+  auto& list = origins();
+  std::erase_if(list, [set](const Origin& o) { return o.made == set; });
+  for (Origin& o : list)
+    if (o.from == set) o.from = nullptr;
+}
+
+// The row of an object's own values in its batch's table, or an empty span.
+std::span<const val::Value> rowOf(const Object& o) {
+  if (!o.shared || !o.shared->rows) return {};
+  const SharedValues::Rows& rows = *o.shared->rows;
+  return {rows.values.data() + std::size_t{o.row} * rows.ids.size(), rows.ids.size()};
+}
+
+}  // namespace
+
+void recordOrigin(const SharedValues* made, const SharedValues* from) {
+  std::lock_guard lock(originMutex());
+  origins().push_back({made, from});
+}
+
+SharedRef originOf(const SharedValues* set) {
+  std::lock_guard lock(originMutex());
+  for (const Origin& o : origins())
+    if (o.made == set) return SharedRef(o.from);
+  return {};
+}
+
+void SharedRef::reset() {
+  const SharedValues* set = std::exchange(set_, nullptr);
+  if (!set || set->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  forgetOrigins(set);
+  delete set;
+}
+
+PropValueList::PropValueList(const PropValueList& other) {
+  reserve(other.size());
+  for (const value_type& v : other) emplace_back(v);
+}
+
+PropValueList& PropValueList::operator=(const PropValueList& other) {
+  if (this != &other) *this = PropValueList(other);
+  return *this;
+}
+
+PropValueList& PropValueList::operator=(PropValueList&& other) noexcept {
+  if (this != &other) {
+    release();
+    block_ = std::exchange(other.block_, nullptr);
+  }
+  return *this;
+}
+
+PropValueList& PropValueList::operator=(PropValues&& values) {
+  release();
+  reserve(values.size());
+  for (value_type& v : values) emplace_back(std::move(v));
+  return *this;
+}
+
+void PropValueList::shrink_to_fit() {
+  if (empty()) {
+    release();
+  } else if (size() < capacity()) {
+    regrow(size());
+  }
+}
+
+PropValueList::iterator PropValueList::erase(const_iterator at) {
+  const std::size_t i = static_cast<std::size_t>(at - begin());
+  std::move(begin() + i + 1, end(), begin() + i);
+  popBack();
+  return begin() + i;
+}
+
+void PropValueList::regrow(std::size_t capacity) {
+  void* room = ::operator new(sizeof(Block) + capacity * sizeof(value_type));
+  auto* block = new (room) Block{0, static_cast<std::uint32_t>(capacity)};
+  auto* moved = reinterpret_cast<value_type*>(block + 1);
+  for (value_type& v : *this) new (moved + block->size++) value_type(std::move(v));
+  release();
+  block_ = block;
+}
+
+void PropValueList::popBack() {
+  (items() + block_->size - 1)->~value_type();
+  --block_->size;
+}
+
+void PropValueList::release() {
+  if (!block_) return;
+  while (block_->size > 0) popBack();
+  ::operator delete(block_);
+  block_ = nullptr;
+}
+
 const val::Value* Object::findValue(PropId id) const {
   auto it = lowerById(values, id);
   if (it != values.end() && it->first == id) return &it->second;
   if (!shared) return nullptr;
-  auto s = lowerById(*shared, id);
-  return s != shared->end() && s->first == id ? &s->second : nullptr;
+  if (const SharedValues::Rows* rows = shared->rows.get()) {
+    const auto r = std::lower_bound(rows->ids.begin(), rows->ids.end(), id);
+    if (r != rows->ids.end() && *r == id)
+      return &rowOf(*this)[static_cast<std::size_t>(r - rows->ids.begin())];
+  }
+  auto s = lowerById(shared->common, id);
+  return s != shared->common.end() && s->first == id ? &s->second : nullptr;
 }
 
 void Object::detachShared() {
   if (!shared) return;
   Values merged;
-  merged.reserve(values.size() + shared->size());
+  merged.reserve(values.size() + shared->common.size() + rowOf(*this).size());
   forEachValue([&](PropId id, const val::Value& v) { merged.emplace_back(id, v); });
   values = std::move(merged);
   shared.reset();
+  row = 0;
 }
 
 namespace {
 
 bool sharesValue(const Object& o, PropId id) {
   if (!o.shared) return false;
-  auto s = lowerById(*o.shared, id);
-  return s != o.shared->end() && s->first == id;
+  if (const SharedValues::Rows* rows = o.shared->rows.get())
+    if (std::binary_search(rows->ids.begin(), rows->ids.end(), id)) return true;
+  auto s = lowerById(o.shared->common, id);
+  return s != o.shared->common.end() && s->first == id;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +121,115 @@ class RareList {
   }
 };
 
+// Property values with their ids, sorted by id.
+using PropValues = std::vector<std::pair<PropId, val::Value>>;
+
+// An object's own values, sorted by id: one pointer while empty, the count and room kept in the
+// block with the values (drawings hold millions of objects).
+class PropValueList {
+ public:
+  using value_type = std::pair<PropId, val::Value>;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+
+  PropValueList() = default;
+  PropValueList(const PropValueList& other);
+  PropValueList(PropValueList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  PropValueList& operator=(const PropValueList& other);
+  PropValueList& operator=(PropValueList&& other) noexcept;
+  PropValueList& operator=(PropValues&& values);
+  ~PropValueList() { release(); }
+
+  std::size_t size() const { return block_ ? block_->size : 0; }
+  bool empty() const { return size() == 0; }
+  iterator begin() { return items(); }
+  iterator end() { return items() + size(); }
+  const_iterator begin() const { return items(); }
+  const_iterator end() const { return items() + size(); }
+  void reserve(std::size_t n) {
+    if (n > capacity()) regrow(n);
+  }
+  void shrink_to_fit();
+  template <class... A>
+  value_type& emplace_back(A&&... a) {
+    if (size() == capacity()) regrow(capacity() == 0 ? 1 : 2 * capacity());
+    value_type* at = new (items() + block_->size) value_type(std::forward<A>(a)...);
+    ++block_->size;
+    return *at;
+  }
+  template <class... A>
+  iterator emplace(const_iterator at, A&&... a) {
+    const std::size_t i = static_cast<std::size_t>(at - begin());
+    emplace_back(std::forward<A>(a)...);
+    std::rotate(begin() + i, end() - 1, end());
+    return begin() + i;
+  }
+  iterator erase(const_iterator at);
+  // Removes the values `drop` chooses.
+  template <class P>
+  void eraseIf(P&& drop) {
+    iterator kept = std::remove_if(begin(), end(), drop);
+    while (end() != kept) popBack();
+  }
+
+ private:
+  struct Block {
+    std::uint32_t size = 0, capacity = 0;
+  };
+  static_assert(alignof(value_type) <= sizeof(Block));
+  Block* block_ = nullptr;
+
+  std::size_t capacity() const { return block_ ? block_->capacity : 0; }
+  value_type* items() const { return block_ ? reinterpret_cast<value_type*>(block_ + 1) : nullptr; }
+  void regrow(std::size_t capacity);
+  void popBack();
+  void release();
+};
+
+// Values held once for the objects made together: those they all share, and a table with a row
+// of the values each of them has on its own (the same ids for every row, in id order), so that a
+// batch of a million points keeps its numbers in one block rather than one per point.
+struct SharedValues {
+  struct Rows {
+    std::vector<PropId> ids;
+    std::vector<val::Value> values;  // row r starts at r * ids.size()
+  };
+  PropValues common;
+  std::shared_ptr<const Rows> rows;  // none when the objects share only `common`
+  mutable std::atomic<std::uint32_t> refs{0};
+};
+
+// An owning pointer to a SharedValues, one word wide (objects are many).
+class SharedRef {
+ public:
+  SharedRef() = default;
+  explicit SharedRef(const SharedValues* set) : set_(set) { hold(); }
+  SharedRef(const SharedRef& other) : set_(other.set_) { hold(); }
+  SharedRef(SharedRef&& other) noexcept : set_(std::exchange(other.set_, nullptr)) {}
+  SharedRef& operator=(SharedRef other) noexcept {
+    std::swap(set_, other.set_);
+    return *this;
+  }
+  ~SharedRef() { reset(); }
+  void reset();
+  const SharedValues* get() const { return set_; }
+  const SharedValues& operator*() const { return *set_; }
+  const SharedValues* operator->() const { return set_; }
+  explicit operator bool() const { return set_ != nullptr; }
+  friend bool operator==(const SharedRef& a, const SharedRef& b) { return a.set_ == b.set_; }
+
+ private:
+  const SharedValues* set_ = nullptr;
+  void hold() {
+    if (set_) set_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+};
+
+// The sets setMany derives from others, with the set each came from while both live, so that a
+// change back gives objects the very set they had.
+void recordOrigin(const SharedValues* made, const SharedValues* from);
+SharedRef originOf(const SharedValues* set);
+
 struct Object {
   Handle handle = kRoot;
   Handle parent = kRoot;
@@ -133,11 +246,13 @@ struct Object {
   LabelRole role = LabelRole::None;
   val::Value userData;
   // Other properties that differ from the type's defaults, sorted by id: the object's own, and
-  // those it shares with the other objects made in the same batch (never the same id in both).
-  // Changing a shared one first gives the object its own copy of them all.
-  using Values = std::vector<std::pair<PropId, val::Value>>;
-  Values values;
-  std::shared_ptr<const Values> shared;
+  // those it holds with the other objects made in the same batch, shared or in its row of the
+  // batch's table (never the same id in two places). Changing one of the latter first gives the
+  // object its own copy of them all.
+  using Values = PropValues;
+  PropValueList values;
+  SharedRef shared;
+  std::uint32_t row = 0;  // the object's row in shared->rows, when there are rows
   RareList<std::pair<PropId, Callback>> callbacks;
   // Application data in insertion order.
   RareList<std::pair<std::string, val::Value>> appData;
@@ -169,14 +284,39 @@ struct Object {
 
 template <class F>
 void Object::forEachValue(F&& f) const {
+  // Three lists sorted by id with no id in two of them, merged.
   auto own = values.begin();
+  const auto ownEnd = values.end();
+  const PropId* rowId = nullptr;
+  const PropId* rowEnd = nullptr;
+  const val::Value* rowValue = nullptr;
+  PropValues::const_iterator common{}, commonEnd{};
   if (shared) {
-    for (const auto& [id, value] : *shared) {
-      for (; own != values.end() && own->first < id; ++own) f(own->first, own->second);
-      f(id, value);
+    common = shared->common.begin();
+    commonEnd = shared->common.end();
+    if (const SharedValues::Rows* rows = shared->rows.get()) {
+      rowId = rows->ids.data();
+      rowEnd = rowId + rows->ids.size();
+      rowValue = rows->values.data() + std::size_t{row} * rows->ids.size();
     }
   }
-  for (; own != values.end(); ++own) f(own->first, own->second);
+  constexpr std::uint32_t kDone = 0x10000;
+  for (;;) {
+    const std::uint32_t a = own != ownEnd ? own->first : kDone;
+    const std::uint32_t b = rowId != rowEnd ? *rowId : kDone;
+    const std::uint32_t c = common != commonEnd ? common->first : kDone;
+    if (a < b && a < c) {
+      f(own->first, own->second);
+      ++own;
+    } else if (b < c) {
+      f(*rowId++, *rowValue++);
+    } else if (c < kDone) {
+      f(common->first, common->second);
+      ++common;
+    } else {
+      break;
+    }
+  }
 }
 
 }  // namespace calvian::hg

@@ -78,11 +78,11 @@ Handles createEach(Type type, Handle parent, const PropList& shared,
 
 // The values every object of the batch shares, checked once; those the model must write itself
 // go to `writeEach`. A property each object gets on its own is not shared.
-std::shared_ptr<const Object::Values> sharedValues(
-    Type type, const PropList& shared, const std::vector<const PropertyDef*>& own,
-    std::vector<std::pair<const PropertyDef*, Value>>& writeEach) {
+Object::Values sharedValues(Type type, const PropList& shared,
+                            const std::vector<const PropertyDef*>& own,
+                            std::vector<std::pair<const PropertyDef*, Value>>& writeEach) {
   const TypeTable& table = typeTable(type);
-  auto values = std::make_shared<Object::Values>();
+  Object::Values values;
   for (const PropPair& pair : shared) {
     const PropertyDef& d = table.lookup(pair.first);
     if (d.id == prop::Parent) throw Error("createMany: the parent is given on its own");
@@ -91,23 +91,106 @@ std::shared_ptr<const Object::Values> sharedValues(
       continue;
     }
     Value v = checkValue(type, d, pair.second);
-    std::erase_if(*values, [&](const auto& entry) { return entry.first == d.id; });
-    if (!v.identical(d.defaultValue)) values->emplace_back(d.id, std::move(v));
+    std::erase_if(values, [&](const auto& entry) { return entry.first == d.id; });
+    if (!v.identical(d.defaultValue)) values.emplace_back(d.id, std::move(v));
   }
-  std::erase_if(*values, [&](const auto& entry) {
+  std::erase_if(values, [&](const auto& entry) {
     return std::any_of(own.begin(), own.end(),
                        [&](const PropertyDef* d) { return d->id == entry.first; });
   });
-  std::sort(values->begin(), values->end(),
+  std::sort(values.begin(), values.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  if (values->empty()) return nullptr;
   return values;
+}
+
+// Whether an object made with values already stored may take a row of the table with `ids`.
+bool holdsNoneOf(const Object& o, const std::vector<PropId>& ids) {
+  return std::none_of(o.values.begin(), o.values.end(), [&](const auto& e) {
+    return std::binary_search(ids.begin(), ids.end(), e.first);
+  });
 }
 
 void discardNew(Object& o) {
   if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
   world().destroy(o.handle);
 }
+
+}  // namespace
+
+namespace {
+
+// The values a batch's objects only store: those they share, and a table with each object's own
+// in a row. An object whose own values cannot take a row (one equals its default, or the model
+// stored one already) keeps them itself and shares the common values only.
+class BatchValues {
+ public:
+  BatchValues(Type type, Object::Values common, std::vector<const PropertyDef*> stored,
+              std::size_t count)
+      : type_(type), stored_(std::move(stored)), checked_(stored_.size()) {
+    auto rows = std::make_shared<SharedValues::Rows>();
+    for (const PropertyDef* d : stored_) rows->ids.push_back(d->id);
+    rows->values.reserve(count * stored_.size());
+    table_ = rows.get();
+    hasCommon_ = !common.empty();
+    if (hasCommon_ || !stored_.empty()) {
+      auto* set = new SharedValues;
+      set->common = common;
+      if (!stored_.empty()) set->rows = std::move(rows);
+      withRows_ = SharedRef(set);
+    }
+    if (hasCommon_) common_ = std::move(common);
+  }
+
+  // Gives `o` the shared values and its own stored ones, taken from `values` by `order`.
+  void give(Object& o, std::vector<Value>& values, const std::vector<std::size_t>& order) {
+    bool inRow = !stored_.empty() && (o.values.empty() || holdsNoneOf(o, table_->ids));
+    for (std::size_t j = 0; j < stored_.size(); ++j) {
+      checked_[j] = checkValue(type_, *stored_[j], values[order[j]]);
+      inRow = inRow && !checked_[j].identical(stored_[j]->defaultValue);
+    }
+    if (inRow) {
+      o.row = static_cast<std::uint32_t>(table_->values.size() / stored_.size());
+      for (Value& v : checked_) table_->values.push_back(std::move(v));
+      o.shared = withRows_;
+      return;
+    }
+    o.values.reserve(o.values.size() + stored_.size());
+    const bool inOrder = o.values.empty();
+    for (std::size_t j = 0; j < stored_.size(); ++j) {
+      if (checked_[j].identical(stored_[j]->defaultValue)) continue;
+      if (inOrder) {
+        o.values.emplace_back(stored_[j]->id, std::move(checked_[j]));
+      } else {
+        o.storeValue(stored_[j]->id, std::move(checked_[j]));
+      }
+    }
+    o.values.shrink_to_fit();
+    if (stored_.empty()) {
+      o.shared = withRows_;
+    } else if (hasCommon_) {
+      if (!commonOnly_) {
+        auto* set = new SharedValues;
+        set->common = common_;
+        commonOnly_ = SharedRef(set);
+      }
+      o.shared = commonOnly_;
+    }
+  }
+
+  // No spare room once every object is made (some kept their values themselves).
+  void finish() {
+    if (table_->values.size() != table_->values.capacity()) table_->values.shrink_to_fit();
+  }
+
+ private:
+  Type type_;
+  std::vector<const PropertyDef*> stored_;  // in id order
+  std::vector<Value> checked_;
+  bool hasCommon_ = false;
+  Object::Values common_;
+  SharedValues::Rows* table_ = nullptr;
+  SharedRef withRows_, commonOnly_;
+};
 
 }  // namespace
 
@@ -123,8 +206,7 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   std::vector<const PropertyDef*> ownDefs;
   for (const std::string& name : own) ownDefs.push_back(&table.lookup(name));
   std::vector<std::pair<const PropertyDef*, Value>> writeEach;
-  const std::shared_ptr<const Object::Values> common =
-      sharedValues(type, shared, ownDefs, writeEach);
+  Object::Values common = sharedValues(type, shared, ownDefs, writeEach);
   // A change of units converts what was set before it: the given order decides.
   for (const auto& [d, v] : writeEach)
     if (d->id == prop::Units || d->id == prop::FontUnits)
@@ -135,6 +217,13 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
     (plainStored(type, *ownDefs[k]) ? stored : written).push_back(k);
   std::sort(stored.begin(), stored.end(),
             [&](std::size_t a, std::size_t b) { return ownDefs[a]->id < ownDefs[b]->id; });
+  // A property named twice among the own ones: the later wins, as one by one.
+  for (std::size_t j = 1; j < stored.size(); ++j)
+    if (ownDefs[stored[j]]->id == ownDefs[stored[j - 1]]->id)
+      return createEach(type, parent, shared, own, count, fill);
+  std::vector<const PropertyDef*> storedDefs;
+  for (std::size_t k : stored) storedDefs.push_back(ownDefs[k]);
+  BatchValues batchValues(type, std::move(common), std::move(storedDefs), count);
 
   Handles made;
   made.reserve(count);
@@ -151,29 +240,18 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
     detail::linkChild(p, o);
     try {
       for (const auto& [d, v] : writeEach) detail::writeProperty(o, *d, v);
-      o.values.reserve(o.values.size() + stored.size());
-      const bool inOrder = o.values.empty();
-      for (std::size_t k : stored) {
-        const PropertyDef& d = *ownDefs[k];
-        Value v = checkValue(type, d, values[k]);
-        if (v.identical(d.defaultValue)) continue;
-        if (inOrder) {
-          o.values.emplace_back(d.id, std::move(v));
-        } else {
-          o.storeValue(d.id, std::move(v));
-        }
-      }
-      o.values.shrink_to_fit();
-      o.shared = common;
+      batchValues.give(o, values, stored);
       for (std::size_t k : written) detail::writeProperty(o, *ownDefs[k], values[k]);
       o.tag = std::move(object.tag);
     } catch (...) {
       discardNew(o);
+      batchValues.finish();
       throw;
     }
     detail::announceCreated(o);
     made.push_back(o.handle);
   }
+  batchValues.finish();
   ++world().changes;
   for (Handle h : made)
     if (const Object* o = world().find(h); o && o->findCallback(prop::CreateFcn))
@@ -182,8 +260,6 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
 }
 
 namespace {
-
-using SharedValues = std::shared_ptr<const Object::Values>;
 
 // The checked changes setMany makes on objects of one type, in id order (the last of several
 // pairs of one property wins), or `plain` false when they must be written object by object.
@@ -228,24 +304,6 @@ TypeChanges changesFor(Type type, const PropList& props) {
   return c;
 }
 
-// The set each set made by setMany came from, so that a change back can give the objects the
-// very set they had.
-struct Derived {
-  std::weak_ptr<const Object::Values> made, from;
-};
-std::vector<Derived>& derivedSets() {
-  static std::vector<Derived> sets;
-  return sets;
-}
-
-SharedValues originOf(const SharedValues& set) {
-  auto& sets = derivedSets();
-  std::erase_if(sets, [](const Derived& d) { return d.made.expired(); });
-  for (const Derived& d : sets)
-    if (d.made.lock() == set) return d.from.lock();
-  return nullptr;
-}
-
 bool sameValues(const Object::Values& a, const Object::Values& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
     return x.first == y.first && x.second.identical(y.second);
@@ -253,10 +311,10 @@ bool sameValues(const Object::Values& a, const Object::Values& b) {
 }
 
 // `from` (none for objects that hold no shared set) with the changes applied; values equal to
-// the defaults are left out, as a single set would erase them.
-SharedValues appliedTo(const SharedValues& from, const TypeChanges& c) {
+// the defaults are left out, as a single set would erase them. The table of own values stays.
+SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
   const TypeTable& table = typeTable(c.type);
-  Object::Values values = from ? *from : Object::Values();
+  Object::Values values = from ? from->common : Object::Values();
   for (const auto& [id, v] : c.checked) {
     auto it = std::lower_bound(values.begin(), values.end(), id,
                                [](const auto& e, PropId key) { return e.first < key; });
@@ -269,27 +327,41 @@ SharedValues appliedTo(const SharedValues& from, const TypeChanges& c) {
       values.emplace(it, id, v);
     }
   }
-  if (from && sameValues(*from, values)) return from;
+  if (from && sameValues(from->common, values)) return from;
   if (from)
-    if (SharedValues back = originOf(from); back && sameValues(*back, values)) return back;
-  if (values.empty()) return nullptr;
-  auto made = std::make_shared<const Object::Values>(std::move(values));
-  derivedSets().push_back({made, from});
-  return made;
+    if (SharedRef back = originOf(from.get()); back && sameValues(back->common, values))
+      return back;
+  if (values.empty() && !(from && from->rows)) return {};
+  auto* made = new SharedValues;
+  made->common = std::move(values);
+  if (from) made->rows = from->rows;
+  SharedRef ref(made);
+  recordOrigin(made, from.get());
+  return ref;
+}
+
+// Whether a change touches a value the object keeps in its row of a batch's table.
+bool touchesRow(const Object& o, const TypeChanges& c) {
+  if (!o.shared || !o.shared->rows) return false;
+  const auto& ids = o.shared->rows->ids;
+  return std::any_of(c.checked.begin(), c.checked.end(), [&](const auto& e) {
+    return std::binary_search(ids.begin(), ids.end(), e.first);
+  });
 }
 
 // Re-points an object to the set of its old set with the changes applied, made once per old set.
 struct Repointer {
   const TypeChanges& changes;
-  std::vector<std::pair<SharedValues, SharedValues>> made;  // old set (kept alive), new set
+  std::vector<std::pair<SharedRef, SharedRef>> made;  // old set (kept alive), new set
 
   void apply(Object& o) {
+    if (touchesRow(o, changes)) o.detachShared();
     auto it =
         std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == o.shared; });
     if (it == made.end()) it = made.insert(made.end(), {o.shared, appliedTo(o.shared, changes)});
     // The changed properties now come from the set only.
     if (!o.values.empty())
-      std::erase_if(o.values, [&](const auto& e) {
+      o.values.eraseIf([&](const auto& e) {
         return std::any_of(changes.checked.begin(), changes.checked.end(),
                            [&](const auto& c) { return c.first == e.first; });
       });

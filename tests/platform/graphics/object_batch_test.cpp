@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "graphics_fixture.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/value/error.h"
 #include "scratch_folder.h"
@@ -88,6 +90,75 @@ TEST_F(ObjectBatch, ObjectsOfABatchReadBackAsObjectsMadeOneByOne) {
   EXPECT_EQ(get(batch[1], "Marker").str(), "o");
   EXPECT_EQ(wordOf(batch[1], prop::MarkerFaceColor), "none");
   EXPECT_EQ(xdataOf(batch[3])[0], 412015.910);
+}
+
+// The numbers each object of a batch has on its own read back, change, copy, save and go away
+// as those of objects made one by one, whatever is done to the others of the batch; a shot with
+// no height (the default) among them.
+TEST_F(ObjectBatch, OwnValuesOfABatchChangeAsThoseOfObjectsMadeOneByOne) {
+  auto zOf = [](std::size_t i) { return i == 3 ? Value() : Value(kShots[i].z); };
+  const Handles batch =
+      createMany(Type::Line, ax, kStyle, kOwn, kShots.size(), [&](std::size_t i, NewObject& o) {
+        o.values[0] = Value(kShots[i].x);
+        o.values[1] = Value(kShots[i].y);
+        o.values[2] = zOf(i);
+        o.values[3] = Value(kShots[i].layer);
+        o.tag = kShots[i].tag;
+      });
+  const Handle other = create(Type::Axes, fig);
+  Handles single;
+  for (std::size_t i = 0; i < kShots.size(); ++i) {
+    PropList props = kStyle;
+    props.insert(props.end(), {{"XData", Value(kShots[i].x)},
+                               {"YData", Value(kShots[i].y)},
+                               {"ZData", zOf(i)},
+                               {"UserData", Value(kShots[i].layer)},
+                               {"Tag", kShots[i].tag}});
+    single.push_back(create(Type::Line, other, props));
+  }
+  // The same changes on both: one number of one object, numbers and a look of some, a look
+  // and then a number, a number back to its default, and part of the objects deleted.
+  const auto change = [](const Handles& h) {
+    set(h[1], "XData", Value(412300.5));
+    setMany({h[0], h[3]}, {{"YData", Value(6171333.25)}, {"Marker", "x"}});
+    setMany({h[2], h[4]}, {{"MarkerFaceColor", "g"}});
+    set(h[2], "ZData", Value(0.5));
+    set(h[4], "ZData", Value());
+    deleteObject(h[0]);
+  };
+  change(batch);
+  change(single);
+  for (std::size_t i = 1; i < kShots.size(); ++i) expectSameProperties(batch[i], single[i]);
+  EXPECT_EQ(xdataOf(batch[1])[0], 412300.5);
+  EXPECT_EQ(ydataOf(batch[3])[0], 6171333.25);
+  EXPECT_TRUE(zdataOf(batch[3]).empty());
+  EXPECT_EQ(zdataOf(batch[2])[0], 0.5);
+
+  const Handle copy = copyobj(batch[2], ax);
+  expectSameProperties(copy, single[2]);
+  set(copy, "YData", Value(1.0));  // the copy's change is its own
+  EXPECT_EQ(ydataOf(batch[2])[0], kShots[2].y);
+
+  calvian::test::ScratchFolder scratch;
+  const auto file = scratch.path() / "plan.fig";
+  hgsave(fig, file);
+  const Handles before = findobj({fig}, Query().type(Type::Line));
+  deleteObjects(Handles(batch.begin() + 1, batch.end()));  // the batch's table goes with them
+  const Handles after = findobj({hgload(file)}, Query().type(Type::Line));
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (std::find(batch.begin(), batch.end(), before[i]) != batch.end()) continue;
+    expectSameProperties(after[i], before[i]);
+  }
+  // What the deleted batch objects were reads back from the loaded copy.
+  std::size_t batchRows = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const auto at = std::find(batch.begin(), batch.end(), before[i]);
+    if (at == batch.end()) continue;
+    expectSameProperties(after[i], single[static_cast<std::size_t>(at - batch.begin())]);
+    ++batchRows;
+  }
+  EXPECT_EQ(batchRows, kShots.size() - 1);
 }
 
 // A property one object changes stays that object's: its batch keeps the shared value, and a
