@@ -133,27 +133,34 @@ void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& 
   const QRectF area(target.area), plot(plotClip);
   std::vector<DrawnItem*> shown;
   std::vector<std::unique_ptr<PointRun>> runs;  // members painted together, for this pass
-  const std::size_t end = std::min(part.end, content.children.size());
-  for (std::size_t i = std::min(part.begin, end); i < end; ++i) {
-    const ChildSlot& slot = content.children[i];
-    DrawnItem* item = nullptr;
-    if (inGroup(slot)) {
-      std::size_t j = i + 1;
-      while (j < end && content.children[j].group == slot.group && inGroup(content.children[j]) &&
-             content.children[j].member == content.children[j - 1].member + 1)
-        ++j;
-      runs.push_back(
-          std::make_unique<PointRun>(*slot.group, slot.member, content.children[j - 1].member + 1));
-      item = runs.back().get();
-      i = j - 1;
-    } else {
-      item = itemOf(slot);
-    }
-    if (!item) continue;
+  auto consider = [&](DrawnItem* item) {
+    if (!item) return;
     item->lastBounds = item->visible() ? item->bounds(frame) : QRectF();
     if (item->lastBounds.intersects(item->clipped() && frame.isFlat() ? plot : area))
       shown.push_back(item);
-  }
+  };
+  content.children.forEachEntry(
+      part.begin, part.end, [&](std::size_t, const ChildSlot& first, std::uint32_t count) {
+        if (!first.group) {
+          consider(itemOf(first));
+          return;
+        }
+        // Members still drawn by their group are painted together, a run at a time; those
+        // that left it by their own items, in their place.
+        PointGroup& group = *first.group;
+        for (std::uint32_t m = first.member, stop = m + count; m < stop;) {
+          if (!group.draws(m)) {
+            consider(itemOf({group.handle(m), nullptr, &group, m}));
+            ++m;
+            continue;
+          }
+          std::uint32_t j = m + 1;
+          while (j < stop && group.draws(j)) ++j;
+          runs.push_back(std::make_unique<PointRun>(group, m, j));
+          consider(runs.back().get());
+          m = j;
+        }
+      });
   if (frame.isFlat()) {
     paintFlat(ctx, plotClip, shown);
   } else {

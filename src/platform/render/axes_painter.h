@@ -10,6 +10,7 @@
 #include "platform/graphics/handle.h"
 #include "platform/render/axes_frame.h"
 #include "platform/render/color_mapping.h"
+#include "platform/render/paint_order.h"
 #include "platform/render/point_group.h"
 
 class QPainter;
@@ -28,22 +29,12 @@ struct PaintTarget {
   MarkerSprites* sprites = nullptr;  // set on raster targets
 };
 
-// A child of an axes and the slot holding its cached item: empty until first painted and
-// emptied again when the object changes. A member of a group of points has no slot: the group
-// draws it, or the group's own item for it once it left.
-struct ChildSlot {
-  hg::Handle handle = hg::kRoot;
-  std::unique_ptr<DrawnItem>* item = nullptr;
-  PointGroup* group = nullptr;
-  std::uint32_t member = 0;
-};
-
 // The device box a child covered in the last frame painted (empty when none).
 QRectF paintedBounds(const ChildSlot& slot);
 
 // What an axes shows besides its own decoration.
 struct AxesContent {
-  std::vector<ChildSlot> children;  // oldest first, without the title and labels
+  PaintOrder children;  // without the title and labels
   ChildSlot title, xLabel, yLabel;
   std::vector<std::unique_ptr<PointGroup>> groups;
 };

@@ -59,38 +59,37 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
 }
 
 // Appends children to the paint order, oldest first; points next to each other are gathered
-// into groups as they come.
+// into groups as they come, each group one entry of the order.
 void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> oldestFirst,
                                     std::span<const hg::Handle> labels) {
-  c.children.reserve(c.children.size() + oldestFirst.size());
-  std::size_t runStart = c.children.size();
-  auto endRun = [&] {
-    const std::size_t n = c.children.size() - runStart;
+  auto isLabelOf = [&](hg::Handle h) {
+    return std::find(labels.begin(), labels.end(), h) != labels.end();
+  };
+  std::size_t runStart = 0;
+  auto endRun = [&](std::size_t runEnd) {
+    std::size_t n = 0;
+    for (std::size_t k = runStart; k < runEnd; ++k) n += isLabelOf(oldestFirst[k]) ? 0 : 1;
     if (n >= kGroupLeast) {
       auto group = std::make_unique<PointGroup>();
-      for (std::size_t k = runStart; k < c.children.size(); ++k) {
-        ChildSlot& slot = c.children[k];
-        group->add(slot.handle);
-        slot.group = group.get();
-        slot.member = group->size() - 1;
-      }
+      group->reserve(n);
+      for (std::size_t k = runStart; k < runEnd; ++k)
+        if (!isLabelOf(oldestFirst[k])) group->add(oldestFirst[k]);
+      c.children.appendRun(group.get(), 0, group->size());
       c.groups.push_back(std::move(group));
     } else {
-      for (std::size_t k = runStart; k < c.children.size(); ++k)
-        c.children[k].item = &items_[c.children[k].handle];
+      for (std::size_t k = runStart; k < runEnd; ++k)
+        if (!isLabelOf(oldestFirst[k]))
+          c.children.push_back({oldestFirst[k], &items_[oldestFirst[k]]});
     }
   };
-  for (hg::Handle h : oldestFirst) {
-    if (std::find(labels.begin(), labels.end(), h) != labels.end()) continue;
-    if (PointGroup::fits(h)) {
-      c.children.push_back({h});
-      continue;
-    }
-    endRun();
+  for (std::size_t k = 0; k < oldestFirst.size(); ++k) {
+    const hg::Handle h = oldestFirst[k];
+    if (isLabelOf(h) || PointGroup::fits(h)) continue;
+    endRun(k);
     c.children.push_back({h, &items_[h]});
-    runStart = c.children.size();
+    runStart = k + 1;
   }
-  endRun();
+  endRun(oldestFirst.size());
 }
 
 // Children created in one batch on top of an axes whose paint order is known join its top;
@@ -125,17 +124,17 @@ void FigureRenderer::dropBand() {
 // The band is the run of its members at the top of the paint order; a member left below that
 // run (moved down by a reorder) is painted into the kept image again.
 void FigureRenderer::settleBand(AxesState& state) {
-  const std::vector<ChildSlot>& children = state.content->children;
+  const PaintOrder& children = state.content->children;
   std::size_t begin = children.size();
-  while (begin > 0 && band_.members.count(children[begin - 1].handle)) --begin;
+  while (begin > 0 && band_.members.count(children.handle(begin - 1))) --begin;
   band_.begin = begin;
   if (band_.members.size() == children.size() - begin) return;
-  for (std::size_t k = 0; k < begin; ++k) {
-    if (!band_.members.count(children[k].handle)) continue;
-    invalidateUnder(paintedBounds(children[k]));
-  }
+  children.forEach(0, begin, [&](std::size_t, const ChildSlot& slot) {
+    if (band_.members.count(slot.handle)) invalidateUnder(paintedBounds(slot));
+  });
   band_.members.clear();
-  for (std::size_t k = begin; k < children.size(); ++k) band_.members.insert(children[k].handle);
+  children.forEach(begin, children.size(),
+                   [&](std::size_t, const ChildSlot& slot) { band_.members.insert(slot.handle); });
 }
 
 void FigureRenderer::startBand(hg::Handle ax, AxesState& state, std::size_t begin) {
@@ -143,8 +142,9 @@ void FigureRenderer::startBand(hg::Handle ax, AxesState& state, std::size_t begi
   band_.axes = ax;
   band_.begin = begin;
   if (!state.content) return;
-  const std::vector<ChildSlot>& children = state.content->children;
-  for (std::size_t k = begin; k < children.size(); ++k) band_.members.insert(children[k].handle);
+  const PaintOrder& children = state.content->children;
+  children.forEach(begin, children.size(),
+                   [&](std::size_t, const ChildSlot& slot) { band_.members.insert(slot.handle); });
 }
 
 bool FigureRenderer::childCreated(hg::Handle ax, AxesState& state, hg::Handle h) {
@@ -163,13 +163,13 @@ bool FigureRenderer::childCreated(hg::Handle ax, AxesState& state, hg::Handle h)
 bool FigureRenderer::childDeleted(AxesState& state, hg::Handle h) {
   const bool member = band_.members.erase(h) > 0;
   if (!state.content) return member;
-  std::vector<ChildSlot>& children = state.content->children;
+  PaintOrder& children = state.content->children;
   // The newest objects are the most often deleted: look for the slot from the top.
   const std::size_t reach = children.size() - std::min(band_.begin, children.size()) + kLiftDepth;
   for (std::size_t n = 0; n < std::min(reach, children.size()); ++n) {
     const std::size_t k = children.size() - 1 - n;
-    if (children[k].handle != h) continue;
-    children.erase(children.begin() + static_cast<std::ptrdiff_t>(k));
+    if (children.handle(k) != h) continue;
+    children.erase(k);
     if (k < band_.begin && band_.begin > 0) --band_.begin;
     return member;
   }
@@ -181,12 +181,12 @@ bool FigureRenderer::childDeleted(AxesState& state, hg::Handle h) {
 // image, which is painted again where they lay.
 bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h) {
   if (!state.content) return false;
-  const std::vector<ChildSlot>& children = state.content->children;
+  const PaintOrder& children = state.content->children;
   const std::size_t top =
       band_.axes == ax ? std::min(band_.begin, children.size()) : children.size();
   std::size_t at = top;
   for (std::size_t n = 0; n < std::min(kLiftDepth, top); ++n) {
-    if (children[top - 1 - n].handle == h) {
+    if (children.handle(top - 1 - n) == h) {
       at = top - 1 - n;
       break;
     }
@@ -196,10 +196,10 @@ bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h)
     startBand(ax, state, at);
     return true;
   }
-  for (std::size_t k = at; k < top; ++k) {
-    band_.members.insert(children[k].handle);
-    invalidateUnder(paintedBounds(children[k]));
-  }
+  children.forEach(at, top, [&](std::size_t, const ChildSlot& slot) {
+    band_.members.insert(slot.handle);
+    invalidateUnder(paintedBounds(slot));
+  });
   band_.begin = at;
   if (band_.members.size() <= kBandMost) return true;
   dropBand();
@@ -211,7 +211,7 @@ bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h)
 // repaints nothing; a new order within the top few objects repaints their boxes over the kept
 // image.
 void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
-  std::vector<ChildSlot>& painted = state.content->children;
+  PaintOrder& painted = state.content->children;
   std::vector<hg::Handle> labels;
   for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
     const val::Value& v = hg::valueRef(ax, id);
@@ -235,7 +235,16 @@ void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
   auto newAt = [&](std::size_t k) { return order[k - base]; };
   const std::size_t newSize = base + order.size();
   std::size_t m = base;
-  while (m < painted.size() && m < newSize && painted[m].handle == newAt(m)) ++m;
+  // Where the old order first differs from the new one, walked entry by entry.
+  painted.forEachEntry(m, std::min(painted.size(), newSize),
+                       [&](std::size_t k, const ChildSlot& first, std::uint32_t count) {
+                         if (m != k) return;
+                         for (std::uint32_t i = 0; i < count; ++i, ++m) {
+                           const hg::Handle h =
+                               count == 1 ? first.handle : first.group->handle(first.member + i);
+                           if (h != newAt(m)) return;
+                         }
+                       });
   if (m == painted.size() && m == newSize) return;
   if (newSize - m > kReorderMost) {
     // Most of the order changed: it is made again, points grouped, and everything painted.
@@ -251,26 +260,30 @@ void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
     return shown;
   };
   const bool sameLook = shownOrder(m, painted.size(), [&](std::size_t k) {
-                          return painted[k].handle;
+                          return painted.handle(k);
                         }) == shownOrder(m, newSize, newAt);
   std::vector<QRectF> boxes;
-  for (std::size_t k = m; k < painted.size(); ++k) boxes.push_back(paintedBounds(painted[k]));
+  painted.forEach(m, painted.size(), [&](std::size_t, const ChildSlot& slot) {
+    boxes.push_back(paintedBounds(slot));
+  });
   const std::size_t bandBegin = band_.axes == ax ? band_.begin : painted.size();
   const bool atTop =
       painted.size() - m <= (painted.size() - std::min(bandBegin, painted.size())) + kLiftDepth;
   if (atTop && band_.axes == ax) {
-    for (std::size_t k = m; k < std::min(bandBegin, painted.size()); ++k)
-      invalidateUnder(paintedBounds(painted[k]));
+    painted.forEach(
+        m, std::min(bandBegin, painted.size()),
+        [&](std::size_t, const ChildSlot& slot) { invalidateUnder(paintedBounds(slot)); });
   }
-  painted.resize(m);
+  painted.truncate(m);
   for (std::size_t k = m; k < newSize; ++k) painted.push_back(slotFor(*state.content, newAt(k)));
   if (atTop) {
     if (band_.axes != ax) {
       startBand(ax, state, m);
     } else {
       band_.begin = std::min(bandBegin, m);
-      for (std::size_t k = band_.begin; k < painted.size(); ++k)
-        band_.members.insert(painted[k].handle);
+      painted.forEach(band_.begin, painted.size(), [&](std::size_t, const ChildSlot& slot) {
+        band_.members.insert(slot.handle);
+      });
     }
   } else if (band_.axes == ax) {
     settleBand(state);

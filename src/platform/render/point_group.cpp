@@ -8,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/marker_sprites.h"
+#include "platform/render/raster_threads.h"
 #include "platform/render/thin_line_raster.h"
 
 namespace calvian::render {
@@ -92,20 +93,45 @@ void PointGroup::settleLooks() {
   hasLast_ = false;
   // Members that left keep an index the group never paints with.
   for (std::uint32_t m = 0; m < size(); ++m)
-    look_[m] = left_[m] || !hg::ishandle(handles_[m]) ? 0 : lookOf(handles_[m]);
+    look_[m] = left_[m] || !hg::ishandle(handle(m)) ? 0 : lookOf(handle(m));
   if (looks_.empty()) looks_.push_back({std::make_shared<const LineLook>(), true});
 }
 
+void PointGroup::reserve(std::size_t n) {
+  x_.reserve(n);
+  y_.reserve(n);
+  look_.reserve(n);
+  left_.reserve(n);
+}
+
 void PointGroup::add(hg::Handle h) {
-  if (!handles_.empty() && !(handles_.back() < h)) ascending_ = false;
-  handles_.push_back(h);
+  const std::uint32_t m = size();
+  if (m > 0 && !(last_ < h)) ascending_ = false;
+  last_ = h;
+  if (!handles_.empty()) {
+    handles_.push_back(h);
+  } else if (handleRuns_.empty() ||
+             handleRuns_.back().first + (m - handleRuns_.back().member) != h) {
+    handleRuns_.push_back({h, m});
+    // Runs that save nothing give way to the handles one by one.
+    if (handleRuns_.size() > 64 && handleRuns_.size() * 4 > m) {
+      std::vector<hg::Handle> each;
+      each.reserve(std::max<std::size_t>(x_.capacity(), m + 1));
+      for (std::uint32_t k = 0; k <= m; ++k) each.push_back(handle(k));
+      handles_ = std::move(each);
+      handleRuns_ = {};
+    }
+  }
   double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0];
   const auto zs = hg::zdataOf(h);
   const double z = zs.size() == 1 ? zs[0] : 0.0;
   // A member with a coordinate that is not finite draws nothing: its x is NaN.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) x = NAN;
   // The first height given: the members before it lie at 0.
-  if (z != 0 && z_.empty()) z_.assign(x_.size(), 0.0);
+  if (z != 0 && z_.empty()) {
+    z_.reserve(x_.capacity());
+    z_.assign(x_.size(), 0.0);
+  }
   if (!z_.empty() || z != 0) z_.push_back(z);
   x_.push_back(x);
   y_.push_back(y);
@@ -117,19 +143,41 @@ void PointGroup::add(hg::Handle h) {
   box_[4] = std::min(box_[4], z), box_[5] = std::max(box_[5], z);
 }
 
+hg::Handle PointGroup::handle(std::uint32_t m) const {
+  if (!handles_.empty()) return handles_[m];
+  auto run = handleRuns_.begin();
+  if (handleRuns_.size() > 1)
+    run = std::upper_bound(handleRuns_.begin(), handleRuns_.end(), m,
+                           [](std::uint32_t k, const HandleRun& r) { return k < r.member; }) -
+          1;
+  return run->first + (m - run->member);
+}
+
 std::int64_t PointGroup::find(hg::Handle h) const {
-  if (ascending_) {
+  if (ascending_ && !handles_.empty()) {
     const auto it = std::lower_bound(handles_.begin(), handles_.end(), h);
     return it != handles_.end() && *it == h ? it - handles_.begin() : -1;
   }
-  if (sorted_.size() != handles_.size()) {
+  if (ascending_) {
+    // The last run starting at or below h, and h's place in it.
+    const auto it = std::upper_bound(handleRuns_.begin(), handleRuns_.end(), h,
+                                     [](hg::Handle v, const HandleRun& r) { return v < r.first; });
+    if (it == handleRuns_.begin()) return -1;
+    const HandleRun& run = *(it - 1);
+    const std::uint32_t end = it == handleRuns_.end() ? size() : it->member;
+    const double offset = h - run.first;
+    if (!(offset >= 0 && offset < end - run.member) || offset != std::floor(offset)) return -1;
+    const auto m = run.member + static_cast<std::uint32_t>(offset);
+    return handle(m) == h ? static_cast<std::int64_t>(m) : -1;
+  }
+  if (sorted_.size() != size()) {
     sorted_.clear();
-    for (std::uint32_t m = 0; m < size(); ++m) sorted_.emplace_back(handles_[m], m);
+    for (std::uint32_t m = 0; m < size(); ++m) sorted_.emplace_back(handle(m), m);
     std::sort(sorted_.begin(), sorted_.end());
   }
   const auto it =
       std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(h, std::uint32_t{0}));
-  return it != sorted_.end() && it->first == h ? it->second : -1;
+  return it != sorted_.end() && it->first == h ? static_cast<std::int64_t>(it->second) : -1;
 }
 
 void PointGroup::release(std::uint32_t m) {
@@ -164,21 +212,35 @@ void PointGroup::map(const AxesFrame& frame) {
   // Once mapped for the frame, painting threads only read the group.
   if (pixelsPerPoint_ != frame.pixelsPerPoint()) pixelsPerPoint_ = frame.pixelsPerPoint();
   if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;
-  const std::size_t n = handles_.size();
-  points_.assign(n, QPointF(NAN, NAN));
-  depths_.clear();
+  const std::size_t n = size();
+  // Every vertex is written once, in parts mapped on several cores for a large group.
+  points_.resize(n);
   const bool flat = frame.isFlat();
-  if (!flat) depths_.assign(n, 0.0);
-  for (std::uint32_t m = 0; m < n; ++m) {
-    if (std::isnan(x_[m])) continue;
-    const double z = z_.empty() ? 0.0 : z_[m];
-    if (flat) {
-      points_[m] = frame.map(x_[m], y_[m], z);
-      continue;
+  depths_.resize(flat ? 0 : n);
+  auto mapPart = [&](int part, int parts) {
+    const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
+    for (std::size_t m = from; m < to; ++m) {
+      if (std::isnan(x_[m])) {
+        points_[m] = QPointF(NAN, NAN);
+        if (!flat) depths_[m] = 0.0;
+        continue;
+      }
+      const double z = z_.empty() ? 0.0 : z_[m];
+      if (flat) {
+        points_[m] = frame.map(x_[m], y_[m], z);
+        continue;
+      }
+      const DepthRaster::Point p = frame.projector().point(x_[m], y_[m], z);
+      points_[m] = QPointF(p.x, p.y);
+      depths_[m] = p.depth;
     }
-    const DepthRaster::Point p = frame.projector().point(x_[m], y_[m], z);
-    points_[m] = QPointF(p.x, p.y);
-    depths_[m] = p.depth;
+  };
+  constexpr std::size_t kPartLeast = 65536;  // members worth a thread of their own
+  const int parts = static_cast<int>(std::min<std::size_t>(16, n / kPartLeast));
+  if (parts > 1) {
+    runInParts(parts, mapPart);
+  } else {
+    mapPart(0, 1);
   }
   mappingKey_ = frame.sharedKey();
 }

@@ -28,10 +28,12 @@ class PointGroup {
   // Whether the group can draw h: a visible, unselected line of one vertex.
   static bool fits(hg::Handle h);
 
+  // Makes room for n members in all.
+  void reserve(std::size_t n);
   // Appends h (which fits) as the last member.
   void add(hg::Handle h);
-  std::uint32_t size() const { return static_cast<std::uint32_t>(handles_.size()); }
-  hg::Handle handle(std::uint32_t m) const { return handles_[m]; }
+  std::uint32_t size() const { return static_cast<std::uint32_t>(x_.size()); }
+  hg::Handle handle(std::uint32_t m) const;
   // The member holding h, or -1.
   std::int64_t find(hg::Handle h) const;
 
@@ -62,8 +64,16 @@ class PointGroup {
     std::shared_ptr<const LineLook> line;
     bool clipped = true;
   };
-  std::vector<hg::Handle> handles_;
-  bool ascending_ = true;          // handles_ sorted (as creation order gives them)
+  // The members' handles: objects made together have handles one apart, so they are kept as
+  // runs of such handles, or one by one once they do not come so.
+  struct HandleRun {
+    hg::Handle first;
+    std::uint32_t member;  // the run's first member
+  };
+  std::vector<HandleRun> handleRuns_;
+  std::vector<hg::Handle> handles_;  // used instead of handleRuns_ once it is not shorter
+  hg::Handle last_ = hg::kRoot;
+  bool ascending_ = true;          // handles in ascending order (as creation order gives them)
   std::vector<double> x_, y_, z_;  // x NaN: nothing to draw; z_ empty while every height is 0
   std::vector<std::uint16_t> look_;
   std::vector<Look> looks_;

@@ -297,5 +297,40 @@ TEST_F(PointGroupTest, GroupDrawsWhatItsPointsDrawEachAlone) {
   EXPECT_EQ(group.find(points.front() - 0.5), -1);
 }
 
+// Members are found by handle however their handles come: made together, with other objects
+// made between them, or taken newest first.
+TEST_F(RenderTest, GroupFindsItsMembersWhateverTheirHandles) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> east(0.3, 29.6), north(0.2, 9.8);
+  auto point = [&] {
+    return hg::create(
+        Type::Line, ax,
+        {{"XData", east(rng)}, {"YData", north(rng)}, {"Marker", "o"}, {"LineStyle", "none"}});
+  };
+  hg::Handles together, between, others;
+  for (int i = 0; i < 150; ++i) together.push_back(point());
+  for (int i = 0; i < 400; ++i) {
+    between.push_back(point());
+    // Runs of one, two or three others between the points.
+    for (int k = 0; k <= i % 3; ++k) others.push_back(create(Type::Text, ax, {{"String", "B"}}));
+  }
+  hg::Handles newestFirst(between.rbegin(), between.rend());
+  hg::Handles mixed = together;
+  mixed.insert(mixed.end(), between.begin(), between.end());
+  for (const hg::Handles* members : {&together, &between, &newestFirst, &mixed}) {
+    PointGroup group;
+    group.reserve(members->size());
+    for (hg::Handle h : *members) group.add(h);
+    ASSERT_EQ(group.size(), members->size());
+    for (std::uint32_t m = 0; m < group.size(); ++m) {
+      ASSERT_EQ(group.handle(m), (*members)[m]) << m;
+      ASSERT_EQ(group.find((*members)[m]), m) << m;
+    }
+    for (hg::Handle h : {others.front(), others[217], others.back(), together.front() - 1.0,
+                         between.back() + 0.25})
+      EXPECT_EQ(group.find(h), -1) << h;
+  }
+}
+
 }  // namespace
 }  // namespace calvian::render
