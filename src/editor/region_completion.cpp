@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -88,6 +89,110 @@ struct Box {
   bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
+struct MarkerLook {
+  Value marker, size, face;
+};
+
+// The chosen points by their marker look before the highlight: most points share a look, so
+// each distinct look is kept once with the points that had it.
+struct LookGroup {
+  MarkerLook look;
+  hg::Handles owners;
+};
+
+class LookSaver {
+ public:
+  // `expected`: how many points may come; room for them all is kept once.
+  explicit LookSaver(std::size_t expected) : expected_(expected) {}
+
+  void add(hg::Handle h, const Value& marker, const Value& size, const Value& face) {
+    auto same = [&](const LookGroup& g) {
+      return g.look.marker.identical(marker) && g.look.size.identical(size) &&
+             g.look.face.identical(face);
+    };
+    if (last_ < groups_.size() && same(groups_[last_])) {
+      groups_[last_].owners.push_back(h);
+      return;
+    }
+    std::size_t found = groups_.size();
+    if (groups_.size() <= 32) {
+      found = static_cast<std::size_t>(std::find_if(groups_.begin(), groups_.end(), same) -
+                                       groups_.begin());
+    } else {
+      auto& candidates =
+          many_[val::mat2str(marker) + ";" + val::mat2str(size) + ";" + val::mat2str(face)];
+      for (std::size_t k : candidates)
+        if (same(groups_[k])) found = k;
+      if (found == groups_.size()) candidates.push_back(found);
+    }
+    if (found == groups_.size()) {
+      groups_.push_back({{marker, size, face}, {}});
+      // Most choices share one look: its list is made at its full length once.
+      if (groups_.size() == 1) groups_[0].owners.reserve(expected_);
+    }
+    groups_[found].owners.push_back(h);
+    last_ = found;
+  }
+  std::vector<LookGroup> take() { return std::move(groups_); }
+
+ private:
+  std::vector<LookGroup> groups_;
+  std::map<std::string, std::vector<std::size_t>> many_;  // looks beyond the first few, by text
+  std::size_t last_ = 0, expected_;
+};
+
+std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
+  LookSaver saver(owners.size());
+  for (hg::Handle h : owners)
+    saver.add(h, hg::valueRef(h, hg::prop::Marker), hg::valueRef(h, hg::prop::MarkerSize),
+              hg::valueRef(h, hg::prop::MarkerFaceColor));
+  return saver.take();
+}
+
+// The points a region chooses: rows [x y z handle], their owners, and their looks when the walk
+// could group them in the owners' order (no patch among them).
+struct Choice {
+  std::vector<std::array<double, 4>> rows;
+  hg::Handles owners;
+  std::optional<std::vector<LookGroup>> looks;
+};
+
+// The one-vertex visible patches and lines inside a region, patches first, each in search order:
+// one walk over the drawing, reading the data and the looks in place.
+Choice pointsInside(const num::Polygon& region, const Box& bounds) {
+  std::vector<std::array<double, 4>> rows, patchRows;
+  hg::Handles owners, patchOwners;
+  // Room for every child of the plan: pages a small choice leaves untouched cost nothing.
+  const std::size_t most = hg::childCountOf(mainWindowState().ax);
+  rows.reserve(most);
+  owners.reserve(most);
+  LookSaver looks(most);
+  hg::forEachShown(mainWindowState().ax, [&](const hg::ShownObject& o) {
+    const hg::Type t = o.type();
+    if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
+    const auto z = o.numbers(hg::prop::ZData);
+    if (z.size() != 1) return;
+    const auto xs = o.numbers(hg::prop::XData), ys = o.numbers(hg::prop::YData);
+    if (xs.size() != 1 || ys.size() != 1) return;
+    const double x = xs[0], y = ys[0];
+    if (!bounds.holds(x, y) || !region.test(x, y).in) return;
+    const hg::Handle h = o.handle();
+    if (t == hg::Type::Patch) {
+      patchRows.push_back({x, y, z[0], static_cast<double>(h)});
+      patchOwners.push_back(h);
+      return;
+    }
+    rows.push_back({x, y, z[0], static_cast<double>(h)});
+    owners.push_back(h);
+    looks.add(h, o.value(hg::prop::Marker), o.value(hg::prop::MarkerSize),
+              o.value(hg::prop::MarkerFaceColor));
+  });
+  if (patchRows.empty()) return {std::move(rows), std::move(owners), looks.take()};
+  patchRows.insert(patchRows.end(), rows.begin(), rows.end());
+  patchOwners.insert(patchOwners.end(), owners.begin(), owners.end());
+  return {std::move(patchRows), std::move(patchOwners), std::nullopt};
+}
+
 hg::Handle regionPolygon() {
   const EditorState& e = editorState();
   return e.patchPoligonal.empty() ? 0 : e.patchPoligonal[0];
@@ -126,51 +231,6 @@ void integrationBorder() {
   enableVolumeControls(true);
 }
 
-struct MarkerLook {
-  Value marker, size, face;
-};
-
-// The chosen points by their marker look before the highlight: most points share a look, so
-// each distinct look is kept once with the points that had it.
-struct LookGroup {
-  MarkerLook look;
-  hg::Handles owners;
-};
-
-std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
-  std::vector<LookGroup> groups;
-  std::map<std::string, std::vector<std::size_t>> many;  // looks beyond the first few, by text
-  std::size_t last = 0;
-  for (hg::Handle h : owners) {
-    const Value& marker = hg::valueRef(h, hg::prop::Marker);
-    const Value& size = hg::valueRef(h, hg::prop::MarkerSize);
-    const Value& face = hg::valueRef(h, hg::prop::MarkerFaceColor);
-    auto same = [&](const LookGroup& g) {
-      return g.look.marker.identical(marker) && g.look.size.identical(size) &&
-             g.look.face.identical(face);
-    };
-    if (last < groups.size() && same(groups[last])) {
-      groups[last].owners.push_back(h);
-      continue;
-    }
-    std::size_t found = groups.size();
-    if (groups.size() <= 32) {
-      found = static_cast<std::size_t>(std::find_if(groups.begin(), groups.end(), same) -
-                                       groups.begin());
-    } else {
-      auto& candidates =
-          many[val::mat2str(marker) + ";" + val::mat2str(size) + ";" + val::mat2str(face)];
-      for (std::size_t k : candidates)
-        if (same(groups[k])) found = k;
-      if (found == groups.size()) candidates.push_back(found);
-    }
-    if (found == groups.size()) groups.push_back({{marker, size, face}, {}});
-    groups[found].owners.push_back(h);
-    last = found;
-  }
-  return groups;
-}
-
 // The chosen points as red filled circles while the summary is read, told to the renderer as one
 // change.
 void highlight(const hg::Handles& owners) {
@@ -191,48 +251,50 @@ void restoreLooks(std::vector<LookGroup>& groups) {
   }
 }
 
-// The points that can be corners of the hull: those strictly inside the polygon of the extreme
-// points in eight directions never are, and most of a survey lies there.
-void keepHullCandidates(std::vector<double>& x, std::vector<double>& y) {
-  if (x.size() < 64) return;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return;
+// The points of the rows that can be corners of the hull: those strictly inside the polygon of
+// the extreme points in eight directions never are, and most of a survey lies there.
+void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<double>& x,
+                    std::vector<double>& y) {
+  auto keepAll = [&] {
+    x.reserve(rows.size());
+    y.reserve(rows.size());
+    for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
+  };
+  if (rows.size() < 64) return keepAll();
+  for (const auto& r : rows)
+    if (!std::isfinite(r[0]) || !std::isfinite(r[1])) return keepAll();
   // Extremes by direction, counter-clockwise from the left.
   std::array<std::size_t, 8> at{};
   auto better = [&](int k, std::size_t i, std::size_t j) {
     const double dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-    return dx[k] * x[i] + dy[k] * y[i] > dx[k] * x[j] + dy[k] * y[j];
+    return dx[k] * rows[i][0] + dy[k] * rows[i][1] > dx[k] * rows[j][0] + dy[k] * rows[j][1];
   };
-  for (std::size_t i = 1; i < x.size(); ++i)
+  for (std::size_t i = 1; i < rows.size(); ++i)
     for (int k = 0; k < 8; ++k)
       if (better(k, i, at[static_cast<std::size_t>(k)])) at[static_cast<std::size_t>(k)] = i;
+  auto same = [&](std::size_t a, std::size_t b) {
+    return rows[a][0] == rows[b][0] && rows[a][1] == rows[b][1];
+  };
   std::vector<std::size_t> ring;
   for (std::size_t i : at)
-    if (ring.empty() || x[i] != x[ring.back()] || y[i] != y[ring.back()]) ring.push_back(i);
-  while (ring.size() > 1 && x[ring[0]] == x[ring.back()] && y[ring[0]] == y[ring.back()])
-    ring.pop_back();
-  if (ring.size() < 3) return;
-  auto inside = [&](std::size_t i) {
+    if (ring.empty() || !same(i, ring.back())) ring.push_back(i);
+  while (ring.size() > 1 && same(ring[0], ring.back())) ring.pop_back();
+  if (ring.size() < 3) return keepAll();
+  auto inside = [&](const std::array<double, 4>& p) {
     for (std::size_t k = 0; k < ring.size(); ++k) {
-      const std::size_t a = ring[k], b = ring[(k + 1) % ring.size()];
-      if (num::orientation(x[a], y[a], x[b], y[b], x[i], y[i]) <= 0) return false;
+      const auto &a = rows[ring[k]], &b = rows[ring[(k + 1) % ring.size()]];
+      if (num::orientation(a[0], a[1], b[0], b[1], p[0], p[1]) <= 0) return false;
     }
     return true;
   };
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (!inside(i)) x[kept] = x[i], y[kept] = y[i], ++kept;
-  x.resize(kept);
-  y.resize(kept);
+  for (const auto& r : rows)
+    if (!inside(r)) x.push_back(r[0]), y.push_back(r[1]);
 }
 
 // The red markers and the hatched hull over the selection while the summary is read.
 hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Handle poly) {
   std::vector<double> x, y;
-  x.reserve(rows.size());
-  y.reserve(rows.size());
-  for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
-  keepHullCandidates(x, y);
+  hullCandidates(rows, x, y);
   const num::ConvexHull hull = num::convhull(x, y);
   if (hull.shape != num::HullShape::Polygon) return {};
   polygon::Contour ring;
@@ -262,22 +324,8 @@ void selectData() {
   if (!alive(poly)) return;
   const std::vector<double> px = dataOf(poly, true), py = dataOf(poly, false);
   hg::set(poly, {{"Visible", Value("off")}, {"UserData", Value(-1.0)}});
-  std::vector<std::array<double, 4>> rows;
-  hg::Handles owners;
-  const num::Polygon region(px, py);
-  const Box bounds(px, py);
-  const hg::Handles found = candidates();
-  rows.reserve(found.size());
-  owners.reserve(found.size());
-  for (hg::Handle h : found) {
-    const auto z = hg::zdataOf(h);
-    const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
-    if (z.size() != 1 || xs.size() != 1 || ys.size() != 1) continue;
-    const double x = xs[0], y = ys[0];
-    if (!bounds.holds(x, y) || !region.test(x, y).in) continue;
-    rows.push_back({x, y, z[0], static_cast<double>(h)});
-    owners.push_back(h);
-  }
+  Choice choice = pointsInside(num::Polygon(px, py), Box(px, py));
+  std::vector<std::array<double, 4>>& rows = choice.rows;
   if (rows.empty()) {
     // The previous selection stays whole; the drawn polygon is no part of the drawing.
     modalError("ERRORCNIVELNOPUNTOS");
@@ -292,9 +340,10 @@ void selectData() {
   if (rows.size() < rows.capacity() / 2) rows.shrink_to_fit();
   DrawingState& d = drawingState();
   d.seleccionados = std::move(rows);
-  d.puntosDatoMDT = owners;
-  std::vector<LookGroup> saved = saveLooks(owners);
-  highlight(owners);
+  d.puntosDatoMDT = std::move(choice.owners);
+  std::vector<LookGroup> saved =
+      choice.looks ? std::move(*choice.looks) : saveLooks(d.puntosDatoMDT);
+  highlight(d.puntosDatoMDT);
   terrainState().matrixA = Value();
   hg::Handles preview = hullPreview(d.seleccionados, poly);
   hg::pause(0.5);

@@ -33,6 +33,10 @@ struct Best {
       firstSingle = {d, owner, x, y, z, true};
     }
   }
+  // Whether offer() would keep a vertex at this distance.
+  bool takes(double d, std::size_t count) const {
+    return !first.found || d < first.d || (d == first.d && count == 1 && !firstSingle.found);
+  }
   const Candidate& choice() const { return firstSingle.found ? firstSingle : first; }
 };
 
@@ -74,17 +78,41 @@ std::size_t nearestIndex(hg::Handle h, double px, double py, double& d) {
   return best;
 }
 
-// The visible lines, then the visible patches, each in search order (one pass over the tree).
-hg::Handles searchedObjects(hg::Handle ax) {
-  hg::Handles lines, patches;
-  hg::findobj(ax, hg::Query().where([&](hg::Handle h) {
-    const hg::Type t = hg::typeOf(h);
-    if ((t == hg::Type::Line || t == hg::Type::Patch) && hg::isVisible(h))
-      (t == hg::Type::Line ? lines : patches).push_back(h);
-    return false;
-  }));
-  lines.insert(lines.end(), patches.begin(), patches.end());
-  return lines;
+// The vertices of one object as the walk meets it; z is read only when a vertex can be taken.
+void offerShown(Best& best, const hg::ShownObject& o, double px, double py) {
+  const auto xs = o.numbers(hg::prop::XData), ys = o.numbers(hg::prop::YData);
+  const std::size_t n = std::min(xs.size(), ys.size());
+  std::span<const double> zs;
+  bool zRead = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = xs[i] - px, dy = ys[i] - py, d = dx * dx + dy * dy;
+    if (!best.takes(d, xs.size())) continue;
+    if (!zRead) zs = o.numbers(hg::prop::ZData), zRead = true;
+    best.offer(d, o.handle(), xs.size(), xs[i], ys[i], zs.size() >= n ? zs[i] : 0.0);
+  }
+}
+
+// The visible lines, then the visible patches, each in search order, in one walk over the tree:
+// the newest of them is kept apart and the others are offered to `rest` in that order (lines as
+// they are met; patches, few in a drawing, once the walk is over).
+hg::Handle offerSearched(hg::Handle ax, Best& rest, double px, double py) {
+  hg::Handle newest = 0;
+  hg::Handles patches;
+  hg::forEachShown(ax, [&](const hg::ShownObject& o) {
+    const hg::Type t = o.type();
+    if ((t != hg::Type::Line && t != hg::Type::Patch) || !o.visible()) return;
+    if (t == hg::Type::Patch) {
+      patches.push_back(o.handle());
+    } else if (newest == 0) {
+      newest = o.handle();
+    } else {
+      offerShown(rest, o, px, py);
+    }
+  });
+  std::size_t k = 0;
+  if (newest == 0 && !patches.empty()) newest = patches[k++];
+  for (; k < patches.size(); ++k) offerObject(rest, patches[k], px, py, std::string::npos);
+  return newest;
 }
 
 }  // namespace
@@ -94,15 +122,11 @@ SnapResult puntoMasCercano(const PointRows& pick, const hg::Handles& ownPreviews
   const hg::Handle ax = mainWindowState().ax;
   if (pick.empty() || !alive(ax)) return out;
   const double px = pick[0][0], py = pick[0][1];
-  const hg::Handles list = searchedObjects(ax);
-  if (list.empty()) return out;
-
   Best rest;
-  for (std::size_t k = 1; k < list.size(); ++k)
-    offerObject(rest, list[k], px, py, std::string::npos);
+  const hg::Handle newest = offerSearched(ax, rest, px, py);
+  if (newest == 0) return out;
   // The newest line: its nearest vertex is passed over only when it is the overall nearest and
   // the line is the pending operation's own preview.
-  const hg::Handle newest = list[0];
   double d0 = 0;
   const std::size_t i0 = nearestIndex(newest, px, py, d0);
   const bool own = std::find(ownPreviews.begin(), ownPreviews.end(), newest) != ownPreviews.end();

@@ -61,6 +61,35 @@ TEST_F(SnappingTest, NearestVertexOrderAndTieRules) {
   (void)newest;
 }
 
+// Lines are searched before patches; without lines the newest patch leads the list.
+TEST_F(SnappingTest, PatchesFollowTheLinesInTheSearch) {
+  auto patch = [&](std::vector<double> dx, std::vector<double> dy) {
+    for (double& v : dx) v += E;
+    for (double& v : dy) v += N;
+    return hg::create(hg::Type::Patch, ax(),
+                      {{"XData", Value::column(dx)},
+                       {"YData", Value::column(dy)},
+                       {"ZData", Value::column(std::vector<double>(dx.size(), 88.25))}});
+  };
+  const hg::Handle older = patch({-7.5, 3.25, 3.25}, {1.5, 1.5, 9.75});
+  const hg::Handle newer = patch({12.5, 18, 15}, {-6.25, -6.25, -2});
+  // Patches only: the newest patch first.
+  auto s = puntoMasCercano(pick(3, 1.25));
+  EXPECT_EQ(s.hh[0], older);
+  EXPECT_EQ(s.pt[0][2], 88.25);
+  s = puntoMasCercano(pick(17.5, -6));
+  EXPECT_EQ(s.hh[0], newer);
+
+  // A line through the patch's corner wins the tie, being earlier in the list.
+  const hg::Handle through = line({3.25, 40}, {1.5, 25}, {71, 72});
+  const hg::Handle newest = line({-20, -22}, {-20, -21});
+  s = puntoMasCercano(pick(3, 1.25));
+  EXPECT_EQ(s.hh[0], through);
+  EXPECT_EQ(s.pt[0][2], 71);
+
+  (void)newest;
+}
+
 TEST_F(SnappingTest, TheRubberBandsFreeEndIsPassedOverButTheSegmentJustDrawnIsReachable) {
   const hg::Handle older = line({0, 5}, {0, 5});
   const hg::Handle drawn = line({20, 40}, {0, 0});  // the segment just drawn, the newest line

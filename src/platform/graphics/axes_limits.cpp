@@ -136,28 +136,10 @@ std::vector<double> niceTicks(double lo, double hi) {
   return ticks;
 }
 
-// The limits an axes in automatic mode takes from its visible children.
-std::array<double, 2> automaticLimits(const Object& axes, int dim);
+namespace {
 
-std::array<double, 2> axesLimits(const Object& axes, int dim) {
-  if (word(axes, kLimMode[dim]) == "manual") {
-    const Value& v = storedOrDefault(axes, kLim[dim]);
-    return {v.number(0), v.number(1)};
-  }
-  if (!axes.autoLimits) axes.autoLimits = std::make_unique<Object::AutoLimits>();
-  Object::AutoLimits& cache = *axes.autoLimits;
-  if (cache.at[dim] == world().changes) return cache.limits[dim];
-  cache.limits[dim] = automaticLimits(axes, dim);
-  cache.at[dim] = world().changes;
-  return cache.limits[dim];
-}
-
-std::array<double, 2> automaticLimits(const Object& axes, int dim) {
-  Range r, exact;
-  for (Handle h : axes.children) {
-    const Object* c = world().find(h);
-    if (c && c->visible) addChildExtent(*c, dim, r, exact);
-  }
+// The limits an axes in automatic mode takes from its data extent along one dimension.
+std::array<double, 2> limitsOfExtent(const Range& r, const Range& exact, int dim) {
   if (r.empty() && exact.empty()) {
     if (dim == 2) return {-1, 1};
     return {0, 1};
@@ -175,6 +157,46 @@ std::array<double, 2> automaticLimits(const Object& axes, int dim) {
   }
   if (!(lim[1] > lim[0])) return {lim[0] - 1, lim[1] + 1};
   return lim;
+}
+
+bool automaticAndStale(const Object& axes, int dim) {
+  return word(axes, kLimMode[dim]) != "manual" && axes.autoLimits->at[dim] != world().changes;
+}
+
+// Brings the automatic limits of `dim` up to date, with those of the other dimensions that are
+// automatic and out of date too: one walk over the children finds them all, and a view that
+// needs one soon needs the others.
+void refreshAutomatic(const Object& axes, int dim) {
+  std::array<bool, 3> want{};
+  for (int d = 0; d < 3; ++d)
+    want[static_cast<std::size_t>(d)] = d == dim || automaticAndStale(axes, d);
+  std::array<Range, 3> r, exact;
+  for (Handle h : axes.children) {
+    const Object* c = world().find(h);
+    if (!c || !c->visible) continue;
+    for (int d = 0; d < 3; ++d)
+      if (want[static_cast<std::size_t>(d)])
+        addChildExtent(*c, d, r[static_cast<std::size_t>(d)], exact[static_cast<std::size_t>(d)]);
+  }
+  Object::AutoLimits& cache = *axes.autoLimits;
+  for (int d = 0; d < 3; ++d) {
+    const auto k = static_cast<std::size_t>(d);
+    if (!want[k]) continue;
+    cache.limits[k] = limitsOfExtent(r[k], exact[k], d);
+    cache.at[k] = world().changes;
+  }
+}
+
+}  // namespace
+
+std::array<double, 2> axesLimits(const Object& axes, int dim) {
+  if (word(axes, kLimMode[dim]) == "manual") {
+    const Value& v = storedOrDefault(axes, kLim[dim]);
+    return {v.number(0), v.number(1)};
+  }
+  if (!axes.autoLimits) axes.autoLimits = std::make_unique<Object::AutoLimits>();
+  if (axes.autoLimits->at[dim] != world().changes) refreshAutomatic(axes, dim);
+  return axes.autoLimits->limits[dim];
 }
 
 std::array<double, 2> axesColorLimits(const Object& axes) {

@@ -296,6 +296,15 @@ std::array<double, 2> AxesView::toPixelXY(double x, double y, double z) const {
   return {centreX_ + s[0] * scaleX_, centreY_ + s[1] * scaleY_};
 }
 
+std::array<double, 2> AxesView::axisScales() const {
+  if (perspective_ || right_[1] != 0 || right_[2] != 0 || upOrtho_[0] != 0 || upOrtho_[2] != 0)
+    return {0, 0};
+  const double kx = right_[0] * scaleX_ * box_[0] / (lim_[0][1] - lim_[0][0]);
+  const double ky = upOrtho_[1] * scaleY_ * box_[1] / (lim_[1][1] - lim_[1][0]);
+  if (!std::isfinite(kx) || !std::isfinite(ky)) return {0, 0};
+  return {std::fabs(kx), std::fabs(ky)};
+}
+
 std::array<double, 2> AxesView::toData(double px, double py) const {
   const double sx = (px - centreX_) / scaleX_, sy = (py - centreY_) / scaleY_;
   const Point3 b = add(target_, add(scale(right_, sx), scale(upOrtho_, sy)));

@@ -35,9 +35,9 @@ using Point3 = std::array<double, 3>;
 // set at its target, or holding a non-finite value, is drawn with the automatic one.
 //
 // In a flat view (2-D, orthographic, no data aspect ratio set) the Z limits move nothing on the
-// screen, and in automatic mode finding them means reading the data of every child; such a view
-// reads them the first time they are asked for (limits(2), a depth, the line of sight, the
-// camera), so that painting and hit testing a 2-D drawing never do.
+// screen; such a view asks for them the first time they are needed (limits(2), a depth, the line
+// of sight, the camera). Automatic limits out of date are found for all three axes in one walk
+// over the children.
 class AxesView {
  public:
   explicit AxesView(Handle axes);
@@ -56,6 +56,9 @@ class AxesView {
   Point3 toPixel(double x, double y, double z = 0) const;
   // Figure pixels of a data point without its depth (the first two of toPixel).
   std::array<double, 2> toPixelXY(double x, double y, double z = 0) const;
+  // Pixels per data unit along x and y (magnitudes) when the screen's x follows the data's x
+  // alone and its y the data's y alone (a flat, orthographic, unturned view); {0, 0} otherwise.
+  std::array<double, 2> axisScales() const;
   // The data point under a pixel in a 2-D view (z ignored).
   std::array<double, 2> toData(double px, double py) const;
   // The points where the line of sight through a pixel enters and leaves the data box, as the

@@ -1,5 +1,7 @@
 #include "platform/graphics/find_objects.h"
 
+#include <array>
+
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/value_check.h"
@@ -25,6 +27,29 @@ const PropertyDef* resolve(Type type, const std::string& name, const Value& want
   return d;
 }
 
+// Whether an object of type `holder` can have a descendant of type `t`, by the model's rules of
+// which type may be the child of which.
+bool canHoldBelow(Type holder, Type t) {
+  static const auto table = [] {
+    constexpr std::size_t n = kTypeCount;
+    std::array<std::array<bool, n>, n> below{};
+    for (std::size_t c = 0; c < n; ++c)
+      for (std::size_t p = 0; p < n; ++p)
+        below[p][c] = canBeChildOf(static_cast<Type>(c), static_cast<Type>(p));
+    // Descendants of descendants, until nothing more is added.
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t m = 0; m < n; ++m)
+          if (below[p][m])
+            for (std::size_t c = 0; c < n; ++c)
+              if (below[m][c] && !below[p][c]) below[p][c] = grew = true;
+    }
+    return below;
+  }();
+  return table[static_cast<std::size_t>(holder)][static_cast<std::size_t>(t)];
+}
+
 bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted) {
   switch (d.id) {
     case prop::Tag:
@@ -47,11 +72,20 @@ bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted)
 }
 
 void collect(const Object& o, const Query& q, int level, bool all, Handles& out) {
-  if (q.matches(o.handle)) out.push_back(o.handle);
+  if (q.matches(o)) out.push_back(o.handle);
   if (q.maxDepth() >= 0 && level >= q.maxDepth()) return;
+  if (o.children.empty() || !q.mayMatchBelow(o.type)) return;
   for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, out);
+  }
+}
+
+void visitShown(const Object& o, const std::function<void(const ShownObject&)>& visit) {
+  visit(ShownObject(o));
+  for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (c && detail::handleShown(*c)) visitShown(*c, visit);
   }
 }
 
@@ -97,21 +131,50 @@ Query& Query::depth(int levels) {
 
 bool Query::matches(Handle h) const {
   const Object* o = world().find(h);
-  if (!o) return false;
-  if (hasType_ && o->type != type_) return false;
-  if (hasTag_ && o->tag != tag_) return false;
+  return o && matches(*o);
+}
+
+bool Query::matches(const Object& o) const {
+  if (hasType_ && o.type != type_) return false;
+  if (hasTag_ && o.tag != tag_) return false;
   for (const Condition& c : props_) {
-    auto& r = c.byType[static_cast<int>(o->type)];
+    auto& r = c.byType[static_cast<int>(o.type)];
     if (!r.done) {
-      r.def = resolve(o->type, c.name, c.value, r.normalised);
+      r.def = resolve(o.type, c.name, c.value, r.normalised);
       r.done = true;
     }
-    if (!r.def || !propertyMatches(*o, *static_cast<const PropertyDef*>(r.def), r.normalised))
+    if (!r.def || !propertyMatches(o, *static_cast<const PropertyDef*>(r.def), r.normalised))
       return false;
   }
   for (const auto& test : tests_)
-    if (!test(h)) return false;
+    if (!test(o.handle)) return false;
   return true;
+}
+
+bool Query::mayMatchBelow(Type t) const {
+  return !hasType_ || canHoldBelow(t, type_);
+}
+
+Handle ShownObject::handle() const {
+  return o_->handle;
+}
+Type ShownObject::type() const {
+  return o_->type;
+}
+bool ShownObject::visible() const {
+  return o_->visible;
+}
+const Value& ShownObject::value(PropId id) const {
+  return detail::storedOrDefault(*o_, id);
+}
+std::span<const double> ShownObject::numbers(PropId id) const {
+  const Value& v = value(id);
+  if (!v.isNumeric()) return {};
+  return v.numbers();
+}
+
+void forEachShown(Handle from, const std::function<void(const ShownObject&)>& visit) {
+  if (const Object* o = world().find(from)) visitShown(*o, visit);
 }
 
 Handles findobj(const Handles& from, const Query& query) {

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/graphics/handle.h"
 #include "platform/graphics/object_type.h"
+#include "platform/graphics/prop_id.h"
 #include "platform/value/value.h"
 
 namespace calvian::hg {
+
+struct Object;
 
 // What findobj looks for: every condition must hold.
 //   hg::findobj(ax, hg::Query().type(hg::Type::Line).tag("spline"))
@@ -28,7 +32,11 @@ class Query {
   Query& depth(int levels);
 
   bool matches(Handle h) const;
+  bool matches(const Object& o) const;
   int maxDepth() const { return depth_; }
+  // False when nothing below an object of this type can match (a query for a type that such an
+  // object can never hold): the search need not look there.
+  bool mayMatchBelow(Type t) const;
 
  private:
   bool hasType_ = false;
@@ -60,6 +68,27 @@ Handles findobj(Handle from, const Query& query = Query());
 // findall: the same, hidden handles included.
 Handles findall(const Handles& from, const Query& query = Query());
 Handles findall(Handle from, const Query& query = Query());
+
+// One object met by forEachShown, read in place: valid only during the visit, and the visit
+// must not change the drawing.
+class ShownObject {
+ public:
+  explicit ShownObject(const Object& o) : o_(&o) {}
+  Handle handle() const;
+  Type type() const;
+  bool visible() const;
+  // The stored value of a property, or its default (as valueRef reads it).
+  const val::Value& value(PropId id) const;
+  // Its numbers; empty when the value is not numeric (as numbersOf reads them).
+  std::span<const double> numbers(PropId id) const;
+
+ private:
+  const Object* o_;
+};
+
+// Visits what findobj(from) finds, in the same order, without collecting handles or looking
+// each one up again: for walks over drawings of very many objects.
+void forEachShown(Handle from, const std::function<void(const ShownObject&)>& visit);
 
 // The runtime's argument form: findobj(h, 'Prop', value, ..., '-depth', n).
 Handles findobj(Handle from, const std::vector<val::Value>& args);

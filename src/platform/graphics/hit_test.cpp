@@ -191,11 +191,37 @@ bool pickable(const Object& o) {
   return o.visible && holdsWord(o, prop::HitTest, u"on");
 }
 
+// The pointer in data units and the pixels per data unit along x and y, where the view maps
+// each axis alone (scales 0 otherwise): a single point far from it along either axis is missed
+// without mapping it to pixels.
+struct DataWindow {
+  double x = 0, y = 0, kx = 0, ky = 0;
+  DataWindow(const AxesView& view, Px p) {
+    const auto k = view.axisScales();
+    if (!(k[0] > 0 && k[1] > 0)) return;
+    const auto d = view.toData(p.x, p.y);
+    x = d[0], y = d[1], kx = k[0], ky = k[1];
+  }
+  // A pixel of slack keeps rounding in the two mappings from ever turning a hit into a miss.
+  bool farSinglePoint(const Object& o) const {
+    if (kx == 0) return false;
+    const Value& xs = storedOrDefault(o, prop::XData);
+    if (xs.numel() != 1) return false;
+    const double reach = markerTolerance(o) + 1;
+    if (std::fabs(xs.number(0) - x) * kx > reach) return true;
+    const Value& ys = storedOrDefault(o, prop::YData);
+    return ys.numel() == 1 && std::fabs(ys.number(0) - y) * ky > reach;
+  }
+};
+
 Handle hitInAxes(const Object& ax, Px p) {
   const AxesView view(ax.handle);
+  const DataWindow near(view, p);
   for (auto it = ax.children.rbegin(); it != ax.children.rend(); ++it) {
     const Object* c = world().find(*it);
-    if (!c || !pickable(*c) || c->role != LabelRole::None) continue;
+    if (!c || !c->visible || c->role != LabelRole::None) continue;
+    if (c->type == Type::Line && near.farSinglePoint(*c)) continue;
+    if (!pickable(*c)) continue;
     if (hitDrawn(*c, view, p)) return c->handle;
   }
   // Invisible axes still show their objects but take no clicks themselves.

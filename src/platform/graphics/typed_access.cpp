@@ -20,6 +20,10 @@ const Value& userDataOf(Handle h) {
   return world().require(h).userData;
 }
 
+std::size_t childCountOf(Handle h) {
+  return world().require(h).children.size();
+}
+
 const Value& valueRef(Handle h, PropId id) {
   return detail::storedOrDefault(world().require(h), id);
 }

@@ -19,6 +19,8 @@ const std::string& tagOf(Handle h);
 bool isVisible(Handle h);
 bool isSelected(Handle h);
 const val::Value& userDataOf(Handle h);
+// How many children an object has, hidden ones included.
+std::size_t childCountOf(Handle h);
 
 // The stored value of a property, or its default; computed properties (automatic limits,
 // Extent, Children, an image's default XData/YData) are read with get().

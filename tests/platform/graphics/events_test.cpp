@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "graphics_fixture.h"
 
 namespace calvian::hg {
@@ -118,6 +122,65 @@ TEST_F(Events, CurrentObjectIsTheTopmostObjectUnderThePointer) {
   for (const Case& c : cases) {
     mousePress(fig, c.x, c.y);
     EXPECT_EQ(gco(fig), c.want) << c.x << "," << c.y;
+  }
+}
+
+// Survey shots at survey coordinates, some stacked on one spot, with markers of several sizes:
+// presses just inside and just outside each marker's reach take the newest marker a brute-force
+// search over the pixels finds, in flat views (either way round) and a turned one.
+TEST_F(Events, PressesNearManyPointMarkersTakeTheNewestInReach) {
+  set(ax, {{"XLimMode", "auto"}, {"YLimMode", "auto"}});
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> along(0, 1);
+  const double sizes[] = {6, 6, 6, 24, 2, 13};
+  Handles points;
+  std::vector<double> xs, ys;
+  for (int i = 0; i < 240; ++i) {
+    const double t = along(random);
+    double x = 512310.37 + 140 * t + 9 * std::sin(9 * t) + 3 * along(random);
+    double y = 4612205.81 + 55 * t * t + 4 * along(random);
+    if (i % 37 == 5)
+      x = xs[static_cast<std::size_t>(i - 3)], y = ys[static_cast<std::size_t>(i - 3)];
+    xs.push_back(x), ys.push_back(y);
+    points.push_back(create(Type::Line, ax,
+                            {{"XData", x},
+                             {"YData", y},
+                             {"ZData", 95 + 0.03 * x - 0.01 * y + 4 * t},
+                             {"Marker", "o"},
+                             {"MarkerSize", sizes[i % 6]}}));
+  }
+  struct View {
+    const char *xdir, *ydir;
+    Value angles;
+  };
+  const View views[] = {{"normal", "normal", row({0, 90})},
+                        {"reverse", "reverse", row({0, 90})},
+                        {"normal", "reverse", row({-31, 58})}};
+  for (const View& v : views) {
+    set(ax, {{"XDir", v.xdir}, {"YDir", v.ydir}, {"View", v.angles}});
+    const AxesView view(ax);
+    auto pixelOf = [&](Handle h) {
+      return view.toPixelXY(get(h, "XData").number(0), get(h, "YData").number(0),
+                            get(h, "ZData").number(0));
+    };
+    auto expected = [&](double x, double y) {
+      for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        const auto q = pixelOf(*it);
+        const double reach = std::max(4.0, get(*it, "MarkerSize").number(0) / 2 + 1);
+        if (std::hypot(x - q[0], y - q[1]) <= reach) return *it;
+      }
+      return view.plotBox().contains(x, y) ? ax : fig;
+    };
+    for (std::size_t i = 0; i < points.size(); i += 7) {
+      const auto q = pixelOf(points[i]);
+      const double reach = std::max(4.0, get(points[i], "MarkerSize").number(0) / 2 + 1);
+      for (double d : {reach - 0.01, reach + 0.01}) {
+        const double x = q[0] + d * 0.6, y = q[1] - d * 0.8;
+        mousePress(fig, x, y);
+        EXPECT_EQ(gco(fig), expected(x, y))
+            << v.xdir << " " << v.ydir << " shot " << i << " at " << d;
+      }
+    }
   }
 }
 

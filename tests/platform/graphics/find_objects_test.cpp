@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphics_fixture.h"
 
 namespace calvian::hg {
@@ -59,6 +61,47 @@ TEST_F(FindObjects, QueriesCombineTypeTagPropertiesAndDepth) {
   EXPECT_EQ(findobj(fig, {Value("Type"), Value("line"), Value("Tag"), Value("p")}), (Handles{l1}));
   EXPECT_EQ(findobj(fig, {Value("tag"), Value("A"), Value("-depth"), Value(0.0)}), Handles{});
   EXPECT_EQ(findobj(kRoot, Query().tag("btn")), (Handles{button}));
+}
+
+// A search by type passes over what cannot hold that type; it must still find every object of
+// the type at any depth, hidden handles included where findall looks.
+TEST_F(FindObjects, ATypeSearchFindsEveryObjectOfTheTypeAtAnyDepth) {
+  const Handle menu = create(Type::Uicontextmenu, fig);
+  create(Type::Uimenu, create(Type::Uimenu, menu, {{"HandleVisibility", "off"}}));
+  create(Type::Uimenu, fig);
+  const Handle bar = create(Type::Uitoolbar, fig);
+  create(Type::Uipushtool, bar);
+  create(Type::Uitoggletool, bar, {{"HandleVisibility", "off"}});
+  create(Type::Patch, ax1);
+  create(Type::Rectangle, ax2);
+  create(Type::Image, ax1);
+  create(Type::Surface, ax1);
+  create(Type::Light, ax2);
+  create(Type::Figure, kRoot, {{"Visible", "off"}, {"HandleVisibility", "off"}});
+  for (int t = 0; t < kTypeCount; ++t) {
+    const Type type = static_cast<Type>(t);
+    const auto byTest = Query().where([type](Handle h) { return typeOf(h) == type; });
+    EXPECT_EQ(findall(kRoot, Query().type(type)), findall(kRoot, byTest)) << typeName(type);
+    EXPECT_EQ(findobj(kRoot, Query().type(type)), findobj(kRoot, byTest)) << typeName(type);
+  }
+  // The axes' own labels are texts below them.
+  const Handles texts = findall(fig, Query().type(Type::Text));
+  for (Handle h : {t1, get(ax1, "Title").number(0), get(ax2, "ZLabel").number(0)})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), h), texts.end());
+}
+
+TEST_F(FindObjects, AWalkOverTheShownObjectsMeetsWhatFindobjFinds) {
+  auto walked = [&] {
+    Handles out;
+    forEachShown(fig, [&](const ShownObject& o) {
+      out.push_back(o.handle());
+      EXPECT_EQ(o.type(), typeOf(o.handle()));
+    });
+    return out;
+  };
+  EXPECT_EQ(walked(), findobj(fig));
+  set(kRoot, "ShowHiddenHandles", "on");
+  EXPECT_EQ(walked(), findall(fig));
 }
 
 }  // namespace
