@@ -123,8 +123,12 @@ void writeKrigingBlocks(AnswerWriter& answer, const ModelArea& area, const Grid&
 }  // namespace
 
 AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
-  const ContourRequest r = readContourRequest(request);
+  ContourRequest r = readContourRequest(request);
+  // The request text and the points as sent are not read again: their memory serves what
+  // follows.
+  request.release();
   const DataPoints merged = mergedDataPoints(r.points);
+  r.points = {};
   // The model area is found beside the triangulation; a triangulation's own failure (too few or
   // collinear points) says more than an empty area, so it is reported first.
   std::future<ModelArea> areaBeside;

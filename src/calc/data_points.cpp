@@ -19,22 +19,32 @@ namespace {
 // A data row with its sort keys first: (y, x, z) or, after averaging, (x, y, z).
 using Row = std::array<double, 3>;
 
-// Sorts rows: blocks sorted on all cores, then merged pairwise. Rows that compare equal are equal
-// bit for bit, so the result does not depend on the number of blocks.
-void sortRows(std::vector<Row>& rows) {
+// The rows' lexicographic order, written out: the rows hold no NaN.
+bool rowLess(const Row& a, const Row& b) {
+  if (a[0] != b[0]) return a[0] < b[0];
+  if (a[1] != b[1]) return a[1] < b[1];
+  return a[2] < b[2];
+}
+
+// Sorts rows: blocks sorted on all cores, then merged pairwise through `scratch`, which is kept
+// for the next sort. Rows that compare equal are equal bit for bit, so the result does not
+// depend on the number of blocks.
+void sortRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
   const std::size_t blocks = std::min(num::usableCores(), rows.size() / 32768 + 1);
   std::vector<std::size_t> bound(blocks + 1);
   for (std::size_t b = 0; b <= blocks; ++b) bound[b] = rows.size() * b / blocks;
   num::parallelFor(blocks, [&](std::size_t b) {
-    std::sort(rows.begin() + std::ptrdiff_t(bound[b]), rows.begin() + std::ptrdiff_t(bound[b + 1]));
+    std::sort(rows.begin() + std::ptrdiff_t(bound[b]), rows.begin() + std::ptrdiff_t(bound[b + 1]),
+              rowLess);
   });
-  std::vector<Row> merged(rows.size());
+  std::vector<Row>& merged = scratch;
+  merged.resize(rows.size());
   while (bound.size() > 2) {
     const std::size_t pairs = (bound.size() - 1) / 2;
     num::parallelFor(pairs, [&](std::size_t p) {
       const auto at = [&](std::size_t k) { return rows.begin() + std::ptrdiff_t(bound[k]); };
       std::merge(at(2 * p), at(2 * p + 1), at(2 * p + 1), at(2 * p + 2),
-                 merged.begin() + std::ptrdiff_t(bound[2 * p]));
+                 merged.begin() + std::ptrdiff_t(bound[2 * p]), rowLess);
     });
     // An odd block out goes over as it is.
     if ((bound.size() - 1) % 2)
@@ -49,8 +59,8 @@ void sortRows(std::vector<Row>& rows) {
 }
 
 // Sorted, then each row once.
-void sortUniqueRows(std::vector<Row>& rows) {
-  sortRows(rows);
+void sortUniqueRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
+  sortRows(rows, scratch);
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 }
 
@@ -118,7 +128,8 @@ DataPoints mergedDataPoints(const DataPoints& points) {
     const std::size_t end = std::min(rows.size(), (b + 1) * 65536);
     for (std::size_t i = b * 65536; i < end; ++i) rows[i] = {points.y[i], points.x[i], points.z[i]};
   });
-  sortUniqueRows(rows);
+  std::vector<Row> scratch;
+  sortUniqueRows(rows, scratch);
 
   // Neighbours in that order closer than the cube root of the machine epsilon (relative to the
   // extent of the data) in x and in y, with different heights, share one averaged point.
@@ -146,23 +157,25 @@ DataPoints mergedDataPoints(const DataPoints& points) {
 
   std::cout << "Duplicate x-y data points detected: using average of the z values.\n";
   // A run is an unmarked row and the marked rows after it: its last row keeps the mean height,
-  // the others go. The rows kept then go in x, then y, then z order.
-  std::vector<Row> kept;
-  kept.reserve(rows.size());
+  // the others go. The rows kept, written over the rows already read, then go in x, then y, then
+  // z order.
+  std::size_t kept = 0;
   for (std::size_t start = 0; start < rows.size();) {
     std::size_t end = start + 1;
     double sum = rows[start][2];
     while (end < rows.size() && marked[end]) sum += rows[end++][2];
-    const Row& last = rows[end - 1];
-    kept.push_back({last[1], last[0], end - start > 1 ? sum / double(end - start) : last[2]});
+    const Row last = rows[end - 1];
+    rows[kept++] = {last[1], last[0], end - start > 1 ? sum / double(end - start) : last[2]};
     start = end;
   }
-  sortUniqueRows(kept);
-  out.x.resize(kept.size());
-  out.y.resize(kept.size());
-  out.z.resize(kept.size());
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    out.x[i] = kept[i][0], out.y[i] = kept[i][1], out.z[i] = kept[i][2];
+  rows.resize(kept);
+  sortUniqueRows(rows, scratch);
+  std::vector<Row>().swap(scratch);
+  out.x.resize(rows.size());
+  out.y.resize(rows.size());
+  out.z.resize(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    out.x[i] = rows[i][0], out.y[i] = rows[i][1], out.z[i] = rows[i][2];
   return out;
 }
 

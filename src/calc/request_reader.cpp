@@ -142,9 +142,50 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 RequestReader::RequestReader(std::string text) : text_(std::move(text)) {
-  lines_ = splitLines(text_);
-  if (lines_.size() < 2) throw RequestError("malformed request: the credential lines are missing");
-  next_ = 2;
+  // Lines are found where they are read; only the blocks' first lines are counted up front, on
+  // all cores, so a reading can start in the middle of the text.
+  const std::string_view all = text_;
+  std::vector<std::size_t> begin{0};
+  while (begin.back() < all.size())
+    begin.push_back(nextLineStart(all, std::min(all.size(), begin.back() + kBlockBytes)));
+  const std::size_t blocks = begin.size() - 1;
+  std::vector<std::size_t> first(blocks + 1, 0);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::size_t count = 0;
+    forEachLine(all, begin[b], begin[b + 1], [&](std::size_t, std::size_t) { ++count; });
+    first[b + 1] = count;
+  });
+  blocks_.resize(blocks + 1);
+  for (std::size_t b = 0; b <= blocks; ++b) {
+    if (b > 0) first[b] += first[b - 1];
+    blocks_[b] = {begin[b], first[b]};
+  }
+  lineCount_ = first.back();
+  if (lineCount_ < 2) throw RequestError("malformed request: the credential lines are missing");
+  seek(2);
+}
+
+void RequestReader::release() {
+  std::string().swap(text_);
+  std::vector<Block>().swap(blocks_);
+  lineCount_ = next_ = at_ = 0;
+}
+
+void RequestReader::seek(std::size_t line) {
+  if (line >= lineCount_) {
+    next_ = lineCount_;
+    at_ = text_.size();
+    return;
+  }
+  // From the current line when the target lies ahead in its block, else from the block's start.
+  auto block = std::upper_bound(blocks_.begin(), blocks_.end(), line,
+                                [](std::size_t l, const Block& b) { return l < b.firstLine; });
+  --block;
+  if (line < next_ || next_ < block->firstLine) {
+    next_ = block->firstLine;
+    at_ = block->begin;
+  }
+  for (; next_ < line; ++next_) at_ = nextLineStart(text_, at_);
 }
 
 void RequestReader::fail(std::string_view field, const std::string& problem) const {
@@ -152,8 +193,14 @@ void RequestReader::fail(std::string_view field, const std::string& problem) con
 }
 
 std::string_view RequestReader::nextLine(std::string_view field) {
-  if (next_ >= lines_.size()) fail(field, "the request ends before it");
-  return lines_[next_++];
+  if (next_ >= lineCount_) fail(field, "the request ends before it");
+  const std::string_view all = text_;
+  std::size_t end = at_;
+  while (end < all.size() && !isBreak(all[end])) ++end;
+  const std::string_view line = all.substr(at_, end - at_);
+  at_ = nextLineStart(all, at_);
+  ++next_;
+  return line;
 }
 
 std::string RequestReader::text(std::string_view field) {
@@ -192,7 +239,7 @@ std::size_t RequestReader::countLine(std::string_view field) {
   if (!n || n->kind != NumberLine::Kind::Value || !(n->value >= 0) ||
       n->value != std::floor(n->value))
     fail(field, "line " + std::to_string(lineNumber) + " should hold a count of values");
-  const std::size_t remaining = lines_.size() - next_;
+  const std::size_t remaining = lineCount_ - next_;
   if (n->value > double(remaining))
     fail(field, "it announces " + inputExcerpt(trimmed(line)) +
                     " values but the request ends after " + std::to_string(remaining) + " lines");
@@ -212,27 +259,42 @@ double RequestReader::element(std::string_view field, std::size_t index) {
 std::vector<double> RequestReader::vector(std::string_view field) {
   const std::size_t count = countLine(field);
   std::vector<double> values(count);
-  // The elements are read in blocks on all cores; the first one that is not a number is then
-  // read again in order, so its error names it as a reading from the front would.
-  const std::size_t blocks = (count + kBlockLines - 1) / kBlockLines;
+  // The elements are read block by block on all cores, each block from its first line (the
+  // first block from the current one); the first one that is not a number is then read again
+  // in order, so its error names it as a reading from the front would.
+  const std::size_t from = next_, to = next_ + count;
+  const auto firstBlock =
+      std::upper_bound(blocks_.begin(), blocks_.end() - 1, from,
+                       [](std::size_t l, const Block& b) { return l < b.firstLine; }) -
+      1;
+  const std::size_t b0 = std::size_t(firstBlock - blocks_.begin());
+  std::size_t blocks = 0;
+  while (b0 + blocks + 1 < blocks_.size() && blocks_[b0 + blocks].firstLine < to) ++blocks;
   std::vector<std::size_t> firstBad(blocks, count);
-  num::parallelFor(blocks, [&](std::size_t b) {
-    const std::size_t end = std::min(count, (b + 1) * kBlockLines);
-    for (std::size_t i = b * kBlockLines; i < end; ++i) {
-      const std::optional<NumberLine> n = parseNumberLine(lines_[next_ + i]);
+  const std::string_view all = text_;
+  num::parallelFor(blocks, [&](std::size_t k) {
+    const Block& block = blocks_[b0 + k];
+    std::size_t line = std::max(from, block.firstLine);
+    const std::size_t end = std::min(to, blocks_[b0 + k + 1].firstLine);
+    std::size_t at = line == from ? at_ : block.begin;
+    for (; line < end; ++line) {
+      std::size_t stop = at;
+      while (stop < all.size() && !isBreak(all[stop])) ++stop;
+      const std::optional<NumberLine> n = parseNumberLine(all.substr(at, stop - at));
       if (!n) {
-        firstBad[b] = i;
+        firstBad[k] = line - from;
         return;
       }
-      values[i] = n->value;
+      values[line - from] = n->value;
+      at = nextLineStart(all, at);
     }
   });
   const std::size_t bad = blocks == 0 ? count : *std::min_element(firstBad.begin(), firstBad.end());
   if (bad < count) {
-    next_ += bad;
+    seek(from + bad);
     element(field, bad);
   }
-  next_ += count;
+  seek(to);
   return values;
 }
 

@@ -68,21 +68,33 @@ class RequestReader {
   TwoRows twoRows(std::string_view field);
 
   // Whether every line has been read.
-  bool atEnd() const { return next_ >= lines_.size(); }
+  bool atEnd() const { return next_ >= lineCount_; }
   // How many lines are left to read.
-  std::size_t remaining() const { return atEnd() ? 0 : lines_.size() - next_; }
+  std::size_t remaining() const { return atEnd() ? 0 : lineCount_ - next_; }
   // Passes over the next lines without reading them (at most to the end).
-  void skip(std::size_t count) { next_ += std::min(count, remaining()); }
+  void skip(std::size_t count) { seek(next_ + std::min(count, remaining())); }
+  // Frees the request text once the fields needed are read; the reader is then at its end.
+  void release();
 
  private:
+  // A stretch of the text that begins at a line start, and the number of its first line.
+  struct Block {
+    std::size_t begin, firstLine;
+  };
+
   std::string_view nextLine(std::string_view field);
   double element(std::string_view field, std::size_t index);
   std::size_t countLine(std::string_view field);
+  // Moves the reader to the start of line `line` (lineCount_ for the end of the text).
+  void seek(std::size_t line);
   [[noreturn]] void fail(std::string_view field, const std::string& problem) const;
 
   std::string text_;
-  std::vector<std::string_view> lines_;
-  std::size_t next_ = 0;
+  // The text's blocks, with a closing entry at the end of the text holding the line count.
+  std::vector<Block> blocks_;
+  std::size_t lineCount_ = 0;
+  std::size_t next_ = 0;  // the line read next
+  std::size_t at_ = 0;    // where that line starts in the text
 };
 
 }  // namespace calvian::calc

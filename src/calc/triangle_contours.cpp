@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/numeric/parallel_for.h"
@@ -38,25 +39,45 @@ struct LevelBuckets {
   std::vector<int> triangles;
 };
 
+// The levels a triangle crosses: [first, last).
+std::array<std::size_t, 2> crossedLevels(const num::Triangulation& tri, std::span<const double> z,
+                                         const std::vector<double>& levels, std::size_t t) {
+  const auto& v = tri.triangle(int(t));
+  const double lo = std::min({z[v[0]], z[v[1]], z[v[2]]});
+  const double hi = std::max({z[v[0]], z[v[1]], z[v[2]]});
+  return {std::size_t(std::upper_bound(levels.begin(), levels.end(), lo) - levels.begin()),
+          std::size_t(std::upper_bound(levels.begin(), levels.end(), hi) - levels.begin())};
+}
+
+// Counted, then filled, in chunks of triangles on all cores; each chunk writes its share of every
+// level's list after the chunks before it, so the lists stay ascending.
 LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
                        const std::vector<double>& levels) {
-  const std::size_t n = tri.triangleCount();
-  std::vector<std::array<std::size_t, 2>> range(n);
+  constexpr std::size_t kChunk = 65536;
+  const std::size_t n = tri.triangleCount(), m = levels.size();
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::size_t> at(chunks * m, 0);  // chunk c, level l: at[c * m + l]
+  num::parallelFor(chunks, [&](std::size_t c) {
+    for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
+      const auto [first, last] = crossedLevels(tri, z, levels, t);
+      for (std::size_t l = first; l < last; ++l) ++at[c * m + l];
+    }
+  });
   LevelBuckets b;
-  b.start.assign(levels.size() + 1, 0);
-  for (std::size_t t = 0; t < n; ++t) {
-    const auto& v = tri.triangle(int(t));
-    const double lo = std::min({z[v[0]], z[v[1]], z[v[2]]});
-    const double hi = std::max({z[v[0]], z[v[1]], z[v[2]]});
-    range[t] = {std::size_t(std::upper_bound(levels.begin(), levels.end(), lo) - levels.begin()),
-                std::size_t(std::upper_bound(levels.begin(), levels.end(), hi) - levels.begin())};
-    for (std::size_t l = range[t][0]; l < range[t][1]; ++l) ++b.start[l + 1];
+  b.start.assign(m + 1, 0);
+  std::size_t total = 0;
+  for (std::size_t l = 0; l < m; ++l) {
+    b.start[l] = total;
+    for (std::size_t c = 0; c < chunks; ++c) total += std::exchange(at[c * m + l], total);
   }
-  for (std::size_t l = 0; l < levels.size(); ++l) b.start[l + 1] += b.start[l];
-  b.triangles.resize(b.start.back());
-  std::vector<std::size_t> next(b.start.begin(), b.start.end() - 1);
-  for (std::size_t t = 0; t < n; ++t)
-    for (std::size_t l = range[t][0]; l < range[t][1]; ++l) b.triangles[next[l]++] = int(t);
+  b.start[m] = total;
+  b.triangles.resize(total);
+  num::parallelFor(chunks, [&](std::size_t c) {
+    for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
+      const auto [first, last] = crossedLevels(tri, z, levels, t);
+      for (std::size_t l = first; l < last; ++l) b.triangles[at[c * m + l]++] = int(t);
+    }
+  });
   return b;
 }
 

@@ -1,7 +1,9 @@
 #include "calc/triangulated_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "calc/warm_heap.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
 #include "platform/numeric/parallel_for.h"
@@ -9,8 +11,22 @@
 
 namespace calvian::calc {
 
+namespace {
+
+// The triangulation of many points keeps about this many bytes per point while it is built: its
+// vertex and two faces, and the copies of its faces.
+constexpr std::size_t kBuildBytesPerPoint = 200;
+constexpr std::size_t kWarmFromPoints = 100000;
+
+std::unique_ptr<num::Triangulation> triangulationOf(const DataPoints& merged) {
+  if (merged.size() >= kWarmFromPoints) warmHeap(kBuildBytesPerPoint * merged.size());
+  return std::make_unique<num::Triangulation>(merged.x, merged.y);
+}
+
+}  // namespace
+
 TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod method)
-    : triangulation_(std::make_unique<num::Triangulation>(merged.x, merged.y)), z_(merged.z) {
+    : triangulation_(triangulationOf(merged)), z_(merged.z) {
   if (triangulation_->degenerate())
     throw Error("the data points cannot be triangulated: " + triangulation_->degenerateReason());
   if (method == SurfaceMethod::Cubic) {
@@ -22,7 +38,6 @@ TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod
   } else {
     throw Error("a triangulated surface is linear or cubic");
   }
-  nearest_ = std::make_unique<num::NearestInterpolant>(merged.x, merged.y, merged.z);
   border_ = std::make_unique<HullBorder>(*triangulation_);
 }
 
@@ -30,6 +45,12 @@ TriangulatedSurface::~TriangulatedSurface() = default;
 
 void TriangulatedSurface::fillGaps(std::vector<double>& z, std::span<const double> xq,
                                    std::span<const double> yq) const {
+  // The nearest-point index is built on the first query that falls outside the hull.
+  if (std::none_of(z.begin(), z.end(), [](double v) { return std::isnan(v); })) return;
+  std::call_once(nearestBuilt_, [&] {
+    nearest_ = std::make_unique<num::NearestInterpolant>(triangulation_->x(), triangulation_->y(),
+                                                         std::span<const double>(z_));
+  });
   for (std::size_t k = 0; k < z.size(); ++k)
     if (std::isnan(z[k])) z[k] = (*nearest_)(xq[k], yq[k]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -45,7 +46,8 @@ class TriangulatedSurface {
   std::vector<double> z_;
   std::unique_ptr<num::ScatteredInterpolant> kernel_;
   const num::CubicInterpolant* cubic_ = nullptr;
-  std::unique_ptr<num::NearestInterpolant> nearest_;
+  mutable std::once_flag nearestBuilt_;
+  mutable std::unique_ptr<num::NearestInterpolant> nearest_;
   std::unique_ptr<HullBorder> border_;
 };
 

@@ -26,16 +26,21 @@ char* realTextAt(char* out, double value) {
   return std::to_chars(out, out + 32, value).ptr;
 }
 
-// The real lines of values, each ended by CR, appended to `bytes`.
+// The real lines of values, each ended by CR, appended to `bytes`. They are formatted through a
+// small buffer, so only the bytes written are touched, never room for the longest line per value.
 void appendRealLines(std::string& bytes, std::span<const double> values) {
-  std::size_t used = bytes.size();
-  bytes.resize(used + 33 * values.size());
+  char buffer[8192];
+  std::size_t used = 0;
   for (double v : values) {
-    char* end = realTextAt(bytes.data() + used, v);
+    if (used + 33 > sizeof buffer) {
+      bytes.append(buffer, used);
+      used = 0;
+    }
+    char* end = realTextAt(buffer + used, v);
     *end++ = '\r';
-    used = std::size_t(end - bytes.data());
+    used = std::size_t(end - buffer);
   }
-  bytes.resize(used);
+  bytes.append(buffer, used);
 }
 
 }  // namespace
@@ -97,8 +102,10 @@ RequestWriter& RequestWriter::vector(std::span<const double> values) {
   }
   std::vector<std::string> parts(blocks);
   num::parallelFor(blocks, [&](std::size_t b) {
-    appendRealLines(parts[b],
-                    values.subspan(b * kBlock, std::min(kBlock, values.size() - b * kBlock)));
+    const std::span<const double> block =
+        values.subspan(b * kBlock, std::min(kBlock, values.size() - b * kBlock));
+    parts[b].reserve(33 * block.size());
+    appendRealLines(parts[b], block);
   });
   std::size_t total = bytes_.size();
   for (const std::string& part : parts) total += part.size();

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/numeric/contour_matrix.h"
 #include "remote/credentials.h"
@@ -40,7 +41,16 @@ class RequestWriter {
   // A drift field of the real kind: a number as its real line, a text as it is.
   RequestWriter& realDrift(const DriftField& field);
 
-  const std::string& bytes() const { return bytes_; }
+  // Makes room for a request of about this many bytes, so that long vectors are not moved as
+  // it grows; room never written costs no memory.
+  RequestWriter& reserve(std::size_t bytes) {
+    bytes_.reserve(bytes);
+    return *this;
+  }
+
+  const std::string& bytes() const& { return bytes_; }
+  // The request, handed over rather than copied.
+  std::string bytes() && { return std::move(bytes_); }
 
  private:
   void line(std::string_view text);

@@ -181,6 +181,36 @@ TEST(RequestVectors, ReadOnAllCoresAsOneByOne) {
   }
 }
 
+TEST(RequestVectors, ReadOneAfterAnotherAndSkipAcrossBlocks) {
+  std::vector<std::string> elements;
+  const std::string one = longVectorRequest(120000, elements);
+  // Two long vectors, the second starting in the middle of a block, then lines passed over.
+  const std::string body = one.substr(one.find('\r', one.find('\r') + 1) + 1);
+  const std::string vectorLines = body.substr(0, body.size() - std::string("after\r").size());
+  const std::string text = "user\rkey\r" + vectorLines + vectorLines + "a\rb\rc\r";
+  for (int cores : {kOneCore, kAllCores}) {
+    const OnCpus on(cores);
+    RequestReader request(text);
+    const std::vector<double> x = request.vector("X");
+    EXPECT_EQ(request.remaining(), elements.size() + 1 + 3);
+    const std::vector<double> y = request.vector("Y");
+    ASSERT_EQ(x.size(), elements.size());
+    ASSERT_EQ(y.size(), elements.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+      ASSERT_TRUE(x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i]))) << i;
+    request.skip(1);
+    EXPECT_EQ(request.text("b"), "b");
+    EXPECT_EQ(request.remaining(), 1u);
+    request.skip(5);
+    EXPECT_TRUE(request.atEnd());
+  }
+  RequestReader again(text);
+  again.skip(elements.size() + 1);
+  EXPECT_EQ(again.vector("Y").size(), elements.size());
+  again.release();
+  EXPECT_TRUE(again.atEnd());
+}
+
 TEST(RequestVectors, NameTheFirstElementThatIsNoNumber) {
   std::vector<std::string> elements;
   longVectorRequest(200000, elements);

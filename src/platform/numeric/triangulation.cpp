@@ -4,16 +4,27 @@
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Hilbert_sort_base.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
-#include <CGAL/property_map.h>
-#include <CGAL/spatial_sort.h>
+#include <CGAL/algorithm.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <boost/random/linear_congruential.hpp>
+#include <boost/random/random_number_generator.hpp>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <numeric>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/numeric/parallel_for.h"
+#include "platform/numeric/usable_cores.h"
 #include "platform/value/error.h"
 
 namespace calvian::num {
@@ -37,51 +48,202 @@ using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kerne
 using FaceBase = CGAL::Triangulation_face_base_with_info_2<FaceNumber, Kernel>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
-using IndexedPoint = std::pair<Kernel::Point_2, int>;
+// A point to insert and its index in the input.
+struct IndexedPoint {
+  double x, y;
+  int index;
+};
+using PointIterator = IndexedPoint*;
 
-// Inserts the points along a space-filling curve, each walk starting where the last ended. The
-// points are sorted together with their indices, so the insertion reads them in order. A
-// vertex keeps the lowest index of the points at its position.
-void insertPoints(Delaunay& dt, std::vector<IndexedPoint>& points) {
-  using Traits =
-      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<IndexedPoint>>;
-  CGAL::spatial_sort(points.begin(), points.end(), Traits());
+// The insertion order: the points shuffled by a fixed random sequence, then cut into rounds of
+// growing size (the last three quarters, then three quarters of the rest, ...), each round put
+// in Hilbert-curve order by median splits. This is CGAL's spatial sort with its default settings,
+// step for step, with the rounds and the curve's quarters sorted on all cores: the quarters are
+// disjoint, so the order does not depend on the number of threads.
+class HilbertOrder {
+ public:
+  // The points of x and y with their indices, in insertion order. The shuffle moves indices, which
+  // are small, and the points are then gathered in the shuffled order on all cores.
+  std::unique_ptr<IndexedPoint[]> operator()(std::span<const double> x,
+                                             std::span<const double> y) const {
+    std::vector<int> shuffled(x.size());
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    boost::rand48 random;
+    boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
+    CGAL::cpp98::random_shuffle(shuffled.begin(), shuffled.end(), draw);
+    std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[x.size()]);
+    constexpr std::size_t kChunk = 65536;
+    parallelFor((x.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
+      for (std::size_t k = c * kChunk; k < std::min(x.size(), (c + 1) * kChunk); ++k) {
+        const int i = shuffled[k];
+        points[k] = {x[std::size_t(i)], y[std::size_t(i)], i};
+      }
+    });
+    sortInRounds(points.get(), points.get() + x.size());
+    return points;
+  }
+
+ private:
+  static void sortInRounds(PointIterator begin, PointIterator end) {
+    std::vector<Range> pending;
+    while (end - begin >= kRoundThreshold) {
+      const PointIterator middle = begin + std::ptrdiff_t(double(end - begin) * kRoundRatio);
+      pending.push_back({middle, end, 0, false, false});
+      end = middle;
+    }
+    pending.push_back({begin, end, 0, false, false});
+
+    // The first splits of the large rounds, level by level, until there are enough pieces for
+    // every core; then each piece finishes on its own.
+    const std::size_t enough = 8 * usableCores();
+    while (pending.size() < enough) {
+      std::vector<std::array<Range, 4>> quarters(pending.size());
+      std::vector<char> split(pending.size(), 0);
+      parallelFor(pending.size(), [&](std::size_t k) {
+        if (pending[k].end - pending[k].begin < kParallelPiece) return;
+        quarters[k] = quartersOf(pending[k]);
+        split[k] = 1;
+      });
+      std::vector<Range> next;
+      for (std::size_t k = 0; k < pending.size(); ++k) {
+        if (!split[k])
+          next.push_back(pending[k]);
+        else
+          next.insert(next.end(), quarters[k].begin(), quarters[k].end());
+      }
+      if (next.size() == pending.size()) break;
+      pending = std::move(next);
+    }
+    parallelFor(pending.size(), [&](std::size_t k) { sortPiece(pending[k]); });
+  }
+
+  static constexpr std::ptrdiff_t kLeafSize = 4;
+  static constexpr std::ptrdiff_t kRoundThreshold = 16;
+  static constexpr double kRoundRatio = 0.25;
+  static constexpr std::ptrdiff_t kParallelPiece = 16384;
+
+  // A stretch still to be put in curve order: the axis split first and the two directions.
+  struct Range {
+    PointIterator begin, end;
+    int axis;
+    bool upAxis, upOther;
+  };
+
+  static bool less(int axis, bool up, const IndexedPoint& p, const IndexedPoint& q) {
+    const IndexedPoint &a = up ? q : p, &b = up ? p : q;
+    return axis == 0 ? a.x < b.x : a.y < b.y;
+  }
+
+  template <int axis, bool up>
+  static PointIterator split(PointIterator begin, PointIterator end) {
+    return CGAL::internal::hilbert_split(
+        begin, end,
+        [](const IndexedPoint& p, const IndexedPoint& q) { return less(axis, up, p, q); });
+  }
+
+  template <int axis, bool upAxis, bool upOther>
+  static std::array<Range, 4> quarters(PointIterator m0, PointIterator m4) {
+    constexpr int other = (axis + 1) % 2;
+    const PointIterator m2 = split<axis, upAxis>(m0, m4);
+    const PointIterator m1 = split<other, upOther>(m0, m2);
+    const PointIterator m3 = split<other, !upOther>(m2, m4);
+    return {Range{m0, m1, other, upOther, upAxis}, Range{m1, m2, axis, upAxis, upOther},
+            Range{m2, m3, axis, upAxis, upOther}, Range{m3, m4, other, !upOther, !upAxis}};
+  }
+
+  template <int axis, bool upAxis, bool upOther>
+  static void sortRecursively(PointIterator begin, PointIterator end) {
+    if (end - begin <= kLeafSize) return;
+    const auto q = quarters<axis, upAxis, upOther>(begin, end);
+    constexpr int other = (axis + 1) % 2;
+    sortRecursively<other, upOther, upAxis>(q[0].begin, q[0].end);
+    sortRecursively<axis, upAxis, upOther>(q[1].begin, q[1].end);
+    sortRecursively<axis, upAxis, upOther>(q[2].begin, q[2].end);
+    sortRecursively<other, !upOther, !upAxis>(q[3].begin, q[3].end);
+  }
+
+  // The eight states of the curve, dispatched to their compiled recursions.
+  template <typename Body>
+  static auto dispatch(const Range& r, Body&& body) {
+    const int state = r.axis * 4 + r.upAxis * 2 + r.upOther;
+    switch (state) {
+      case 0:
+        return body.template operator()<0, false, false>();
+      case 1:
+        return body.template operator()<0, false, true>();
+      case 2:
+        return body.template operator()<0, true, false>();
+      case 3:
+        return body.template operator()<0, true, true>();
+      case 4:
+        return body.template operator()<1, false, false>();
+      case 5:
+        return body.template operator()<1, false, true>();
+      case 6:
+        return body.template operator()<1, true, false>();
+      default:
+        return body.template operator()<1, true, true>();
+    }
+  }
+
+  static std::array<Range, 4> quartersOf(const Range& r) {
+    return dispatch(r,
+                    [&]<int a, bool ua, bool uo>() { return quarters<a, ua, uo>(r.begin, r.end); });
+  }
+
+  static void sortPiece(const Range& r) {
+    if (r.end - r.begin <= kLeafSize) return;
+    dispatch(r, [&]<int a, bool ua, bool uo>() { sortRecursively<a, ua, uo>(r.begin, r.end); });
+  }
+};
+
+// Inserts the points in Hilbert order, each walk starting where the last ended. A vertex keeps
+// the lowest index of the points at its position.
+void insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
+  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder()(x, y);
   Delaunay::Face_handle hint;
-  for (const auto& [point, index] : points) {
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    const IndexedPoint& p = points[k];
     const std::size_t before = dt.number_of_vertices();
-    const Delaunay::Vertex_handle v = dt.insert(point, hint);
+    const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p.x, p.y), hint);
     if (dt.number_of_vertices() > before)
-      v->info().index = index;
+      v->info().index = p.index;
     else
-      v->info().index = std::min(v->info().index, index);
+      v->info().index = std::min(v->info().index, p.index);
     hint = v->face();
   }
 }
 
-// One pass over the finite faces in CGAL's order: a face takes the next number, and each
-// neighbour numbered before it gets its side of their shared edge filled in.
+// The finite faces numbered in CGAL's order, then copied on all cores: a face's corners, its
+// neighbours' numbers (-1 across the hull), and for each vertex the last face having it as a
+// corner.
 void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
                std::vector<std::array<int, 3>>& neighbours, std::vector<int>& vertexTriangle) {
-  triangles.resize(dt.number_of_faces());
-  neighbours.resize(dt.number_of_faces());
-  int t = 0;
-  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f, ++t) {
-    f->info().value = t;
-    auto& corners = triangles[t];
-    auto& across = neighbours[t];
-    for (int k = 0; k < 3; ++k) {
-      VertexInfo& corner = f->vertex(k)->info();
-      corners[k] = corner.index;
-      corner.lastFace = t;
-      const auto n = f->neighbor(k);
-      const int m = n->info().value;
-      across[k] = -1;
-      if (m >= 0) {
-        across[k] = m;
-        neighbours[m][n->index(f)] = t;
+  std::vector<Delaunay::Face_handle> faces;
+  faces.reserve(dt.number_of_faces());
+  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+    f->info().value = int(faces.size());
+    faces.push_back(f);
+  }
+  triangles.resize(faces.size());
+  neighbours.resize(faces.size());
+  constexpr std::size_t kChunk = 65536;
+  parallelFor((faces.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
+    const std::size_t end = std::min(faces.size(), (c + 1) * kChunk);
+    for (std::size_t t = c * kChunk; t < end; ++t) {
+      const Delaunay::Face_handle f = faces[t];
+      for (int k = 0; k < 3; ++k) {
+        VertexInfo& corner = f->vertex(k)->info();
+        triangles[t][k] = corner.index;
+        neighbours[t][k] = f->neighbor(k)->info().value;
+        std::atomic_ref<int> last(corner.lastFace);
+        for (int seen = last.load(std::memory_order_relaxed);
+             seen < int(t) &&
+             !last.compare_exchange_weak(seen, int(t), std::memory_order_relaxed);) {
+        }
       }
     }
-  }
+  });
   // Written per vertex rather than per corner: the point indices are in input order, which
   // rarely follows the faces.
   for (auto v = dt.finite_vertices_begin(); v != dt.finite_vertices_end(); ++v)
@@ -90,36 +252,33 @@ void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
 
 }  // namespace
 
-Triangulation::Triangulation(std::span<const double> x, std::span<const double> y)
-    : x_(x.begin(), x.end()), y_(y.begin(), y.end()) {
+Triangulation::Triangulation(std::span<const double> x, std::span<const double> y) {
   if (x.size() != y.size()) {
     throw Error("triangulation: x and y have different lengths (" + std::to_string(x.size()) +
                 " and " + std::to_string(y.size()) + ")");
   }
-  for (std::size_t i = 0; i < x_.size(); ++i) {
-    if (!std::isfinite(x_[i]) || !std::isfinite(y_[i])) {
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
       throw Error("triangulation: point " + std::to_string(i + 1) +
                   " has a coordinate that is not a finite number");
     }
   }
-  vertexTriangle_.assign(x_.size(), -1);
-
-  Delaunay dt;
+  vertexTriangle_.assign(x.size(), -1);
   {
-    std::vector<IndexedPoint> points;
-    points.reserve(x_.size());
-    for (std::size_t i = 0; i < x_.size(); ++i)
-      points.emplace_back(Kernel::Point_2(x_[i], y_[i]), static_cast<int>(i));
-    insertPoints(dt, points);
+    Delaunay dt;
+    insertPoints(dt, x, y);
+    if (dt.dimension() < 2) {
+      state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
+                                           : TriangulationState::Collinear;
+    } else {
+      state_ = TriangulationState::Ok;
+      copyFaces(dt, triangles_, neighbours_, vertexTriangle_);
+    }
   }
-  if (dt.dimension() < 2) {
-    state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
-                                         : TriangulationState::Collinear;
-    return;
-  }
-  state_ = TriangulationState::Ok;
-  copyFaces(dt, triangles_, neighbours_, vertexTriangle_);
-  buildStartIndex();
+  // Copied once CGAL's records are gone, into the memory they leave.
+  x_.assign(x.begin(), x.end());
+  y_.assign(y.begin(), y.end());
+  if (state_ == TriangulationState::Ok) buildStartIndex();
 }
 
 std::string Triangulation::degenerateReason() const {

@@ -1,8 +1,11 @@
 #include "platform/numeric/triangulation.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "platform/numeric/orientation.h"
@@ -136,6 +139,71 @@ TEST(Triangulation, NearestPointMatchesBruteForceInsideAndOutsideTheHull) {
     const int found = tri.nearestPoint(q.x[i], q.y[i]);
     ASSERT_GE(found, 0);
     EXPECT_EQ(std::hypot(pts.x[found] - q.x[i], pts.y[found] - q.y[i]), best) << i;
+  }
+}
+
+// A survey at map coordinates: walked strings along curved lines, scattered shots, and shots
+// taken twice.
+testing::Scatter walkedSurvey(std::size_t strings, std::size_t perString, std::size_t shots) {
+  std::mt19937_64 rng(29);
+  std::normal_distribution<double> jitter(0, 0.4);
+  std::uniform_real_distribution<double> u(0, 1);
+  testing::Scatter s;
+  for (std::size_t k = 0; k < strings; ++k) {
+    const double x0 = 431000 + 900 * u(rng), y0 = 4581000 + 700 * u(rng), turn = u(rng) - 0.5;
+    for (std::size_t i = 0; i < perString; ++i) {
+      const double a = 0.7 * double(k) + turn * double(i) / 300;
+      s.x.push_back(x0 + 1.3 * double(i) * std::cos(a) + jitter(rng));
+      s.y.push_back(y0 + 1.3 * double(i) * std::sin(a) + jitter(rng));
+    }
+  }
+  for (std::size_t i = 0; i < shots; ++i) {
+    s.x.push_back(430800 + 1300 * u(rng) + 0.2 * u(rng) * u(rng));
+    s.y.push_back(4580900 + 900 * std::sqrt(u(rng)));
+    if (i % 50 == 0) s.x.push_back(s.x.back()), s.y.push_back(s.y.back());
+  }
+  return s;
+}
+
+TEST(Triangulation, LargeSetsAreTheSameOnOneCoreAsOnAllAndConsistent) {
+  const testing::Scatter s = walkedSurvey(60, 1500, 60000);
+  cpu_set_t saved, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &saved)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  sched_setaffinity(0, sizeof one, &one);
+  const Triangulation alone(s.x, s.y);
+  sched_setaffinity(0, sizeof saved, &saved);
+  const Triangulation all(s.x, s.y);
+
+  ASSERT_FALSE(all.degenerate());
+  EXPECT_EQ(all.triangles(), alone.triangles());
+  for (std::size_t t = 0; t < all.triangleCount(); ++t) {
+    ASSERT_EQ(all.neighbours(int(t)), alone.neighbours(int(t))) << t;
+    // Each neighbour sees this triangle across the same edge, from the other side.
+    for (int k = 0; k < 3; ++k) {
+      const int n = all.neighbours(int(t))[k];
+      if (n < 0) continue;
+      const auto& back = all.neighbours(n);
+      ASSERT_EQ(std::count(back.begin(), back.end(), int(t)), 1) << t;
+    }
+  }
+  for (std::size_t i = 0; i < s.x.size(); ++i) {
+    ASSERT_EQ(all.triangleOf(int(i)), alone.triangleOf(int(i))) << i;
+    const int t = all.triangleOf(int(i));
+    if (t < 0) continue;
+    const auto& v = all.triangle(t);
+    ASSERT_NE(std::find(v.begin(), v.end(), int(i)), v.end()) << i;
+    // The last triangle in order having the point as a corner.
+    for (std::size_t later = std::size_t(t) + 1; later < all.triangleCount(); ++later) {
+      const auto& w = all.triangle(int(later));
+      if (std::find(w.begin(), w.end(), int(i)) != w.end()) FAIL() << i;
+    }
+    if (i > 2000) break;
   }
 }
 
