@@ -28,8 +28,26 @@ enum class LabelRole : std::uint8_t { None, Title, XLabel, YLabel, ZLabel };
 
 // Whether a change of this property of an object of this type can move an axes' automatic
 // limits: any property of an axes or of what an axes holds, but not the pointer position an
-// axes reports nor anything of windows, controls and menus.
+// axes reports, nor how a line or patch is stroked and marked (choosing a million points only
+// changes their markers), nor anything of windows, controls and menus.
 inline bool mayMoveAxesLimits(Type type, PropId id) {
+  switch (id) {
+    case prop::LineStyle:
+    case prop::LineWidth:
+    case prop::Marker:
+    case prop::MarkerSize:
+    case prop::MarkerEdgeColor:
+    case prop::MarkerFaceColor:
+    case prop::EdgeColor:
+    case prop::FaceColor:
+      if (type != Type::Axes) return false;
+      break;
+    case prop::Color:
+      if (type == Type::Line) return false;
+      break;
+    default:
+      break;
+  }
   switch (type) {
     case Type::Axes:
       return id != prop::CurrentPoint;

@@ -55,7 +55,9 @@ TEST_F(RenderTest, PaintOrderReadsAsOneSlotPerChild) {
     order.forEachEntry(from, to, [&](std::size_t k, const ChildSlot& first, std::uint32_t count) {
       EXPECT_EQ(k, next) << step;
       EXPECT_TRUE(same(first, plain[k])) << step << " at " << k;
-      if (count > 1) EXPECT_EQ(first.member + count - 1, plain[k + count - 1].member) << step;
+      if (count > 1) {
+        EXPECT_EQ(first.member + count - 1, plain[k + count - 1].member) << step;
+      }
       next += count;
     });
     EXPECT_EQ(next, std::max(from, to)) << step;
