@@ -14,9 +14,12 @@ namespace {
 // The application data name under which a window keeps its guidata.
 constexpr std::string_view kGuidataName = "UsedByGUIData_m";
 
-auto findEntry(Object& o, std::string_view name) {
-  return std::find_if(o.appData.begin(), o.appData.end(),
-                      [&](const auto& e) { return e.first == name; });
+// The entry's place in the object's application data, or their count when it has none so named.
+std::size_t findEntry(const Object& o, std::string_view name) {
+  const auto& data = o.appData();
+  return static_cast<std::size_t>(
+      std::find_if(data.begin(), data.end(), [&](const auto& e) { return e.first == name; }) -
+      data.begin());
 }
 
 Object& guidataOwner(Handle h) {
@@ -30,36 +33,37 @@ Object& guidataOwner(Handle h) {
 
 void setappdata(Handle h, std::string_view name, Value value) {
   Object& o = world().require(h);
-  auto it = findEntry(o, name);
-  if (it != o.appData.end()) {
-    it->second = std::move(value);
+  const std::size_t at = findEntry(o, name);
+  if (at != o.appData().size()) {
+    o.appDataToChange()[at].second = std::move(value);
   } else {
-    o.appData.emplace_back(std::string(name), std::move(value));
+    o.appDataToChange().emplace_back(std::string(name), std::move(value));
   }
 }
 
 Value getappdata(Handle h, std::string_view name) {
   Object& o = world().require(h);
-  auto it = findEntry(o, name);
-  return it != o.appData.end() ? it->second : Value();
+  const std::size_t at = findEntry(o, name);
+  return at != o.appData().size() ? o.appData()[at].second : Value();
 }
 
 Value getappdata(Handle h) {
   Object& o = world().require(h);
   Value s = Value::structure();
-  for (const auto& [name, value] : o.appData) s.setField(name, value);
+  for (const auto& [name, value] : o.appData()) s.setField(name, value);
   return s;
 }
 
 bool isappdata(Handle h, std::string_view name) {
   Object& o = world().require(h);
-  return findEntry(o, name) != o.appData.end();
+  return findEntry(o, name) != o.appData().size();
 }
 
 void rmappdata(Handle h, std::string_view name) {
   Object& o = world().require(h);
-  auto it = findEntry(o, name);
-  if (it != o.appData.end()) o.appData.erase(it);
+  const std::size_t at = findEntry(o, name);
+  if (at != o.appData().size())
+    o.appDataToChange().erase(o.appDataToChange().begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void guidata(Handle h, Value data) {

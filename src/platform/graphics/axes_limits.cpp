@@ -160,7 +160,7 @@ std::array<double, 2> limitsOfExtent(const Range& r, const Range& exact, int dim
 }
 
 bool automaticAndStale(const Object& axes, int dim) {
-  return word(axes, kLimMode[dim]) != "manual" && axes.autoLimits->at[dim] != world().changes;
+  return word(axes, kLimMode[dim]) != "manual" && axes.autoLimits().at[dim] != world().changes;
 }
 
 // Brings the automatic limits of `dim` up to date, with those of the other dimensions that are
@@ -178,7 +178,7 @@ void refreshAutomatic(const Object& axes, int dim) {
       if (want[static_cast<std::size_t>(d)])
         addChildExtent(*c, d, r[static_cast<std::size_t>(d)], exact[static_cast<std::size_t>(d)]);
   }
-  Object::AutoLimits& cache = *axes.autoLimits;
+  Object::AutoLimits& cache = axes.autoLimits();
   for (int d = 0; d < 3; ++d) {
     const auto k = static_cast<std::size_t>(d);
     if (!want[k]) continue;
@@ -194,9 +194,8 @@ std::array<double, 2> axesLimits(const Object& axes, int dim) {
     const Value& v = storedOrDefault(axes, kLim[dim]);
     return {v.number(0), v.number(1)};
   }
-  if (!axes.autoLimits) axes.autoLimits = std::make_unique<Object::AutoLimits>();
-  if (axes.autoLimits->at[dim] != world().changes) refreshAutomatic(axes, dim);
-  return axes.autoLimits->limits[dim];
+  if (axes.autoLimits().at[dim] != world().changes) refreshAutomatic(axes, dim);
+  return axes.autoLimits().limits[dim];
 }
 
 std::array<double, 2> axesColorLimits(const Object& axes) {

@@ -22,8 +22,7 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
   c.handleVisibility = src.handleVisibility;
   c.role = src.role;
   c.userData = src.userData;
-  c.appData = src.appData;
-  c.callbacks = src.callbacks;
+  c.callbacks.copyFrom(src.callbacks);  // with the application data
   const TypeTable& table = typeTable(src.type);
   src.forEachValue([&](PropId id, const Value& value) {
     const PropertyDef* d = table.find(id);

@@ -143,8 +143,8 @@ void resetUndrawableAxes(const std::vector<Object*>& objects, std::vector<Reset>
 void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<Object*>& objects,
                  std::vector<Reset>& resets) {
   if (name.starts_with(detail::kAppDataPrefix)) {
-    o.appData.emplace_back(name.substr(std::string_view(detail::kAppDataPrefix).size()),
-                           std::move(v));
+    o.appDataToChange().emplace_back(name.substr(std::string_view(detail::kAppDataPrefix).size()),
+                                     std::move(v));
     return;
   }
   const bool isHandle = name.starts_with(detail::kHandlePrefix);

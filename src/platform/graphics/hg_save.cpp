@@ -62,7 +62,7 @@ void collectObject(const Object& o, double row, const std::unordered_map<Handle,
   if (o.selected) c.add("Selected", row, c.keep(Value("on")));
   if (o.handleVisibility != HandleVisibility::On)
     c.add("HandleVisibility", row, c.keep(Value(detail::handleVisibilityWord(o.handleVisibility))));
-  if (!o.userData.identical(Value())) c.add("UserData", row, &o.userData);
+  if (!o.userData.identical(Value())) c.add("UserData", row, &o.userData.get());
   const TypeTable& table = typeTable(o.type);
   o.forEachValue([&](PropId id, const Value& value) {
     const PropertyDef* d = table.find(id);
@@ -83,7 +83,7 @@ void collectObject(const Object& o, double row, const std::unordered_map<Handle,
     if (d && !Value(cb.text()).identical(d->defaultValue))
       c.add(d->name, row, c.keep(Value(cb.text())));
   }
-  for (const auto& [name, value] : o.appData)
+  for (const auto& [name, value] : o.appData())
     c.add(std::string(detail::kAppDataPrefix) + name, row, &value);
 }
 

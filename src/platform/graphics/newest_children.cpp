@@ -30,6 +30,13 @@ Handles newestChildren(Handle h, std::size_t n) {
   return Handles(o.children.rbegin(), o.children.rbegin() + static_cast<std::ptrdiff_t>(take));
 }
 
+bool newestChildrenAre(Handle h, std::span<const Handle> oldestFirst) {
+  const auto& children = world().require(h).children;
+  if (oldestFirst.size() > children.size()) return false;
+  return std::equal(oldestFirst.begin(), oldestFirst.end(),
+                    children.end() - static_cast<std::ptrdiff_t>(oldestFirst.size()));
+}
+
 std::size_t childCount(Handle h) {
   return world().require(h).children.size();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "platform/graphics/handle.h"
 
@@ -11,6 +12,8 @@ namespace calvian::hg {
 // The newest n children of h (all of them when it has fewer), newest first, hidden ones included:
 // what allChildren(h) begins with, without copying the rest.
 Handles newestChildren(Handle h, std::size_t n);
+// Whether these are h's newest children, the oldest of them first, read in place.
+bool newestChildrenAre(Handle h, std::span<const Handle> oldestFirst);
 // How many children h has, hidden ones included.
 std::size_t childCount(Handle h);
 

@@ -20,6 +20,9 @@ auto lowerById(Vec& v, PropId id) {
                           [](const auto& entry, PropId key) { return entry.first < key; });
 }
 
+// Plans hold a million points: every word of an object counts.
+static_assert(sizeof(Object) <= 96);
+
 // Room for objects carved from large blocks; a freed object's room goes to the next one made.
 // Never destroyed: objects of static worlds may be freed after it would be.
 class ObjectPool {
@@ -120,6 +123,53 @@ void SharedRef::reset() {
   if (!set || set->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   forgetOrigins(set);
   delete set;
+}
+
+const val::Value& SharedValue::none() {
+  static const val::Value empty;
+  return empty;
+}
+
+std::array<SharedValue::Block*, SharedValue::kRecent>& SharedValue::recent() {
+  static std::array<Block*, kRecent> blocks{};
+  return blocks;
+}
+
+SharedValue& SharedValue::operator=(val::Value value) {
+  if (block_ && block_->refs.load(std::memory_order_relaxed) == 1) {
+    block_->value = std::move(value);
+    return *this;
+  }
+  // Only single numbers are looked for: they are what many objects hold alike, and cheap to
+  // compare.
+  const bool number = value.isDouble() && value.numel() == 1;
+  std::array<Block*, kRecent>& blocks = recent();
+  if (number)
+    for (Block* b : blocks) {
+      if (!b || !b->value.identical(value)) continue;
+      if (b != block_) {
+        b->refs.fetch_add(1, std::memory_order_relaxed);
+        release();
+        block_ = b;
+      }
+      return *this;
+    }
+  Block* made = new Block{std::move(value)};
+  release();
+  block_ = made;
+  if (number) {
+    static std::size_t next = 0;
+    blocks[next++ % kRecent] = made;
+  }
+  return *this;
+}
+
+void SharedValue::release() {
+  Block* b = std::exchange(block_, nullptr);
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  for (Block*& r : recent())
+    if (r == b) r = nullptr;
+  delete b;
 }
 
 PropValueList::PropValueList(const PropValueList& other) {

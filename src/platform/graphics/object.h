@@ -248,6 +248,124 @@ class SharedRef {
 void recordOrigin(const SharedValues* made, const SharedValues* from);
 SharedRef originOf(const SharedValues* set);
 
+// A value many objects may hold alike (the layer number of a million points), one word wide.
+// Writing a number another object was recently given shares that object's block; a value held
+// alone changes in place, so a reference to it keeps reading the object's value.
+class SharedValue {
+ public:
+  SharedValue() = default;
+  SharedValue(const SharedValue& other) : block_(other.block_) { hold(); }
+  SharedValue(SharedValue&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  SharedValue& operator=(const SharedValue& other) {
+    SharedValue copy(other);
+    std::swap(block_, copy.block_);
+    return *this;
+  }
+  SharedValue& operator=(SharedValue&& other) noexcept {
+    std::swap(block_, other.block_);
+    return *this;
+  }
+  SharedValue& operator=(val::Value value);
+  ~SharedValue() { release(); }
+
+  const val::Value& get() const { return block_ ? block_->value : none(); }
+  operator const val::Value&() const { return get(); }
+  bool identical(const val::Value& other) const { return get().identical(other); }
+  friend bool operator==(const SharedValue& a, const val::Value& b) { return a.get() == b; }
+
+ private:
+  struct Block {
+    val::Value value;
+    std::atomic<std::uint32_t> refs{1};
+  };
+  static constexpr std::size_t kRecent = 8;
+  Block* block_ = nullptr;
+  static const val::Value& none();
+  // The blocks of the numbers written last, not held: a block leaves when its last holder goes.
+  static std::array<Block*, kRecent>& recent();
+  void hold() {
+    if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void release();
+};
+
+// The members few objects use, in one block made when first needed: callbacks by id (the
+// member reads as that list), application data in insertion order, and an axes' automatic limits
+// per dimension, valid while the world's change count equals the count they were computed at
+// (computing them reads every child).
+class RareMembers {
+ public:
+  using Callbacks = std::vector<std::pair<PropId, Callback>>;
+  using AppData = std::vector<std::pair<std::string, val::Value>>;
+  using iterator = Callbacks::iterator;
+  using const_iterator = Callbacks::const_iterator;
+  struct AutoLimits {
+    std::array<std::uint64_t, 3> at{0, 0, 0};
+    std::array<std::array<double, 2>, 3> limits{};
+  };
+
+  RareMembers() = default;
+  RareMembers(RareMembers&&) noexcept = default;
+  RareMembers& operator=(RareMembers&&) noexcept = default;
+
+  // The callbacks.
+  bool empty() const { return !block_ || block_->callbacks.empty(); }
+  std::size_t size() const { return block_ ? block_->callbacks.size() : 0; }
+  iterator begin() { return block_ ? block_->callbacks.begin() : none().callbacks.begin(); }
+  iterator end() { return block_ ? block_->callbacks.end() : none().callbacks.end(); }
+  const_iterator begin() const {
+    return block_ ? block_->callbacks.cbegin() : none().callbacks.cbegin();
+  }
+  const_iterator end() const { return block_ ? block_->callbacks.cend() : none().callbacks.cend(); }
+  // `at` is begin() or end() while there are none.
+  template <class... A>
+  iterator emplace(const_iterator at, A&&... a) {
+    if (!block_) return made().callbacks.emplace(made().callbacks.end(), std::forward<A>(a)...);
+    return block_->callbacks.emplace(at, std::forward<A>(a)...);
+  }
+  iterator erase(const_iterator at) { return block_->callbacks.erase(at); }
+  iterator erase(const_iterator first, const_iterator last) {
+    return block_ ? block_->callbacks.erase(first, last) : begin();
+  }
+
+  const AppData& appData() const { return block_ ? block_->appData : none().appData; }
+  AppData& appDataToChange() { return made().appData; }
+  // The automatic limits, made when first asked for.
+  AutoLimits& autoLimits() const {
+    Block& b = made();
+    if (!b.autoLimits) b.autoLimits = std::make_unique<AutoLimits>();
+    return *b.autoLimits;
+  }
+  // The callbacks and application data of another object (automatic limits are the object's own).
+  void copyFrom(const RareMembers& other) {
+    if (other.empty() && other.appData().empty()) {
+      if (block_) {
+        block_->callbacks.clear();
+        block_->appData.clear();
+      }
+      return;
+    }
+    made().callbacks = other.block_->callbacks;
+    block_->appData = other.block_->appData;
+  }
+
+ private:
+  struct Block {
+    Callbacks callbacks;
+    AppData appData;
+    std::unique_ptr<AutoLimits> autoLimits;
+  };
+  mutable std::unique_ptr<Block> block_;
+  static Block& none() {
+    static Block empty;  // never filled
+    return empty;
+  }
+  Block& made() const {
+    if (!block_) block_ = std::make_unique<Block>();
+    return *block_;
+  }
+};
+
 struct Object {
   Handle handle = kRoot;
   Handle parent = kRoot;
@@ -255,14 +373,15 @@ struct Object {
   // Hot properties kept typed.
   std::string tag;
   Type type = Type::Root;
-  bool visible = true;
-  bool selected = false;
-  bool beingDeleted = false;
-  bool announced = false;  // observers know of it (set once creation is complete)
-  bool marked = false;     // scratch flag of one model operation, false between operations
+  bool visible : 1 = true;
+  bool selected : 1 = false;
+  bool beingDeleted : 1 = false;
+  bool announced : 1 = false;  // observers know of it (set once creation is complete)
+  bool marked : 1 = false;     // scratch flag of one model operation, false between operations
   HandleVisibility handleVisibility = HandleVisibility::On;
   LabelRole role = LabelRole::None;
-  val::Value userData;
+  std::uint32_t row = 0;  // the object's row in shared->rows, when there are rows
+  SharedValue userData;
   // Other properties that differ from the type's defaults, sorted by id: the object's own, and
   // those it holds with the other objects made in the same batch, shared or in its row of the
   // batch's table (never the same id in two places). Changing one of the latter first gives the
@@ -270,18 +389,12 @@ struct Object {
   using Values = PropValues;
   PropValueList values;
   SharedRef shared;
-  std::uint32_t row = 0;  // the object's row in shared->rows, when there are rows
-  RareList<std::pair<PropId, Callback>> callbacks;
-  // Application data in insertion order.
-  RareList<std::pair<std::string, val::Value>> appData;
-  // An axes' automatic limits per dimension, valid while the world's change count equals the
-  // count they were computed at (computing them reads every child). Made for axes when first
-  // asked: drawings hold very many objects that never need it.
-  struct AutoLimits {
-    std::array<std::uint64_t, 3> at{0, 0, 0};
-    std::array<std::array<double, 2>, 3> limits{};
-  };
-  mutable std::unique_ptr<AutoLimits> autoLimits;
+  // Callbacks by id, with application data and automatic limits behind the same pointer.
+  RareMembers callbacks;
+  using AutoLimits = RareMembers::AutoLimits;
+  const RareMembers::AppData& appData() const { return callbacks.appData(); }
+  RareMembers::AppData& appDataToChange() { return callbacks.appDataToChange(); }
+  AutoLimits& autoLimits() const { return callbacks.autoLimits(); }
 
   // Drawings make and delete objects by the million: they come from blocks of the model's own.
   static void* operator new(std::size_t size);

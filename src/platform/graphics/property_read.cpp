@@ -150,7 +150,7 @@ Value readProperty(const Object& o, const PropertyDef& def) {
     case prop::Tag:
       return Value(o.tag);
     case prop::UserData:
-      return o.userData;
+      return o.userData.get();
     case prop::Visible:
       return onOff(o.visible);
     case prop::Selected:

@@ -96,8 +96,7 @@ void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> 
 // false when they are not its newest children, and the paint order must be made again.
 bool FigureRenderer::appendCreated(hg::Handle axes, AxesState& state, const hg::Handles& created) {
   if (!state.content) return true;
-  const hg::Handles newest = hg::newestChildren(axes, created.size());
-  if (!std::equal(created.begin(), created.end(), newest.rbegin(), newest.rend())) return false;
+  if (!hg::newestChildrenAre(axes, created)) return false;
   for (hg::Handle h : created)
     if (isLabel(axes, h)) return false;
   appendChildren(*state.content, created, {});

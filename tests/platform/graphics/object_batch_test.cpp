@@ -197,6 +197,40 @@ TEST_F(ObjectBatch, CopiesAndSavedWindowsKeepTheSharedValues) {
   for (std::size_t i = 0; i < after.size(); ++i) expectSameProperties(after[i], before[i]);
 }
 
+// Objects given the same layer number hold it apart as far as anyone can tell: a change, a
+// copy, a deletion or a search of one never shows through another, and a number read and held
+// follows the object's own changes.
+TEST_F(ObjectBatch, ObjectsOfOneLayerNumberKeepItApart) {
+  const Handles batch = makeBatch(ax);  // layers 2, 3, 3, 1, 2
+  const Handle copy = copyobj(batch[1], ax);
+  const Handle single = create(Type::Line, ax, {{"UserData", Value(3.0)}});
+  auto layers = [&] {
+    std::vector<double> out;
+    for (Handle h : {batch[0], batch[1], batch[2], batch[3], batch[4], copy, single})
+      out.push_back(ishandle(h) ? userDataOf(h).number(0) : -1.0);
+    return out;
+  };
+  set(batch[1], "UserData", Value(7.0));
+  EXPECT_EQ(layers(), (std::vector<double>{2, 7, 3, 1, 2, 3, 3}));
+  const Value& held = userDataOf(batch[1]);
+  set(batch[1], "UserData", Value(8.0));
+  EXPECT_EQ(held.number(0), 8.0);
+  set(batch[2], "UserData", Value(8.0));
+  set(batch[1], "UserData", Value(5.0));
+  set(copy, "UserData", Value::row({3, 3.5}));
+  EXPECT_EQ(layers(), (std::vector<double>{2, 5, 8, 1, 2, 3, 3}));
+  EXPECT_TRUE(get(copy, "UserData").identical(Value::row({3, 3.5})));
+  EXPECT_EQ(findobj({ax}, Query().where("UserData", Value(3.0))), Handles{single});
+
+  // The last holders of layer 2 go; the number given again is a new holding.
+  deleteObjects({batch[0], batch[4]});
+  const Handle again = create(Type::Line, ax, {{"UserData", Value(2.0)}});
+  set(batch[3], "UserData", Value(2.0));
+  EXPECT_EQ(userDataOf(again).number(0), 2.0);
+  EXPECT_EQ(layers(), (std::vector<double>{-1, 5, 8, 2, -1, 3, 3}));
+  EXPECT_EQ(findobj({ax}, Query().where("UserData", Value(2.0))), (Handles{again, batch[3]}));
+}
+
 TEST_F(ObjectBatch, BadValuesAreRefusedAsCreateRefusesThem) {
   const std::size_t before = children(ax).size();
   // A bad shared value: nothing is made.

@@ -5,6 +5,7 @@
 
 #include "graphics_fixture.h"
 #include "platform/graphics/backend.h"
+#include "platform/graphics/newest_children.h"
 
 namespace calvian::hg {
 namespace {
@@ -118,6 +119,31 @@ TEST_F(ObjectTree, BringToFrontMovesOnlyTheGivenChildrenAndTellsObserversOnlyOfA
   EXPECT_EQ(children(ax), (Handles{a, text, box, b}));
   bringToFront(ax, {b, text});
   EXPECT_EQ(children(ax), (Handles{b, text, a, box}));
+}
+
+// Whether a run of handles, oldest first, is what an axes holds on top: the question the
+// drawing asks of a batch just made, answered without copying a long list of children.
+TEST_F(ObjectTree, NewestChildrenAreAnsweredInPlace) {
+  const Handle f = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, f);
+  const Handle a = create(Type::Line, ax);
+  const Handle b = create(Type::Patch, ax);
+  const Handle c = create(Type::Line, ax);
+  const Handle other = create(Type::Axes, f);
+  const struct {
+    Handles oldestFirst;
+    bool newest;
+  } cases[] = {
+      {{b, c}, true},  {{c}, true},           {{a, b, c}, true}, {{}, true},
+      {{c, b}, false}, {{a, b}, false},       {{b}, false},      {{other, a, b, c}, false},
+      {{a, c}, false}, {{a, b, c, c}, false},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(newestChildrenAre(ax, k.oldestFirst), k.newest) << k.oldestFirst.size();
+  EXPECT_TRUE(newestChildrenAre(other, {}));
+  EXPECT_FALSE(newestChildrenAre(other, Handles{c}));
+  bringToFront(ax, {a});
+  EXPECT_TRUE(newestChildrenAre(ax, Handles{c, a}));
 }
 
 TEST_F(ObjectTree, AxesOwnHiddenLabelTexts) {
