@@ -106,14 +106,42 @@ class LookSaver {
   explicit LookSaver(std::size_t expected) : expected_(expected) {}
 
   void add(hg::Handle h, const Value& marker, const Value& size, const Value& face) {
+    const std::size_t found = groupOf(marker, size, face);
+    if (found == groups_.size()) {
+      groups_.push_back({{marker, size, face}, {}});
+      // Most choices share one look: its list is made at its full length once.
+      if (groups_.size() == 1) groups_[0].owners.reserve(expected_);
+    }
+    groups_[found].owners.push_back(h);
+    last_ = found;
+  }
+  // The points of `later`, met after those added so far.
+  void append(LookSaver&& later) {
+    for (LookGroup& g : later.groups_) {
+      const std::size_t found = groupOf(g.look.marker, g.look.size, g.look.face);
+      if (found == groups_.size()) {
+        groups_.push_back({std::move(g.look), {}});
+        if (groups_.size() == 1) groups_[0].owners.reserve(expected_);
+      }
+      auto& owners = groups_[found].owners;
+      owners.insert(owners.end(), g.owners.begin(), g.owners.end());
+      last_ = found;
+    }
+  }
+  std::vector<LookGroup> take() { return std::move(groups_); }
+
+ private:
+  std::vector<LookGroup> groups_;
+  std::map<std::string, std::vector<std::size_t>> many_;  // looks beyond the first few, by text
+  std::size_t last_ = 0, expected_;
+
+  // The group of this look, or groups_.size() when there is none yet (then noted as coming).
+  std::size_t groupOf(const Value& marker, const Value& size, const Value& face) {
     auto same = [&](const LookGroup& g) {
       return g.look.marker.identical(marker) && g.look.size.identical(size) &&
              g.look.face.identical(face);
     };
-    if (last_ < groups_.size() && same(groups_[last_])) {
-      groups_[last_].owners.push_back(h);
-      return;
-    }
+    if (last_ < groups_.size() && same(groups_[last_])) return last_;
     std::size_t found = groups_.size();
     if (groups_.size() <= 32) {
       found = static_cast<std::size_t>(std::find_if(groups_.begin(), groups_.end(), same) -
@@ -125,20 +153,8 @@ class LookSaver {
         if (same(groups_[k])) found = k;
       if (found == groups_.size()) candidates.push_back(found);
     }
-    if (found == groups_.size()) {
-      groups_.push_back({{marker, size, face}, {}});
-      // Most choices share one look: its list is made at its full length once.
-      if (groups_.size() == 1) groups_[0].owners.reserve(expected_);
-    }
-    groups_[found].owners.push_back(h);
-    last_ = found;
+    return found;
   }
-  std::vector<LookGroup> take() { return std::move(groups_); }
-
- private:
-  std::vector<LookGroup> groups_;
-  std::map<std::string, std::vector<std::size_t>> many_;  // looks beyond the first few, by text
-  std::size_t last_ = 0, expected_;
 };
 
 std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
@@ -157,17 +173,20 @@ struct Choice {
   std::optional<std::vector<LookGroup>> looks;
 };
 
-// The one-vertex visible patches and lines inside a region, patches first, each in search order:
-// one walk over the drawing, reading the data and the looks in place.
-Choice pointsInside(const num::Polygon& region, const Box& bounds) {
+// What one part of the walk over the drawing chose.
+struct ChosenPart {
   std::vector<std::array<double, 4>> rows, patchRows;
   hg::Handles owners, patchOwners;
-  // Room for every child of the plan: pages a small choice leaves untouched cost nothing.
-  const std::size_t most = hg::childCountOf(mainWindowState().ax);
-  rows.reserve(most);
-  owners.reserve(most);
-  LookSaver looks(most);
-  hg::forEachShown(mainWindowState().ax, [&](const hg::ShownObject& o) {
+  LookSaver looks{0};
+};
+
+// The one-vertex visible patches and lines inside a region, patches first, each in search order:
+// one walk over the drawing on several cores, reading the data and the looks in place.
+Choice pointsInside(const num::Polygon& region, const Box& bounds) {
+  constexpr std::size_t kChunk = std::size_t{1} << 14;
+  const hg::Handle ax = mainWindowState().ax;
+  std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
+  hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
     const auto z = o.numbers(hg::prop::ZData);
@@ -177,20 +196,35 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     const double x = xs[0], y = ys[0];
     if (!bounds.holds(x, y) || !region.test(x, y).in) return;
     const hg::Handle h = o.handle();
+    ChosenPart& part = parts[k];
     if (t == hg::Type::Patch) {
-      patchRows.push_back({x, y, z[0], static_cast<double>(h)});
-      patchOwners.push_back(h);
+      part.patchRows.push_back({x, y, z[0], static_cast<double>(h)});
+      part.patchOwners.push_back(h);
       return;
     }
-    rows.push_back({x, y, z[0], static_cast<double>(h)});
-    owners.push_back(h);
-    looks.add(h, o.value(hg::prop::Marker), o.value(hg::prop::MarkerSize),
-              o.value(hg::prop::MarkerFaceColor));
+    part.rows.push_back({x, y, z[0], static_cast<double>(h)});
+    part.owners.push_back(h);
+    part.looks.add(h, o.value(hg::prop::Marker), o.value(hg::prop::MarkerSize),
+                   o.value(hg::prop::MarkerFaceColor));
   });
-  if (patchRows.empty()) return {std::move(rows), std::move(owners), looks.take()};
-  patchRows.insert(patchRows.end(), rows.begin(), rows.end());
-  patchOwners.insert(patchOwners.end(), owners.begin(), owners.end());
-  return {std::move(patchRows), std::move(patchOwners), std::nullopt};
+  std::size_t lines = 0, patches = 0;
+  for (const ChosenPart& part : parts) lines += part.rows.size(), patches += part.patchRows.size();
+  Choice out;
+  out.rows.reserve(lines + patches);
+  out.owners.reserve(lines + patches);
+  for (const ChosenPart& part : parts) {
+    out.rows.insert(out.rows.end(), part.patchRows.begin(), part.patchRows.end());
+    out.owners.insert(out.owners.end(), part.patchOwners.begin(), part.patchOwners.end());
+  }
+  LookSaver looks(lines);
+  for (ChosenPart& part : parts) {
+    out.rows.insert(out.rows.end(), part.rows.begin(), part.rows.end());
+    out.owners.insert(out.owners.end(), part.owners.begin(), part.owners.end());
+    if (patches == 0) looks.append(std::move(part.looks));
+    part = ChosenPart{};  // each part's memory given back as soon as it is copied
+  }
+  if (patches == 0) out.looks = looks.take();
+  return out;
 }
 
 hg::Handle regionPolygon() {
@@ -252,7 +286,8 @@ void restoreLooks(std::vector<LookGroup>& groups) {
 }
 
 // The points of the rows that can be corners of the hull: those strictly inside the polygon of
-// the extreme points in eight directions never are, and most of a survey lies there.
+// the extreme points in eight directions never are, and most of a survey lies there. Runs of
+// rows are read on several cores and their results joined in row order.
 void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<double>& x,
                     std::vector<double>& y) {
   auto keepAll = [&] {
@@ -261,17 +296,38 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
     for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
   };
   if (rows.size() < 64) return keepAll();
-  for (const auto& r : rows)
-    if (!std::isfinite(r[0]) || !std::isfinite(r[1])) return keepAll();
-  // Extremes by direction, counter-clockwise from the left.
-  std::array<std::size_t, 8> at{};
+  // Extremes by direction, counter-clockwise from the left; the first row wins a tie.
   auto better = [&](int k, std::size_t i, std::size_t j) {
     const double dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
     return dx[k] * rows[i][0] + dy[k] * rows[i][1] > dx[k] * rows[j][0] + dy[k] * rows[j][1];
   };
-  for (std::size_t i = 1; i < rows.size(); ++i)
-    for (int k = 0; k < 8; ++k)
-      if (better(k, i, at[static_cast<std::size_t>(k)])) at[static_cast<std::size_t>(k)] = i;
+  constexpr std::size_t kChunk = std::size_t{1} << 13;
+  const std::size_t chunks = (rows.size() + kChunk - 1) / kChunk;
+  auto endOf = [&](std::size_t c) { return std::min(rows.size(), (c + 1) * kChunk); };
+  struct Run {
+    bool finite = true;
+    std::array<std::size_t, 8> at{};
+    std::vector<double> x, y;
+  };
+  std::vector<Run> runs(chunks);
+  hg::onEveryCore(chunks, [&](std::size_t c) {
+    Run& run = runs[c];
+    run.at.fill(c * kChunk);
+    for (std::size_t i = c * kChunk; i < endOf(c); ++i) {
+      if (!std::isfinite(rows[i][0]) || !std::isfinite(rows[i][1])) run.finite = false;
+      for (int k = 0; k < 8; ++k)
+        if (better(k, i, run.at[static_cast<std::size_t>(k)]))
+          run.at[static_cast<std::size_t>(k)] = i;
+    }
+  });
+  std::array<std::size_t, 8> at{};
+  for (const Run& run : runs) {
+    if (!run.finite) return keepAll();
+    for (int k = 0; k < 8; ++k) {
+      const auto d = static_cast<std::size_t>(k);
+      if (better(k, run.at[d], at[d])) at[d] = run.at[d];
+    }
+  }
   auto same = [&](std::size_t a, std::size_t b) {
     return rows[a][0] == rows[b][0] && rows[a][1] == rows[b][1];
   };
@@ -287,8 +343,15 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
     }
     return true;
   };
-  for (const auto& r : rows)
-    if (!inside(r)) x.push_back(r[0]), y.push_back(r[1]);
+  hg::onEveryCore(chunks, [&](std::size_t c) {
+    Run& run = runs[c];
+    for (std::size_t i = c * kChunk; i < endOf(c); ++i)
+      if (!inside(rows[i])) run.x.push_back(rows[i][0]), run.y.push_back(rows[i][1]);
+  });
+  for (const Run& run : runs) {
+    x.insert(x.end(), run.x.begin(), run.x.end());
+    y.insert(y.end(), run.y.begin(), run.y.end());
+  }
 }
 
 // The red markers and the hatched hull over the selection while the summary is read.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "editor/editor_idioms.h"
 #include "editor/segment_frame.h"
@@ -78,37 +80,91 @@ std::size_t nearestIndex(hg::Handle h, double px, double py, double& d) {
   return best;
 }
 
-// The vertices of one object as the walk meets it; z is read only when a vertex can be taken.
-void offerShown(Best& best, const hg::ShownObject& o, double px, double py) {
-  const auto xs = o.numbers(hg::prop::XData), ys = o.numbers(hg::prop::YData);
-  const std::size_t n = std::min(xs.size(), ys.size());
-  std::span<const double> zs;
-  bool zRead = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double dx = xs[i] - px, dy = ys[i] - py, d = dx * dx + dy * dy;
-    if (!best.takes(d, xs.size())) continue;
-    if (!zRead) zs = o.numbers(hg::prop::ZData), zRead = true;
-    best.offer(d, o.handle(), xs.size(), xs[i], ys[i], zs.size() >= n ? zs[i] : 0.0);
-  }
+// Rows a, then rows b in list order, as offering them all to one Best would keep them, when no
+// distance is NaN.
+Best joined(const Best& a, const Best& b) {
+  if (!b.first.found) return a;
+  if (!a.first.found || b.first.d < a.first.d) return b;
+  if (a.first.d < b.first.d || a.firstSingle.found) return a;
+  Best out = a;
+  out.firstSingle = b.firstSingle;
+  return out;
 }
 
-// The visible lines, then the visible patches, each in search order, in one walk over the tree:
-// the newest of them is kept apart and the others are offered to `rest` in that order (lines as
-// they are met; patches, few in a drawing, once the walk is over).
-hg::Handle offerSearched(hg::Handle ax, Best& rest, double px, double py) {
-  hg::Handle newest = 0;
+// The vertices of a run of objects, kept so that runs met apart can be joined in order: a Best
+// keeps its first vertex for good when its distance is NaN (nothing compares below it) and
+// otherwise never takes a NaN distance, so the first vertex is kept apart from the others.
+struct Offers {
+  Candidate head;
+  bool headSingle = false;
+  Best clean;
+
+  void add(const hg::ShownObject& o, double px, double py) {
+    const auto xs = o.numbers(hg::prop::XData), ys = o.numbers(hg::prop::YData);
+    const std::size_t n = std::min(xs.size(), ys.size());
+    std::span<const double> zs;
+    bool zRead = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double dx = xs[i] - px, dy = ys[i] - py, d = dx * dx + dy * dy;
+      const bool first = !head.found;
+      if (!first && (std::isnan(d) || !clean.takes(d, xs.size()))) continue;
+      if (!zRead) zs = o.numbers(hg::prop::ZData), zRead = true;
+      const double z = zs.size() >= n ? zs[i] : 0.0;
+      if (first) head = {d, o.handle(), xs[i], ys[i], z, true}, headSingle = xs.size() == 1;
+      if (!std::isnan(d)) clean.offer(d, o.handle(), xs.size(), xs[i], ys[i], z);
+    }
+  }
+  // These runs, then `next`.
+  void append(const Offers& next) {
+    if (!head.found) head = next.head, headSingle = next.headSingle;
+    clean = joined(clean, next.clean);
+  }
+  Best best() const {
+    if (!head.found || !std::isnan(head.d)) return clean;
+    Best out;
+    out.first = head;
+    if (headSingle) out.firstSingle = head;
+    return out;
+  }
+};
+
+// What one part of the walk met: its first line apart (it may be the newest of the drawing),
+// the vertices of its other lines, and its patches.
+struct Part {
+  hg::Handle firstLine = 0;
+  Offers ofFirstLine, others;
   hg::Handles patches;
-  hg::forEachShown(ax, [&](const hg::ShownObject& o) {
+};
+
+// The visible lines, then the visible patches, each in search order, in one walk over the tree
+// on several cores: the newest of them is kept apart and the others are offered to `rest` in
+// that order (lines as they are met; patches, few in a drawing, once the walk is over).
+hg::Handle offerSearched(hg::Handle ax, Best& rest, double px, double py) {
+  constexpr std::size_t kChunk = std::size_t{1} << 14;
+  std::vector<Part> parts(hg::shownPartCount(ax, kChunk));
+  hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Line && t != hg::Type::Patch) || !o.visible()) return;
+    Part& part = parts[k];
     if (t == hg::Type::Patch) {
-      patches.push_back(o.handle());
-    } else if (newest == 0) {
-      newest = o.handle();
+      part.patches.push_back(o.handle());
+    } else if (part.firstLine == 0) {
+      part.firstLine = o.handle();
+      part.ofFirstLine.add(o, px, py);
     } else {
-      offerShown(rest, o, px, py);
+      part.others.add(o, px, py);
     }
   });
+  hg::Handle newest = 0;
+  hg::Handles patches;
+  Offers lines;
+  for (const Part& part : parts) {
+    if (newest != 0) lines.append(part.ofFirstLine);
+    if (newest == 0) newest = part.firstLine;
+    lines.append(part.others);
+    patches.insert(patches.end(), part.patches.begin(), part.patches.end());
+  }
+  rest = lines.best();
   std::size_t k = 0;
   if (newest == 0 && !patches.empty()) newest = patches[k++];
   for (; k < patches.size(); ++k) offerObject(rest, patches[k], px, py, std::string::npos);

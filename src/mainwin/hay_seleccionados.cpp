@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "mainwin/tool_window_controls.h"
 #include "mainwin/tool_window_state.h"
 #include "platform/graphics/find_objects.h"
@@ -39,9 +41,23 @@ bool hasValue(const Value& record, const char* field) {
   return v && !v->isEmpty();
 }
 
-bool drawingHolds(const char* tag) {
+// Which of these tags some object of the plan carries, found in one walk over the plan on
+// several cores.
+std::vector<bool> drawingHolds(const std::vector<const char*>& tags) {
+  std::vector<bool> held(tags.size(), false);
   const hg::Handle ax = mainWindowState().ax;
-  return ax != hg::kRoot && hg::ishandle(ax) && !hg::findobj(ax, hg::Query().tag(tag)).empty();
+  if (ax == hg::kRoot || !hg::ishandle(ax)) return held;
+  constexpr std::size_t kChunk = std::size_t{1} << 14;
+  // One row of flags per part of the walk, each written by the part's own thread.
+  std::vector<std::vector<char>> seen(hg::shownPartCount(ax, kChunk),
+                                      std::vector<char>(tags.size(), 0));
+  hg::forEachShownInParts(ax, kChunk, [&](std::size_t part, const hg::ShownObject& o) {
+    for (std::size_t k = 0; k < tags.size(); ++k)
+      if (o.tag() == tags[k]) seen[part][k] = 1;
+  });
+  for (const std::vector<char>& row : seen)
+    for (std::size_t k = 0; k < tags.size(); ++k) held[k] = held[k] || row[k] != 0;
+  return held;
 }
 
 // The tag of the contour lines of the chosen method; nullptr for an unknown method.
@@ -103,10 +119,13 @@ void terrainWindow(bool selection) {
   if (!selection || !hasValue(shellState().valoresPorDefecto, "CNtipo")) return;
   setAll(h, {"pushbutton14", "pushbutton13", "radiobutton1"}, "Enable", kOn);
   const char* contours = contourTag();
-  if (contours && drawingHolds(contours)) setIf(h, "radiobutton2", "Enable", kOn);
   // Cut areas and drop paths as the volume and drop-path tools tag them.
-  if (drawingHolds("desmonte")) setIf(h, "radiobutton3", "Enable", kOn);
-  if (drawingHolds("Gota")) setIf(h, "radiobutton16", "Enable", kOn);
+  std::vector<const char*> tags{"desmonte", "Gota"};
+  if (contours) tags.push_back(contours);
+  const std::vector<bool> held = drawingHolds(tags);
+  if (contours && held[2]) setIf(h, "radiobutton2", "Enable", kOn);
+  if (held[0]) setIf(h, "radiobutton3", "Enable", kOn);
+  if (held[1]) setIf(h, "radiobutton16", "Enable", kOn);
 }
 
 void dimensionWindow() {

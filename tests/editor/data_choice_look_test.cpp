@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/tool_windows_state.h"
@@ -133,6 +137,89 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
   EXPECT_EQ(told.batches, 0);
   EXPECT_EQ(told.records, 1 + static_cast<int>(looks.size()));
   EXPECT_EQ(told.batched, static_cast<int>(6 * chosen.size()));
+}
+
+// A survey of tens of thousands of shots, some drawn otherwise throughout: the chosen points
+// come in the drawing's order (newest first) with their numbers, and each gets its look back.
+TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooksBack) {
+  std::mt19937 rng(2024);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<test::SurveyPoint> pts;
+  auto shot = [&](double x, double y) { pts.push_back({X0 + x, Y0 + y, ground(x, y)}); };
+  for (int s = 0; s < 60; ++s) {
+    // Walked strings across the site, then shots scattered between them.
+    const double y0 = 4 + 4.8 * s + 2 * u(rng), bend = 3 + 5 * u(rng);
+    for (int i = 0; i < 400; ++i) {
+      const double x = 0.7 * i + 0.2 * u(rng);
+      shot(x, y0 + bend * std::sin(x / 23 + s));
+    }
+  }
+  for (int i = 0; i < 18000; ++i) shot(290 * u(rng), 300 * u(rng));
+  for (int i = 0; i < 40; ++i) pts.push_back(pts[static_cast<std::size_t>(997 * i)]);
+  const hg::Handles points = importPoints(pts);
+  ASSERT_EQ(points.size(), pts.size());
+  for (std::size_t i = 11; i < points.size(); i += 4099)
+    hg::set(points[i], i % 3 == 0 ? hg::PropList{{"Marker", Value("s")}, {"MarkerSize", 7.5}}
+                                  : hg::PropList{{"MarkerFaceColor", Value::row({0, 0.5, 1})}});
+  std::map<hg::Handle, Look> before;
+  for (hg::Handle h : points) before[h] = lookOf(h);
+
+  // A quadrilateral leaning across the site, its corners pressed clear of every shot.
+  const double qx[] = {-12.5, 171.6, 309.7, 58.2}, qy[] = {41.3, -15.2, 238.4, 318.9};
+  auto inside = [&](double x, double y) {
+    bool in = false;
+    for (int i = 0, j = 3; i < 4; j = i++)
+      if ((qy[i] > y) != (qy[j] > y) && x < (qx[j] - qx[i]) * (y - qy[i]) / (qy[j] - qy[i]) + qx[i])
+        in = !in;
+    return in;
+  };
+  std::vector<std::array<double, 4>> expected;
+  for (std::size_t i = points.size(); i-- > 0;) {
+    const double x = hg::xdataOf(points[i])[0], y = hg::ydataOf(points[i])[0];
+    if (inside(x - X0, y - Y0)) expected.push_back({x, y, hg::zdataOf(points[i])[0], points[i]});
+  }
+
+  // While the summary is read, the outline of the choice runs through chosen points only and
+  // holds every one of them.
+  std::size_t outlines = 0;
+  auto checkOutline = [&] {
+    std::set<std::pair<double, double>> chosen;
+    for (const auto& r : expected) chosen.insert({r[0], r[1]});
+    for (hg::Handle h : hg::allChildren(hg::parentOf(points[0]))) {
+      if (hg::typeOf(h) != hg::Type::Line) continue;
+      const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+      if (x.size() < 4 || y.size() != x.size()) continue;
+      bool onChosen = true;
+      for (std::size_t i = 0; i < x.size() && onChosen; ++i) onChosen = chosen.count({x[i], y[i]});
+      if (!onChosen) continue;
+      ++outlines;
+      const std::size_t n = x.size();
+      double area = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        area += (x[i] - x[0]) * (y[(i + 1) % n] - y[0]) - (x[(i + 1) % n] - x[0]) * (y[i] - y[0]);
+      for (const auto& p : chosen)
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::size_t j = (i + 1) % n;
+          const double cross = (x[j] - x[i]) * (p.second - y[i]) - (y[j] - y[i]) * (p.first - x[i]);
+          ASSERT_GE(area > 0 ? cross : -cross, -1e-3) << "a chosen point outside the outline";
+        }
+    }
+  };
+
+  MarkerChanges told(points);
+  menu("menucnivel");
+  user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+  for (int i = 0; i < 4; ++i)
+    at(qx[i], qy[i], i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
+  user.then("read the summary", checkOutline);
+  user.press("OKButton").run();
+  EXPECT_EQ(outlines, 1u);
+
+  EXPECT_EQ(drawingState().seleccionados, expected);
+  ASSERT_EQ(drawingState().puntosDatoMDT.size(), expected.size());
+  for (hg::Handle h : points) ASSERT_EQ(lookOf(h), before[h]) << "point " << h;
+  EXPECT_EQ(told.single, 0);
+  EXPECT_EQ(told.records, 3 + 1);  // the highlight and the three looks given back
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "editor_program_fixture.h"
 #include "error_of.h"
+#include "platform/graphics/object_batch.h"
 
 namespace calvian {
 namespace {
@@ -88,6 +91,69 @@ TEST_F(SnappingTest, PatchesFollowTheLinesInTheSearch) {
   EXPECT_EQ(s.pt[0][2], 71);
 
   (void)newest;
+}
+
+// A survey of tens of thousands of shots with points without coordinates scattered through it:
+// ties at one spot across the list keep the list's rule, and a point without coordinates never
+// hides the nearest shot behind it.
+TEST_F(SnappingTest, ALargeSurveyKeepsTheListOrderAndTieRules) {
+  constexpr std::size_t count = 52000;
+  const double T1[2] = {20.125, -10.5}, T2[2] = {-15.5, 12.25};
+  // Walk positions, newest first: 0 is the newest shot.
+  const std::size_t lineAt = 3000, newSingleAt = 20000, oldSingleAt = 40000, nearAt = 45000;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> u(0, 1);
+  const hg::Handles made =
+      hg::createMany(hg::Type::Line, ax(), {{"Marker", Value("o")}}, {"XData", "YData", "ZData"},
+                     count, [&](std::size_t c, hg::NewObject& o) {
+                       const std::size_t at = count - 1 - c;
+                       std::vector<double> x{0}, y{0};
+                       double z = 230 + 0.004 * static_cast<double>(c);
+                       if (at == lineAt) {
+                         x = {T1[0], T1[0] + 6.5}, y = {T1[1], T1[1] - 3.75}, z = 211.5;
+                       } else if (at == newSingleAt || at == oldSingleAt) {
+                         x = {T1[0]}, y = {T1[1]}, z = at == newSingleAt ? 212.25 : 213;
+                       } else if (at == nearAt) {
+                         x = {T2[0] + 0.375}, y = {T2[1] - 0.25}, z = 214.75;
+                       } else if (at == 0) {
+                         x = {-49.5}, y = {39.25};
+                       } else if (at % 64 == 1 && at > 64) {
+                         x = {NAN}, y = {T2[1]};
+                       } else {
+                         // Shots along a winding string, none within 2 of the two spots.
+                         do {
+                           const double t = u(random);
+                           x = {-44 + 88 * t + 3 * std::sin(11 * t) + 1.5 * u(random)};
+                           y = {-36 + 70 * u(random) + 4 * std::cos(7 * t)};
+                         } while (std::hypot(x[0] - T1[0], y[0] - T1[1]) < 2 ||
+                                  std::hypot(x[0] - T2[0], y[0] - T2[1]) < 2);
+                       }
+                       for (double& v : x) v += E;
+                       for (double& v : y) v += N;
+                       o.values[0] = Value::row(x);
+                       o.values[1] = Value::row(y);
+                       o.values[2] = x.size() == 1 ? Value(z) : Value::row({z, z + 1});
+                     });
+  auto madeAt = [&](std::size_t at) { return made[count - 1 - at]; };
+
+  // The line comes first at the spot, but the first one-vertex shot there wins.
+  auto s = puntoMasCercano(pick(T1[0] + 0.3, T1[1] + 0.2));
+  ASSERT_EQ(s.hh.size(), 1u);
+  EXPECT_EQ(s.hh[0], madeAt(newSingleAt));
+  EXPECT_EQ(s.pt[0][2], 212.25);
+  EXPECT_NEAR(s.distance, std::hypot(0.3, 0.2), 1e-9);
+
+  // Without the one-vertex shots the line's vertex is taken.
+  hg::set(hg::Handles{madeAt(newSingleAt), madeAt(oldSingleAt)}, "Visible", Value("off"));
+  s = puntoMasCercano(pick(T1[0] + 0.3, T1[1] + 0.2));
+  EXPECT_EQ(s.hh[0], madeAt(lineAt));
+  EXPECT_EQ(s.pt[0][2], 211.5);
+
+  // The shot nearest the second spot, deep in the list past many points without coordinates.
+  s = puntoMasCercano(pick(T2[0], T2[1]));
+  EXPECT_EQ(s.hh[0], madeAt(nearAt));
+  EXPECT_EQ(s.pt[0][2], 214.75);
+  EXPECT_NEAR(s.distance, std::hypot(0.375, 0.25), 1e-9);
 }
 
 TEST_F(SnappingTest, TheRubberBandsFreeEndIsPassedOverButTheSegmentJustDrawnIsReachable) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/graphics/axes_view.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_extent.h"
@@ -38,6 +40,10 @@ struct Range {
   void add(const Value& v) {
     if (v.isNumeric())
       for (double x : v.numbers()) add(x);
+  }
+  void add(const Range& other) {
+    lo = std::min(lo, other.lo);
+    hi = std::max(hi, other.hi);
   }
   bool empty() const { return !(lo <= hi); }
 };
@@ -170,14 +176,29 @@ void refreshAutomatic(const Object& axes, int dim) {
   std::array<bool, 3> want{};
   for (int d = 0; d < 3; ++d)
     want[static_cast<std::size_t>(d)] = d == dim || automaticAndStale(axes, d);
+  // Runs of children on several cores; the smallest and largest values do not depend on the
+  // order they are met in.
+  constexpr std::size_t kChunk = std::size_t{1} << 14;
+  const std::size_t n = axes.children.size();
+  struct Extent {
+    std::array<Range, 3> r, exact;
+  };
+  std::vector<Extent> parts((n + kChunk - 1) / kChunk);
+  const Handle* children = n > 0 ? &*axes.children.begin() : nullptr;
+  onEveryCore(parts.size(), [&](std::size_t k) {
+    Extent& e = parts[k];
+    for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
+      const Object* c = world().find(children[i]);
+      if (!c || !c->visible) continue;
+      for (int d = 0; d < 3; ++d)
+        if (want[static_cast<std::size_t>(d)])
+          addChildExtent(*c, d, e.r[static_cast<std::size_t>(d)],
+                         e.exact[static_cast<std::size_t>(d)]);
+    }
+  });
   std::array<Range, 3> r, exact;
-  for (Handle h : axes.children) {
-    const Object* c = world().find(h);
-    if (!c || !c->visible) continue;
-    for (int d = 0; d < 3; ++d)
-      if (want[static_cast<std::size_t>(d)])
-        addChildExtent(*c, d, r[static_cast<std::size_t>(d)], exact[static_cast<std::size_t>(d)]);
-  }
+  for (const Extent& e : parts)
+    for (std::size_t d = 0; d < 3; ++d) r[d].add(e.r[d]), exact[d].add(e.exact[d]);
   Object::AutoLimits& cache = axes.autoLimits();
   for (int d = 0; d < 3; ++d) {
     const auto k = static_cast<std::size_t>(d);

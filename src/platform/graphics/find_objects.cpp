@@ -1,6 +1,13 @@
 #include "platform/graphics/find_objects.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_compare.h"
@@ -89,6 +96,23 @@ void visitShown(const Object& o, const std::function<void(const ShownObject&)>& 
   }
 }
 
+template <class F>
+void visitShownWith(const Object& o, F& visit) {
+  visit(ShownObject(o));
+  for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (c && detail::handleShown(*c)) visitShownWith(*c, visit);
+  }
+}
+
+std::size_t usableCores() {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) > 0)
+    return static_cast<std::size_t>(CPU_COUNT(&mask));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 Handles search(const Handles& from, const Query& q, bool all) {
   Handles out;
   for (Handle h : from)
@@ -99,8 +123,15 @@ Handles search(const Handles& from, const Query& q, bool all) {
 }  // namespace
 
 Query& Query::type(Type t) {
-  hasType_ = true;
-  type_ = t;
+  types_ = std::uint32_t{1} << static_cast<int>(t);
+  return *this;
+}
+
+static_assert(kTypeCount <= 32, "a query keeps its types in one 32-bit mask");
+
+Query& Query::anyType(std::initializer_list<Type> types) {
+  types_ = 0;
+  for (Type t : types) types_ |= std::uint32_t{1} << static_cast<int>(t);
   return *this;
 }
 
@@ -135,7 +166,7 @@ bool Query::matches(Handle h) const {
 }
 
 bool Query::matches(const Object& o) const {
-  if (hasType_ && o.type != type_) return false;
+  if (types_ != 0 && (types_ >> static_cast<int>(o.type) & 1) == 0) return false;
   if (hasTag_ && o.tag != tag_) return false;
   for (const Condition& c : props_) {
     auto& r = c.byType[static_cast<int>(o.type)];
@@ -152,7 +183,10 @@ bool Query::matches(const Object& o) const {
 }
 
 bool Query::mayMatchBelow(Type t) const {
-  return !hasType_ || canHoldBelow(t, type_);
+  if (types_ == 0) return true;
+  for (int k = 0; k < kTypeCount; ++k)
+    if ((types_ >> k & 1) != 0 && canHoldBelow(t, static_cast<Type>(k))) return true;
+  return false;
 }
 
 Handle ShownObject::handle() const {
@@ -163,6 +197,9 @@ Type ShownObject::type() const {
 }
 bool ShownObject::visible() const {
   return o_->visible;
+}
+const std::string& ShownObject::tag() const {
+  return o_->tag;
 }
 const Value& ShownObject::value(PropId id) const {
   return detail::storedOrDefault(*o_, id);
@@ -175,6 +212,57 @@ std::span<const double> ShownObject::numbers(PropId id) const {
 
 void forEachShown(Handle from, const std::function<void(const ShownObject&)>& visit) {
   if (const Object* o = world().find(from)) visitShown(*o, visit);
+}
+
+void onEveryCore(std::size_t count, const std::function<void(std::size_t)>& body) {
+  const std::size_t threads = std::min(count, usableCores());
+  if (threads <= 1) {
+    for (std::size_t k = 0; k < count; ++k) body(k);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr error;
+  std::mutex errorMutex;
+  auto work = [&] {
+    for (std::size_t k = next++; k < count; k = next++) {
+      try {
+        body(k);
+      } catch (...) {
+        std::lock_guard lock(errorMutex);
+        if (!error) error = std::current_exception();
+        next = count;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> pool;
+    pool.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+std::size_t shownPartCount(Handle from, std::size_t chunk) {
+  const Object* o = world().find(from);
+  return o ? 1 + (o->children.size() + chunk - 1) / chunk : 0;
+}
+
+void forEachShownInParts(Handle from, std::size_t chunk,
+                         const std::function<void(std::size_t, const ShownObject&)>& visit) {
+  const Object* o = world().find(from);
+  if (!o) return;
+  visit(0, ShownObject(*o));
+  const std::size_t n = o->children.size();
+  if (n == 0) return;
+  const Handle* oldest = &*o->children.begin();
+  onEveryCore((n + chunk - 1) / chunk, [&](std::size_t k) {
+    auto inPart = [&](const ShownObject& s) { visit(k + 1, s); };
+    for (std::size_t i = k * chunk; i < std::min(n, (k + 1) * chunk); ++i) {
+      const Object* c = world().find(oldest[n - 1 - i]);
+      if (c && detail::handleShown(*c)) visitShownWith(*c, inPart);
+    }
+  });
 }
 
 Handles findobj(const Handles& from, const Query& query) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <utility>
@@ -21,6 +23,8 @@ struct Object;
 class Query {
  public:
   Query& type(Type t);
+  // The object is of any of these types.
+  Query& anyType(std::initializer_list<Type> types);
   Query& tag(std::string tag);
   // The property equals the value (isequal; colours and enumerated words are compared in
   // stored form, so 'r' finds [1 0 0] and 'ON' finds 'on'). Objects without the property do
@@ -39,8 +43,7 @@ class Query {
   bool mayMatchBelow(Type t) const;
 
  private:
-  bool hasType_ = false;
-  Type type_ = Type::Root;
+  std::uint32_t types_ = 0;  // one bit per wanted type; none: any type
   bool hasTag_ = false;
   std::string tag_;
   // A property condition, resolved once per object type.
@@ -77,6 +80,7 @@ class ShownObject {
   Handle handle() const;
   Type type() const;
   bool visible() const;
+  const std::string& tag() const;
   // The stored value of a property, or its default (as valueRef reads it).
   const val::Value& value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).
@@ -89,6 +93,19 @@ class ShownObject {
 // Visits what findobj(from) finds, in the same order, without collecting handles or looking
 // each one up again: for walks over drawings of very many objects.
 void forEachShown(Handle from, const std::function<void(const ShownObject&)>& visit);
+
+// Visits what forEachShown(from) visits, split into parts visited on several cores: part 0
+// holds `from` alone, part 1 + k the k-th run of `chunk` children (newest first) with all they
+// hold, so the parts in order give forEachShown's order. One thread visits a part, in order; the
+// visit must only read the drawing and write what belongs to its part. The first exception of a
+// visit is rethrown once every part has stopped.
+std::size_t shownPartCount(Handle from, std::size_t chunk);
+void forEachShownInParts(Handle from, std::size_t chunk,
+                         const std::function<void(std::size_t, const ShownObject&)>& visit);
+
+// Runs body(k) for every k in [0, count) on the cores the process may use; the first exception
+// of a body is rethrown once all have stopped.
+void onEveryCore(std::size_t count, const std::function<void(std::size_t)>& body);
 
 // The runtime's argument form: findobj(h, 'Prop', value, ..., '-depth', n).
 Handles findobj(Handle from, const std::vector<val::Value>& args);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/patch_data.h"
@@ -214,13 +215,35 @@ struct DataWindow {
   }
 };
 
+// Which children are single points far from the pointer, one flag per child in the axes' list,
+// worked out on several cores for large drawings (reading only): the walk in order then looks
+// at the rest alone. Empty when the view gives no such shortcut.
+std::vector<char> farPoints(const Object& ax, const DataWindow& near) {
+  const std::size_t n = ax.children.size();
+  constexpr std::size_t kChunk = std::size_t{1} << 14;
+  if (near.kx == 0 || n < 2 * kChunk) return {};
+  std::vector<char> far(n);
+  const Handle* children = &*ax.children.begin();
+  onEveryCore((n + kChunk - 1) / kChunk, [&](std::size_t k) {
+    for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
+      const Object* c = world().find(children[i]);
+      far[i] = c && c->type == Type::Line && near.farSinglePoint(*c);
+    }
+  });
+  return far;
+}
+
 Handle hitInAxes(const Object& ax, Px p) {
   const AxesView view(ax.handle);
   const DataWindow near(view, p);
+  const std::vector<char> far = farPoints(ax, near);
+  std::size_t i = ax.children.size();
   for (auto it = ax.children.rbegin(); it != ax.children.rend(); ++it) {
+    --i;
+    if (!far.empty() && far[i]) continue;
     const Object* c = world().find(*it);
     if (!c || !c->visible || c->role != LabelRole::None) continue;
-    if (c->type == Type::Line && near.farSinglePoint(*c)) continue;
+    if (far.empty() && c->type == Type::Line && near.farSinglePoint(*c)) continue;
     if (!pickable(*c)) continue;
     if (hitDrawn(*c, view, p)) return c->handle;
   }

@@ -104,8 +104,11 @@ Handle reachable(const std::string& action, const Name& name, std::initializer_l
                  const char* what, Handle scope) {
   Handle shownBlocked = 0, hiddenBlocked = 0;
   const Handle root = scope != kRoot && ishandle(scope) ? scope : kRoot;
-  const Handles found =
-      name.byLabel ? findall(root, Query()) : findall(root, Query().tag(name.text));
+  // Asking for the types too skips what cannot hold them, such as the points of a plan.
+  Query query;
+  query.anyType(types);
+  if (!name.byLabel) query.tag(name.text);
+  const Handles found = findall(root, query);
   for (Handle h : found) {
     if (std::find(types.begin(), types.end(), typeOf(h)) == types.end() || !named(h, name))
       continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "graphics_fixture.h"
 
@@ -103,6 +104,50 @@ TEST_F(AxesLimits, AutomaticLimitsFollowEveryChangeOfTheChildren) {
   EXPECT_EQ(zlim(), (std::vector<double>{0, 1}));
   set(ax, "ZLimMode", Value("auto"));
   EXPECT_EQ(zlim(), (std::vector<double>{2, 14}));
+}
+
+// Tens of thousands of shots with the extremes of each axis at the start, the end and inside
+// the list of children, hidden shots beyond them and shots without a height: the axes take the
+// limits the extremes alone would give.
+TEST_F(AxesLimits, AutomaticLimitsOfALargeSurveyAreThoseOfItsExtremes) {
+  constexpr std::size_t count = 70001;
+  struct Extreme {
+    std::size_t at;  // oldest first
+    double x, y, z;
+    bool visible;
+  };
+  const Extreme extremes[] = {
+      {0, 512211.37, 4612301.5, 98.25, true},      {count - 1, 512699.81, 4612288.0, 97.5, true},
+      {16384, 512402.5, 4612049.75, 101.0, true},  {49151, 512388.0, 4612577.25, 131.625, true},
+      {33333, 512301.0, 4612300.0, 61.0625, true}, {20000, 511000.0, 4611000.0, 9.0, false},
+      {60000, 514000.0, 4614000.0, 300.0, false}};
+  std::vector<const Extreme*> at(count, nullptr);
+  for (const Extreme& e : extremes) at[e.at] = &e;
+  auto shots = [&](Handle parent, bool all) {
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!all && !(at[i] && at[i]->visible)) continue;
+      double x, y, z;
+      bool visible = true;
+      if (at[i]) {
+        x = at[i]->x, y = at[i]->y, z = at[i]->z, visible = at[i]->visible;
+      } else {
+        const double t = static_cast<double>(i) / count;
+        x = 512450.25 + 180 * std::sin(40 * t) * t;
+        y = 4612310.5 + 150 * std::cos(29 * t) * (1 - t);
+        z = i % 97 == 3 ? NAN : 99 + 12 * std::sin(x / 37) * std::cos(y / 53);
+      }
+      create(Type::Line, parent,
+             {{"XData", x}, {"YData", y}, {"ZData", z}, {"Visible", visible ? "on" : "off"}});
+      ++made;
+    }
+    return made;
+  };
+  shots(ax, true);
+  const Handle few = create(Type::Axes, fig);
+  ASSERT_EQ(shots(few, false), 5u);
+  for (const char* lim : {"XLim", "YLim", "ZLim"})
+    EXPECT_EQ(get(ax, lim).toVector(), get(few, lim).toVector()) << lim;
 }
 
 }  // namespace

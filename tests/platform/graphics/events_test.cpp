@@ -5,6 +5,7 @@
 #include <random>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/object_batch.h"
 
 namespace calvian::hg {
 namespace {
@@ -127,9 +128,21 @@ TEST_F(Events, CurrentObjectIsTheTopmostObjectUnderThePointer) {
 
 // Survey shots at survey coordinates, some stacked on one spot, with markers of several sizes:
 // presses just inside and just outside each marker's reach take the newest marker a brute-force
-// search over the pixels finds, in flat views (either way round) and a turned one.
-TEST_F(Events, PressesNearManyPointMarkersTakeTheNewestInReach) {
+// search over the pixels finds, in flat views (either way round) and a turned one. With
+// `filler`, each shot follows a batch of points of a distant part of the survey, so that the
+// shots lie scattered through a list of tens of thousands of children.
+void pressNearShots(Handle fig, Handle ax, std::size_t filler) {
   set(ax, {{"XLimMode", "auto"}, {"YLimMode", "auto"}});
+  std::mt19937 far(11);
+  auto addFiller = [&] {
+    if (filler == 0) return;
+    createMany(Type::Line, ax, {{"Marker", "."}, {"MarkerSize", 9.0}}, {"XData", "YData", "ZData"},
+               filler, [&](std::size_t, NewObject& o) {
+                 o.values[0] = Value(513180.5 + std::uniform_real_distribution<>(0, 300)(far));
+                 o.values[1] = Value(4612905.25 + std::uniform_real_distribution<>(0, 90)(far));
+                 o.values[2] = Value(120.75);
+               });
+  };
   std::mt19937 random(7);
   std::uniform_real_distribution<double> along(0, 1);
   const double sizes[] = {6, 6, 6, 24, 2, 13};
@@ -142,6 +155,7 @@ TEST_F(Events, PressesNearManyPointMarkersTakeTheNewestInReach) {
     if (i % 37 == 5)
       x = xs[static_cast<std::size_t>(i - 3)], y = ys[static_cast<std::size_t>(i - 3)];
     xs.push_back(x), ys.push_back(y);
+    addFiller();
     points.push_back(create(Type::Line, ax,
                             {{"XData", x},
                              {"YData", y},
@@ -182,6 +196,14 @@ TEST_F(Events, PressesNearManyPointMarkersTakeTheNewestInReach) {
       }
     }
   }
+}
+
+TEST_F(Events, PressesNearManyPointMarkersTakeTheNewestInReach) {
+  pressNearShots(fig, ax, 0);
+}
+
+TEST_F(Events, PressesNearShotsAmongTensOfThousandsOfPointsTakeTheNewestInReach) {
+  pressNearShots(fig, ax, 170);
 }
 
 TEST_F(Events, RightPressShowsTheContextMenu) {

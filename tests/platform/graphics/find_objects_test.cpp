@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics_fixture.h"
+#include "platform/value/error.h"
 
 namespace calvian::hg {
 namespace {
@@ -84,6 +86,18 @@ TEST_F(FindObjects, ATypeSearchFindsEveryObjectOfTheTypeAtAnyDepth) {
     EXPECT_EQ(findall(kRoot, Query().type(type)), findall(kRoot, byTest)) << typeName(type);
     EXPECT_EQ(findobj(kRoot, Query().type(type)), findobj(kRoot, byTest)) << typeName(type);
   }
+  // Several types at once, in one search order.
+  const std::vector<std::vector<Type>> sets = {{Type::Uimenu, Type::Uipushtool, Type::Uitoggletool},
+                                               {Type::Uicontrol, Type::Axes},
+                                               {Type::Text, Type::Line}};
+  for (const std::vector<Type>& types : sets) {
+    const auto byTest = Query().where(
+        [&](Handle h) { return std::find(types.begin(), types.end(), typeOf(h)) != types.end(); });
+    Query query;
+    if (types.size() == 3) query.anyType({types[0], types[1], types[2]});
+    if (types.size() == 2) query.anyType({types[0], types[1]});
+    EXPECT_EQ(findall(kRoot, query), findall(kRoot, byTest)) << typeName(types[0]);
+  }
   // The axes' own labels are texts below them.
   const Handles texts = findall(fig, Query().type(Type::Text));
   for (Handle h : {t1, get(ax1, "Title").number(0), get(ax2, "ZLabel").number(0)})
@@ -102,6 +116,33 @@ TEST_F(FindObjects, AWalkOverTheShownObjectsMeetsWhatFindobjFinds) {
   EXPECT_EQ(walked(), findobj(fig));
   set(kRoot, "ShowHiddenHandles", "on");
   EXPECT_EQ(walked(), findall(fig));
+}
+
+// The walk in parts, read part after part, meets what the plain walk meets, whatever the size of
+// a part; an error of one visit comes out of the walk.
+TEST_F(FindObjects, AWalkInPartsMeetsTheShownObjectsInTheirOrder) {
+  for (int k = 0; k < 5; ++k) create(Type::Line, ax1, {{"Tag", "more"}});
+  create(Type::Uicontrol, fig, {{"HandleVisibility", "off"}});
+  for (const char* hidden : {"off", "on"}) {
+    set(kRoot, "ShowHiddenHandles", hidden);
+    Handles plain;
+    forEachShown(fig, [&](const ShownObject& o) { plain.push_back(o.handle()); });
+    for (std::size_t chunk : {1, 2, 3, 50}) {
+      std::vector<Handles> parts(shownPartCount(fig, chunk));
+      forEachShownInParts(fig, chunk, [&](std::size_t part, const ShownObject& o) {
+        parts.at(part).push_back(o.handle());
+      });
+      EXPECT_EQ(parts.front(), Handles{fig});
+      Handles joined;
+      for (const Handles& p : parts) joined.insert(joined.end(), p.begin(), p.end());
+      EXPECT_EQ(joined, plain) << hidden << " " << chunk;
+    }
+  }
+  EXPECT_THROW(forEachShownInParts(fig, 1,
+                                   [&](std::size_t, const ShownObject& o) {
+                                     if (o.handle() == l3) throw Error("bad");
+                                   }),
+               Error);
 }
 
 }  // namespace
