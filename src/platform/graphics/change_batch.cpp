@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object.h"
 #include "platform/graphics/world.h"
 
@@ -37,7 +38,18 @@ bool gone(World& w, Handle h) {
 void leaveOutDeleted(Record& r) {
   World& w = world();
   if (r.run()) {
-    std::erase_if(r.objects, [&](Handle h) { return gone(w, h); });
+    // Deleted objects are rare in a long run: they are looked for on several cores first.
+    constexpr std::size_t kPart = std::size_t{1} << 15;
+    const std::size_t parts = (r.objects.size() + kPart - 1) / kPart;
+    std::vector<char> found(parts, 0);
+    onEveryCore(parts, [&](std::size_t k) {
+      const auto from = r.objects.begin() + static_cast<std::ptrdiff_t>(k * kPart);
+      const auto to = r.objects.begin() +
+                      static_cast<std::ptrdiff_t>(std::min(r.objects.size(), (k + 1) * kPart));
+      found[k] = std::any_of(from, to, [&](Handle h) { return gone(w, h); }) ? 1 : 0;
+    });
+    if (std::find(found.begin(), found.end(), 1) != found.end())
+      std::erase_if(r.objects, [&](Handle h) { return gone(w, h); });
     return;
   }
   Handle last = kRoot;

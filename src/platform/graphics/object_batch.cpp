@@ -9,6 +9,7 @@
 #include "platform/graphics/backend.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/value_check.h"
 #include "platform/value/error.h"
@@ -350,39 +351,104 @@ bool touchesRow(const Object& o, const TypeChanges& c) {
 }
 
 // Re-points an object to the set of its old set with the changes applied, made once per old set.
+// Siblings mostly share their set: the entry found for the last one met is kept at hand.
 struct Repointer {
   const TypeChanges& changes;
   std::vector<std::pair<SharedRef, SharedRef>> made;  // old set (kept alive), new set
+  // The last set met whose table the changes leave alone, and its entry; `made` keeps it alive.
+  SharedRef lastFrom;
+  bool hasLast = false;
+  std::size_t lastMade = 0;
+
+  std::size_t indexOf(const SharedRef& from) {
+    auto it =
+        std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == from; });
+    if (it == made.end()) it = made.insert(made.end(), {from, appliedTo(from, changes)});
+    return static_cast<std::size_t>(it - made.begin());
+  }
 
   void apply(Object& o) {
-    if (touchesRow(o, changes)) o.detachShared();
-    auto it =
-        std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == o.shared; });
-    if (it == made.end()) it = made.insert(made.end(), {o.shared, appliedTo(o.shared, changes)});
+    std::size_t k = lastMade;
+    if (!hasLast || !(o.shared == lastFrom)) {
+      if (touchesRow(o, changes)) {
+        o.detachShared();
+        k = indexOf(o.shared);
+      } else {
+        k = lastMade = indexOf(o.shared);
+        lastFrom = o.shared;
+        hasLast = true;
+      }
+    }
     // The changed properties now come from the set only.
     if (!o.values.empty())
       o.values.eraseIf([&](const auto& e) {
         return std::any_of(changes.checked.begin(), changes.checked.end(),
                            [&](const auto& c) { return c.first == e.first; });
       });
-    o.shared = it->second;
+    o.shared = made[k].second;
   }
 };
+
+// The types of the objects, each with the place it first comes at, in that order, and the place
+// of the first handle of no live object (the count when none); read on several cores.
+struct TypesMet {
+  std::vector<std::pair<Type, std::size_t>> first;
+  std::size_t invalid = 0;
+};
+
+TypesMet typesOf(const Handles& hs) {
+  constexpr std::size_t kPart = std::size_t{1} << 15;
+  const std::size_t parts = (hs.size() + kPart - 1) / kPart;
+  std::vector<TypesMet> found(parts);
+  World& w = world();
+  onEveryCore(parts, [&](std::size_t k) {
+    TypesMet& f = found[k];
+    f.invalid = hs.size();
+    const std::size_t end = std::min(hs.size(), (k + 1) * kPart);
+    for (std::size_t i = k * kPart; i < end; ++i) {
+      const Object* o = w.find(hs[i]);
+      if (!o) {
+        f.invalid = i;
+        return;
+      }
+      if (std::none_of(f.first.begin(), f.first.end(),
+                       [&](const auto& e) { return e.first == o->type; }))
+        f.first.emplace_back(o->type, i);
+    }
+  });
+  TypesMet all;
+  all.invalid = hs.size();
+  for (const TypesMet& f : found) {
+    all.invalid = std::min(all.invalid, f.invalid);
+    for (const auto& [t, i] : f.first)
+      if (std::none_of(all.first.begin(), all.first.end(),
+                       [t](const auto& e) { return e.first == t; }))
+        all.first.emplace_back(t, i);
+  }
+  return all;
+}
 
 }  // namespace
 
 void setMany(const Handles& hs, const PropList& props) {
   if (props.empty()) return;
-  // Every object and value checked first, once per type.
+  // Every object and value checked first, once per type, in the order the objects come.
+  const TypesMet met = typesOf(hs);
   std::vector<TypeChanges> types;
-  for (Handle h : hs) {
-    const Type t = world().require(h).type;
-    if (std::none_of(types.begin(), types.end(), [t](const auto& c) { return c.type == t; }))
-      types.push_back(changesFor(t, props));
+  for (const auto& [t, i] : met.first) {
+    if (met.invalid < i) break;
+    types.push_back(changesFor(t, props));
   }
+  if (met.invalid < hs.size()) world().require(hs[met.invalid]);
   std::vector<Repointer> repointers;
   repointers.reserve(types.size());
-  for (const TypeChanges& c : types) repointers.push_back({c, {}});
+  std::vector<std::size_t> limitMoves;  // per type, the given pairs that may move axes limits
+  for (const TypeChanges& c : types) {
+    repointers.push_back({c, {}, {}, false, 0});
+    limitMoves.push_back(static_cast<std::size_t>(
+        std::count_if(c.defs.begin(), c.defs.end(),
+                      [&](const PropertyDef* d) { return mayMoveAxesLimits(c.type, d->id); })));
+  }
   // The objects written alike, told as one record; objects set one by one end the run.
   ChangeBatch batch;
   Handles run;
@@ -391,9 +457,10 @@ void setMany(const Handles& hs, const PropList& props) {
     if (!run.empty()) detail::deferRun(std::move(run), runIds);
     run = {};
   };
+  World& w = world();
   for (std::size_t i = 0; i < hs.size(); ++i) {
     const Handle h = hs[i];
-    Object& o = world().require(h);
+    Object& o = w.require(h);
     std::size_t k = 0;
     while (types[k].type != o.type) ++k;
     const TypeChanges& c = types[k];
@@ -403,8 +470,7 @@ void setMany(const Handles& hs, const PropList& props) {
       continue;
     }
     repointers[k].apply(o);
-    for (const PropertyDef* d : c.defs)
-      if (mayMoveAxesLimits(o.type, d->id)) ++world().changes;
+    world().changes += limitMoves[k];
     if (!o.announced) continue;
     if (run.empty() || runIds.size() != c.defs.size() ||
         !std::equal(runIds.begin(), runIds.end(), c.defs.begin(),

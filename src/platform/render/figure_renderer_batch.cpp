@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/render/figure_renderer.h"
@@ -60,42 +62,73 @@ void FigureRenderer::objectsChanged(std::span<const hg::Handle> objects,
   });
   std::vector<hg::Handle> others;  // objects that are not drawn items, told one by one
   safely([&] {
-    // Siblings share their axes and figure: each parent is looked up once.
+    // Read on several cores, part by part; siblings share their axes and figure, so each
+    // parent is looked up once in a part. The parts join in the objects' order.
+    struct PartReads {
+      std::vector<hg::Handle> others, touched, colored;
+      std::size_t drawn = 0;
+    };
+    constexpr std::size_t kPart = std::size_t{1} << 14;
+    std::vector<PartReads> parts((objects.size() + kPart - 1) / kPart);
+    hg::onEveryCore(parts.size(), [&](std::size_t k) {
+      PartReads& r = parts[k];
+      hg::Handle lastParent = NAN, lastAxes = hg::kRoot;
+      bool lastShown = false;
+      const std::size_t end = std::min(objects.size(), (k + 1) * kPart);
+      for (std::size_t i = k * kPart; i < end; ++i) {
+        const hg::Handle h = objects[i];
+        const hg::Type t = hg::typeOf(h);
+        if (!paintsItself(t)) {
+          r.others.push_back(h);
+          continue;
+        }
+        const hg::Handle parent = hg::parentOf(h);
+        if (parent != lastParent) {
+          lastParent = parent;
+          lastShown = shows(h);
+          lastAxes = lastShown ? hg::axesOf(h) : hg::kRoot;
+          if (lastShown &&
+              std::find(r.touched.begin(), r.touched.end(), lastAxes) == r.touched.end())
+            r.touched.push_back(lastAxes);
+        }
+        if (!lastShown) continue;
+        ++r.drawn;
+        if ((t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image) &&
+            (r.colored.empty() || r.colored.back() != lastAxes))
+          r.colored.push_back(lastAxes);
+      }
+    });
     std::vector<hg::Handle> touched;
-    hg::Handle lastParent = NAN, lastAxes = hg::kRoot;
-    bool lastShown = false;
     std::size_t drawn = 0;
-    for (hg::Handle h : objects) {
-      const hg::Type t = hg::typeOf(h);
-      if (!paintsItself(t)) {
-        others.push_back(h);
-        continue;
-      }
-      const hg::Handle parent = hg::parentOf(h);
-      if (parent != lastParent) {
-        lastParent = parent;
-        lastShown = shows(h);
-        lastAxes = lastShown ? hg::axesOf(h) : hg::kRoot;
-        if (lastShown && std::find(touched.begin(), touched.end(), lastAxes) == touched.end())
-          touched.push_back(lastAxes);
-      }
-      if (!lastShown) continue;
-      ++drawn;
-      if (t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image)
-        if (auto st = axes_.find(lastAxes); st != axes_.end()) st->second.colorLimits.reset();
+    for (const PartReads& r : parts) {
+      others.insert(others.end(), r.others.begin(), r.others.end());
+      for (hg::Handle ax : r.touched)
+        if (std::find(touched.begin(), touched.end(), ax) == touched.end()) touched.push_back(ax);
+      drawn += r.drawn;
+      for (hg::Handle ax : r.colored)
+        if (auto st = axes_.find(ax); st != axes_.end()) st->second.colorLimits.reset();
     }
     if (drawn == 0) return;
     // The items of the changed objects are made again as they are painted.
-    if (items_.size() * 16 < objects.size()) {
-      std::vector<hg::Handle> sorted;
-      std::span<const hg::Handle> chosen = objects;
-      if (!std::is_sorted(objects.begin(), objects.end())) {
-        sorted.assign(objects.begin(), objects.end());
-        std::sort(sorted.begin(), sorted.end());
-        chosen = sorted;
+    if (items_.empty()) {
+      // No item of any object to make again.
+    } else if (items_.size() * 16 < objects.size()) {
+      if (std::is_sorted(objects.begin(), objects.end(), std::greater<>())) {
+        // Chosen in the drawing's order, newest first: searched as they come.
+        for (auto& [h, item] : items_)
+          if (item && std::binary_search(objects.begin(), objects.end(), h, std::greater<>()))
+            item.reset();
+      } else {
+        std::vector<hg::Handle> sorted;
+        std::span<const hg::Handle> chosen = objects;
+        if (!std::is_sorted(objects.begin(), objects.end())) {
+          sorted.assign(objects.begin(), objects.end());
+          std::sort(sorted.begin(), sorted.end());
+          chosen = sorted;
+        }
+        for (auto& [h, item] : items_)
+          if (item && std::binary_search(chosen.begin(), chosen.end(), h)) item.reset();
       }
-      for (auto& [h, item] : items_)
-        if (item && std::binary_search(chosen.begin(), chosen.end(), h)) item.reset();
     } else {
       for (hg::Handle h : objects)
         if (auto it = items_.find(h); it != items_.end()) it->second.reset();

@@ -319,6 +319,32 @@ TEST_F(ObjectBatch, SetManyChecksEverythingBeforeChangingAnything) {
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(getAll(hs[i]).identical(before[i]));
 }
 
+// Over a long list the first fault in the list's order is the one told, whether a dead handle or
+// a property the type of a later object does not have.
+TEST_F(ObjectBatch, SetManyTellsTheFirstFaultOfALongList) {
+  const Handles batch = makeBatch(ax);
+  const Handle label = create(Type::Text, ax, {{"String", "PR 14+250"}});
+  const Handle gone = create(Type::Line, ax);
+  deleteObject(gone);
+  struct Case {
+    std::size_t goneAt, labelAt;
+    const char* told;
+  };
+  for (const Case& c : {Case{51234, 66001, "deleted"}, Case{66001, 51234, "Marker"}}) {
+    Handles hs;
+    for (std::size_t i = 0; i < 70001; ++i) hs.push_back(batch[(i * 7 + i / 3) % batch.size()]);
+    hs[c.goneAt] = gone;
+    hs[c.labelAt] = label;
+    try {
+      setMany(hs, {{"Marker", "s"}});
+      ADD_FAILURE() << "no fault told";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.told), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(get(batch[1], "Marker").str(), "o");
+  }
+}
+
 // Highlighting the chosen points and restoring their look gives each one its exact old values
 // and the objects of the batch their very shared set again.
 TEST_F(ObjectBatch, RestoringALookGivesBackTheOldValuesAndSet) {

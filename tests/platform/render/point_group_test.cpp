@@ -239,6 +239,13 @@ TEST_F(PointGroupTest, BatchedHighlightAndRestorePaintAsFresh) {
           {{"Marker", values[0]}, {"MarkerSize", values[1]}, {"MarkerFaceColor", values[2]}});
   }
   expectSameAsFresh();
+  // Chosen in the drawing's order, newest first, as the data choice gives them.
+  std::reverse(chosen.begin(), chosen.end());
+  {
+    hg::ChangeBatch batch;
+    hg::setMany(chosen, {{"Marker", "s"}, {"MarkerFaceColor", row({0.1, 0.3, 0.9})}});
+  }
+  expectSameAsFresh();
   // Outside a batch, and with a change that is no part of a look: the groups are made again.
   hg::setMany(points, {{"MarkerSize", 7.5}, {"ZData", 415.0}});
   expectSameAsFresh();
