@@ -81,7 +81,7 @@ KrigingFactors::Dual KrigingFactors::dual() const {
   return d;
 }
 
-void KrigingFactors::solve(const MatrixXd& G, const Finite& finite, Eigen::Ref<VectorXd> Zaster,
+void KrigingFactors::solve(MatrixXd& G, const Finite& finite, Eigen::Ref<VectorXd> Zaster,
                            Eigen::Ref<VectorXd> sigma, MatrixXd* lambda) const {
   if (llt_)
     solveCovariance(G, finite, Zaster, sigma, lambda);
@@ -89,10 +89,11 @@ void KrigingFactors::solve(const MatrixXd& G, const Finite& finite, Eigen::Ref<V
     solveBordered(G, finite, Zaster, sigma, lambda);
 }
 
-void KrigingFactors::solveCovariance(const MatrixXd& G, const Finite& finite,
-                                     Eigen::Ref<VectorXd> Zaster, Eigen::Ref<VectorXd> sigma,
-                                     MatrixXd* lambda) const {
-  MatrixXd U = c0_ - G.array();
+void KrigingFactors::solveCovariance(MatrixXd& G, const Finite& finite, Eigen::Ref<VectorXd> Zaster,
+                                     Eigen::Ref<VectorXd> sigma, MatrixXd* lambda) const {
+  // k = c0 − γ, then U = L⁻¹·k, in G's own storage.
+  MatrixXd& U = G;
+  U.array() = c0_ - U.array();
   const MatrixXd& factor = llt_->matrixLLT();
   num::solveLowerInPlace(factor.data(), factor.rows(), factor.outerStride(), U.data(), U.cols(),
                          U.outerStride());  // U = L⁻¹·k for every test point
@@ -103,9 +104,9 @@ void KrigingFactors::solveCovariance(const MatrixXd& G, const Finite& finite,
   if (lambda) {
     U += v_ * mu;
     llt_->matrixU().solveInPlace(U);  // λ = L⁻ᵀ·(u + μ·v)
-    *lambda = std::move(U);
+    *lambda = U;
   }
-  for (Index k = 0; k < G.cols(); ++k)
+  for (Index k = 0; k < U.cols(); ++k)
     if (finite(k) && !std::isfinite(sigma(k))) throw Error(kNotFinite);
 }
 

@@ -40,15 +40,15 @@ class KrigingFactors {
   // For the γ columns G (N × count) of `count` test points: their estimates and kriging
   // variances, and their weights (N × count) when `lambda` is given. `finite` flags the test
   // points with finite coordinates: a non-finite answer for one of them throws calvian::Error.
-  void solve(const Eigen::MatrixXd& G, const Eigen::Array<bool, Eigen::Dynamic, 1>& finite,
+  // G is working space: it is overwritten, so that a caller can keep it for its next columns.
+  void solve(Eigen::MatrixXd& G, const Eigen::Array<bool, Eigen::Dynamic, 1>& finite,
              Eigen::Ref<Eigen::VectorXd> Zaster, Eigen::Ref<Eigen::VectorXd> sigma,
              Eigen::MatrixXd* lambda) const;
 
  private:
   // Factorises c0 − Γ when it is positive definite to working precision; false otherwise.
   bool factoriseCovariance(const Eigen::MatrixXd& a, double sills);
-  void solveCovariance(const Eigen::MatrixXd& G,
-                       const Eigen::Array<bool, Eigen::Dynamic, 1>& finite,
+  void solveCovariance(Eigen::MatrixXd& G, const Eigen::Array<bool, Eigen::Dynamic, 1>& finite,
                        Eigen::Ref<Eigen::VectorXd> Zaster, Eigen::Ref<Eigen::VectorXd> sigma,
                        Eigen::MatrixXd* lambda) const;
   void solveBordered(const Eigen::MatrixXd& G, const Eigen::Array<bool, Eigen::Dynamic, 1>& finite,

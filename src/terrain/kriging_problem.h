@@ -76,6 +76,9 @@ void krigeFullNeighbourhood(const KrigingProblem& problem, UkstdResult& result);
 
 // γ between every data point (rows) and test points [begin, end) (columns).
 Eigen::MatrixXd gammaBlock(const KrigingProblem& problem, Eigen::Index begin, Eigen::Index end);
+// The same into G, whose storage is kept when it has the size already.
+void gammaBlock(const KrigingProblem& problem, Eigen::Index begin, Eigen::Index end,
+                Eigen::MatrixXd& G);
 
 // The gradients of the test points [begin, end) from the dual weights (the drift is constant,
 // so its derivative row adds nothing).

@@ -108,7 +108,7 @@ KrigingSystem::Estimate KrigingSystem::at(double x, double y) const {
   const VectorXd xt = VectorXd::Constant(1, x), yt = VectorXd::Constant(1, y);
   static const Eigen::MatrixXd kNoMatrix;
   const KrigingProblem p = m.problem(xt, yt, kNoMatrix);
-  const Eigen::MatrixXd G = gammaBlock(p, 0, 1);
+  Eigen::MatrixXd G = gammaBlock(p, 0, 1);
   const Eigen::Array<bool, Eigen::Dynamic, 1> finite =
       Eigen::Array<bool, 1, 1>::Constant(std::isfinite(x) && std::isfinite(y));
   VectorXd Zaster(1), sigma(1);

@@ -24,15 +24,27 @@ std::size_t chunkFor(Index N) {
       kBlockBytes / (sizeof(double) * std::size_t(std::max<Index>(N, 1))), 32, 256);
 }
 
+// The block of the chunk a thread works on, kept for its next chunk: blocks of megabytes taken
+// fresh from the system for every chunk cost as much in page faults as the arithmetic.
+MatrixXd& chunkBlock() {
+  thread_local MatrixXd block;
+  return block;
+}
+
 }  // namespace
 
-MatrixXd gammaBlock(const KrigingProblem& p, Index begin, Index end) {
+void gammaBlock(const KrigingProblem& p, Index begin, Index end, MatrixXd& G) {
   const Index N = p.N();
-  MatrixXd G(N, end - begin);
+  G.resize(N, end - begin);
   for (Index k = begin; k < end; ++k) {
     double* column = G.col(k - begin).data();
     for (Index i = 0; i < N; ++i) column[i] = p.gamma(i, k);
   }
+}
+
+MatrixXd gammaBlock(const KrigingProblem& p, Index begin, Index end) {
+  MatrixXd G;
+  gammaBlock(p, begin, end, G);
   return G;
 }
 
@@ -55,11 +67,16 @@ void krigeFullNeighbourhood(const KrigingProblem& p, UkstdResult& result) {
   KrigingFactors::Dual dual;
   if (p.results == 1 || p.results == 5) dual = factors.dual();
 
+  // The calling thread's block is given back however the work ends; the workers' go with them.
+  struct GiveBack {
+    ~GiveBack() { chunkBlock() = MatrixXd(); }
+  } giveBack;
   parallelChunks(
       std::size_t(p.M()), chunkFor(p.N()), p.threads,
       [&](std::size_t from, std::size_t to) {
         const Index begin = Index(from), end = Index(to), count = end - begin;
-        const MatrixXd G = gammaBlock(p, begin, end);
+        MatrixXd& G = chunkBlock();
+        gammaBlock(p, begin, end, G);
         if (p.results == 1) {
           result.Zaster.segment(begin, count) = (G.transpose() * dual.w).array() + dual.m;
         } else {
