@@ -119,8 +119,11 @@ SharedRef originOf(const SharedValues* set) {
 }
 
 void SharedRef::reset() {
-  const SharedValues* set = std::exchange(set_, nullptr);
-  if (!set || set->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  dropHolders(std::exchange(set_, nullptr), 1);
+}
+
+void SharedRef::dropHolders(const SharedValues* set, std::uint32_t n) {
+  if (!set || n == 0 || set->refs.fetch_sub(n, std::memory_order_acq_rel) != n) return;
   forgetOrigins(set);
   delete set;
 }

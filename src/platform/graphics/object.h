@@ -236,6 +236,15 @@ class SharedRef {
   explicit operator bool() const { return set_ != nullptr; }
   friend bool operator==(const SharedRef& a, const SharedRef& b) { return a.set_ == b.set_; }
 
+  // For re-pointing many objects with one count change per set afterwards (setMany): points at
+  // `set` without counting it, letting the old set go without counting that either; the caller
+  // settles with addHolders and dropHolders before anything else can release either set.
+  void repointUncounted(const SharedValues* set) { set_ = set; }
+  static void addHolders(const SharedValues* set, std::uint32_t n) {
+    if (set && n) set->refs.fetch_add(n, std::memory_order_relaxed);
+  }
+  static void dropHolders(const SharedValues* set, std::uint32_t n);  // deleted at none left
+
  private:
   const SharedValues* set_ = nullptr;
   void hold() {

@@ -360,16 +360,42 @@ struct Repointer {
   bool hasLast = false;
   std::size_t lastMade = 0;
 
+  // Per entry of `made`, the objects moved from its old set to its new one and not yet counted:
+  // two atomic count changes per object cost more than the rest of the re-pointing.
+  std::vector<std::uint32_t> moved;
+
   std::size_t indexOf(const SharedRef& from) {
     auto it =
         std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == from; });
-    if (it == made.end()) it = made.insert(made.end(), {from, appliedTo(from, changes)});
+    if (it == made.end()) {
+      it = made.insert(made.end(), {from, appliedTo(from, changes)});
+      moved.push_back(0);
+    }
     return static_cast<std::size_t>(it - made.begin());
+  }
+
+  // Brings the counts of the sets up to the objects that hold them; `made` keeps every set
+  // involved alive meanwhile, so none reaches zero here.
+  void settle() {
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+      if (moved[k] == 0) continue;
+      SharedRef::addHolders(made[k].second.get(), moved[k]);
+      SharedRef::dropHolders(made[k].first.get(), moved[k]);
+      moved[k] = 0;
+    }
+  }
+
+  // Whether the object already holds a set made here (its handle given twice): its count must be
+  // settled before the object lets it go.
+  bool holdsNewSet(const Object& o) const {
+    return std::any_of(made.begin(), made.end(),
+                       [&](const auto& m) { return m.second == o.shared; });
   }
 
   void apply(Object& o) {
     std::size_t k = lastMade;
     if (!hasLast || !(o.shared == lastFrom)) {
+      if (holdsNewSet(o)) settle();
       if (touchesRow(o, changes)) {
         o.detachShared();
         k = indexOf(o.shared);
@@ -385,7 +411,8 @@ struct Repointer {
         return std::any_of(changes.checked.begin(), changes.checked.end(),
                            [&](const auto& c) { return c.first == e.first; });
       });
-    o.shared = made[k].second;
+    o.shared.repointUncounted(made[k].second.get());
+    ++moved[k];
   }
 };
 
@@ -444,13 +471,21 @@ void setMany(const Handles& hs, const PropList& props) {
   repointers.reserve(types.size());
   std::vector<std::size_t> limitMoves;  // per type, the given pairs that may move axes limits
   for (const TypeChanges& c : types) {
-    repointers.push_back({c, {}, {}, false, 0});
+    repointers.push_back({c, {}, {}, false, 0, {}});
     limitMoves.push_back(static_cast<std::size_t>(
         std::count_if(c.defs.begin(), c.defs.end(),
                       [&](const PropertyDef* d) { return mayMoveAxesLimits(c.type, d->id); })));
   }
   // The objects written alike, told as one record; objects set one by one end the run.
   ChangeBatch batch;
+  // The counts are settled before the batch tells anyone, however the loop ends.
+  struct Settle {
+    std::vector<Repointer>& repointers;
+    void operator()() {
+      for (Repointer& r : repointers) r.settle();
+    }
+    ~Settle() { (*this)(); }
+  } settle{repointers};
   Handles run;
   std::vector<PropId> runIds;
   auto endRun = [&] {
@@ -466,6 +501,7 @@ void setMany(const Handles& hs, const PropList& props) {
     const TypeChanges& c = types[k];
     if (!c.plain) {
       endRun();
+      settle();  // what set() runs may release any object's set
       set(h, props);
       continue;
     }

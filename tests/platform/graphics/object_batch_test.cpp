@@ -306,6 +306,38 @@ TEST_F(ObjectBatch, SetManyReadsBackAsSettingEachObject) {
   }
 }
 
+// A list that gives objects twice, mixed with one-by-one objects and a patch, reads back as
+// setting each once; the objects then change and go as any others.
+TEST_F(ObjectBatch, SetManyOfAListGivingObjectsTwiceReadsBackAsSettingEachOnce) {
+  const std::vector<PropList> cases = {
+      {{"Marker", "o"}, {"MarkerSize", Value(2.0)}},
+      {{"ZData", Value(100.5)}, {"Marker", "s"}},  // a value of each point's own row
+  };
+  for (const PropList& changes : cases) {
+    auto make = [&] {
+      Handles hs = makeBatch(ax);
+      const Handles single = makeOneByOne(ax);
+      hs.insert(hs.end(), single.begin(), single.end());
+      return hs;
+    };
+    const Handles each = make(), many = make();
+    Handles twice;
+    for (std::size_t i = 0; i < many.size(); ++i) {
+      twice.push_back(many[i]);
+      twice.push_back(many[(i * 5 + 3) % many.size()]);
+    }
+    setEach(each, changes);
+    setMany(twice, changes);
+    for (std::size_t i = 0; i < each.size(); ++i) expectSameProperties(each[i], many[i]);
+    setMany(twice, {{"Marker", "+"}, {"MarkerSize", Value(3.0)}});
+    set(many[2], "XData", Value(2603841.5));
+    EXPECT_EQ(get(many[2], "Marker").str(), "+");
+    EXPECT_EQ(get(many[3], "Marker").str(), "+");
+    for (Handle h : many) deleteObject(h);
+    for (Handle h : each) deleteObject(h);
+  }
+}
+
 // A bad value or a dead handle anywhere in the call changes nothing.
 TEST_F(ObjectBatch, SetManyChecksEverythingBeforeChangingAnything) {
   Handles hs = makeBatch(ax);
