@@ -1,17 +1,12 @@
 #include "platform/graphics/find_objects.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/value_check.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg {
@@ -103,14 +98,6 @@ void visitShownWith(const Object& o, F& visit) {
     const Object* c = world().find(*it);
     if (c && detail::handleShown(*c)) visitShownWith(*c, visit);
   }
-}
-
-std::size_t usableCores() {
-  cpu_set_t mask;
-  CPU_ZERO(&mask);
-  if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) > 0)
-    return static_cast<std::size_t>(CPU_COUNT(&mask));
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 Handles search(const Handles& from, const Query& q, bool all) {
@@ -215,32 +202,7 @@ void forEachShown(Handle from, const std::function<void(const ShownObject&)>& vi
 }
 
 void onEveryCore(std::size_t count, const std::function<void(std::size_t)>& body) {
-  const std::size_t threads = std::min(count, usableCores());
-  if (threads <= 1) {
-    for (std::size_t k = 0; k < count; ++k) body(k);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr error;
-  std::mutex errorMutex;
-  auto work = [&] {
-    for (std::size_t k = next++; k < count; k = next++) {
-      try {
-        body(k);
-      } catch (...) {
-        std::lock_guard lock(errorMutex);
-        if (!error) error = std::current_exception();
-        next = count;
-      }
-    }
-  };
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-  }
-  if (error) std::rethrow_exception(error);
+  num::parallelFor(count, body);
 }
 
 std::size_t shownPartCount(Handle from, std::size_t chunk) {
