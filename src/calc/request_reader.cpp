@@ -115,28 +115,38 @@ void forEachLine(std::string_view text, std::size_t from, std::size_t to, Line&&
   }
 }
 
+// Blocks of about kBlockBytes that each begin at a line start (`begin`, with the text's end
+// last), and the number of lines before each (`first`, with the total last); counted on all cores.
+struct LineBlocks {
+  std::vector<std::size_t> begin, first;
+};
+
+LineBlocks lineBlocks(std::string_view text) {
+  LineBlocks out;
+  out.begin.push_back(0);
+  while (out.begin.back() < text.size())
+    out.begin.push_back(nextLineStart(text, std::min(text.size(), out.begin.back() + kBlockBytes)));
+  const std::size_t blocks = out.begin.size() - 1;
+  out.first.assign(blocks + 1, 0);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::size_t count = 0;
+    forEachLine(text, out.begin[b], out.begin[b + 1], [&](std::size_t, std::size_t) { ++count; });
+    out.first[b + 1] = count;
+  });
+  for (std::size_t b = 0; b < blocks; ++b) out.first[b + 1] += out.first[b];
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string_view> splitLines(std::string_view text) {
-  // Blocks that each begin at a line start: first count the lines of each, then fill each
-  // block's share of the list.
-  std::vector<std::size_t> begin{0};
-  while (begin.back() < text.size())
-    begin.push_back(nextLineStart(text, std::min(text.size(), begin.back() + kBlockBytes)));
-  const std::size_t blocks = begin.size() - 1;
-  std::vector<std::size_t> first(blocks + 1, 0);
-  num::parallelFor(blocks, [&](std::size_t b) {
-    std::size_t count = 0;
-    forEachLine(text, begin[b], begin[b + 1], [&](std::size_t, std::size_t) { ++count; });
-    first[b + 1] = count;
-  });
-  for (std::size_t b = 0; b < blocks; ++b) first[b + 1] += first[b];
-  std::vector<std::string_view> lines(first.back());
-  num::parallelFor(blocks, [&](std::size_t b) {
-    std::size_t k = first[b];
-    forEachLine(text, begin[b], begin[b + 1], [&](std::size_t start, std::size_t end) {
-      lines[k++] = text.substr(start, end - start);
-    });
+  const LineBlocks blocks = lineBlocks(text);
+  std::vector<std::string_view> lines(blocks.first.back());
+  num::parallelFor(blocks.begin.size() - 1, [&](std::size_t b) {
+    std::size_t k = blocks.first[b];
+    forEachLine(
+        text, blocks.begin[b], blocks.begin[b + 1],
+        [&](std::size_t start, std::size_t end) { lines[k++] = text.substr(start, end - start); });
   });
   return lines;
 }
@@ -144,23 +154,11 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 RequestReader::RequestReader(std::string text) : text_(std::move(text)) {
   // Lines are found where they are read; only the blocks' first lines are counted up front, on
   // all cores, so a reading can start in the middle of the text.
-  const std::string_view all = text_;
-  std::vector<std::size_t> begin{0};
-  while (begin.back() < all.size())
-    begin.push_back(nextLineStart(all, std::min(all.size(), begin.back() + kBlockBytes)));
-  const std::size_t blocks = begin.size() - 1;
-  std::vector<std::size_t> first(blocks + 1, 0);
-  num::parallelFor(blocks, [&](std::size_t b) {
-    std::size_t count = 0;
-    forEachLine(all, begin[b], begin[b + 1], [&](std::size_t, std::size_t) { ++count; });
-    first[b + 1] = count;
-  });
-  blocks_.resize(blocks + 1);
-  for (std::size_t b = 0; b <= blocks; ++b) {
-    if (b > 0) first[b] += first[b - 1];
-    blocks_[b] = {begin[b], first[b]};
-  }
-  lineCount_ = first.back();
+  const LineBlocks lines = lineBlocks(text_);
+  blocks_.resize(lines.begin.size());
+  for (std::size_t b = 0; b < lines.begin.size(); ++b)
+    blocks_[b] = {lines.begin[b], lines.first[b]};
+  lineCount_ = lines.first.back();
   if (lineCount_ < 2) throw RequestError("malformed request: the credential lines are missing");
   seek(2);
 }
