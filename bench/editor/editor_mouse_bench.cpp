@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "app/view_actions.h"
@@ -32,6 +34,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/world.h"
 #include "state/editor_state.h"
+#include "state/job_changes.h"
 #include "state/main_window_state.h"
 #include "state/program_state.h"
 #include "state/shell_state.h"
@@ -105,6 +108,12 @@ class Plan {
     editor::clearModes();
     editor::registerEditorHandlers();
     registerViewActions();
+    // As in the program: the drawing's changes mark the job, here a job just saved, so that
+    // every notice of a motion is looked at. CALVIAN_BENCH_JOB_WATCH=0 times the plan without
+    // the watch, beside it.
+    const char* watch = std::getenv("CALVIAN_BENCH_JOB_WATCH");
+    if (!watch || std::string_view(watch) != "0") watchJobChanges();
+    jobUnchanged();
   }
   ~Plan() {
     programState() = ProgramState{};

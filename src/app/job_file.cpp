@@ -11,6 +11,7 @@
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/job_changes.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -61,6 +62,8 @@ Value buildJobState() {
 
 void writeJobFile(const std::filesystem::path& file) {
   ProgramState& s = programState();
+  // The records put in place for the file and taken back are not changes of the job.
+  const NotAJobChange saving;
   UserDataRestorer restorer;
   const Value jobState = buildJobState();
   restorer.remember(s.ax);

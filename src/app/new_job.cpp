@@ -13,6 +13,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -52,6 +53,7 @@ void nuevo() {
       return;
   }
   ProgramState& s = programState();
+  const NotAJobChange renewing;
   for (hg::Handle h : hg::allChildren(s.ax)) {
     const std::string& tag = hg::tagOf(h);
     if (tag != "ejesPorDefault" && tag != "letrerito") hg::deleteObject(h);
@@ -108,7 +110,7 @@ void nuevo() {
   });
   hg::setappdata(s.fig, "MDT", Value());
   runNewJobSteps();
-  s.DebeGuardar = false;
+  jobUnchanged();
   informacion(texto("LEYENDABIENVENIDA"));
 }
 

@@ -33,6 +33,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
+#include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 #include "terrain/variogram_record.h"
@@ -211,6 +212,7 @@ void restoreSelection(const Value& jobState) {
 // Puts the loaded job in place of the current drawing and restores its state.
 void replaceDrawing(const LoadedJob& job, const std::string& path) {
   ProgramState& s = programState();
+  const NotAJobChange opening;
   nameJob(path);
   for (hg::Handle old : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
     hg::deleteObject(old);
@@ -238,7 +240,7 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   hg::makeCurrentFigure(s.fig);
   setearTitulo(path);
   resetUndoLists();
-  s.DebeGuardar = false;
+  jobUnchanged();
   idleHandlers();
   s.OpEnDibujo.clear();
   informacion(texto("INFOListo"));

@@ -21,6 +21,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "state/job_changes.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -78,7 +79,7 @@ std::optional<LoadedView> loadView(const std::string& path) {
 // open of the file goes ahead without asking.
 bool mayDiscardPlan() {
   if (!drawingNeedsSaving()) return true;
-  if (saveChangesQuestion() == SaveChanges::Proceed) programState().DebeGuardar = false;
+  if (saveChangesQuestion() == SaveChanges::Proceed) jobUnchanged();
   return false;
 }
 
@@ -190,7 +191,7 @@ void reabrirFig() {
   hg::setappdata(s.fig, "MDT", hg::get(axes, "UserData"));
   hg::set(axes, "UserData", Value());
   untitleJob();
-  s.DebeGuardar = false;
+  jobUnchanged();
   setearTitulo(path);
   adoptResults(axes);
   hg::makeCurrentFigure(viewerState().DEMfig);

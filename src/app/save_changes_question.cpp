@@ -4,6 +4,7 @@
 #include "dialogs/questdlg_morvela.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -11,7 +12,7 @@ namespace calvian {
 
 bool drawingNeedsSaving() {
   const ProgramState& s = programState();
-  if (!s.DebeGuardar || s.ax == hg::kRoot || !hg::ishandle(s.ax)) return false;
+  if (!jobChanged() || s.ax == hg::kRoot || !hg::ishandle(s.ax)) return false;
   for (hg::Handle h : hg::allChildren(s.ax)) {
     const std::string& tag = hg::tagOf(h);
     if (tag != "ejesPorDefault" && tag != "letrerito") return true;

@@ -11,6 +11,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/job_changes.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -62,7 +63,7 @@ void salvar() {
   const bool saved = writeJob(s.nombreTrabajo);
   if (saved) {
     informacion(texto("LEYENDAGRABADO"));
-    s.DebeGuardar = false;
+    jobUnchanged();
   }
   finishSave();
 }
@@ -93,7 +94,7 @@ void salvarComo() {
       nameJob(path);
       setearTitulo(path);
       setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
-      s.DebeGuardar = false;
+      jobUnchanged();
       informacion(texto("LEYENDAGRABADO"));
     }
   }

@@ -18,6 +18,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
 #include "settings/txt_file.h"
+#include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -83,7 +84,7 @@ void resetProgramVariables() {
   s.digitos = Digitos{};
   s.filmar = false;
   // A start after an exit in the same process begins, like the first, with no changes to keep.
-  s.DebeGuardar = false;
+  jobUnchanged();
 }
 
 void closeEveryWindow() {
@@ -121,6 +122,7 @@ void startSteps() {
   s.filmar = false;
   showLogo();
   buildMainWindow();
+  watchJobChanges();
 
   s.OpEnDibujo.clear();
   s.puntosDatoMDT.clear();

@@ -15,6 +15,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "state/editor_state.h"
+#include "state/job_changes.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -65,6 +66,7 @@ Rect rectOf(const Value& v) {
 void showEveryProfile() {
   const hg::Handle window = programState().perf_fig;
   if (!editor::alive(window) || !hg::isVisible(window)) return;
+  const NotAJobChange followingTheView;
   for (const ProfileRow& row : editorState().p_handle) {
     if (!editor::alive(row.axes) || !editor::alive(row.frame)) continue;
     hg::set(hg::allChildren(row.axes), "Visible", Value("on"));

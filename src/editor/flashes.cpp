@@ -5,6 +5,7 @@
 #include "editor/editor_idioms.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/waits.h"
+#include "state/job_changes.h"
 #include "state/main_window_state.h"
 
 namespace calvian::editor {
@@ -25,9 +26,17 @@ void snapFlash(double x, double y) {
 void flashLook(hg::Handle h, const hg::PropList& look, double seconds) {
   hg::PropList before;
   for (const auto& [name, value] : look) before.emplace_back(name, hg::get(h, name));
-  hg::set(h, look);
+  // The look comes back as it was: the flash is no change of the job. Only the writes are
+  // quiet, not what the user does during the pause.
+  {
+    const NotAJobChange flash;
+    hg::set(h, look);
+  }
   hg::pause(seconds);
-  if (alive(h)) hg::set(h, before);
+  if (alive(h)) {
+    const NotAJobChange flash;
+    hg::set(h, before);
+  }
 }
 
 void flashPickedLine(hg::Handle line) {

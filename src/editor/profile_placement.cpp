@@ -8,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "state/editor_state.h"
+#include "state/job_changes.h"
 #include "state/main_window_state.h"
 #include "state/tool_windows_state.h"
 
@@ -59,6 +60,8 @@ void profileRowsChanged() {
 void placeProfileAxes(ProfilePlacement how) {
   const EditorState& e = editorState();
   if (e.p_handle.empty()) return;
+  // Where a profile shows follows the view; the profiles themselves stay as they are.
+  const NotAJobChange followingTheView;
   const bool shown = alive(toolWindows().perf_fig) && hg::isVisible(toolWindows().perf_fig);
   if (how.onlyWhileShown && !shown) return;
   const Value xl = hg::get(mainWindowState().ax, "XLim"),

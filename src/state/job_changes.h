@@ -1,0 +1,32 @@
+#pragma once
+
+// The job's changed flag follows the drawing itself. Besides the marks the actions set
+// (drawingChanged), the object model tells of every object made, deleted or changed in the axes
+// of the main window, which is what a job file holds; any such change marks the job changed, so
+// an action that forgets its mark loses no work. Not counted: how the drawing is shown (the
+// selection, text sizes and clipping that follow the zoom, the axes' limits), the pointer's
+// tooltips, and objects made and deleted again before anyone asks (the previews and rubber
+// bands of a mode).
+namespace calvian {
+
+// Starts telling the job of the changes of its drawing; called once the main window exists.
+void watchJobChanges();
+
+// Whether the job has changes no save has stored: DebeGuardar, or an object made since the job
+// was last new, opened or saved that is still in the drawing (which then sets DebeGuardar).
+bool jobChanged();
+
+// The job is as its file, or new: DebeGuardar is cleared and what was made before is forgotten.
+void jobUnchanged();
+
+// While one lives, changes of the drawing do not mark the job: the steps that open, save or
+// renew the job, a flash that puts the look back, the placing of profiles that follows the view.
+class NotAJobChange {
+ public:
+  NotAJobChange();
+  ~NotAJobChange();
+  NotAJobChange(const NotAJobChange&) = delete;
+  NotAJobChange& operator=(const NotAJobChange&) = delete;
+};
+
+}  // namespace calvian
