@@ -11,8 +11,8 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
-#include "state/job_changes.h"
 #include "state/editor_state.h"
+#include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 

@@ -62,7 +62,10 @@ class JobChangeWatch final : public hg::ModelObserver {
   int quiet = 0;
 
   bool changed() {
-    if (shellState().DebeGuardar) return true;
+    if (shellState().DebeGuardar) {
+      made_.clear();
+      return true;
+    }
     if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }))
       mark();
     return shellState().DebeGuardar;
@@ -81,8 +84,7 @@ class JobChangeWatch final : public hg::ModelObserver {
   }
   void objectsCreated(hg::Handle parent, const hg::Handles& created) override {
     if (idle() || created.empty()) return;
-    if (hg::typeOf(parent) == hg::Type::Axes ? figureIsMain(parent) : inJobDrawing(parent))
-      mark();
+    if (hg::typeOf(parent) == hg::Type::Axes ? figureIsMain(parent) : inJobDrawing(parent)) mark();
   }
   void propertyChanged(hg::Handle h, hg::PropId id) override {
     if (!idle()) changedOne(h, id);
@@ -118,7 +120,13 @@ class JobChangeWatch final : public hg::ModelObserver {
  private:
   static constexpr std::size_t kPreviewLimit = 64;
 
-  bool idle() const { return quiet > 0 || shellState().DebeGuardar; }
+  // Marked (by a notice or by an action's own mark), the objects made so far are work whatever
+  // happens to them: they are forgotten, so that a later unmarked job starts afresh.
+  bool idle() {
+    if (!shellState().DebeGuardar) return quiet > 0;
+    made_.clear();
+    return true;
+  }
   void mark() {
     shellState().DebeGuardar = true;
     made_.clear();

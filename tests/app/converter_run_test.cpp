@@ -154,7 +154,11 @@ TEST_F(ConverterRunTest, ExitingWhileTheConverterRunsEndsItAndLeavesNoDialog) {
   drawPoint(612345.25, 4512034.75, 103.5);
   const fs::path target = home / "plan.dwg";
 
-  onceConverterRuns("exit", [] { k72("salir"); });
+  // The point is unsaved: the exit asks first, and the user answers No.
+  onceConverterRuns("exit", [this] {
+    user.press("Btn2");
+    k72("salir");
+  });
   dialogs.chooseFile(target.string());
   k72("guardarDWG2D");
 

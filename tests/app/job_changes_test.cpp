@@ -2,8 +2,8 @@
 // action of the menu bar and the toolbars, as the program's menu and toolbar files define them,
 // is taken on a saved job by the program started as it starts, followed by the same plain use of
 // the plan (presses on survey points, a drag, a right press, a key and Return, the default
-// answer of every dialog). Where the drawing then differs from the saved one, File › New must put the
-// save-changes question. Opening, saving and looking around (zoom, pan) change nothing to save.
+// answer of every dialog). Where the drawing then differs from the saved one, File › New must put
+// the save-changes question. Opening, saving and looking around (zoom, pan) change nothing to save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +65,8 @@ std::vector<Route> everyRoute() {
     std::smatch m;
     if (!std::regex_search(callback, m, call)) return;
     const std::string action = m[1].str();
-    if (std::any_of(routes.begin(), routes.end(), [&](const Route& r) { return r.action == action; }))
+    if (std::any_of(routes.begin(), routes.end(),
+                    [&](const Route& r) { return r.action == action; }))
       return;
     routes.push_back({action, std::move(tag), std::move(label), tool});
   };
@@ -149,9 +150,9 @@ class AnsweringUser : public hg::EventLoop {
         if (style != "pushbutton" || !hg::whyUnreachable(b).empty()) continue;
         std::string text = hg::get(b, "String").str();
         text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-        for (const std::string& accept : {texto("OK"), texto("Si"), texto("Aceptar"),
-                                          std::string("OK"), std::string("Ok"),
-                                          std::string("Yes"), std::string("Accept")}) {
+        for (const std::string& accept :
+             {texto("OK"), texto("Si"), texto("Aceptar"), std::string("OK"), std::string("Ok"),
+              std::string("Yes"), std::string("Accept")}) {
           if (text != accept) continue;
           hg::controlActivated(b);
           return;
@@ -194,11 +195,12 @@ std::string describe(const Value& v) {
 
 std::string jobContent() {
   static const char* const kSaved[] = {
-      "Tag",        "UserData",  "Visible",   "XData",           "YData",
-      "ZData",      "String",    "Position",  "Color",           "LineStyle",
-      "LineWidth",  "Marker",    "MarkerSize", "MarkerEdgeColor", "MarkerFaceColor",
-      "FaceColor",  "EdgeColor", "Curvature", "Rotation",        "HorizontalAlignment",
-      "FontName",   "FontWeight", "Vertices", "Faces"};
+      "Tag",        "UserData",        "Visible",         "XData",
+      "YData",      "ZData",           "String",          "Position",
+      "Color",      "LineStyle",       "LineWidth",       "Marker",
+      "MarkerSize", "MarkerEdgeColor", "MarkerFaceColor", "FaceColor",
+      "EdgeColor",  "Curvature",       "Rotation",        "HorizontalAlignment",
+      "FontName",   "FontWeight",      "Vertices",        "Faces"};
   const hg::Handle fig = programState().fig;
   std::string out = describe(hg::getappdata(fig, "layers")) + "\n";
   for (hg::Handle axes : hg::findall(fig, hg::Query().type(hg::Type::Axes))) {
@@ -236,8 +238,8 @@ class JobChangesTest : public test::UserProgramTest {
     char line[160];
     auto shot = [&](double x, double y) {
       shots_.push_back({x, y});
-      std::snprintf(line, sizeof line, "%zu,%.4f,%.4f,%.4f,shot %zu\n", 300 + shots_.size(),
-                    X0 + x, Y0 + y, ground(x, y), shots_.size());
+      std::snprintf(line, sizeof line, "%zu,%.4f,%.4f,%.4f,shot %zu\n", 300 + shots_.size(), X0 + x,
+                    Y0 + y, ground(x, y), shots_.size());
       text += line;
     };
     for (int i = 0; i < 46; ++i) shot(3 + 44 * u(rng) + 0.011 * i, 2 + 34 * u(rng));
@@ -315,8 +317,7 @@ class JobChangesTest : public test::UserProgramTest {
                               Y0 + b.second);
     });
     ifReachable(plan, [&] { at(shots_[17], hg::MouseButton::Right); });
-    ifReachable(hg::currentFigure(),
-                [&] { user.in(hg::kRoot).key("a", "a").key("\r", "return"); });
+    ifReachable(hg::currentFigure(), [&] { user.in(hg::kRoot).key("a", "a").key("\r", "return"); });
     return true;
   }
 
@@ -368,9 +369,9 @@ TEST(JobChangesRoutesTest, CoverEveryMenuRowAndToolbarButton) {
   EXPECT_GT(routes.size(), 100u);
   for (const char* action : {"verDatosPuntos", "menuEliminar", "agregarLayer", "menuRellenar",
                              "menuPerfiles", "menuVolumenes", "menucnivel", "dibujarRepresa"})
-    EXPECT_TRUE(std::any_of(routes.begin(), routes.end(),
-                            [&](const Route& r) { return r.action == action; }))
-        << action;
+    EXPECT_TRUE(std::any_of(routes.begin(), routes.end(), [&](const Route& r) {
+      return r.action == action;
+    })) << action;
 }
 
 // Opening a job, saving it and looking around it leave nothing to save: New goes ahead.

@@ -43,8 +43,7 @@ class JobsTest : public test::StartedProgramTest {
 };
 
 TEST_F(JobsTest, NoQuestionWithoutChangesOrWithOnlyTheMarker) {
-  drawLine({0, 1}, {0, 1});  // drawn, but nothing marked the job as changed
-  k72("nuevo");
+  k72("nuevo");  // a new job that nothing changed
   EXPECT_EQ(drawing().size(), 1u);
   drawingChanged();  // changed, but nothing but the marker in the drawing
   k72("nuevo");

@@ -1,6 +1,7 @@
 // Each property dialog from the plan to the saved job and back: the object drawn or imported as a
-// user does, its dialog opened from the plan, restyled and accepted, the job saved, a new job, the
-// job opened again, and the same dialog opened on the reopened object showing what was set.
+// user does, the job saved, its dialog opened from the plan, restyled and accepted, File › New
+// asking to save the change and saving it, the job opened again, and the same dialog opened on
+// the reopened object showing what was set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,15 +24,18 @@ using val::Value;
 
 class PropertyRoundTripTest : public test::DrawingUserTest {
  protected:
-  // Save as, a new job that drops the edited object, the saved job opened again: the plan holds
-  // fresh objects.
+  // The drawing saved before its dialog is opened, so that only the dialog's changes are left
+  // to save.
+  void saveBeforeTheDialog() { saveJobAs(path()); }
+  // File › New asks to save what the dialog changed (the job is saved before, so nothing else is
+  // left): Yes saves it under its name and the new job drops the edited object; the saved job
+  // opened again holds fresh objects.
   void reopen(hg::Handle edited) {
-    const std::string path = (home / "round trip.tmt").string();
-    saveJobAs(path);
-    newJob();
+    user.in(hg::kRoot).menu("nuevo").press("Btn1").run();
     ASSERT_FALSE(hg::ishandle(edited)) << "the new job kept the object";
-    openJob(path);
+    openJob(path());
   }
+  std::string path() const { return (home / "round trip.tmt").string(); }
   // The lines of the plan with this many vertices, the first at (x, y).
   static hg::Handles linesAt(double x, double y, std::size_t vertices) {
     hg::Handles out;
@@ -61,6 +65,7 @@ TEST_F(PropertyRoundTripTest, PolylineStyleMarkerAndHeightsSurviveTheJob) {
     win = dialog("proplineas");
     return win != hg::kRoot;
   };
+  saveBeforeTheDialog();
   ASSERT_TRUE(open());
   pressIn("pushbutton1");
   pressIn("pushbutton1");
@@ -119,6 +124,7 @@ TEST_F(PropertyRoundTripTest, PointMarkerColoursAndTagSurviveTheJob) {
     win = dialog("proppuntos");
     return win != hg::kRoot;
   };
+  saveBeforeTheDialog();
   ASSERT_TRUE(open());
   user.in(win).press("pushbutton5").in(hg::kRoot).press("pushbutton7").press("pushbutton9").run();
   pressIn("pushbutton6");
@@ -176,6 +182,7 @@ TEST_F(PropertyRoundTripTest, TextFontColourAndPlacementSurviveTheJob) {
     win = dialog("proptextos");
     return win != hg::kRoot;
   };
+  saveBeforeTheDialog();
   ASSERT_TRUE(open(find("Well 3")));
   const std::vector<std::string> fonts = dialogs::listfontsMORVELA();
   const auto courier = std::find(fonts.begin(), fonts.end(), "Courier");
@@ -240,6 +247,7 @@ TEST_F(PropertyRoundTripTest, RectangleGeometryCurvatureAndStyleSurviveTheJob) {
     win = dialog("proprectangle");
     return win != hg::kRoot;
   };
+  saveBeforeTheDialog();
   ASSERT_TRUE(open(5312.6, 7222.15));
   typeIn("edit3", "5.25");
   typeIn("edit4", "2.75");
@@ -306,6 +314,7 @@ TEST_F(PropertyRoundTripTest, NorthArrowStyleColourAndTurnSurviveTheJob) {
     win = dialog("proplineas");
     return win != hg::kRoot;
   };
+  saveBeforeTheDialog();
   ASSERT_TRUE(open(arrows()[0]));
   pressIn("pushbutton6");
   pressIn("pushbutton4");
@@ -369,6 +378,7 @@ TEST_F(PropertyRoundTripTest, ShiftedHeightsSurviveTheJobAndShiftAgain) {
   };
   const std::vector<double> line0 = heights(v[0][0], v[0][1], 2);
   ASSERT_EQ(line0.size(), 2u);
+  saveBeforeTheDialog();
   shift("2.5");
 
   reopen(drawn);
