@@ -50,6 +50,7 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
  public:
   static constexpr double X0 = 356412.83, Y0 = 6183297.41;
   using UserProgramTest::ax;
+  using UserProgramTest::menu;
   using UserProgramTest::user;
 
   // A hillside with a shallow gully along y = 19 and a ripple across it.
@@ -90,9 +91,7 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
   }
   // A row of the layer list dialog, pressed where the user sees it.
-  void pressListRow(const std::string& name) {
-    user.pressLabelled(name);
-  }
+  void pressListRow(const std::string& name) { user.pressLabelled(name); }
   // An open polyline drawn with the drawing tool.
   void polyline(const std::vector<std::pair<double, double>>& v) {
     menu("dibujarPoligonoAbierto");
@@ -244,6 +243,18 @@ const Row kRows[] = {
          shown += hg::get(h, "Visible").str() + ";";
        return shown;
      }},
+    {"Hatch",
+     [](ChangedJobTest& t) {
+       t.menu("dibujarPoligonoCerrado");
+       t.polygon({{9.7, 6.2}, {33.4, 5.1}, {36.2, 27.9}, {21.3, 19.4}, {8.8, 29.3}});
+       t.user.run();
+     },
+     [](ChangedJobTest& t) {
+       t.menu("menuRellenar");
+       t.at(17.2, 14.6);
+       t.user.run();
+     },
+     [](ChangedJobTest&) { return std::to_string(ChangedJobTest::ofType(hg::Type::Line)); }, true},
     {"DrawProfile", [](ChangedJobTest& t) { t.profileReady(); },
      [](ChangedJobTest& t) { t.push(ChangedJobTest::profiles(), "pushbutton3"); },
      [](ChangedJobTest&) {
