@@ -347,10 +347,15 @@ TEST_P(EveryActionTest, NewAsksWhenTheActionChangedWhatTheJobHolds) {
   EXPECT_EQ(jobContent(), now) << "Cancel lost the change";
 }
 
+// Read when the tests are listed: definition files that cannot be read give no routes here, and
+// the coverage test below fails instead of the whole program.
 std::vector<Route> drawingRoutes() {
   std::vector<Route> out;
-  for (Route& r : everyRoute())
-    if (!jobRoute(r)) out.push_back(std::move(r));
+  try {
+    for (Route& r : everyRoute())
+      if (!jobRoute(r)) out.push_back(std::move(r));
+  } catch (const std::exception&) {
+  }
   return out;
 }
 
