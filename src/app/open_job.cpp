@@ -33,6 +33,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 #include "terrain/variogram_record.h"
@@ -55,7 +56,7 @@ void showError(const std::string& message) {
 
 // The end of an open that did not happen: the program is idle again.
 void abandonOpen() {
-  programState().OpEnDibujo.clear();
+  endArmedMode();
   idleHandlers();
 }
 
@@ -240,7 +241,7 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   resetUndoLists();
   s.DebeGuardar = false;
   idleHandlers();
-  s.OpEnDibujo.clear();
+  endArmedMode();
   informacion(texto("INFOListo"));
   k72("reubicoBotones");
 }
@@ -262,6 +263,8 @@ Value defaultVariograma() {
 
 void abrir() {
   ProgramState& s = programState();
+  // The tool in progress ends first, so the question about changes knows of its work.
+  endArmedMode();
   informacion(texto("LEYENDAELIJAARCHIVO"));
   hg::FileRequest request;
   request.title = texto("LEYENDAELIJAARCHIVO");
@@ -297,6 +300,7 @@ void reabrirTrabajoN(int n) {
   for (hg::Handle item : s.file_menu) {
     if (item == hg::kRoot || !hg::ishandle(item)) continue;
     if (hg::get(item, hg::prop::Callback).str().rfind(callback, 0) != 0) continue;
+    endArmedMode();
     s.OpEnDibujo = hg::get(item, hg::prop::Tag).str();
     k72("ReabrirTrabajo");
     return;

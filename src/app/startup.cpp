@@ -18,6 +18,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
 #include "settings/txt_file.h"
+#include "state/armed_mode.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -122,7 +123,7 @@ void startSteps() {
   showLogo();
   buildMainWindow();
 
-  s.OpEnDibujo.clear();
+  endArmedMode();
   s.puntosDatoMDT.clear();
   untitleJob();
   setearTitulo(s.nombreTrabajo);
