@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -47,11 +46,13 @@ class RouteDialogs : public hg::ScriptedDialogs {
 
   std::optional<hg::FileChoice> openFile(const hg::FileRequest& r) override {
     if (pending() > 0) return ScriptedDialogs::openFile(r);
-    return forJobs(r) && !jobToOpen.empty() ? choice(jobToOpen) : std::nullopt;
+    if (forJobs(r) && !jobToOpen.empty()) return choice(jobToOpen);
+    return std::nullopt;
   }
   std::optional<hg::FileChoice> saveFile(const hg::FileRequest& r) override {
     if (pending() > 0) return ScriptedDialogs::saveFile(r);
-    return forJobs(r) && !jobToSave.empty() ? choice(jobToSave) : std::nullopt;
+    if (forJobs(r) && !jobToSave.empty()) return choice(jobToSave);
+    return std::nullopt;
   }
   std::optional<hg::Rgb> chooseColor(const std::optional<hg::Rgb>& initial,
                                      const std::string& title) override {
@@ -132,6 +133,15 @@ struct Route {
 
 enum class Work { Text, Polyline };
 
+// The route that first showed each tool window.
+using Openers = std::vector<std::pair<hg::Handle ToolWindowsState::*, std::string>>;
+
+const std::string* openerOf(const Openers& openers, hg::Handle ToolWindowsState::*window) {
+  for (const auto& [w, route] : openers)
+    if (w == window) return &route;
+  return nullptr;
+}
+
 class WorkInProgressRoutesTest : public test::UserProgramTest {
  protected:
   static constexpr double X0 = 612340.0, Y0 = 4512010.0;
@@ -140,9 +150,17 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
                                                  {X0 + 62.1, Y0 + 40.46, 101.05},
                                                  {X0 + 37.9, Y0 + 58.2, 99.31},
                                                  {X0 + 20.4, Y0 + 31.7, 104.0}};
-  const std::vector<std::pair<double, double>> vertices = {
-      {X0 + 14.17, Y0 + 13.92}, {X0 + 31.66, Y0 + 19.35}, {X0 + 28.02, Y0 + 37.41}};
-  const std::string words = "Fence corner";
+  // Each route's work is its own: a text of its own words, a line through vertices of its own,
+  // in a place of its own that no earlier line's vertex is near enough to snap to. A new job is
+  // started when every place has been used.
+  static constexpr int kPlaces = 24;
+  int n = 0;
+  std::string words() const { return "Fence corner " + std::to_string(n); }
+  std::vector<std::pair<double, double>> vertices() const {
+    const int k = (n % kPlaces) / 2;
+    const double x = X0 + 6 + 10 * (k % 4), y = Y0 + 3 + 10 * (k / 4);
+    return {{x + 1.07, y + 0.93}, {x + 6.02, y + 2.48}, {x + 3.51, y + 6.06}};
+  }
 
   HurriedUser u;
   RouteDialogs d;
@@ -229,28 +247,34 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     return out;
   }
 
-  // A clean start for each route: the program running, no tool window shown, the survey
-  // imported into a job saved under `job`.
-  void freshJob() {
+  // The start of each route: the program running, no tool window shown, and the job `job`
+  // open and saved: the survey imported into it, the work of earlier routes kept.
+  void readyJob() {
     if (!running()) start();
     u.questionButton = "Btn2";
     for (auto w : shownWindows())
       u.then("close a tool window", [w] { hg::closeRequest(toolWindows().*w); }).run();
-    choose("k72('nuevo')");
-    d.chooseFile(points.string());
-    choose("k72('importarDatos')");
-    d.chooseFile(job.string());
-    choose("k72('salvarComo')");
+    if (n % kPlaces == 0 || title() != tituloDe(job.string()) || programState().DebeGuardar) {
+      choose("k72('nuevo')");
+      d.chooseFile(points.string());
+      choose("k72('importarDatos')");
+      choose("k72('zoomextent')");
+      d.chooseFile(job.string());
+      choose("k72('salvarComo')");
+    }
+    choose("k72('zoomextent')");  // whatever view an earlier route left
     u.questionButton = "Btn1";
   }
 
   void startWork(Work w) {
     if (w == Work::Text) {
       choose("k72('menuDibujarTextos')");
-      u.click("QUELVARAXES", X0 + 23.5, Y0 + 27.2).type("textoingresado", words).run();
+      u.click("QUELVARAXES", X0 + 23.5, Y0 + 27.2).in(fig()).type("textoingresado", words());
+      u.in(hg::kRoot).run();
     } else {
       choose("k72('dibujarPoligonoAbierto')");
-      for (auto [x, y] : vertices) u.click("QUELVARAXES", x, y).moveTo("QUELVARAXES", x + 2, y + 1);
+      for (auto [x, y] : vertices())
+        u.click("QUELVARAXES", x, y).moveTo("QUELVARAXES", x + 2, y + 1);
       u.run();
     }
   }
@@ -258,9 +282,10 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
   bool workFound(Work w) const {
     if (w == Work::Text) {
       for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
-        if (hg::get(h, "String").str() == words && shown(h)) return true;
+        if (hg::get(h, "String").str() == words() && shown(h)) return true;
       return false;
     }
+    const auto vertices = this->vertices();
     for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line))) {
       const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
       if (x.size() != vertices.size() || !shown(h)) continue;
@@ -303,21 +328,19 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
 
   // The window routes: the Dimensions window is shown first (a text is typed while it stays
   // on screen), then the window itself by the route that shows it.
-  bool showForWindowRoute(const Route& r,
-                          const std::map<hg::Handle ToolWindowsState::*, std::string>& openers) {
+  bool showForWindowRoute(const Route& r, const Openers& openers) {
     if (r.kind != Route::CloseBox && r.kind != Route::CloseButton) return true;
-    const auto dims = openers.find(&ToolWindowsState::acot_fig);
-    if (dims != openers.end()) choose(dims->second) || pressTool(dims->second);
+    if (const std::string* dims = openerOf(openers, &ToolWindowsState::acot_fig))
+      choose(*dims) || pressTool(*dims);
     return choose(r.callback) || pressTool(r.callback);
   }
 
   // One route with one kind of work: whether the reopened job holds the work, or why the
   // route could not be run; empty when it kept the work.
-  std::optional<std::string> run(
-      const Route& r, Work w, const std::map<hg::Handle ToolWindowsState::*, std::string>& openers,
-      std::vector<hg::Handle ToolWindowsState::*>* showed = nullptr) {
-    fs::remove(job);
-    freshJob();
+  std::optional<std::string> run(const Route& r, Work w, const Openers& openers,
+                                 std::vector<hg::Handle ToolWindowsState::*>* showed = nullptr) {
+    readyJob();
+    ++n;
     d.jobToOpen = otherJob.string();
     d.jobToSave = job.string();
     if (!showForWindowRoute(r, openers)) return "its window cannot be shown";
@@ -333,11 +356,9 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     d.jobToSave.clear();
     if (!running()) start();
     u.questionButton = "Btn2";
-    choose("k72('nuevo')");
     d.chooseFile(job.string());
     choose("k72('abrir')");
     u.questionButton = "Btn1";
-    if (!fs::exists(job)) return std::string("nothing was saved");
     if (!workFound(w)) return std::string("the work is gone");
     return std::string();
   }
@@ -346,20 +367,26 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
 // The routes read from the started program: its menu rows and toolbar tools (the palettes'
 // tools included), then the close box and Close button of every tool window a route shows.
 TEST_F(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnderWay) {
+  // A tool that runs the same action as a menu row is taken through that row.
   std::vector<Route> routes;
   std::set<std::string> seen;
+  std::size_t rows = 0, tools = 0;
   for (hg::Handle h : hg::findall(fig(), hg::Query().type(hg::Type::Uimenu))) {
     const std::string c = callbackOf(h);
-    if (c.rfind("k72(", 0) == 0 && seen.insert("m" + c).second)
-      routes.push_back({Route::MenuRow, c});
+    if (c.rfind("k72(", 0) != 0) continue;
+    ++rows;
+    if (seen.insert(c).second) routes.push_back({Route::MenuRow, c});
   }
   for (hg::Handle h : hg::findall(fig(), hg::Query().type(hg::Type::Uicontrol))) {
     const std::string c = callbackOf(h);
-    if (c.rfind("k72(", 0) == 0 && seen.insert("t" + c).second) routes.push_back({Route::Tool, c});
+    if (c.rfind("k72(", 0) != 0) continue;
+    ++tools;
+    if (seen.insert(c).second) routes.push_back({Route::Tool, c});
   }
-  ASSERT_GT(routes.size(), 150u);
+  ASSERT_GT(rows, 120u);
+  ASSERT_GT(tools, 50u);
 
-  std::map<hg::Handle ToolWindowsState::*, std::string> openers;
+  Openers openers;
   std::vector<std::string> lost, unreachable;
   int taken = 0;
   const auto runBoth = [&](const Route& r) {
@@ -374,7 +401,7 @@ TEST_F(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnder
         outcome = std::string("failed: ") + e.what();
       }
       for (auto win : showed)
-        if (!openers.count(win)) openers[win] = r.callback;
+        if (!openerOf(openers, win)) openers.emplace_back(win, r.callback);
       if (!outcome) {
         reached = false;
         continue;
@@ -402,7 +429,8 @@ TEST_F(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnder
   EXPECT_TRUE(lost.empty()) << lost.size() << " routes lost work:" << report;
   std::string skipped;
   for (const std::string& s : unreachable) skipped += "\n  " + s;
-  std::cout << "[ routes ] " << taken << " of " << routes.size() + windowRoutes.size()
+  std::cout << "[ routes ] " << rows << " menu rows and " << tools << " tools: " << taken << " of "
+            << routes.size() + windowRoutes.size()
             << " routes taken with a text and a line under way; out of reach:" << skipped << "\n";
   for (const std::string& r : u.refusals()) ADD_FAILURE() << r;
 }

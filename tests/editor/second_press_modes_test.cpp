@@ -67,8 +67,10 @@ TEST_F(SecondPressModesTest, ChoosingTheToolAgainForgetsAFirstPressLeftPending) 
     for (hg::Handle h : made) {
       const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
       for (std::size_t i = 0; i < xs.size(); ++i)
-        EXPECT_LT(std::hypot(xs[i] - bx, ys[i] - by), reach)
-            << "a vertex at (" << xs[i] - X0 << ", " << ys[i] - Y0 << ") comes from the old press";
+        if (!std::isnan(xs[i]))  // the breaks between the parts of a shape
+          EXPECT_LT(std::hypot(xs[i] - bx, ys[i] - by), reach)
+              << "a vertex at (" << xs[i] - X0 << ", " << ys[i] - Y0
+              << ") comes from the old press";
     }
   }
 }
