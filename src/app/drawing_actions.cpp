@@ -173,7 +173,7 @@ void armRow(const ArmingRow& row) {
     promoteLineTool(callback, row.promote != Promote::WithoutPicture,
                     row.promote == Promote::WithConsoleLine);
   if (row.hint) informacion(texto(row.hint));
-  if (row.mode) s.OpEnDibujo = row.mode;
+  if (row.mode && *row.mode) s.OpEnDibujo = row.mode;
   clearVariables(row.cleared);
   hg::PropList handlers;
   if (row.down) handlers.emplace_back("WindowButtonDownFcn", Value(row.down));

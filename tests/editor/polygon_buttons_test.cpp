@@ -1,6 +1,7 @@
 // The calculation windows' polygon buttons (the data polygon, holes, the integration region) arm
 // the closed-polygon mode only: the tool column's first slot and the open line palette stay as
-// they were, and nothing is written on the console.
+// they were, and nothing is written on the console. A line the user had under way is finished
+// with its undo entry first, and stays in the plan.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +25,7 @@ class PolygonButtonsTest : public test::PlanUserTest {
   }
 };
 
-TEST_F(PolygonButtonsTest, TheWindowsPolygonButtonsLeaveTheToolColumnAndThePaletteAsTheyWere) {
+TEST_F(PolygonButtonsTest, TheWindowsPolygonButtonsKeepTheToolColumnThePaletteAndTheLineUnderWay) {
   std::vector<test::SurveyPoint> pts;
   for (int k = 0; k < 23; ++k)
     pts.push_back({X0 + 6.3 + 41.7 * (0.5 + 0.5 * std::sin(3.17 * k)),
@@ -47,9 +48,23 @@ TEST_F(PolygonButtonsTest, TheWindowsPolygonButtonsLeaveTheToolColumnAndThePalet
       {"menuVolumenes", &ToolWindowsState::vol_fig, "pushbutton1", true},   // Definir
       {"menuVolumenes", &ToolWindowsState::vol_fig, "pushbutton2", false},  // region
   };
+  double x = X0 + 4.3;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + c.button);
     menu(c.row);
+    // An open polyline under way, two vertices placed.
+    const hg::Handles before = drawing();
+    menu("dibujarPoligonoAbierto");
+    x += 7.9;
+    click(x, Y0 + 43.2);
+    click(x + 3.4, Y0 + 39.7);
+    moveTo(x + 5.1, Y0 + 41.6);
+    // The line begins at the first vertex; the rubber edge at the last.
+    hg::Handles underWay;
+    for (hg::Handle h : madeSince(before, hg::Type::Line))
+      if (std::abs(hg::xdataOf(h).front() - x) < 0.5) underWay.push_back(h);
+    ASSERT_EQ(underWay.size(), 1u);
+    const std::size_t undoSteps = programState().undoList.size();
     if (!paletteOpen()) press(fig(), "BTNBotoneraFlotanteDibujarLineas");
     ASSERT_TRUE(paletteOpen());
     const hg::Handle slot = firstSlot();
@@ -64,6 +79,8 @@ TEST_F(PolygonButtonsTest, TheWindowsPolygonButtonsLeaveTheToolColumnAndThePalet
     EXPECT_TRUE(hg::get(firstSlot(), "CData").identical(slotPicture));
     EXPECT_TRUE(paletteOpen()) << "the line palette closed";
     for (std::size_t i = lines; i < console.size(); ++i) ADD_FAILURE() << "console: " << console[i];
+    EXPECT_TRUE(editor::alive(underWay[0]) && visible(underWay[0])) << "the line under way is gone";
+    EXPECT_EQ(programState().undoList.size(), undoSteps + 1) << "the line has no undo entry";
 
     if (c.data) {
       user.click(kPlan, X0 + 2.1, Y0 + 1.7).click(kPlan, X0 + 53.9, Y0 + 2.4);
@@ -72,6 +89,7 @@ TEST_F(PolygonButtonsTest, TheWindowsPolygonButtonsLeaveTheToolColumnAndThePalet
       user.press("OKButton").run();  // the count of the chosen points
       EXPECT_EQ(drawingState().puntosDatoMDT.size(), pts.size());
     }
+    EXPECT_TRUE(editor::alive(underWay[0]) && visible(underWay[0])) << "the line went later";
   }
 }
 
