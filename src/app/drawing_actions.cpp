@@ -12,6 +12,7 @@
 #include "properties/menuacotaciones_export.h"
 #include "properties/menuredondeadas_export.h"
 #include "properties/mode_hooks.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -150,14 +151,6 @@ void clearVariables(unsigned cleared) {
   if (cleared & kVenimosDe) e.venimosDe.clear();
 }
 
-bool isViewMode(const std::string& mode) {
-  return mode == "zoomon" || mode == "zoomplus" || mode == "zoomminus" || mode == "panning";
-}
-
-void runEnd(const std::string& name) {
-  if (const editor::Mode* m = editor::findMode(name); m && m->end) m->end();
-}
-
 // The print actions only say that printing is not available.
 void unavailable(const char* title) {
   dialogs::warndlgMorvela({"Unimplemented yet!"}, title);
@@ -172,32 +165,15 @@ std::span<const ArmingRow> textArmingRows() {
   return kTextRows;
 }
 
-void leaveArmedMode() {
-  ProgramState& s = programState();
-  EditorState& e = editorState();
-  if (isViewMode(s.OpEnDibujo) && e.suspendido) {
-    // The view mode's frame goes; the interrupted mode ends with the picks it had.
-    editor::deletePreview(e.objPersistente);
-    const std::string interrupted = e.venimosDe;
-    e.venimosDe = e.suspendido->venimosDe;
-    e.origenSegmento = e.suspendido->origenSegmento;
-    e.objPersistente = e.suspendido->objPersistente;
-    e.suspendido.reset();
-    if (!isViewMode(interrupted)) runEnd(interrupted);
-    return;
-  }
-  runEnd(s.OpEnDibujo);
-}
-
 void armRow(const ArmingRow& row) {
   ProgramState& s = programState();
-  if (row.mode) leaveArmedMode();
+  if (row.mode) endArmedMode();
   const std::string callback = std::string("k72('") + row.action + "')";
   if (row.promote != Promote::No)
     promoteLineTool(callback, row.promote != Promote::WithoutPicture,
                     row.promote == Promote::WithConsoleLine);
   if (row.hint) informacion(texto(row.hint));
-  if (row.mode) s.OpEnDibujo = row.mode;
+  if (row.mode && *row.mode) s.OpEnDibujo = row.mode;
   clearVariables(row.cleared);
   hg::PropList handlers;
   if (row.down) handlers.emplace_back("WindowButtonDownFcn", Value(row.down));
@@ -227,12 +203,10 @@ void registerDrawingActions() {
   registerToolPalettes();
   // The option windows end a drawing mode through the editor, which removes its leftovers.
   properties::setEndDrawingMode([] {
-    leaveArmedMode();
-    programState().OpEnDibujo.clear();
+    endArmedMode();
     properties::setMainWindowHandlers({"k72down", "coords", ""}, properties::defaultPointer());
     informacion(texto("LEYENDAtareaCulminada"));
   });
-  editorState().leaveArmedMode = leaveArmedMode;
 }
 
 }  // namespace calvian

@@ -43,9 +43,6 @@ std::span<const ArmingRow> textArmingRows();
 // and the follow-up.
 void armRow(const ArmingRow& row);
 
-// Ends the armed mode without a word in the status line; a view mode's suspended mode ends too.
-void leaveArmedMode();
-
 // Registers the rows' actions, the print actions and 'propiedadesLayer' with k72.
 void registerDrawingActions();
 

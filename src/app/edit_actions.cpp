@@ -12,6 +12,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -123,8 +124,7 @@ void paste() {
   hg::set(k, "UserData", layer);
   hg::set(k, "Visible", Value("on"));
   idleMotion();
-  if (!s.OpEnDibujo.empty() && editorState().leaveArmedMode) editorState().leaveArmedMode();
-  s.OpEnDibujo.clear();
+  endArmedMode();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/armed_mode.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -44,6 +45,8 @@ void resetExit() {
 void salir() {
   // Deleting the main window runs this action once more; the exit under way does the work.
   if (exiting()) return;
+  // The tool in progress ends first: its work is part of what the question asks about.
+  endArmedMode();
   switch (saveChangesQuestion(true)) {
     case SaveChanges::Proceed:
       break;

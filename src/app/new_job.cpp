@@ -13,6 +13,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "state/armed_mode.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -43,6 +44,8 @@ void drawEmptyJobMarker() {
 }
 
 void nuevo() {
+  // The tool in progress ends first: its work is part of what the question asks about.
+  endArmedMode();
   switch (saveChangesQuestion()) {
     case SaveChanges::Proceed:
       break;
@@ -82,7 +85,6 @@ void nuevo() {
                   {"Pointer", s.valoresPorDefecto.field("pointer")}});
   untitleJob();
   setearTitulo(s.nombreTrabajo);
-  s.OpEnDibujo.clear();
   resetUndoLists();
 
   hg::deleteObjects(hg::findall(s.ax, hg::Query().where("UserData", Value(-2.0)).depth(1)));

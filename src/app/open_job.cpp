@@ -33,6 +33,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -56,7 +57,7 @@ void showError(const std::string& message) {
 
 // The end of an open that did not happen: the program is idle again.
 void abandonOpen() {
-  programState().OpEnDibujo.clear();
+  endArmedMode();
   idleHandlers();
 }
 
@@ -242,7 +243,7 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   resetUndoLists();
   jobUnchanged();
   idleHandlers();
-  s.OpEnDibujo.clear();
+  endArmedMode();
   informacion(texto("INFOListo"));
   k72("reubicoBotones");
 }
@@ -264,6 +265,8 @@ Value defaultVariograma() {
 
 void abrir() {
   ProgramState& s = programState();
+  // The tool in progress ends first, so the question about changes knows of its work.
+  endArmedMode();
   informacion(texto("LEYENDAELIJAARCHIVO"));
   hg::FileRequest request;
   request.title = texto("LEYENDAELIJAARCHIVO");
@@ -299,6 +302,7 @@ void reabrirTrabajoN(int n) {
   for (hg::Handle item : s.file_menu) {
     if (item == hg::kRoot || !hg::ishandle(item)) continue;
     if (hg::get(item, hg::prop::Callback).str().rfind(callback, 0) != 0) continue;
+    endArmedMode();
     s.OpEnDibujo = hg::get(item, hg::prop::Tag).str();
     k72("ReabrirTrabajo");
     return;

@@ -21,6 +21,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
@@ -170,19 +171,19 @@ void reabrirFig() {
   if (!std::filesystem::is_regular_file(path, ec)) {
     hg::uiwait(
         dialogs::errordlgMorvela(path + texto("ERRORalLocalizarArchivo"), texto("ERROR"), "modal"));
-    s.OpEnDibujo.clear();
+    endArmedMode();
     return;
   }
   const std::optional<LoadedView> view = loadView(path);
   if (!view) {
     hg::uiwait(
         dialogs::errordlgMorvela(path + texto("ERRORVistaIlegible"), texto("ERROR"), "modal"));
-    s.OpEnDibujo.clear();
+    endArmedMode();
     return;
   }
   if (!mayDiscardPlan()) {
     discard(view->window);
-    s.OpEnDibujo.clear();
+    endArmedMode();
     return;
   }
   emptyPlan();
@@ -196,7 +197,7 @@ void reabrirFig() {
   adoptResults(axes);
   hg::makeCurrentFigure(viewerState().DEMfig);
   editorState().venimosDe.clear();
-  s.OpEnDibujo.clear();
+  endArmedMode();
   idleHandlers();
 }
 

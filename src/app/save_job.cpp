@@ -11,6 +11,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
@@ -36,13 +37,18 @@ void setMotion(const char* handler) {
   hg::set(programState().fig, "WindowButtonMotionFcn", val::Value(handler));
 }
 
+// The drawing mode ends before the write, so the file holds what the screen shows. An exit
+// waiting for this save has ended the mode already and keeps its mark.
+void endModeBeforeWrite() {
+  if (programState().OpEnDibujo != "salir") endArmedMode();
+}
+
 // The end of both saves: an exit waiting for the save runs again; after a completed save it
 // closes the program, otherwise it asks again.
 void finishSave() {
   ProgramState& s = programState();
   const bool exitWaiting = s.OpEnDibujo == "salir";
-  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
-  s.OpEnDibujo.clear();
+  endArmedMode();
   if (exitWaiting) k72("salir");
 }
 
@@ -52,12 +58,10 @@ void salvar() {
   ProgramState& s = programState();
   informacion(texto("LEYENDASALVAR"));
   idleHandlers();
-  // The drawing mode ends before the write, so the file holds what the screen shows.
-  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
+  endModeBeforeWrite();
   if (jobIsUntitled()) {
     k72("salvarComo");
-    if (editorState().leaveArmedMode) editorState().leaveArmedMode();
-    s.OpEnDibujo.clear();
+    endArmedMode();
     return;
   }
   const bool saved = writeJob(s.nombreTrabajo);
@@ -72,8 +76,7 @@ void salvarComo() {
   ProgramState& s = programState();
   informacion(texto("LEYENDASALVARCOMO"));
   idleHandlers();
-  // The drawing mode ends before the write, so the file holds what the screen shows.
-  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
+  endModeBeforeWrite();
   hg::FileRequest request;
   request.title = texto("LEYENDASALVARCOMO") + "...";
   request.folder = jobFolder();

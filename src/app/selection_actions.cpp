@@ -11,6 +11,7 @@
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -32,21 +33,18 @@ void armSelectionMode(const char* action, const char* hint, bool currentAxes) {
   ProgramState& s = programState();
   promoteSelectionTool(action);
   informacion(texto(hint));
-  leaveArmedMode();
-  s.OpEnDibujo = action;
+  armMode(action);
   hg::set(s.fig, {{"WindowButtonMotionFcn", Value("coords")},
                   {"WindowButtonUpFcn", Value("")},
                   {"WindowButtonDownFcn", Value("k72down")}});
   if (currentAxes) hg::makeCurrentAxes(s.ax);
-  if (const editor::Mode* m = editor::findMode(action); m && m->arm) m->arm();
 }
 
 void selectAll() {
   ProgramState& s = programState();
   promoteSelectionTool("seleccionarTodo");
   informacion(texto("LEYENDASELECCIONARTODO"));
-  leaveArmedMode();
-  s.OpEnDibujo = "seleccionarTodo";
+  armMode("seleccionarTodo");
   const hg::Handles all = editor::visibleDrawnObjects();
   editor::recordSelection(all, "seleccionarTodo", "off");
   if (!all.empty()) hg::set(all, "Selected", Value("on"));
@@ -62,8 +60,7 @@ void selectAll() {
 void selectNothing() {
   ProgramState& s = programState();
   informacion(texto("LEYENDASELECCIONARNADA"));
-  leaveArmedMode();
-  s.OpEnDibujo = "seleccionarNada";
+  armMode("seleccionarNada");
   hg::Handles chosen;
   for (hg::Type t : {hg::Type::Rectangle, hg::Type::Patch, hg::Type::Line, hg::Type::Text}) {
     const hg::Handles f = hg::findobj(s.ax, hg::Query().type(t).where("Selected", Value("on")));
@@ -80,11 +77,8 @@ void selectNothing() {
 }
 
 void armMove() {
-  ProgramState& s = programState();
   informacion(texto("LEYENDAMOVERSELECCION"));
-  leaveArmedMode();
-  s.OpEnDibujo = "moverSeleccion";
-  editorState().objetos.reset();
+  armMode("moverSeleccion");
 }
 
 }  // namespace

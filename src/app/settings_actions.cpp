@@ -11,6 +11,7 @@
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/waits.h"
 #include "settings/setearformato_export.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -30,8 +31,7 @@ bool canEnter(const std::string& folder) {
 }  // namespace
 
 void setearTolerancia() {
-  programState().OpEnDibujo = "setearTolerancia";
-  editorState().origenSegmento.clear();
+  armMode("setearTolerancia");
   informacion(texto("LEYENDAESPECIFICARTOLERANCIA"));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
 #include "settings/txt_file.h"
+#include "state/armed_mode.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -124,7 +125,7 @@ void startSteps() {
   buildMainWindow();
   watchJobChanges();
 
-  s.OpEnDibujo.clear();
+  endArmedMode();
   s.puntosDatoMDT.clear();
   untitleJob();
   setearTitulo(s.nombreTrabajo);

@@ -14,6 +14,7 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/job_changes.h"
 #include "state/program_state.h"
@@ -111,7 +112,7 @@ void zoomextent() {
   }
   informacion(texto("LEYENDAZOOMEXTENT"));
   hg::set(s.fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
-  s.OpEnDibujo.clear();
+  endArmedMode();
   editor::deletePreview(s.letrerito);
   editor::deletePreview(e.xplorador);
 }

@@ -17,6 +17,7 @@
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
 #include "remote/exchange.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -187,7 +188,7 @@ num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
 
 int dibujarcnivel() {
   const MainWindowState& mw = mainWindowState();
-  shellState().OpEnDibujo.clear();
+  endArmedMode();
   informacion(texto("LEYENDAPORFAVORESPERE"));
   DrawingState& d = drawingState();
   if (d.puntosDatoMDT.empty() ||

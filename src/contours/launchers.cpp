@@ -7,6 +7,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/armed_mode.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/texts.h"
@@ -46,7 +47,7 @@ void refreshWindowData(hg::Handle window, const std::string& dataButton,
 
 void launch(const LauncherRow& row) {
   informacion(texto(row.hintKey));
-  if (row.clearOperation) programState().OpEnDibujo.clear();
+  if (row.clearOperation) endArmedMode();
   const hg::Handle window = programState().*row.window;
   if (!hg::ishandle(window)) return;
   refreshWindowData(window, row.dataButton, row.noDataControl);

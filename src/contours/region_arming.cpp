@@ -9,6 +9,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/main_window_state.h"
@@ -31,12 +32,16 @@ hg::Handle currentHole() {
 
 }  // namespace
 
+// Only the mode is armed: the Draw menu's action would also promote the closed-polygon tool in
+// the tool column and the line palette.
 void armRegionPolygon(const char* purpose) {
+  // A line the user has under way is finished before the window's polygon starts.
+  endArmedMode();
   EditorState& e = editorState();
   for (hg::Handle h : e.patchPoligonal)
     if (hg::ishandle(h)) hg::deleteObject(h);
   e.patchPoligonal.clear();
-  k72("dibujarPoligonoCerrado");
+  armMode("dibujarPoligonoCerrado");
   e.venimosDe = purpose;
   e.venimosDeMenu = "menucnivel";
   informacion(texto("LEYENDADIBUJARPOLIGONOCERRADO"));

@@ -14,6 +14,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/value/text_number.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/editor_state.h"
@@ -228,7 +229,7 @@ void chooseSplineLevel(const GuiHandles& h) {
 void drawSplineContour(const GuiHandles& h) {
   setIf(h, "pushbutton11", "Enable", Value("on"));
   EditorState& e = editorState();
-  if (e.leaveArmedMode) e.leaveArmedMode();
+  endArmedMode();
   e.venimosDe = kContourUse;
   shellState().OpEnDibujo = "dibujarSpline";
   const MainWindowState& m = mainWindowState();

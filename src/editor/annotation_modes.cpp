@@ -196,7 +196,7 @@ void endTwoPressMode() {
 }  // namespace
 
 void registerAnnotationModes() {
-  registerMode({{"dibujarNorte"}, pressNorth, {}, endTwoPressMode});
+  registerMode({{"dibujarNorte"}, pressNorth, endTwoPressMode, endTwoPressMode});
   registerMode({{"dibujarFlecha"},
                 pressArrow,
                 [] { editorState().origenSegmento.clear(); },

@@ -18,6 +18,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -156,7 +157,7 @@ void finish() {
 
 void pressDamSide(const Press& p) {
   EditorState& e = editorState();
-  shellState().OpEnDibujo.clear();
+  endArmedMode(ModeEnd::Finished);
   const hg::Handle ax = mainWindowState().ax;
   for (const char* tag : {"Lder", "Lizq"}) hg::deleteObjects(hg::findobj(ax, hg::Query().tag(tag)));
   if (!e.objPersistente2.empty()) hg::set(e.objPersistente2, "Visible", Value("off"));

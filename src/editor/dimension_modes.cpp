@@ -11,6 +11,7 @@
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/object_api.h"
 #include "platform/value/text_number.h"
+#include "state/armed_mode.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -158,8 +159,7 @@ void freezeLabel(const Press& p) {
 void pressLabel(const Press& p) {
   EditorState& e = editorState();
   if (p.isRight()) {
-    dropLabel();
-    shellState().OpEnDibujo.clear();
+    endArmedMode();
     hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"},
                                     {"WindowButtonUpFcn", ""},
                                     {"WindowButtonDownFcn", "k72down"},

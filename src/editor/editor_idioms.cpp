@@ -6,6 +6,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -69,8 +70,7 @@ void warnBox(std::string_view key) {
 }
 
 void endMode() {
-  if (const Mode* mode = findMode(shellState().OpEnDibujo); mode && mode->end) mode->end();
-  shellState().OpEnDibujo.clear();
+  endArmedMode();
   informacion(texto("LEYENDAtareaCulminada"));
 }
 

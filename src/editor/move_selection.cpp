@@ -10,6 +10,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/armed_mode.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -49,7 +50,7 @@ MoveRecord recordWithPartners(hg::Handles lines, hg::Handles texts, hg::Handles 
 void rightPress() {
   editorState().objetos.reset();
   deselectAll();
-  shellState().OpEnDibujo.clear();
+  endArmedMode(ModeEnd::Finished);
   setMotion("coords");
   informacion(texto("LEYENDAtareaCulminada"));
 }

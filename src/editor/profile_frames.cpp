@@ -16,6 +16,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "state/armed_mode.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -73,8 +74,7 @@ void endFrames() {
 void pressFrame(const Press& p) {
   EditorState& e = editorState();
   if (p.isRight()) {
-    endFrames();
-    shellState().OpEnDibujo.clear();
+    endArmedMode();
     setMotion("coords");
     informacion(texto("LEYENDAtareaCulminada"));
     return;

@@ -28,6 +28,7 @@
 #include "platform/numeric/orientation.h"
 #include "platform/value/text_number.h"
 #include "polygon/polybool.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -259,7 +260,7 @@ void integrationBorder() {
       return;
     }
     volumesState().regionIntegrationBorder = Value(poly);
-    shellState().OpEnDibujo.clear();
+    endArmedMode(ModeEnd::Finished);
     informacion(texto("LEYENDAtareaCulminada"));
   }
   enableVolumeControls(true);
@@ -425,7 +426,7 @@ void selectData() {
   terrainState().PoligonalPuntosDatoMDT = poly;
   hg::set(poly, "UserData", Value());
   informacion(texto("INFOListo"));
-  shellState().OpEnDibujo.clear();
+  endArmedMode(ModeEnd::Finished);
 }
 
 void selectObjects() {

@@ -21,6 +21,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -138,7 +139,7 @@ void openSingleLineDialog(hg::Handle h) {
 }
 
 void endPickMode() {
-  shellState().OpEnDibujo.clear();
+  endArmedMode(ModeEnd::Finished);
   hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", Value("coords")},
                                   {"WindowButtonUpFcn", Value("")},
                                   {"WindowButtonDownFcn", Value("k72down")}});
@@ -335,9 +336,14 @@ void registerProfileModes();
 
 void registerSelectionModes() {
   registerMode({{"seleccionPorPicado"}, pickPress, {}, {}});
-  registerMode({{"seleccionPorRectangulo"}, rectanglePress, {}, [] {
-                  deletePreview(editorState().objPersistente);
-                }});
+  // A first corner left pending belongs to that use of the tool only: choosing the tool again,
+  // or ending it, drops the corner and its rubber rectangle.
+  const auto dropCorner = [] {
+    EditorState& e = editorState();
+    deletePreview(e.objPersistente);
+    e.origenSegmento.clear();
+  };
+  registerMode({{"seleccionPorRectangulo"}, rectanglePress, dropCorner, dropCorner});
   registerMode({{"seleccionarPorRegion"}, regionPress, {}, {}});
   registerMode({{"seleccionarTodo"}, selectAllPress, {}, {}});
   registerMode({{"seleccionarPorTramo"}, segmentPress, {}, {}});

@@ -20,6 +20,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/numeric/linspace.h"
 #include "platform/numeric/spline.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -259,7 +260,7 @@ void registerSplineMode() {
 }
 
 void armHandDrawnContour() {
-  if (const Mode* m = findMode(shellState().OpEnDibujo); m && m->end) m->end();
+  endArmedMode();
   editorState().venimosDe = kContourUse;
   shellState().OpEnDibujo = "dibujarSpline";
   dropPicks();

@@ -11,6 +11,7 @@
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -25,8 +26,7 @@ using val::Value;
 void endDrawingMode(const char* hintKey) {
   informacion(texto(hintKey));
   hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});
-  if (editorState().leaveArmedMode) editorState().leaveArmedMode();
-  shellState().OpEnDibujo.clear();
+  endArmedMode();
 }
 
 // The data folder with its final separator; the current folder when it names no folder.

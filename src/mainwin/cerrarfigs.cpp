@@ -3,6 +3,7 @@
 #include "mainwin/informacion.h"
 #include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -29,7 +30,7 @@ bool shown(hg::Handle window) {
 void cerrarfigs() {
   guarded([&] {
     if (!shown(toolWindows().acot_fig)) return;
-    shellState().OpEnDibujo.clear();
+    endArmedMode();
     // The press handler stays, so the tools armed afterwards without one of their own still
     // receive presses.
     hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"},

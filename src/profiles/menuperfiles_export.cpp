@@ -18,6 +18,7 @@
 #include "profiles/profile_transfer.h"
 #include "profiles/vertex_letters.h"
 #include "profiles/window_states.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -38,8 +39,10 @@ double preference(const char* field, double fallback) {
   return v && v->isNumeric() && v->numel() == 1 ? v->number(0) : fallback;
 }
 
+// The mode a button of the window arms; the button has ended the mode in progress first, before
+// it touched the editor's picks.
 void armMode(const char* mode, const char* hint) {
-  shellState().OpEnDibujo = mode;
+  ::calvian::armMode(mode);
   informacion(texto(hint));
   hg::set(mainWindowState().fig,
           {{"WindowButtonMotionFcn", Value("coords")}, {"WindowButtonDownFcn", Value("k72down")}});
@@ -140,6 +143,7 @@ void MenuPerfiles::openingFcn(Handle hObject, GuiHandles& h, const hg::PropList&
 }
 
 void MenuPerfiles::pushbutton1_Callback(Handle, GuiHandles&) {
+  endArmedMode();
   EditorState& e = editorState();
   for (Handle p : e.patchPoligonal)
     if (hg::ishandle(p)) hg::deleteObject(p);
@@ -153,6 +157,7 @@ void MenuPerfiles::pushbutton1_Callback(Handle, GuiHandles&) {
 }
 
 void MenuPerfiles::pushbutton2_Callback(Handle, GuiHandles&) {
+  endArmedMode();
   editorState().venimosDeMenu = "menuperfiles";
   editorState().origenSegmento.clear();
   armMode("dibujarRectangulo2", "LEYENDADIBUJARRECTANGULO");

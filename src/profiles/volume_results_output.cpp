@@ -8,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/value/text_number.h"
 #include "profiles/volume_files.h"
+#include "state/armed_mode.h"
 #include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
@@ -138,7 +139,7 @@ hg::Handles dibujarResultado() {
   if (hg::ishandle(toolWindows().vol_fig))
     hg::set(toolWindows().vol_fig, "Pointer",
             pointer && pointer->isChar() ? *pointer : Value("arrow"));
-  shellState().OpEnDibujo = "moverSeleccion";
+  armMode("moverSeleccion");
   // The labels are the selection now: a move record left by an earlier selection would drag
   // that instead of them.
   editorState().objetos.reset();

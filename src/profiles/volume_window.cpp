@@ -11,6 +11,7 @@
 #include "profiles/volume_cut_areas.h"
 #include "profiles/volume_integration_rule.h"
 #include "profiles/volume_results_window.h"
+#include "state/armed_mode.h"
 #include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
@@ -33,8 +34,10 @@ Value& prefs() {
   return shellState().valoresPorDefecto;
 }
 
+// The mode a button of the window arms; the button has ended the mode in progress first, before
+// it touched the editor's picks.
 void armMode(const char* mode, const char* hint) {
-  shellState().OpEnDibujo = mode;
+  ::calvian::armMode(mode);
   hg::makeCurrentFigure(mainWindowState().fig);
   informacion(texto(hint));
   hg::set(mainWindowState().fig,
@@ -145,6 +148,7 @@ void MenuVol2::openingFcn(Handle hObject, GuiHandles& h, const hg::PropList&) {
 }
 
 void MenuVol2::pushbutton1_Callback(Handle, GuiHandles&) {
+  endArmedMode();
   deleteUnfinishedPolygon();
   EditorState& e = editorState();
   e.venimosDe = "seleccionarDatos";
@@ -155,6 +159,7 @@ void MenuVol2::pushbutton1_Callback(Handle, GuiHandles&) {
 }
 
 void MenuVol2::pushbutton2_Callback(Handle, GuiHandles&) {
+  endArmedMode();
   EditorState& e = editorState();
   e.venimosDe = "definirRegionIntegracion";
   deleteUnfinishedPolygon();

@@ -7,6 +7,7 @@
 #include "platform/graphics/units.h"
 #include "properties/mode_hooks.h"
 #include "properties/style_pictures.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -151,7 +152,7 @@ void showStylePicture(const GuiHandles& handles, int style, bool dimmed) {
 
 void switchAcotMode(AcotMode mode, const GuiHandles& handles) {
   const bool text = mode == AcotMode::Text;
-  shellState().OpEnDibujo = text ? "dibujarAcotaciones" : "xplorar";
+  armMode(text ? "dibujarAcotaciones" : "xplorar");
   setMainWindowHandlers({"k72down", text ? "k72motion" : "xplore", nullptr},
                         text ? defaultPointer() : "fullcrosshair");
   informacion(texto(text ? "LEYENDADIBUJARACOTACIONES" : "xplorador"));
@@ -206,7 +207,7 @@ void MenuAcotaciones::pushbutton3_Callback(Handle hObject, GuiHandles& handles) 
 
 void MenuAcotaciones::cerrar_Callback(Handle, GuiHandles& handles) {
   storePlace();
-  shellState().OpEnDibujo.clear();
+  endArmedMode();
   setMainWindowHandlers({"k72down", "coords", ""}, defaultPointer());
   hideExplorerTooltip();
   hg::set(handles.output(), "Visible", Value("off"));

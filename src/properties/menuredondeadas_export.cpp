@@ -12,6 +12,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
 #include "properties/mode_hooks.h"
+#include "state/armed_mode.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
@@ -185,7 +186,7 @@ void MenuRedondeadas::pushbutton1_Callback(Handle, GuiHandles&) {
 }
 
 void armarFiguraRedondeada(const std::string& mode) {
-  shellState().OpEnDibujo = mode;
+  armMode(mode);
   informacion(texto("LEYENDADIBUJARRECTANGULOCURVO"));
   const std::string key =
       mode == "dibujarRectanguloc" ? "MENUDIBUJARRECTANGULOCURVO" : "MENUDIBUJARCUADRADOCURVO";

@@ -2,6 +2,7 @@
 
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
+#include "state/armed_mode.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -44,7 +45,7 @@ void endDrawingMode() {
 }
 
 void endDrawingModeHere() {
-  shellState().OpEnDibujo.clear();
+  endArmedMode();
   setMainWindowHandlers({"k72down", "coords", ""}, defaultPointer());
   informacion(texto("LEYENDAtareaCulminada"));
 }

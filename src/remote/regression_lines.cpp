@@ -10,6 +10,7 @@
 #include "platform/graphics/waits.h"
 #include "remote/fit_call_ws.h"
 #include "remote/remote_status.h"
+#include "state/armed_mode.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -99,7 +100,7 @@ hg::Handle drawLine(hg::Handle ax, const Value& ends) {
 
 hg::Handle dibujarRegresion() {
   showRemoteStatus(texto("LEYENDAREGRESIONES"));
-  shellState().OpEnDibujo.clear();
+  endArmedMode();
 
   std::vector<double> X, Y;
   for (hg::Handle h : hg::findobj(mainWindowState().ax,

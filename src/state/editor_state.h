@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -73,9 +72,6 @@ struct EditorState {
   std::optional<SuspendedMode> suspendido;
   // The edit box of the text being typed (0 for none).
   hg::Handle handleUItexto = 0;
-  // Ends the armed drawing mode with its leftovers (rubber bands, boxes, picks); set by the
-  // shell, run by the actions that drop the mode.
-  std::function<void()> leaveArmedMode;
   // The terrain explorer's tooltip pair in the drawing axes: the text, then its box.
   hg::Handles xplorador;
 };

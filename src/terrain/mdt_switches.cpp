@@ -11,6 +11,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/plots/new_plot.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
@@ -67,7 +68,11 @@ class ReplayGuard {
 
 }  // namespace
 
+// Only the mode is armed: the Draw menu's action would also promote the closed-polygon tool in
+// the tool column and the line palette.
 void definirDatos(const GuiHandles&) {
+  // A line the user has under way is finished before the data polygon starts.
+  endArmedMode();
   EditorState& e = editorState();
   hg::deleteObjects(e.patchPoligonal);
   e.patchPoligonal.clear();
@@ -75,7 +80,7 @@ void definirDatos(const GuiHandles&) {
   for (hg::Handle s : hg::findall(fig, hg::Query().where("Selected", Value("on"))))
     hg::set(s, "Selected", Value("off"));
   hg::set(hg::kRoot, "CurrentFigure", Value(fig));
-  k72("dibujarPoligonoCerrado");
+  armMode("dibujarPoligonoCerrado");
   e.venimosDe = "seleccionarDatos";
   e.venimosDeMenu = "menumdt";
   e.origenPoligonal.clear();

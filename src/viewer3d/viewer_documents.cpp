@@ -11,6 +11,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/typed_access.h"
+#include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/k72.h"
 #include "state/main_window_state.h"
@@ -80,6 +81,7 @@ void opendoc() {
     informacion(texto("LEYENDALECTURACANCELADA"));
     return;
   }
+  endArmedMode();
   shellState().OpEnDibujo = choice->path();
   rememberDocumentFolder(choice->folder);
   k72("reabrirFig");
