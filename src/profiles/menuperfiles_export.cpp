@@ -293,6 +293,10 @@ void profilesNewJob() {
   applyEnableStates();
 }
 
+void resetProfileWindowRecords() {
+  windowFlags().profileControls = false;
+}
+
 void profilesReopened() {
   rebuildRowsFromTags();
   showGrids();
