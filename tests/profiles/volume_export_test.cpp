@@ -40,17 +40,22 @@ class VolumeExportTest : public test::VolumeWindowFixture {
     EXPECT_EQ(dialogs.fileRequests().size(), asked) << "a file name was asked for";
     return said;
   }
+  // The survey, its data, the linear model, the concave region against a level that part of the
+  // ground stands above, cut areas asked for, and Estandar.
+  void cutAreasOverTheConcaveRegion() {
+    survey(70, 41);
+    openWindow();
+    chooseData();
+    choose("popupmenu1", 3);
+    chooseRegion(concave);
+    level("116.3");
+    push("radiobutton1");
+    calculate();
+  }
 };
 
 TEST_F(VolumeExportTest, WritesOnlyTheCutAreasOfTheLastCalculation) {
-  survey(70, 41);
-  openWindow();
-  chooseData();
-  choose("popupmenu1", 3);
-  chooseRegion(concave);
-  level("116.3");
-  push("radiobutton1");
-  calculate();
+  cutAreasOverTheConcaveRegion();
   ASSERT_FALSE(volumesState().HDesmontes.empty());
   ASSERT_TRUE(usable("pushbutton9"));
   dialogs.chooseFile((out.path() / "first").string());
@@ -89,14 +94,7 @@ TEST_F(VolumeExportTest, WritesOnlyTheCutAreasOfTheLastCalculation) {
 // asks for none keeps them, and saving the 3-D view (which copies every cut area of the plan)
 // does not put the earlier calculations' outlines back.
 TEST_F(VolumeExportTest, TheLatestCutAreasStayWhatExportarWrites) {
-  survey(70, 41);
-  openWindow();
-  chooseData();
-  choose("popupmenu1", 3);
-  chooseRegion(concave);
-  level("116.3");
-  push("radiobutton1");
-  calculate();
+  cutAreasOverTheConcaveRegion();
   chooseRegion(square);
   calculate();
   const hg::Handles latest = volumesState().HDesmontes;
