@@ -220,9 +220,7 @@ TEST_F(ContourControlsTest, ResultControlsFollowTheCalculation) {
   const std::vector<Case> cases = {
       {3, "pushbutton4", {"checkbox4"}},
       {1, "pushbutton6", {"pushbutton6"}},
-      {2,
-       "pushbutton3",
-       {"pushbutton3", "radiobutton4", "text6", "pushbutton19", "pushbutton26"}},
+      {2, "pushbutton3", {"pushbutton3", "radiobutton4", "text6", "pushbutton19", "pushbutton26"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
