@@ -88,10 +88,22 @@ class ToolWindowSwitchesTest : public test::UserProgramTest,
         press(w, "pushbutton4");
       } else if (slot == &ProgramState::mdt_fig) {
         press(windowOf(t), "pushbutton14");
+      } else if (slot == &ProgramState::vol_fig) {
+        // The integration region, which the cut-area switch waits for.
+        user.in(windowOf(t)).press("pushbutton2").in(hg::kRoot);
+        const double ring[][2] = {{9.3, 6.2}, {26.8, 5.1}, {27.4, 21.9}, {8.7, 20.6}};
+        for (int i = 0; i < 3; ++i) user.click("QUELVARAXES", X0 + ring[i][0], Y0 + ring[i][1]);
+        user.click("QUELVARAXES", X0 + ring[3][0], Y0 + ring[3][1], hg::MouseButton::Right);
+        user.run();
       }
       return;
     }
-    if (slot == &ProgramState::acot_fig) return menu("menuDibujarAcotaciones");
+    if (slot == &ProgramState::acot_fig) {
+      // The elevation switch waits for data points, chosen here in the contour window.
+      menu("menucnivel");
+      chooseData(programState().cniv_fig, "pushbutton10");
+      return menu("menuDibujarAcotaciones");
+    }
     if (slot == &ProgramState::figuraMDT) return drawModel();
     ADD_FAILURE() << "no way to open the tool window " << t.titleKey << " is known here";
   }
