@@ -12,6 +12,7 @@
 #include "app/view_actions.h"
 #include "contours/clabel_morvela.h"
 #include "contours/contour_functions.h"
+#include "contours/contour_window_state.h"
 #include "contours/drop_paths.h"
 #include "contours/menucnivel_export.h"
 #include "contours/path_animation.h"
@@ -39,6 +40,7 @@
 #include "state/editor_state.h"
 #include "state/program_state.h"
 #include "state/viewer_state.h"
+#include "state/volumes_state.h"
 #include "terrain/mdt_functions.h"
 #include "terrain/mdt_hooks.h"
 #include "terrain/mdt_window.h"
@@ -74,7 +76,9 @@ void installSubsystems() {
                       "CNivelNombreFigura",
                       &ProgramState::cniv_fig,
                       [](const hg::PropList& pairs) { return contours::menucnivel().open(pairs); },
-                      {}});
+                      {},
+                      {},
+                      contours::resetContourWindowRecords});
   // The profile window: its actions, its place among the hidden tool windows and its share of
   // the job steps (the rows of a reopened job are found by their tags).
   profiles::registerProfileFunctions();
@@ -84,7 +88,9 @@ void installSubsystems() {
        "PERFILESNombreFigura",
        &ProgramState::perf_fig,
        [](const hg::PropList& pairs) { return profiles::menuperfiles().open(pairs); },
-       {}});
+       {},
+       {},
+       profiles::resetProfileWindowRecords});
   // The volume window: its actions and its place among the hidden tool windows.
   profiles::registerVolumeFunctions();
   registerToolWindow({3,
@@ -92,7 +98,9 @@ void installSubsystems() {
                       "VolNombreFigura",
                       &ProgramState::vol_fig,
                       [](const hg::PropList& pairs) { return profiles::menuvol2().open(pairs); },
-                      {}});
+                      {},
+                      {},
+                      [] { volumesState().HDesmontes.clear(); }});
   // The dialogs a right press of the pick mode opens for the selected object, and the
   // point-style window behind the polyline dialog's marker button.
   // A patch has no line style to edit: it opens no dialog.
@@ -179,9 +187,9 @@ void installSubsystems() {
                       viewer3d::viewerWindowFinished});
   // Every tool window's controls back to their state without data for a new or reopened job,
   // and enabled for the data points a reopened job brings.
-  registerNewJobStep(inicializoBotones);
+  registerNewJobStep(resetToolWindows);
   registerReopenStep([](const val::Value&) {
-    inicializoBotones();
+    resetToolWindows();
     if (!drawingState().seleccionados.empty()) haySeleccionados();
   });
   registerNewJobStep(profiles::profilesNewJob);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mainwin/tool_window_state.h"
+
 namespace calvian {
 namespace {
 
@@ -48,6 +50,12 @@ void createToolWindows() {
                      {"KeyPressFcn", "k72('teclazo')"}});
     if (tool.finished) tool.finished(window);
   }
+}
+
+void resetToolWindows() {
+  inicializoBotones();
+  for (const ToolWindow& tool : windows())
+    if (tool.resetRecords) tool.resetRecords();
 }
 
 }  // namespace calvian

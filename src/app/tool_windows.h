@@ -25,6 +25,9 @@ struct ToolWindow {
   hg::PropList extraPairs{};  // pairs of its own after "name" ("tag" "menuacotaciones")
   // Runs once the window has its place and handlers, when the window needs them.
   std::function<void(hg::Handle)> finished{};
+  // Puts back what the window keeps beside its controls (records a control is drawn from), for
+  // a new or reopened job; run by resetToolWindows after the controls are reset.
+  std::function<void()> resetRecords{};
 };
 
 void registerToolWindow(ToolWindow tool);
@@ -36,5 +39,9 @@ const std::vector<ToolWindow>& registeredToolWindows();
 // whole remembered position, the close request "cerrarfigs" (which hides it) and the key press
 // "k72('teclazo')"; then its `finished` step.
 void createToolWindows();
+
+// The one reset of the tool windows for a new or reopened job: every window's controls back to
+// their state without data (inicializoBotones), then every registered window's records.
+void resetToolWindows();
 
 }  // namespace calvian

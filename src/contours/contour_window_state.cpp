@@ -1,7 +1,10 @@
 #include "contours/contour_window_state.h"
 
+#include "contours/path_animation.h"
+#include "contours/spline_block.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
+#include "state/tool_windows_state.h"
 #include "terrain/method_switch.h"
 
 namespace calvian::contours {
@@ -31,9 +34,21 @@ void applyResultControls(const dialogs::GuiHandles& h) {
     const bool heights =
         h.has("radiobutton4") && hg::get(h["radiobutton4"], "Value").number(0) == 1;
     enable("pushbutton19", heights);
-    enable("pushbutton25", heights);
+    applyReplayButton(h);
   }
   if (s.calculatedMethod == 3) enable("checkbox4", true);
+}
+
+void applyReplayButton(const dialogs::GuiHandles& h) {
+  if (!contourControlRegistered("pushbutton25")) return;
+  const bool heights = h.has("radiobutton4") && hg::get(h["radiobutton4"], "Value").number(0) == 1;
+  setIf(h, "pushbutton25", "Enable", Value(heights && !livePathLines().empty() ? "on" : "off"));
+}
+
+void resetContourWindowRecords() {
+  resultControlState() = ResultControlState{};
+  forgetSplineRecords();
+  applyReplayButton(toolWindowHandles(toolWindows().cniv_fig));
 }
 
 }  // namespace calvian::contours

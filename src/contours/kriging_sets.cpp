@@ -1,5 +1,7 @@
 #include "contours/kriging_sets.h"
 
+#include <numbers>
+
 #include "contours/contour_window_state.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/object_api.h"
@@ -13,12 +15,14 @@ using val::Value;
 
 namespace {
 
-// Objects the user deleted from the drawing stay deleted whichever set is shown.
+// Objects the user deleted from the drawing stay deleted whichever set is shown. A hidden set
+// belongs to no layer, so that nothing that shows a layer (the window's Cerrar, the layer lamps)
+// brings it back.
 void show(const hg::Handles& set, bool shown, const Value& layer) {
+  const Value noLayer(std::numbers::pi);
   for (hg::Handle h : set) {
     if (!terrain::dataObjectAlive(h)) continue;
-    hg::set(h, "Visible", Value(shown ? "on" : "off"));
-    if (shown) hg::set(h, "UserData", layer);
+    hg::set(h, {{"Visible", Value(shown ? "on" : "off")}, {"UserData", shown ? layer : noLayer}});
   }
 }
 
@@ -37,10 +41,7 @@ void showKrigingSet(const dialogs::GuiHandles& h) {
   for (const char* tag : {"pushbutton19", "pushbutton26"})
     if (terrain::contourControlRegistered(tag))
       setIf(h, tag, "Enable", Value(choice == 1 ? "on" : "off"));
-  // The heights bring the replay back when there are paths to replay.
-  if ((choice != 1 || !contourState().Gotas.empty()) &&
-      terrain::contourControlRegistered("pushbutton25"))
-    setIf(h, "pushbutton25", "Enable", Value(choice == 1 ? "on" : "off"));
+  applyReplayButton(h);
 }
 
 }  // namespace calvian::contours

@@ -367,6 +367,7 @@ void keepContourResults(const GuiHandles& h) {
   r.Hsigma.clear();
   r.Hflechas.clear();
   r.clabelError.clear();
+  rememberKeptLinearContours(r.TIN.H, contourState().cnivelTIN);
   r.TIN.CS = Value();
   r.TIN.cnivel = Value();
   contourState().cnivelTIN.clear();

@@ -35,9 +35,9 @@ constexpr const char* kContourUse = "TINlinealSpline";
 const std::initializer_list<const char*> kBlockTexts = {"text14", "frame7", "frame8", "text15",
                                                         "text17"};
 
-// What the block changed, to be put back when it goes.
+// What the block changed, to be put back when it goes. Whether the block is on is the check
+// box's value, nowhere else.
 struct Block {
-  bool on = false;
   hg::Handles owners;
   std::vector<Value> ownersVisible;
   std::string workingName;
@@ -47,6 +47,32 @@ struct Block {
 Block& block() {
   static Block b;
   return b;
+}
+
+// The linear contours the window kept last (Add or Cerrar) and their levels.
+struct KeptSet {
+  hg::Handles lines;
+  std::vector<double> levels;
+};
+
+KeptSet& keptSet() {
+  static KeptSet k;
+  return k;
+}
+
+bool anyLive(const hg::Handles& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](Handle x) { return hg::ishandle(x); });
+}
+
+// The linear contours the block redraws: the current ones, or else the set just kept.
+const hg::Handles& sourceLines() {
+  const hg::Handles& current = contourState().results.TIN.H;
+  if (!current.empty() || !anyLive(keptSet().lines)) return current;
+  return keptSet().lines;
+}
+
+bool checkedOn(const GuiHandles& h) {
+  return h.has("checkbox4") && hg::get(h["checkbox4"], "Value").number(0) == 1;
 }
 
 std::vector<std::string> layerNames() {
@@ -107,6 +133,7 @@ void removeLayer(std::size_t k, double to) {
 // The working layer as it was made; a layer of that name further on when it has moved.
 std::size_t workingLayer() {
   const Block& b = block();
+  if (b.workingName.empty()) return 0;
   const std::vector<std::string> names = layerNames();
   if (b.workingIndex >= 1 && b.workingIndex <= names.size() &&
       names[b.workingIndex - 1] == b.workingName)
@@ -127,6 +154,10 @@ void showBlock(const GuiHandles& h, bool on) {
 
 void switchOn(const GuiHandles& h) {
   Block& b = block();
+  // After Add the levels are those of the set just kept: the block redraws it, with no need to
+  // calculate (and draw) the same contours again.
+  if (contourState().results.TIN.H.empty() && anyLive(keptSet().lines))
+    contourState().cnivelTIN = keptSet().levels;
   showBlock(h, true);
   const double layer = preference("layer", 1);
   setPreference("ultimoLayer", Value(layer));
@@ -150,7 +181,6 @@ void switchOn(const GuiHandles& h) {
     b.ownersVisible.push_back(hg::ishandle(p) ? hg::get(p, "Visible") : Value("on"));
   for (Handle p : b.owners)
     if (hg::ishandle(p)) hg::set(p, "Visible", Value("off"));
-  b.on = true;
   chooseSplineLevel(h);
 }
 
@@ -172,16 +202,25 @@ void switchOff(const GuiHandles& h) {
 }  // namespace
 
 bool splineBlockOn() {
-  return block().on;
+  return checkedOn(toolWindowHandles(toolWindows().cniv_fig));
 }
 
 void splineSwitch(const GuiHandles& h) {
   if (!h.has("checkbox4")) return;
-  const bool wanted = hg::get(h["checkbox4"], "Value").number(0) == 1;
-  if (wanted && !block().on)
+  if (checkedOn(h))
     switchOn(h);
-  else if (!wanted && block().on)
+  else
     switchOff(h);
+}
+
+void rememberKeptLinearContours(const hg::Handles& lines, const std::vector<double>& levels) {
+  if (!anyLive(lines)) return;
+  keptSet() = {lines, levels};
+}
+
+void forgetSplineRecords() {
+  block() = Block{};
+  keptSet() = KeptSet{};
 }
 
 void chooseSplineLevel(const GuiHandles& h) {
@@ -190,7 +229,7 @@ void chooseSplineLevel(const GuiHandles& h) {
   deleteMarkers();
   const Handle fig = mainWindowState().fig;
   if (hg::ishandle(fig)) hg::makeCurrentFigure(fig);
-  const hg::Handles& lines = contourState().results.TIN.H;
+  const hg::Handles& lines = sourceLines();
   hg::Handles markers;
   if (chosen >= 1 && chosen <= static_cast<double>(levels.size())) {
     const double level = levels[static_cast<std::size_t>(chosen) - 1];
@@ -257,8 +296,8 @@ void deleteLastSplinePiece(const GuiHandles& h) {
 }
 
 void closeSplineBlock() {
-  if (!block().on) return;
-  hg::Handles& lines = contourState().results.TIN.H;
+  if (!splineBlockOn()) return;
+  const hg::Handles lines = sourceLines();
   if (!lines.empty() &&
       std::all_of(lines.begin(), lines.end(), [](Handle x) { return hg::ishandle(x); })) {
     for (Handle line : lines) hg::deleteObject(line);

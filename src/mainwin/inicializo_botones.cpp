@@ -48,6 +48,7 @@ void contourWindow() {
   // The line types the user built stay for the whole run, whatever job comes.
   setAll(h, {"text14", "text15", "text17", "frame7", "frame8", "pushbutton7", "pushbutton11"},
          "Visible", kOff);
+  setAll(h, {"pushbutton7", "pushbutton11"}, "Enable", kOff);
   setIf(h, "popupmenu6",
         {{"Visible", "off"}, {"String", Value::cellOfTexts({"0.0"})}, {"Value", 1.0}});
   setIf(h, "checkbox4", {{"Value", 0.0}, {"Enable", "off"}});

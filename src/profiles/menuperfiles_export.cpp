@@ -298,6 +298,10 @@ void profilesNewJob() {
   applyEnableStates();
 }
 
+void resetProfileWindowRecords() {
+  windowFlags().profileControls = false;
+}
+
 void profilesReopened() {
   rebuildRowsFromTags();
   showGrids();

@@ -64,5 +64,8 @@ void registerProfileFunctions();
 void profilesNewJob();
 // A reopened job: the rows found again by their tags.
 void profilesReopened();
+// A new or reopened job: the latch of the profile controls is released (the rows of a reopened
+// job set them again).
+void resetProfileWindowRecords();
 
 }  // namespace calvian::profiles

@@ -229,9 +229,12 @@ void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
   }
   if (remote::exchangeCancelled()) return;
   if (analizo_errores(answer, shellState().TEXTOS) != 0) return;
-  // The export writes what this calculation draws: nothing when it draws no cut area.
-  volumesState().HDesmontes.clear();
-  if (in.quiereDesmontes) drawCutAreas(h, answer);
+  // A calculation that asks for cut areas replaces the list the export writes (with nothing when
+  // it draws none); one that asks for none keeps the cut areas drawn before.
+  if (in.quiereDesmontes) {
+    volumesState().HDesmontes.clear();
+    drawCutAreas(h, answer);
+  }
   showResults(kind, answer, in.quiereDesmontes);
   if (kind == VolumeKind::Advanced) {
     const Value* layer = prefs().findField("layerDesmonte");

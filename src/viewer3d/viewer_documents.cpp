@@ -19,7 +19,6 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/viewer_state.h"
-#include "state/volumes_state.h"
 #include "viewer3d/document_folder.h"
 #include "viewer3d/export_dialog.h"
 #include "viewer3d/mycameratoolbar.h"
@@ -57,13 +56,12 @@ void copyDrops(hg::Handle ax3) {
                 {"Tag", "Gotas"}});
 }
 
-// Cut areas and contour lines of the drawing, found by tag.
+// Cut areas and contour lines of the drawing, found by tag. The volume window's list of the
+// latest calculation's cut areas is the volume calculation's alone: the save leaves it as it is.
 void copyResults(hg::Handle ax3) {
   const hg::Handle ax = mainWindowState().ax;
-  if (const hg::Handles cuts = taggedIn(ax, "desmonte"); !cuts.empty()) {
-    volumesState().HDesmontes = cuts;
+  if (const hg::Handles cuts = taggedIn(ax, "desmonte"); !cuts.empty())
     replaceCopies(ax3, "desmonte", cuts);
-  }
   for (const char* tag : {"Hcubico", "Hkrigeado", "H_TIN"})
     if (const hg::Handles lines = taggedIn(ax, tag); !lines.empty()) replaceCopies(ax3, tag, lines);
 }

@@ -220,9 +220,7 @@ TEST_F(ContourControlsTest, ResultControlsFollowTheCalculation) {
   const std::vector<Case> cases = {
       {3, "pushbutton4", {"checkbox4"}},
       {1, "pushbutton6", {"pushbutton6"}},
-      {2,
-       "pushbutton3",
-       {"pushbutton3", "radiobutton4", "text6", "pushbutton19", "pushbutton26", "pushbutton25"}},
+      {2, "pushbutton3", {"pushbutton3", "radiobutton4", "text6", "pushbutton19", "pushbutton26"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -237,6 +235,8 @@ TEST_F(ContourControlsTest, ResultControlsFollowTheCalculation) {
     calculate();
     for (const char* tag : results) EXPECT_TRUE(enabled(tag)) << tag;
     for (const char* tag : c.enabled) EXPECT_TRUE(enabled(tag)) << tag;
+    // No drop path has been drawn: there is nothing to replay.
+    EXPECT_FALSE(enabled("pushbutton25"));
     for (const char* tag : {"pushbutton4", "pushbutton3", "pushbutton6"})
       EXPECT_EQ(visible(tag), std::string(tag) == c.shown) << tag;
     press("pushbutton24");

@@ -4,6 +4,7 @@
 // redone), deleting the last hand-drawn piece, and the menu's spline staying a plain one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "contour_window_fixture.h"
@@ -271,6 +272,79 @@ TEST_F(SplineBlockTest, TheMenusSplineAfterAContourStaysPlain) {
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(hg::get(plain[0], "UserData").number(0), pref("layer"));
   EXPECT_EQ(hg::xdataOf(plain[0]).size(), 100u);
+}
+
+// The block left on when a new job starts or a job is opened: the first tick after the next
+// linear calculation builds the block (levels, draw and delete buttons, working layer, markers).
+TEST_F(SplineBlockTest, AfterNewAndOpenTheFirstTickBuildsTheBlock) {
+  linearContours();
+  const std::string job = (home / "valley.tmt").string();
+  saveJobAs(job);
+  press("checkbox4");
+  ASSERT_TRUE(splineBlockOn());
+  const auto firstTick = [&](const char* after) {
+    SCOPED_TRACE(after);
+    openWindow();
+    choosePolygon(border);
+    chooseMethod(3);
+    typeLevels("620", "4", "636");
+    calculate();
+    ASSERT_FALSE(contourState().results.TIN.H.empty());
+    ASSERT_TRUE(enabled("checkbox4"));
+    ASSERT_EQ(hg::get(control("checkbox4"), "Value").number(0), 0);
+    const std::size_t layerCount = layers().size();
+    press("checkbox4");
+    EXPECT_TRUE(visible("popupmenu6"));
+    EXPECT_TRUE(visible("pushbutton7"));
+    EXPECT_TRUE(visible("pushbutton11"));
+    EXPECT_EQ(layers().size(), layerCount + 1) << "no working layer";
+    EXPECT_EQ(editorState().objPersistente2.size(), verticesAt(contourState().cnivelTIN.at(0)));
+  };
+  // Saved first, so that New and Open ask nothing.
+  saveJobAs((home / "block on.tmt").string());
+  newJob();
+  points = survey(60);
+  firstTick("New");
+  ASSERT_TRUE(splineBlockOn());
+  saveJobAs((home / "block on again.tmt").string());
+  openJob(job);
+  points.clear();
+  firstTick("Open");
+}
+
+// Add hands the linear contours to the drawing; ticking "Use splines" then redraws that set: its
+// levels are listed and marked, and no contour is calculated (and drawn) a second time.
+TEST_F(SplineBlockTest, AfterAddTheBlockRedrawsTheKeptContours) {
+  linearContours();
+  const hg::Handles lines = contourState().results.TIN.H;
+  const std::vector<double> levels = contourState().cnivelTIN;
+  ASSERT_GE(levels.size(), 2u);
+  press("pushbutton24");
+  ASSERT_TRUE(contourState().results.TIN.H.empty());
+  ASSERT_TRUE(enabled("checkbox4"));
+  press("checkbox4");
+  std::vector<std::string> texts;
+  for (double l : levels) texts.push_back(val::num2str(l));
+  EXPECT_EQ(hg::get(control("popupmenu6"), "String").textLines(), texts);
+  pick("popupmenu6", 2);
+  std::size_t vertices = 0;
+  for (hg::Handle h : lines)
+    if (hg::zdataOf(h)[0] == levels[1])
+      for (double x : hg::xdataOf(h)) vertices += std::isnan(x) ? 0 : 1;
+  EXPECT_EQ(editorState().objPersistente2.size(), vertices);
+  for (hg::Handle h : lines) EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+  drawThroughMarkers();
+  const std::vector<double> pieces = contourState().H_TINspline.toVector();
+  ASSERT_FALSE(pieces.empty());
+  for (double piece : pieces)
+    for (double z : hg::zdataOf(piece)) EXPECT_EQ(z, levels[1]);
+  // Each linear contour is in the drawing once: the kept set, and no current one beside it.
+  EXPECT_TRUE(contourState().results.TIN.H.empty());
+  hg::Handles linear = hg::findobj(ax(), hg::Query().type(hg::Type::Line).tag("H_TIN"));
+  hg::Handles kept = lines;
+  std::sort(linear.begin(), linear.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(linear, kept);
 }
 
 }  // namespace

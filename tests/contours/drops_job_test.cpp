@@ -120,5 +120,38 @@ TEST_F(DropsJobTest, PathsFromTheMenuAreSavedReopenedAndUsedAgain) {
             val::num2str(hg::zdataOf(line)[0]));
 }
 
+// "Animar Gota" is usable exactly when there are paths to replay: not after a kriging run that
+// drew none, nor after New; after a drop, and after Open of a job that holds drops.
+TEST_F(DropsJobTest, TheReplayIsUsableExactlyWhenThereArePaths) {
+  const auto krige = [this] {
+    surveyOf(bowl);
+    menu("menugotas");
+    chooseGround();
+    typedKriging("1", "30");
+    calculateBowl();
+    ASSERT_FALSE(contourState().results.krigeado.H.empty());
+    ASSERT_TRUE(enabled("pushbutton19"));
+  };
+  krige();
+  EXPECT_FALSE(enabled("pushbutton25")) << "no path to replay after kriging";
+  tracePaths("pushbutton19", {{6.3, 8.9}});
+  ASSERT_EQ(contourState().Gotas.size(), 1u);
+  EXPECT_TRUE(enabled("pushbutton25"));
+
+  const std::string path = (home / "one drop.tmt").string();
+  saveJobAs(path);
+  newJob();
+  EXPECT_FALSE(enabled("pushbutton25")) << "after New";
+  krige();
+  EXPECT_FALSE(enabled("pushbutton25")) << "after New and kriging";
+  saveJobAs((home / "no drops.tmt").string());
+  openJob(path);
+  ASSERT_EQ(contourState().Gotas.size(), 1u);
+  EXPECT_TRUE(enabled("pushbutton25")) << "after Open of a job with a drop";
+  newJob();
+  openJob((home / "no drops.tmt").string());
+  EXPECT_FALSE(enabled("pushbutton25")) << "after Open of a job without drops";
+}
+
 }  // namespace
 }  // namespace calvian::contours

@@ -269,13 +269,14 @@ TEST_F(KrigingControlsTest, ResultSetsAsATable) {
     EXPECT_EQ(hg::get(removed, "Visible").str(), "off");
     EXPECT_EQ(hg::get(removed, "UserData").number(0), -2);
   }
-  // Once shown, a set keeps the layer: pi never comes back.
+  // The shown set is on the contour layer; the hidden ones belong to no layer (pi), so that
+  // nothing that shows a layer brings them back.
   for (hg::Handle h : r.krigeado.H)
     if (h != removed) {
       EXPECT_EQ(hg::get(h, "UserData").number(0), layer);
     }
-  EXPECT_EQ(layerOf(r.Hsigma), layer);
-  EXPECT_EQ(layerOf(r.Hflechas), layer);
+  EXPECT_EQ(layerOf(r.Hsigma), std::numbers::pi);
+  EXPECT_EQ(layerOf(r.Hflechas), std::numbers::pi);
   // The next kriging run shows the chosen set first.
   pick("radiobutton4", 2);
   press("pushbutton3");
@@ -283,6 +284,28 @@ TEST_F(KrigingControlsTest, ResultSetsAsATable) {
   EXPECT_TRUE(allAre(r.krigeado.H, "off"));
   EXPECT_EQ(layerOf(r.krigeado.H), std::numbers::pi);
   EXPECT_FALSE(enabled("pushbutton19"));
+}
+
+// The sets the user switched off stay off when the window's Cerrar shows the layers again; the
+// shown set stays shown and is kept in the drawing.
+TEST_F(KrigingControlsTest, HiddenSetsStayHiddenThroughCerrar) {
+  krigingCalculated();
+  const ContourResults& r = contourState().results;
+  ASSERT_FALSE(r.Hsigma.empty());
+  // The errors shown once, then the heights again.
+  pick("radiobutton4", 2);
+  pick("radiobutton4", 1);
+  const hg::Handles heights = r.krigeado.H, errors = r.Hsigma, arrows = r.Hflechas;
+  const auto count = [](const hg::Handles& set, const char* shown) {
+    return std::count_if(set.begin(), set.end(),
+                         [&](hg::Handle h) { return hg::get(h, "Visible").str() == shown; });
+  };
+  press("pushbutton1");
+  ASSERT_FALSE(shown());
+  EXPECT_EQ(count(errors, "on"), 0) << "error contours shown by Cerrar";
+  EXPECT_EQ(count(arrows, "on"), 0) << "slope arrows shown by Cerrar";
+  EXPECT_EQ(count(heights, "on"), std::ptrdiff_t(heights.size()));
+  for (hg::Handle h : heights) EXPECT_EQ(hg::tagOf(h), "Hkrigeado");
 }
 
 }  // namespace
