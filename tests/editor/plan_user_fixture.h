@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ class PlanUserTest : public UserProgramTest {
     user.click(kPlan, x0 + 0.011 * w, y0 + 0.988 * h, hg::MouseButton::Right);
     user.press("OKButton").run();
     press(win, "pushbutton15");
+  }
+
+  // File › Import › DXF of a file with one polyline through these vertices: the line drawn.
+  hg::Handle importPolyline(const std::vector<std::array<double, 2>>& vertices) {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" +
+                      std::to_string(vertices.size()) + "\n70\n0\n";
+    char line[80];
+    for (const auto& [x, y] : vertices) {
+      std::snprintf(line, sizeof line, "10\n%.4f\n20\n%.4f\n", x, y);
+      dxf += line;
+    }
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    const hg::Handles before = drawing();
+    dialogs.chooseFile(home.write("line.dxf", dxf).string());
+    menu("importarDXF");
+    const hg::Handles made = madeSince(before, hg::Type::Line);
+    return made.size() == 1 ? made[0] : hg::kRoot;
   }
 
   // Whatever the modes left in the preview variables.

@@ -198,19 +198,6 @@ class ViewToolsTest : public test::PlanUserTest {
     const auto v = view();
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(v[i], want[i], tol) << i;
   }
-  // File › Import › DXF of a file with one polyline through these vertices.
-  void importPolyline(const std::vector<std::array<double, 2>>& vertices) {
-    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" +
-                      std::to_string(vertices.size()) + "\n70\n0\n";
-    char line[80];
-    for (const auto& [x, y] : vertices) {
-      std::snprintf(line, sizeof line, "10\n%.4f\n20\n%.4f\n", x, y);
-      dxf += line;
-    }
-    dxf += "0\nENDSEC\n0\nEOF\n";
-    dialogs.chooseFile(home.write("line.dxf", dxf).string());
-    menu("importarDXF");
-  }
 };
 
 TEST_F(ViewToolsTest, RightPressesReturnToTheInterruptedMode) {
