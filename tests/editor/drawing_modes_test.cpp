@@ -24,6 +24,28 @@ using test::moveTo;
 using test::pressAt;
 using val::Value;
 
+// The lines among these objects, the marker of an empty job left out.
+hg::Handles linesOf(const hg::Handles& objects) {
+  hg::Handles out;
+  for (hg::Handle h : objects)
+    if (hg::typeOf(h) == hg::Type::Line && hg::tagOf(h) != "ejesPorDefault") out.push_back(h);
+  return out;
+}
+std::vector<double> xs(hg::Handle h) {
+  const auto s = hg::xdataOf(h);
+  return {s.begin(), s.end()};
+}
+std::vector<double> zs(hg::Handle h) {
+  const auto s = hg::zdataOf(h);
+  return {s.begin(), s.end()};
+}
+// Whether a rubber band or shape of the armed tool is on screen.
+bool anyPreview() {
+  for (hg::Handle h : editorState().objPersistente)
+    if (editor::alive(h)) return true;
+  return false;
+}
+
 // The drawing tools armed through their actions and driven by presses and motions in the drawing
 // axes of the started program; survey-like coordinates off any grid.
 class DrawingModesTest : public test::EditorProgramTest {
@@ -38,25 +60,7 @@ class DrawingModesTest : public test::EditorProgramTest {
   void right(double x, double y) { pressAt(ax(), x, y, hg::MouseButton::Right); }
   void left(double x, double y) { pressAt(ax(), x, y); }
   // The lines of the drawing that are neither previews nor the tooltip pair.
-  hg::Handles lines() const {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (hg::typeOf(h) == hg::Type::Line) out.push_back(h);
-    return out;
-  }
-  static std::vector<double> xs(hg::Handle h) {
-    const auto s = hg::xdataOf(h);
-    return {s.begin(), s.end()};
-  }
-  static std::vector<double> zs(hg::Handle h) {
-    const auto s = hg::zdataOf(h);
-    return {s.begin(), s.end()};
-  }
-  bool anyPreview() const {
-    for (hg::Handle h : editorState().objPersistente)
-      if (editor::alive(h)) return true;
-    return false;
-  }
+  hg::Handles lines() const { return linesOf(drawing()); }
 };
 
 TEST_F(DrawingModesTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
@@ -217,25 +221,7 @@ class DrawingToolsTest : public test::PlanUserTest {
     user.click(kPlan, x, y, hg::MouseButton::Left, {}, true).run();
   }
   // The lines of the drawing that are neither previews nor the tooltip pair.
-  static hg::Handles lines() {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (hg::typeOf(h) == hg::Type::Line && hg::tagOf(h) != "ejesPorDefault") out.push_back(h);
-    return out;
-  }
-  static std::vector<double> xs(hg::Handle h) {
-    const auto s = hg::xdataOf(h);
-    return {s.begin(), s.end()};
-  }
-  static std::vector<double> zs(hg::Handle h) {
-    const auto s = hg::zdataOf(h);
-    return {s.begin(), s.end()};
-  }
-  static bool anyPreview() {
-    for (hg::Handle h : editorState().objPersistente)
-      if (editor::alive(h)) return true;
-    return false;
-  }
+  static hg::Handles lines() { return linesOf(drawing()); }
 };
 
 TEST_F(DrawingToolsTest, ClosedPolygonClosesOnce) {
