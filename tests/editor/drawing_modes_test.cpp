@@ -63,62 +63,6 @@ class DrawingModesTest : public test::EditorProgramTest {
   hg::Handles lines() const { return linesOf(drawing()); }
 };
 
-TEST_F(DrawingModesTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
-  const hg::Handle survey = drawPoint(5036.37, 7215.83, 12.5);
-  k72("dibujarSegmento");
-  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
-  // Empty ground: the press point, z 0, no flash.
-  int pauses = user.pauses();
-  left(5041.11, 7219.27);
-  EXPECT_EQ(user.pauses(), pauses);
-  ASSERT_EQ(editorState().origenSegmento.size(), 2u);
-  EXPECT_EQ(editorState().origenSegmento[0][2], 0);
-  EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
-  moveTo(ax(), 5044.0, 7220.0);
-  EXPECT_TRUE(anyPreview());
-  // The rubber band's free end lies under the pointer and is passed over: the end is the raw
-  // point with z 0.
-  left(5044.0, 7220.0);
-  EXPECT_FALSE(anyPreview());
-  hg::Handle first = 0;
-  for (hg::Handle h : lines())
-    if (xs(h).size() == 2) first = h;
-  ASSERT_NE(first, 0);
-  EXPECT_EQ(zs(first), (std::vector<double>{0, 0}));
-  EXPECT_EQ(hg::userDataOf(first).number(0), 3);
-
-  // A press on the survey point, far from it, starts at it; the flash only within tol.
-  hg::set(survey, "Marker", Value("o"));
-  pauses = user.pauses();
-  pressAt(ax(), 5036.37 + 0.1, 7215.83 - 0.05);
-  EXPECT_EQ(user.pauses(), pauses + 1);
-  EXPECT_EQ(editorState().origenSegmento[0][2], 12.5);
-  moveTo(ax(), 5048.9, 7212.4);
-  left(5048.9, 7212.4);
-  const hg::Handle second = lines().front();
-  EXPECT_EQ(zs(second), (std::vector<double>{12.5, 0}));
-
-  // Undo hides it with userdata -2; redo shows it on its layer.
-  k72("deshacer");
-  EXPECT_EQ(hg::get(second, "Visible").str(), "off");
-  EXPECT_EQ(hg::userDataOf(second).number(0), -2);
-  k72("rehacer");
-  EXPECT_EQ(hg::get(second, "Visible").str(), "on");
-  EXPECT_EQ(hg::userDataOf(second).number(0), 3);
-
-  // A right press between the two presses leaves no band and no anchor.
-  const std::size_t before = drawing().size();
-  left(5033.3, 7222.2);
-  moveTo(ax(), 5035.1, 7224.4);
-  right(5035.1, 7224.4);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_TRUE(editorState().origenSegmento.empty());
-  EXPECT_EQ(drawing().size(), before);
-  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
-}
-
-// Adoption hands the region selection a hidden copy of the user's closed line; the hand-over is
-// watched through the editor's hook, which only the region selection installs.
 TEST_F(DrawingModesTest, AdoptionKeepsTheUsersLine) {
   k72("dibujarPoligonoCerrado");
   // Adoption: the user's closed line is flashed and stays exactly as it was.
@@ -207,11 +151,16 @@ class DrawingToolsTest : public test::PlanUserTest {
     for (const char* name : {"Kerbs", "Fences"})
       user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
     showPlan();
+    snapTolerance();
+    ASSERT_EQ(prefs().field("layer").number(0), 3);
+  }
+  // File › Preferences › Snap tolerance, dragged to about 0.4 (the first import of a job sets
+  // its own).
+  void snapTolerance() {
     menu("setearTolerancia");
     click(5040.0, 7218.0);
     click(5040.2, 7218.1);
     ASSERT_NEAR(prefs().field("tol").number(0), 0.4, 0.1);
-    ASSERT_EQ(prefs().field("layer").number(0), 3);
   }
   static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }
   static Value& prefs() { return programState().valoresPorDefecto; }
@@ -223,6 +172,65 @@ class DrawingToolsTest : public test::PlanUserTest {
   // The lines of the drawing that are neither previews nor the tooltip pair.
   static hg::Handles lines() { return linesOf(drawing()); }
 };
+
+TEST_F(DrawingToolsTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
+  const hg::Handle survey = importPoints({{5036.37, 7215.83, 12.5}}).at(0);
+  showPlan();
+  snapTolerance();
+  menu("dibujarSegmento");
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
+  // Empty ground: the press point, z 0, no flash.
+  int pauses = user.pauses();
+  left(5041.11, 7219.27);
+  EXPECT_EQ(user.pauses(), pauses);
+  ASSERT_EQ(editorState().origenSegmento.size(), 2u);
+  EXPECT_EQ(editorState().origenSegmento[0][2], 0);
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
+  moveTo(5044.0, 7220.0);
+  EXPECT_TRUE(anyPreview());
+  // The rubber band's free end lies under the pointer and is passed over: the end is the raw
+  // point with z 0.
+  left(5044.0, 7220.0);
+  EXPECT_FALSE(anyPreview());
+  hg::Handle first = 0;
+  for (hg::Handle h : lines())
+    if (xs(h).size() == 2) first = h;
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(zs(first), (std::vector<double>{0, 0}));
+  EXPECT_EQ(hg::userDataOf(first).number(0), 3);
+
+  // A press on the survey point, far from it, starts at it; the flash only within tol.
+  hg::set(survey, "Marker", Value("o"));
+  pauses = user.pauses();
+  left(5036.37 + 0.1, 7215.83 - 0.05);
+  EXPECT_EQ(user.pauses(), pauses + 1);
+  EXPECT_EQ(editorState().origenSegmento[0][2], 12.5);
+  moveTo(5048.9, 7212.4);
+  left(5048.9, 7212.4);
+  const hg::Handle second = lines().front();
+  EXPECT_EQ(zs(second), (std::vector<double>{12.5, 0}));
+
+  // Undo hides it with userdata -2; redo shows it on its layer.
+  menu("deshacer");
+  EXPECT_EQ(hg::get(second, "Visible").str(), "off");
+  EXPECT_EQ(hg::userDataOf(second).number(0), -2);
+  menu("rehacer");
+  EXPECT_EQ(hg::get(second, "Visible").str(), "on");
+  EXPECT_EQ(hg::userDataOf(second).number(0), 3);
+
+  // A right press between the two presses leaves no band and no anchor.
+  const std::size_t before = drawing().size();
+  left(5033.3, 7222.2);
+  moveTo(5035.1, 7224.4);
+  right(5035.1, 7224.4);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_TRUE(editorState().origenSegmento.empty());
+  EXPECT_EQ(drawing().size(), before);
+  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+}
+
+// Adoption hands the region selection a hidden copy of the user's closed line; the hand-over is
+// watched through the editor's hook, which only the region selection installs.
 
 TEST_F(DrawingToolsTest, ClosedPolygonClosesOnce) {
   menu("dibujarPoligonoCerrado");
