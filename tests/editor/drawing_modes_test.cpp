@@ -148,18 +148,14 @@ class DrawingToolsTest : public test::PlanUserTest {
   void SetUp() override {
     PlanUserTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : {"Kerbs", "Fences"})
-      user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
+    addLayers({"Kerbs", "Fences"});
     showPlan();
     snapTolerance();
     ASSERT_EQ(prefs().field("layer").number(0), 3);
   }
-  // File › Preferences › Snap tolerance, dragged to about 0.4 (the first import of a job sets
-  // its own).
+  // File › Preferences › Snap tolerance, dragged to about 0.4.
   void snapTolerance() {
-    menu("setearTolerancia");
-    click(5040.0, 7218.0);
-    click(5040.2, 7218.1);
+    PlanUserTest::snapTolerance(5040.0, 7218.0, 0.2, 0.1);
     ASSERT_NEAR(prefs().field("tol").number(0), 0.4, 0.1);
   }
   static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }

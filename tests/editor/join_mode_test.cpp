@@ -124,29 +124,16 @@ class JoinToolsTest : public test::PlanUserTest {
   }
   // File › Preferences › Snap tolerance, dragged to about 0.4.
   void snapTolerance() {
-    menu("setearTolerancia");
-    click(5040.0, 7218.0);
-    click(5040.2, 7218.1);
+    PlanUserTest::snapTolerance(5040.0, 7218.0, 0.2, 0.1);
     ASSERT_NEAR(programState().valoresPorDefecto.field("tol").number(0), 0.4, 0.1);
   }
   static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }
-  // File › Import › DXF of a file with one 3-D polyline: the line drawn.
+  // File › Import › DXF of one 3-D polyline: the line drawn.
   hg::Handle line3d(const std::vector<double>& x, const std::vector<double>& y,
                     const std::vector<double>& z) {
-    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\n0\n66\n1\n70\n8\n";
-    char v[160];
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      std::snprintf(v, sizeof v, "0\nVERTEX\n8\n0\n10\n%.4f\n20\n%.4f\n30\n%.4f\n70\n32\n", x[i],
-                    y[i], z[i]);
-      dxf += v;
-    }
-    dxf += "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
-    const hg::Handles before = drawing();
-    dialogs.chooseFile(home.write("lines.dxf", dxf).string());
-    menu("importarDXF");
+    const hg::Handle h = importLine3d(x, y, z);
     showPlan();
-    const hg::Handles made = madeSince(before, hg::Type::Line);
-    return made.size() == 1 ? made[0] : hg::kRoot;
+    return h;
   }
   void left(double x, double y) { pressAt(x, y); }
   static std::vector<double> xs(hg::Handle h) { return hg::get(h, "XData").toVector(); }
