@@ -113,15 +113,25 @@ Eigen::MatrixXd gdatav4(const GriddataPoints& data, const Eigen::MatrixXd& xi,
   return shaped(interpolant.evaluate(span(xi), span(yi)), xi);
 }
 
-}  // namespace
+// The query points as the heights are computed at them: a row and a column of different
+// lengths become the grid of their every pair; other arrays must have one shape.
+std::pair<Eigen::MatrixXd, Eigen::MatrixXd> queryPoints(const Eigen::MatrixXd& xi,
+                                                        const Eigen::MatrixXd& yi) {
+  if (yi.rows() == xi.rows() && yi.cols() == xi.cols()) return {xi, yi};
+  const bool rowAndColumn = xi.rows() == 1 && yi.cols() == 1;
+  const bool columnAndRow = xi.cols() == 1 && yi.rows() == 1;
+  if (!rowAndColumn && !columnAndRow) throw Error("mygriddata: xi and yi must have the same size");
+  const Eigen::Index across = xi.size(), down = yi.size();
+  const Eigen::Map<const Eigen::RowVectorXd> xs(xi.data(), across);
+  const Eigen::Map<const Eigen::VectorXd> ys(yi.data(), down);
+  return {xs.replicate(down, 1), ys.replicate(1, across)};
+}
 
-Eigen::MatrixXd mygriddata(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
-                           const Eigen::VectorXd& z, const Eigen::MatrixXd& xi,
-                           const Eigen::MatrixXd& yi, std::string_view method) {
+Eigen::MatrixXd heights(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
+                        const Eigen::VectorXd& z, const Eigen::MatrixXd& xi,
+                        const Eigen::MatrixXd& yi, std::string_view method) {
   if (y.size() != x.size() || z.size() != x.size())
     throw Error("mygriddata: x, y and z must have the same number of elements");
-  if (yi.rows() != xi.rows() || yi.cols() != xi.cols())
-    throw Error("mygriddata: xi and yi must have the same size");
   if (!x.allFinite() || !y.allFinite())
     throw Error("mygriddata: the data points need finite x and y");
 
@@ -135,6 +145,23 @@ Eigen::MatrixXd mygriddata(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
   if (name == "nearest") return nearest(points, xi, yi);
   if (name == "v4" || name == "invdist") return gdatav4(points, xi, yi);
   throw Error("Unknown method.");
+}
+
+}  // namespace
+
+Eigen::MatrixXd mygriddata(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
+                           const Eigen::VectorXd& z, const Eigen::MatrixXd& xi,
+                           const Eigen::MatrixXd& yi, std::string_view method) {
+  const auto [gx, gy] = queryPoints(xi, yi);
+  return heights(x, y, z, gx, gy, method);
+}
+
+GriddataResult mygriddataWithPoints(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
+                                    const Eigen::VectorXd& z, const Eigen::MatrixXd& xi,
+                                    const Eigen::MatrixXd& yi, std::string_view method) {
+  auto [gx, gy] = queryPoints(xi, yi);
+  Eigen::MatrixXd zi = heights(x, y, z, gx, gy, method);
+  return {std::move(gx), std::move(gy), std::move(zi)};
 }
 
 }  // namespace calvian::terrain

@@ -1,9 +1,11 @@
 #include "viewer3d/export_dialog.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/figure_output.h"
 #include "platform/graphics/object_api.h"
@@ -22,16 +24,27 @@ using val::Value;
 constexpr const char* kLastType = "FileMenuFcnLastExportedAsType";
 constexpr const char* kLastName = "FileMenuFcnLastExportedAsName";
 
+// The two forms of the dialog: the viewer's own, and the plainer one of the window file commands
+// (FileExport), which starts in the process's folder, stays where new windows appear, keeps its
+// controls' sizes, and leaves the jobs folder alone.
+enum class Form { Viewer, FileMenu };
+
 struct Controls {
   hg::Handle window = 0;
   hg::Handle name = 0;
   hg::Handle type = 0;
 };
 
-std::string defaultName(hg::Handle hfig) {
+std::string processFolder() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+std::string defaultName(hg::Handle hfig, Form form) {
   if (hg::isappdata(hg::kRoot, kLastName)) return hg::getappdata(hg::kRoot, kLastName).str();
   const std::string file = hg::get(hfig, "FileName").str();
   if (!file.empty()) return file;
+  if (form == Form::FileMenu) return fullfile(processFolder(), "*");
   const Value* folder = shellState().valoresPorDefecto.findField("Directorio");
   return fullfile(folder && folder->isChar() ? folder->str() : std::string(), "*");
 }
@@ -51,56 +64,77 @@ std::string actionCallback(const char* action) {
   return std::string("setappdata(gcbf,'action','") + action + "');uiresume;";
 }
 
-// The dialog window, centred on the screen, with its seven controls.
-Controls build(const std::string& name, double startType, const std::vector<ExportType>& types) {
+// The viewer's dialog is centred on the screen; the file menu's keeps the place of a new window.
+void placeWindow(hg::Handle window, Form form) {
+  if (form == Form::FileMenu) {
+    const Value at = hg::get(window, "Position");
+    hg::set(window, "Position", Value::row({at.number(0), at.number(1), 80, 15}));
+    return;
+  }
+  const Value rootUnits = hg::get(hg::kRoot, "Units");
+  hg::set(hg::kRoot, "Units", Value("characters"));
+  const Value screen = hg::get(hg::kRoot, "ScreenSize");
+  hg::set(hg::kRoot, "Units", rootUnits);
+  hg::set(window, "Position",
+          Value::row({screen.number(2) / 2 - 40, screen.number(3) / 2 - 8, 80, 15}));
+}
+
+// The dialog window with its seven controls; the file menu's form has a frame under Save and
+// Cancel and no tooltips, and its controls keep their sizes when the window would change.
+Controls build(const std::string& name, double startType, const std::vector<ExportType>& types,
+               Form form) {
+  const bool viewer = form == Form::Viewer;
   Controls c;
   c.window = hg::create(hg::Type::Figure, hg::kRoot,
                         {{"Name", texto("INFOExportarFigura")},
                          {"NumberTitle", "off"},
                          {"MenuBar", "none"},
                          {"WindowStyle", "normal"},
-                         {"Resize", "on"},
+                         {"Resize", viewer ? "on" : "off"},
                          {"Color", hg::get(hg::kRoot, "DefaultUicontrolBackgroundColor")},
                          {"Units", "characters"}});
-  const Value rootUnits = hg::get(hg::kRoot, "Units");
-  hg::set(hg::kRoot, "Units", Value("characters"));
-  const Value screen = hg::get(hg::kRoot, "ScreenSize");
-  hg::set(hg::kRoot, "Units", rootUnits);
-  hg::set(c.window, "Position",
-          Value::row({screen.number(2) / 2 - 40, screen.number(3) / 2 - 8, 80, 15}));
+  placeWindow(c.window, form);
   std::vector<Value> names;
   for (const ExportType& t : types) names.emplace_back(t.name);
   const hg::PropList left = {{"HorizontalAlignment", "left"}};
   const hg::PropList white = {{"BackgroundColor", "w"}, {"HorizontalAlignment", "left"}};
-  const auto tip = [](const char* key, const char* action) {
-    return hg::PropList{{"TooltipString", texto(key)}, {"Callback", actionCallback(action)}};
+  const auto tip = [viewer](const char* key, const char* action) {
+    hg::PropList props{{"Callback", actionCallback(action)}};
+    if (viewer) props.push_back({"TooltipString", texto(key)});
+    return props;
   };
-  const hg::Handle all[] = {
+  hg::PropList popup = {{"Value", Value(startType)},
+                        {"HorizontalAlignment", "left"},
+                        {"Callback", actionCallback("changetype")}};
+  if (viewer) popup.push_back({"BackgroundColor", "w"});
+  hg::Handles all = {
       control(c.window, "TInfoFileName", "text", Value(texto("INFOFileName")),
               Value::row({2, 13, 49, 1}), left),
       c.name = control(c.window, "filenameeditbox", "edit", Value(name), Value::row({2, 11, 59, 2}),
                        white),
-      control(c.window, "Tbrowse", "pushbutton", Value(texto("Browse")),
+      control(c.window, "Tbrowse", "pushbutton", Value(texto("Browse") + (viewer ? "" : "...")),
               Value::row({63, 11, 15, 2}), tip("TTBrowse", "browse")),
       control(c.window, "TInfoSaveAsType", "text", Value(texto("INFOSaveAsType")),
               Value::row({2, 9, 68, 1}), left),
       c.type = control(c.window, "popuplisting", "popupmenu", Value::cellRow(std::move(names)),
-                       Value::row({2, 7, 59, 2}),
-                       {{"BackgroundColor", "w"},
-                        {"Value", Value(startType)},
-                        {"HorizontalAlignment", "left"},
-                        {"Callback", actionCallback("changetype")}}),
-      control(c.window, "Tsalvar", "pushbutton", Value(texto("Salvar")), Value::row({46, 1, 15, 2}),
-              tip("TTSalvar", "save")),
-      control(c.window, "Tcancelar", "pushbutton", Value(texto("Cancelar")),
-              Value::row({63, 1, 15, 2}), tip("TTCancelar", "cancel"))};
-  for (hg::Handle h : all) hg::set(h, "Units", Value("normalized"));
+                       Value::row({2, 7, 59, 2}), popup)};
+  if (!viewer)
+    hg::create(
+        hg::Type::Uicontrol, c.window,
+        {{"Style", "frame"}, {"Units", "characters"}, {"Position", Value::row({-1, -1, 82, 6})}});
+  all.push_back(control(c.window, "Tsalvar", "pushbutton", Value(texto("Salvar")),
+                        Value::row({46, 1, 15, 2}), tip("TTSalvar", "save")));
+  all.push_back(control(c.window, "Tcancelar", "pushbutton", Value(texto("Cancelar")),
+                        Value::row({63, 1, 15, 2}), tip("TTCancelar", "cancel")));
+  if (viewer)
+    for (hg::Handle h : all) hg::set(h, "Units", Value("normalized"));
   return c;
 }
 
 // The dialog's working values between its actions.
 struct Run {
   const std::vector<ExportType>& types;
+  Form form;
   Controls c;
   double typeValue = 1;
   const ExportType* type = nullptr;
@@ -118,14 +152,16 @@ void changeType(Run& r) {
 
 void browse(Run& r) {
   const FileParts p = fileparts(hg::get(r.c.name, "String").str());
+  const bool viewer = r.form == Form::Viewer;
   hg::FileRequest request;
-  request.title = texto("BTNFileExport") + " " + r.type->name;
-  request.folder = documentFolder();
+  request.title =
+      viewer ? texto("BTNFileExport") + " " + r.type->name : texto("Exportar") + r.type->name;
+  request.folder = viewer ? documentFolder() : processFolder();
   request.defaultName = p.name + p.ext;
   const auto choice = hg::standardDialogs().saveFile(request);
   if (!choice || choice->names.empty() || choice->names[0].empty()) return;
   hg::set(r.c.name, "String", Value(choice->path()));
-  rememberDocumentFolder(choice->folder);
+  if (viewer) rememberDocumentFolder(choice->folder);
 }
 
 // Whether the picture was written; the dialog is then gone.
@@ -166,12 +202,14 @@ std::vector<ExportType> exportTypes() {
   return types;
 }
 
-void ExportDialog(hg::Handle hfig) {
-  const std::string name = defaultName(hfig);
+namespace {
+
+void runDialog(hg::Handle hfig, Form form) {
+  const std::string name = defaultName(hfig, form);
   const double startType =
       hg::isappdata(hg::kRoot, kLastType) ? hg::getappdata(hg::kRoot, kLastType).number(0) : 1;
   const std::vector<ExportType> types = exportTypes();
-  Run r{types, build(name, startType, types)};
+  Run r{types, form, build(name, startType, types, form)};
   hg::setappdata(r.c.window, "action", Value("changetype"));
   bool finished = false;
   while (!finished) {
@@ -189,6 +227,21 @@ void ExportDialog(hg::Handle hfig) {
     if (!finished && hg::ishandle(r.c.window)) hg::uiwait(r.c.window);
     if (!hg::ishandle(r.c.window)) finished = true;
   }
+}
+
+}  // namespace
+
+void showExportTypes() {
+  for (const ExportType& t : exportTypes())
+    hg::consoleLine(t.name + "  " + t.ext + "  " + t.option);
+}
+
+void ExportDialog(hg::Handle hfig) {
+  runDialog(hfig, Form::Viewer);
+}
+
+void localExportDialog(hg::Handle hfig) {
+  runDialog(hfig, Form::FileMenu);
 }
 
 }  // namespace calvian::viewer3d

@@ -22,4 +22,13 @@ std::vector<ExportType> exportTypes();
 
 void ExportDialog(hg::Handle hfig);
 
+// The same dialog as the window file command FileExport shows it: it proposes the process's
+// folder, keeps the place of a new window and the sizes of its controls, has no tooltips, and
+// Browse opens in the process's folder and leaves the jobs folder alone. It shares the remembered
+// type and name with ExportDialog.
+void localExportDialog(hg::Handle hfig);
+
+// The type list on the console, one type a line, as running exportTypes by name shows it.
+void showExportTypes();
+
 }  // namespace calvian::viewer3d

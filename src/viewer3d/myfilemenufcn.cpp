@@ -13,7 +13,9 @@
 #include "platform/graphics/waits.h"
 #include "state/texts.h"
 #include "viewer3d/document_folder.h"
+#include "viewer3d/export_dialog.h"
 #include "viewer3d/scene_light.h"
+#include "viewer3d/viewer_documents.h"
 
 namespace calvian::viewer3d {
 namespace {
@@ -61,6 +63,17 @@ bool fileSaveAs(hg::Handle hfig) {
   return true;
 }
 
+// Hides the Preferences row of a standard File menu the window may carry.
+void filePost(hg::Handle hfig) {
+  const auto labelled = [](const char* label) {
+    return hg::Query().type(hg::Type::Uimenu).where("Label", Value(label));
+  };
+  for (hg::Handle file : hg::findall(hfig, labelled("&File")))
+    for (hg::Handle row : hg::findall(file, labelled("Pre&ferences...")))
+      hg::set(row, "Visible", Value("off"));
+  hg::drawnow();
+}
+
 }  // namespace
 
 void saveDocument(hg::Handle hfig, const std::string& path) {
@@ -88,6 +101,10 @@ void saveDocument(hg::Handle hfig, const std::string& path) {
 
 bool myfilemenufcn(hg::Handle hfig, const std::string& cmd) {
   if (cmd == "FileSaveAs") return fileSaveAs(hfig);
+  if (cmd == "FilePost") filePost(hfig);
+  // A figure file opens as the program opens its saved views.
+  if (cmd == "FileOpen") opendoc();
+  if (cmd == "FileExport") localExportDialog(hfig);
   if (cmd != "FileSave") return false;
   const std::string current = hg::get(hfig, "FileName").str();
   if (current.empty()) return fileSaveAs(hfig);

@@ -127,6 +127,8 @@ void registerViewerFunctions() {
     if (args.size() != 2) throw Error("myfilemenufcn: a window and a command are needed");
     myfilemenufcn(handleArg(args, 0, "myfilemenufcn"), textArg(args, 1));
   });
+  hg::registerFunction(
+      "exportTypes", [](const std::vector<Value>&, const hg::CallContext&) { showExportTypes(); });
   hg::registerFunction("mycameratoolbarHelp",
                        [](const std::vector<Value>&, const hg::CallContext&) { openHelpIndex(); });
 }

@@ -9,6 +9,7 @@
 #include "platform/graphics/hg_file.h"
 #include "platform/value/mat_file.h"
 #include "started_program.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
@@ -42,94 +43,54 @@ class JobsTest : public test::StartedProgramTest {
   static constexpr const char* kCancel = "Btn3";
 };
 
+// The job actions as the user meets them: the program started as it starts, survey points
+// brought in by File › Import, every action a menu row or the window's close box, each question
+// answered by its button.
+class JobMenusTest : public test::UserProgramTest {
+ protected:
+  // Saves the current job with File › Save as into a file of the scratch folder.
+  std::string saveAs(const std::string& name) {
+    const std::string path = (home / name).string();
+    saveJobAs(path);
+    return path;
+  }
+  // Survey points brought in, which changes the job.
+  void changeDrawing() {
+    ++imports_;
+    const double e = 612345.27 + 3.1 * imports_, n = 4512034.81 - 1.7 * imports_;
+    importPoints({{e, n, 103.42}, {e + 46.28, n - 23.78, 98.7}, {e + 21.9, n + 17.35, 101.05}},
+                 ("survey " + std::to_string(imports_) + ".csv").c_str());
+  }
+  // A menu row whose save question is answered with these buttons, in order.
+  void chooseAnswering(const char* row, std::initializer_list<const char*> buttons) {
+    user.in(hg::kRoot).menu(row);
+    for (const char* b : buttons) user.press(b);
+    user.run();
+  }
+  std::size_t fileDialogs() const { return dialogs.fileRequests().size(); }
+  static std::size_t pointsInDrawing() {
+    std::size_t n = 0;
+    for (hg::Handle h : hg::allChildren(ax()))
+      if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++n;
+    return n;
+  }
+  std::string title() const { return hg::get(fig(), "Name").str(); }
+  bool open() const { return hg::ishandle(fig()) && fig() != hg::kRoot; }
+
+  static constexpr const char* kYes = "Btn1";
+  static constexpr const char* kNo = "Btn2";
+  static constexpr const char* kCancel = "Btn3";
+
+ private:
+  int imports_ = 0;
+};
+
 TEST_F(JobsTest, NoQuestionWithoutChangesOrWithOnlyTheMarker) {
   k72("nuevo");  // a new job that nothing changed
   EXPECT_EQ(drawing().size(), 1u);
   drawingChanged();  // changed, but nothing but the marker in the drawing
   k72("nuevo");
   EXPECT_EQ(user.done().size(), 0u);
-}
-
-TEST_F(JobsTest, NewJobAnsweringNoDiscardsTheDrawing) {
-  changeDrawing();
-  answer(kNo);
-  k72("nuevo");
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(drawing().size(), 1u);
-  EXPECT_EQ(fileDialogs(), 0u);
-  EXPECT_FALSE(programState().DebeGuardar);
-}
-
-TEST_F(JobsTest, NewJobAnsweringYesSavesFirst) {
-  changeDrawing();
-  answer(kYes);
-  const std::string path = (home / "first.tmt").string();
-  dialogs.chooseFile(path);  // the job is untitled: save as
-  k72("nuevo");
-  EXPECT_TRUE(fs::exists(path));
-  EXPECT_EQ(drawing().size(), 1u);
-  EXPECT_EQ(title(), "Calvian - [Untitled]");
-
-  // A titled job is saved under its name without a dialog.
-  const std::string second = saveAs("second.tmt");
-  const auto before = fs::last_write_time(second);
-  changeDrawing();
-  drawLine({1, 2, 3}, {3, 2, 1});
-  answer(kYes);
-  k72("nuevo");
-  EXPECT_EQ(fileDialogs(), 2u);
-  EXPECT_GE(fs::last_write_time(second), before);
-  EXPECT_EQ(drawing().size(), 1u);
-}
-
-TEST_F(JobsTest, CancellingTheSaveAsksAgainAndCancelKeepsEverything) {
-  changeDrawing();
-  const std::size_t objects = drawing().size();
-  answer(kYes);
-  dialogs.cancel();
-  answer(kCancel);
-  k72("nuevo");
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(drawing().size(), objects);
-  EXPECT_TRUE(programState().DebeGuardar);
-
-  user.close("Unsaved changes");  // closing the question is a Cancel too
-  k72("nuevo");
-  EXPECT_EQ(drawing().size(), objects);
-}
-
-TEST_F(JobsTest, ExitMatrix) {
-  changeDrawing();
-  answer(kCancel);
-  k72("salir");
-  EXPECT_TRUE(open());
-
-  // Yes on an untitled job, the save cancelled: the question comes again.
-  answer(kYes);
-  dialogs.cancel();
-  answer(kCancel);
-  k72("salir");
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_TRUE(open());
-
-  // Yes, saved: the program closes.
-  answer(kYes);
-  const std::string path = (home / "last.tmt").string();
-  dialogs.chooseFile(path);
-  k72("salir");
-  EXPECT_FALSE(open());
-  EXPECT_TRUE(fs::exists(path));
-  EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).empty());
-  const Value saved = *val::findVariable(val::loadMat(home / "default.mat"), "valoresPorDefecto");
-  EXPECT_EQ(saved.field("UltimosArchivos").cellAt(0).str(), path);
-}
-
-TEST_F(JobsTest, ExitAnsweringNoClosesWithoutSaving) {
-  changeDrawing();
-  answer(kNo);
-  hg::closeRequest(fig());
-  EXPECT_FALSE(open());
-  EXPECT_EQ(fileDialogs(), 0u);
 }
 
 TEST_F(JobsTest, ExitKeepsThePositionOfAWindowInsideTheScreen) {
@@ -229,41 +190,153 @@ TEST_F(JobsTest, ASelectionThatNoLongerMatchesIsDroppedAndAnEmptyVariogramGetsTh
   EXPECT_EQ(s.variograma.field("Polin").str(), "monom   ");
 }
 
-TEST_F(JobsTest, OpeningAskedForAndRecentItemsReopen) {
+TEST_F(JobMenusTest, NewJobAnsweringNoDiscardsTheDrawing) {
+  changeDrawing();
+  chooseAnswering("nuevo", {kNo});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(drawing().size(), 1u);
+  EXPECT_EQ(fileDialogs(), 1u);  // the import's
+  EXPECT_FALSE(programState().DebeGuardar);
+}
+
+TEST_F(JobMenusTest, NewJobAnsweringYesSavesFirst) {
+  changeDrawing();
+  const std::string path = (home / "first.tmt").string();
+  dialogs.chooseFile(path);  // the job is untitled: save as
+  chooseAnswering("nuevo", {kYes});
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(drawing().size(), 1u);
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+
+  // A titled job is saved under its name without a dialog.
+  const std::string second = saveAs("second.tmt");
+  const auto before = fs::last_write_time(second);
+  changeDrawing();
+  const std::size_t asked = fileDialogs();
+  chooseAnswering("nuevo", {kYes});
+  EXPECT_EQ(fileDialogs(), asked);
+  EXPECT_GE(fs::last_write_time(second), before);
+  EXPECT_EQ(drawing().size(), 1u);
+  openJob(second);
+  EXPECT_EQ(pointsInDrawing(), 3u);  // the second import
+}
+
+TEST_F(JobMenusTest, CancellingTheSaveAsksAgainAndCancelKeepsEverything) {
+  changeDrawing();
+  const std::size_t objects = drawing().size();
+  dialogs.cancel();
+  chooseAnswering("nuevo", {kYes, kCancel});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(drawing().size(), objects);
+  EXPECT_TRUE(programState().DebeGuardar);
+
+  // Closing the question is a Cancel too.
+  user.in(hg::kRoot).menu("nuevo").close("Unsaved changes").run();
+  EXPECT_EQ(drawing().size(), objects);
+}
+
+TEST_F(JobMenusTest, ExitMatrix) {
+  changeDrawing();
+  chooseAnswering("salir", {kCancel});
+  EXPECT_TRUE(open());
+
+  // Yes on an untitled job, the save cancelled: the question comes again.
+  dialogs.cancel();
+  chooseAnswering("salir", {kYes, kCancel});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_TRUE(open());
+
+  // Yes, saved: the program closes.
+  const std::string path = (home / "last.tmt").string();
+  dialogs.chooseFile(path);
+  chooseAnswering("salir", {kYes});
+  EXPECT_FALSE(open());
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).empty());
+  const Value saved = *val::findVariable(val::loadMat(home / "default.mat"), "valoresPorDefecto");
+  EXPECT_EQ(saved.field("UltimosArchivos").cellAt(0).str(), path);
+}
+
+TEST_F(JobMenusTest, ExitAnsweringNoClosesWithoutSaving) {
+  changeDrawing();
+  const std::size_t asked = fileDialogs();
+  user.in(hg::kRoot).close(title()).press(kNo).run();
+  EXPECT_FALSE(open());
+  EXPECT_EQ(fileDialogs(), asked);
+}
+
+TEST_F(JobMenusTest, OpeningAskedForAndRecentItemsReopen) {
   const std::string other = saveAs("other.tmt");
-  k72("nuevo");
+  newJob();
   changeDrawing();
   // No: the file opens and the changed drawing goes.
-  answer(kNo);
-  programState().OpEnDibujo = other;
-  k72("ReabrirTrabajo");
+  dialogs.chooseFile(other);
+  chooseAnswering("abrir", {kNo});
   EXPECT_EQ(title(), "Calvian - [" + other + "]");
   EXPECT_EQ(drawing().size(), 1u);
 
   // Cancel: nothing changes.
   changeDrawing();
   const std::size_t objects = drawing().size();
-  answer(kCancel);
   dialogs.chooseFile(other);
-  k72("abrir");
+  chooseAnswering("abrir", {kCancel});
   EXPECT_EQ(drawing().size(), objects);
   EXPECT_TRUE(programState().OpEnDibujo.empty());
 
-  // The File menu lists the job; its item reopens it.
-  answer(kNo);
-  k72("ReabrirTrabajo1");
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(drawing().size(), 1u);
+  // The File menu lists the job; its row reopens it.
   const hg::Handle item = programState().file_menu.back();
   EXPECT_EQ(hg::tagOf(item), other);
   EXPECT_EQ(hg::get(item, "Label").str(), "other.tmt");
+  chooseAnswering(other.c_str(), {kNo});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(drawing().size(), 1u);
+  EXPECT_EQ(title(), "Calvian - [" + other + "]");
 }
 
-TEST_F(JobsTest, AMissingOrDamagedJobChangesNothing) {
+TEST_F(JobMenusTest, AFailedSaveLosesNothing) {
+  ProgramState& s = programState();
+  changeDrawing();
+  fs::create_directories(home / "taken.tmt");  // a folder stands where the file would go
+  dialogs.chooseFile((home / "taken.tmt").string());
+  chooseAnswering("salvarComo", {"OKButton"});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+  EXPECT_EQ(s.nombreTrabajo, "Untitled");
+  EXPECT_TRUE(s.DebeGuardar);
+  EXPECT_TRUE(fs::is_directory(home / "taken.tmt"));
+  EXPECT_TRUE(hg::userDataOf(ax()).isEmpty());
+
+  // On the way out the failed save does not close the program: the question comes again.
+  dialogs.chooseFile((home / "taken.tmt").string());
+  chooseAnswering("salir", {kYes, "OKButton", kCancel});
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_TRUE(open());
+}
+
+TEST_F(JobMenusTest, SaveAsTakesTheJobExtensionAndTheFolder) {
+  const std::string chosen = (home / "plan.v2.txt").string();
+  dialogs.chooseFile(chosen);
+  menu("salvarComo");
+  EXPECT_TRUE(fs::exists(home / "plan.v2.tmt"));
+  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(),
+            home.path().string());
+  EXPECT_EQ(dialogs.fileRequests().back().request.folder, home.path().string());
+  // Saving an untitled job with File › Save asks for a name; cancelling leaves it untitled.
+  newJob();
+  changeDrawing();
+  dialogs.cancel();
+  menu("salvar");
+  EXPECT_EQ(title(), "Calvian - [Untitled]");
+  EXPECT_TRUE(programState().DebeGuardar);
+}
+
+TEST_F(JobMenusTest, AMissingOrDamagedJobChangesNothing) {
   ProgramState& s = programState();
   const std::string mine = saveAs("mine.tmt");
   changeDrawing();
   const std::size_t objects = drawing().size();
+  const std::size_t windows =
+      hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size();
   const auto recent = recentFiles();
   auto expectUntouched = [&](const char* what) {
     EXPECT_EQ(drawing().size(), objects) << what;
@@ -272,14 +345,15 @@ TEST_F(JobsTest, AMissingOrDamagedJobChangesNothing) {
     EXPECT_TRUE(s.DebeGuardar) << what;
     EXPECT_TRUE(s.OpEnDibujo.empty()) << what;
     EXPECT_EQ(hg::get(fig(), "WindowButtonMotionFcn").str(), "coords") << what;
-    EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size(), 1u)
+    EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size(), windows)
         << what;
   };
 
+  // A job that went from its folder after the chooser listed it.
   std::string shown;
-  user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
-  s.OpEnDibujo = (home / "gone.tmt").string();
-  k72("ReabrirTrabajo");
+  dialogs.chooseFile((home / "gone.tmt").string());
+  user.in(hg::kRoot).menu("abrir");
+  user.then("read", [&] { shown = shownTexts(); }).press("OKButton").run();
   EXPECT_NE(shown.find("gone.tmt cannot be found."), std::string::npos) << shown;
   expectUntouched("missing");
   EXPECT_EQ(recentFiles(), recent);
@@ -290,55 +364,13 @@ TEST_F(JobsTest, AMissingOrDamagedJobChangesNothing) {
   hg::hgsave(other, home / "window.tmt");
   hg::deleteObject(other);
   for (const char* name : {"garbage.tmt", "window.tmt"}) {
-    answer(kNo);
-    user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
-    s.OpEnDibujo = (home / name).string();
-    k72("ReabrirTrabajo");
+    dialogs.chooseFile((home / name).string());
+    user.in(hg::kRoot).menu("abrir").press(kNo);
+    user.then("read", [&] { shown = shownTexts(); }).press("OKButton").run();
     EXPECT_EQ(user.pending(), 0u) << name;
     EXPECT_NE(shown.find("is not a Calvian job"), std::string::npos) << shown;
     expectUntouched(name);
   }
-}
-
-TEST_F(JobsTest, AFailedSaveLosesNothing) {
-  ProgramState& s = programState();
-  changeDrawing();
-  fs::create_directories(home / "taken.tmt");  // a folder stands where the file would go
-  user.press("OKButton");
-  dialogs.chooseFile((home / "taken.tmt").string());
-  k72("salvarComo");
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(title(), "Calvian - [Untitled]");
-  EXPECT_EQ(s.nombreTrabajo, "Untitled");
-  EXPECT_TRUE(s.DebeGuardar);
-  EXPECT_TRUE(fs::is_directory(home / "taken.tmt"));
-  EXPECT_TRUE(hg::userDataOf(ax()).isEmpty());
-
-  // On the way out the failed save does not close the program: the question comes again.
-  answer(kYes);
-  user.press("OKButton");
-  dialogs.chooseFile((home / "taken.tmt").string());
-  answer(kCancel);
-  k72("salir");
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_TRUE(open());
-}
-
-TEST_F(JobsTest, SaveAsTakesTheJobExtensionAndTheFolder) {
-  const std::string chosen = (home / "plan.v2.txt").string();
-  dialogs.chooseFile(chosen);
-  k72("salvarComo");
-  EXPECT_TRUE(fs::exists(home / "plan.v2.tmt"));
-  EXPECT_EQ(programState().valoresPorDefecto.field("DirectorioTrabajos").str(),
-            home.path().string());
-  EXPECT_EQ(dialogs.fileRequests().back().request.folder, home.path().string());
-  // Saving an untitled job with "salvar" asks for a name; cancelling leaves it untitled.
-  k72("nuevo");
-  changeDrawing();
-  dialogs.cancel();
-  k72("salvar");
-  EXPECT_EQ(title(), "Calvian - [Untitled]");
-  EXPECT_TRUE(programState().DebeGuardar);
 }
 
 }  // namespace

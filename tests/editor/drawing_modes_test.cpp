@@ -9,6 +9,7 @@
 #include "editor/view_modes.h"
 #include "editor_program_fixture.h"
 #include "mainwin/undo_redo.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
@@ -22,6 +23,28 @@ namespace {
 using test::moveTo;
 using test::pressAt;
 using val::Value;
+
+// The lines among these objects, the marker of an empty job left out.
+hg::Handles linesOf(const hg::Handles& objects) {
+  hg::Handles out;
+  for (hg::Handle h : objects)
+    if (hg::typeOf(h) == hg::Type::Line && hg::tagOf(h) != "ejesPorDefault") out.push_back(h);
+  return out;
+}
+std::vector<double> xs(hg::Handle h) {
+  const auto s = hg::xdataOf(h);
+  return {s.begin(), s.end()};
+}
+std::vector<double> zs(hg::Handle h) {
+  const auto s = hg::zdataOf(h);
+  return {s.begin(), s.end()};
+}
+// Whether a rubber band or shape of the armed tool is on screen.
+bool anyPreview() {
+  for (hg::Handle h : editorState().objPersistente)
+    if (editor::alive(h)) return true;
+  return false;
+}
 
 // The drawing tools armed through their actions and driven by presses and motions in the drawing
 // axes of the started program; survey-like coordinates off any grid.
@@ -37,111 +60,11 @@ class DrawingModesTest : public test::EditorProgramTest {
   void right(double x, double y) { pressAt(ax(), x, y, hg::MouseButton::Right); }
   void left(double x, double y) { pressAt(ax(), x, y); }
   // The lines of the drawing that are neither previews nor the tooltip pair.
-  hg::Handles lines() const {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (hg::typeOf(h) == hg::Type::Line) out.push_back(h);
-    return out;
-  }
-  static std::vector<double> xs(hg::Handle h) {
-    const auto s = hg::xdataOf(h);
-    return {s.begin(), s.end()};
-  }
-  static std::vector<double> zs(hg::Handle h) {
-    const auto s = hg::zdataOf(h);
-    return {s.begin(), s.end()};
-  }
-  bool anyPreview() const {
-    for (hg::Handle h : editorState().objPersistente)
-      if (editor::alive(h)) return true;
-    return false;
-  }
+  hg::Handles lines() const { return linesOf(drawing()); }
 };
 
-TEST_F(DrawingModesTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
-  const hg::Handle survey = drawPoint(5036.37, 7215.83, 12.5);
-  k72("dibujarSegmento");
-  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
-  // Empty ground: the press point, z 0, no flash.
-  int pauses = user.pauses();
-  left(5041.11, 7219.27);
-  EXPECT_EQ(user.pauses(), pauses);
-  ASSERT_EQ(editorState().origenSegmento.size(), 2u);
-  EXPECT_EQ(editorState().origenSegmento[0][2], 0);
-  EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
-  moveTo(ax(), 5044.0, 7220.0);
-  EXPECT_TRUE(anyPreview());
-  // The rubber band's free end lies under the pointer and is passed over: the end is the raw
-  // point with z 0.
-  left(5044.0, 7220.0);
-  EXPECT_FALSE(anyPreview());
-  hg::Handle first = 0;
-  for (hg::Handle h : lines())
-    if (xs(h).size() == 2) first = h;
-  ASSERT_NE(first, 0);
-  EXPECT_EQ(zs(first), (std::vector<double>{0, 0}));
-  EXPECT_EQ(hg::userDataOf(first).number(0), 3);
-
-  // A press on the survey point, far from it, starts at it; the flash only within tol.
-  hg::set(survey, "Marker", Value("o"));
-  pauses = user.pauses();
-  pressAt(ax(), 5036.37 + 0.1, 7215.83 - 0.05);
-  EXPECT_EQ(user.pauses(), pauses + 1);
-  EXPECT_EQ(editorState().origenSegmento[0][2], 12.5);
-  moveTo(ax(), 5048.9, 7212.4);
-  left(5048.9, 7212.4);
-  const hg::Handle second = lines().front();
-  EXPECT_EQ(zs(second), (std::vector<double>{12.5, 0}));
-
-  // Undo hides it with userdata -2; redo shows it on its layer.
-  k72("deshacer");
-  EXPECT_EQ(hg::get(second, "Visible").str(), "off");
-  EXPECT_EQ(hg::userDataOf(second).number(0), -2);
-  k72("rehacer");
-  EXPECT_EQ(hg::get(second, "Visible").str(), "on");
-  EXPECT_EQ(hg::userDataOf(second).number(0), 3);
-
-  // A right press between the two presses leaves no band and no anchor.
-  const std::size_t before = drawing().size();
-  left(5033.3, 7222.2);
-  moveTo(ax(), 5035.1, 7224.4);
-  right(5035.1, 7224.4);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_TRUE(editorState().origenSegmento.empty());
-  EXPECT_EQ(drawing().size(), before);
-  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
-}
-
-TEST_F(DrawingModesTest, ClosedPolygonClosesOnceAndAdoptionKeepsTheUsersLine) {
+TEST_F(DrawingModesTest, AdoptionKeepsTheUsersLine) {
   k72("dibujarPoligonoCerrado");
-  const double px[] = {5031.7, 5039.4, 5045.2}, py[] = {7211.9, 7223.8, 7213.3};
-  for (int i = 0; i < 3; ++i) {
-    left(px[i], py[i]);
-    moveTo(ax(), px[i] + 1.3, py[i] + 0.7);
-  }
-  right(5042.6, 7212.1);
-  hg::Handle poly = 0;
-  for (hg::Handle h : lines())
-    if (xs(h).size() > 2) poly = h;
-  ASSERT_NE(poly, 0);
-  EXPECT_EQ(xs(poly).size(), 5u);  // three placed, the right-press point, the first again
-  EXPECT_EQ(xs(poly).back(), xs(poly).front());
-  EXPECT_FALSE(anyPreview());
-  EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoCerrado");
-
-  // Closed by snapping onto the first vertex: nothing appended.
-  left(5033.05, 7224.61);
-  left(5047.9, 7225.3);
-  left(5033.05 + 0.1, 7224.61 + 0.1);
-  right(5040.0, 7218.0);
-  hg::Handle snapped = lines().front();
-  EXPECT_EQ(xs(snapped).size(), 3u);
-
-  // One vertex and a right press: a one-vertex polygon.
-  left(5049.3, 7221.4);
-  right(5049.9, 7221.0);
-  EXPECT_EQ(xs(lines().front()).size(), 1u);
-
   // Adoption: the user's closed line is flashed and stays exactly as it was.
   const hg::Handle user_line =
       drawLine({5034.1, 5038.7, 5036.2, 5034.1}, {7216.2, 7217.9, 7220.3, 7216.2}, 2);
@@ -160,96 +83,6 @@ TEST_F(DrawingModesTest, ClosedPolygonClosesOnceAndAdoptionKeepsTheUsersLine) {
   EXPECT_EQ(hg::get(user_line, "Color").toVector(), colour.toVector());
   EXPECT_EQ(hg::get(user_line, "LineWidth").number(0), 0.5);
   EXPECT_EQ(drawing().size(), count + 1);  // the hidden copy the tool works on
-}
-
-TEST_F(DrawingModesTest, DoublePressPlacesTwoVerticesAndTheOtherLineTools) {
-  k72("dibujarPoligonoAbierto");
-  left(5031.3, 7212.2);
-  pressAt(ax(), 5037.8, 7219.1, hg::MouseButton::Left, {}, true);
-  right(5040.0, 7220.0);
-  hg::Handle open = lines().front();
-  EXPECT_EQ(xs(open).size(), 2u);  // the right-press point is not added
-  EXPECT_EQ(hg::get(open, "LineWidth").number(0), prefs().field("LineWidth").number(0));
-  // The one-vertex polyline gets the full style and an undo entry.
-  const std::size_t entries = programUndoLists().undoList.size();
-  left(5046.6, 7214.4);
-  right(5046.6, 7214.4);
-  EXPECT_EQ(xs(lines().front()).size(), 1u);
-  EXPECT_EQ(programUndoLists().undoList.size(), entries + 1);
-
-  // Polygon by picking: every press takes the nearest vertex, however far.
-  k72("dibujarPoligonoPicando");
-  left(5031.0, 7213.0);
-  moveTo(ax(), 5040.0, 7218.0);
-  left(5046.0, 7215.0);
-  right(5040.0, 7218.0);
-  const hg::Handle picked = lines().front();
-  EXPECT_EQ(xs(picked), (std::vector<double>{5031.3, 5046.6}));
-  EXPECT_TRUE(zs(picked).empty());
-  EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoPicando");
-
-  // Freehand: the line follows the motions until the right press.
-  k72("menuDibujarAMano");
-  left(5033.0, 7221.0);
-  for (int i = 1; i <= 4; ++i) moveTo(ax(), 5033.0 + 0.7 * i, 7221.0 - 0.3 * i);
-  right(5036.0, 7219.0);
-  EXPECT_EQ(xs(lines().front()).size(), 5u);
-  moveTo(ax(), 5039.0, 7218.0);
-  EXPECT_EQ(xs(lines().front()).size(), 5u);
-}
-
-TEST_F(DrawingModesTest, TheSixShapes) {
-  programState().redond_fig = 0;
-  struct Case {
-    const char* action;
-    std::size_t vertices;
-  } cases[] = {{"dibujarRectangulo", 5}, {"dibujarCuadrado", 5},      {"dibujarCirculo", 405},
-               {"dibujarElipse", 405},   {"dibujarRectanguloc", 405}, {"dibujarCuadradoc", 405}};
-  for (const Case& c : cases) {
-    k72(c.action);
-    left(5036.41, 7217.13);
-    moveTo(ax(), 5039.92, 7215.06);
-    left(5039.92, 7215.06);
-    const hg::Handle poly = lines().front();
-    ASSERT_EQ(xs(poly).size(), c.vertices) << c.action;
-    EXPECT_EQ(zs(poly), std::vector<double>(c.vertices, 0.0)) << c.action;
-    hg::Handle partner = 0;
-    for (hg::Handle h : hg::findall(ax(), hg::Query().type(hg::Type::Rectangle)))
-      if (hg::userDataOf(h).isNumeric() && !hg::userDataOf(h).isEmpty() &&
-          hg::userDataOf(h).number(0) == poly)
-        partner = h;
-    ASSERT_NE(partner, 0) << c.action;
-    EXPECT_EQ(hg::get(partner, "Visible").str(), "off");
-    k72("deshacer");
-    EXPECT_EQ(hg::get(poly, "Visible").str(), "off") << c.action;
-    EXPECT_EQ(hg::userDataOf(partner).number(0), poly);
-    right(5040.0, 7220.0);
-    EXPECT_FALSE(editor::alive(programState().redond_fig)) << c.action;
-  }
-  // The square takes the left side when the pointer is level with the anchor.
-  k72("dibujarCuadrado");
-  left(5040.0, 7218.0);
-  moveTo(ax(), 5040.0, 7220.5);
-  left(5040.0, 7220.5);
-  const auto x = xs(lines().front());
-  EXPECT_NEAR(*std::min_element(x.begin(), x.end()), 5037.5, 1e-9);
-  EXPECT_NEAR(*std::max_element(x.begin(), x.end()), 5040.0, 1e-9);
-  // The circle's diameter in the status line.
-  k72("dibujarCirculo");
-  left(5040.0, 7218.0);
-  moveTo(ax(), 5041.5, 7217.0);
-  EXPECT_EQ(status(), texto("INFORadio") + " 3.00");
-  // A second press with no shape on screen: the error, the anchor cleared, nothing recorded.
-  right(5041.5, 7217.0);
-  k72("dibujarRectangulo");
-  const std::size_t entries = programUndoLists().undoList.size();
-  const std::size_t objects = drawing().size();
-  left(5041.0, 7218.0);
-  user.press("OKButton");
-  left(5041.0, 7218.0);
-  EXPECT_TRUE(editorState().origenSegmento.empty());
-  EXPECT_EQ(programUndoLists().undoList.size(), entries);
-  EXPECT_EQ(drawing().size(), objects);
 }
 
 TEST_F(DrawingModesTest, PointsAndTexts) {
@@ -290,80 +123,6 @@ TEST_F(DrawingModesTest, PointsAndTexts) {
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
-TEST_F(DrawingModesTest, ArmingAnotherToolRemovesTheLeftoversOfTheLastOne) {
-  k72("dibujarSegmento");
-  left(5041.1, 7219.2);
-  moveTo(ax(), 5044.0, 7220.0);
-  const hg::Handle band = editorState().objPersistente.at(0);
-  k72("dibujarCirculo");
-  EXPECT_FALSE(editor::alive(band));
-  EXPECT_TRUE(editorState().origenSegmento.empty());
-  left(5036.0, 7216.0);
-  moveTo(ax(), 5037.0, 7217.0);
-  const hg::Handle shape = editorState().objPersistente.at(0);
-  k72("menuDibujarTextos");
-  EXPECT_FALSE(editor::alive(shape));
-  left(5036.0, 7216.0);
-  const hg::Handle box = editorState().handleUItexto;
-  k72("dibujarPoligonoCerrado");
-  EXPECT_FALSE(editor::alive(box));
-  left(5036.0, 7216.0);
-  left(5039.0, 7219.0);
-  moveTo(ax(), 5040.0, 7219.5);
-  const std::size_t before = drawing().size();
-  k72("importarPuntos");
-  EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_LT(drawing().size(), before);
-  EXPECT_TRUE(editorState().patchPoligonal.empty());
-}
-
-TEST_F(DrawingModesTest, TheRoundingWindowEndsTheModeWithItsRubberShape) {
-  for (const bool closeBox : {false, true}) {
-    SCOPED_TRACE(closeBox ? "close box" : "Cerrar");
-    k72("dibujarCuadradoc");
-    const hg::Handle w = programState().redond_fig;
-    ASSERT_TRUE(editor::alive(w));
-    left(5036.41, 7217.13);
-    moveTo(ax(), 5039.92, 7215.06);
-    const hg::Handle rubber = editorState().objPersistente.at(0);
-    hg::set(w, "Position", Value::row({0.25, 0.35, 0.4, 0.2}));
-    if (closeBox) {
-      hg::closeRequest(w);
-    } else {
-      user.in(w).press("pushbutton1").in(hg::kRoot).run();
-    }
-    EXPECT_FALSE(hg::ishandle(w));
-    EXPECT_FALSE(editor::alive(rubber));
-    EXPECT_TRUE(editorState().origenSegmento.empty());
-    EXPECT_EQ(programState().OpEnDibujo, "");
-    EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
-    EXPECT_EQ(prefs().field("POSredondeadas").toVector(),
-              (std::vector<double>{0.25, 0.35, 0.4, 0.2}));
-  }
-}
-
-TEST_F(DrawingModesTest, AShapeKeepsItsPartnerThroughSaveAndReopen) {
-  k72("dibujarRectangulo");
-  left(5036.41, 7217.13);
-  moveTo(ax(), 5039.92, 7215.06);
-  left(5039.92, 7215.06);
-  right(5039.92, 7215.06);
-  const std::string path = (home / "shape.tmt").string();
-  dialogs.chooseFile(path);
-  k72("salvarComo");
-  k72("nuevo");
-  programState().OpEnDibujo = path;
-  k72("ReabrirTrabajo");
-  const hg::Handles polylines = lines();
-  ASSERT_EQ(polylines.size(), 1u);
-  const auto x = xs(polylines[0]);
-  EXPECT_NEAR(*std::min_element(x.begin(), x.end()), 5036.41, 1e-9);
-  const hg::Handles rects = hg::findall(ax(), hg::Query().type(hg::Type::Rectangle));
-  ASSERT_EQ(rects.size(), 1u);
-  EXPECT_EQ(hg::userDataOf(rects[0]).number(0), polylines[0]);
-  EXPECT_EQ(hg::get(rects[0], "Visible").str(), "off");
-}
-
 TEST_F(DrawingModesTest, ATextsSizeFollowsTheZoomFromItsBaseSize) {
   prefs().setField("FontSize", Value(8.0));
   mainWindowState().escala = 2;
@@ -380,41 +139,324 @@ TEST_F(DrawingModesTest, ATextsSizeFollowsTheZoomFromItsBaseSize) {
   EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 32);
 }
 
-TEST_F(DrawingModesTest, AZoomSuspendsThePendingSegmentAndArmingAToolEndsIt) {
-  k72("dibujarSegmento");
+// The drawing tools as the user meets them in the started program: each chosen from its menu
+// row, the presses and motions played by the scripted user in the plan, survey points imported.
+// Two layers are added so that the current layer is 3, the snap tolerance is set to about 0.4
+// by its drag, and the plan shows survey-like coordinates off any grid.
+class DrawingToolsTest : public test::PlanUserTest {
+ protected:
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    if (HasFatalFailure()) return;
+    addLayers({"Kerbs", "Fences"});
+    showPlan();
+    snapTolerance();
+    ASSERT_EQ(prefs().field("layer").number(0), 3);
+  }
+  // File › Preferences › Snap tolerance, dragged to about 0.4.
+  void snapTolerance() {
+    PlanUserTest::snapTolerance(5040.0, 7218.0, 0.2, 0.1);
+    ASSERT_NEAR(prefs().field("tol").number(0), 0.4, 0.1);
+  }
+  static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }
+  static Value& prefs() { return programState().valoresPorDefecto; }
+  void left(double x, double y) { pressAt(x, y); }
+  void right(double x, double y) { pressAt(x, y, hg::MouseButton::Right); }
+  void doubleLeft(double x, double y) {
+    user.click(kPlan, x, y, hg::MouseButton::Left, {}, true).run();
+  }
+  // The lines of the drawing that are neither previews nor the tooltip pair.
+  static hg::Handles lines() { return linesOf(drawing()); }
+};
+
+TEST_F(DrawingToolsTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
+  const hg::Handle survey = importPoints({{5036.37, 7215.83, 12.5}}).at(0);
+  showPlan();
+  snapTolerance();
+  menu("dibujarSegmento");
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
+  // Empty ground: the press point, z 0, no flash.
+  int pauses = user.pauses();
+  left(5041.11, 7219.27);
+  EXPECT_EQ(user.pauses(), pauses);
+  ASSERT_EQ(editorState().origenSegmento.size(), 2u);
+  EXPECT_EQ(editorState().origenSegmento[0][2], 0);
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
+  moveTo(5044.0, 7220.0);
+  EXPECT_TRUE(anyPreview());
+  // The rubber band's free end lies under the pointer and is passed over: the end is the raw
+  // point with z 0.
+  left(5044.0, 7220.0);
+  EXPECT_FALSE(anyPreview());
+  hg::Handle first = 0;
+  for (hg::Handle h : lines())
+    if (xs(h).size() == 2) first = h;
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(zs(first), (std::vector<double>{0, 0}));
+  EXPECT_EQ(hg::userDataOf(first).number(0), 3);
+
+  // A press on the survey point, far from it, starts at it; the flash only within tol.
+  hg::set(survey, "Marker", Value("o"));
+  pauses = user.pauses();
+  left(5036.37 + 0.1, 7215.83 - 0.05);
+  EXPECT_EQ(user.pauses(), pauses + 1);
+  EXPECT_EQ(editorState().origenSegmento[0][2], 12.5);
+  moveTo(5048.9, 7212.4);
+  left(5048.9, 7212.4);
+  const hg::Handle second = lines().front();
+  EXPECT_EQ(zs(second), (std::vector<double>{12.5, 0}));
+
+  // Undo hides it with userdata -2; redo shows it on its layer.
+  menu("deshacer");
+  EXPECT_EQ(hg::get(second, "Visible").str(), "off");
+  EXPECT_EQ(hg::userDataOf(second).number(0), -2);
+  menu("rehacer");
+  EXPECT_EQ(hg::get(second, "Visible").str(), "on");
+  EXPECT_EQ(hg::userDataOf(second).number(0), 3);
+
+  // A right press between the two presses leaves no band and no anchor.
+  const std::size_t before = drawing().size();
+  left(5033.3, 7222.2);
+  moveTo(5035.1, 7224.4);
+  right(5035.1, 7224.4);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_TRUE(editorState().origenSegmento.empty());
+  EXPECT_EQ(drawing().size(), before);
+  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+}
+
+// Adoption hands the region selection a hidden copy of the user's closed line; the hand-over is
+// watched through the editor's hook, which only the region selection installs.
+
+TEST_F(DrawingToolsTest, ClosedPolygonClosesOnce) {
+  menu("dibujarPoligonoCerrado");
+  const double px[] = {5031.7, 5039.4, 5045.2}, py[] = {7211.9, 7223.8, 7213.3};
+  for (int i = 0; i < 3; ++i) {
+    left(px[i], py[i]);
+    moveTo(px[i] + 1.3, py[i] + 0.7);
+  }
+  right(5042.6, 7212.1);
+  hg::Handle poly = 0;
+  for (hg::Handle h : lines())
+    if (xs(h).size() > 2) poly = h;
+  ASSERT_NE(poly, 0);
+  EXPECT_EQ(xs(poly).size(), 5u);  // three placed, the right-press point, the first again
+  EXPECT_EQ(xs(poly).back(), xs(poly).front());
+  EXPECT_FALSE(anyPreview());
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoCerrado");
+
+  // Closed by snapping onto the first vertex: nothing appended.
+  left(5033.05, 7224.61);
+  left(5047.9, 7225.3);
+  left(5033.05 + 0.1, 7224.61 + 0.1);
+  right(5040.0, 7218.0);
+  hg::Handle snapped = lines().front();
+  EXPECT_EQ(xs(snapped).size(), 3u);
+
+  // One vertex and a right press: a one-vertex polygon.
+  left(5049.3, 7221.4);
+  right(5049.9, 7221.0);
+  EXPECT_EQ(xs(lines().front()).size(), 1u);
+}
+
+TEST_F(DrawingToolsTest, DoublePressPlacesTwoVerticesAndTheOtherLineTools) {
+  menu("dibujarPoligonoAbierto");
+  left(5031.3, 7212.2);
+  doubleLeft(5037.8, 7219.1);
+  right(5040.0, 7220.0);
+  hg::Handle open = lines().front();
+  EXPECT_EQ(xs(open).size(), 2u);  // the right-press point is not added
+  EXPECT_EQ(hg::get(open, "LineWidth").number(0), prefs().field("LineWidth").number(0));
+  // The one-vertex polyline gets the full style and an undo entry.
+  const std::size_t entries = programState().undoList.size();
+  left(5046.6, 7214.4);
+  right(5046.6, 7214.4);
+  EXPECT_EQ(xs(lines().front()).size(), 1u);
+  EXPECT_EQ(programState().undoList.size(), entries + 1);
+
+  // Polygon by picking: every press takes the nearest vertex, however far.
+  press(fig(), "BTNBotoneraFlotanteDibujarLineas");  // the line palette
+  press(fig(), "BTNdibujarPoligonoPicando");
+  left(5031.0, 7213.0);
+  moveTo(5040.0, 7218.0);
+  left(5046.0, 7215.0);
+  right(5040.0, 7218.0);
+  const hg::Handle picked = lines().front();
+  EXPECT_EQ(xs(picked), (std::vector<double>{5031.3, 5046.6}));
+  EXPECT_TRUE(zs(picked).empty());
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoPicando");
+
+  // Freehand: the line follows the motions until the right press.
+  menu("menuDibujarAMano");
+  left(5033.0, 7221.0);
+  for (int i = 1; i <= 4; ++i) moveTo(5033.0 + 0.7 * i, 7221.0 - 0.3 * i);
+  right(5036.0, 7219.0);
+  EXPECT_EQ(xs(lines().front()).size(), 5u);
+  moveTo(5039.0, 7218.0);
+  EXPECT_EQ(xs(lines().front()).size(), 5u);
+}
+
+TEST_F(DrawingToolsTest, TheSixShapes) {
+  struct Case {
+    const char* action;
+    std::size_t vertices;
+  } cases[] = {{"dibujarRectangulo", 5}, {"dibujarCuadrado", 5},      {"dibujarCirculo", 405},
+               {"dibujarElipse", 405},   {"dibujarRectanguloc", 405}, {"dibujarCuadradoc", 405}};
+  for (const Case& c : cases) {
+    menu(c.action);
+    left(5036.41, 7217.13);
+    moveTo(5039.92, 7215.06);
+    left(5039.92, 7215.06);
+    const hg::Handle poly = lines().front();
+    ASSERT_EQ(xs(poly).size(), c.vertices) << c.action;
+    EXPECT_EQ(zs(poly), std::vector<double>(c.vertices, 0.0)) << c.action;
+    const hg::Handle partner = partnerOf(poly);
+    ASSERT_NE(partner, hg::kRoot) << c.action;
+    EXPECT_EQ(hg::get(partner, "Visible").str(), "off");
+    menu("deshacer");
+    EXPECT_EQ(hg::get(poly, "Visible").str(), "off") << c.action;
+    EXPECT_EQ(hg::userDataOf(partner).number(0), poly);
+    right(5040.0, 7220.0);
+    EXPECT_FALSE(editor::alive(programState().redond_fig)) << c.action;
+  }
+  // The square takes the left side when the pointer is level with the anchor.
+  menu("dibujarCuadrado");
+  left(5040.0, 7218.0);
+  moveTo(5040.0, 7220.5);
+  left(5040.0, 7220.5);
+  const auto x = xs(lines().front());
+  EXPECT_NEAR(*std::min_element(x.begin(), x.end()), 5037.5, 1e-9);
+  EXPECT_NEAR(*std::max_element(x.begin(), x.end()), 5040.0, 1e-9);
+  // The circle's diameter in the status line.
+  menu("dibujarCirculo");
+  left(5040.0, 7218.0);
+  moveTo(5041.5, 7217.0);
+  EXPECT_EQ(status(), texto("INFORadio") + " 3.00");
+  // A second press with no shape on screen: the error, the anchor cleared, nothing recorded.
+  right(5041.5, 7217.0);
+  menu("dibujarRectangulo");
+  const std::size_t entries = programState().undoList.size();
+  const std::size_t objects = drawing().size();
+  left(5041.0, 7218.0);
+  user.pressAt(kPlan, 5041.0, 7218.0).press("OKButton").run();
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_TRUE(editorState().origenSegmento.empty());
+  EXPECT_EQ(programState().undoList.size(), entries);
+  EXPECT_EQ(drawing().size(), objects);
+}
+
+TEST_F(DrawingToolsTest, ArmingAnotherToolRemovesTheLeftoversOfTheLastOne) {
+  menu("dibujarSegmento");
   left(5041.1, 7219.2);
-  moveTo(ax(), 5044.0, 7220.0);
+  moveTo(5044.0, 7220.0);
   const hg::Handle band = editorState().objPersistente.at(0);
-  k72("zoomon");
+  menu("dibujarCirculo");
+  EXPECT_FALSE(editor::alive(band));
+  EXPECT_TRUE(editorState().origenSegmento.empty());
+  left(5036.0, 7216.0);
+  moveTo(5037.0, 7217.0);
+  const hg::Handle shape = editorState().objPersistente.at(0);
+  menu("menuDibujarTextos");
+  EXPECT_FALSE(editor::alive(shape));
+  left(5036.0, 7216.0);
+  const hg::Handle box = editorState().handleUItexto;
+  menu("dibujarPoligonoCerrado");
+  EXPECT_FALSE(editor::alive(box));
+  left(5036.0, 7216.0);
+  left(5039.0, 7219.0);
+  moveTo(5040.0, 7219.5);
+  const std::size_t before = drawing().size();
+  dialogs.cancel();
+  menu("importarPuntos");
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_LT(drawing().size(), before);
+  EXPECT_TRUE(editorState().patchPoligonal.empty());
+}
+
+TEST_F(DrawingToolsTest, TheRoundingWindowEndsTheModeWithItsRubberShape) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cerrar");
+    menu("dibujarCuadradoc");
+    const hg::Handle w = programState().redond_fig;
+    ASSERT_TRUE(editor::alive(w));
+    left(5036.41, 7217.13);
+    moveTo(5039.92, 7215.06);
+    const hg::Handle rubber = editorState().objPersistente.at(0);
+    hg::set(w, "Position", Value::row({0.25, 0.35, 0.4, 0.2}));  // moved by the user
+    if (closeBox) {
+      user.in(hg::kRoot).close(hg::get(w, "Name").str()).run();
+    } else {
+      press(w, "pushbutton1");
+    }
+    EXPECT_FALSE(hg::ishandle(w));
+    EXPECT_FALSE(editor::alive(rubber));
+    EXPECT_TRUE(editorState().origenSegmento.empty());
+    EXPECT_EQ(programState().OpEnDibujo, "");
+    EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+    EXPECT_EQ(prefs().field("POSredondeadas").toVector(),
+              (std::vector<double>{0.25, 0.35, 0.4, 0.2}));
+  }
+}
+
+TEST_F(DrawingToolsTest, AShapeKeepsItsPartnerThroughSaveAndReopen) {
+  menu("dibujarRectangulo");
+  left(5036.41, 7217.13);
+  moveTo(5039.92, 7215.06);
+  left(5039.92, 7215.06);
+  right(5039.92, 7215.06);
+  const double west = [] {
+    const auto x = xs(lines().front());
+    return *std::min_element(x.begin(), x.end());
+  }();
+  const std::string path = (home / "shape.tmt").string();
+  saveJobAs(path);
+  newJob();
+  openJob(path);
+  const hg::Handles polylines = lines();
+  ASSERT_EQ(polylines.size(), 1u);
+  const auto x = xs(polylines[0]);
+  EXPECT_EQ(*std::min_element(x.begin(), x.end()), west);
+  EXPECT_NEAR(west, 5036.41, 1e-9);
+  const hg::Handles rects = hg::findall(ax(), hg::Query().type(hg::Type::Rectangle));
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(hg::userDataOf(rects[0]).number(0), polylines[0]);
+  EXPECT_EQ(hg::get(rects[0], "Visible").str(), "off");
+}
+
+TEST_F(DrawingToolsTest, AZoomSuspendsThePendingSegmentAndChoosingAToolEndsIt) {
+  menu("dibujarSegmento");
+  left(5041.1, 7219.2);
+  moveTo(5044.0, 7220.0);
+  const hg::Handle band = editorState().objPersistente.at(0);
+  menu("zoomon");
   right(5040.0, 7218.0);
   EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
   ASSERT_EQ(editorState().origenSegmento.size(), 2u);
   EXPECT_NEAR(editorState().origenSegmento[0][0], 5041.1, 0.05);
   EXPECT_EQ(editorState().objPersistente, hg::Handles{band});
   // Zoomed again, then another tool: the suspended band and start go.
-  k72("zoomplus");
-  k72("dibujarElipse");
+  menu("zoomplus");
+  menu("dibujarElipse");
   EXPECT_FALSE(editor::alive(band));
   EXPECT_TRUE(editorState().origenSegmento.empty());
   EXPECT_FALSE(editorState().suspendido.has_value());
 }
 
-TEST_F(DrawingModesTest, RightPressAndSaveLeaveNoRubberShapeBehind) {
-  k72("dibujarRectangulo");
+TEST_F(DrawingToolsTest, RightPressAndSaveLeaveNoRubberShapeBehind) {
+  menu("dibujarRectangulo");
   left(5036.41, 7217.13);
-  moveTo(ax(), 5039.92, 7215.06);
+  moveTo(5039.92, 7215.06);
   const hg::Handle rubber = editorState().objPersistente.at(0);
   right(5039.92, 7215.06);
   EXPECT_FALSE(editor::alive(rubber));
   for (hg::Handle h : drawing()) EXPECT_NE(hg::typeOf(h), hg::Type::Rectangle);
 
   // Saving drops the armed mode with its rubber band.
-  k72("dibujarSegmento");
+  menu("dibujarSegmento");
   left(5041.1, 7219.2);
-  moveTo(ax(), 5044.0, 7220.0);
+  moveTo(5044.0, 7220.0);
   const hg::Handle band = editorState().objPersistente.at(0);
-  dialogs.chooseFile((home / "pending.tmt").string());
-  k72("salvarComo");
+  saveJobAs((home / "pending.tmt").string());
   EXPECT_EQ(programState().OpEnDibujo, "");
   EXPECT_FALSE(editor::alive(band));
   EXPECT_TRUE(editorState().origenSegmento.empty());

@@ -5,6 +5,7 @@
 
 #include "annotation_tools_fixture.h"
 #include "mainwin/undo_redo.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/find_objects.h"
 #include "shown_texts.h"
 #include "state/editor_state.h"
@@ -111,16 +112,54 @@ TEST_F(JoinModeTest, PicksThatCannotJoinChangeNothing) {
   EXPECT_TRUE(visible(far));
 }
 
+// The join tool as the user meets it in the started program: chosen from Draw › Modify, the
+// picks played by the scripted user, the 3-D lines brought in by File › Import › DXF, then the
+// snap tolerance set to about 0.4 by its drag (the first import of a job sets its own).
+class JoinToolsTest : public test::PlanUserTest {
+ protected:
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    if (HasFatalFailure()) return;
+    showPlan();
+  }
+  // File › Preferences › Snap tolerance, dragged to about 0.4.
+  void snapTolerance() {
+    PlanUserTest::snapTolerance(5040.0, 7218.0, 0.2, 0.1);
+    ASSERT_NEAR(programState().valoresPorDefecto.field("tol").number(0), 0.4, 0.1);
+  }
+  static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }
+  // File › Import › DXF of one 3-D polyline: the line drawn.
+  hg::Handle line3d(const std::vector<double>& x, const std::vector<double>& y,
+                    const std::vector<double>& z) {
+    const hg::Handle h = importLine3d(x, y, z);
+    showPlan();
+    return h;
+  }
+  void left(double x, double y) { pressAt(x, y); }
+  static std::vector<double> xs(hg::Handle h) { return hg::get(h, "XData").toVector(); }
+  static std::vector<double> ys(hg::Handle h) { return hg::get(h, "YData").toVector(); }
+  static std::vector<double> zs(hg::Handle h) { return hg::get(h, "ZData").toVector(); }
+  static double userdata(hg::Handle h) { return hg::userDataOf(h).number(0); }
+  static std::size_t undoCount() { return programState().undoList.size(); }
+  static std::vector<double> joined(std::vector<double> a, const std::vector<double>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+};
+
 // Ends that close a ring without agreeing exactly, and three ends meeting with one left over:
 // each shows its error and changes nothing.
-TEST_F(JoinModeTest, RingsAndLeftoverEndsShowTheirErrors) {
-  k72("unirPoligonales");
+TEST_F(JoinToolsTest, RingsAndLeftoverEndsShowTheirErrors) {
   const std::vector<double> ax_{5033.2, 5037.9, 5041.6}, ay{7213.1, 7218.4, 7214.0};
   const hg::Handle a = line3d(ax_, ay, {10, 11, 12});
   const hg::Handle b = line3d({5041.7, 5037.4, 5033.3}, {7213.9, 7211.2, 7213.2}, {12, 13, 10});
   const std::vector<double> cx{5043.1, 5047.2, 5045.3, 5043.1}, cy{7219.4, 7219.9, 7223.6, 7219.4};
   const hg::Handle closed = line3d(cx, cy, {1, 2, 3, 1});
   const hg::Handle touching = line3d({5043.1, 5040.2}, {7219.4, 7222.8}, {1, 0});
+  ASSERT_TRUE(editor::alive(a) && editor::alive(b) && editor::alive(closed) &&
+              editor::alive(touching));
+  snapTolerance();
+  menu("unirPoligonales");
   const std::size_t entries = undoCount();
   // Both texts are fixed, whatever the language of the screen.
   struct Case {
@@ -131,11 +170,11 @@ TEST_F(JoinModeTest, RingsAndLeftoverEndsShowTheirErrors) {
        {Case{a, b, "Problemas! los extremos no coinciden"}, Case{closed, touching, "Problemas!"}}) {
     SCOPED_TRACE(c.text);
     std::string shown;
-    user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
     left(xs(c.first)[1], ys(c.first)[1]);
-    left(xs(c.second)[1], ys(c.second)[1]);
+    user.pressAt(kPlan, xs(c.second)[1], ys(c.second)[1]);
+    user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton").run();
     EXPECT_EQ(user.pending(), 0u);
-    EXPECT_NE(shown.find(std::string(c.text) + "\n"), std::string::npos);
+    EXPECT_NE(shown.find(std::string(c.text) + "\n"), std::string::npos) << shown;
     EXPECT_TRUE(visible(c.second));
   }
   EXPECT_EQ(xs(a), ax_);
@@ -144,21 +183,20 @@ TEST_F(JoinModeTest, RingsAndLeftoverEndsShowTheirErrors) {
 }
 
 // From the Modify menu to the job on disk: the joined line and the hidden one come back.
-TEST_F(JoinModeTest, AJoinFromTheMenuIsSavedWithTheJob) {
+TEST_F(JoinToolsTest, AJoinFromTheMenuIsSavedWithTheJob) {
   const hg::Handle a = line3d(kAx, kAy, kAz);
   line3d(kBx, kBy, kBz);
-  user.menu("unirPoligonales").run();
+  snapTolerance();
+  menu("unirPoligonales");
   EXPECT_EQ(programState().OpEnDibujo, "unirPoligonales");
   left(kAx[0], kAy[0]);
   left(kBx[2], kBy[2]);
   EXPECT_EQ(xs(a), joined(kAx, kBx));
   const std::string path = (home / "joined.tmt").string();
-  dialogs.chooseFile(path);
-  user.menu("salvarComo").run();
+  saveJobAs(path);
   ASSERT_TRUE(std::filesystem::exists(path));
-  k72("nuevo");
-  programState().OpEnDibujo = path;
-  k72("ReabrirTrabajo");
+  newJob();
+  openJob(path);
   hg::Handle shown = hg::kRoot, hidden = hg::kRoot;
   for (hg::Handle h : hg::findall(ax(), hg::Query().type(hg::Type::Line)))
     if (xs(h).size() == 7)

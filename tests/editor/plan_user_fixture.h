@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,53 @@ class PlanUserTest : public UserProgramTest {
     user.click(kPlan, x0 + 0.011 * w, y0 + 0.988 * h, hg::MouseButton::Right);
     user.press("OKButton").run();
     press(win, "pushbutton15");
+  }
+
+  // File › Import › DXF of a file with one polyline through these vertices: the line drawn.
+  hg::Handle importPolyline(const std::vector<std::array<double, 2>>& vertices) {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" +
+                      std::to_string(vertices.size()) + "\n70\n0\n";
+    char line[80];
+    for (const auto& [x, y] : vertices) {
+      std::snprintf(line, sizeof line, "10\n%.4f\n20\n%.4f\n", x, y);
+      dxf += line;
+    }
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    const hg::Handles before = drawing();
+    dialogs.chooseFile(home.write("line.dxf", dxf).string());
+    menu("importarDXF");
+    const hg::Handles made = madeSince(before, hg::Type::Line);
+    return made.size() == 1 ? made[0] : hg::kRoot;
+  }
+
+  // File › Import › DXF of a file with one 3-D polyline through these vertices: the line drawn.
+  hg::Handle importLine3d(const std::vector<double>& x, const std::vector<double>& y,
+                          const std::vector<double>& z) {
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\n0\n66\n1\n70\n8\n";
+    char v[160];
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      std::snprintf(v, sizeof v, "0\nVERTEX\n8\n0\n10\n%.4f\n20\n%.4f\n30\n%.4f\n70\n32\n", x[i],
+                    y[i], z[i]);
+      dxf += v;
+    }
+    dxf += "0\nSEQEND\n0\nENDSEC\n0\nEOF\n";
+    const hg::Handles before = drawing();
+    dialogs.chooseFile(home.write("lines.dxf", dxf).string());
+    menu("importarDXF");
+    const hg::Handles made = madeSince(before, hg::Type::Line);
+    return made.size() == 1 ? made[0] : hg::kRoot;
+  }
+  // Layers › Add a layer for each name; the last becomes the current layer.
+  void addLayers(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
+  }
+  // File › Preferences › Snap tolerance, dragged from (x, y) by (dx, dy): the tolerance becomes
+  // twice the larger of the two. The first import of a job sets its own.
+  void snapTolerance(double x, double y, double dx, double dy) {
+    menu("setearTolerancia");
+    click(x, y);
+    click(x + dx, y + dy);
   }
 
   // Whatever the modes left in the preview variables.

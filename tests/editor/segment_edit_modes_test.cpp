@@ -193,47 +193,6 @@ TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
-TEST_F(SegmentEditModesTest, DividingALineAtItsNearestVertex) {
-  k72("dividirPoligonales");
-  const std::vector<double> x{5032.2, 5035.1, 5037.9, 5040.4, 5043.7};
-  const std::vector<double> y{7213.1, 7216.2, 7214.3, 7218.8, 7217.5};
-  const hg::Handle l = line3d(x, y, {7, 8, 9, 10, 11});
-  hg::set(l, "Color", Value::row({0.1, 0.5, 0.2}));
-  const hg::Handles before = drawing();
-  const std::size_t entries = undoCount();
-  left(5037.76, 7214.395);
-  const hg::Handles pieces = madeSince(before, hg::Type::Line);
-  ASSERT_EQ(pieces.size(), 2u);
-  const hg::Handle a = xs(pieces[0]).front() == x[0] ? pieces[0] : pieces[1];
-  const hg::Handle b = a == pieces[0] ? pieces[1] : pieces[0];
-  EXPECT_EQ(xs(a), (std::vector<double>{x[0], x[1], x[2]}));
-  EXPECT_EQ(zs(b), (std::vector<double>{9, 10, 11}));
-  EXPECT_EQ(userdata(a), 2);
-  EXPECT_EQ(hg::get(b, "Color").toVector(), (std::vector<double>{0.1, 0.5, 0.2}));
-  EXPECT_FALSE(visible(l));
-  EXPECT_EQ(userdata(l), -2);
-  EXPECT_EQ(undoCount(), entries + 3);
-  k72("deshacer");
-  EXPECT_TRUE(visible(l));
-  EXPECT_EQ(userdata(l), 2);
-  EXPECT_FALSE(visible(a));
-  EXPECT_FALSE(visible(b));
-  k72("rehacer");
-  EXPECT_FALSE(visible(l));
-  EXPECT_TRUE(visible(a));
-  EXPECT_TRUE(visible(b));
-  // A two-vertex line is never divided: the notice shows instead.
-  const hg::Handle two = line3d({5033.0, 5041.0}, {7223.0, 7224.5}, {1, 2});
-  const hg::Handles now = drawing();
-  left(5036.0, 7223.6);
-  left(5038.0, 7224.0);
-  EXPECT_TRUE(madeSince(now, hg::Type::Line).empty());
-  EXPECT_EQ(status(), texto("PuntoProximoEsExtremo"));
-  EXPECT_TRUE(visible(two));
-  right(5040.0, 7220.0);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-}
-
 TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
   k72("dibujarParalelas");
   // Five vertices; the third segment (vertices 3 and 4) points north.
@@ -297,38 +256,6 @@ TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
   left(5045.0, 7216.0);
   EXPECT_EQ(madeSince(walls, hg::Type::Line).size(), 1u);  // the box was read, nothing placed
   right(5040.0, 7220.0);
-}
-
-TEST_F(SegmentEditModesTest, ExtendingALineToABoundary) {
-  k72("extenderLineas");
-  EXPECT_EQ(status(), texto("LEYENDAEXTENDERLINEAS"));
-  const std::vector<double> lx{5032.3, 5034.8, 5037.1}, ly{7214.2, 7215.1, 7216.3};
-  const hg::Handle l = line3d(lx, ly, {70.2, 70.9, 71.5});
-  const std::vector<double> bx{5043.4, 5044.1}, by{7211.0, 7224.0};
-  const hg::Handle b = line3d(bx, by, {60, 73});
-  left(5034.8, 7215.1);
-  EXPECT_EQ(status(), texto("LEYENDASeleccioneAhoraLaSegundaLinea"));
-  left(5043.7, 7211.0 + 13.0 * 0.3 / 0.7);
-  ASSERT_EQ(xs(l).size(), 4u);
-  ASSERT_EQ(xs(b).size(), 3u);
-  EXPECT_NEAR(xs(l)[0], xs(b)[1], 1e-9);
-  EXPECT_NEAR(ys(l)[0], ys(b)[1], 1e-9);
-  // The new end continues the end segment straight, in height too.
-  const double t = (xs(l)[0] - 5037.1) / (5037.1 - 5034.8);
-  EXPECT_NEAR(ys(l)[0], 7216.3 + t * 1.2, 1e-8);
-  EXPECT_NEAR(zs(l)[0], 71.5 + t * 0.6, 1e-8);
-  k72("deshacer");
-  EXPECT_EQ(xs(l), lx);
-  EXPECT_EQ(xs(b), bx);
-  // No crossing: the error box, nothing changes.
-  const hg::Handle far = line3d({5046.0, 5047.0}, {7224.0, 7225.0}, {1, 1});
-  left(5034.8, 7215.1);
-  user.press("OKButton");
-  left(5046.5, 7224.5);
-  EXPECT_EQ(xs(l), lx);
-  EXPECT_EQ(xs(far).size(), 2u);
-  right(5040.0, 7220.0);
-  EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
 TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
@@ -632,6 +559,117 @@ TEST_F(SegmentEditModesTest, TheAngleBoxesAreFramedInsideTheDrawing) {
     EXPECT_EQ(framesNow(), others);
     right(5040.0, 7220.0);
   }
+}
+
+// The line editing tools as the user meets them in the started program: the 3-D lines brought in
+// by File › Import › DXF on layer 2, the current layer then 3, the snap tolerance dragged to
+// about 0.4, each tool chosen from Draw › Modify and pressed through the scripted user. An
+// import ends the tool in use, so each is chosen after its lines are in.
+class SegmentEditToolsTest : public test::PlanUserTest {
+ protected:
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    if (HasFatalFailure()) return;
+    addLayers({"Kerbs", "Fences"});
+    showPlan();
+  }
+  static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }
+  // File › Import › DXF of one 3-D polyline onto layer 2: the line drawn.
+  hg::Handle line3d(const std::vector<double>& x, const std::vector<double>& y,
+                    const std::vector<double>& z) {
+    pick(fig(), "PopUpDeCapas", 2);
+    const hg::Handle h = importLine3d(x, y, z);
+    pick(fig(), "PopUpDeCapas", 3);
+    showPlan();
+    return h;
+  }
+  // File › Preferences › Snap tolerance, dragged to about 0.4.
+  void snapTolerance() {
+    PlanUserTest::snapTolerance(5040.0, 7218.0, 0.2, 0.1);
+    ASSERT_NEAR(programState().valoresPorDefecto.field("tol").number(0), 0.4, 0.1);
+  }
+  void left(double x, double y) { pressAt(x, y); }
+  void right(double x, double y) { pressAt(x, y, hg::MouseButton::Right); }
+  static std::vector<double> xs(hg::Handle h) { return hg::get(h, "XData").toVector(); }
+  static std::vector<double> ys(hg::Handle h) { return hg::get(h, "YData").toVector(); }
+  static std::vector<double> zs(hg::Handle h) { return hg::get(h, "ZData").toVector(); }
+  static double userdata(hg::Handle h) { return hg::userDataOf(h).number(0); }
+  static std::size_t undoCount() { return programState().undoList.size(); }
+};
+
+TEST_F(SegmentEditToolsTest, DividingALineAtItsNearestVertex) {
+  const std::vector<double> x{5032.2, 5035.1, 5037.9, 5040.4, 5043.7};
+  const std::vector<double> y{7213.1, 7216.2, 7214.3, 7218.8, 7217.5};
+  const hg::Handle l = line3d(x, y, {7, 8, 9, 10, 11});
+  const hg::Handle two = line3d({5033.0, 5041.0}, {7223.0, 7224.5}, {1, 2});
+  snapTolerance();
+  hg::set(l, "Color", Value::row({0.1, 0.5, 0.2}));  // as its property dialog leaves it
+  menu("dividirPoligonales");
+  const hg::Handles before = drawing();
+  const std::size_t entries = undoCount();
+  left(5037.76, 7214.395);
+  const hg::Handles pieces = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(pieces.size(), 2u);
+  const hg::Handle a = xs(pieces[0]).front() == x[0] ? pieces[0] : pieces[1];
+  const hg::Handle b = a == pieces[0] ? pieces[1] : pieces[0];
+  EXPECT_EQ(xs(a), (std::vector<double>{x[0], x[1], x[2]}));
+  EXPECT_EQ(zs(b), (std::vector<double>{9, 10, 11}));
+  EXPECT_EQ(userdata(a), 2);
+  EXPECT_EQ(hg::get(b, "Color").toVector(), (std::vector<double>{0.1, 0.5, 0.2}));
+  EXPECT_FALSE(visible(l));
+  EXPECT_EQ(userdata(l), -2);
+  EXPECT_EQ(undoCount(), entries + 3);
+  menu("deshacer");
+  EXPECT_TRUE(visible(l));
+  EXPECT_EQ(userdata(l), 2);
+  EXPECT_FALSE(visible(a));
+  EXPECT_FALSE(visible(b));
+  menu("rehacer");
+  EXPECT_FALSE(visible(l));
+  EXPECT_TRUE(visible(a));
+  EXPECT_TRUE(visible(b));
+  // A two-vertex line is never divided: the notice shows instead.
+  const hg::Handles now = drawing();
+  left(5036.0, 7223.6);
+  left(5038.0, 7224.0);
+  EXPECT_TRUE(madeSince(now, hg::Type::Line).empty());
+  EXPECT_EQ(status(), texto("PuntoProximoEsExtremo"));
+  EXPECT_TRUE(visible(two));
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(SegmentEditToolsTest, ExtendingALineToABoundary) {
+  const std::vector<double> lx{5032.3, 5034.8, 5037.1}, ly{7214.2, 7215.1, 7216.3};
+  const hg::Handle l = line3d(lx, ly, {70.2, 70.9, 71.5});
+  const std::vector<double> bx{5043.4, 5044.1}, by{7211.0, 7224.0};
+  const hg::Handle b = line3d(bx, by, {60, 73});
+  const hg::Handle far = line3d({5046.0, 5047.0}, {7224.0, 7225.0}, {1, 1});
+  snapTolerance();
+  menu("extenderLineas");
+  EXPECT_EQ(status(), texto("LEYENDAEXTENDERLINEAS"));
+  left(5034.8, 7215.1);
+  EXPECT_EQ(status(), texto("LEYENDASeleccioneAhoraLaSegundaLinea"));
+  left(5043.7, 7211.0 + 13.0 * 0.3 / 0.7);
+  ASSERT_EQ(xs(l).size(), 4u);
+  ASSERT_EQ(xs(b).size(), 3u);
+  EXPECT_NEAR(xs(l)[0], xs(b)[1], 1e-9);
+  EXPECT_NEAR(ys(l)[0], ys(b)[1], 1e-9);
+  // The new end continues the end segment straight, in height too.
+  const double t = (xs(l)[0] - 5037.1) / (5037.1 - 5034.8);
+  EXPECT_NEAR(ys(l)[0], 7216.3 + t * 1.2, 1e-8);
+  EXPECT_NEAR(zs(l)[0], 71.5 + t * 0.6, 1e-8);
+  menu("deshacer");
+  EXPECT_EQ(xs(l), lx);
+  EXPECT_EQ(xs(b), bx);
+  // No crossing: the error box, nothing changes.
+  left(5034.8, 7215.1);
+  user.pressAt(kPlan, 5046.5, 7224.5).press("OKButton").run();
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(xs(l), lx);
+  EXPECT_EQ(xs(far).size(), 2u);
+  right(5040.0, 7220.0);
+  EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/k72down.h"
+#include "plan_user_fixture.h"
 #include "selection_fixture.h"
 
 namespace calvian {
@@ -31,24 +32,6 @@ TEST_F(SelectionModesTest, PickFindsOutlinesWithinFourTolerancesAndTheLastRectan
   EXPECT_EQ(selection(), hg::Handles{box});
   left(10.3, 9.7);  // the centre is no outline
   EXPECT_TRUE(selection().empty());
-}
-
-TEST_F(SelectionModesTest, PickReplacesTheSelectionAndShiftAddsTheObjectOrTheAxes) {
-  const hg::Handle a = line({1.1, 8.7}, {2.3, 3.9});
-  const hg::Handle b = line({20.4, 27.9}, {14.2, 19.6});
-  k72("seleccionPorPicado");
-  left(4.9, 3.1);
-  EXPECT_EQ(selection(), hg::Handles{a});
-  shift(24.15, 16.9);
-  EXPECT_TRUE(selected(a) && selected(b));
-  left(30.0, 2.0);
-  EXPECT_TRUE(selection().empty());
-  shift(30.0, 2.0);
-  EXPECT_TRUE(selected(ax()));
-  // The axes first: the right press opens nothing and the mode stays.
-  right(30.0, 2.0);
-  EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
 }
 
 TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
@@ -175,36 +158,6 @@ TEST_F(SelectionModesTest, TheRegionAddsLinesAndPatchesWithAVertexInsideOrOnItsB
     }
 }
 
-TEST_F(SelectionModesTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
-  const hg::Handle a = line({1.1, 8.7}, {2.3, 3.9});
-  k72("seleccionarTodo");
-  EXPECT_TRUE(selected(a));
-  EXPECT_FALSE(lastUndo().hasField("step"));
-  EXPECT_EQ(lastUndo().field("tip").str(), "UNDOseleccionarTodo");
-  k72("deshacer");
-  const hg::Handle b = text(4.4, 5.5);
-  const hg::Handle c = point(7.7, 2.2, 31.4);
-  const hg::Handle cut = line({3, 4}, {3, 4});
-  hg::set(cut, {{"Visible", "off"}, {"UserData", Value(-2.0)}});
-  const hg::Handle clip = line({5, 6}, {5, 6});
-  hg::set(clip, {{"Visible", "off"}, {"UserData", Value(0.0)}});
-  const std::size_t before = undoCount();
-  k72("seleccionarTodo");
-  EXPECT_EQ(undoCount(), before + 3);
-  EXPECT_EQ(lastUndo().field("step").number(0), 3);
-  EXPECT_FALSE(selected(cut) || selected(clip));
-  for (hg::Handle h : programState().letrerito) EXPECT_FALSE(selected(h));
-  k72("deshacer");
-  EXPECT_FALSE(selected(a) || selected(b) || selected(c));
-  EXPECT_EQ(redoTag(), "REDOseleccionarTodo");
-  EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "on");
-  k72("rehacer");
-  EXPECT_TRUE(selected(a) && selected(b) && selected(c));
-  EXPECT_EQ(hg::tagOf(programState().BTNUndo), "UNDOseleccionarTodo");
-  EXPECT_EQ(redoTag(), "INFOnadaParaRehacer");
-  EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "off");
-}
-
 TEST_F(SelectionModesTest, SelectNothingKeepsThePressHandlerAndTheRedoHistory) {
   const hg::Handle a = line({1.1, 8.7}, {2.3, 3.9});
   k72("seleccionarTodo");
@@ -246,6 +199,102 @@ TEST_F(SelectionModesTest, TheSegmentCopyFlashesAndRefusesWhatHasNoSegment) {
   EXPECT_EQ(drawing().size(), 4u);
   (void)patch;
   (void)single;
+}
+
+// The selection tools as the user meets them in the started program: chosen from the Edit menu,
+// pressed through the scripted user, the objects imported or drawn with their tools, cut and
+// copied with Edit › Cut.
+class SelectionToolsTest : public test::PlanUserTest {
+ protected:
+  static constexpr double X0 = 6312.4, Y0 = 4187.9;
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    if (HasFatalFailure()) return;
+    showPlan();
+  }
+  static void showPlan() { setView(X0, X0 + 40, Y0, Y0 + 30); }
+  hg::Handle line(double x0, double y0, double x1, double y1) {
+    const hg::Handle h = importPolyline({{X0 + x0, Y0 + y0}, {X0 + x1, Y0 + y1}});
+    showPlan();
+    return h;
+  }
+  void left(double x, double y) { pressAt(X0 + x, Y0 + y); }
+  void shift(double x, double y) {
+    user.pressAt(kPlan, X0 + x, Y0 + y, hg::MouseButton::Left, {.shift = true}).run();
+  }
+  void right(double x, double y) { pressAt(X0 + x, Y0 + y, hg::MouseButton::Right); }
+  static bool selected(hg::Handle h) { return hg::get(h, "Selected").str() == "on"; }
+  static hg::Handles selection() {
+    hg::Handles out;
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().where("Selected", Value("on"))))
+      if (h != ax()) out.push_back(h);
+    return out;
+  }
+  static std::size_t windows() {
+    return hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size();
+  }
+  static std::size_t undoCount() { return programState().undoList.size(); }
+  static const Value& lastUndo() { return programState().undoList.back(); }
+  static std::string redoTag() { return hg::tagOf(programState().BTNRedo); }
+};
+
+TEST_F(SelectionToolsTest, PickReplacesTheSelectionAndShiftAddsTheObjectOrTheAxes) {
+  const hg::Handle a = line(1.1, 2.3, 8.7, 3.9);
+  const hg::Handle b = line(20.4, 14.2, 27.9, 19.6);
+  menu("seleccionPorPicado");
+  left(4.9, 3.1);
+  EXPECT_EQ(selection(), hg::Handles{a});
+  shift(24.15, 16.9);
+  EXPECT_TRUE(selected(a) && selected(b));
+  left(30.0, 2.0);
+  EXPECT_TRUE(selection().empty());
+  shift(30.0, 2.0);
+  EXPECT_TRUE(selected(ax()));
+  // The axes first: the right press opens nothing and the mode stays.
+  const std::size_t shown = windows();
+  right(30.0, 2.0);
+  EXPECT_EQ(windows(), shown);
+  EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+}
+
+TEST_F(SelectionToolsTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
+  const hg::Handle a = line(1.1, 2.3, 8.7, 3.9);
+  menu("seleccionarTodo");
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(lastUndo().hasField("step"));
+  EXPECT_EQ(lastUndo().field("tip").str(), "UNDOseleccionarTodo");
+  menu("deshacer");
+  const hg::Handle b = drawText(X0 + 4.4, Y0 + 5.5, "cota");
+  const hg::Handle c = importPoints({{X0 + 7.7, Y0 + 2.2, 31.4}}).at(0);
+  showPlan();
+  // A line cut with Edit › Cut: hidden in the job, its copy hidden on the clipboard.
+  const hg::Handle cut = line(3, 3, 4, 4);
+  const hg::Handles beforeCut = drawing();
+  menu("seleccionPorPicado");
+  left(3.5, 3.5);
+  ASSERT_EQ(selection(), hg::Handles{cut});
+  menu("cortar");
+  const hg::Handles clips = madeSince(beforeCut, hg::Type::Line);
+  ASSERT_EQ(clips.size(), 1u);
+  const hg::Handle clip = clips[0];
+  ASSERT_EQ(hg::userDataOf(cut).number(0), -2);
+  ASSERT_EQ(hg::userDataOf(clip).number(0), 0);
+  menu("seleccionarNada");
+  const std::size_t before = undoCount();
+  menu("seleccionarTodo");
+  EXPECT_EQ(undoCount(), before + 3);
+  EXPECT_EQ(lastUndo().field("step").number(0), 3);
+  EXPECT_FALSE(selected(cut) || selected(clip));
+  for (hg::Handle h : programState().letrerito) EXPECT_FALSE(selected(h));
+  menu("deshacer");
+  EXPECT_FALSE(selected(a) || selected(b) || selected(c));
+  EXPECT_EQ(redoTag(), "REDOseleccionarTodo");
+  EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "on");
+  menu("rehacer");
+  EXPECT_TRUE(selected(a) && selected(b) && selected(c));
+  EXPECT_EQ(hg::tagOf(programState().BTNUndo), "UNDOseleccionarTodo");
+  EXPECT_EQ(redoTag(), "INFOnadaParaRehacer");
+  EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "off");
 }
 
 }  // namespace

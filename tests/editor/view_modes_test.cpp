@@ -8,6 +8,7 @@
 #include "editor/editor_idioms.h"
 #include "editor/text_rescale.h"
 #include "editor_program_fixture.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
@@ -71,40 +72,6 @@ TEST_F(ViewModesTest, ZoomPressesScaleTheViewAboutThePressedPoint) {
   EXPECT_EQ(hg::get(tip, "FontSize").number(0), tipSize);
 }
 
-TEST_F(ViewModesTest, RightPressesReturnToTheInterruptedMode) {
-  programState().OpEnDibujo = "dibujarSegmento";
-  k72("zoomplus");
-  k72("zoomminus");  // a view mode armed over another saves that one
-  clickAt(ax(), 5, 4, hg::MouseButton::Right);
-  EXPECT_EQ(programState().OpEnDibujo, "zoomplus");
-  EXPECT_EQ(status(), texto("LEYENDAZOOMOFF"));
-  EXPECT_EQ(hg::get(fig(), "Pointer").str(), "arrow");
-  EXPECT_EQ(editorState().venimosDe, "zoomplus");
-
-  programState().OpEnDibujo = "dibujarSegmento";
-  k72("panning");
-  EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
-  clickAt(ax(), 5, 4, hg::MouseButton::Right);
-  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
-  EXPECT_EQ(editorState().venimosDe, "");
-  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
-  EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
-  expectView({0, 10, 0, 8});
-}
-
-TEST_F(ViewModesTest, ZoomOutAndBackRestoresTheView) {
-  const double E = 498765.4321, N = 4601234.5678;
-  setView(E, E + 37.5, N, N + 30);
-  // Presses at the centre: each press centres the view on the pressed point.
-  k72("zoomminus");
-  for (int i = 0; i < 50; ++i) clickAt(ax(), E + 18.75, N + 15);
-  EXPECT_NEAR(programState().escala, std::pow(1.2, -50), 1e-15);
-  k72("zoomplus");
-  for (int i = 0; i < 50; ++i) clickAt(ax(), E + 18.75, N + 15);
-  expectView({E, E + 37.5, N, N + 30}, 1e-6);
-  EXPECT_NEAR(programState().escala, 1, 1e-12);
-}
-
 TEST_F(ViewModesTest, NoZoomLeavesLimitsThatAreNotIncreasingAndFinite) {
   for (double k : {1 / 1.2, 1.2}) {
     setView(500000.25, 500010.5, 4600000.75, 4600008);
@@ -116,24 +83,6 @@ TEST_F(ViewModesTest, NoZoomLeavesLimitsThatAreNotIncreasingAndFinite) {
     EXPECT_TRUE(std::isfinite(programState().escala) && programState().escala > 0) << k;
     programState().escala = 1;
   }
-}
-
-TEST_F(ViewModesTest, ZoomExtentFitsTheDrawingAtEqualScale) {
-  const double E = 512000.5, N = 4599000.25;
-  hg::create(
-      hg::Type::Line, ax(),
-      {{"XData", Value::row({E, E + 300, E + 120})}, {"YData", Value::row({N, N + 40, N + 95})}});
-  hg::create(hg::Type::Line, ax(),
-             {{"XData", Value::row({E + 1e5})}, {"YData", Value(N)}, {"Visible", "off"}});
-  k72("zoomextent");
-  auto v = view();
-  EXPECT_NEAR((v[0] + v[1]) / 2, E + 150, 1e-6);
-  EXPECT_NEAR((v[2] + v[3]) / 2, N + 47.5, 1e-6);
-  EXPECT_TRUE(std::fabs(v[0] - E) < 1e-6 || std::fabs(v[2] - N) < 1e-6);  // touches a side
-  const hg::PixelRect box = hg::AxesView(ax()).positionBox();
-  EXPECT_NEAR((v[1] - v[0]) / (v[3] - v[2]), box.w / box.h, 1e-6);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_EQ(status(), texto("LEYENDAZOOMEXTENT"));
 }
 
 TEST_F(ViewModesTest, ZoomExtentOfOnePointOrNothing) {
@@ -239,6 +188,75 @@ TEST(BaseSizeOfATag, OnlyOnePositiveFiniteNumberCounts) {
   EXPECT_EQ(editor::baseSizeOf(" 7.5 "), 7.5);
   for (const char* tag : {"", "rio", "1 2", "[3 4]", "0", "-2", "Inf", "NaN", "1+1"})
     EXPECT_FALSE(editor::baseSizeOf(tag)) << tag;
+}
+
+// The view tools as the user meets them in the started program: chosen from the View menu,
+// pressed through the scripted user, the drawing brought in by File › Import.
+class ViewToolsTest : public test::PlanUserTest {
+ protected:
+  void expectView(std::array<double, 4> want, double tol = 1e-9) {
+    const auto v = view();
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(v[i], want[i], tol) << i;
+  }
+};
+
+TEST_F(ViewToolsTest, RightPressesReturnToTheInterruptedMode) {
+  setView(0, 10, 0, 8);
+  menu("dibujarSegmento");
+  menu("zoomplus");
+  menu("zoomminus");  // a view mode chosen over another saves that one
+  rightClick(5, 4);
+  EXPECT_EQ(programState().OpEnDibujo, "zoomplus");
+  EXPECT_EQ(status(), texto("LEYENDAZOOMOFF"));
+  EXPECT_EQ(hg::get(fig(), "Pointer").str(), "arrow");
+  EXPECT_EQ(editorState().venimosDe, "zoomplus");
+
+  menu("dibujarSegmento");
+  menu("panning");
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
+  rightClick(5, 4);
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
+  EXPECT_EQ(editorState().venimosDe, "");
+  EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
+  EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+  expectView({0, 10, 0, 8});
+}
+
+TEST_F(ViewToolsTest, ZoomOutAndBackRestoresTheView) {
+  const double E = 498765.4321, N = 4601234.5678;
+  setView(E, E + 37.5, N, N + 30);
+  // Presses at the centre: each press centres the view on the pressed point.
+  menu("zoomminus");
+  for (int i = 0; i < 50; ++i) click(E + 18.75, N + 15);
+  EXPECT_NEAR(programState().escala, std::pow(1.2, -50), 1e-15);
+  menu("zoomplus");
+  for (int i = 0; i < 50; ++i) click(E + 18.75, N + 15);
+  expectView({E, E + 37.5, N, N + 30}, 1e-6);
+  EXPECT_NEAR(programState().escala, 1, 1e-12);
+}
+
+TEST_F(ViewToolsTest, ZoomExtentFitsTheDrawingAtEqualScale) {
+  const double E = 512000.5, N = 4599000.25;
+  importPolyline({{E, N}, {E + 300, N + 40}, {E + 120, N + 95}});
+  // Points far away on layers the user hid do not count.
+  dialogs.chooseFile(
+      home.write("far.csv", "F1,612000.5,4599000.25,0,far\nF2,512000.5,4699000.25,0,remote\n")
+          .string());
+  menu("importarDatos");
+  pick(fig(), "PopUpDeCapas", 1);
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara2").press("lampara3").press("ok_btn");
+  user.run();
+  ASSERT_EQ(programState().layersVisibles, (std::vector<double>{1, 0, 0}));
+  setView(0, 10, 0, 8);
+  menu("zoomextent");
+  auto v = view();
+  EXPECT_NEAR((v[0] + v[1]) / 2, E + 150, 1e-6);
+  EXPECT_NEAR((v[2] + v[3]) / 2, N + 47.5, 1e-6);
+  EXPECT_TRUE(std::fabs(v[0] - E) < 1e-6 || std::fabs(v[2] - N) < 1e-6);  // touches a side
+  const hg::PixelRect box = hg::AxesView(ax()).positionBox();
+  EXPECT_NEAR((v[1] - v[0]) / (v[3] - v[2]), box.w / box.h, 1e-6);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_EQ(status(), texto("LEYENDAZOOMEXTENT"));
 }
 
 }  // namespace

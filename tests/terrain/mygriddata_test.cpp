@@ -115,6 +115,46 @@ TEST(Mygriddata, MethodNamesIgnoreCaseAndInvdistIsTheSpline) {
             "mygriddata: the data points need finite x and y");
 }
 
+// The three-result form gives back the points the heights belong to: the query arrays as they
+// came, or the grid a row of eastings and a column of northings stand for.
+TEST(Mygriddata, TheThreeResultFormGivesTheQueryPointsBack) {
+  std::mt19937_64 random(31);
+  std::uniform_real_distribution<double> east(352101.0, 352189.0), north(6182031.0, 6182118.0);
+  VectorXd x(60), y(60), z(60);
+  for (int i = 0; i < 60; ++i) {
+    x(i) = east(random), y(i) = north(random);
+    z(i) = 812.4 + 0.11 * (x(i) - 352140) + 4 * std::sin((y(i) - 6182080) / 19);
+  }
+  const MatrixXd row = vec({352120.4, 352133.9, 352151.2, 352166.7}).transpose();
+  const MatrixXd col = vec({6182052.3, 6182071.8, 6182093.1});
+  for (const char* method : {"linear", "cubic", "nearest", "v4"}) {
+    const GriddataResult grid = mygriddataWithPoints(x, y, z, row, col, method);
+    ASSERT_EQ(grid.xi.rows(), 3) << method;
+    ASSERT_EQ(grid.xi.cols(), 4) << method;
+    for (Eigen::Index r = 0; r < 3; ++r)
+      for (Eigen::Index c = 0; c < 4; ++c) {
+        EXPECT_EQ(grid.xi(r, c), row(0, c));
+        EXPECT_EQ(grid.yi(r, c), col(r, 0));
+      }
+    EXPECT_EQ(grid.zi, mygriddata(x, y, z, grid.xi, grid.yi, method)) << method;
+    EXPECT_EQ(mygriddata(x, y, z, row, col, method), grid.zi) << method;
+    EXPECT_TRUE(grid.zi.allFinite()) << method;
+  }
+  // A column of eastings and a row of northings stand for the same grid.
+  EXPECT_EQ(mygriddataWithPoints(x, y, z, row.transpose(), col.transpose()).zi,
+            mygriddataWithPoints(x, y, z, row, col).zi);
+  // Query arrays of one shape come back as they were; one easting against a row of northings
+  // stands for a column, one point per northing.
+  const MatrixXd xi = MatrixXd::Constant(3, 1, 352140.5), yi = col;
+  const GriddataResult same = mygriddataWithPoints(x, y, z, xi, yi);
+  EXPECT_EQ(same.xi, xi);
+  EXPECT_EQ(same.yi, yi);
+  EXPECT_EQ(same.zi, mygriddata(x, y, z, xi, yi));
+  EXPECT_EQ(mygriddataWithPoints(x, y, z, column({352140.5}), col.transpose()).zi, same.zi);
+  EXPECT_EQ(errorOf([&] { mygriddataWithPoints(x, y, z, MatrixXd(2, 3), MatrixXd(3, 2)); }),
+            "mygriddata: xi and yi must have the same size");
+}
+
 TEST(Mygriddata, TriangleMethodsWarnAndGiveNaNForCollinearData) {
   const VectorXd x = vec({0, 1, 2}), y = vec({0, 1, 2}), z = vec({1, 2, 3});
   for (const char* method : {"linear", "cubic", "nearest"}) {
