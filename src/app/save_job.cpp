@@ -73,7 +73,6 @@ void salvar() {
 }
 
 void salvarComo() {
-  ProgramState& s = programState();
   informacion(texto("LEYENDASALVARCOMO"));
   idleHandlers();
   endModeBeforeWrite();
