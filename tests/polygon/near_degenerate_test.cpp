@@ -131,33 +131,14 @@ TEST(NearDegenerate, NeedleSweepsAtSurveyCoordinatesAndAtTheOrigin) {
 
 TEST(NearDegenerate, TriangleOfRoundedHoleVerticesInTheHole) {
   // A parcel on a site grid with a six-vertex hole; the triangle of three consecutive hole
-  // vertices as a file written with 9 decimals holds them.
-  const double cx = 1003.1875, cy = 4998.8125;
-  Contour parcel = around(cx, cy,
-                          {{-52.31, -47.77},
-                           {49.13, -50.29},
-                           {53.71, 2.47},
-                           {47.93, 51.17},
-                           {-3.11, 54.03},
-                           {-50.87, 48.61}});
-  const Contour hole = around(cx, cy,
-                              {{-13.172839506, -11.234567891},
-                               {-14.876543211, 12.345678912},
-                               {2.718281828, 15.707963268},
-                               {14.142135624, 11.414213562},
-                               {17.320508076, -3.162277660},
-                               {3.141592654, -16.180339887}});
-  const Contour cw = reversed(hole);
-  appendVertex(parcel, NAN, NAN);
-  appendRange(parcel, cw, 0, cw.size());
-  auto r9 = [](double v) { return std::round(v * 1e9) / 1e9; };
-  Contour tri;
-  for (std::size_t k = 1; k < 4; ++k) appendVertex(tri, r9(hole.x[k] + 0.0), r9(hole.y[k] + 0.0));
-  appendVertex(tri, tri.x[0], tri.y[0]);
+  // vertices as a file written with 9 decimals holds them (it lies in the hole to within 5e-10 m).
+  test::NearDegenerate make(127, 1003.1875, 4998.8125);
+  const test::DegenerateCase c = make.roundedHole();
   for (BooleanOp op : kOps) {
     SCOPED_TRACE(nameOf(op));
-    EXPECT_EQ(faultOf(op, {parcel}, {tri}), "");
+    EXPECT_EQ(faultOf(op, c.a, c.b), "");
   }
+  EXPECT_LT(test::setArea(booleanOperation(BooleanOp::Intersection, c.a, c.b)), 1e-6);
 }
 
 TEST(NearDegenerate, ContourPairsAHairApart) {
