@@ -93,7 +93,7 @@ class NearDegenerate {
   // rounded to 9 decimals: it lies in the hole to within the rounding.
   DegenerateCase roundedHole() {
     Contour p = parcel(6);
-    const Contour hole = ringAround(bx_, by_, 6, 0.2 * size_, 0.35 * size_, true);
+    const Contour hole = ringAround(bx_, by_, 6, 0.1 * size_, 0.18 * size_, true);
     appendVertex(p, NAN, NAN);
     appendRange(p, hole, 0, hole.size());
     const std::size_t k = rng_() % 4;
