@@ -47,8 +47,10 @@ bool counterClockwiseExactly(const std::vector<double>& x, const std::vector<dou
 }
 
 // The ring without repeated vertices, closed and counter-clockwise; vertex 0 stays first.
-Ring ringOf(const Contour& c) {
-  Ring r;
+void ringOf(const Contour& c, Ring& r) {
+  r.x.clear();
+  r.y.clear();
+  r.turned = false;
   const std::size_t size = c.size();
   r.x.reserve(size + 1);
   r.y.reserve(size + 1);
@@ -66,7 +68,7 @@ Ring ringOf(const Contour& c) {
     r.n = 0;
     r.x.clear();
     r.y.clear();
-    return r;
+    return;
   }
   r.x.push_back(r.x.front());
   r.y.push_back(r.y.front());
@@ -75,7 +77,6 @@ Ring ringOf(const Contour& c) {
     std::reverse(r.x.begin() + 1, r.x.end() - 1);
     std::reverse(r.y.begin() + 1, r.y.end() - 1);
   }
-  return r;
 }
 
 // A point of the arrangement: a vertex of either ring or both, or the crossing of one edge of
@@ -134,7 +135,31 @@ void crossingPoint(double px0, double py0, double px1, double py1, double qx0, d
 
 class Overlay {
  public:
-  Overlay(const Contour& c1, const Contour& c2) : rings_{ringOf(c1), ringOf(c2)} {}
+  // Takes two new rings; the lists of the last pair are cleared, their room kept.
+  void reset(const Contour& c1, const Contour& c2) {
+    ringOf(c1, rings_[0]);
+    ringOf(c2, rings_[1]);
+    nodes_.clear();
+    fragments_.clear();
+    for (int r = 0; r < 2; ++r) {
+      vertexNode_[r].clear();
+      inserted_[r].clear();
+      shared_[r].clear();
+      sequence_[r].clear();
+      edgeOf_[r].clear();
+      place_[r].clear();
+      kept_[r].clear();
+    }
+  }
+
+  // Lets go of lists a large pair has left behind.
+  void trim() {
+    constexpr std::size_t kKeepAtMost = 1 << 14;
+    if (nodes_.capacity() > kKeepAtMost || rings_[0].x.capacity() > kKeepAtMost ||
+        rings_[1].x.capacity() > kKeepAtMost || pairs_.capacity() > kKeepAtMost) {
+      *this = Overlay();
+    }
+  }
 
   ContourList run(PairOperation op) {
     if (rings_[0].n == 0 || rings_[1].n == 0) return {};
@@ -158,6 +183,20 @@ class Overlay {
   // The kept fragment starting at each position of each ring's sequence (kNone if none).
   std::vector<Id> kept_[2];
   std::vector<Fragment> fragments_;
+  // Working lists of the steps below, kept with their room from one pair to the next: most pairs
+  // are small rings, for which going to the heap for every list would cost more than the work.
+  struct SweepItem {
+    double xlo, xhi, ylo, yhi;
+    Id edge;
+    int ring;
+  };
+  std::vector<SweepItem> items_;
+  std::vector<const SweepItem*> active_[2];
+  std::vector<std::pair<Id, Id>> pairs_;
+  std::vector<std::pair<std::pair<double, double>, Id>> sortedVertices_;
+  std::vector<Id> here_, start_, leaving_, fill_, candidates_, loop_, stack_, at_, position2_;
+  std::vector<char> used_;
+  Contour piece_;
 
   double X(int r, std::size_t v) const { return rings_[r].x[v]; }
   double Y(int r, std::size_t v) const { return rings_[r].y[v]; }
@@ -171,7 +210,8 @@ class Overlay {
     nodes_.reserve(n1 + n2 + 16);
     vertexNode_[0].resize(n1);
     vertexNode_[1].resize(n2);
-    std::vector<std::pair<std::pair<double, double>, Id>> sorted(n1);
+    auto& sorted = sortedVertices_;
+    sorted.resize(n1);
     for (std::size_t i = 0; i < n1; ++i) {
       Node node{X(0, i), Y(0, i)};
       node.vertex[0] = static_cast<Id>(i);
@@ -196,14 +236,11 @@ class Overlay {
     }
   }
 
-  // Pairs of edges whose boxes meet (closed boxes), by a sweep along x.
-  std::vector<std::pair<Id, Id>> candidatePairs() const {
-    struct Item {
-      double xlo, xhi, ylo, yhi;
-      Id edge;
-      int ring;
-    };
-    std::vector<Item> items;
+  // Pairs of edges whose boxes meet (closed boxes), by a sweep along x, into pairs_.
+  void candidatePairs() {
+    using Item = SweepItem;
+    std::vector<Item>& items = items_;
+    items.clear();
     items.reserve(rings_[0].n + rings_[1].n);
     double lo[2][2], hi[2][2];
     for (int r = 0; r < 2; ++r) {
@@ -224,18 +261,19 @@ class Overlay {
     });
     std::sort(items.begin(), items.end(),
               [](const Item& p, const Item& q) { return p.xlo < q.xlo; });
-    std::vector<std::pair<Id, Id>> pairs;
-    std::vector<const Item*> active[2];
+    std::vector<std::pair<Id, Id>>& pairs = pairs_;
+    pairs.clear();
+    active_[0].clear();
+    active_[1].clear();
     for (const Item& it : items) {
-      std::vector<const Item*>& other = active[1 - it.ring];
+      std::vector<const Item*>& other = active_[1 - it.ring];
       std::erase_if(other, [&](const Item* o) { return o->xhi < it.xlo; });
       for (const Item* o : other) {
         if (o->yhi < it.ylo || it.yhi < o->ylo) continue;
         pairs.push_back(it.ring == 0 ? std::pair{it.edge, o->edge} : std::pair{o->edge, it.edge});
       }
-      active[it.ring].push_back(&it);
+      active_[it.ring].push_back(&it);
     }
-    return pairs;
   }
 
   // Coordinate along the line of edge e of ring r: x, or y for a vertical edge.
@@ -251,7 +289,8 @@ class Overlay {
   }
 
   void findMeetings() {
-    for (const auto& [i, j] : candidatePairs()) {
+    candidatePairs();
+    for (const auto& [i, j] : pairs_) {
       const std::size_t i1 = i + 1, j1 = j + 1;
       const double ax0 = X(0, i), ay0 = Y(0, i), ax1 = X(0, i1), ay1 = Y(0, i1);
       const double bx0 = X(1, j), by0 = Y(1, j), bx1 = X(1, j1), by1 = Y(1, j1);
@@ -353,7 +392,7 @@ class Overlay {
     seq.reserve(rings_[r].n + ins.size());
     edges.reserve(rings_[r].n + ins.size());
     std::size_t k = 0;
-    std::vector<Id> here;
+    std::vector<Id>& here = here_;
     for (std::size_t e = 0; e < rings_[r].n; ++e) {
       seq.push_back(vertexNode_[r][e]);
       edges.push_back(static_cast<Id>(e));
@@ -540,22 +579,27 @@ class Overlay {
   ContourList walk(PairOperation op) {
     const std::size_t count = fragments_.size();
     // Fragments by the node they leave.
-    std::vector<Id> start(nodes_.size() + 1, 0), leaving(count);
+    std::vector<Id>& start = start_;
+    std::vector<Id>& leaving = leaving_;
+    start.assign(nodes_.size() + 1, 0);
+    leaving.resize(count);
     for (const Fragment& f : fragments_) ++start[f.from + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    {
-      std::vector<Id> fill(start.begin(), start.end() - 1);
-      for (std::size_t f = 0; f < count; ++f)
-        leaving[fill[fragments_[f].from]++] = static_cast<Id>(f);
-    }
-    std::vector<char> used(count, 0);
-    std::vector<Id> candidates;
+    fill_.assign(start.begin(), start.end() - 1);
+    for (std::size_t f = 0; f < count; ++f)
+      leaving[fill_[fragments_[f].from]++] = static_cast<Id>(f);
+    std::vector<char>& used = used_;
+    used.assign(count, 0);
+    std::vector<Id>& candidates = candidates_;
     ContourList pieces;
     const bool right = op == PairOperation::Union;
     Contour piece;
 
     // The nodes of the loop in hand, and where each stands in it (kNone when not in it).
-    std::vector<Id> loop, stack, at(nodes_.size(), kNone);
+    std::vector<Id>& loop = loop_;
+    std::vector<Id>& stack = stack_;
+    std::vector<Id>& at = at_;
+    at.assign(nodes_.size(), kNone);
     auto emit = [&](std::span<const Id> ids) {
       piece.x.clear();
       piece.y.clear();
@@ -585,7 +629,6 @@ class Overlay {
         here = next;
       }
       // A loop through one node twice is split there into loops that pass each node once.
-      ContourList inner;
       stack.clear();
       std::vector<std::vector<Id>> split;
       for (Id id : loop) {
@@ -609,7 +652,8 @@ class Overlay {
     const int lead = op == PairOperation::Intersection ? 0 : 1;
     const std::vector<Id>& seq1 = sequence_[0];
     const std::size_t m1 = seq1.size(), m2 = sequence_[1].size();
-    std::vector<Id> position2(nodes_.size(), kNone);
+    std::vector<Id>& position2 = position2_;
+    position2.assign(nodes_.size(), kNone);
     for (std::size_t k = 0; k < m2; ++k) position2[sequence_[1][k]] = static_cast<Id>(k);
     std::size_t first = 0;
     while (first < m1 && nodes_[seq1[first]].onBoth()) ++first;
@@ -696,8 +740,11 @@ class Overlay {
 }  // namespace
 
 ContourList exactOverlay(const Contour& ring1, const Contour& ring2, PairOperation op) {
-  Overlay overlay(ring1, ring2);
-  return overlay.run(op);
+  thread_local Overlay overlay;
+  overlay.reset(ring1, ring2);
+  ContourList pieces = overlay.run(op);
+  overlay.trim();
+  return pieces;
 }
 
 }  // namespace calvian::polygon

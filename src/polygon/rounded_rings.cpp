@@ -36,27 +36,34 @@ std::vector<Loop> loopsOf(const Contour& p) {
   return loops;
 }
 
-// Whether any two vertices of the polygon lie within tol of each other without being equal,
-// any two consecutive vertices are equal, any vertex lies on a straight line through its
-// neighbours or any vertex comes twice in a ring.
-bool needsSettling(const std::vector<Loop>& loops, double tol) {
-  std::vector<Point> all;
-  for (const Loop& l : loops) {
-    const std::size_t n = l.size();
+// Whether any two vertices of the polygon lie within tol of each other (equal ones included),
+// any ring has fewer than three vertices, or any vertex lies on a straight line through its
+// neighbours.
+bool needsSettling(const Contour& p, double tol) {
+  thread_local std::vector<Point> all;
+  all.clear();
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= p.size(); ++i) {
+    if (i < p.size() && !std::isnan(p.x[i])) continue;
+    // Ring [from, i), its closing vertex left out.
+    std::size_t n = i - from;
+    if (n > 1 && p.x[i - 1] == p.x[from] && p.y[i - 1] == p.y[from]) --n;
     if (n < 3) return true;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Point &a = l[(i + n - 1) % n], &b = l[i], &c = l[(i + 1) % n];
-      if (orientationSign(a.x, a.y, b.x, b.y, c.x, c.y) == 0) return true;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t a = from + (k + n - 1) % n, b = from + k, c = from + (k + 1) % n;
+      if (orientationSign(p.x[a], p.y[a], p.x[b], p.y[b], p.x[c], p.y[c]) == 0) return true;
+      all.push_back({p.x[b], p.y[b]});
     }
-    all.insert(all.end(), l.begin(), l.end());
+    from = i + 1;
   }
   std::sort(all.begin(), all.end(),
-            [](const Point& p, const Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   for (std::size_t i = 0; i < all.size(); ++i) {
     for (std::size_t j = i + 1; j < all.size() && all[j].x - all[i].x <= tol; ++j) {
-      if (std::fabs(all[j].y - all[i].y) <= tol) return true;  // equal points included
+      if (std::fabs(all[j].y - all[i].y) <= tol) return true;
     }
   }
+  if (all.capacity() > (1 << 14)) all = {};
   return false;
 }
 
@@ -206,12 +213,11 @@ PolygonSet settleRoundedRings(PolygonSet set, double tol) {
   PolygonSet out;
   out.reserve(set.size());
   for (Contour& p : set) {
-    std::vector<Loop> loops = loopsOf(p);
-    if (!needsSettling(loops, tol)) {
+    if (!needsSettling(p, tol)) {
       out.push_back(std::move(p));
       continue;
     }
-    settle(std::move(loops), tol, out);
+    settle(loopsOf(p), tol, out);
   }
   return out;
 }
