@@ -21,61 +21,8 @@
 #include "near_degenerate.h"
 #include "polygon/polybool.h"
 
-namespace {
-
-using namespace calvian::polygon;
-
-// Area of a set of polygons (outer ring, NaN, holes): outer rings less their holes.
-double setArea(const PolygonSet& set) {
-  double a = 0;
-  for (const Contour& p : set) {
-    std::size_t start = 0;
-    bool outer = true;
-    for (std::size_t i = 0; i <= p.size(); ++i) {
-      if (i == p.size() || std::isnan(p.x[i])) {
-        double s = 0;
-        for (std::size_t k = start; k + 1 < i; ++k) {
-          s += (p.x[k] - p.x[start]) * (p.y[k + 1] - p.y[start]) -
-               (p.x[k + 1] - p.x[start]) * (p.y[k] - p.y[start]);
-        }
-        a += outer ? std::fabs(s) / 2 : -std::fabs(s) / 2;
-        outer = false;
-        start = i + 1;
-      }
-    }
-  }
-  return a;
-}
-
-std::string faultOf(BooleanOp op, const test::DegenerateCase& c) {
-  const double scale = setArea(c.a) + setArea(c.b);
-  PolygonSet result;
-  try {
-    result = booleanOperation(op, c.a, c.b);
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
-  std::string fault;
-  double expected = 0;
-  try {
-    expected = test::exactArea(op, c.a, c.b);
-  } catch (const std::exception& e) {
-    return std::string("the exact reference refuses the pair: ") + e.what();
-  }
-  const double actual = setArea(result);
-  if (!(std::fabs(actual - expected) <= 1e-9 * scale)) {
-    fault = "area " + std::to_string(actual) + ", exactly " + std::to_string(expected);
-  }
-  for (std::size_t k = 0; k < result.size(); ++k) {
-    const std::string f = test::ringFault(result[k]);
-    if (!f.empty()) fault += " polygon " + std::to_string(k) + ": " + f;
-  }
-  return fault;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using namespace calvian::polygon;
   const long long operations = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const int threads = argc > 2 ? std::atoi(argv[2]) : 3;
   const unsigned long long firstSeed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
@@ -96,14 +43,14 @@ int main(int argc, char** argv) {
         for (int kind = 0; kind < kinds; ++kind) {
           const test::DegenerateCase c = make.make(kind);
           for (BooleanOp op : kOps) {
-            const std::string f = faultOf(op, c);
+            const std::string f = test::resultFault(op, c.a, c.b);
             ++done;
             if (f.empty()) continue;
             std::lock_guard<std::mutex> g(lock);
             ++byKind[std::string(bx == 0 ? "origin, " : "survey, ") + c.name];
             if (first.size() < 20) {
               first.push_back("seed " + std::to_string(seed) + ", " + c.name + ", op " +
-                              std::to_string(static_cast<int>(op)) + ": " + f);
+                              test::operationName(op) + ": " + f);
             }
           }
         }

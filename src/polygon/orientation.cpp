@@ -46,16 +46,6 @@ int exactSum(const double* terms, int count, std::array<double, 40>& h) {
   return m;
 }
 
-int exactSumSign(const double* terms, int count) {
-  std::array<double, 40> h{};
-  const int m = exactSum(terms, count, h);
-  for (int i = m - 1; i >= 0; --i) {
-    if (h[i] > 0.0) return 1;
-    if (h[i] < 0.0) return -1;
-  }
-  return 0;
-}
-
 // The exact terms of (u1 + u0)(v1 + v0) - (w1 + w0)(z1 + z0).
 int crossTerms(double u1, double u0, double v1, double v0, double w1, double w0, double z1,
                double z0, double* terms) {
@@ -112,6 +102,18 @@ int longSumSign(const std::vector<double>& terms) {
   return 0;
 }
 
+// The exact sign of (b - a) x (d - c).
+int expansionSign(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                  double dy) {
+  std::array<double, 40> h{};
+  const int m = crossExpansion(ax, ay, bx, by, cx, cy, dx, dy, h);
+  for (int i = m - 1; i >= 0; --i) {
+    if (h[i] > 0.0) return 1;
+    if (h[i] < 0.0) return -1;
+  }
+  return 0;
+}
+
 int signOf(double v) {
   return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
@@ -129,13 +131,7 @@ int crossOfDifferencesSign(double ax, double ay, double bx, double by, double cx
   if (det > bound) return 1;
   if (-det > bound) return -1;
   if (std::isnan(det)) return 0;
-  std::array<double, 40> h{};
-  const int m = crossExpansion(ax, ay, bx, by, cx, cy, dx, dy, h);
-  for (int i = m - 1; i >= 0; --i) {
-    if (h[i] > 0.0) return 1;
-    if (h[i] < 0.0) return -1;
-  }
-  return 0;
+  return expansionSign(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
 int compareCrossingsAlong(double px, double py, double qx, double qy, double b0x, double b0y,
@@ -182,15 +178,8 @@ int compareCrossingsAlong(double px, double py, double qx, double qy, double b0x
 
 double crossOfDifferences(double ax, double ay, double bx, double by, double cx, double cy,
                           double dx, double dy) {
-  double u1, u0, v1, v0, w1, w0, z1, z0;
-  twoDiff(bx, ax, u1, u0);
-  twoDiff(dy, cy, v1, v0);
-  twoDiff(by, ay, w1, w0);
-  twoDiff(dx, cx, z1, z0);
-  double terms[16];
-  const int n = crossTerms(u1, u0, v1, v0, w1, w0, z1, z0, terms);
   std::array<double, 40> h{};
-  const int m = exactSum(terms, n, h);
+  const int m = crossExpansion(ax, ay, bx, by, cx, cy, dx, dy, h);
   double sum = 0.0;
   for (int i = 0; i < m; ++i) sum += h[i];
   return sum;
@@ -207,14 +196,7 @@ int orientationSign(double ax, double ay, double bx, double by, double px, doubl
   if (-det > bound) return -1;
   if (std::isnan(det)) return 0;
 
-  double u1, u0, v1, v0, w1, w0, z1, z0;
-  twoDiff(bx, ax, u1, u0);
-  twoDiff(py, ay, v1, v0);
-  twoDiff(by, ay, w1, w0);
-  twoDiff(px, ax, z1, z0);
-  double terms[16];
-  const int n = crossTerms(u1, u0, v1, v0, w1, w0, z1, z0, terms);
-  return exactSumSign(terms, n);
+  return expansionSign(ax, ay, bx, by, ax, ay, px, py);
 }
 
 }  // namespace calvian::polygon

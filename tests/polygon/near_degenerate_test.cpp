@@ -25,39 +25,11 @@ constexpr BooleanOp kOps[] = {BooleanOp::Intersection, BooleanOp::Union, Boolean
                               BooleanOp::ExclusiveOr};
 
 const char* nameOf(BooleanOp op) {
-  switch (op) {
-    case BooleanOp::Intersection:
-      return "intersection";
-    case BooleanOp::Union:
-      return "union";
-    case BooleanOp::Subtraction:
-      return "difference";
-    case BooleanOp::ExclusiveOr:
-      return "exclusive-or";
-  }
-  return "";
+  return test::operationName(op);
 }
 
-// What is wrong with the result of one operation; empty when nothing is.
 std::string faultOf(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
-  const double scale = test::setArea(a) + test::setArea(b);
-  PolygonSet result;
-  try {
-    result = booleanOperation(op, a, b);
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
-  std::ostringstream out;
-  out.precision(12);
-  const double actual = test::setArea(result), expected = test::exactArea(op, a, b);
-  if (!(std::fabs(actual - expected) <= 1e-9 * scale)) {
-    out << "area " << actual << ", exactly " << expected;
-  }
-  for (std::size_t k = 0; k < result.size(); ++k) {
-    const std::string fault = test::ringFault(result[k]);
-    if (!fault.empty()) out << " polygon " << k << ": " << fault;
-  }
-  return out.str();
+  return test::resultFault(op, a, b);
 }
 
 // A ring around (cx, cy) from offsets.
@@ -132,7 +104,7 @@ TEST(NearDegenerate, NeedleSweepsAtSurveyCoordinatesAndAtTheOrigin) {
 TEST(NearDegenerate, TriangleOfRoundedHoleVerticesInTheHole) {
   // A parcel on a site grid with a six-vertex hole; the triangle of three consecutive hole
   // vertices as a file written with 9 decimals holds them (it lies in the hole to within 5e-10 m).
-  test::NearDegenerate make(127, 1003.1875, 4998.8125);
+  test::NearDegenerate make(282, 1003.1875, 4998.8125);
   const test::DegenerateCase c = make.roundedHole();
   for (BooleanOp op : kOps) {
     SCOPED_TRACE(nameOf(op));
