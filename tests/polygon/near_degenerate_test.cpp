@@ -111,6 +111,17 @@ TEST(NearDegenerate, TriangleOfRoundedHoleVerticesInTheHole) {
     EXPECT_EQ(faultOf(op, c.a, c.b), "");
   }
   EXPECT_LT(test::setArea(booleanOperation(BooleanOp::Intersection, c.a, c.b)), 1e-6);
+
+  // At the origin, where the triangle and the hole leave a gap between them far below the
+  // rounding of the areas when the holes are united (a case of the long run).
+  test::NearDegenerate atOrigin(2528 * 0x9E3779B97F4A7C15ULL, 0, 0);
+  atOrigin.make(0);
+  atOrigin.make(1);
+  const test::DegenerateCase g = atOrigin.make(2);
+  for (BooleanOp op : kOps) {
+    SCOPED_TRACE(std::string("origin, ") + nameOf(op));
+    EXPECT_EQ(faultOf(op, g.a, g.b), "");
+  }
 }
 
 TEST(NearDegenerate, ContourPairsAHairApart) {
