@@ -9,6 +9,7 @@
 
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
+#include "platform/numeric/orientation.h"
 #include "platform/numeric/parallel_for.h"
 
 namespace calvian::calc {
@@ -27,11 +28,6 @@ struct Edge {
   double ax, ay, bx, by;
   std::size_t ring;
 };
-
-// A crossing parameter a little outside [0, 1] on the edge still counts, so a segment passing
-// exactly through a vertex of A is split there even when rounding moves the crossing off both
-// edges that meet at the vertex.
-constexpr double kEdgeSlack = 1e-12;
 
 num::Polygon polygonOf(const Ring& ring) {
   return num::Polygon(ring.x, ring.y);
@@ -136,15 +132,21 @@ std::vector<ModelArea::Crossing> ModelArea::crossings(double ax, double ay, doub
     const double sx = e.bx - e.ax, sy = e.by - e.ay;
     const double qx = e.ax - ax, qy = e.ay - ay;
     const double denominator = rx * sy - ry * sx;
-    const double side = qx * ry - qy * rx;
-    if (denominator != 0) {
+    // Which side of the segment each end of the edge lies on, and of the edge each end of the
+    // segment, decided exactly: a segment through a vertex of A is split there wherever the
+    // coordinates lie.
+    const int ea = num::orientation(ax, ay, bx, by, e.ax, e.ay);
+    const int eb = num::orientation(ax, ay, bx, by, e.bx, e.by);
+    if (ea != 0 || eb != 0) {
+      const int sa = num::orientation(e.ax, e.ay, e.bx, e.by, ax, ay);
+      const int sb = num::orientation(e.ax, e.ay, e.bx, e.by, bx, by);
+      if (!(sa * sb < 0) || ea * eb > 0 || denominator == 0) continue;
       const double t = (qx * sy - qy * sx) / denominator;
-      const double u = side / denominator;
-      if (!(t > 0 && t < 1) || u < -kEdgeSlack || u > 1 + kEdgeSlack) continue;
+      if (!(t > 0 && t < 1)) continue;
       const double x = rx == 0 ? ax : sx == 0 ? e.ax : ax + t * rx;
       const double y = ry == 0 ? ay : sy == 0 ? e.ay : ay + t * ry;
       found.push_back({t, x, y});
-    } else if (side == 0) {
+    } else {
       // Running along the edge: its end points cut the segment.
       for (auto [x, y] : {std::pair{e.ax, e.ay}, std::pair{e.bx, e.by}}) {
         const double t = ((x - ax) * rx + (y - ay) * ry) / rr;

@@ -40,7 +40,8 @@ Eigen::VectorXd angl(const Eigen::MatrixXd& Qin, const Eigen::MatrixXd& Pin,
     const double qx = Q(i, 0), qy = Q(i, 1), rx = R(i, 0), ry = R(i, 1);
     const double lq = std::sqrt(qx * qx + qy * qy);
     const double lr = std::sqrt(rx * rx + ry * ry);
-    if (!(lq > kEps && lr > kEps)) continue;
+    // Only a leg of no length has no direction, however short the other legs are.
+    if (!(lq > 0 && lr > 0)) continue;
     double t;
     if (counterclock) {
       t = polarcrd(rx, ry).second - polarcrd(qx, qy).second;

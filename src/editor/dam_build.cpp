@@ -175,9 +175,12 @@ bool buildDam(const DamInputs& in, DamBuild& out, DamFailure& failure) {
   }
   std::vector<DamBlock> all = out.rightBlocks;
   all.insert(all.end(), out.leftBlocks.begin(), out.leftBlocks.end());
-  const std::optional<XYData> crest = crestHull(all, in.values.cota);
+  const double tolerance = crestHeightTolerance(b, in.values.cota, in.data.x, in.data.y);
+  const std::optional<XYData> crest = crestHull(all, in.values.cota, tolerance);
   if (!crest) {
-    failure.message = texto("ERRORRepresaSinDatos");
+    // The faces reach the crest height along less than both crest edges: the terrain stands
+    // above the crest there, whatever the data around it.
+    failure.message = texto("ERRORRepresaSinCoronamiento");
     return false;
   }
   out.crest =

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "editor/dam_vertical_face.h"
 #include "platform/numeric/convhull.h"
 #include "platform/value/error.h"
 
@@ -134,17 +135,36 @@ val::Value blocksValue(const std::vector<DamBlock>& blocks) {
   return val::Value::matrix(3, cols, std::move(data));
 }
 
-// The volume calculation gives crest-edge vertices the reference height there, which is the
-// crest height to within rounding (the face planes are written about a crest corner).
-bool atCrestHeight(double z, double cota) {
-  return std::fabs(z - cota) < 2.220446049250313e-12;
+double crestHeightTolerance(const DamBody& b, double cota, std::span<const double> x,
+                            std::span<const double> y) {
+  double reach = 0;
+  for (std::span<const double> v : {x, y})
+    for (double c : v)
+      if (std::isfinite(c)) reach = std::max(reach, std::fabs(c));
+  double slope = 0;
+  for (const DamSide* side : {&b.right, &b.left}) {
+    for (int k = 0; k < 2; ++k)
+      reach = std::max({reach, std::fabs(side->edgeX[k]), std::fabs(side->edgeY[k])});
+    if (side->vertical()) continue;
+    const FacePlane p = facePlane(*side);
+    slope = std::max(slope, std::fabs(p.c1) + std::fabs(p.c2));
+  }
+  constexpr double kUnits = 64 * 0x1p-52;
+  // Never below the offset of the two points a vertical face gives a crossing of the crest.
+  return std::max(kUnits * (std::fabs(cota) + slope * reach), 10 * crestCrossingOffset(cota));
 }
 
-std::optional<XYData> crestHull(const std::vector<DamBlock>& blocks, double cota) {
+bool atCrestHeight(double z, double cota, double tolerance) {
+  return std::fabs(z - cota) <= tolerance;
+}
+
+std::optional<XYData> crestHull(const std::vector<DamBlock>& blocks, double cota,
+                                double tolerance) {
   std::vector<double> x, y;
   for (const DamBlock& b : blocks)
     for (std::size_t i = 0; i < b.z.size(); ++i)
-      if (atCrestHeight(b.z[i], cota) && std::isfinite(b.x[i]) && std::isfinite(b.y[i])) {
+      if (atCrestHeight(b.z[i], cota, tolerance) && std::isfinite(b.x[i]) &&
+          std::isfinite(b.y[i])) {
         x.push_back(b.x[i]);
         y.push_back(b.y[i]);
       }

@@ -75,10 +75,20 @@ struct DamBlock {
 std::vector<DamBlock> blocksOf(const val::Value& cs);
 val::Value blocksValue(const std::vector<DamBlock>& blocks);
 
-// A block vertex at the crest height (within 2.220446049250313e-12).
-bool atCrestHeight(double z, double cota);
+// How far from the crest height the volume calculation may put the height of a vertex on a
+// crest edge. It gives such a vertex the height there of a linear surface through the face
+// plane's heights at the data points, at a point whose coordinates are rounded at the data's
+// magnitude: the height is then off by a few units in the last place of the coordinates times
+// the plane's slope, and of the height itself. So the tolerance is 64 units in the last place of
+// |cota| + slope * (largest coordinate), the slope being the largest |c1| + |c2| of the sloped
+// faces (and never below ten times the offset of a vertical face's crossing points): the same dam
+// is found at survey coordinates and at the origin.
+double crestHeightTolerance(const DamBody& b, double cota, std::span<const double> x,
+                            std::span<const double> y);
+// A block vertex at the crest height, within the tolerance.
+bool atCrestHeight(double z, double cota, double tolerance);
 // The crest: the convex hull (closed ring) of every block vertex at the crest height; nullopt
 // when fewer than three distinct, non-collinear such vertices exist.
-std::optional<XYData> crestHull(const std::vector<DamBlock>& blocks, double cota);
+std::optional<XYData> crestHull(const std::vector<DamBlock>& blocks, double cota, double tolerance);
 
 }  // namespace calvian::editor

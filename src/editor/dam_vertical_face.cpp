@@ -1,6 +1,7 @@
 #include "editor/dam_vertical_face.h"
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/value/error.h"
@@ -12,10 +13,6 @@
 
 namespace calvian::editor {
 namespace {
-
-// 1000 times the double-precision epsilon: how far the two copies of a crossing lie from the
-// crest height.
-constexpr double kT0 = 2.220446049250313e-13;
 
 Eigen::VectorXd column(const std::vector<double>& v) {
   return Eigen::Map<const Eigen::VectorXd>(v.data(), Eigen::Index(v.size()));
@@ -108,7 +105,12 @@ EdgeSamples sampleEdge(const std::array<double, 2>& edgeX, const std::array<doub
   return s;
 }
 
+double crestCrossingOffset(double cota) {
+  return 1000 * 0x1p-52 * std::max(1.0, std::fabs(cota));
+}
+
 std::vector<DamBlock> verticalPanels(EdgeSamples s, double cota) {
+  const double offset = crestCrossingOffset(cota);
   // Crossings, walking backwards so that an insertion leaves the points still to visit in place.
   for (std::size_t i = s.x.size(); i-- > 1;) {
     const double a = s.h[i - 1], b = s.h[i];
@@ -117,7 +119,8 @@ std::vector<DamBlock> verticalPanels(EdgeSamples s, double cota) {
     const double t = (cota - a) / (b - a);
     const double cx = s.x[i - 1] + (s.x[i] - s.x[i - 1]) * t;
     const double cy = s.y[i - 1] + (s.y[i] - s.y[i - 1]) * t;
-    const double first = down ? cota + kT0 : cota - kT0, second = down ? cota - kT0 : cota + kT0;
+    const double first = down ? cota + offset : cota - offset;
+    const double second = down ? cota - offset : cota + offset;
     s.x.insert(s.x.begin() + long(i), {cx, cx});
     s.y.insert(s.y.begin() + long(i), {cy, cy});
     s.h.insert(s.h.begin() + long(i), {first, second});

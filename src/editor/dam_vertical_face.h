@@ -34,4 +34,9 @@ EdgeSamples sampleEdge(const std::array<double, 2>& edgeX, const std::array<doub
 // and its first point at the crest height.
 std::vector<DamBlock> verticalPanels(EdgeSamples s, double cota);
 
+// How far above and below the crest height the two points of a crossing lie: 1000 units of
+// double rounding at the crest height's magnitude (at 1 for heights below 1), so that both stay
+// apart from the crest height however high it lies.
+double crestCrossingOffset(double cota);
+
 }  // namespace calvian::editor

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "editor/plane_constants.h"
 #include "editor/ptdir.h"
 #include "platform/value/error.h"
+#include "polygon/orientation.h"
 
 namespace calvian::editor {
 
@@ -31,8 +31,9 @@ Intersections intrsect(const Eigen::MatrixXd& line1, const Eigen::MatrixXd& line
       // Supporting lines a*x + b*y + c = 0, crossed by Cramer's rule.
       const double a1 = -by, b1 = bx, c1 = 0.0;
       const double a2 = ey - fy, b2 = fx - ex, c2 = ex * fy - fx * ey;
+      // Parallel lines (decided exactly) have no single crossing.
+      if (polygon::crossOfDifferencesSign(0, 0, bx, by, ex, ey, fx, fy) == 0) continue;
       const double d = a1 * b2 - b1 * a2;
-      if (std::abs(d) < kEps) continue;
       out.intsct(i, j) = 1;
       out.x(i, j) = (b1 * c2 - c1 * b2) / d + ox;
       out.y(i, j) = (c1 * a2 - a1 * c2) / d + oy;

@@ -56,8 +56,11 @@ std::pair<LineVertices, LineVertices> cutLine(const LineVertices& v, std::size_t
   return {std::move(kept), std::move(piece)};
 }
 
+// The same crossing found from two segments (at a vertex they share) differs by the rounding of
+// its coordinates: a few units in their last place, wherever they lie.
 bool atPoint(const Crossing& c, double px, double py) {
-  const double tol = 1e-11 * std::max({1.0, std::abs(px), std::abs(py)});
+  const double tol =
+      16 * 0x1p-52 * std::max({std::abs(px), std::abs(py), std::abs(c.x), std::abs(c.y)});
   return std::abs(c.x - px) <= tol && std::abs(c.y - py) <= tol;
 }
 

@@ -2,16 +2,13 @@
 
 #include <cmath>
 
-#include "editor/plane_constants.h"
 #include "platform/value/error.h"
+#include "polygon/orientation.h"
 
 namespace calvian::editor {
 
 int ptdir(double x1, double y1, double x2, double y2, double x3, double y3) {
-  const double cond1 = (x2 - x1) * (y3 - y1);
-  const double cond2 = (y2 - y1) * (x3 - x1);
-  if (std::abs(cond1 - cond2) < kEps) return 0;
-  return cond1 > cond2 ? 1 : -1;
+  return polygon::orientationSign(x1, y1, x2, y2, x3, y3);
 }
 
 Eigen::VectorXi ptdir(const Eigen::MatrixXd& p1, const Eigen::MatrixXd& p2,

@@ -86,6 +86,8 @@ Contour cleaned(const Contour& in, Scratch& work) {
     if (!straight) appendVertex(out, v.x[k], v.y[k]);
   }
   if (!out.empty() && !isClosed(out)) appendVertex(out, out.x.front(), out.y.front());
+  // Two vertices left (merged values can leave a ring that goes out and back): on one line.
+  if (out.size() < 4) return {};
   return out;
 }
 

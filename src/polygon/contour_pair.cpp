@@ -1,9 +1,6 @@
 #include "polygon/contour_pair.h"
 
-#include "polygon/adjustpoly.h"
 #include "polygon/cleandata.h"
-#include "polygon/polygon_locator.h"
-#include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
 #include "polygon/sparea.h"
 #include "polygon/tolerances.h"
@@ -31,13 +28,8 @@ std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool seco
   return {std::move(c1), std::move(c2)};
 }
 
-ContourList walkPair(const Contour& c1, const Contour& c2, WalkOrder order) {
-  const AdjustedPair adjusted(c1, c2);
-  const Contour &a = adjusted.first(), &b = adjusted.second();
-  const Crossings crossings = polyxpoly(a, b, CrossingOption::Filter);
-  const bool firstInside = PolygonLocator(b.x, b.y).classify(a.x[0], a.y[0]) != Side::Outside;
-  const auto [m1, m2] = insertintpts(a, b, crossings);
-  return crossingWalk(m1, m2, firstInside, order);
+ContourList walkPair(const Contour& c1, const Contour& c2, PairOperation op) {
+  return exactOverlay(c1, c2, op);
 }
 
 }  // namespace calvian::polygon

@@ -4,6 +4,7 @@
 
 #include "polygon/contour.h"
 #include "polygon/crossing_walk.h"
+#include "polygon/exact_overlay.h"
 
 namespace calvian::polygon {
 
@@ -20,9 +21,9 @@ std::pair<Contour, Contour> preparePair(const Contour& a, const Contour& b, bool
 // The same from rings cleaned already.
 std::pair<Contour, Contour> prepareCleanedPair(Contour c1, Contour c2, bool secondClockwise);
 
-// The crossing machinery shared by the three operations, for rings that neither lie inside nor
-// outside each other: start vertices off the other ring, filtered crossings inserted into both
-// rings, and the walk.
-ContourList walkPair(const Contour& c1, const Contour& c2, WalkOrder order);
+// The crossing walk shared by the three operations, for rings that neither lie inside nor outside
+// each other: the arrangement of the two rings decided exactly (exact_overlay.h), pieces closed
+// and counter-clockwise for outer rings, clockwise for holes.
+ContourList walkPair(const Contour& c1, const Contour& c2, PairOperation op);
 
 }  // namespace calvian::polygon

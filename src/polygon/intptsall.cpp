@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "polygon/crossing_point.h"
 #include "polygon/orientation.h"
 #include "polygon/polyxpoly.h"
 #include "polygon/ptserr.h"
@@ -113,36 +114,9 @@ void candidatePairs(const Contour& a, const Contour& b, Sweep& s) {
   std::sort(pairs.begin(), pairs.end());
 }
 
-// The meeting point of two segments that cross, by the formula their slopes call for.
-// Segments whose slopes differ by no more than the tolerance meet at a point found from exact
-// cross products alone.
+// The meeting point of two segments that cross.
 void crossingPoint(const Segment& p, const Segment& q, double& x, double& y) {
-  const double err = kCoarseTol, eps = kEps;
-  const double m1 = p.slope, m2 = q.slope;
-  const double X1 = p.x0, Y1 = p.y0, X2 = q.x0, Y2 = q.y0;
-  const bool nearlyParallel = !(std::fabs(m1 - m2) > err);
-  if (nearlyParallel ||
-      (!p.vertical() && !q.vertical() && std::fabs(m1) > eps && std::fabs(m2) > eps)) {
-    // The meeting point of the two lines through the segments' end points, from exact cross
-    // products: rounded slopes and intercepts would misplace the point of nearly parallel
-    // lines by far more than the tolerance.
-    const double t = crossOfDifferences(X1, Y1, X2, Y2, X2, Y2, q.x1, q.y1) /
-                     crossOfDifferences(X1, Y1, p.x1, p.y1, X2, Y2, q.x1, q.y1);
-    x = t <= 0.5 ? X1 + t * (p.x1 - X1) : p.x1 + (1 - t) * (X1 - p.x1);
-    y = t <= 0.5 ? Y1 + t * (p.y1 - Y1) : p.y1 + (1 - t) * (Y1 - p.y1);
-  } else if (p.vertical()) {
-    x = X1;
-    y = Y2 + m2 * (x - X2);
-  } else if (q.vertical()) {
-    x = X2;
-    y = Y1 + m1 * (x - X1);
-  } else if (std::fabs(m1) <= eps) {
-    y = Y1;
-    x = ((Y1 - Y2) + m2 * X2) / m2;
-  } else {
-    y = Y2;
-    x = ((Y1 - Y2) - m1 * X1) / (-m1);
-  }
+  polygon::crossingPoint(p.x0, p.y0, p.x1, p.y1, q.x0, q.y0, q.x1, q.y1, x, y);
 }
 
 // The stretch two collinear segments share: none, one point, or a low end and a high end, along

@@ -108,6 +108,19 @@ constexpr std::size_t kOnStack = 128;
 
 // intptsall of a ring and the stand-in (or the other way round), with the checks that the
 // whole ring would give the same: no value of the ring takes part in the merging and snapping.
+// Whether no two points lie within tol of each other in both coordinates.
+bool pointsApart(const std::vector<double>& x, const std::vector<double>& y, double tol) {
+  std::vector<std::size_t> order(x.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t j = i + 1; j < order.size() && x[order[j]] - x[order[i]] <= tol; ++j) {
+      if (std::fabs(y[order[j]] - y[order[i]]) <= tol) return false;
+    }
+  }
+  return true;
+}
+
 std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, const Contour& small,
                                       bool standInFirst) {
   Crossings out;
@@ -137,6 +150,9 @@ std::optional<Crossings> meetingsWith(const LocalRing& ring, const StandIn& s, c
     }
   }
   if (out.empty()) return out;
+  // Meeting points that the tolerance would take for one are left to the exact walk of the
+  // whole rings.
+  if (!pointsApart(out.x, out.y, 4 * kErr)) return std::nullopt;
   mergeWithinTolerance(out.x, kErr);
   mergeWithinTolerance(out.y, kErr);
   if (!clearOfRing(ring, out.x, out.y)) return std::nullopt;

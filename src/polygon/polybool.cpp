@@ -10,6 +10,7 @@
 #include "polygon/near_vertices.h"
 #include "polygon/polycut.h"
 #include "polygon/polysplit.h"
+#include "polygon/rounded_rings.h"
 #include "polygon/set_operations.h"
 
 namespace calvian::polygon {
@@ -120,7 +121,8 @@ PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet
       result = cpsub(a, b);
       break;
   }
-  return shifted(std::move(result), ox, oy);
+  // Moved back, crossings a hair apart may round onto one point or past each other.
+  return settleRoundedRings(shifted(std::move(result), ox, oy), 2 * lastPlaceOf(p1, p2));
 }
 
 PolyboolResult polybool(std::span<const Operand> args) {

@@ -51,7 +51,7 @@ ContourList intersection(const Contour& a, const Contour& b, const Cleaned& clea
   if (p1 == Relation::In && (p2 == Relation::In || p2 == Relation::Out)) return {j1};
   if (p1 == Relation::Out && p2 == Relation::In) return {j2};
   if (p1 == Relation::Out && p2 == Relation::Out) return {};
-  return walkPair(j1, j2, WalkOrder::FirstThenSecond);
+  return walkPair(j1, j2, PairOperation::Intersection);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ ContourList difference(const Contour& a, const Contour& b, const Cleaned& cleane
   if (p1 == Relation::In && (p2 == Relation::In || p2 == Relation::Out)) return {};
   if (p1 == Relation::Out && p2 == Relation::In) return {withHoles(j1, {j2})};
   if (p1 == Relation::Out && p2 == Relation::Out) return {j1};
-  return walkPair(j1, j2, WalkOrder::SecondThenFirst);
+  return walkPair(j1, j2, PairOperation::Difference);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ ContourList unitedPrepared(std::pair<Contour, Contour> prepared) {
   Contour outer;
   bool haveOuter = false;
   ContourList holes;
-  for (Contour& piece : walkPair(j1, j2, WalkOrder::SecondThenFirst)) {
+  for (Contour& piece : walkPair(j1, j2, PairOperation::Union)) {
     if (sparea(piece.x, piece.y) <= 0) {
       outer = std::move(piece);
       haveOuter = true;

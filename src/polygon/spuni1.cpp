@@ -1,18 +1,32 @@
+#include <cmath>
 #include <set>
 
 #include "platform/value/error.h"
 #include "polygon/contour_operations.h"
+#include "polygon/extractpoly.h"
 #include "polygon/hole_lists.h"
 #include "polygon/may_overlap.h"
 #include "polygon/overlap_groups.h"
 #include "polygon/overlapping_pairs.h"
+#include "polygon/sparea.h"
 
 namespace calvian::polygon {
 namespace {
 
-// The union of a growing hole with one more ring; it must stay one simple ring.
+// The union of a growing hole with one more ring; it must stay one simple ring. Rings that
+// coincide to rounding may enclose gaps between them far below the rounding of the areas: such a
+// gap is taken into the hole.
 Contour unite(const Contour& hole, const Contour& ring) {
   ContourList u = spuni(hole, ring);
+  if (u.size() == 1 && hasSeparator(u.front())) {
+    const ExtractedPolygon parts = extractpoly(u.front());
+    const double whole = std::fabs(sparea(parts.outer.x, parts.outer.y));
+    bool slight = true;
+    for (const Contour& gap : parts.holes()) {
+      slight = slight && std::fabs(sparea(gap.x, gap.y)) <= 1e-9 * whole;
+    }
+    if (slight) return parts.outer;
+  }
   if (u.size() != 1 || hasSeparator(u.front())) {
     throw Error("Polygon boolean operation: overlapping holes do not unite into one hole");
   }

@@ -94,6 +94,27 @@ TEST(ClipToArea, CutsAtTheBorderAndKeepsUncutVerticesExactly) {
   EXPECT_EQ(pieces[1].x, (std::vector<double>{6, 10}));
 }
 
+// A line through two corners of a hole is cut exactly there, at the origin and at survey
+// coordinates alike.
+TEST(ClipToArea, CutsAtHoleCornersTheLinePassesThrough) {
+  for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, std::pair{431250.25, 4581730.5}}) {
+    SCOPED_TRACE(ox);
+    const std::vector<double> dx{0, 10, 10, 0, 5}, dy{0, 0, 10, 10, 5};
+    std::vector<double> x, y;
+    for (std::size_t k = 0; k < dx.size(); ++k) {
+      x.push_back(ox + dx[k]);
+      y.push_back(oy + dy[k]);
+    }
+    const ModelArea area(
+        x, y, {}, {ring({{ox + 4, oy + 4}, {ox + 7, oy + 4}, {ox + 7, oy + 7}, {ox + 4, oy + 7}})});
+    const std::vector<Polyline> pieces =
+        clipToArea(area, std::vector<double>{ox + 2, ox + 9}, std::vector<double>{oy + 2, oy + 9});
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].x.back(), ox + 4);
+    EXPECT_EQ(pieces[1].x.front(), ox + 7);
+  }
+}
+
 TEST(ClipToArea, JoinsTheTwoEndsOfACutClosedLine) {
   const SquareData d;
   const ModelArea area(d.x, d.y, {}, {});

@@ -11,7 +11,7 @@
 namespace calvian::editor {
 namespace {
 
-constexpr double kT0 = 2.220446049250313e-13;
+const double kT0 = crestCrossingOffset(50);
 
 // The signed distance of a point to the right of the axis A->B.
 double rightOf(double ax, double ay, double bx, double by, double x, double y) {
@@ -73,18 +73,50 @@ TEST(DamGeometry, AFaceRegionNeedsBandPointsOffTheCrestEdge) {
 }
 
 TEST(DamGeometry, TheCrestIsTheHullOfTheVerticesAtCrestHeight) {
+  const double tol = 2.5e-12;
   std::vector<DamBlock> blocks{{{1, 2, 2, 1.5}, {0, 0, 3, 1}, {50, 50 + 2e-12, 49, 49.5}},
                                {{0, 0.5}, {3, 2.6}, {50 - 1e-12, 50}}};
-  const auto hull = crestHull(blocks, 50);
+  const auto hull = crestHull(blocks, 50, tol);
   ASSERT_TRUE(hull);
   EXPECT_EQ(hull->x, (std::vector<double>{0, 1, 2, 0.5, 0}));
   EXPECT_EQ(hull->y, (std::vector<double>{3, 0, 0, 2.6, 3}));
-  EXPECT_FALSE(atCrestHeight(50 + 3e-12, 50));
+  EXPECT_FALSE(atCrestHeight(50 + 3e-12, 50, tol));
   // Fewer than three, repeated or collinear crest vertices make no crest.
-  EXPECT_FALSE(crestHull({{{1, 2}, {0, 0}, {50, 50}}}, 50));
-  EXPECT_FALSE(crestHull({{{1, 1, 1}, {0, 0, 0}, {50, 50, 50}}}, 50));
-  EXPECT_FALSE(crestHull({{{1, 2, 3}, {1, 2, 3}, {50, 50, 50}}}, 50));
-  EXPECT_FALSE(crestHull({}, 50));
+  EXPECT_FALSE(crestHull({{{1, 2}, {0, 0}, {50, 50}}}, 50, tol));
+  EXPECT_FALSE(crestHull({{{1, 1, 1}, {0, 0, 0}, {50, 50, 50}}}, 50, tol));
+  EXPECT_FALSE(crestHull({{{1, 2, 3}, {1, 2, 3}, {50, 50, 50}}}, 50, tol));
+  EXPECT_FALSE(crestHull({}, 50, tol));
+}
+
+// The tolerance follows what the heights are computed from: at survey coordinates a unit in the
+// last place of a coordinate is 5e-10 to 9e-10 m, near the origin far less; one geometry gives
+// the same crest at both.
+TEST(DamGeometry, TheCrestToleranceScalesWithTheCoordinatesAndTheSlope) {
+  const double e = 2668147.71 - 5036.37, n = 6480172.33 - 7213.92;
+  for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, std::pair{e, n}}) {
+    SCOPED_TRACE(dx);
+    const std::vector<double> ax{5036.37 + dx, 5044.81 + dx}, ay{7213.92 + dy, 7219.46 + dy};
+    const DamValues v{6.2, 2121.5, -30, -45};
+    const DamBody b = damBody(ax, ay, v);
+    const double tol = crestHeightTolerance(b, v.cota, ax, ay);
+    const double ulp = std::nextafter(ay[0], INFINITY) - ay[0];
+    // Above the rounding of a height computed there, far below any real height difference.
+    EXPECT_GT(tol, 4 * ulp);
+    EXPECT_GT(tol, 4 * (std::nextafter(v.cota, INFINITY) - v.cota));
+    EXPECT_LT(tol, 1e-6);
+    // Crest-edge vertices whose heights rounding has moved by a few units there are found, a
+    // vertex a millimetre lower is not.
+    const DamSide& r = b.right;
+    const DamSide& l = b.left;
+    std::vector<DamBlock> blocks{
+        {{r.edgeX[0], r.edgeX[1], r.edgeX[1] + 1},
+         {r.edgeY[0], r.edgeY[1], r.edgeY[1]},
+         {v.cota + 3 * ulp, v.cota - 2 * ulp, v.cota - 1e-3}},
+        {{l.edgeX[0], l.edgeX[1]}, {l.edgeY[0], l.edgeY[1]}, {v.cota - ulp, v.cota + ulp}}};
+    const auto hull = crestHull(blocks, v.cota, tol);
+    ASSERT_TRUE(hull);
+    EXPECT_EQ(hull->size(), 5u);
+  }
 }
 
 TEST(DamGeometry, BlocksRoundTripAndABadHeaderIsRefused) {
@@ -158,6 +190,15 @@ TEST(DamVerticalFace, PanelsCoverTheStretchesAtOrBelowTheCrest) {
   EXPECT_LT(dip[0].z.front(), 50);
   EXPECT_NEAR(dip[0].x[31], 1000.5 + 59.5, 1e-9);
   EXPECT_NEAR(dip[0].z[31], 50, kT0 * 1.01);
+
+  // A crest high above the sea: the crossing points still lie above and below it, so the dip
+  // gives the panel it gives at 50.
+  const auto high =
+      verticalPanels(samples([](int i) { return i >= 30 && i < 60 ? 2995.0 : 3005.0; }), 3000);
+  ASSERT_EQ(high.size(), 1u);
+  EXPECT_EQ(high[0].x.size(), 34u);
+  EXPECT_LT(high[0].z.front(), 3000);
+  EXPECT_LT(high[0].z[31], 3000);
 }
 
 TEST(DamVerticalFace, EdgeEndsOutsideTheDataTakeTheNearestDataPoint) {

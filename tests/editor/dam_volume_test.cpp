@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "app/dam_job_steps.h"
 #include "dam_tool_fixture.h"
 #include "dialogs/gui_handles.h"
+#include "editor/dam_build.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/value/text_number.h"
 #include "state/tool_windows_state.h"
@@ -200,7 +202,7 @@ TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
   };
   const Case cases[] = {
       // Vertical faces on ground above the crest: no panel, so no crest vertex at all.
-      {"no crest", {"1.5", "-1", "-90", "-90"}, true, texto("ERRORRepresaSinDatos").substr(0, 20)},
+      {"no crest", {"1.5", "-1", "-90", "-90"}, true, texto("ERRORRepresaSinCoronamiento")},
       {"no volume functions",
        {"1.5", "2", "-45", "-45"},
        false,
@@ -211,12 +213,73 @@ TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
     if (!c.hooks) editor::damVolumeHooks() = {};
     const std::size_t entries = programUndoLists().undoList.size();
     const std::size_t before = drawing().size();
-    const std::string shown = buildDam(kAxis, c.values, {5043.0, 7214.0});
+    std::string shown = buildDam(kAxis, c.values, {5043.0, 7214.0});
     EXPECT_EQ(user.pending(), 0u);
+    // The box wraps long texts into lines.
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
     EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
     EXPECT_EQ(drawing().size(), before);
     EXPECT_EQ(programUndoLists().undoList.size(), entries);
     EXPECT_TRUE(represas().empty());
+  }
+}
+
+// One survey (a valley across the axis, curved, irregular points) at its real
+// coordinates and moved to local ones, and two axes 2.08 m apart: every dam builds at both
+// places, with the same wall volume to the rounding of the coordinates.
+TEST_F(DamVolumeTest, TheSameDamWhereverTheSurveyLies) {
+  const double e = 2668147.71 - kAxis[0], n = 6480172.33 - kAxis[1];
+  // Along the axis the valley's sides rise above the crest height before the axis ends, so the
+  // crest's corners are where the faces' foot lines meet the crest edges: computed points.
+  const double ux = (kAxis[2] - kAxis[0]) / std::hypot(kAxis[2] - kAxis[0], kAxis[3] - kAxis[1]),
+               uy = (kAxis[3] - kAxis[1]) / std::hypot(kAxis[2] - kAxis[0], kAxis[3] - kAxis[1]);
+  auto valley = [&](double u, double v) {
+    const double s = (u - 0.59) * ux + (v + 1.31) * uy;
+    return 0.1 + 0.12 * s * s + 0.02 * v - 0.0007 * u * v + 0.05 * std::sin(0.4 * u + 0.2 * v);
+  };
+  struct Built {
+    bool ok = false;
+    double volume = 0;
+    std::string message;
+  };
+  auto build = [&](double dx, double dy, double shift) {
+    editor::TerrainData data;
+    int k = 0;
+    for (double x = 5029.7; x <= 5051.3; x += 0.8)
+      for (double y = 7209.6; y <= 7227.1; y += 0.8, ++k) {
+        const double px = x + 0.25 * std::sin(1.7 * k), py = y + 0.22 * std::cos(2.3 * k);
+        data.x.push_back(px + dx);
+        data.y.push_back(py + dy);
+        data.z.push_back(valley(px - 5040, py - 7218));
+      }
+    const std::vector<double> ax{kAxis[0] + shift + dx, kAxis[2] + shift + dx},
+        ay{kAxis[1] + dy, kAxis[3] + dy};
+    editor::DamInputs in;
+    in.values = {1.5, 2, -45, -45};
+    in.body = editor::damBody(ax, ay, in.values);
+    in.data = data;
+    in.method = 3;
+    in.order = 2;
+    in.quadMethod = 1;
+    in.detalle = 30;
+    in.layer = 3;
+    in.colorFondoSuave = val::Value::row({0.66, 0.85, 0.8});
+    editor::DamBuild out;
+    editor::DamFailure failure;
+    Built b;
+    b.ok = editor::buildDam(in, out, failure);
+    b.volume = out.volume;
+    b.message = failure.message;
+    hg::deleteObjects(out.all());
+    return b;
+  };
+  for (double shift : {0.0, 2.08}) {
+    SCOPED_TRACE(shift);
+    const Built local = build(0, 0, shift), survey = build(e, n, shift);
+    ASSERT_TRUE(local.ok) << local.message;
+    ASSERT_TRUE(survey.ok) << survey.message;
+    EXPECT_GT(local.volume, 0);
+    EXPECT_NEAR(survey.volume, local.volume, 1e-6 * local.volume);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "editor/vec2ij.h"
@@ -51,6 +52,22 @@ TEST(PolyareaMorvela, ConcaveOutlineAndSurveyCoordinates) {
   EXPECT_NEAR(s.perim, 40, 1e-6);
   EXPECT_NEAR(s.centroid(0), e + 5, 1e-6);
   EXPECT_NEAR(s.centroid(1), n + 5, 1e-6);
+}
+
+// An outline keeps its centroid however small: the same quadrilateral a billion times smaller at
+// the origin, and a thousand times smaller at survey coordinates.
+TEST(PolyareaMorvela, SmallOutlinesKeepTheirCentroid) {
+  const double shape[][2] = {{0, 0}, {4, 0}, {3, 2}, {0, 3}};
+  const PolygonMeasures big = polyareaMorvela(rows({{0, 0}, {4, 0}, {3, 2}, {0, 3}}));
+  for (const auto& [ox, oy, k] :
+       {std::tuple{0.0, 0.0, 1e-9}, std::tuple{431300.5, 4472200.25, 1e-3}}) {
+    Eigen::MatrixXd m(4, 2);
+    for (int i = 0; i < 4; ++i) m.row(i) << ox + k * shape[i][0], oy + k * shape[i][1];
+    const PolygonMeasures small = polyareaMorvela(m);
+    EXPECT_NEAR(small.area, big.area * k * k, 1e-5 * big.area * k * k);
+    EXPECT_NEAR(small.centroid(0), ox + k * big.centroid(0), 1e-4 * k);
+    EXPECT_NEAR(small.centroid(1), oy + k * big.centroid(1), 1e-4 * k);
+  }
 }
 
 TEST(PolyareaMorvela, DegenerateOutlines) {

@@ -23,12 +23,20 @@ Eigen::MatrixXd row(std::initializer_list<double> v) {
   return m;
 }
 
-TEST(Ptdir, SignOfTheCrossProductWithAnAbsoluteTolerance) {
+TEST(Ptdir, SignOfTheCrossProductDecidedExactly) {
   EXPECT_EQ(ptdir(row({0, 0}), row({1, 0}), row({0, 1}))(0), 1);
   EXPECT_EQ(ptdir(row({0, 0}), row({1, 0}), row({0, -1}))(0), -1);
   EXPECT_EQ(ptdir(row({0, 0}), row({1, 0}), row({2, 0}))(0), 0);
-  EXPECT_EQ(ptdir(row({0, 0}), row({1, 0}), row({0.5, 1e-17}))(0), 0);
+  EXPECT_EQ(ptdir(row({0, 0}), row({1, 0}), row({0.5, 1e-17}))(0), 1);
   EXPECT_EQ(ptdir(row({0, 0}), row({1e6, 0}), row({2e6, 1e-9}))(0), 1);
+  // The same triples at survey coordinates: a point a hair off the line, one on it (the line's
+  // points all representable), and one whose cross product rounds to nothing in doubles.
+  const double e = 2668147.75, n = 6480172.25;
+  EXPECT_EQ(ptdir(row({e, n}), row({e + 1, n}), row({e + 0.5, n + 1e-9}))(0), 1);
+  EXPECT_EQ(ptdir(row({e, n}), row({e + 1, n}), row({e + 2, n}))(0), 0);
+  EXPECT_EQ(ptdir(row({e, n}), row({e + 4, n + 4}), row({e + 2, n + 2}))(0), 0);
+  EXPECT_EQ(ptdir(row({e, n}), row({e + 4, n + 4}), row({e + 2, std::nextafter(n + 2, 0.0)}))(0),
+            -1);
   Eigen::Matrix<double, 3, 2> three;
   three << 0, 0, 1, 0, 0, 1;
   EXPECT_EQ(ptdir(three)(0), 1);

@@ -8,6 +8,7 @@
 #include <CGAL/Polygon_set_2.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 namespace calvian::polygon::test {
@@ -120,6 +121,75 @@ std::string ringFault(const Contour& polygon) {
     }
   }
   return {};
+}
+
+}  // namespace calvian::polygon::test
+
+namespace calvian::polygon::test {
+namespace {
+
+// Area of polygons (outer ring, NaN, holes): outer rings less their holes.
+double areaOf(const PolygonSet& set) {
+  double a = 0;
+  for (const Contour& p : set) {
+    std::size_t from = 0;
+    bool outer = true;
+    for (std::size_t i = 0; i <= p.size(); ++i) {
+      if (i < p.size() && !std::isnan(p.x[i])) continue;
+      double s = 0;
+      for (std::size_t k = from; k + 1 < i; ++k) {
+        s += (p.x[k] - p.x[from]) * (p.y[k + 1] - p.y[from]) -
+             (p.x[k + 1] - p.x[from]) * (p.y[k] - p.y[from]);
+      }
+      a += outer ? std::fabs(s) / 2 : -std::fabs(s) / 2;
+      outer = false;
+      from = i + 1;
+    }
+  }
+  return a;
+}
+
+}  // namespace
+
+const char* operationName(BooleanOp op) {
+  switch (op) {
+    case BooleanOp::Intersection:
+      return "intersection";
+    case BooleanOp::Union:
+      return "union";
+    case BooleanOp::Subtraction:
+      return "difference";
+    case BooleanOp::ExclusiveOr:
+      return "exclusive-or";
+  }
+  return "";
+}
+
+std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
+  const double scale = areaOf(a) + areaOf(b);
+  PolygonSet result;
+  try {
+    result = booleanOperation(op, a, b);
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+  double expected = 0;
+  try {
+    expected = exactArea(op, a, b);
+  } catch (const std::exception& e) {
+    return std::string("the exact reference refuses the pair: ") + e.what();
+  }
+  std::ostringstream out;
+  out.precision(12);
+  const double actual = areaOf(result);
+  if (!(std::fabs(actual - expected) <= 1e-9 * scale)) {
+    out << "area " << actual << ", exactly " << expected;
+  }
+  for (std::size_t k = 0; k < result.size(); ++k) {
+    const std::string fault = ringFault(result[k]);
+    if (!fault.empty()) out << " polygon " << k << ": " << fault;
+  }
+  return out.str();
 }
 
 }  // namespace calvian::polygon::test

@@ -22,3 +22,14 @@ namespace calvian::polygon::test {
 std::string ringFault(const Contour& polygon);
 
 }  // namespace calvian::polygon::test
+
+namespace calvian::polygon::test {
+
+// The operation's name, for messages.
+const char* operationName(BooleanOp op);
+
+// What is wrong with booleanOperation(op, a, b); empty when nothing is: an exception, an area
+// further than 1e-9 of the operands' area from the exact one, or a ring fault of a polygon.
+std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b);
+
+}  // namespace calvian::polygon::test

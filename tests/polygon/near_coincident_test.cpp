@@ -237,39 +237,12 @@ std::vector<Case> nearCoincidentCases(int perKind) {
 }
 
 const char* nameOf(BooleanOp op) {
-  switch (op) {
-    case BooleanOp::Intersection:
-      return "intersection";
-    case BooleanOp::Union:
-      return "union";
-    case BooleanOp::Subtraction:
-      return "difference";
-    case BooleanOp::ExclusiveOr:
-      return "exclusive-or";
-  }
-  return "";
+  return test::operationName(op);
 }
 
 // What is wrong with one operation on one case; empty when nothing is.
 std::string faultOf(BooleanOp op, const Case& c) {
-  const double scale = test::setArea(c.a) + test::setArea(c.b);
-  PolygonSet result;
-  try {
-    result = booleanOperation(op, c.a, c.b);
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
-  std::ostringstream out;
-  out.precision(12);
-  const double actual = test::setArea(result), expected = test::exactArea(op, c.a, c.b);
-  if (!(std::fabs(actual - expected) <= 1e-9 * scale)) {
-    out << "area " << actual << ", exactly " << expected;
-  }
-  for (std::size_t k = 0; k < result.size(); ++k) {
-    const std::string fault = test::ringFault(result[k]);
-    if (!fault.empty()) out << " polygon " << k << ": " << fault;
-  }
-  return out.str();
+  return test::resultFault(op, c.a, c.b);
 }
 
 // A parcel whose last two vertices were rounded onto the west edge of another, 7.9e-12 m and
