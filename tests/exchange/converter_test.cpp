@@ -89,7 +89,7 @@ TEST_F(ConverterHandOff, TheConverterRunsWithTheUsersAllocatorSetting) {
   for (std::optional<std::string> own :
        {std::optional<std::string>(), std::optional<std::string>("glibc.malloc.hugetlb=0")}) {
     SCOPED_TRACE(own.value_or("unset"));
-    const test::ScopedEnv setting("GLIBC_TUNABLES", own);
+    const calvian::test::ScopedEnv setting("GLIBC_TUNABLES", own);
     converter("printf '%s' \"${GLIBC_TUNABLES-unset}\" > '" + tools / "tunables.txt" +
               "'; cp \"$1\" \"$2\"");
     ASSERT_TRUE(

@@ -88,12 +88,15 @@ void onPool(std::size_t count, std::size_t grain, unsigned threads, const Run& r
     } inside;
     run(r.begin(), r.end());
   };
+  // Runs of `grain` items handed out one by one, as threads come free: the items of a loop
+  // often differ much in cost (pieces of a triangulation, bands of a picture).
   const tbb::blocked_range<std::size_t> all(0, count, grain);
+  const auto loop = [&] { tbb::parallel_for(all, inBody, tbb::simple_partitioner()); };
   if (bodyDepth > 0) {
-    tbb::parallel_for(all, inBody);  // on the outer loop's threads
+    loop();  // on the outer loop's threads
     return;
   }
-  pool().arena(threads).execute([&] { tbb::parallel_for(all, inBody); });
+  pool().arena(threads).execute(loop);
 }
 
 unsigned threadsFor(unsigned asked) {
