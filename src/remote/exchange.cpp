@@ -9,7 +9,6 @@
 
 #include "platform/graphics/external_program.h"
 #include "platform/graphics/waits.h"
-#include "platform/numeric/helper_heap.h"
 #include "platform/value/error.h"
 #include "remote/answer_reader.h"
 #include "remote/elapsed_time.h"
@@ -183,7 +182,9 @@ void removeMarkerQuietly() {
 
 std::vector<std::string> helperEnvironment() {
   if (std::getenv("GLIBC_TUNABLES")) return {};
-  return {"GLIBC_TUNABLES=" + num::helperHeapSetting()};
+  return {
+      "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:"
+      "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864"};
 }
 
 ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request) {

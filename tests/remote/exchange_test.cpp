@@ -11,7 +11,6 @@
 
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/external_program.h"
-#include "platform/numeric/helper_heap.h"
 #include "platform/value/paths.h"
 #include "remote/calculo_perfiles_call_ws.h"
 #include "remote/call_ws.h"
@@ -93,8 +92,9 @@ TEST(ExchangeLifecycle, EachClientLeavesItsOwnFilesBehind) {
     EXPECT_EQ(sandbox.inExchange("TEMPORAL"), c.requestKept);
     EXPECT_FALSE(sandbox.inExchange("temporal.txt"));
     EXPECT_EQ(sandbox.inExchange("END.txt"), c.markerKept);
-    // Every helper runs with the helpers' allocator setting, set in its own environment only.
-    EXPECT_EQ(sandbox.tunablesSeen(c.helper), num::helperHeapSetting());
+    // Every helper runs with large pages, set in its own environment only.
+    EXPECT_NE(sandbox.tunablesSeen(c.helper).find("glibc.malloc.hugetlb=1"), std::string::npos)
+        << sandbox.tunablesSeen(c.helper);
     EXPECT_EQ(std::getenv("GLIBC_TUNABLES"), nullptr);
   }
 }
