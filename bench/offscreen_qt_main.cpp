@@ -1,14 +1,12 @@
 // The main of the benchmarks that paint or measure text: a Qt GUI application on the offscreen
-// platform (unless another is asked for), then the benchmarks named on the command line.
+// platform (unless another is asked for), then the benchmarks named on the command line. These
+// benchmarks link the program's allocator and its settings (calvian_program_allocator), so what
+// they time runs as it runs in the program.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
-#include "platform/numeric/large_pages.h"
-
 int main(int argc, char** argv) {
-  // The allocator as the program sets it up for itself.
-  calvian::num::restartWithLargePages();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -3,7 +3,6 @@
 // Runs a helper program end to end as the calling program does: the request written to a
 // private folder, the program started there, the marker waited for.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,11 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/graphics/external_program.h"
+#include "remote/exchange.h"
 
 namespace calvian::calc::bench {
 
@@ -81,16 +84,14 @@ inline void runToMarker(const std::string& helper, const std::string& request) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "TEMPORAL", std::ios::binary) << request;
   const std::string program = helperFolder() + "/" + helper;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  while (!std::filesystem::exists(folder / "END.txt"))
+  // Started as the program starts its helpers, with their allocator setting.
+  const std::unique_ptr<hg::ExternalProgram> started =
+      hg::startPosixProgram({program, {}, folder, remote::helperEnvironment()});
+  while (!std::filesystem::exists(folder / "END.txt")) {
+    started->finished();  // takes in its error output, so that it never waits on a full pipe
     std::this_thread::sleep_for(std::chrono::microseconds(200));
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  }
+  while (!started->finished()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   std::ifstream answer(folder / "TEMPORAL");
   std::string first;
   std::getline(answer, first);

@@ -14,7 +14,6 @@
 #include "platform/graphics/figure_output.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/numeric/large_pages.h"
 #include "platform/qt/cdata_image.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/render/figure_painter.h"
@@ -40,8 +39,6 @@ void setProgramIcon(calvian::qt::QtBackend& backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A million-point survey is made and drawn about three times faster on large pages.
-  calvian::num::restartWithLargePages();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Calvian");
   // Numbers are read and written with "." whatever the user's locale.

@@ -9,7 +9,6 @@
 
 #include "calc/value_range.h"
 #include "platform/numeric/parallel_for.h"
-#include "platform/numeric/usable_cores.h"
 #include "terrain/griddata_duplicates.h"
 
 namespace calvian::calc {
@@ -30,7 +29,7 @@ bool rowLess(const Row& a, const Row& b) {
 // for the next sort. Rows that compare equal are equal bit for bit, so the result does not
 // depend on the number of blocks.
 void sortRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
-  const std::size_t blocks = std::min(num::usableCores(), rows.size() / 32768 + 1);
+  const std::size_t blocks = std::min<std::size_t>(num::threadCount(), rows.size() / 32768 + 1);
   std::vector<std::size_t> bound(blocks + 1);
   for (std::size_t b = 0; b <= blocks; ++b) bound[b] = rows.size() * b / blocks;
   num::parallelFor(blocks, [&](std::size_t b) {

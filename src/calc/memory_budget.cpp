@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numeric/usable_cores.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -101,7 +101,7 @@ double limitLeft(int resource, const char* usedField, double reserved) {
 // memory arena each, one thread per usable core.
 double threadReservations() {
   constexpr double kPerThread = 72 * kMiB;
-  return kPerThread * double(num::usableCores());
+  return kPerThread * double(num::threadCount());
 }
 
 std::string megabytes(double bytes) {

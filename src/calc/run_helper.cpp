@@ -13,7 +13,6 @@
 #include <string>
 
 #include "calc/exchange_files.h"
-#include "platform/numeric/large_pages.h"
 
 namespace calvian::calc {
 
@@ -91,7 +90,6 @@ bool writeErrorAnswer(const fs::path& requestFile, std::string_view helperName,
 }  // namespace
 
 int runHelper(std::string_view helperName, const HelperBody& body) {
-  num::restartWithLargePages(/*growInLargeSteps=*/true);
   std::error_code ec;
   fs::path folder = fs::current_path(ec);
   if (ec) folder = ".";

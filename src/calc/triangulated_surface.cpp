@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/warm_heap.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
 #include "platform/numeric/parallel_for.h"
@@ -11,22 +10,8 @@
 
 namespace calvian::calc {
 
-namespace {
-
-// The triangulation of many points keeps about this many bytes per point while it is built: its
-// vertex and two faces, and the copies of its faces.
-constexpr std::size_t kBuildBytesPerPoint = 200;
-constexpr std::size_t kWarmFromPoints = 100000;
-
-std::unique_ptr<num::Triangulation> triangulationOf(const DataPoints& merged) {
-  if (merged.size() >= kWarmFromPoints) warmHeap(kBuildBytesPerPoint * merged.size());
-  return std::make_unique<num::Triangulation>(merged.x, merged.y);
-}
-
-}  // namespace
-
 TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod method)
-    : triangulation_(triangulationOf(merged)), z_(merged.z) {
+    : triangulation_(std::make_unique<num::Triangulation>(merged.x, merged.y)), z_(merged.z) {
   if (triangulation_->degenerate())
     throw Error("the data points cannot be triangulated: " + triangulation_->degenerateReason());
   if (method == SurfaceMethod::Cubic) {

@@ -9,7 +9,6 @@
 
 #include "exchange/text_encoding.h"
 #include "platform/numeric/parallel_for.h"
-#include "platform/numeric/usable_cores.h"
 #include "platform/value/text_number.h"
 
 namespace calvian::exchange {
@@ -184,7 +183,7 @@ void readRun(std::string_view text, std::size_t fieldCount, LineRun& run) {
 std::vector<std::string_view> runsOf(std::string_view text) {
   constexpr std::size_t kRunBytes = 1 << 20;
   const std::size_t wanted =
-      std::min(text.size() / kRunBytes + 1, std::max<std::size_t>(1, num::usableCores()) * 4);
+      std::min(text.size() / kRunBytes + 1, std::size_t(num::threadCount()) * 4);
   std::vector<std::string_view> runs;
   std::size_t start = 0;
   for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {

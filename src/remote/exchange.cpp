@@ -1,6 +1,7 @@
 #include "remote/exchange.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -179,6 +180,13 @@ void removeMarkerQuietly() {
   removeQuietly(exchangeDir() / kMarkerFile);
 }
 
+std::vector<std::string> helperEnvironment() {
+  if (std::getenv("GLIBC_TUNABLES")) return {};
+  return {
+      "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:"
+      "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864"};
+}
+
 ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request) {
   if (underWay()) return failure(texto("ERRORCalculoRemotoEnCurso"));
   const UnderWay guard;
@@ -193,7 +201,8 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request
 
   std::unique_ptr<hg::ExternalProgram> helper;
   try {
-    helper = hg::startProgram({helperDir() / plan.helper, {texto("webservices")}, dir});
+    helper = hg::startProgram(
+        {helperDir() / plan.helper, {texto("webservices")}, dir, helperEnvironment()});
   } catch (const Error& e) {
     std::string text = replaced(texto("ERRORAyudanteNoArranca"), "{programa}", plan.helper);
     return failure(replaced(std::move(text), "{motivo}", e.what()));

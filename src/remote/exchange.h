@@ -39,6 +39,13 @@ struct ExchangeOutcome {
   bool failed() const { return !errorLine.empty(); }
 };
 
+// What a helper finds in its environment besides the program's own: the C library's allocator
+// asked for large pages and, as a helper makes one calculation and ends, for growing its heap in
+// large steps and keeping what it frees. On a million points that makes the helper several times
+// faster. A GLIBC_TUNABLES of the user's own is passed on as it is instead. Only the helpers get
+// it: the program itself and the other programs it starts run with the user's environment.
+std::vector<std::string> helperEnvironment();
+
 // Runs one exchange. Only one can be under way: a second one started meanwhile (from a callback
 // that runs during the wait) is refused with a message in the status line and touches no file.
 // Throws calvian::Error when the request cannot be written or the answer numbers cannot be read.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 #include "terrain/p_terms.h"
-#include "terrain/parallel_chunks.h"
 #include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
@@ -22,7 +22,7 @@ KrigingMatrix krige1(const Eigen::VectorXd& X, const Eigen::VectorXd& Y,
   KrigingMatrix result;
   if (distances == PointDistances::Keep) {
     result.distance.resize(n, n);
-    parallelChunks(std::size_t(n), kColumns, 0, [&](std::size_t from, std::size_t to) {
+    num::parallelChunks(std::size_t(n), kColumns, 0, [&](std::size_t from, std::size_t to) {
       for (auto j = Eigen::Index(from); j < Eigen::Index(to); ++j)
         for (Eigen::Index i = 0; i < n; ++i) result.distance(i, j) = distance(i, j);
     });
@@ -38,7 +38,7 @@ KrigingMatrix krige1(const Eigen::VectorXd& X, const Eigen::VectorXd& Y,
 
   // Only the upper triangle is kept: the estimator forms the symmetric system as a + aᵀ.
   result.a = Eigen::MatrixXd::Zero(n + order, n + order);
-  parallelChunks(std::size_t(n), kColumns, 0, [&](std::size_t from, std::size_t to) {
+  num::parallelChunks(std::size_t(n), kColumns, 0, [&](std::size_t from, std::size_t to) {
     for (auto j = Eigen::Index(from); j < Eigen::Index(to); ++j)
       for (Eigen::Index i = 0; i < j; ++i) result.a(i, j) = gamma(distance(i, j));
   });

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/numeric/dense_kernels.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 #include "terrain/kriging_problem.h"
-#include "terrain/parallel_chunks.h"
 
 namespace calvian::terrain {
 
@@ -30,7 +30,7 @@ bool KrigingFactors::factoriseCovariance(const MatrixXd& a, double sills) {
   MatrixXd K(N, N);
   std::vector<double> columnMax(std::size_t(N), -std::numeric_limits<double>::infinity());
   constexpr std::size_t kColumns = 64;
-  parallelChunks(std::size_t(N), kColumns, 0, [&](std::size_t from, std::size_t to) {
+  num::parallelChunks(std::size_t(N), kColumns, 0, [&](std::size_t from, std::size_t to) {
     const Index first = Index(from), last = Index(to);
     for (Index j = first; j < last; ++j) K.col(j).tail(N - j) = a.col(j).segment(j, N - j);
     // aᵀ's part read down a's columns, a block of K's columns a row at a time.
@@ -44,7 +44,7 @@ bool KrigingFactors::factoriseCovariance(const MatrixXd& a, double sills) {
   // The largest value the variogram can reach, as far as the structures tell; unbounded
   // models contribute their sill and rely on the largest value in the matrix.
   c0_ = std::max(sills, *std::max_element(columnMax.begin(), columnMax.end()));
-  parallelChunks(std::size_t(N), kColumns, 0, [&](std::size_t from, std::size_t to) {
+  num::parallelChunks(std::size_t(N), kColumns, 0, [&](std::size_t from, std::size_t to) {
     for (Index j = Index(from); j < Index(to); ++j) {
       double* column = K.col(j).data();
       for (Index i = j; i < N; ++i) column[i] = c0_ - column[i];

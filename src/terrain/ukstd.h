@@ -22,7 +22,7 @@ struct UkstdOptions {
   int results = 2;
   // Number of nearest data points per estimate; all of them when not given.
   std::optional<double> NMAX;
-  // Worker threads; 0 uses one per usable core. Results do not depend on it.
+  // At most this many threads of the pool; 0 uses num::threadCount(). Results do not depend on it.
   unsigned threads = 0;
   // Called from the calling thread with the fraction of test points done.
   std::function<void(double)> progress;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numeric/parallel_for.h"
 #include "terrain/kriging_factors.h"
 #include "terrain/kriging_problem.h"
-#include "terrain/parallel_chunks.h"
 
 namespace calvian::terrain {
 
@@ -67,11 +67,12 @@ void krigeFullNeighbourhood(const KrigingProblem& p, UkstdResult& result) {
   KrigingFactors::Dual dual;
   if (p.results == 1 || p.results == 5) dual = factors.dual();
 
-  // The calling thread's block is given back however the work ends; the workers' go with them.
+  // The calling thread's block is given back however the work ends; the pool's threads keep
+  // theirs (4 MB at most each) for the next kriging.
   struct GiveBack {
     ~GiveBack() { chunkBlock() = MatrixXd(); }
   } giveBack;
-  parallelChunks(
+  num::parallelChunks(
       std::size_t(p.M()), chunkFor(p.N()), p.threads,
       [&](std::size_t from, std::size_t to) {
         const Index begin = Index(from), end = Index(to), count = end - begin;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/numeric/nearest_neighbours.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 #include "terrain/kriging_lu.h"
 #include "terrain/kriging_problem.h"
-#include "terrain/parallel_chunks.h"
 
 namespace calvian::terrain {
 
@@ -200,7 +200,7 @@ void krigeLocalNeighbourhood(const KrigingProblem& p, Eigen::Index NMAX, UkstdRe
   const num::NearestNeighbours neighbours(std::span<const double>(p.X.data(), N),
                                           std::span<const double>(p.Y.data(), N));
   std::vector<char> reported(M, 0);
-  parallelChunks(
+  num::parallelChunks(
       std::size_t(M), kChunk, p.threads,
       [&](std::size_t from, std::size_t to) {
         ChunkKriging chunk(p, neighbours, NMAX, result, reported);

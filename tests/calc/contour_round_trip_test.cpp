@@ -1,8 +1,7 @@
 // The contour helper's request reading, duplicate merging and answer are the same whatever the
-// number of cores it runs on, and the same as the terrain model's merge and as the answers the
+// number of threads it runs on, and the same as the terrain model's merge and as the answers the
 // helper has always given.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <Eigen/Core>
 #include <charconv>
@@ -19,31 +18,10 @@
 #include "calc/progress_report.h"
 #include "calc/request_reader.h"
 #include "terrain/griddata_duplicates.h"
+#include "thread_counts.h"
 
 namespace calvian::calc {
 namespace {
-
-// Runs the rest of a scope on the first `count` CPUs the process may use (all of them for 0).
-class OnCpus {
- public:
-  explicit OnCpus(int count) {
-    sched_getaffinity(0, sizeof saved_, &saved_);
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    int taken = 0;
-    for (int c = 0; c < CPU_SETSIZE && (count == 0 || taken < count); ++c)
-      if (CPU_ISSET(c, &saved_)) CPU_SET(c, &mask), ++taken;
-    sched_setaffinity(0, sizeof mask, &mask);
-  }
-  ~OnCpus() { sched_setaffinity(0, sizeof saved_, &saved_); }
-  OnCpus(const OnCpus&) = delete;
-  OnCpus& operator=(const OnCpus&) = delete;
-
- private:
-  cpu_set_t saved_;
-};
-
-constexpr int kOneCore = 1, kAllCores = 0;
 
 double ground(double x, double y) {
   const double u = (x - 431000) / 900, v = (y - 4581000) / 600;
@@ -109,7 +87,7 @@ void expectSameBits(const std::vector<double>& got, const std::vector<double>& w
         << what << " " << i << ": " << got[i] << " against " << want[i];
 }
 
-TEST(MergedDataPoints, AreTheTerrainModelsMergeOnOneCoreAndOnAll) {
+TEST(MergedDataPoints, AreTheTerrainModelsMergeOnAnyThreadCount) {
   DataPoints heightsOnly = survey(3000, 5);
   for (std::size_t i = 0; i < heightsOnly.size(); i += 2) heightsOnly.z[i] = heightsOnly.z[i / 2];
   DataPoints signedZero = survey(500, 9);
@@ -133,8 +111,9 @@ TEST(MergedDataPoints, AreTheTerrainModelsMergeOnOneCoreAndOnAll) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const DataPoints want = terrainMerge(c.points);
-    for (int cores : {kOneCore, kAllCores}) {
-      const OnCpus on(cores);
+    for (unsigned threads : testing::kThreadCounts) {
+      SCOPED_TRACE(threads);
+      const testing::ScopedThreadCount pool(threads);
       const DataPoints got = mergedDataPoints(c.points);
       expectSameBits(got.x, want.x, "x");
       expectSameBits(got.y, want.y, "y");
@@ -164,11 +143,12 @@ std::string longVectorRequest(std::size_t n, std::vector<std::string>& elements)
   return text + "after\r";
 }
 
-TEST(RequestVectors, ReadOnAllCoresAsOneByOne) {
+TEST(RequestVectors, ReadOnAnyThreadCountAsOneByOne) {
   std::vector<std::string> elements;
   const std::string text = longVectorRequest(300000, elements);
-  for (int cores : {kOneCore, kAllCores}) {
-    const OnCpus on(cores);
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
     RequestReader request(text);
     const std::vector<double> values = request.vector("X");
     ASSERT_EQ(values.size(), elements.size());
@@ -188,8 +168,9 @@ TEST(RequestVectors, ReadOneAfterAnotherAndSkipAcrossBlocks) {
   const std::string body = one.substr(one.find('\r', one.find('\r') + 1) + 1);
   const std::string vectorLines = body.substr(0, body.size() - std::string("after\r").size());
   const std::string text = "user\rkey\r" + vectorLines + vectorLines + "a\rb\rc\r";
-  for (int cores : {kOneCore, kAllCores}) {
-    const OnCpus on(cores);
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
     RequestReader request(text);
     const std::vector<double> x = request.vector("X");
     EXPECT_EQ(request.remaining(), elements.size() + 1 + 3);
@@ -218,8 +199,9 @@ TEST(RequestVectors, NameTheFirstElementThatIsNoNumber) {
   std::string spoilt = "user\rkey\r200000\r";
   for (std::size_t i = 0; i < elements.size(); ++i)
     spoilt += (i == 150000 ? std::string("1.5.2") : i == 190000 ? "abc" : elements[i]) + "\r";
-  for (int cores : {kOneCore, kAllCores}) {
-    const OnCpus on(cores);
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
     RequestReader request(spoilt);
     try {
       request.vector("Y");
@@ -295,7 +277,7 @@ std::uint64_t fingerprint(const std::string& text) {
   return h;
 }
 
-TEST(ContourAnswers, AreTheSameOnOneCoreAndOnAllAndAsTheyHaveBeen) {
+TEST(ContourAnswers, AreTheSameOnAnyThreadCountAndAsTheyHaveBeen) {
   const DataPoints points = survey(40000, 23);
   // The fingerprints of the answers the helper gave before its work was spread over the cores.
   const struct {
@@ -306,8 +288,9 @@ TEST(ContourAnswers, AreTheSameOnOneCoreAndOnAllAndAsTheyHaveBeen) {
     SCOPED_TRACE(c.method);
     const std::string request = contourRequest(c.method, points);
     std::string first;
-    for (int cores : {kOneCore, kAllCores}) {
-      const OnCpus on(cores);
+    for (unsigned threads : testing::kThreadCounts) {
+      SCOPED_TRACE(threads);
+      const testing::ScopedThreadCount pool(threads);
       RequestReader reader(request);
       std::ostringstream progressLines;
       ProgressReport progress("tavrop", progressLines);
@@ -316,7 +299,7 @@ TEST(ContourAnswers, AreTheSameOnOneCoreAndOnAllAndAsTheyHaveBeen) {
       if (first.empty())
         first = answer;
       else
-        EXPECT_TRUE(answer == first) << "the answers on one core and on all differ";
+        EXPECT_TRUE(answer == first) << "the answers on one thread and on several differ";
     }
     EXPECT_EQ(fingerprint(first), c.answer) << "the answer is not the one the helper has given";
   }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 
 #include "calc/kriging_surface.h"
+#include "thread_counts.h"
 
 namespace calvian::calc {
 namespace {
@@ -66,6 +69,33 @@ TEST(KrigingDual, BlockVarianceOfOnePointIsItsKrigingVarianceAndFallsWithTheBloc
   const double block = dual.blockVariance(bx, by, bw);
   EXPECT_GT(block, 0);
   EXPECT_LT(block, centre);
+}
+
+// The factorisation of a system large enough to be split, the chunks of query points and the
+// sums of a block: the same bits on any thread count.
+TEST(KrigingDual, IsTheSameOnAnyThreadCount) {
+  const DataPoints p = scattered(700, 11);
+  std::vector<double> xq, yq, bx, by, bw;
+  for (int k = 0; k < 2300; ++k) {
+    xq.push_back(2000.3 + 0.0437 * k + 7 * std::sin(k * 0.61));
+    yq.push_back(7000.7 + 99.0 * std::fmod(k * 0.618034, 1.0));
+  }
+  for (int k = 0; k < 400; ++k) {
+    bx.push_back(2031 + 0.07 * k + std::cos(k * 1.3));
+    by.push_back(7042 + 0.05 * k - std::sin(k * 0.7));
+    bw.push_back(1 + (k % 3));
+  }
+  std::vector<double> first;
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    const KrigingDual dual(p, spherical(1));
+    std::vector<double> got = dual.heights(xq, yq);
+    got.push_back(dual.blockVariance(bx, by, bw));
+    if (first.empty()) first = got;
+    ASSERT_EQ(got.size(), first.size());
+    EXPECT_EQ(std::memcmp(got.data(), first.data(), got.size() * sizeof(double)), 0);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+#include <string>
+
 #include "exchange/export_dxf_dwg.h"
 #include "exchange_test.h"
+#include "scoped_env.h"
 
 namespace calvian::exchange {
 namespace {
@@ -77,6 +81,21 @@ TEST_F(ConverterHandOff, ADwgExportHandsAPrivateCopyToTheConverter) {
   EXPECT_FALSE(std::filesystem::exists(a[0]));
   EXPECT_EQ(status(), "The drawing has been exported to DWG.");
   EXPECT_TRUE(consoleHas(a[0] + " " + a[1] + " -acad14 -dwg"));
+}
+
+// The helpers' allocator setting is given to the helpers alone: the converter runs with the
+// user's environment, whatever it holds.
+TEST_F(ConverterHandOff, TheConverterRunsWithTheUsersAllocatorSetting) {
+  for (std::optional<std::string> own :
+       {std::optional<std::string>(), std::optional<std::string>("glibc.malloc.hugetlb=0")}) {
+    SCOPED_TRACE(own.value_or("unset"));
+    const calvian::test::ScopedEnv setting("GLIBC_TUNABLES", own);
+    converter("printf '%s' \"${GLIBC_TUNABLES-unset}\" > '" + tools / "tunables.txt" +
+              "'; cp \"$1\" \"$2\"");
+    ASSERT_TRUE(
+        exportDXFDWG(home / ("plan " + own.value_or("unset") + ".dwg"), "DWG", 3, " -acad14 -dwg"));
+    EXPECT_EQ(test::readFile(tools / "tunables.txt"), own.value_or("unset"));
+  }
 }
 
 TEST_F(ConverterHandOff, ADxfOfAnotherReleaseGoesThroughTheConverterToo) {

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scratch_folder.h"
@@ -105,17 +106,24 @@ inline Answer parseAnswer(const std::string& text) {
 
 // Runs a helper program of the build in the folder, as the calling program does, and returns
 // its exit status. Its error stream goes to "stderr.txt" in the folder. A memory limit, when
-// given, caps the helper's address space in bytes (a machine with that much memory).
+// given, caps the helper's address space in bytes (a machine with that much memory). A runner,
+// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}).
 inline int runHelperProgram(const std::string& name, const ExchangeFolder& folder,
-                            rlim_t memoryLimit = RLIM_INFINITY) {
-  const std::string program = std::string(CALVIAN_BIN) + "/" + name;
+                            rlim_t memoryLimit = RLIM_INFINITY,
+                            std::vector<std::string> runner = {}) {
+  std::vector<std::string> words = std::move(runner);
+  words.push_back(std::string(CALVIAN_BIN) + "/" + name);
+  words.push_back("webservices");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     const rlimit limit{memoryLimit, memoryLimit};
     if (memoryLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
     if (!std::freopen("stderr.txt", "w", stderr)) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), "webservices", static_cast<char*>(nullptr));
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

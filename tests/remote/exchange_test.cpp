@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "remote/mlcv_call_ws.h"
 #include "remote/volumenes_call_ws.h"
 #include "remote_test_support.h"
+#include "scoped_env.h"
 
 namespace calvian::remote::test {
 namespace {
@@ -75,6 +77,7 @@ std::vector<Lifecycle> lifecycles() {
 }
 
 TEST(ExchangeLifecycle, EachClientLeavesItsOwnFilesBehind) {
+  const calvian::test::ScopedEnv noSetting("GLIBC_TUNABLES", std::nullopt);
   for (const Lifecycle& c : lifecycles()) {
     SCOPED_TRACE(c.helper);
     RemoteSandbox sandbox;
@@ -89,6 +92,22 @@ TEST(ExchangeLifecycle, EachClientLeavesItsOwnFilesBehind) {
     EXPECT_EQ(sandbox.inExchange("TEMPORAL"), c.requestKept);
     EXPECT_FALSE(sandbox.inExchange("temporal.txt"));
     EXPECT_EQ(sandbox.inExchange("END.txt"), c.markerKept);
+    // Every helper runs with large pages, set in its own environment only.
+    EXPECT_NE(sandbox.tunablesSeen(c.helper).find("glibc.malloc.hugetlb=1"), std::string::npos)
+        << sandbox.tunablesSeen(c.helper);
+    EXPECT_EQ(std::getenv("GLIBC_TUNABLES"), nullptr);
+  }
+}
+
+TEST(ExchangeLifecycle, AUsersOwnAllocatorSettingReachesTheHelperAsItIs) {
+  for (const char* own :
+       {"glibc.malloc.hugetlb=0", "glibc.malloc.arena_max=2:glibc.rtld.nns=4", ""}) {
+    SCOPED_TRACE(own);
+    const calvian::test::ScopedEnv setting("GLIBC_TUNABLES", own);
+    RemoteSandbox sandbox;
+    sandbox.script("tavrop", okAnswer({1, 1, 0, 1, 1, 0, 2, 2, 3, 1, 2, 4, 5}));
+    ASSERT_FALSE(callWS(credentials, tinInputs()).failed());
+    EXPECT_EQ(sandbox.tunablesSeen("tavrop"), own);
   }
 }
 

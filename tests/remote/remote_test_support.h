@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "state/program_state.h"
 #include "platform/graphics/console.h"
 #include "platform/value/value.h"
 #include "remote/exchange_folders.h"
 #include "remote/remote_status.h"
 #include "remote/request_writer.h"
 #include "scratch_folder.h"
+#include "state/program_state.h"
 
 namespace calvian::remote::test {
 
@@ -118,7 +118,8 @@ class RemoteSandbox {
   fs::path home() const { return root_ / "home"; }
 
   // Installs a stand-in for the helper program `name`. It records the request it found, the
-  // files of its working folder, its arguments and its working folder, then answers.
+  // files of its working folder, its arguments, its working folder and its allocator setting,
+  // then answers.
   void script(const std::string& name, const std::string& answer) const {
     HelperScript s;
     s.answer = answer;
@@ -133,7 +134,8 @@ class RemoteSandbox {
        << "cp TEMPORAL '" << seen.string() << ".request' 2>/dev/null\n"
        << "ls -A | LC_ALL=C sort > '" << seen.string() << ".files'\n"
        << "printf '%s|' \"$@\" > '" << seen.string() << ".args'\n"
-       << "pwd > '" << seen.string() << ".cwd'\n";
+       << "pwd > '" << seen.string() << ".cwd'\n"
+       << "printf '%s' \"${GLIBC_TUNABLES-unset}\" > '" << seen.string() << ".tunables'\n";
     if (s.delaySeconds > 0) sh << "sleep " << s.delaySeconds << "\n";
     if (!s.errorText.empty()) sh << "printf '%s\\n' '" << s.errorText << "' >&2\n";
     sh << "cat '" << answer.string() << "' > TEMPORAL\n";
@@ -155,6 +157,10 @@ class RemoteSandbox {
   }
   std::string cwdSeen(const std::string& name) const {
     return readFile(helpers() / (name + ".cwd"));
+  }
+  // The allocator setting in its environment, "unset" when it had none.
+  std::string tunablesSeen(const std::string& name) const {
+    return readFile(helpers() / (name + ".tunables"));
   }
   bool ran(const std::string& name) const { return fs::exists(helpers() / (name + ".files")); }
 

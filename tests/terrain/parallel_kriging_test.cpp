@@ -9,10 +9,10 @@
 #include <cstring>
 #include <random>
 
-#include "pinned_cpus.h"
 #include "platform/numeric/dense_kernels.h"
 #include "terrain/krige1.h"
 #include "terrain/ukstd.h"
+#include "thread_counts.h"
 
 namespace calvian::terrain {
 namespace {
@@ -105,11 +105,18 @@ TEST_F(DenseKernels, FactorAndSolveAgreeWithEigenAtEveryWidthAndThreadCount) {
        {num::VectorWidth::Baseline, num::VectorWidth::Avx2, num::VectorWidth::Avx512}) {
     if (num::useVectorWidth(width) != width) continue;  // not on this processor
     SCOPED_TRACE(num::vectorWidthName(width));
-    MatrixXd one = K, several = K;
+    MatrixXd one = K;
     ASSERT_TRUE(num::choleskyInPlace(one.data(), one.rows(), one.outerStride(), 1));
-    ASSERT_TRUE(num::choleskyInPlace(several.data(), several.rows(), several.outerStride(), 3));
     const MatrixXd L = one.triangularView<Eigen::Lower>();
-    EXPECT_TRUE(sameBits(L, several.triangularView<Eigen::Lower>()));
+    // Thread counts given to the call and set for the pool, beyond the cores of the machine.
+    for (unsigned threads : {2, 3, 8}) {
+      MatrixXd given = K, set = K;
+      ASSERT_TRUE(num::choleskyInPlace(given.data(), given.rows(), given.outerStride(), threads));
+      const testing::ScopedThreadCount pool(threads);
+      ASSERT_TRUE(num::choleskyInPlace(set.data(), set.rows(), set.outerStride()));
+      EXPECT_TRUE(sameBits(L, given.triangularView<Eigen::Lower>())) << threads;
+      EXPECT_TRUE(sameBits(L, set.triangularView<Eigen::Lower>())) << threads;
+    }
     EXPECT_TRUE(sameBits(one.triangularView<Eigen::StrictlyUpper>(),
                          K.triangularView<Eigen::StrictlyUpper>()));
     EXPECT_LT(relativeDifference(L, Lref), 1e-12);
@@ -155,17 +162,26 @@ TEST(ParallelKriging, OneThreadAndSeveralGiveTheSameBits) {
   xt(100) = std::nan("");
   Eigen::MatrixXd param(1, 2);
   param << 25, 180;
-  const auto run = [&](std::size_t cpus, unsigned threads) {
-    const testing::PinnedCpus pin(cpus);
+  // The thread counts set for the pool, so that the query chunks split even on one core.
+  const auto run = [&](unsigned threads, Eigen::Index NMAX) {
+    const testing::ScopedThreadCount pool(threads);
     UkstdOptions options;
     options.results = 3;
-    options.threads = threads;
+    options.NMAX = double(NMAX);
     return ukstd(s.z, a, 0, "monom   ", {4.0}, param, s.x, s.y, xt, yt, options);
   };
-  const UkstdResult one = run(1, 1), several = run(4, 0);
-  EXPECT_TRUE(sameBits(one.Zaster, several.Zaster));
-  EXPECT_TRUE(sameBits(one.sigma, several.sigma));
-  EXPECT_TRUE(sameBits(one.lambda, several.lambda));
+  const UkstdResult one = run(1, s.x.size());
+  for (unsigned threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    const UkstdResult several = run(threads, s.x.size());
+    EXPECT_TRUE(sameBits(one.Zaster, several.Zaster));
+    EXPECT_TRUE(sameBits(one.sigma, several.sigma));
+    EXPECT_TRUE(sameBits(one.lambda, several.lambda));
+  }
+  // The local neighbourhood's chunks too.
+  const UkstdResult local = run(1, 40), localSeveral = run(8, 40);
+  EXPECT_TRUE(sameBits(local.Zaster, localSeveral.Zaster));
+  EXPECT_TRUE(sameBits(local.sigma, localSeveral.sigma));
   EXPECT_TRUE(std::isnan(one.Zaster(100)));
 
   // The same estimates from the bordered system solved point by point.

@@ -19,8 +19,8 @@
 
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_renderer.h"
-#include "platform/render/raster_threads.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void BM_CameraOrbit(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const auto kind = static_cast<Case>(state.range(1));
   const int threads = static_cast<int>(state.range(2));
-  render::setRasterThreads(threads);
+  num::setThreadCount(static_cast<unsigned>(threads));
   const Grid& grid = gridOf(n);
   const Scene s = makeScene(grid, kind);
   render::FigureRenderer renderer(s.fig);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/graphics/graphics.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_painter.h"
-#include "platform/render/raster_threads.h"
 
 namespace {
 
@@ -93,14 +93,14 @@ BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 void BM_FullRedrawOnThreads(benchmark::State& state) {
   Drawing& d = drawing();
   setView(d.ax, kWidth / 2, kHeight / 2, 1);
-  render::setRasterThreads(static_cast<int>(state.range(0)));
+  num::setThreadCount(static_cast<unsigned>(state.range(0)));
   render::FigureRenderer renderer(d.fig);
   renderer.render();
   for (auto _ : state) {
     renderer.invalidateAll();
     benchmark::DoNotOptimize(renderer.render());
   }
-  render::setRasterThreads(0);
+  num::setThreadCount(0);
 }
 BENCHMARK(BM_FullRedrawOnThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -108,14 +108,14 @@ BENCHMARK(BM_FullRedrawOnThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMill
 void BM_SmallViewRedrawOnThreads(benchmark::State& state) {
   Drawing& d = drawing();
   setView(d.ax, kWidth * 0.3, kHeight * 0.4, 4.5);
-  render::setRasterThreads(static_cast<int>(state.range(0)));
+  num::setThreadCount(static_cast<unsigned>(state.range(0)));
   render::FigureRenderer renderer(d.fig);
   renderer.render();
   for (auto _ : state) {
     renderer.invalidateAll();
     benchmark::DoNotOptimize(renderer.render());
   }
-  render::setRasterThreads(0);
+  num::setThreadCount(0);
   setView(d.ax, kWidth / 2, kHeight / 2, 1);
 }
 BENCHMARK(BM_SmallViewRedrawOnThreads)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -157,6 +158,20 @@ class PosixProgram : public ExternalProgram {
   std::string errors_;
 };
 
+// This process's environment with each of `settings` in place of the variable of its name.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& settings) {
+  const auto nameOf = [](std::string_view item) { return item.substr(0, item.find('=')); };
+  std::vector<std::string> result;
+  for (char** item = environ; *item; ++item) {
+    const std::string_view inherited(*item);
+    if (std::none_of(settings.begin(), settings.end(),
+                     [&](const std::string& s) { return nameOf(s) == nameOf(inherited); }))
+      result.emplace_back(inherited);
+  }
+  result.insert(result.end(), settings.begin(), settings.end());
+  return result;
+}
+
 [[noreturn]] void cannotStart(const ProgramStart& start, const std::string& why) {
   throw Error("The program " + start.program.string() + " cannot be started: " + why);
 }
@@ -191,10 +206,14 @@ std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = childEnvironment(start.environment);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   pid_t pid = 0;
   const int failure =
-      ::posix_spawn(&pid, start.program.c_str(), &actions, &attributes, argv.data(), environ);
+      ::posix_spawn(&pid, start.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(pipeEnds[1]);

@@ -16,11 +16,14 @@
 namespace calvian::hg {
 
 // What to start. The program path must be absolute; the arguments are passed as they are, one
-// each, never through a shell.
+// each, never through a shell. The program inherits this process's environment, with each
+// "NAME=value" of `environment` in place of the inherited variable of that name (in the child
+// only: this process's environment stays as it is).
 struct ProgramStart {
   std::filesystem::path program;
   std::vector<std::string> arguments;
   std::filesystem::path workingDir;
+  std::vector<std::string> environment = {};
 };
 
 // How a finished program ended.

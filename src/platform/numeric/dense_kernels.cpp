@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 
-#include "platform/numeric/usable_cores.h"
+#include "platform/numeric/parallel_for.h"
 
 // The kernels at three widths. Each width's code lives in its own namespace and target region;
 // only the function table below is reached from outside them.
@@ -161,22 +160,11 @@ long roundUp(long n, long step) {
   return (n + step - 1) / step * step;
 }
 
-// Runs task(i) for i in [0, count) on up to `threads` threads, the caller included.
+// Runs task(i) for i in [0, count) on up to `threads` threads of the pool.
 template <class Task>
 void runTasks(long count, unsigned threads, const Task& task) {
-  const long workers = std::min<long>(threads, count);
-  if (workers <= 1) {
-    for (long i = 0; i < count; ++i) task(i);
-    return;
-  }
-  std::atomic<long> next{0};
-  auto run = [&] {
-    for (long i = next.fetch_add(1); i < count; i = next.fetch_add(1)) task(i);
-  };
-  std::vector<std::thread> pool;
-  for (long t = 1; t < workers; ++t) pool.emplace_back(run);
-  run();
-  for (auto& t : pool) t.join();
+  parallelFor(
+      std::size_t(count), [&](std::size_t i) { task(long(i)); }, 1, threads);
 }
 
 // Exposes the factor storage of Eigen's LLT so a factor computed here can be handed over.
@@ -216,7 +204,7 @@ const char* vectorWidthName(VectorWidth width) {
 
 bool choleskyInPlace(double* a, std::ptrdiff_t n, std::ptrdiff_t lda, unsigned threads) {
   const Kernels& k = kernels();
-  if (threads == 0) threads = static_cast<unsigned>(usableCores());
+  if (threads == 0) threads = threadCount();
   constexpr long kPanelRows = 512, kTileColumns = 96;
   for (long k0 = 0; k0 < n; k0 += kBlock) {
     const long kb = std::min<long>(kBlock, n - k0), r0 = k0 + kb, rest = n - r0;

@@ -23,7 +23,7 @@ const char* vectorWidthName(VectorWidth width);
 
 // Factorises the symmetric positive definite matrix in the lower triangle of the n × n
 // column-major array `a` (leading dimension lda) into its lower Cholesky factor, in place; the
-// strict upper triangle is left as it was. On up to `threads` threads (0: every usable core).
+// strict upper triangle is left as it was. On up to `threads` threads (0: num::threadCount()).
 // Returns false, with `a` partly overwritten, at a pivot that is not positive or not a number.
 bool choleskyInPlace(double* a, std::ptrdiff_t n, std::ptrdiff_t lda, unsigned threads = 0);
 

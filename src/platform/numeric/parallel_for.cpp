@@ -1,46 +1,169 @@
 #include "platform/numeric/parallel_for.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/numeric/usable_cores.h"
 
 namespace calvian::num {
 
-void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
-  const std::size_t cores = usableCores();
-  const std::size_t threads = std::min(cores, count);
-  if (threads <= 1) {
+namespace {
+
+std::atomic<unsigned> configured{0};
+
+// Whether the calling thread is inside a loop's body: a loop started there runs on the threads
+// of the outer one.
+thread_local int bodyDepth = 0;
+
+// The pool's threads are oneTBB's workers, shared by arenas of one size each (the threads a
+// loop may use); arenas and workers live as long as the process. The pool may grow beyond the
+// cores when more threads are asked for.
+class Pool {
+ public:
+  tbb::task_arena& arena(unsigned threads) {
+    const std::lock_guard hold(lock_);
+    if (!limit_ || threads > limitValue_) {
+      limitValue_ = std::max({threads, limitValue_, std::thread::hardware_concurrency()});
+      limit_ = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                     limitValue_);
+    }
+    std::unique_ptr<tbb::task_arena>& a = arenas_[threads];
+    if (!a) a = std::make_unique<tbb::task_arena>(int(threads));
+    return *a;
+  }
+
+ private:
+  std::mutex lock_;
+  std::unique_ptr<tbb::global_control> limit_;
+  unsigned limitValue_ = 0;
+  std::map<unsigned, std::unique_ptr<tbb::task_arena>> arenas_;
+};
+
+// Never destroyed: a loop run from another static object's destructor still finds its pool.
+Pool& pool() {
+  static Pool* p = new Pool;
+  return *p;
+}
+
+// The first failure of a loop by item, and the flag that keeps further items from starting.
+class Failure {
+ public:
+  bool stopped() const { return stopped_.load(std::memory_order_relaxed); }
+  void record(std::size_t item) {
+    const std::lock_guard hold(lock_);
+    if (!error_ || item < item_) {
+      item_ = item;
+      error_ = std::current_exception();
+    }
+    stopped_ = true;
+  }
+  void rethrow() const {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  std::atomic<bool> stopped_{false};
+  std::mutex lock_;
+  std::size_t item_ = 0;
+  std::exception_ptr error_;
+};
+
+// Runs run(begin, end) over sub-ranges of [0, count) of at least `grain` items on the pool.
+template <class Run>
+void onPool(std::size_t count, std::size_t grain, unsigned threads, const Run& run) {
+  const auto inBody = [&](const tbb::blocked_range<std::size_t>& r) {
+    struct Inside {
+      Inside() { ++bodyDepth; }
+      ~Inside() { --bodyDepth; }
+    } inside;
+    run(r.begin(), r.end());
+  };
+  // Runs of `grain` items handed out one by one, as threads come free: the items of a loop
+  // often differ much in cost (pieces of a triangulation, bands of a picture).
+  const tbb::blocked_range<std::size_t> all(0, count, grain);
+  const auto loop = [&] { tbb::parallel_for(all, inBody, tbb::simple_partitioner()); };
+  if (bodyDepth > 0) {
+    loop();  // on the outer loop's threads
+    return;
+  }
+  pool().arena(threads).execute(loop);
+}
+
+unsigned threadsFor(unsigned asked) {
+  return asked != 0 ? asked : threadCount();
+}
+
+}  // namespace
+
+void setThreadCount(unsigned threads) {
+  configured = threads;
+}
+
+unsigned threadCount() {
+  const unsigned n = configured;
+  return n != 0 ? n : static_cast<unsigned>(usableCores());
+}
+
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body, std::size_t grain,
+                 unsigned threads) {
+  grain = std::max<std::size_t>(grain, 1);
+  threads = threadsFor(threads);
+  if (count <= grain || threads <= 1) {
     for (std::size_t i = 0; i < count; ++i) body(i);
     return;
   }
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr error;
-  std::mutex errorMutex;
-  auto work = [&] {
-    for (;;) {
-      const std::size_t i = next.fetch_add(1);
-      if (i >= count || failed.load()) return;
+  Failure failure;
+  onPool(count, grain, threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end && !failure.stopped(); ++i) {
       try {
         body(i);
       } catch (...) {
-        std::lock_guard lock(errorMutex);
-        if (!error) error = std::current_exception();
-        failed = true;
+        failure.record(i);
       }
     }
+  });
+  failure.rethrow();
+}
+
+void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
+                    const std::function<void(std::size_t, std::size_t)>& work,
+                    const std::function<void(double)>& progress) {
+  if (count == 0) return;
+  chunk = std::max<std::size_t>(chunk, 1);
+  const std::size_t chunks = (count + chunk - 1) / chunk;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<std::size_t> done{0};
+  Failure failure;
+  const auto runChunk = [&](std::size_t c) {
+    if (failure.stopped()) return;
+    try {
+      work(c * chunk, std::min(count, (c + 1) * chunk));
+    } catch (...) {
+      failure.record(c);
+    }
+    const std::size_t finished = done.fetch_add(1) + 1;
+    if (progress && std::this_thread::get_id() == caller)
+      progress(double(finished) / double(chunks));
   };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  if (error) std::rethrow_exception(error);
+  threads = threadsFor(threads);
+  if (chunks <= 1 || threads <= 1) {
+    for (std::size_t c = 0; c < chunks; ++c) runChunk(c);
+  } else {
+    onPool(chunks, 1, threads, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t c = begin; c < end; ++c) runChunk(c);
+    });
+  }
+  failure.rethrow();
 }
 
 }  // namespace calvian::num

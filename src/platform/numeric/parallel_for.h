@@ -3,13 +3,34 @@
 #include <cstddef>
 #include <functional>
 
+// The parallel loops of the program and its helpers, all on one pool of threads kept for the
+// life of the process (oneTBB's): no loop starts threads of its own, and a loop run from inside
+// another one shares the same threads instead of multiplying them. Each call of a body must
+// write only what belongs to its own items, so that results never depend on the number of
+// threads nor on which thread ran what.
 namespace calvian::num {
 
-// Runs body(i) once for every i in [0, count), spread over the cores the process
-// may run on (`usableCores`). Each call of
-// body must write only what belongs to its own i, so the result never depends on the number of
-// threads. Small counts run on the calling thread. The first exception thrown by a body is
-// rethrown here after all threads have stopped.
-void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
+// How many threads a parallel loop uses at most: one per core the process may run on (its
+// affinity mask, as `taskset` leaves it), unless set here; 0 goes back to that. Setting more
+// threads than cores makes the loops split their work even on a machine with one core (tests).
+void setThreadCount(unsigned threads);
+unsigned threadCount();
+
+// Runs body(i) once for every i in [0, count), in runs of at least `grain` items; a count up to
+// `grain`, or a single thread, runs on the calling thread alone. `threads` caps the threads of
+// this loop (0: threadCount()); a loop inside another one runs on the outer loop's threads. When
+// bodies throw, no new item starts and the exception of the lowest failing item is rethrown here
+// once every thread has left the loop.
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body,
+                 std::size_t grain = 1, unsigned threads = 0);
+
+// Runs work(begin, end) over [0, count) in fixed chunks of `chunk` items. The chunk boundaries
+// do not depend on the threads, so results written per item are the same however many threads
+// run. `threads` as for parallelFor. When a chunk throws, no further chunk starts and the
+// exception of the lowest failing chunk is rethrown. `progress` (optional) is called on the
+// calling thread with the fraction of chunks done.
+void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
+                    const std::function<void(std::size_t, std::size_t)>& work,
+                    const std::function<void(double)>& progress = {});
 
 }  // namespace calvian::num

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "platform/numeric/parallel_for.h"
-#include "platform/numeric/usable_cores.h"
 #include "platform/value/error.h"
 
 namespace calvian::num {
@@ -95,7 +94,7 @@ class HilbertOrder {
 
     // The first splits of the large rounds, level by level, until there are enough pieces for
     // every core; then each piece finishes on its own.
-    const std::size_t enough = 8 * usableCores();
+    const std::size_t enough = 8 * std::size_t(threadCount());
     while (pending.size() < enough) {
       std::vector<std::array<Range, 4>> quarters(pending.size());
       std::vector<char> split(pending.size(), 0);

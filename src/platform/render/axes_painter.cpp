@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/graphics/typed_access.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/axes_decoration.h"
 #include "platform/render/band_painting.h"
 #include "platform/render/depth_raster.h"
 #include "platform/render/drawn_item.h"
 #include "platform/render/point_group.h"
-#include "platform/render/raster_threads.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/text_item.h"
 
@@ -81,7 +81,7 @@ bool inGroup(const ChildSlot& slot) {
 void paintFlat(PaintContext& ctx, const QRect& plotClip, const std::vector<DrawnItem*>& shown) {
   const bool image = ctx.raster && ctx.painter.device() &&
                      ctx.painter.device()->devType() == QInternal::Image &&
-                     ctx.painter.transform().isIdentity() && rasterThreads() > 1;
+                     ctx.painter.transform().isIdentity() && num::threadCount() > 1;
   std::size_t i = 0;
   while (i < shown.size()) {
     std::size_t j = i, work = 0;

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/drawn_item.h"
-#include "platform/render/raster_threads.h"
 #include "platform/render/thin_line_raster.h"
 
 namespace calvian::render {
@@ -21,7 +21,7 @@ constexpr int kBandRows = 64;
 }  // namespace
 
 int bandsFor(std::size_t work, int rows) {
-  const int threads = rasterThreads();
+  const int threads = int(num::threadCount());
   if (threads <= 1) return 1;
   const std::size_t byWork = work / kBandWork;
   const int byRows = rows / kBandRows;
@@ -42,7 +42,9 @@ void paintInBands(PaintContext& ctx, const QRect& plotClip, std::span<DrawnItem*
   const QPainter::RenderHints hints = ctx.painter.renderHints();
   const QPainter::CompositionMode mode = ctx.painter.compositionMode();
   const ThinLineRaster& raster = *ctx.raster;
-  runInParts(bands, [&](int part, int parts) {
+  const int parts = bands;
+  num::parallelFor(std::size_t(parts), [&](std::size_t at) {
+    const int part = int(at);
     const int y0 =
         area.top() + static_cast<int>(static_cast<long long>(area.height()) * part / parts);
     const int y1 =

@@ -5,8 +5,8 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/polyline_clip.h"
-#include "platform/render/raster_threads.h"
 
 namespace calvian::render {
 
@@ -379,7 +379,9 @@ void DepthRaster::binBatches(int bands, int bandRows) {
   for (std::size_t l = 0; l < lists; ++l) bins_[l].clear();
   for (const Batch& b : batches_) {
     if (b.chunks == 0) continue;
-    runInParts(b.chunks, [&](int k, int chunks) {
+    const int chunks = b.chunks;
+    num::parallelFor(std::size_t(chunks), [&](std::size_t part) {
+      const int k = int(part);
       const std::size_t from = b.count * k / chunks, to = b.count * (k + 1) / chunks;
       const std::uint32_t* idx = b.index;
       const std::size_t stride = b.kind == Batch::Triangles ? 3 : 2;
@@ -430,14 +432,15 @@ void DepthRaster::render() {
   // Each pixel sees the same primitives in the same order in whichever band it falls, so the
   // bands only share out the work; more bands than threads even it out.
   const int rows = area_.height();
-  const int threads = rasterThreads();
+  const int threads = int(num::threadCount());
   const int parts = std::min(std::max(1, rows / 8), threads > 1 ? 4 * threads : 1);
   const int bandRows = (rows + parts - 1) / parts;
   pixels_ = reinterpret_cast<std::uint32_t*>(image_.bits());
   stride_ = static_cast<std::size_t>(image_.bytesPerLine()) / sizeof(std::uint32_t);
   binBatches(parts, bandRows);
   std::vector<char> drawn(static_cast<std::size_t>(parts), 0);
-  runInParts(parts, [&](int part, int count) {
+  num::parallelFor(std::size_t(parts), [&](std::size_t at) {
+    const int part = int(at), count = parts;
     bool d = false;
     const int top = area_.top() + part * bandRows;
     if (top <= area_.bottom())

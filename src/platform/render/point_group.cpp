@@ -7,8 +7,8 @@
 
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/marker_sprites.h"
-#include "platform/render/raster_threads.h"
 #include "platform/render/thin_line_raster.h"
 
 namespace calvian::render {
@@ -238,7 +238,7 @@ void PointGroup::map(const AxesFrame& frame) {
   constexpr std::size_t kPartLeast = 65536;  // members worth a thread of their own
   const int parts = static_cast<int>(std::min<std::size_t>(16, n / kPartLeast));
   if (parts > 1) {
-    runInParts(parts, mapPart);
+    num::parallelFor(std::size_t(parts), [&](std::size_t part) { mapPart(int(part), parts); });
   } else {
     mapPart(0, 1);
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/color_mapping.h"
 #include "platform/render/drawn_item.h"
-#include "platform/render/raster_threads.h"
 
 namespace calvian::render {
 
@@ -52,7 +52,9 @@ template <typename Job>
 void inChunks(std::size_t n, const Job& job, std::size_t cost = 1) {
   const int parts =
       static_cast<int>(std::min<std::size_t>(64, std::max<std::size_t>(1, n * cost / 8192)));
-  runInParts(parts, [&](int part, int count) { job(n * part / count, n * (part + 1) / count); });
+  num::parallelFor(std::size_t(parts), [&](std::size_t part) {
+    job(n * part / std::size_t(parts), n * (part + 1) / std::size_t(parts));
+  });
 }
 
 }  // namespace

@@ -2,37 +2,204 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "pinned_cpus.h"
 #include "platform/numeric/usable_cores.h"
+#include "thread_counts.h"
 
 namespace calvian::num {
 namespace {
+
+using testing::kThreadCounts;
+using testing::ScopedThreadCount;
+
+// The threads that ran a loop's bodies.
+class ThreadsSeen {
+ public:
+  void note() {
+    const std::lock_guard hold(lock_);
+    ids_.insert(std::this_thread::get_id());
+  }
+  std::size_t count() const { return ids_.size(); }
+  const std::set<std::thread::id>& ids() const { return ids_; }
+
+ private:
+  std::mutex lock_;
+  std::set<std::thread::id> ids_;
+};
 
 TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
   for (std::size_t cpus : {1, 2, 3}) {
     const testing::PinnedCpus pin(cpus);
     SCOPED_TRACE(pin.pinned());
     EXPECT_EQ(usableCores(), pin.pinned());
-    std::mutex lock;
-    std::set<std::thread::id> threads;
+    EXPECT_EQ(threadCount(), pin.pinned());
+    ThreadsSeen seen;
     std::vector<std::atomic<int>> calls(400);
-    // Each call waits a little, so that every thread the pool started gets its turn.
+    // Each call waits a little, so that every thread of the loop gets its turn.
     parallelFor(calls.size(), [&](std::size_t i) {
       ++calls[i];
       std::this_thread::sleep_for(std::chrono::microseconds(100));
-      const std::lock_guard hold(lock);
-      threads.insert(std::this_thread::get_id());
+      seen.note();
     });
-    EXPECT_LE(threads.size(), pin.pinned());
+    EXPECT_LE(seen.count(), pin.pinned());
     for (const auto& c : calls) EXPECT_EQ(c.load(), 1);
   }
+}
+
+// A forced thread count splits the work even on one CPU, and loop after loop runs on the same
+// threads: none is started per call.
+TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
+  const testing::PinnedCpus pin(1);
+  const ScopedThreadCount threads(4);
+  ThreadsSeen all;
+  for (int loop = 0; loop < 20; ++loop) {
+    ThreadsSeen seen;
+    parallelFor(32, [&](std::size_t) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      seen.note();
+      all.note();
+    });
+    EXPECT_GT(seen.count(), 1u) << "loop " << loop;
+  }
+  EXPECT_LE(all.count(), 4u);
+}
+
+// Terms of a slowly converging series per item, so that items differ in cost and the threads
+// take them in varying order.
+double itemValue(std::size_t i, std::size_t j) {
+  double s = 0;
+  for (std::size_t k = 1; k <= 40 + (i * 7 + j * 3) % 90; ++k)
+    s += std::sin(double(i) * 0.37 + double(j) * 1.3 / double(k)) / double(k * k);
+  return s;
+}
+
+TEST(ParallelFor, NestedLoopsGiveTheSameBitsOnAnyThreadCount) {
+  constexpr std::size_t kOuter = 24, kInner = 700;
+  std::vector<double> first;
+  for (unsigned n : kThreadCounts) {
+    SCOPED_TRACE(n);
+    const ScopedThreadCount threads(n);
+    std::vector<double> values(kOuter * kInner, std::nan(""));
+    std::vector<std::atomic<int>> calls(kOuter * kInner);
+    ThreadsSeen seen;
+    parallelFor(kOuter, [&](std::size_t i) {
+      // Inner loops of both kinds, one with a grain.
+      parallelFor(
+          kInner / 2,
+          [&](std::size_t j) {
+            values[i * kInner + j] = itemValue(i, j);
+            ++calls[i * kInner + j];
+            seen.note();
+          },
+          16);
+      parallelChunks(kInner - kInner / 2, 50, 0, [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = kInner / 2 + from; j < kInner / 2 + to; ++j) {
+          values[i * kInner + j] = itemValue(i, j);
+          ++calls[i * kInner + j];
+        }
+        seen.note();
+      });
+    });
+    for (const auto& c : calls) ASSERT_EQ(c.load(), 1);
+    if (n > 1) {
+      EXPECT_GT(seen.count(), 1u);
+    }
+    if (first.empty()) {
+      first = values;
+    } else {
+      EXPECT_EQ(std::memcmp(values.data(), first.data(), values.size() * sizeof(double)), 0);
+    }
+  }
+}
+
+TEST(ParallelFor, TheLowestFailingItemIsReportedOnAnyThreadCount) {
+  for (unsigned n : kThreadCounts) {
+    SCOPED_TRACE(n);
+    const ScopedThreadCount threads(n);
+    const auto failAt = [](std::size_t i) {
+      if (i == 1300 || i == 2900 || i == 2901) throw std::runtime_error(std::to_string(i));
+    };
+    try {
+      parallelFor(4000, failAt);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      // Items are taken in runs: another thread may fail first, but 1300 is always reached
+      // before the loop can stop, unless 1300's own run stopped first.
+      EXPECT_TRUE(std::string(e.what()) == "1300" || std::string(e.what()) == "2900") << e.what();
+    }
+    try {
+      parallelChunks(4000, 100, 0, [&](std::size_t from, std::size_t) {
+        if (from == 1300 || from == 2900) throw std::runtime_error(std::to_string(from));
+      });
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(std::string(e.what()) == "1300" || std::string(e.what()) == "2900") << e.what();
+    }
+  }
+}
+
+TEST(ParallelChunks, ChunksAreFixedAndProgressComesOnTheCallingThread) {
+  std::set<std::pair<std::size_t, std::size_t>> firstChunks;
+  for (unsigned n : kThreadCounts) {
+    SCOPED_TRACE(n);
+    const ScopedThreadCount threads(n);
+    std::mutex lock;
+    std::set<std::pair<std::size_t, std::size_t>> chunks;
+    std::vector<int> done(1037, 0);
+    std::vector<double> reported;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    parallelChunks(
+        done.size(), 10, 0,
+        [&](std::size_t from, std::size_t to) {
+          for (std::size_t i = from; i < to; ++i) ++done[i];
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          const std::lock_guard hold(lock);
+          chunks.insert({from, to});
+        },
+        [&](double f) {
+          elsewhere |= std::this_thread::get_id() != caller;
+          reported.push_back(f);
+        });
+    EXPECT_EQ(std::count(done.begin(), done.end(), 1), 1037);
+    EXPECT_EQ(chunks.size(), 104u);
+    if (firstChunks.empty()) firstChunks = chunks;
+    EXPECT_EQ(chunks, firstChunks);
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_LE(reported.back(), 1.0);
+    if (n == 1) {
+      EXPECT_EQ(reported.back(), 1.0);
+    }
+  }
+}
+
+// Work up to the grain stays on the calling thread, whatever the thread count.
+TEST(ParallelFor, ACountUpToTheGrainRunsOnTheCallingThread) {
+  const ScopedThreadCount threads(8);
+  ThreadsSeen seen;
+  parallelFor(
+      64,
+      [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        seen.note();
+      },
+      64);
+  ASSERT_EQ(seen.count(), 1u);
+  EXPECT_EQ(*seen.ids().begin(), std::this_thread::get_id());
 }
 
 }  // namespace

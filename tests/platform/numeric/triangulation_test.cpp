@@ -1,7 +1,6 @@
 #include "platform/numeric/triangulation.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/numeric/orientation.h"
 #include "platform/value/error.h"
 #include "test_points.h"
+#include "thread_counts.h"
 
 namespace calvian::num {
 namespace {
@@ -165,20 +165,16 @@ testing::Scatter walkedSurvey(std::size_t strings, std::size_t perString, std::s
   return s;
 }
 
-TEST(Triangulation, LargeSetsAreTheSameOnOneCoreAsOnAllAndConsistent) {
+TEST(Triangulation, LargeSetsAreTheSameOnAnyThreadCountAndConsistent) {
   const testing::Scatter s = walkedSurvey(60, 1500, 60000);
-  cpu_set_t saved, one;
-  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-  CPU_ZERO(&one);
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &saved)) {
-      CPU_SET(c, &one);
-      break;
-    }
-  sched_setaffinity(0, sizeof one, &one);
-  const Triangulation alone(s.x, s.y);
-  sched_setaffinity(0, sizeof saved, &saved);
-  const Triangulation all(s.x, s.y);
+  const auto on = [&](unsigned threads) {
+    const calvian::testing::ScopedThreadCount pool(threads);
+    return Triangulation(s.x, s.y);
+  };
+  const Triangulation alone = on(1), two = on(2), all = on(8);
+  EXPECT_EQ(two.triangles(), alone.triangles());
+  for (std::size_t t = 0; t < two.triangleCount(); ++t)
+    ASSERT_EQ(two.neighbours(int(t)), alone.neighbours(int(t))) << t;
 
   ASSERT_FALSE(all.degenerate());
   EXPECT_EQ(all.triangles(), alone.triangles());

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/graphics/newest_children.h"
-#include "platform/render/raster_threads.h"
+#include "platform/numeric/parallel_for.h"
 #include "render_fixture.h"
 
 namespace calvian::render {
@@ -88,21 +88,21 @@ class BandPaintingTest : public CachedRenderTest {
              {{"XData", val::Value::row(x)}, {"YData", val::Value::row(y)}, {"Color", "g"}});
     }
   }
-  ~BandPaintingTest() override { setRasterThreads(0); }
+  ~BandPaintingTest() override { num::setThreadCount(0); }
 
   QImage freshOn(int threads) {
-    setRasterThreads(threads);
+    num::setThreadCount(threads);
     return renderFigure(fig);
   }
 };
 
 TEST_F(BandPaintingTest, TheWorkDecidesHowManyBands) {
-  setRasterThreads(4);
+  num::setThreadCount(4);
   EXPECT_EQ(bandsFor(60000, 300), 4);
   EXPECT_EQ(bandsFor(20000, 300), 2);  // each band must get its share of work
   EXPECT_EQ(bandsFor(1000, 300), 1);   // a small plan stays on one thread
   EXPECT_EQ(bandsFor(60000, 100), 1);  // too few rows to share
-  setRasterThreads(1);
+  num::setThreadCount(1);
   EXPECT_EQ(bandsFor(60000, 300), 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(BandPaintingTest, OneTwoAndFourThreadsPaintTheSamePixels) {
 
 // Repainting parts of the picture in bands leaves what one thread painting everything gives.
 TEST_F(BandPaintingTest, ChangesRepaintedInBandsMatchAFreshPicture) {
-  setRasterThreads(4);
+  num::setThreadCount(4);
   renderer.render();
   const hg::Handles children = hg::allChildren(ax);
   hg::set(children[1500], "Color", "r");

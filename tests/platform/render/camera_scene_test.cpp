@@ -2,9 +2,10 @@
 #include <vector>
 
 #include "platform/graphics/camera.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_renderer.h"
-#include "platform/render/raster_threads.h"
 #include "render_fixture.h"
+#include "thread_counts.h"
 
 namespace calvian::render {
 namespace {
@@ -24,16 +25,21 @@ class CameraSceneTest : public RenderTest {
                  {"ZLim", row({100, 130})}});
     hg::view(ax, 3);
   }
-  ~CameraSceneTest() override { setRasterThreads(0); }
+  ~CameraSceneTest() override { num::setThreadCount(0); }
 
   static double height(double x, double y) {
     const double u = (x - 352010) / 80, v = (y - 6213500) / 60;
     return 108 + 9 * std::sin(5.1 * u + 0.3) * std::cos(3.7 * v) + 6 * u * v;
   }
-  hg::Handle terrain(std::vector<std::pair<std::string, Value>> props = {}) {
+  hg::Handle terrain(std::vector<std::pair<std::string, Value>> props = {}, int columns = 41,
+                     int rows = 33) {
     std::vector<double> xs, ys, z;
-    for (int c = 0; c < 41; ++c) xs.push_back(352012.3 + 75.1 * std::pow(c / 40.0, 1.15));
-    for (int r = 0; r < 33; ++r) ys.push_back(6213503.7 + 1.71 * r + 0.02 * r * r);
+    for (int c = 0; c < columns; ++c)
+      xs.push_back(352012.3 + 75.1 * std::pow(c / (columns - 1.0), 1.15));
+    for (int r = 0; r < rows; ++r) {
+      const double t = r * 32.0 / (rows - 1);
+      ys.push_back(6213503.7 + 1.71 * t + 0.02 * t * t);
+    }
     for (double x : xs)
       for (double y : ys) z.push_back(height(x, y));
     z[5 + 33 * 7] = std::nan("");  // a hole in the model
@@ -111,12 +117,27 @@ TEST_F(CameraSceneTest, TheThreadedRasterEqualsTheOneThreadRaster) {
     hg::camorbit(ax, 17, 9);
     hg::camlight(light, 30, 30);
     if (std::string(projection) == "perspective") hg::camdolly(ax, 0, 0, 0.7, "f");
-    setRasterThreads(1);
+    num::setThreadCount(1);
     const QImage one = renderFigure(fig);
     for (int threads : {2, 3, 8}) {
-      setRasterThreads(threads);
+      num::setThreadCount(threads);
       EXPECT_EQ(renderFigure(fig), one) << threads << " threads";
     }
+  }
+}
+
+// A model of many nodes, whose colours, normals and projection are made in chunks on several
+// threads: every thread count paints the same pixels.
+TEST_F(CameraSceneTest, ALargeModelPaintsAlikeOnAnyThreadCount) {
+  terrain({{"FaceLighting", "gouraud"}}, 181, 149);
+  create(Type::Light, ax, {});
+  hg::camorbit(ax, 23, 11);
+  QImage one;
+  for (unsigned threads : testing::kThreadCounts) {
+    const testing::ScopedThreadCount pool(threads);
+    const QImage image = renderFigure(fig);
+    if (one.isNull()) one = image;
+    EXPECT_EQ(image, one) << threads << " threads";
   }
 }
 

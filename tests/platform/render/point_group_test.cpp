@@ -16,6 +16,7 @@
 #include "platform/render/point_item.h"
 #include "platform/render/thin_line_raster.h"
 #include "render_fixture.h"
+#include "thread_counts.h"
 
 namespace calvian::render {
 namespace {
@@ -306,6 +307,58 @@ TEST_F(PointGroupTest, GroupDrawsWhatItsPointsDrawEachAlone) {
 
 // Members are found by handle however their handles come: made together, with other objects
 // made between them, or taken newest first.
+// A survey large enough for every step of the drawing and of a batched look change to be split
+// among threads: the mapping of the group's points, the read of the changed looks, the search
+// for objects deleted during the batch. Every thread count paints the same pixels.
+TEST(LargeSurveyRendering, PaintsAndRepaintsALookChangeAlikeOnAnyThreadCount) {
+  constexpr std::size_t kPoints = 140000;
+  std::vector<QImage> first;
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    ensureGuiApp();
+    hg::ScopedWorld world;
+    const hg::Handle fig = create(
+        Type::Figure, hg::kRoot,
+        {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
+    const hg::Handle ax = create(Type::Axes, fig,
+                                 {{"Units", "pixels"},
+                                  {"Position", row({50, 50, 300, 200})},
+                                  {"XLim", row({431800, 432100})},
+                                  {"YLim", row({4581200, 4581400})},
+                                  {"ZLim", row({600, 700})}});
+    std::mt19937 rng(20240613);
+    std::uniform_real_distribution<double> ux(431790, 432110), uy(4581190, 4581410);
+    hg::Handles points;
+    {
+      hg::CreationBatch batch;
+      for (std::size_t i = 0; i < kPoints; ++i) {
+        const double x = ux(rng), y = uy(rng);
+        points.push_back(create(Type::Line, ax,
+                                {{"XData", x},
+                                 {"YData", y},
+                                 {"ZData", 640 + 0.1 * (x - 431800) - 0.05 * (y - 4581200)},
+                                 {"LineStyle", "none"},
+                                 {"Marker", i % 3 ? "." : "+"},
+                                 {"Color", i % 5 ? "k" : "b"}}));
+      }
+    }
+    FigureRenderer renderer(fig);
+    std::vector<QImage> images{renderer.render()};
+    hg::set(ax, "View", row({-37.5, 30}));
+    images.push_back(renderer.render());
+    {
+      hg::ChangeBatch batch;
+      hg::setMany(points, {{"Marker", "o"}, {"Color", "r"}, {"MarkerSize", 2.0}});
+      for (std::size_t k = 17; k < kPoints; k += 9973) hg::deleteObject(points[k]);
+    }
+    images.push_back(renderer.render());
+    EXPECT_EQ(images.back(), renderFigure(fig));
+    if (first.empty()) first = images;
+    for (std::size_t k = 0; k < images.size(); ++k) EXPECT_EQ(images[k], first[k]) << "image " << k;
+  }
+}
+
 TEST_F(RenderTest, GroupFindsItsMembersWhateverTheirHandles) {
   std::mt19937 rng(77);
   std::uniform_real_distribution<double> east(0.3, 29.6), north(0.2, 9.8);
