@@ -197,6 +197,27 @@ TEST_F(DxfImport, DrawsTheLineWorkOnTheCurrentLayerAndFitsTheDrawing) {
   EXPECT_TRUE(programState().DebeGuardar);
 }
 
+// Coordinates of 1e16 are a spacing of 2 apart: the limits of a line there still increase.
+TEST_F(DxfImport, ALineFarFromTheOriginIsFittedWithIncreasingLimits) {
+  markNewJob();
+  dialogs.chooseFile(home.write("far.dxf", dxf({{0, "SECTION"},
+                                                {2, "ENTITIES"},
+                                                {0, "LINE"},
+                                                {10, "2e16"},
+                                                {20, "5e15"},
+                                                {11, "2e16"},
+                                                {21, "5e15"},
+                                                {0, "ENDSEC"},
+                                                {0, "EOF"}})));
+  importarDXF();
+  ASSERT_EQ(drawing().size(), 1u);
+  const val::Value xlim = hg::get(programState().ax, "XLim");
+  const val::Value ylim = hg::get(programState().ax, "YLim");
+  EXPECT_LT(xlim.number(0), xlim.number(1));
+  EXPECT_LT(ylim.number(0), ylim.number(1));
+  EXPECT_EQ(status(), "Ready.");
+}
+
 TEST_F(DxfImport, ACancelOrAnUnreadableFileChangesNothingAndSaysSo) {
   markNewJob();
   dialogs.cancel();

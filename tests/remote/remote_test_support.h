@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "state/program_state.h"
 #include "platform/graphics/console.h"
 #include "platform/value/value.h"
 #include "remote/exchange_folders.h"
 #include "remote/remote_status.h"
 #include "remote/request_writer.h"
 #include "scratch_folder.h"
+#include "state/program_state.h"
 
 namespace calvian::remote::test {
 
@@ -97,6 +97,7 @@ class RemoteSandbox {
     texts.setField("ERRORCalculoRemotoEnCurso", val::Value("busy"));
     texts.setField("ERRORAyudanteNoArranca", val::Value("cannot start {programa}: {motivo}"));
     texts.setField("ERRORAyudanteSinRespuesta", val::Value("{programa} ended ({estado})"));
+    texts.setField("ERRORAyudanteIntercambio", val::Value("folder of {programa}: {motivo}"));
     texts.setField("ERRORVolumenEstadoDesconocido", val::Value("unknown status {estado}"));
     texts.setField("webservices", val::Value("local"));
     previousTexts_ = std::exchange(programState().TEXTOS, texts);
