@@ -207,6 +207,7 @@ struct WholeNumberLines {
   int fifthWidth = 0;  // the digits of the fifth field, the same on every line; -1 when they vary
 
   void add(const std::vector<std::string_view>& fields) {
+    if (!atLeastFour) return;  // settled: the file is not split (atLeastSix implies atLeastFour)
     const std::size_t digits = leadingDigitFields(fields);
     atLeastSix = atLeastSix && digits >= 6;
     atLeastFour = atLeastFour && digits >= 4;
@@ -292,12 +293,16 @@ void readRun(std::string_view text, std::size_t fieldCount, LineRun& run) {
   }
 }
 
+std::size_t& runBytes() {
+  static std::size_t bytes = std::size_t(1) << 20;
+  return bytes;
+}
+
 // The text cut into runs of whole lines, each ending just after a line feed (or at the end), so
 // that every run reads its lines exactly as the whole text would. Large files only.
 std::vector<std::string_view> runsOf(std::string_view text) {
-  constexpr std::size_t kRunBytes = 1 << 20;
   const std::size_t wanted =
-      std::min(text.size() / kRunBytes + 1, std::max<std::size_t>(1, num::usableCores()) * 4);
+      std::min(text.size() / runBytes() + 1, std::max<std::size_t>(1, num::usableCores()) * 4);
   std::vector<std::string_view> runs;
   std::size_t start = 0;
   for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {
@@ -374,6 +379,10 @@ void findFarPoints(std::string_view text, PointFileData& data) {
 }
 
 }  // namespace
+
+void setPointFileRunBytes(std::size_t bytes) {
+  runBytes() = std::max<std::size_t>(bytes, 1);
+}
 
 PointFileResult parsePointFile(std::string_view bytes) {
   if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};

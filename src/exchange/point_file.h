@@ -67,6 +67,10 @@ struct PointFileProblem {
 
 using PointFileResult = std::variant<PointFileData, PointFileProblem>;
 
+// The size from which a file is cut into runs of lines read on several cores (1 MiB). The
+// fuzzing harnesses make it small, so that their short inputs take the parallel path.
+void setPointFileRunBytes(std::size_t bytes);
+
 // Reads the bytes of a point file; nothing is read from a file that has a problem.
 PointFileResult parsePointFile(std::string_view bytes);
 
