@@ -1,4 +1,5 @@
-// The point-file reader: any bytes give points or a problem with its line, never more.
+// The point-file reader: any bytes give points or a problem with its line, never more; and the
+// file read in runs of a few dozen bytes on several cores gives what it gives read in one piece.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,19 +9,60 @@
 
 #include "exchange/point_file.h"
 
+namespace {
+
+using calvian::exchange::PointFileData;
+using calvian::exchange::PointFileProblem;
+using calvian::exchange::PointFileResult;
+
+constexpr std::size_t kSmallRuns = 40;
+
+bool sameData(const PointFileData& a, const PointFileData& b) {
+  const auto sameNumbers = [](const std::vector<double>& x, const std::vector<double>& y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (!(x[i] == y[i])) return false;
+    return true;
+  };
+  return a.ids == b.ids && a.tags == b.tags && sameNumbers(a.first, b.first) &&
+         sameNumbers(a.second, b.second) && sameNumbers(a.height, b.height) &&
+         a.firstDecimals == b.firstDecimals && a.secondDecimals == b.secondDecimals &&
+         a.heightDecimals == b.heightDecimals && a.farPointCount == b.farPointCount;
+}
+
+bool sameProblem(const PointFileProblem& a, const PointFileProblem& b) {
+  return a.kind == b.kind && a.line == b.line && a.found == b.found && a.expected == b.expected &&
+         a.text == b.text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  calvian::exchange::setPointFileRunBytes(kSmallRuns);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const calvian::exchange::PointFileResult result = calvian::exchange::parsePointFile(bytes);
-  if (const auto* points = std::get_if<calvian::exchange::PointFileData>(&result)) {
+  const PointFileResult result = calvian::exchange::parsePointFile(bytes);
+  if (const auto* points = std::get_if<PointFileData>(&result)) {
     const std::size_t n = points->size();
-    // One entry per point in every column, and only finite coordinates.
+    // One entry per point in every column, and only finite coordinates within the bound.
     if (points->first.size() != n || points->second.size() != n || points->height.size() != n ||
         points->tags.size() != n || n == 0)
       std::abort();
     for (std::size_t i = 0; i < n; ++i)
-      if (!std::isfinite(points->first[i]) || !std::isfinite(points->second[i]) ||
-          !std::isfinite(points->height[i]))
-        std::abort();
+      for (const double v : {points->first[i], points->second[i], points->height[i]})
+        if (!(std::abs(v) <= calvian::exchange::kLargestPointCoordinate)) std::abort();
+  }
+  calvian::exchange::setPointFileRunBytes(std::size_t(1) << 40);
+  const PointFileResult whole = calvian::exchange::parsePointFile(bytes);
+  calvian::exchange::setPointFileRunBytes(kSmallRuns);
+  if (result.index() != whole.index()) std::abort();
+  if (const auto* points = std::get_if<PointFileData>(&result)) {
+    if (!sameData(*points, std::get<PointFileData>(whole))) std::abort();
+  } else if (!sameProblem(std::get<PointFileProblem>(result), std::get<PointFileProblem>(whole))) {
+    std::abort();
   }
   return 0;
 }

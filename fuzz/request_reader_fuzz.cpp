@@ -3,9 +3,12 @@
 // RequestError naming the field, or an unusable variogram); nothing else may escape.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calc/contour_request.h"
 #include "calc/data_points.h"
@@ -67,10 +70,24 @@ void fieldByField(RequestReader& request) {
 
 }  // namespace
 
+// Blocks of a few dozen bytes: the short inputs are read on several cores as large requests are.
+constexpr std::size_t kSmallBlocks = 48;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  calvian::calc::setRequestBlockBytes(kSmallBlocks);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   using namespace calvian::calc;
   (void)inputExcerpt(text);
+  // The lines found in blocks are the lines found in one piece.
+  const std::vector<std::string_view> inBlocks = splitLines(text);
+  setRequestBlockBytes(std::size_t(1) << 40);
+  const std::vector<std::string_view> whole = splitLines(text);
+  setRequestBlockBytes(kSmallBlocks);
+  if (inBlocks != whole) std::abort();
   attempt(text, [](RequestReader& r) { (void)readContourRequest(r); });
   attempt(text, [](RequestReader& r) { (void)readVolumeRequest(r); });
   attempt(text, [](RequestReader& r) { (void)readDataPoints(r); });

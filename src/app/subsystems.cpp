@@ -23,6 +23,7 @@
 #include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_state.h"
+#include "platform/graphics/console.h"
 #include "profiles/menuperfiles_export.h"
 #include "profiles/volume_window.h"
 #include "properties/editarpuntos_export.h"
@@ -39,6 +40,7 @@
 #include "state/contour_state.h"
 #include "state/editor_state.h"
 #include "state/program_state.h"
+#include "state/texts.h"
 #include "state/viewer_state.h"
 #include "state/volumes_state.h"
 #include "terrain/mdt_functions.h"
@@ -57,6 +59,9 @@ namespace calvian {
 void installSubsystems() {
   // The calculation client reports its waits and failures in the status line.
   remote::setRemoteStatusSink([](const std::string& text) { informacion(text); });
+  // A window that cannot be drawn says so in the status line, not only on the console.
+  hg::setPaintFaultSink(
+      [](std::string_view what) { informacion(texto("ERRORDibujoVentana") + std::string(what)); });
   // Point and DXF import, DXF/DWG export and the converter choice.
   exchange::registerExchangeActions();
   // The option windows: their program functions and the dimensioning window among the hidden

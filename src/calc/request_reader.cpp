@@ -86,7 +86,10 @@ namespace {
 
 // Large texts are split and parsed in blocks of about this many bytes or lines, one block per
 // task, so the work spreads over the cores while each task stays long enough to pay.
-constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+std::size_t& blockBytes() {
+  static std::size_t bytes = std::size_t(1) << 20;
+  return bytes;
+}
 constexpr std::size_t kBlockLines = std::size_t(1) << 16;
 
 bool isBreak(char c) {
@@ -115,7 +118,7 @@ void forEachLine(std::string_view text, std::size_t from, std::size_t to, Line&&
   }
 }
 
-// Blocks of about kBlockBytes that each begin at a line start (`begin`, with the text's end
+// Blocks of about blockBytes() that each begin at a line start (`begin`, with the text's end
 // last), and the number of lines before each (`first`, with the total last); counted on all cores.
 struct LineBlocks {
   std::vector<std::size_t> begin, first;
@@ -125,7 +128,8 @@ LineBlocks lineBlocks(std::string_view text) {
   LineBlocks out;
   out.begin.push_back(0);
   while (out.begin.back() < text.size())
-    out.begin.push_back(nextLineStart(text, std::min(text.size(), out.begin.back() + kBlockBytes)));
+    out.begin.push_back(
+        nextLineStart(text, std::min(text.size(), out.begin.back() + blockBytes())));
   const std::size_t blocks = out.begin.size() - 1;
   out.first.assign(blocks + 1, 0);
   num::parallelFor(blocks, [&](std::size_t b) {
@@ -138,6 +142,10 @@ LineBlocks lineBlocks(std::string_view text) {
 }
 
 }  // namespace
+
+void setRequestBlockBytes(std::size_t bytes) {
+  blockBytes() = std::max<std::size_t>(bytes, 1);
+}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   const LineBlocks blocks = lineBlocks(text);

@@ -39,6 +39,10 @@ std::optional<NumberLine> parseNumberLine(std::string_view line);
 // outside printable ASCII written as \xNN, "..." added when the text was cut.
 std::string inputExcerpt(std::string_view text);
 
+// The size of the blocks a large request is split into and read on several cores (1 MiB). The
+// fuzzing harnesses make it small, so that their short inputs take the parallel path.
+void setRequestBlockBytes(std::size_t bytes);
+
 // Splits text at CR, LF or CR LF. A terminator after the last line opens no further line.
 std::vector<std::string_view> splitLines(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "calc/work_limits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -38,10 +39,9 @@ double dualKrigingWork(double estimates, std::size_t points) {
 }
 
 void requireBoundedWork(double operations, double estimates, std::size_t points) {
-  if (!(operations <= kMostOperations))
-    throw Error("the calculation would take too long: " + count(estimates) + " estimates from " +
-                count(double(points)) +
-                " data points; ask for less detail, a smaller area or fewer points");
+  if (!std::isfinite(operations))
+    throw Error("the calculation cannot be counted: " + count(estimates) + " estimates from " +
+                count(double(points)) + " data points");
 }
 
 }  // namespace calvian::calc

@@ -73,8 +73,11 @@ hg::Handles drawContour(hg::Handle ax, const Value& c, const std::vector<double>
     const std::size_t cols = c.cols();
     for (std::size_t i = 0; i < cols;) {
       const double level = m[2 * i];
-      const auto n = static_cast<std::size_t>(m[2 * i + 1]);
-      if (i + n >= cols) break;  // a header whose count runs past the matrix
+      // A count that is not whole, negative or runs past the matrix ends the drawing.
+      const double count = m[2 * i + 1];
+      if (!(count >= 0) || count != std::floor(count) || count > static_cast<double>(cols - i - 1))
+        break;
+      const auto n = static_cast<std::size_t>(count);
       std::vector<double> x(n), y(n);
       for (std::size_t k = 0; k < n; ++k) x[k] = m[2 * (i + 1 + k)], y[k] = m[2 * (i + 1 + k) + 1];
       const hg::Handle line = hg::create(hg::Type::Line, ax,

@@ -27,7 +27,39 @@ struct Entity {
   std::optional<double> vx, vy, vz;
   int vertexFlags = 0;
   bool mesh = false;
+  // The extrusion direction (210, 220, 230): the z axis of the object coordinates in which a
+  // 2-D entity's vertices and elevation are written.
+  double extrusion[3] = {0, 0, 1};
 };
+
+// The arbitrary-axis rule: the object coordinates (x, y, z) of an entity whose extrusion is `n`,
+// in world coordinates. The object x axis is the world y axis (when n lies near the world z
+// axis) or the world z axis crossed with n; the y axis is n crossed with the x axis.
+bool toWorld(const double extrusion[3], std::vector<double>& x, std::vector<double>& y,
+             std::vector<double>& z) {
+  const double length = std::hypot(extrusion[0], extrusion[1], extrusion[2]);
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  const double n[3] = {extrusion[0] / length, extrusion[1] / length, extrusion[2] / length};
+  const auto cross = [](const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+    const double l = std::hypot(out[0], out[1], out[2]);
+    for (int k = 0; k < 3; ++k) out[k] /= l;
+  };
+  constexpr double kNear = 1.0 / 64;
+  const double worldY[3] = {0, 1, 0}, worldZ[3] = {0, 0, 1};
+  double ax[3], ay[3];
+  cross(std::abs(n[0]) < kNear && std::abs(n[1]) < kNear ? worldY : worldZ, n, ax);
+  cross(n, ax, ay);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double ox = x[i], oy = y[i], oz = z[i];
+    x[i] = ox * ax[0] + oy * ay[0] + oz * n[0];
+    y[i] = ox * ax[1] + oy * ay[1] + oz * n[1];
+    z[i] = ox * ax[2] + oy * ay[2] + oz * n[2];
+  }
+  return true;
+}
 
 class Reader {
  public:
@@ -48,7 +80,8 @@ class Reader {
       return;
     }
     if (e_.kind == Kind::None || !e_.fault.empty()) return;
-    const bool coordinate = (g.code >= 10 && g.code <= 39) || g.code == 70;
+    const bool coordinate = (g.code >= 10 && g.code <= 39) || g.code == 42 || g.code == 70 ||
+                            g.code == 210 || g.code == 220 || g.code == 230;
     if (!coordinate) return;
     const std::optional<double> v = dxfNumber(g.value);
     if (!v) {
@@ -120,6 +153,14 @@ class Reader {
   }
 
   void value(int code, double v) {
+    if (code >= 210 && code <= 230 && (e_.kind == Kind::LwPolyline || e_.kind == Kind::Polyline)) {
+      e_.extrusion[(code - 210) / 10] = v;
+      return;
+    }
+    if (code == 42 && v != 0 && (e_.kind == Kind::LwPolyline || e_.kind == Kind::Vertex)) {
+      e_.shape.bulges = true;
+      return;
+    }
     switch (e_.kind) {
       case Kind::Line:
         if (code == 10) e_.x1 = v;
@@ -202,6 +243,14 @@ class Reader {
       return;
     }
     if (done.fault.empty() && s.x.size() < 2) done.fault = "fewer than two vertices";
+    // A 2-D entity drawn in another plane or seen from below (a mirrored view writes the
+    // extrusion (0, 0, -1)) holds object coordinates; a 3-D polyline's are world coordinates.
+    const bool twoD =
+        done.kind == Kind::LwPolyline || (done.kind == Kind::Polyline && !(done.flags & 8));
+    const double* n = done.extrusion;
+    if (done.fault.empty() && twoD && !(n[0] == 0 && n[1] == 0 && n[2] == 1) &&
+        !toWorld(n, s.x, s.y, s.z))
+      done.fault = "its extrusion direction has no length";
     if (!done.fault.empty()) {
       result.skipped.push_back("DXF line " + std::to_string(s.line) + ": the " + s.type +
                                " entity is skipped: " + done.fault);

@@ -13,6 +13,7 @@ struct DxfPolyline {
   std::string type;      // "LINE", "LWPOLYLINE" or "POLYLINE"
   std::size_t line = 0;  // where the entity starts in the file
   std::vector<double> x, y, z;
+  bool bulges = false;  // some of its segments are arcs, here read as their chords
 };
 
 struct DxfLineWork {
@@ -30,8 +31,11 @@ struct DxfLineWork {
 //   POLYLINE    its VERTEX records (10, 20, 30) up to SEQEND; a 2-D polyline's vertices stand
 //               at the elevation of its header point (30), a 3-D polyline's (flag 8) at their
 //               own z; polygon meshes and polyface meshes are passed over.
-// A closed polyline (flag 70 bit 1) gets its first vertex again at the end. Bulges and widths
-// are not read. An entity with a value that is no number, x values without y, fewer than two
+// An LWPOLYLINE's or a 2-D POLYLINE's vertices are written in the coordinates of its plane, whose
+// z axis is the extrusion direction (210, 220, 230; (0, 0, 1) when absent); they are given in
+// world coordinates by the arbitrary-axis rule. A closed polyline (flag 70 bit 1) gets its first
+// vertex again at the end. Arcs (bulges, 42) are read as their chords and marked; widths are not
+// read. An entity with a value that is no number, x values without y, fewer than two
 // vertices or a damaged group code is skipped and reported; the reading goes on.
 DxfLineWork readDxfLineWork(std::string_view text);
 

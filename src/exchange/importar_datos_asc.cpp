@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,8 +127,34 @@ std::vector<std::string> pointFileMessage(const std::string& file, const PointFi
       detail = fillFields(texto("ERRORPuntosComillas"),
                           {{"linea", std::to_string(p.line)}, {"texto", p.text}});
       break;
+    case PointFileProblem::Kind::OutOfRange:
+      detail = fillFields(texto("ERRORPuntosFueraDeRango"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
+    case PointFileProblem::Kind::SemicolonDecimalComma:
+      detail = fillFields(texto("ERRORPuntosPuntoYComa"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
   }
   return {texto("ERROREnElFormatoDatosEntrada") + file, detail};
+}
+
+std::vector<std::string> farPointWarning(const PointFileData& data) {
+  if (data.farPoints.empty()) return {};
+  std::vector<std::string> lines;
+  for (const FarPoint& p : data.farPoints) {
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%.0f", p.distance);
+    lines.push_back(
+        fillFields(texto("WARNPuntoLejano"),
+                   {{"linea", std::to_string(p.line)}, {"punto", p.id}, {"distancia", distance}}));
+  }
+  if (data.farPointCount > data.farPoints.size())
+    lines.push_back(
+        fillFields(texto("WARNPuntosLejanosMas"),
+                   {{"cuantos", std::to_string(data.farPointCount - data.farPoints.size())}}));
+  lines.push_back(texto("WARNPuntosLejanosRevisar"));
+  return lines;
 }
 
 std::vector<std::string> duplicateReport(const std::vector<double>& first,
@@ -213,6 +240,7 @@ ImportOutcome importardatosASC(ColumnOrder order) {
   for (const std::string& line : duplicateReport(data.first, data.second, data.height))
     hg::consoleLine(line);
 
+  const std::vector<std::string> farWarning = farPointWarning(data);
   const bool yx = order == ColumnOrder::YXZ;
   ImportedPrecision precision;
   precision.xDecimals = yx ? data.secondDecimals : data.firstDecimals;
@@ -235,6 +263,7 @@ ImportOutcome importardatosASC(ColumnOrder order) {
   precision.rangoX = drawingState().RangoValoresX;
   precision.rangoY = drawingState().RangoValoresY;
   mainWindowState().digitos = numberFormats(precision);
+  if (!farWarning.empty()) dialogs::warndlgMorvela(farWarning, texto("WARN"), "modal");
   return ImportOutcome::Imported;
 }
 

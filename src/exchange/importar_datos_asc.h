@@ -30,6 +30,10 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
                                          const std::vector<double>& second,
                                          const std::vector<double>& height);
 
+// The warning lines for the points of a file that lie far from all the others; empty when none
+// does.
+std::vector<std::string> farPointWarning(const PointFileData& data);
+
 // The message lines of a malformed point file.
 std::vector<std::string> pointFileMessage(const std::string& file, const PointFileProblem& problem);
 

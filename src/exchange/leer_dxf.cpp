@@ -1,5 +1,6 @@
 #include "exchange/leer_dxf.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -22,11 +23,23 @@ std::optional<hg::Handles> leerDXF(const std::string& filenameIN) {
   const hg::Handle ax = mainWindowState().ax;
   hg::Handles drawn;
   drawn.reserve(work.polylines.size());
-  for (const DxfPolyline& p : work.polylines)
+  for (const DxfPolyline& p : work.polylines) {
+    const auto [xlo, xhi] = std::minmax_element(p.x.begin(), p.x.end());
+    const auto [ylo, yhi] = std::minmax_element(p.y.begin(), p.y.end());
+    // Marks and blocks of a drawing's own units around its origin are not survey line work.
+    if (*xhi < 40 && *xlo > -40 && *yhi < 40 && *ylo > -40) {
+      hg::consoleLine("DXF line " + std::to_string(p.line) + ": the " + p.type +
+                      " entity lies wholly inside -40 < x, y < 40 and is not drawn");
+      continue;
+    }
+    if (p.bulges)
+      hg::consoleLine("DXF line " + std::to_string(p.line) + ": the " + p.type +
+                      " entity's arcs (bulges) are drawn as straight segments");
     drawn.push_back(hg::create(hg::Type::Line, ax,
                                {{"XData", val::Value::row(p.x)},
                                 {"YData", val::Value::row(p.y)},
                                 {"ZData", val::Value::row(p.z)}}));
+  }
   return drawn;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "exchange/text_encoding.h"
@@ -37,16 +38,54 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
+// The fields of a line. A field that begins with a quote runs to its closing quote (two quotes
+// inside stand for one), so commas between quotes do not split it; the field keeps its quotes
+// here, and textField takes them off.
 std::vector<std::string_view> fieldsOf(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
-  for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-       comma = line.find(',', start)) {
+  if (line.find('"') == std::string_view::npos) {
+    for (std::size_t comma = line.find(','); comma != std::string_view::npos;
+         comma = line.find(',', start)) {
+      fields.push_back(trimmed(line.substr(start, comma - start)));
+      start = comma + 1;
+    }
+    fields.push_back(trimmed(line.substr(start)));
+    return fields;
+  }
+  while (true) {
+    std::size_t at = start;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at < line.size() && line[at] == '"') {
+      for (++at; at < line.size(); ++at) {
+        if (line[at] != '"') continue;
+        if (at + 1 < line.size() && line[at + 1] == '"') {
+          ++at;
+          continue;
+        }
+        break;
+      }
+    }
+    const std::size_t comma = line.find(',', std::min(at, line.size()));
+    if (comma == std::string_view::npos) break;
     fields.push_back(trimmed(line.substr(start, comma - start)));
     start = comma + 1;
   }
   fields.push_back(trimmed(line.substr(start)));
   return fields;
+}
+
+// A text field as the user wrote it: without the quotes around it (two quotes inside are one).
+std::string textField(std::string_view field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return std::string(field);
+  field = field.substr(1, field.size() - 2);
+  std::string text;
+  text.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    text += field[i];
+    if (field[i] == '"' && i + 1 < field.size() && field[i + 1] == '"') ++i;
+  }
+  return text;
 }
 
 // A whole number as a spreadsheet writes either part of a number around a decimal comma.
@@ -85,6 +124,34 @@ std::string excerpt(std::string_view line) {
 
 PointFileProblem decimalComma(std::size_t lineNumber, std::string_view line) {
   return PointFileProblem{PointFileProblem::Kind::DecimalComma, lineNumber, 0, 0, excerpt(line)};
+}
+
+// A line as a spreadsheet of a decimal-comma country writes it when it separates the fields with
+// semicolons: "P1;512096,836;6183420,127;822,81".
+bool semicolonsAndDecimalCommas(std::string_view line) {
+  if (line.find(';') == std::string_view::npos || line.find(',') == std::string_view::npos)
+    return false;
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t at = line.find(';'); at != std::string_view::npos; at = line.find(';', start)) {
+    fields.push_back(trimmed(line.substr(start, at - start)));
+    start = at + 1;
+  }
+  fields.push_back(trimmed(line.substr(start)));
+  if (fields.size() < 4) return false;
+  bool comma = false;
+  for (std::size_t k = 1; k < 4; ++k) {
+    const std::string_view f = fields[k];
+    const std::size_t at = f.find(',');
+    if (!isDigits(f.substr(0, at))) return false;
+    if (at == std::string_view::npos) continue;
+    const std::string_view decimals = f.substr(at + 1);
+    if (decimals.empty() || !isDigits(decimals) || decimals.front() == '-' ||
+        decimals.front() == '+')
+      return false;
+    comma = true;
+  }
+  return comma;
 }
 
 // Lines whose field counts differ only in how many whole numbers follow the identifier (never
@@ -126,11 +193,48 @@ int decimalsWritten(std::string_view number) {
 
 namespace {
 
+// What the lines tell of numbers split at a decimal comma when no line shows it by its field
+// count: a height written as "822,810" in a file of whole-metre coordinates reads as the whole
+// numbers 822 and 810, the second where a tag or a numeric code would stand. Decimals are written
+// with a fixed number of digits (or with a leading zero); codes are short numbers of changing
+// widths, so "823,0,0" (a height and two codes) stays a point.
+struct WholeNumberLines {
+  bool atLeastSix = true;   // six or more whole numbers after every identifier
+  bool atLeastFour = true;  // the three coordinates and the field after them are whole numbers
+  bool unsignedFifth = true;
+  bool zeroPaddedFifth = false;
+  int fifthWidth = 0;  // the digits of the fifth field, the same on every line; -1 when they vary
+
+  void add(const std::vector<std::string_view>& fields) {
+    if (!atLeastFour) return;  // settled: the file is not split (atLeastSix implies atLeastFour)
+    const std::size_t digits = leadingDigitFields(fields);
+    atLeastSix = atLeastSix && digits >= 6;
+    atLeastFour = atLeastFour && digits >= 4;
+    if (!atLeastFour) return;
+    const std::string_view fifth = fields[4];
+    unsignedFifth = unsignedFifth && fifth.front() != '-' && fifth.front() != '+';
+    zeroPaddedFifth = zeroPaddedFifth || (fifth.size() > 1 && fifth.front() == '0');
+    const int width = static_cast<int>(fifth.size());
+    fifthWidth = fifthWidth == 0 || fifthWidth == width ? width : -1;
+  }
+  void add(const WholeNumberLines& o) {
+    atLeastSix = atLeastSix && o.atLeastSix;
+    atLeastFour = atLeastFour && o.atLeastFour;
+    unsignedFifth = unsignedFifth && o.unsignedFifth;
+    zeroPaddedFifth = zeroPaddedFifth || o.zeroPaddedFifth;
+    if (o.fifthWidth != 0)
+      fifthWidth = fifthWidth == 0 || fifthWidth == o.fifthWidth ? o.fifthWidth : -1;
+  }
+  bool splitAtDecimalCommas() const {
+    return atLeastSix || (atLeastFour && unsignedFifth && (zeroPaddedFifth || fifthWidth >= 2));
+  }
+};
+
 // What one run of lines gives: its points, and the first problem among its lines.
 struct LineRun {
   PointFileData data;
   std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
-  bool onlyWholeNumbers = true;
+  WholeNumberLines whole;
   std::size_t lineCount = 0;
 };
 
@@ -154,8 +258,7 @@ void readRun(std::string_view text, std::size_t fieldCount, LineRun& run) {
           PointFileProblem::Kind::FieldCount, lineNumber, fields.size(), fieldCount, {}};
       return;
     }
-    run.onlyWholeNumbers =
-        run.onlyWholeNumbers && fieldCount >= 6 && leadingDigitFields(fields) >= 5;
+    run.whole.add(fields);
     double values[3];
     for (int k = 0; k < 3; ++k) {
       const std::string_view field = fields[k + 1];
@@ -166,24 +269,39 @@ void readRun(std::string_view text, std::size_t fieldCount, LineRun& run) {
             lineNumber, 0, 0, std::string(field)};
         return;
       }
+      if (std::abs(values[k]) > kLargestPointCoordinate) {
+        run.problem = PointFileProblem{PointFileProblem::Kind::OutOfRange, lineNumber, 0, 0,
+                                       std::string(field)};
+        return;
+      }
     }
-    data.ids.emplace_back(fields[0]);
+    data.ids.push_back(textField(fields[0]));
     data.first.push_back(values[0]);
     data.second.push_back(values[1]);
     data.height.push_back(values[2]);
-    data.tags.emplace_back(fieldCount >= 5 ? fields[4] : std::string_view());
+    if (fieldCount >= 5) {
+      std::string tag = textField(fields[4]);
+      std::erase(tag, ',');
+      data.tags.push_back(std::move(tag));
+    } else {
+      data.tags.emplace_back();
+    }
     data.firstDecimals = std::max(data.firstDecimals, decimalsWritten(fields[1]));
     data.secondDecimals = std::max(data.secondDecimals, decimalsWritten(fields[2]));
     data.heightDecimals = std::max(data.heightDecimals, decimalsWritten(fields[3]));
   }
 }
 
+std::size_t& runBytes() {
+  static std::size_t bytes = std::size_t(1) << 20;
+  return bytes;
+}
+
 // The text cut into runs of whole lines, each ending just after a line feed (or at the end), so
 // that every run reads its lines exactly as the whole text would. Large files only.
 std::vector<std::string_view> runsOf(std::string_view text) {
-  constexpr std::size_t kRunBytes = 1 << 20;
   const std::size_t wanted =
-      std::min(text.size() / kRunBytes + 1, std::size_t(num::threadCount()) * 4);
+      std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 4);
   std::vector<std::string_view> runs;
   std::size_t start = 0;
   for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {
@@ -209,7 +327,61 @@ void append(PointFileData& all, PointFileData&& part) {
   part = PointFileData{};
 }
 
+// A point is far from the others when it lies outside the box of the middle half of the points
+// (between the quartiles of each coordinate) by more than this many times the box's longer side:
+// a point written with a missing easting, hundreds of kilometres away, but not a bench mark a
+// few kilometres from the site.
+constexpr double kFarFactor = 100;
+
+void findFarPoints(std::string_view text, PointFileData& data) {
+  const std::size_t n = data.size();
+  if (n < 4) return;
+  const auto quartiles = [n](const std::vector<double>& values) {
+    std::vector<double> v(values);
+    const auto lower = v.begin() + static_cast<std::ptrdiff_t>(n / 4);
+    const auto upper = v.begin() + static_cast<std::ptrdiff_t>(3 * n / 4);
+    std::nth_element(v.begin(), lower, v.end());
+    std::nth_element(lower, upper, v.end());
+    return std::pair{*lower, *upper};
+  };
+  const auto [x1, x2] = quartiles(data.first);
+  const auto [y1, y2] = quartiles(data.second);
+  const double limit = kFarFactor * std::max(x2 - x1, y2 - y1);
+  if (!(limit > 0)) return;
+  const auto outside = [](double v, double lo, double hi) {
+    return v < lo ? lo - v : v > hi ? v - hi : 0.0;
+  };
+  std::vector<char> far(n, 0);
+  std::vector<std::size_t> named;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = std::hypot(outside(data.first[i], x1, x2), outside(data.second[i], y1, y2));
+    if (!(d > limit)) continue;
+    far[i] = 1;
+    ++data.farPointCount;
+    if (named.size() < kFarPointsNamed) named.push_back(i);
+  }
+  if (named.empty()) return;
+  // The line of each named point: points are the file's non-blank lines in order.
+  const std::vector<std::string_view> lines = linesOf(text);
+  std::size_t point = 0, next = 0;
+  for (std::size_t l = 0; l < lines.size() && next < named.size(); ++l) {
+    if (trimmed(lines[l]).empty()) continue;
+    if (point++ != named[next]) continue;
+    const std::size_t i = named[next++];
+    FarPoint p{l + 1, data.ids[i], std::numeric_limits<double>::infinity()};
+    for (std::size_t j = 0; j < n; ++j)
+      if (!far[j])
+        p.distance = std::min(
+            p.distance, std::hypot(data.first[j] - data.first[i], data.second[j] - data.second[i]));
+    data.farPoints.push_back(std::move(p));
+  }
+}
+
 }  // namespace
+
+void setPointFileRunBytes(std::size_t bytes) {
+  runBytes() = std::max<std::size_t>(bytes, 1);
+}
 
 PointFileResult parsePointFile(std::string_view bytes) {
   if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
@@ -236,6 +408,9 @@ PointFileResult parsePointFile(std::string_view bytes) {
                          ? 2
                          : 1);
       if (trimmed(line).empty()) continue;
+      if (semicolonsAndDecimalCommas(line))
+        return PointFileProblem{PointFileProblem::Kind::SemicolonDecimalComma, lineNumber, 0, 0,
+                                excerpt(line)};
       std::vector<std::string_view> fields = fieldsOf(line);
       if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
       if (fields.size() < 4)
@@ -259,7 +434,7 @@ PointFileResult parsePointFile(std::string_view bytes) {
   data.second.reserve(total);
   data.height.reserve(total);
   data.tags.reserve(total);
-  bool onlyWholeNumbers = true;
+  WholeNumberLines whole;
   std::size_t linesBefore = 0;
   for (LineRun& run : read) {
     if (run.problem) {
@@ -269,12 +444,13 @@ PointFileResult parsePointFile(std::string_view bytes) {
       problem.line += linesBefore;
       return problem;
     }
-    onlyWholeNumbers = onlyWholeNumbers && run.onlyWholeNumbers;
+    whole.add(run.whole);
     linesBefore += run.lineCount;
     append(data, std::move(run.data));
   }
   if (data.size() == 0) return PointFileProblem{};
-  if (onlyWholeNumbers) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
+  if (whole.splitAtDecimalCommas()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
+  findFarPoints(text, data);
   return data;
 }
 

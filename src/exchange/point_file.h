@@ -17,6 +17,18 @@
 // numbers), UTF-16 files and fields between quotes are recognised and refused as such.
 namespace calvian::exchange {
 
+// The largest coordinate or height, in size, that a point file may carry: the calculation
+// helpers refuse anything beyond it.
+inline constexpr double kLargestPointCoordinate = 1e15;
+
+// A point that lies far outside all the others, most often a coordinate left out and written as
+// 0: imported, and named in a warning.
+struct FarPoint {
+  std::size_t line = 0;  // from 1
+  std::string id;
+  double distance = 0;  // to the nearest of the other points, in the file's units
+};
+
 // The points of a file in file order; fields 2, 3, 4 as written (the caller knows whether the
 // file is in XYZ or YXZ order). An absent or empty tag is the empty text.
 struct PointFileData {
@@ -25,6 +37,9 @@ struct PointFileData {
   std::vector<std::string> tags;
   // The most decimals written in each numeric column (an exponent counted in), at most 10.
   int firstDecimals = 0, secondDecimals = 0, heightDecimals = 0;
+  // The points far from the rest, at most kFarPointsNamed of them, and how many there are.
+  std::vector<FarPoint> farPoints;
+  std::size_t farPointCount = 0;
 
   std::size_t size() const { return ids.size(); }
 };
@@ -39,6 +54,9 @@ struct PointFileProblem {
     DecimalComma,  // the numbers are written with a decimal comma; `text` is the line
     Utf16,         // the file is UTF-16 text, not UTF-8 or Latin-1
     Quoted,        // a coordinate or height field, `text`, is written between quotes
+    OutOfRange,    // a coordinate or height, `text`, is larger than kLargestPointCoordinate
+    SemicolonDecimalComma,  // semicolons separate the fields and commas the decimals; `text`
+                            // is the line
   };
   Kind kind = Kind::NoPoints;
   std::size_t line = 0;
@@ -49,8 +67,15 @@ struct PointFileProblem {
 
 using PointFileResult = std::variant<PointFileData, PointFileProblem>;
 
+// The size from which a file is cut into runs of lines read on several cores (1 MiB). The
+// fuzzing harnesses make it small, so that their short inputs take the parallel path.
+void setPointFileRunBytes(std::size_t bytes);
+
 // Reads the bytes of a point file; nothing is read from a file that has a problem.
 PointFileResult parsePointFile(std::string_view bytes);
+
+// How many far points a file names at most.
+inline constexpr std::size_t kFarPointsNamed = 5;
 
 // The decimals a number is written with: digits after the point, less the exponent ("12.345"
 // gives 3, "1.5e-3" gives 4, "1.5e2" gives 0, "120" gives 0).

@@ -1,8 +1,22 @@
 #include "mainwin/newlim.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace calvian {
+namespace {
+
+// Far from the origin a span smaller than the spacing of the numbers there gives two equal
+// limits, which no axes take: such a span is widened about its middle until its ends differ.
+bool makeIncreasing(Limits& l) {
+  if (l[1] > l[0]) return true;
+  const double mid = l[0] / 2 + l[1] / 2;
+  const double half = std::max(std::abs(mid) * 1e-12, 0.5);
+  l = {mid - half, mid + half};
+  return std::isfinite(l[0]) && std::isfinite(l[1]) && l[1] > l[0];
+}
+
+}  // namespace
 
 std::optional<AxisLimits> newlim(const Limits& xlim, const Limits& ylim, const Rect& posCaja,
                                  const Rect& posAxes) {
@@ -27,6 +41,7 @@ std::optional<AxisLimits> newlim(const Limits& xlim, const Limits& ylim, const R
     out.x = {meanX - rangeY * alfa / 2, meanX + rangeY * alfa / 2};
     out.y = {meanY - rangeY / 2, meanY + rangeY / 2};
   }
+  if (!makeIncreasing(out.x) || !makeIncreasing(out.y)) return std::nullopt;
   return out;
 }
 

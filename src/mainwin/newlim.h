@@ -19,8 +19,9 @@ struct AxisLimits {
 // alfa = (posCaja width * posAxes width) / (posCaja height * posAxes height): callers pass the
 // axes' normalized position and the window's pixel position, in either order. When both ranges
 // are zero (one point) the y range becomes 1 drawing unit. Ranges that already have the box's
-// shape (to rounding) come back unchanged. Non-finite input (an empty drawing, a
-// box of no size) gives nullopt: the caller keeps its current limits.
+// shape (to rounding) come back unchanged. The limits always increase: far from the origin, a
+// range below the spacing of the numbers there is widened about its middle. Non-finite input (an
+// empty drawing, a box of no size) gives nullopt: the caller keeps its current limits.
 std::optional<AxisLimits> newlim(const Limits& xlim, const Limits& ylim, const Rect& posCaja,
                                  const Rect& posAxes);
 

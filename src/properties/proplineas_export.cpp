@@ -1,5 +1,6 @@
 #include "properties/proplineas_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/style_bounds.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
@@ -298,7 +300,8 @@ void PropLineas::widthDown(Handle, GuiHandles& handles) {
 }
 
 void PropLineas::widthUp(Handle, GuiHandles& handles) {
-  hg::set(sample_, "LineWidth", Value(hg::get(sample_, "LineWidth").number(0) + 1));
+  hg::set(sample_, "LineWidth",
+          Value(std::min(hg::kLargestLineWidth, hg::get(sample_, "LineWidth").number(0) + 1)));
   hg::set(handles["pushbutton2"], "Enable", Value("on"));
 }
 
@@ -327,7 +330,8 @@ void PropLineas::markerDown(Handle, GuiHandles& handles) {
 }
 
 void PropLineas::markerUp(Handle, GuiHandles& handles) {
-  hg::set(sample_, "MarkerSize", Value(hg::get(sample_, "MarkerSize").number(0) + 2));
+  hg::set(sample_, "MarkerSize",
+          Value(std::min(hg::kLargestMarkerSize, hg::get(sample_, "MarkerSize").number(0) + 2)));
   hg::set(handles["pushbutton8"], "Enable", Value("on"));
 }
 

@@ -1,9 +1,11 @@
 #include "properties/proppuntos_export.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/style_bounds.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/value/safe_format.h"
 #include "properties/marker_export.h"
@@ -270,7 +272,8 @@ void PropPuntos::sizeDown(Handle, GuiHandles&) {
 }
 
 void PropPuntos::sizeUp(Handle, GuiHandles&) {
-  hg::set(sample_, "MarkerSize", Value(hg::get(sample_, "MarkerSize").number(0) + 2));
+  hg::set(sample_, "MarkerSize",
+          Value(std::min(hg::kLargestMarkerSize, hg::get(sample_, "MarkerSize").number(0) + 2)));
 }
 
 void PropPuntos::restore() {

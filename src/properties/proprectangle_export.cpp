@@ -1,5 +1,6 @@
 #include "properties/proprectangle_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "exchange/rect2poly.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/style_bounds.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
 #include "state/main_window_state.h"
@@ -191,7 +193,8 @@ void PropRectangle::thinner(Handle h, GuiHandles&) {
 }
 
 void PropRectangle::thicker(Handle, GuiHandles& handles) {
-  hg::set(sample_, "LineWidth", Value(hg::get(sample_, "LineWidth").number(0) + 1));
+  hg::set(sample_, "LineWidth",
+          Value(std::min(hg::kLargestLineWidth, hg::get(sample_, "LineWidth").number(0) + 1)));
   hg::set(handles["pushbutton17"], "Enable", Value("on"));
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/listfonts_morvela.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/style_bounds.h"
 #include "platform/value/safe_format.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -307,7 +308,8 @@ void PropTextos::sizeDown(Handle, GuiHandles&) {
 }
 
 void PropTextos::sizeUp(Handle, GuiHandles&) {
-  hg::set(sample_, "FontSize", Value(hg::get(sample_, "FontSize").number(0) + 1));
+  hg::set(sample_, "FontSize",
+          Value(std::min(hg::kLargestFontSize, hg::get(sample_, "FontSize").number(0) + 1)));
 }
 
 void PropTextos::vertical(Handle h, GuiHandles&) {

@@ -106,6 +106,23 @@ void replaceMissingValues(std::vector<double>& answer) {
     if (v == kMissingValue) v = std::numeric_limits<double>::quiet_NaN();
 }
 
+void requireContourPieces(const val::Value& cs, std::string_view output,
+                          const std::string& client) {
+  // Other shapes hold no pieces (a lone 0 says there are none) and are drawn as nothing.
+  if (cs.isEmpty() || !cs.isNumeric() || cs.rows() != 2) return;
+  const auto fault = [&](const std::string& why) {
+    throw Error("The answer of " + client + " gives \"" + std::string(output) + "\" " + why);
+  };
+  const std::size_t columns = cs.cols();
+  for (std::size_t i = 0; i < columns;) {
+    const double count = cs.number(1, i);
+    if (!(count >= 0) || count != std::floor(count) || count > static_cast<double>(columns - i - 1))
+      fault("the piece count " + val::num2str(count) + " in column " + std::to_string(i + 1) +
+            " of " + std::to_string(columns));
+    i += static_cast<std::size_t>(count) + 1;
+  }
+}
+
 AnswerCursor::AnswerCursor(std::span<const double> answer, std::string client)
     : answer_(answer), client_(std::move(client)) {}
 

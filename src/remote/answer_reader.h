@@ -30,6 +30,11 @@ std::vector<double> myload(const std::filesystem::path& answerFile);
 // Every element equal to the missing-value number becomes NaN.
 void replaceMissingValues(std::vector<double>& answer);
 
+// Throws calvian::Error, naming the client and the block, when a contour description (two rows:
+// each piece a column of level and count, then its points) has a count that is not a whole
+// number, is negative or runs past the matrix. A value of another shape has no pieces.
+void requireContourPieces(const val::Value& cs, std::string_view output, const std::string& client);
+
 // Reads an answer vector from the front. Running past its end throws calvian::Error naming the
 // client and the output being read.
 class AnswerCursor {

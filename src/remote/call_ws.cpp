@@ -66,6 +66,7 @@ Value arrowRecord(Value values) {
 // Reads the blocks of a contour answer into `a`; throws calvian::Error when it ends early.
 void decodeContours(AnswerDecoder& d, const ContourInputs& in, ContourAnswer& a) {
   a.cs = d.plain("cs");
+  requireContourPieces(a.cs, "cs", kClient);
   a.cnivel = d.plain("cnivel");
   if (!isKriging(in)) {
     const AnswerBlock grid = d.read("mdt");
@@ -86,6 +87,7 @@ void decodeContours(AnswerDecoder& d, const ContourInputs& in, ContourAnswer& a)
     a.mdt = layoutBRecord(d.cursor());
   }
   a.Csigma = d.plain("Csigma");
+  requireContourPieces(a.Csigma, "Csigma", kClient);
   a.errlevel = d.plain("errlevel");
   a.body = arrowRecord(d.plain("body"));
   a.heads = arrowRecord(d.plain("heads"));

@@ -1,7 +1,9 @@
 #include "remote/exchange.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -83,7 +85,11 @@ void writeRequest(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
   out.close();
-  if (!out) throw Error("The request file " + file.string() + " cannot be written");
+  if (!out) {
+    const int why = errno;
+    throw Error("The request file " + file.string() + " cannot be written" +
+                (why ? std::string(": ") + std::strerror(why) : std::string()));
+  }
 }
 
 void removeQuietly(const fs::path& file) {
@@ -101,7 +107,9 @@ void copyRequest(const fs::path& dir) {
   std::error_code ec;
   fs::copy_file(dir / kRequestFile, dir / kRequestCopyFile, fs::copy_options::overwrite_existing,
                 ec);
-  if (ec) throw Error("The request cannot be copied to " + (dir / kRequestCopyFile).string());
+  if (ec)
+    throw Error("The request cannot be copied to " + (dir / kRequestCopyFile).string() + ": " +
+                ec.message());
 }
 
 bool present(const fs::path& file) {
@@ -194,10 +202,25 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request
   const fs::path dir = exchangeDir();
   const fs::path requestFile = dir / kRequestFile, copyFile = dir / kRequestCopyFile,
                  marker = dir / kMarkerFile;
-  writeRequest(requestFile, request);
-  if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
-  if (present(marker)) removeOrFail(marker);
-  if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);
+  // A fault of the exchange folder (full, read-only, a file that cannot be replaced) is told as
+  // a helper that cannot start is, and leaves no request half written behind.
+  const auto folderFault = [&](const Error& e, bool removeRequest) {
+    if (removeRequest) {
+      removeQuietly(requestFile);
+      removeQuietly(copyFile);
+    }
+    std::string text = replaced(texto("ERRORAyudanteIntercambio"), "{programa}", plan.helper);
+    return failure(replaced(std::move(text), "{motivo}", e.what()));
+  };
+  try {
+    errno = 0;
+    writeRequest(requestFile, request);
+    if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
+    if (present(marker)) removeOrFail(marker);
+    if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);
+  } catch (const Error& e) {
+    return folderFault(e, true);
+  }
 
   std::unique_ptr<hg::ExternalProgram> helper;
   try {
@@ -209,24 +232,41 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request
   }
   if (const std::string died = awaitMarker(*helper, plan.helper, marker); !died.empty())
     return failure(died);
-  if (plan.deleteMarkerAfterWait) removeOrFail(marker);
+  try {
+    if (plan.deleteMarkerAfterWait) removeOrFail(marker);
+  } catch (const Error& e) {
+    return folderFault(e, false);
+  }
 
   ExchangeOutcome outcome;
-  const std::string firstLine = firstAnswerLine(requestFile);
+  std::string firstLine;
+  try {
+    firstLine = firstAnswerLine(requestFile);
+  } catch (const Error& e) {
+    return {unreadableAnswerLine(plan.helper, e.what()), {}};
+  }
   if (isErrorLine(firstLine)) {
     outcome.errorLine = firstLine;
     return outcome;
   }
   const bool hasCopy = plan.copy != ExchangePlan::RequestCopy::None;
-  if (hasCopy && plan.removeCopyBeforeLoad) removeOrFail(copyFile);
+  try {
+    if (hasCopy && plan.removeCopyBeforeLoad) removeOrFail(copyFile);
+  } catch (const Error& e) {
+    return folderFault(e, false);
+  }
   try {
     outcome.answer = myload(requestFile);
   } catch (const Error& e) {
     return {unreadableAnswerLine(plan.helper, e.what()), {}};
   }
   replaceMissingValues(outcome.answer);
-  if (hasCopy && !plan.removeCopyBeforeLoad) removeOrFail(copyFile);
-  if (plan.removeRequest) removeOrFail(requestFile);
+  try {
+    if (hasCopy && !plan.removeCopyBeforeLoad) removeOrFail(copyFile);
+    if (plan.removeRequest) removeOrFail(requestFile);
+  } catch (const Error& e) {
+    return folderFault(e, false);
+  }
   return outcome;
 }
 

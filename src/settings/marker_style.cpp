@@ -1,9 +1,12 @@
 #include "settings/marker_style.h"
 
+#include <algorithm>
+
 #include "platform/graphics/color.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
+#include "platform/graphics/style_bounds.h"
 #include "platform/value/error.h"
 
 namespace calvian::settings {
@@ -25,7 +28,8 @@ hg::Handle previewLine(hg::Handle axes) {
 }
 
 void stepMarkerSize(hg::Handle preview, hg::Handle smallerButton, bool bigger) {
-  double size = hg::get(preview, "MarkerSize").number(0) + (bigger ? 2 : -2);
+  double size = std::min(hg::kLargestMarkerSize,
+                         hg::get(preview, "MarkerSize").number(0) + (bigger ? 2 : -2));
   if (bigger) {
     hg::set(smallerButton, "Enable", val::Value("on"));
   } else if (size < 1) {

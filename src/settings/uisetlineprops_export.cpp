@@ -1,10 +1,12 @@
 #include "settings/uisetlineprops_export.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "dialogs/gui_dialog.h"
 #include "platform/graphics/delete_objects.h"
+#include "platform/graphics/style_bounds.h"
 #include "settings/marker_style.h"
 #include "settings/uisetpointprops_export.h"
 #include "state/shell_state.h"
@@ -163,7 +165,8 @@ void LineStyleDialog::thinner(Handle, GuiHandles& h) {
 
 void LineStyleDialog::thicker(Handle, GuiHandles& h) {
   const Handle line = preview(h);
-  hg::set(line, "LineWidth", Value(hg::get(line, "LineWidth").number(0) + 0.5));
+  hg::set(line, "LineWidth",
+          Value(std::min(hg::kLargestLineWidth, hg::get(line, "LineWidth").number(0) + 0.5)));
   hg::set(h["pushbutton2"], "Enable", Value("on"));
 }
 

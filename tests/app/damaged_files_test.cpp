@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/console.h"
 #include "platform/graphics/units.h"
 #include "platform/value/mat_file.h"
 #include "shown_texts.h"
@@ -64,6 +65,17 @@ void addNumbers(val::MatVariables& vars, const char* property, double row,
     group.setField("sizes", Value::column({1, double(numbers.size())}));
     props.appendElement(group);
   }
+}
+
+// The row (1-based) of the last object of a type ("line", "text" …) of a saved window.
+double lastRowOfType(const val::MatVariables& vars, const std::string& type) {
+  const std::vector<std::string> types = val::findVariable(vars, "hgtypes")->cellTexts();
+  const Value& tree = *val::findVariable(vars, "hgtree");
+  double found = 0;
+  for (std::size_t i = 0; i < tree.rows(); ++i)
+    if (types.at(static_cast<std::size_t>(tree.number(i, 0))) == type) found = double(i + 1);
+  EXPECT_GT(found, 0) << "no " << type;
+  return found;
 }
 
 class DamagedFiles : public test::UserProgramTest {
@@ -151,6 +163,41 @@ TEST_F(DamagedFiles, AxesOutOfRangeOpenWithTheirDefaultsAndTheDrawingInThem) {
   for (hg::Handle h : hg::allChildren(ax()))
     if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++points;
   EXPECT_EQ(points, kSurvey.size());
+}
+
+// A marker, a line width or a font size far beyond what the dialogs offer (a point of
+// 100 000 points made every paint take minutes) opens at its default, with a console line; the
+// plan is then drawn.
+TEST_F(DamagedFiles, StyleSizesBeyondTheDialogsOpenAtTheirDefaults) {
+  const fs::path mine = saveMine();
+  val::MatVariables vars = val::loadMat(mine);
+  const double point = lastRowOfType(vars, "line");
+  const double axes = rowTagged(vars, "QUELVARAXES");
+  addNumbers(vars, "MarkerSize", point, {100000});
+  addNumbers(vars, "LineWidth", point, {5000});
+  addNumbers(vars, "FontSize", axes, {2e6});
+  const fs::path big = home / "big.tmt";
+  val::saveMat(big, vars);
+
+  newJob();
+  openJob(big.string());
+  EXPECT_EQ(programState().nombreTrabajo, big.string());
+  EXPECT_TRUE(consoleHas("a line MarkerSize of 100000 beyond what the dialogs offer was reset"));
+  EXPECT_TRUE(consoleHas("a line LineWidth of 5000 beyond what the dialogs offer was reset"));
+  EXPECT_TRUE(consoleHas("an axes FontSize of 2000000 beyond what the dialogs offer was reset"));
+  for (hg::Handle h : hg::allChildren(ax())) {
+    if (hg::typeOf(h) != hg::Type::Line) continue;
+    EXPECT_LE(hg::get(h, "MarkerSize").number(0), 500);
+    EXPECT_LE(hg::get(h, "LineWidth").number(0), 100);
+  }
+  EXPECT_EQ(hg::get(ax(), "FontSize").number(0), 10);
+}
+
+// A window whose paint fails (out of memory, say) is told in the status line, not only on the
+// console.
+TEST_F(DamagedFiles, APaintThatFailsIsToldInTheStatusLine) {
+  hg::paintFault("std::bad_alloc");
+  EXPECT_EQ(status(), "The window cannot be drawn: std::bad_alloc");
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ class WindowStackingProgramTest : public test::QtProgramTest {
     s.ownedByContours =
         d->windowHandle() && d->windowHandle()->transientParent() == c->windowHandle();
     s.active = QApplication::activeWindow() == d;
-    s.centre = d->frameGeometry().center();
-    s.ownerCentre = c->frameGeometry().center();
+    s.centre = qt::frameOf(*d).center();
+    s.ownerCentre = qt::frameOf(*c).center();
     // A busy desktop may place the dialog before it has drawn its title bar: centred by its
     // inside then, off by at most the bar's height.
-    s.titleBar = d->frameGeometry().height() - d->geometry().height();
+    s.titleBar = qt::frameOf(*d).height() - d->geometry().height();
     s.aboveContours = !qt::onRealWindowSystem() || qt::stackedAbove(*d, *c);
     s.aboveMain = !qt::onRealWindowSystem() || qt::stackedAbove(*d, mainWindow());
     return s;

@@ -58,7 +58,18 @@ TEST(PointFileReader, RecognisesDecimalCommasUtf16AndQuotes) {
       {"UTF-16 without byte order mark", utf16(kSurvey, false, false), Kind::Utf16, 0, ""},
       {"quoted fields", kQuoted, Kind::Quoted, 1, "\"512096.836\""},
       {"quoted fields with decimal commas", "\"P1\",\"512096,836\",\"6183420,127\",\"822,81\"\n",
-       Kind::Quoted, 1, "\"512096"},
+       Kind::Quoted, 1, "\"512096,836\""},
+      // Whole-metre coordinates: only the height has decimals, and they stand where a tag would.
+      {"a decimal-comma height", "P1,512097,6183420,822,810\n", Kind::DecimalComma, 1,
+       "P1,512097,6183420,822,810"},
+      {"decimal-comma heights and tags, zero-padded decimals",
+       "P1,512097,6183420,822,81,BORDE\nP2,512101,6183434,823,06,EJE\n", Kind::DecimalComma, 1,
+       "P1,512097,6183420,822,81,BORDE"},
+      {"semicolons and decimal commas", "P1;512096,836;6183420,127;822,81\n",
+       Kind::SemicolonDecimalComma, 1, "P1;512096,836;6183420,127;822,81"},
+      {"a coordinate beyond 1e15", "P1,512096.836,6183420.127,822.81\nP2,-2e15,6183433.9,823.1\n",
+       Kind::OutOfRange, 2, "-2e15"},
+      {"a height beyond 1e15", "P1,512096.836,6183420.127,1.5e16\n", Kind::OutOfRange, 1, "1.5e16"},
       {"a quoted height further down", "P1,1.5,2.5,3\nP2,4.5,5.5,\"6\"\n", Kind::Quoted, 2,
        "\"6\""},
   };
@@ -94,7 +105,21 @@ TEST(PointFileReader, WholeNumbersNumericCodesAndQuotedNamesStillRead) {
        {"1001", "1002"},
        {512096.836, 512101.25},
        {"12", "12"}},
-      {"a quoted identifier", "\"P1\",1.5,2,3\n", {"\"P1\""}, {1.5}, {""}},
+      // A stake-out list, or a grid with row and column, in whole metres.
+      {"whole metres and two numeric codes",
+       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n",
+       {"100", "101"},
+       {512097, 512112},
+       {"0", "0"}},
+      {"a quoted identifier", "\"P1\",1.5,2,3\n", {"P1"}, {1.5}, {""}},
+      // As Python's csv writer quotes every text.
+      {"quoted texts, numbers without quotes",
+       "\"P1\",512097.1,6183420.2,822.8,\"BM\"\r\n\"P 2\",512101.25,6183433.9,823.06,"
+       "\"tree, \"\"oak\"\"\"\r\n",
+       {"P1", "P 2"},
+       {512097.1, 512101.25},
+       {"BM", "tree \"oak\""}},
+      {"the largest coordinate", "P1,1e15,-1e15,822.8\n", {"P1"}, {1e15}, {""}},
   };
   for (const KeptFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +134,40 @@ TEST(PointFileReader, WholeNumbersNumericCodesAndQuotedNamesStillRead) {
   const PointFileResult mixed = parsePointFile("A,1.5,2,3\nB,1,5,2,3\n");
   ASSERT_TRUE(std::holds_alternative<PointFileProblem>(mixed));
   EXPECT_EQ(std::get<PointFileProblem>(mixed).kind, Kind::FieldCount);
+}
+
+// A point with its easting left out (written as 0) is read, and named with its line and its
+// distance from the others; a bench mark three kilometres from the site is not.
+TEST(PointFileReader, NamesAPointFarFromAllTheOthers) {
+  std::string file;
+  const double site[][3] = {
+      {512096.836, 6183420.127, 822.81}, {512101.25, 6183433.904, 823.06},
+      {512088.412, 6183441.5, 821.7},    {512110.07, 6183428.33, 824.115},
+      {512131.9, 6183402.66, 825.4},     {512075.31, 6183466.02, 820.96},
+      {512142.77, 6183459.18, 826.02},   {512119.05, 6183391.4, 824.7},
+      {512068.6, 6183409.95, 821.33},    {512154.2, 6183437.71, 826.9},
+  };
+  int id = 1;
+  for (const auto& p : site) {
+    file += std::to_string(id++) + "," + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," +
+            std::to_string(p[2]) + ",BORDE\n";
+    if (id == 4) file += "\n";  // a blank line counts in the line numbers
+  }
+  file += "BM1,514980.5,6184270.25,851.02,BM\n";
+  const PointFileResult kept = parsePointFile(file);
+  ASSERT_TRUE(std::holds_alternative<PointFileData>(kept));
+  EXPECT_TRUE(std::get<PointFileData>(kept).farPoints.empty());
+
+  file += "12,0,6183437.16,823.38,BORDE\n";
+  const PointFileResult result = parsePointFile(file);
+  ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
+  const PointFileData& d = std::get<PointFileData>(result);
+  EXPECT_EQ(d.size(), 12u);
+  ASSERT_EQ(d.farPoints.size(), 1u);
+  EXPECT_EQ(d.farPointCount, 1u);
+  EXPECT_EQ(d.farPoints[0].line, 13u);
+  EXPECT_EQ(d.farPoints[0].id, "12");
+  EXPECT_NEAR(d.farPoints[0].distance, 512068.6, 1.0);
 }
 
 class PointFileFaults : public test::UserProgramTest {
@@ -170,6 +229,13 @@ TEST_F(PointFileFaults, EachFaultIsNamedAndTheDrawingIsKept) {
       {"unicode.txt", utf16(kSurvey, false, true), "The file is written in UTF-16"},
       {"comillas.csv", kQuoted,
        "Line 1: the field \"512096.836\" is written between quotes, and quotes are not read"},
+      {"cota.csv", "P1,512097,6183420,822,810\n",
+       "Line 1 (\"P1,512097,6183420,822,810\"): the numbers are written with a decimal comma"},
+      {"puntoycoma.csv", "P1;512096,836;6183420,127;822,81\n",
+       "Line 1 (\"P1;512096,836;6183420,127;822,81\"): the fields are separated by semicolons and "
+       "the numbers are written with a decimal comma"},
+      {"lejos.csv", "P1,512096.836,6183420.127,822.81\nP2,1e16,6183433.9,823.1\n",
+       "Line 2: 1e16 is beyond the largest coordinate or height"},
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.file);
@@ -182,6 +248,31 @@ TEST_F(PointFileFaults, EachFaultIsNamedAndTheDrawingIsKept) {
     EXPECT_EQ(layers(), (std::vector<std::string>{"Layer 1", "ARBOL", "BORDE", "EJE"}));
     EXPECT_EQ(programState().digitos.formatX, formatX);
   }
+}
+
+// A point whose easting was left out is imported with the others, and a warning names it.
+TEST_F(PointFileFaults, AFarPointIsImportedAndNamed) {
+  const std::string survey =
+      "1001,512096.836,6183420.127,822.81,BORDE\n1002,512101.25,6183433.904,823.06,EJE\n"
+      "1003,512088.412,6183441.5,821.7,BORDE\n1004,512110.07,6183428.33,824.115,ARBOL\n"
+      "1005,512131.9,6183402.66,825.4,BORDE\n1006,0,6183466.02,820.96,EJE\n"
+      "1007,512142.77,6183459.18,826.02,BORDE\n";
+  dialogs.chooseFile(home.write("sin_este.csv", survey).string());
+  std::string shown;
+  user.in(hg::kRoot)
+      .menu("importarDatos")
+      .then("read the warning", [&] { shown = test::shownTexts(); })
+      .press("OKButton")
+      .run();
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_TRUE(shows(shown,
+                    "Line 6: the point 1006 lies 512088 m from the nearest of the other "
+                    "points."))
+      << shown;
+  std::size_t pointCount = 0;
+  for (hg::Handle h : hg::allChildren(ax()))
+    if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++pointCount;
+  EXPECT_EQ(pointCount, 7u);
 }
 
 }  // namespace

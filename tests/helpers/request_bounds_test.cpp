@@ -213,27 +213,13 @@ TEST(RequestBounds, GridsFinerThanTheWindowsAskForAreRefusedAtOnce) {
   EXPECT_TRUE(runExchange("tavrop-volumenes", advancedVolumes(80)).ok());
 }
 
-TEST(RequestBounds, KrigingThatWouldRunForMinutesIsRefusedAtOnce) {
-  // A strip twenty times longer than wide: the finest grid the windows ask for has 81 nodes
-  // across and some 1 600 along it.
-  const Survey contourStrip = survey(3000, 800.0, 40.0, 5);
-  const Survey volumeStrip = survey(1500, 800.0, 40.0, 6);
-  remote::VolumeInputs in = volumeInputs(volumeStrip, 2);
-  in.XI = {512044.25, 512824.0, 512826.5, 512040.0};
-  in.YI = {6183404.75, 6183404.5, 6183440.0, 6183440.25};
-  in.order = 7;
-  in.detalle = 80;
-  const std::pair<const char*, std::pair<const char*, std::string>> cases[] = {
-      {"kriging contours", {"tavrop", contours("KRIGEADO", contourStrip, 80)}},
-      {"advanced kriging volumes",
-       {"tavrop-volumenes", remote::volumeRequest(remote::VolumeMode::Advanced, credentials, in)}},
-  };
-  for (const auto& [what, run] : cases) {
-    SCOPED_TRACE(what);
-    const Answer a = runExchange(run.first, run.second);
-    EXPECT_EQ(a.firstLine.rfind("error: the calculation would take too long: ", 0), 0u)
-        << a.firstLine;
-  }
+// A road corridor: 3 000 shots on a strip 800 m long and 40 m wide, kriged at the finest detail
+// the contour window offers (some 130 000 grid nodes from every shot). Real work of a minute or
+// so, which the window shows and Esc can end; it is answered, not refused for its cost.
+TEST(RequestBounds, ARoadCorridorKrigedAtTheFinestDetailIsAnswered) {
+  const Survey corridor = survey(3000, 800.0, 40.0, 5);
+  const Answer a = runExchange("tavrop", contours("KRIGEADO", corridor, 80));
+  EXPECT_TRUE(a.ok()) << a.firstLine;
 }
 
 }  // namespace

@@ -47,6 +47,27 @@ TEST(Newlim, EqualScaleLimitsKeepTheWantedBoxAndItsCentre) {
   }
 }
 
+// Far from the origin one drawing unit is below the spacing of the numbers: a point there, or a
+// short line, still gets limits whose ends differ.
+TEST(Newlim, LimitsFarFromTheOriginAlwaysIncrease) {
+  const Rect caja{0.1, 0.1, 0.5, 0.5}, window{0, 0, 800, 400};
+  const struct {
+    Limits x, y;
+  } extents[] = {
+      {{1e16, 1e16}, {2e16, 2e16}},        // one point
+      {{-3e17, -3e17}, {5e15, 5e15 + 2}},  // a short line
+      {{4.5e300, 4.5e300}, {-1e305, -1e305}},
+  };
+  for (const auto& e : extents) {
+    const auto out = newlim(e.x, e.y, caja, window);
+    ASSERT_TRUE(out.has_value()) << e.x[0];
+    EXPECT_LT(out->x[0], out->x[1]) << e.x[0];
+    EXPECT_LT(out->y[0], out->y[1]) << e.x[0];
+    EXPECT_LE(out->x[0], e.x[0]);
+    EXPECT_GE(out->x[1], e.x[1]);
+  }
+}
+
 TEST(Newlim, OrderOfTheTwoPositionsMakesNoDifference) {
   const Rect caja{0.15, 0.1, 0.83, 0.88}, window{10, 20, 1000, 700};
   const auto a = newlim({0, 50}, {0, 10}, caja, window);

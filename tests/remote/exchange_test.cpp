@@ -249,6 +249,39 @@ TEST(ExchangeFailure, AHelperThatCannotStartIsReported) {
   EXPECT_FALSE(exchangeUnderWay());
 }
 
+// A full exchange folder (the request is written onto /dev/full), a copy that cannot be made and
+// a stale marker that cannot be deleted: every client reports the fault as a failed start is
+// reported, in its answer and the status line, and no request is left half written.
+TEST(ExchangeFailure, AFolderThatCannotTakeTheRequestIsReportedByEveryClient) {
+  enum class Fault { Full, CopyRefused, MarkerStays };
+  for (const Fault fault : {Fault::Full, Fault::CopyRefused, Fault::MarkerStays}) {
+    for (const Lifecycle& c : lifecycles()) {
+      SCOPED_TRACE(std::string(c.helper) + " fault " + std::to_string(int(fault)));
+      RemoteSandbox sandbox;
+      sandbox.script(c.helper, c.answer);
+      const fs::path dir = sandbox.exchange();
+      if (fault == Fault::Full) fs::create_symlink("/dev/full", dir / "TEMPORAL");
+      if (fault == Fault::CopyRefused) fs::create_directories(dir / "temporal.txt" / "in");
+      if (fault == Fault::MarkerStays) fs::create_directories(dir / "END.txt" / "in");
+      bool ok = true;
+      EXPECT_NO_THROW(ok = c.call());
+      const bool copies = std::string(c.seenByHelper).find("temporal.txt") != std::string::npos;
+      if (fault == Fault::CopyRefused && !copies) {
+        EXPECT_TRUE(ok);  // this client keeps no copy
+        continue;
+      }
+      EXPECT_FALSE(ok);
+      EXPECT_FALSE(sandbox.ran(c.helper));
+      ASSERT_FALSE(sandbox.status.empty());
+      EXPECT_EQ(sandbox.status.back().rfind(std::string("folder of ") + c.helper + ": ", 0), 0u)
+          << sandbox.status.back();
+      EXPECT_FALSE(fs::is_symlink(dir / "TEMPORAL"));
+      EXPECT_FALSE(fs::exists(dir / "TEMPORAL"));
+      EXPECT_FALSE(exchangeUnderWay());
+    }
+  }
+}
+
 TEST(ExchangeFolders, ThePrivateFolderIsOnlyTheUsers) {
   setExchangeDir({});
   const fs::path dir = exchangeDir();

@@ -97,6 +97,7 @@ class RemoteSandbox {
     texts.setField("ERRORCalculoRemotoEnCurso", val::Value("busy"));
     texts.setField("ERRORAyudanteNoArranca", val::Value("cannot start {programa}: {motivo}"));
     texts.setField("ERRORAyudanteSinRespuesta", val::Value("{programa} ended ({estado})"));
+    texts.setField("ERRORAyudanteIntercambio", val::Value("folder of {programa}: {motivo}"));
     texts.setField("ERRORVolumenEstadoDesconocido", val::Value("unknown status {estado}"));
     texts.setField("webservices", val::Value("local"));
     previousTexts_ = std::exchange(programState().TEXTOS, texts);

@@ -74,5 +74,32 @@ TEST(UnreadableAnswers, EveryClientGivesAnErrorLineNamingItsHelperAndTheNextExch
   EXPECT_EQ(fit_mcd_callWS(credentials, X, Y), rowsValue({{512.3, 520.4}, {61.7, 66.0}}));
 }
 
+// A contour description whose piece count is negative, not whole, missing (NaN) or larger than
+// what is left of it is an unreadable answer, not a drawing of nonsense.
+TEST(UnreadableAnswers, AContourPieceCountIsCheckedBeforeItIsUsed) {
+  RemoteSandbox sandbox;
+  programState().TEXTOS.setField("ERRORAyudanteRespuestaIlegible",
+                                 Value("{programa} answer unreadable: {motivo}"));
+  ContourInputs contours;
+  contours.tipo = "TIN";
+  contours.X = X, contours.Y = Y, contours.Z = Z;
+  contours.levels = {0, 100.5};
+  // cs: two rows, three columns (level and count, then two points); cnivel; an empty grid.
+  const auto answer = [](const std::string& count) {
+    return "OK\n2\n3\n100.5\n515.2\n516\n" + count + "\n64.1\n65.3\n1\n1\n100.5\n0\n0\n";
+  };
+  for (const char* count : {"-1", "1.5", "123412341234", "3", "1e300"}) {
+    SCOPED_TRACE(count);
+    sandbox.script("tavrop", answer(count));
+    const std::string line = errorOf(callWS(credentials, contours).cs);
+    EXPECT_EQ(line.rfind("error: tavrop answer unreadable: ", 0), 0u) << line;
+    EXPECT_NE(line.find("the piece count"), std::string::npos) << line;
+  }
+  sandbox.script("tavrop", answer("2"));
+  const ContourAnswer sound = callWS(credentials, contours);
+  EXPECT_FALSE(sound.failed());
+  EXPECT_EQ(sound.cs.cols(), 3u);
+}
+
 }  // namespace
 }  // namespace calvian::remote::test

@@ -11,7 +11,22 @@ ConsoleSink& sink() {
   return s;
 }
 
+PaintFaultSink& paintSink() {
+  static PaintFaultSink s;
+  return s;
+}
+
 }  // namespace
+
+PaintFaultSink setPaintFaultSink(PaintFaultSink s) {
+  PaintFaultSink previous = std::move(paintSink());
+  paintSink() = std::move(s);
+  return previous;
+}
+
+void paintFault(std::string_view what) {
+  if (paintSink()) paintSink()(what);
+}
 
 void consoleLine(std::string_view line) {
   if (sink()) {

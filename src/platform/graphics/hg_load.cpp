@@ -1,15 +1,18 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics/console.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/hg_file_format.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/style_bounds.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/value_check.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
+#include "platform/value/text_number.h"
 
 namespace calvian::hg {
 
@@ -119,11 +122,27 @@ void resetPosition(Object& axes) {
     axes.storeValue(prop::Position, Value::row({r[0], r[1], r[2], r[3]}));
 }
 
-// An axes property whose value in the file could not be drawn.
+// A property whose value in the file could not be drawn: an axes box or view, or a style size
+// beyond what the dialogs offer (`value`).
 struct Reset {
-  Object* axes;
+  Object* object;
   PropId id;
+  double value = 0;
 };
+
+// The largest value the dialogs offer for a style size; 0 for any other property.
+double largestStyleSize(PropId id) {
+  switch (id) {
+    case prop::MarkerSize:
+      return kLargestMarkerSize;
+    case prop::LineWidth:
+      return kLargestLineWidth;
+    case prop::FontSize:
+      return kLargestFontSize;
+    default:
+      return 0;
+  }
+}
 
 // Axes whose box or view was out of range in the file take the defaults, so that the drawing
 // they hold is shown. Runs once every property is in place: the box is judged in its units.
@@ -132,9 +151,9 @@ void resetUndrawableAxes(const std::vector<Object*>& objects, std::vector<Reset>
     if (o->type == Type::Axes && !drawablePosition(*o)) resets.push_back({o, prop::Position});
   for (const Reset& r : resets) {
     if (r.id == prop::Position)
-      resetPosition(*r.axes);
+      resetPosition(*r.object);
     else
-      r.axes->eraseValue(r.id);
+      r.object->eraseValue(r.id);
   }
 }
 
@@ -192,7 +211,14 @@ void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<
     }
     return;
   }
-  o.storeValue(d->id, checkValue(o.type, *d, v));
+  Value checked = checkValue(o.type, *d, v);
+  if (const double largest = largestStyleSize(d->id); largest > 0 && checked.isNumeric() &&
+                                                      checked.numel() == 1 &&
+                                                      !(checked.number(0) <= largest)) {
+    resets.push_back({&o, d->id, checked.number(0)});
+    return;
+  }
+  o.storeValue(d->id, std::move(checked));
 }
 
 }  // namespace
@@ -262,9 +288,18 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
     if (!objects.empty()) destroyTree(*objects[0]);
     throw;
   }
-  for (const Reset& r : resets)
-    consoleLine("hgload: '" + file.string() + "': an axes " + propName(r.id) +
-                " out of range was reset to its default");
+  for (const Reset& r : resets) {
+    if (largestStyleSize(r.id) > 0) {
+      const std::string type = typeName(r.object->type);
+      const bool vowel = std::string_view("aeiou").find(type.front()) != std::string_view::npos;
+      consoleLine("hgload: '" + file.string() + "': " + (vowel ? "an " : "a ") + type + " " +
+                  propName(r.id) + " of " + val::num2str(r.value) +
+                  " beyond what the dialogs offer was reset to its default");
+    } else {
+      consoleLine("hgload: '" + file.string() + "': an axes " + propName(r.id) +
+                  " out of range was reset to its default");
+    }
+  }
   Object& root = *objects[0];
   detail::announceTree(root);
   if (root.type == Type::Figure) world().root().storeValue(prop::CurrentFigure, Value(root.handle));

@@ -10,6 +10,24 @@
 
 #include "platform/graphics/world.h"
 
+// Under AddressSanitizer a freed object's room is poisoned until it is taken again, so that a use
+// of a deleted object is reported as with the system allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define CALVIAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALVIAN_ASAN 1
+#endif
+#endif
+#ifdef CALVIAN_ASAN
+#include <sanitizer/asan_interface.h>
+#define CALVIAN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define CALVIAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define CALVIAN_POISON(p, n) ((void)(p), (void)(n))
+#define CALVIAN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace calvian::hg {
 
 namespace {
@@ -31,19 +49,24 @@ class ObjectPool {
     std::lock_guard lock(mutex_);
     if (free_) {
       void* p = free_;
+      CALVIAN_UNPOISON(p, sizeof(Object));
       free_ = *static_cast<void**>(p);
       return p;
     }
     if (used_ == kPerBlock) {
       blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kPerBlock * sizeof(Object)));
+      CALVIAN_POISON(blocks_.back().get(), kPerBlock * sizeof(Object));
       used_ = 0;
     }
-    return blocks_.back().get() + sizeof(Object) * used_++;
+    void* p = blocks_.back().get() + sizeof(Object) * used_++;
+    CALVIAN_UNPOISON(p, sizeof(Object));
+    return p;
   }
   void give(void* p) {
     std::lock_guard lock(mutex_);
     *static_cast<void**>(p) = free_;
     free_ = p;
+    CALVIAN_POISON(p, sizeof(Object));
   }
 
  private:

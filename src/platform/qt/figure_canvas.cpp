@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <exception>
 #include <string>
 
@@ -89,9 +90,15 @@ void FigureCanvas::paintEvent(QPaintEvent* event) {
         r->paint(painter, size(), event->rect());
       }
       painted = true;
+      paintFailing_ = false;
     } catch (const std::exception& e) {
       r->invalidateAll();
       hg::consoleLine(std::string("Error while drawing a window: ") + e.what());
+      // Told once, after the paint: the status line may be in this very window.
+      if (!paintFailing_) {
+        paintFailing_ = true;
+        QTimer::singleShot(0, this, [what = std::string(e.what())] { hg::paintFault(what); });
+      }
     }
   }
   if (!painted) painter.fillRect(event->rect(), palette().window());

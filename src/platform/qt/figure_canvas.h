@@ -64,6 +64,7 @@ class FigureCanvas : public QWidget {
   hg::Handle figure_;
   std::unique_ptr<render::FigureRenderer> renderer_;
   bool detached_ = false;
+  bool paintFailing_ = false;  // the last paint failed, and the user has been told
   bool fullCrosshair_ = false;
   std::optional<QPoint> crosshair_;
   // The motion posted to the model and not yet delivered; later motions update it.

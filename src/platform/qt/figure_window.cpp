@@ -103,7 +103,13 @@ bool FigureWindow::modal() const {
   return hg::ishandle(figure_) && hg::wordOf(figure_, hg::propIdOf("WindowStyle")) == "modal";
 }
 
+// The desktop may frame a window without moving or resizing it: the widget's frame then stays
+// as it was, while the window's handle asks the window system.
 QMargins FigureWindow::frameMargins() const {
+  if (const QWindow* handle = windowHandle(); handle && isVisible()) {
+    const QMargins told = handle->frameMargins();
+    if (!told.isNull()) return told;
+  }
   const QRect f = frameGeometry(), g = geometry();
   return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
                   f.bottom() - g.bottom());
@@ -121,6 +127,7 @@ void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool c
   if (centreOn_) window = centredWithFrame(window, frame, *centreOn_);
   if (inside) window = keptInside(window, frame, areaFor(window, availableAreas()));
   intended_ = window;
+  keptAt_ = QRect();
   placing_ = true;
   if (hg::wordOf(figure_, hg::propIdOf("Resize")) == "off") {
     setFixedSize(window.size());
@@ -179,16 +186,20 @@ void FigureWindow::moveEvent(QMoveEvent*) {
 }
 
 // The desktop's frame is known only once a window is on the screen: the first time it is, the
-// window is brought inside again with its frame.
+// window is brought inside again with its frame. A busy desktop may tell a frame in steps (the
+// border, then the title bar): a frame that changes afterwards is looked at again.
 void FigureWindow::keepFrameInside() {
-  if (!frameUnchecked_ || placing_ || !isVisible() || frameMargins().isNull()) return;
+  if (placing_ || !isVisible() || frameMargins().isNull()) return;
+  if (!frameUnchecked_ && frameMargins() == checkedFrame_) return;
   frameUnchecked_ = false;
+  checkedFrame_ = frameMargins();
   if (isMaximized() || isFullScreen()) return;
   // The place the program chose, not the one the desktop passed through while framing it.
   QRect place = intended_.isValid() ? intended_ : geometry();
   if (centreOn_ && centreOn_->isVisible())
     place = centredWithFrame(place, frameMargins(), *centreOn_);
   place = keptInside(place, frameMargins(), areaFor(place, availableAreas()));
+  keptAt_ = place;
   if (place != geometry()) {
     placing_ = true;
     setGeometry(place);
@@ -251,17 +262,30 @@ void FigureWindow::updateVisibility() {
     relateTo(owner);
     placeFromModel(true, owner, modal());
     frameUnchecked_ = frameMargins().isNull();
+    checkedFrame_ = frameMargins();
     show();
     // Showing may give a dialog a transient parent of Qt's own choosing.
     if (QWindow* w = windowHandle()) w->setTransientParent(owner ? owner->windowHandle() : nullptr);
     // The desktop tells the frame's size some time after mapping the window, without moving it:
-    // look again every few milliseconds, for a while, until the frame is known.
+    // look again every few milliseconds, for a while, until the frame is known and for a second
+    // after, for a frame told late.
     if (frameUnchecked_) {
       auto* look = new QTimer(this);
       look->setInterval(20);
-      QObject::connect(look, &QTimer::timeout, this, [this, look, tries = 0]() mutable {
+      QObject::connect(look, &QTimer::timeout, this, [this, look, tries = 0, after = 0]() mutable {
         keepFrameInside();
-        if (!frameUnchecked_ || ++tries > 500) look->deleteLater();
+        // A busy desktop may still shift the window as it settles: it goes back.
+        if (!frameUnchecked_ && keptAt_.isValid() && !placing_ && isVisible() &&
+            geometry() != keptAt_) {
+          placing_ = true;
+          setGeometry(keptAt_);
+          placing_ = false;
+          reportGeometryOf(keptAt_);
+        }
+        if (++tries > 500 || (!frameUnchecked_ && ++after > 50)) {
+          keptAt_ = QRect();
+          look->deleteLater();
+        }
       });
       look->start();
     }

@@ -82,6 +82,8 @@ class FigureWindow : public QWidget {
   std::vector<QPointer<QToolBar>> toolBars_;
   bool placing_ = false;
   bool frameUnchecked_ = false;
+  QMargins checkedFrame_;  // the desktop's frame when the window was last kept inside
+  QRect keptAt_;           // where keepFrameInside put the window; held while the desktop settles
   // Where the program last placed the window, and the window it is centred on (modal dialogs):
   // both are placed again once the desktop's frame is known.
   QRect intended_;

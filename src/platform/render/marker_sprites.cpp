@@ -36,13 +36,14 @@ void findRuns(MarkerSprites::Sprite& sp) {
 
 }  // namespace
 
-const QImage& MarkerSprites::sprite(const MarkerStyle& s, int& offset) {
-  const Sprite& sp = spriteOf(s);
-  offset = sp.offset;
-  return sp.image;
+bool MarkerSprites::hasSprite(const MarkerStyle& s, QSize window) {
+  const double side = 2 * std::ceil(s.reach()) + 1;
+  const double windowSide = 2.0 * std::max(window.width(), window.height()) + 1;
+  return side <= std::min<double>(kLargestSprite, windowSide);  // NaN is no sprite
 }
 
-const MarkerSprites::Sprite& MarkerSprites::spriteOf(const MarkerStyle& s) {
+const MarkerSprites::Sprite* MarkerSprites::spriteOf(const MarkerStyle& s, QSize window) {
+  if (!hasSprite(s, window)) return nullptr;
   const Key key{static_cast<int>(s.marker), std::lround(s.sizePixels * 16), colorKey(s.edge),
                 colorKey(s.face), std::lround(s.edgeWidth * 16)};
   const std::lock_guard<std::mutex> hold(lock_);
@@ -59,15 +60,19 @@ const MarkerSprites::Sprite& MarkerSprites::spriteOf(const MarkerStyle& s) {
     findRuns(sp);
     it = sprites_.emplace(key, std::move(sp)).first;
   }
-  return it->second;
+  return &it->second;
 }
 
 void MarkerSprites::stamp(QPainter& painter, const MarkerStyle& style, QPointF centre) {
-  int offset = 0;
-  const QImage& img = sprite(style, offset);
-  painter.drawImage(QPoint(static_cast<int>(std::floor(centre.x())) - offset,
-                           static_cast<int>(std::floor(centre.y())) - offset),
-                    img);
+  const QPaintDevice* device = painter.device();
+  const Sprite* sp = spriteOf(style, device ? QSize(device->width(), device->height()) : QSize());
+  if (!sp) {
+    paintMarker(painter, style, centre);
+    return;
+  }
+  painter.drawImage(QPoint(static_cast<int>(std::floor(centre.x())) - sp->offset,
+                           static_cast<int>(std::floor(centre.y())) - sp->offset),
+                    sp->image);
 }
 
 void stampSolid(ThinLineRaster& raster, const MarkerSprites::Sprite& sprite, QPointF centre,

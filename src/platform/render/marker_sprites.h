@@ -34,12 +34,17 @@ class MarkerSprites {
     std::vector<Run> runs;
   };
 
+  // The longest side of a sprite: a marker larger than this, or than twice the painted window,
+  // is painted as a path, which the painter clips to the window, instead of as an image of its
+  // whole size (a marker of a million pixels would otherwise ask for terabytes).
+  static constexpr int kLargestSprite = 1025;
+  static bool hasSprite(const MarkerStyle& style, QSize window);
+
   // Stamps the marker at a device point (no transform on the painter).
   void stamp(QPainter& painter, const MarkerStyle& style, QPointF centre);
-  // The sprite of a style and the offset of its top-left corner from the centre pixel.
-  const QImage& sprite(const MarkerStyle& style, int& offset);
+  // The sprite of a style, or nullptr when it has none in a window of this size (hasSprite).
   // Safe to call from several painting threads at once; a sprite once made never moves.
-  const Sprite& spriteOf(const MarkerStyle& style);
+  const Sprite* spriteOf(const MarkerStyle& style, QSize window);
   void clear() { sprites_.clear(); }
 
  private:

@@ -270,8 +270,8 @@ void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) 
       d.left = std::max(d.left, plot.left()), d.top = std::max(d.top, plot.top());
       d.right = std::min(d.right, plot.right()), d.bottom = std::min(d.bottom, plot.bottom());
     }
-    most = std::max(most, static_cast<int>(std::ceil(reach)) + 2);
-    if (ctx.sprites) d.sprite = &ctx.sprites->spriteOf(d.style);
+    if (ctx.sprites) d.sprite = ctx.sprites->spriteOf(d.style, ctx.area.size());
+    if (d.sprite) most = std::max(most, d.sprite->offset + 3);
   }
   const bool widen = ctx.clip != ctx.area;
   if (widen) ctx.painter.setClipRect(ctx.area);
@@ -294,7 +294,7 @@ void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) 
     for (std::uint32_t m = to; m-- > from;) {
       if (!shows(m)) continue;
       Drawn& d = drawn[look_[m]];
-      if (look_[m] < kCoveredLooks) {
+      if (d.sprite && look_[m] < kCoveredLooks) {
         if (!d.covered) d.covered = std::make_unique<PixelMask>(maskArea);
         if (!d.covered->mark(points_[m])) continue;
       }
@@ -302,7 +302,9 @@ void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) 
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
       const Drawn& d = drawn[look_[*it]];
-      if (ctx.raster && d.sprite->solid) {
+      if (!d.sprite) {
+        paintMarker(ctx.painter, d.style, points_[*it]);
+      } else if (ctx.raster && d.sprite->solid) {
         stampSolid(*ctx.raster, *d.sprite, points_[*it], ctx.area);
       } else {
         ctx.painter.drawImage(

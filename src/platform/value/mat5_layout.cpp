@@ -168,7 +168,13 @@ class Walker {
         for (int part = 0; part < (complex ? 4 : 3); ++part) at = element(at, end).next;
         return;
       case mxFUNCTION:
+        // Each handle is an array of its own, read as a cell's are.
+        arrays(at, end, numel, depth);
+        return;
       case mxOPAQUE:
+        // Its contents are no array of this format; the reader still keeps a slot for every
+        // element declared, so no more may be declared than its bytes could hold.
+        if (numel > (end - at) / 8) fail("an opaque array declares more elements than it holds");
         return;
       default:
         break;

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 #include <vector>
 
 namespace calvian::qt {
@@ -15,20 +18,62 @@ inline bool onRealWindowSystem() {
   return QGuiApplication::platformName() == "xcb";
 }
 
-// A real window manager takes a moment to map, frame and stack windows: waits until every shown
-// window has its frame (at most a few seconds on a busy machine), then a little more.
+// A window's frame as the window system tells it now (a widget's own frame may lag behind).
+inline QRect frameOf(const QWidget& w) {
+  return w.windowHandle() ? w.windowHandle()->frameGeometry() : w.frameGeometry();
+}
+
+// The frame the window manager reports for a window (_NET_FRAME_EXTENTS: left, right, top,
+// bottom), or nothing while it has not framed it.
+inline std::optional<QMargins> desktopFrame(WId window) {
+  QProcess xprop;
+  xprop.start("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
+  if (!xprop.waitForFinished(5000)) return std::nullopt;
+  const QString text = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  static const QRegularExpression numbers("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)");
+  const QRegularExpressionMatch m = numbers.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  return QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                  m.captured(4).toInt());
+}
+
+// A real window manager takes a moment to map, frame, place and stack windows, and a busy
+// machine a good deal longer: waits until every shown window has the frame the window manager
+// reports for it and no window has moved, resized or changed its frame for a while (at most some
+// seconds).
 inline void waitForWindows() {
   if (!onRealWindowSystem()) return;
-  const auto framed = [] {
-    for (const QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->frameGeometry() == w->geometry()) return false;
+  struct Seen {
+    const QWidget* window;
+    QRect frame, inside;
+  };
+  const auto look = [](std::vector<Seen>& seen) {
+    seen.clear();
+    bool framed = true;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      seen.push_back({w, frameOf(*w), w->geometry()});
+      const std::optional<QMargins> desktop = desktopFrame(w->winId());
+      const QMargins qt = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+      if (!desktop || desktop->isNull() || *desktop != qt) framed = false;
+    }
+    return framed;
+  };
+  std::vector<Seen> before, now;
+  const auto same = [](const std::vector<Seen>& a, const std::vector<Seen>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].window != b[i].window || a[i].frame != b[i].frame || a[i].inside != b[i].inside)
+        return false;
     return true;
   };
-  for (int i = 0, settled = 0; i < 400 && settled < 12; ++i) {
+  for (int i = 0, settled = 0; i < 200 && settled < 8; ++i) {
     QThread::msleep(25);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settled = framed() ? settled + 1 : 0;
+    const bool framed = look(now);
+    settled = framed && same(before, now) ? settled + 1 : 0;
+    std::swap(before, now);
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
   waitForWindows();
   FigureWindow& w = windowOf(fig);
   // Pushed against the top right corner, frame included, at its own size.
-  EXPECT_EQ(w.frameGeometry().topRight(), QPoint(1599, 0));
+  EXPECT_EQ(frameOf(w).topRight(), QPoint(1599, 0));
   EXPECT_EQ(w.geometry().size(), QSize(420, 310));
   // The model hears of the new place.
   EXPECT_EQ(
@@ -67,8 +67,8 @@ TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
   hg::set(fig, {{"Units", "normalized"}, {"Position", Value::row({-0.4, 0.3, 0.2, 0.3})}});
   settle();
   waitForWindows();
-  EXPECT_EQ(w.frameGeometry().left(), 0);
-  EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(w.frameGeometry()));
+  EXPECT_EQ(frameOf(w).left(), 0);
+  EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(frameOf(w)));
 }
 
 TEST_F(QtBackendTest, AModalDialogOpensCentredOverTheWindowThatOpenedIt) {

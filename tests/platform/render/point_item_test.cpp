@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/render/axes_frame.h"
+#include "platform/render/marker_sprites.h"
+#include "platform/render/thin_line_raster.h"
 #include "render_fixture.h"
 
 namespace calvian::render {
@@ -88,6 +90,47 @@ TEST_F(PointItemTest, OnlyLinesOfOneVertexAreDrawnCompactly) {
   EXPECT_TRUE(isOneVertexLine(one));
   EXPECT_NE(dynamic_cast<PointItem*>(makeDrawnItem(one).get()), nullptr);
   EXPECT_EQ(dynamic_cast<PointItem*>(makeDrawnItem(two).get()), nullptr);
+}
+
+// A marker far larger than the window (a point of 5 900 pixels, from a damaged job) gets no
+// image of its whole size: it is painted as its outline, clipped to the window, and looks as it
+// does without sprites.
+TEST_F(PointItemTest, AMarkerLargerThanTheWindowIsPaintedWithoutASprite) {
+  MarkerStyle huge;
+  huge.marker = Marker::Circle;
+  huge.sizePixels = 5900;
+  huge.edge = Qt::blue;
+  MarkerSprites sprites;
+  EXPECT_EQ(sprites.spriteOf(huge, QSize(400, 300)), nullptr);
+  huge.sizePixels = 12;
+  EXPECT_NE(sprites.spriteOf(huge, QSize(400, 300)), nullptr);
+
+  // Its centre 2 950 pixels left of x = 200: the right edge of the circle crosses the window.
+  const hg::Handle line = hg::create(Type::Line, ax,
+                                     {{"XData", -280.0},
+                                      {"YData", 5.0},
+                                      {"Marker", "o"},
+                                      {"MarkerSize", 5900},
+                                      {"MarkerEdgeColor", "b"},
+                                      {"Clipping", "off"}});
+  const auto paint = [&](bool withSprites) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ThinLineRaster raster(image);
+    MarkerSprites stamps;
+    const AxesFrame frame(ax, 300);
+    {
+      QPainter painter(&image);
+      PaintContext ctx{painter, frame, image.rect(), image.rect()};
+      if (withSprites) ctx.raster = &raster, ctx.sprites = &stamps;
+      PointItem(line).paint(ctx);
+    }
+    return image;
+  };
+  const QImage stamped = paint(true);
+  EXPECT_GT(count(stamped, QRect(195, 145, 11, 11), 0x0000FF), 0);
+  EXPECT_EQ(count(stamped, QRect(60, 100, 100, 100), 0x0000FF), 0);
+  EXPECT_TRUE(stamped == paint(false));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <matio.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,43 @@ TEST(DeclaredDimensions, ATextWithoutCharactersHasNoLinesWhateverItsRows) {
   // Padded rows of real characters keep one line each.
   const Value block = Value::chars({2, 2}, u"acbd");
   EXPECT_EQ(block.textLines(), (std::vector<std::string>{"ab", "cd"}));
+}
+
+// A level-5 file of one array of class `cls` named "f", declaring 1 x `columns` elements and
+// holding nothing after its name: 176 bytes.
+std::string declaredOnly(std::uint32_t cls, std::uint32_t columns) {
+  std::string bytes(116, ' ');
+  bytes.replace(0, 30, "MATLAB 5.0 MAT-file, crafted  ");
+  bytes += std::string(8, '\0');  // no subsystem data
+  bytes += std::string("\x00\x01IM", 4);
+  const auto u32 = [&](std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
+  };
+  u32(14), u32(40);                                         // miMATRIX of 40 bytes
+  u32(6), u32(8), u32(cls), u32(0);                         // array flags
+  u32(5), u32(8), u32(1), u32(columns);                     // dimensions
+  u32((1u << 16) | 1), bytes += std::string("f\0\0\0", 4);  // name
+  return bytes;
+}
+
+// A function handle or an opaque array declaring half a billion elements in a file of a few
+// hundred bytes (the reader would keep a slot for each: gigabytes) is refused as corrupt.
+TEST(DeclaredDimensions, FunctionHandlesAndOpaqueArraysAreHeldToWhatTheFileHolds) {
+  ScratchFolder folder;
+  const auto file = folder / "declared.mat";
+  for (const std::uint32_t cls : {16u, 17u}) {
+    SCOPED_TRACE(cls);
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << declaredOnly(cls, 536870912);
+    }
+    try {
+      loadMat(file);
+      ADD_FAILURE() << "read without a word";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("is corrupt ("), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
