@@ -18,8 +18,8 @@ function(calvian_add_test name)
   # project's optimisation in its libraries. GoogleTest and the standard headers every test
   # includes are compiled once per program.
   # At -O1 GCC 12 warns falsely inside its own string and Eigen's storage headers.
-  target_compile_options(${name} PRIVATE -O1 -Wno-array-bounds -Wno-maybe-uninitialized
-                                         -Wno-stringop-overflow)
+  target_compile_options(${name} PRIVATE -O1
+    "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-maybe-uninitialized;-Wno-stringop-overflow>")
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <algorithm> <cmath> <filesystem> <functional> <map> <memory> <string>
     <vector>)
