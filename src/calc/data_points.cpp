@@ -8,9 +8,9 @@
 #include <string>
 
 #include "calc/value_range.h"
+#include "kriging/griddata_duplicates.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/usable_cores.h"
-#include "terrain/griddata_duplicates.h"
 
 namespace calvian::calc {
 

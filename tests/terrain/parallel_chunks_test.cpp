@@ -1,4 +1,4 @@
-#include "terrain/parallel_chunks.h"
+#include "kriging/parallel_chunks.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <random>
 
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
 #include "pinned_cpus.h"
 #include "platform/numeric/dense_kernels.h"
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
 
 namespace calvian::terrain {
 namespace {

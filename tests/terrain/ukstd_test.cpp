@@ -1,4 +1,4 @@
-#include "terrain/ukstd.h"
+#include "kriging/ukstd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "eigen_values.h"
 #include "error_of.h"
+#include "kriging/krige1.h"
+#include "kriging/variogram_model.h"
 #include "platform/value/error.h"
-#include "terrain/krige1.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
 namespace {

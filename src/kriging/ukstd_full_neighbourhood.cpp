@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terrain/kriging_factors.h"
-#include "terrain/kriging_problem.h"
-#include "terrain/parallel_chunks.h"
+#include "kriging/kriging_factors.h"
+#include "kriging/kriging_problem.h"
+#include "kriging/parallel_chunks.h"
 
 namespace calvian::terrain {
 

@@ -1,11 +1,11 @@
-#include "terrain/krige1.h"
+#include "kriging/krige1.h"
 
 #include <cmath>
 
+#include "kriging/p_terms.h"
+#include "kriging/parallel_chunks.h"
+#include "kriging/variogram_model.h"
 #include "platform/value/error.h"
-#include "terrain/p_terms.h"
-#include "terrain/parallel_chunks.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
 
