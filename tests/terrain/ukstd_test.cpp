@@ -659,7 +659,7 @@ TEST(Ukstd, UnsuitableNmaxIsToldOnTheConsole) {
   for (const auto& [NMAX, text] :
        std::vector<std::pair<double, std::string>>{{4, "4"}, {-1, "-1"}, {2.5, "2.5"}}) {
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorOf([&, NMAX = NMAX] {
                 ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}),
                       asking(2, NMAX));
               }),
