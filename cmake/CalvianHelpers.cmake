@@ -12,14 +12,15 @@ endfunction()
 function(calvian_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} calvian_test_support GTest::gtest
+                                        GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Test code is compiled for a short build rather than speed: the code under test keeps the
   # project's optimisation in its libraries. GoogleTest and the standard headers every test
   # includes are compiled once per program.
   # At -O1 GCC 12 warns falsely inside its own string and Eigen's storage headers.
-  target_compile_options(${name} PRIVATE -O1 -Wno-array-bounds -Wno-maybe-uninitialized
-                                         -Wno-stringop-overflow)
+  target_compile_options(${name} PRIVATE -O1
+    "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-maybe-uninitialized;-Wno-stringop-overflow>")
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <algorithm> <cmath> <filesystem> <functional> <map> <memory> <string>
     <vector>)
@@ -44,6 +45,6 @@ function(calvian_add_bench name)
     endif()
   endif()
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} calvian_test_support benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

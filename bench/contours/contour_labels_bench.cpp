@@ -20,10 +20,10 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/world.h"
 #include "platform/render/figure_painter.h"
 #include "remote/exchange_folders.h"
+#include "scripted_user.h"
 #include "state/program_state.h"
 
 namespace calvian {

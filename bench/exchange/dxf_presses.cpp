@@ -17,9 +17,9 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/world.h"
 #include "sample_drawing.h"
+#include "scripted_user.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 

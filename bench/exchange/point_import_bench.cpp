@@ -16,6 +16,8 @@
 #include "platform/graphics/world.h"
 #include "platform/render/figure_renderer.h"
 #include "sample_drawing.h"
+#include "scripted_dialogs.h"
+#include "scripted_user.h"
 #include "state/program_state.h"
 
 namespace calvian::exchange::bench {

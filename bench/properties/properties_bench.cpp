@@ -14,9 +14,9 @@
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/world.h"
 #include "properties/proplineas_export.h"
+#include "scripted_user.h"
 #include "state/program_state.h"
 
 namespace calvian {

@@ -15,6 +15,8 @@
 
 #include "bench_data.h"
 #include "contours/drop_paths.h"
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
@@ -25,8 +27,6 @@
 #include "platform/value/paths.h"
 #include "remote/exchange_folders.h"
 #include "state/program_state.h"
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
 #include "terrain/xplore.h"
 
 namespace calvian {

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "bench_data.h"
-#include "terrain/krige1.h"
-#include "terrain/kriging_system.h"
-#include "terrain/ukstd.h"
+#include "kriging/krige1.h"
+#include "kriging/kriging_system.h"
+#include "kriging/ukstd.h"
 
 namespace calvian::terrain::bench {
 namespace {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <random>
 
+#include "kriging/mdt_grid.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
@@ -23,7 +24,6 @@
 #include "platform/plots/new_plot.h"
 #include "platform/plots/shading.h"
 #include "platform/render/figure_renderer.h"
-#include "terrain/mdt_grid.h"
 
 namespace {
 

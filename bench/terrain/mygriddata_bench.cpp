@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
-#include "terrain/mygriddata.h"
+#include "kriging/mygriddata.h"
 
 namespace calvian::terrain::bench {
 namespace {

@@ -15,6 +15,7 @@
 #include "app/save_changes_question.h"
 #include "contours/variogram_controls.h"
 #include "dialogs/message_dialogs.h"
+#include "kriging/variogram_record.h"
 #include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
 #include "mainwin/newlim.h"
@@ -37,7 +38,6 @@
 #include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
-#include "terrain/variogram_record.h"
 
 namespace calvian {
 namespace {

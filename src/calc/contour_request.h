@@ -7,7 +7,7 @@
 #include "calc/polygon_blocks.h"
 #include "calc/request_reader.h"
 #include "calc/surface_method.h"
-#include "terrain/variogram_record.h"
+#include "kriging/variogram_record.h"
 
 namespace calvian::calc {
 

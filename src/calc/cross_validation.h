@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "calc/data_points.h"
-#include "terrain/variogram_model.h"
+#include "kriging/variogram_model.h"
 
 namespace calvian::calc {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "calc/value_range.h"
+#include "kriging/griddata_duplicates.h"
 #include "platform/numeric/parallel_for.h"
-#include "terrain/griddata_duplicates.h"
 
 namespace calvian::calc {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "kriging/drift_bases.h"
 #include "platform/numeric/dense_kernels.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
-#include "terrain/drift_bases.h"
 
 namespace calvian::calc {
 

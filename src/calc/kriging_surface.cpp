@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "calc/universal_kriging.h"
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
+#include "kriging/variogram_model.h"
 #include "platform/value/error.h"
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::calc {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calc/data_points.h"
+#include "kriging/variogram_record.h"
 #include "platform/numeric/progress.h"
-#include "terrain/variogram_record.h"
 
 namespace calvian::calc {
 

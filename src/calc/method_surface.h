@@ -8,8 +8,8 @@
 #include "calc/data_points.h"
 #include "calc/grid_rule.h"
 #include "calc/surface_method.h"
+#include "kriging/variogram_record.h"
 #include "platform/numeric/progress.h"
-#include "terrain/variogram_record.h"
 
 namespace calvian::calc {
 

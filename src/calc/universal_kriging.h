@@ -5,8 +5,8 @@
 
 #include "calc/data_points.h"
 #include "calc/kriging_surface.h"
+#include "kriging/variogram_model.h"
 #include "platform/numeric/progress.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::calc {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/request_reader.h"
-#include "terrain/variogram_record.h"
+#include "kriging/variogram_record.h"
 
 namespace calvian::calc {
 

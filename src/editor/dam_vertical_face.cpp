@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kriging/griddata_duplicates.h"
+#include "kriging/krige1.h"
+#include "kriging/mygriddata.h"
+#include "kriging/ukstd.h"
+#include "kriging/variogram_record.h"
 #include "platform/value/error.h"
-#include "terrain/griddata_duplicates.h"
-#include "terrain/krige1.h"
-#include "terrain/mygriddata.h"
-#include "terrain/ukstd.h"
-#include "terrain/variogram_record.h"
 
 namespace calvian::editor {
 namespace {

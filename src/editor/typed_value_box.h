@@ -21,7 +21,7 @@ struct TypedBoxSpec {
   std::string labelKey;     // language key of a label at the box's left, or empty
   std::string tooltipKey;   // language key of the tooltip, or empty
   std::string initialText;  // the box's first text
-  hg::PropList sampleFont;  // the sample's font, or empty for the text default
+  hg::PropList sampleFont{};  // the sample's font, or empty for the text default
 };
 
 struct TypedBox {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "terrain/mdt_grid.h"
+#include "kriging/mdt_grid.h"
 
 // The model blanked outside the axes ranges: heights above the upper z limit or at or below the
 // lower one, and whole columns (rows) whose x (y) is at or beyond either x (y) limit, become NaN.

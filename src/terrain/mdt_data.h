@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "kriging/mdt_shapes.h"
+#include "kriging/variogram_record.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 #include "terrain/default_variogram.h"
-#include "terrain/mdt_shapes.h"
-#include "terrain/variogram_record.h"
 
 // What the terrain model is made of, read from the drawing: the chosen data points, their
 // boundary and the holes (soft-deleted objects count as gone), the reference choice of the

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "kriging/mdt_grid.h"
 #include "platform/value/value.h"
-#include "terrain/mdt_grid.h"
 
 // The terrain-model record ("MDT" of the main window) as a value, and its grids as the window
 // reads them. Records come from this window (ValoresX and ValoresY rows, ZI and ZIref) and from

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "dialogs/gui_handles.h"
+#include "kriging/variogram_record.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
-#include "terrain/variogram_record.h"
 
 // What the terrain-model window's callbacks share: preferences, dialogs, the record and the
 // windows.

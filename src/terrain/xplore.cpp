@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "contours/dibujarcnivel.h"
 #include "dialogs/message_dialogs.h"
+#include "kriging/kriging_system.h"
 #include "mainwin/coords.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/delete_objects.h"
@@ -21,7 +21,6 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "terrain/default_variogram.h"
-#include "terrain/kriging_system.h"
 #include "terrain/variogram_fields.h"
 
 namespace calvian::terrain {

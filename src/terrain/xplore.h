@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terrain/explorer_caches.h"
+#include "kriging/explorer_caches.h"
 
 // The cursor explorer: while the elevation labels of the dimensioning window are on, the main
 // window's motion handler ("xplore") writes the pointer's X and Y into the read-outs and shows

@@ -65,9 +65,10 @@ void registerHandleFunctions() {
       {"ExportDialog", ExportDialog},
       {"createToolbar", [](hg::Handle h) { createToolbar(h); }}};
   for (const auto& [name, f] : functions)
-    hg::registerFunction(name, [name, f](const std::vector<Value>& args, const hg::CallContext&) {
-      f(handleArg(args, 0, name));
-    });
+    hg::registerFunction(
+        name, [name = name, f = f](const std::vector<Value>& args, const hg::CallContext&) {
+          f(handleArg(args, 0, name));
+        });
 }
 
 // The camera steps, run by name with an axes handle and an offset in pixels.

@@ -12,11 +12,11 @@
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "program_test_support.h"
+#include "scripted_dialogs.h"
+#include "scripted_user.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/graphics/events.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/scripted_user.h"
+#include "scripted_dialogs.h"
+#include "scripted_user.h"
 #include "state/k72.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"

@@ -17,7 +17,7 @@
 #include "calc/data_points.h"
 #include "calc/progress_report.h"
 #include "calc/request_reader.h"
-#include "terrain/griddata_duplicates.h"
+#include "kriging/griddata_duplicates.h"
 #include "thread_counts.h"
 
 namespace calvian::calc {

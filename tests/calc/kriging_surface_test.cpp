@@ -6,8 +6,8 @@
 #include <random>
 
 #include "calc/cross_validation.h"
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
 
 namespace calvian::calc {
 namespace {

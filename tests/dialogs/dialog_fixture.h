@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "state/program_state.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
 #include "scratch_folder.h"
+#include "scripted_dialogs.h"
+#include "scripted_user.h"
+#include "state/program_state.h"
 
 namespace calvian::dialogs {
 

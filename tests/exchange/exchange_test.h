@@ -9,19 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include "state/program_state.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/world.h"
 #include "platform/value/mat_file.h"
 #include "scratch_folder.h"
+#include "scripted_dialogs.h"
+#include "scripted_user.h"
 #include "shown_texts.h"
+#include "state/program_state.h"
 
 namespace calvian::exchange::test {
 

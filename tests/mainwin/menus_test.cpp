@@ -6,10 +6,10 @@
 #include "mainwin/make_menu.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "program_test_support.h"
+#include "scripted_user.h"
 
 namespace calvian {
 namespace {

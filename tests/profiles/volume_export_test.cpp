@@ -8,7 +8,7 @@
 
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/events.h"
-#include "platform/graphics/scripted_user.h"
+#include "scripted_user.h"
 #include "state/viewer_state.h"
 #include "volume_window_fixture.h"
 

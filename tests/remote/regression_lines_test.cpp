@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "state/program_state.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/world.h"
 #include "remote_test_support.h"
+#include "scripted_user.h"
+#include "state/program_state.h"
 
 namespace calvian::remote::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/value/mat_file.h"
 #include "program_test_support.h"
+#include "scripted_dialogs.h"
+#include "scripted_user.h"
 
 namespace calvian::test {
 

@@ -1,4 +1,4 @@
-#include "terrain/drift_bases.h"
+#include "kriging/drift_bases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "error_of.h"
+#include "kriging/orthogonal_polynomials.h"
 #include "platform/value/error.h"
-#include "terrain/orthogonal_polynomials.h"
 
 namespace calvian::terrain {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
 
 namespace calvian::terrain {
 namespace {

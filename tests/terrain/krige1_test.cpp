@@ -1,12 +1,12 @@
-#include "terrain/krige1.h"
+#include "kriging/krige1.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "kriging/p_terms.h"
 #include "platform/value/error.h"
-#include "terrain/p_terms.h"
 
 namespace calvian::terrain {
 namespace {

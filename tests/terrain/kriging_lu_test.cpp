@@ -1,4 +1,4 @@
-#include "terrain/kriging_lu.h"
+#include "kriging/kriging_lu.h"
 
 #include <gtest/gtest.h>
 

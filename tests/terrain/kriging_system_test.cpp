@@ -1,5 +1,5 @@
 // The point-at-a-time kriging model against ukstd at the same points.
-#include "terrain/kriging_system.h"
+#include "kriging/kriging_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 
 #include "error_of.h"
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
 
 namespace calvian::terrain {
 namespace {

@@ -1,6 +1,6 @@
 // The terrain model's grid without windows: nodes from the view and the detail, the model area,
 // the gaps, the reference grid, the methods and what keeps inputs from making a model.
-#include "terrain/mdt_grid.h"
+#include "kriging/mdt_grid.h"
 
 #include <gtest/gtest.h>
 

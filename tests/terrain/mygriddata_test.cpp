@@ -1,4 +1,4 @@
-#include "terrain/mygriddata.h"
+#include "kriging/mygriddata.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "eigen_values.h"
 #include "error_of.h"
+#include "kriging/griddata_duplicates.h"
 #include "platform/value/error.h"
-#include "terrain/griddata_duplicates.h"
 
 namespace calvian::terrain {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <random>
 
+#include "kriging/krige1.h"
+#include "kriging/ukstd.h"
 #include "platform/numeric/dense_kernels.h"
-#include "terrain/krige1.h"
-#include "terrain/ukstd.h"
 #include "thread_counts.h"
 
 namespace calvian::terrain {

@@ -1,4 +1,4 @@
-#include "terrain/ukstd.h"
+#include "kriging/ukstd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "eigen_values.h"
 #include "error_of.h"
+#include "kriging/krige1.h"
+#include "kriging/variogram_model.h"
 #include "platform/value/error.h"
-#include "terrain/krige1.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
 namespace {
@@ -659,7 +659,7 @@ TEST(Ukstd, UnsuitableNmaxIsToldOnTheConsole) {
   for (const auto& [NMAX, text] :
        std::vector<std::pair<double, std::string>>{{4, "4"}, {-1, "-1"}, {2.5, "2.5"}}) {
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorOf([&, NMAX = NMAX] {
                 ukstd(Z, a, 0, "monom   ", {5}, rows({{1, 50}}), X, Y, vec({4}), vec({1}),
                       asking(2, NMAX));
               }),

@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "dialogs/gui_handles.h"
+#include "kriging/explorer_caches.h"
+#include "kriging/griddata_duplicates.h"
+#include "kriging/krige1.h"
+#include "kriging/kriging_system.h"
+#include "kriging/mygriddata.h"
+#include "kriging/ukstd.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/value/safe_format.h"
 #include "shown_texts.h"
@@ -20,12 +26,6 @@
 #include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
-#include "terrain/explorer_caches.h"
-#include "terrain/griddata_duplicates.h"
-#include "terrain/krige1.h"
-#include "terrain/kriging_system.h"
-#include "terrain/mygriddata.h"
-#include "terrain/ukstd.h"
 #include "user_program.h"
 
 namespace calvian::terrain {

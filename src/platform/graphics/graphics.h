@@ -22,8 +22,6 @@
 #include "platform/graphics/image_axis.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/property_table.h"
-#include "platform/graphics/scripted_dialogs.h"
-#include "platform/graphics/scripted_user.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/text_metrics.h"

@@ -449,7 +449,7 @@ TypesMet typesOf(const Handles& hs) {
     all.invalid = std::min(all.invalid, f.invalid);
     for (const auto& [t, i] : f.first)
       if (std::none_of(all.first.begin(), all.first.end(),
-                       [t](const auto& e) { return e.first == t; }))
+                       [type = t](const auto& e) { return e.first == type; }))
         all.first.emplace_back(t, i);
   }
   return all;

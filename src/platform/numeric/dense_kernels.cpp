@@ -1,99 +1,12 @@
 #include "platform/numeric/dense_kernels.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <vector>
 
+#include "platform/numeric/dense_kernels_width.h"
 #include "platform/numeric/parallel_for.h"
-
-// The kernels at three widths. Each width's code lives in its own namespace and target region;
-// only the function table below is reached from outside them.
-namespace calvian::num::width2 {
-namespace {
-constexpr long kLanes = 2, kNr = 4;
-using Vec = __m128d;
-inline Vec vload(const double* p) {
-  return _mm_loadu_pd(p);
-}
-inline void vstore(double* p, Vec v) {
-  _mm_storeu_pd(p, v);
-}
-inline Vec vbroadcast(const double* p) {
-  return _mm_set1_pd(*p);
-}
-inline Vec vfmadd(Vec a, Vec b, Vec c) {
-  return _mm_add_pd(_mm_mul_pd(a, b), c);
-}
-inline Vec vsub(Vec a, Vec b) {
-  return _mm_sub_pd(a, b);
-}
-inline Vec vzero() {
-  return _mm_setzero_pd();
-}
-#include "platform/numeric/dense_kernels_body.inc"
-}  // namespace
-}  // namespace calvian::num::width2
-
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-namespace calvian::num::width4 {
-namespace {
-constexpr long kLanes = 4, kNr = 6;
-using Vec = __m256d;
-inline Vec vload(const double* p) {
-  return _mm256_loadu_pd(p);
-}
-inline void vstore(double* p, Vec v) {
-  _mm256_storeu_pd(p, v);
-}
-inline Vec vbroadcast(const double* p) {
-  return _mm256_broadcast_sd(p);
-}
-inline Vec vfmadd(Vec a, Vec b, Vec c) {
-  return _mm256_fmadd_pd(a, b, c);
-}
-inline Vec vsub(Vec a, Vec b) {
-  return _mm256_sub_pd(a, b);
-}
-inline Vec vzero() {
-  return _mm256_setzero_pd();
-}
-#include "platform/numeric/dense_kernels_body.inc"
-}  // namespace
-}  // namespace calvian::num::width4
-#pragma GCC pop_options
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx2,fma")
-namespace calvian::num::width8 {
-namespace {
-constexpr long kLanes = 8, kNr = 12;
-using Vec = __m512d;
-inline Vec vload(const double* p) {
-  return _mm512_loadu_pd(p);
-}
-inline void vstore(double* p, Vec v) {
-  _mm512_storeu_pd(p, v);
-}
-inline Vec vbroadcast(const double* p) {
-  return _mm512_set1_pd(*p);
-}
-inline Vec vfmadd(Vec a, Vec b, Vec c) {
-  return _mm512_fmadd_pd(a, b, c);
-}
-inline Vec vsub(Vec a, Vec b) {
-  return _mm512_sub_pd(a, b);
-}
-inline Vec vzero() {
-  return _mm512_setzero_pd();
-}
-#include "platform/numeric/dense_kernels_body.inc"
-}  // namespace
-}  // namespace calvian::num::width8
-#pragma GCC pop_options
 
 namespace calvian::num {
 
@@ -103,24 +16,7 @@ namespace {
 constexpr long kBlock = 128;
 constexpr long kMcRows = 256;  // kMc of the kernels
 
-struct Kernels {
-  VectorWidth width;
-  long nr;
-  void (*gemm)(long, long, long, const double*, long, const double*, long, long, double*, long,
-               double*, double*);
-  bool (*diagonal)(double*, long, long, long);
-  void (*panel)(double*, long, long, long, long, long, double*, double*);
-  void (*solve)(const double*, long, long, double*, long, long, long, double*, double*);
-};
-
-#define CALVIAN_KERNELS(ns, w)                                                       \
-  Kernels {                                                                          \
-    w, ns::kNr, ns::gemmSubtract, ns::factorDiagonal, ns::solvePanel, ns::solveLower \
-  }
-const Kernels kWidth2 = CALVIAN_KERNELS(width2, VectorWidth::Baseline);
-const Kernels kWidth4 = CALVIAN_KERNELS(width4, VectorWidth::Avx2);
-const Kernels kWidth8 = CALVIAN_KERNELS(width8, VectorWidth::Avx512);
-#undef CALVIAN_KERNELS
+using Kernels = WidthKernels;
 
 VectorWidth widestAvailable() {
   __builtin_cpu_init();
@@ -139,11 +35,11 @@ std::atomic<const Kernels*>& current() {
 const Kernels& tableFor(VectorWidth width) {
   switch (width) {
     case VectorWidth::Avx512:
-      return kWidth8;
+      return kAvx512Kernels;
     case VectorWidth::Avx2:
-      return kWidth4;
+      return kAvx2Kernels;
     default:
-      return kWidth2;
+      return kSse2Kernels;
   }
 }
 
@@ -181,7 +77,7 @@ class AdoptedLLT : public Eigen::LLT<Eigen::MatrixXd> {
 }  // namespace
 
 VectorWidth vectorWidth() {
-  return kernels().width;
+  return static_cast<VectorWidth>(kernels().lanes);
 }
 
 VectorWidth useVectorWidth(VectorWidth width) {

@@ -1,6 +1,6 @@
 // The scripted user acts only as a person at the screen can: what is disabled, hidden, in a
 // hidden window or gone is refused at once with a message that names it, never passed over.
-#include "platform/graphics/scripted_user.h"
+#include "scripted_user.h"
 
 #include <gtest/gtest.h>
 

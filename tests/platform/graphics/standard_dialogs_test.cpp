@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
-#include "platform/graphics/scripted_dialogs.h"
+#include "scripted_dialogs.h"
 
 namespace calvian::hg {
 namespace {

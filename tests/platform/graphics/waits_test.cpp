@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
+#include "scripted_user.h"
 
 namespace calvian::hg {
 namespace {

@@ -189,7 +189,7 @@ TEST(MatFile, MissingOrCorruptFileGivesAnErrorNamingTheFile) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     writeBytes(folder / name, bytes);
-    expectErrorNaming([&] { loadMat(folder / name); }, folder / name);
+    expectErrorNaming([&, name = name] { loadMat(folder / name); }, folder / name);
   }
   expectErrorNaming([&] { loadMat(folder / "missing.mat"); }, folder / "missing.mat");
   fs::create_directory(folder / "folder.mat");

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "terrain/kriging_factors.h"
-#include "terrain/ukstd.h"
-#include "terrain/variogram_model.h"
+#include "kriging/kriging_factors.h"
+#include "kriging/ukstd.h"
+#include "kriging/variogram_model.h"
 
 namespace calvian::terrain {
 

@@ -1,14 +1,14 @@
-#include "terrain/kriging_factors.h"
+#include "kriging/kriging_factors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "kriging/kriging_problem.h"
 #include "platform/numeric/dense_kernels.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
-#include "terrain/kriging_problem.h"
 
 namespace calvian::terrain {
 

@@ -1,4 +1,4 @@
-#include "terrain/griddata_duplicates.h"
+#include "kriging/griddata_duplicates.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "terrain/orthogonal_polynomials.h"
+#include "kriging/orthogonal_polynomials.h"
 
 #include <cmath>
 #include <numbers>

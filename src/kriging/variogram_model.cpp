@@ -1,4 +1,4 @@
-#include "terrain/variogram_model.h"
+#include "kriging/variogram_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "terrain/kriging_system.h"
+#include "kriging/kriging_system.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kriging/krige1.h"
+#include "kriging/kriging_factors.h"
+#include "kriging/kriging_problem.h"
+#include "kriging/variogram_model.h"
 #include "platform/value/error.h"
-#include "terrain/krige1.h"
-#include "terrain/kriging_factors.h"
-#include "terrain/kriging_problem.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
 

@@ -1,4 +1,4 @@
-#include "terrain/griddata_interpolant.h"
+#include "kriging/griddata_interpolant.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
+#include "kriging/griddata_duplicates.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
 #include "platform/numeric/triangulation.h"
 #include "platform/value/error.h"
-#include "terrain/griddata_duplicates.h"
 
 namespace calvian::terrain {
 

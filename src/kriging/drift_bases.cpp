@@ -1,13 +1,13 @@
-#include "terrain/drift_bases.h"
+#include "kriging/drift_bases.h"
 
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "kriging/orthogonal_polynomials.h"
+#include "kriging/p_terms.h"
 #include "platform/value/error.h"
-#include "terrain/orthogonal_polynomials.h"
-#include "terrain/p_terms.h"
 
 namespace calvian::terrain {
 

@@ -1,17 +1,17 @@
-#include "terrain/mdt_grid.h"
+#include "kriging/mdt_grid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
 
+#include "kriging/griddata_duplicates.h"
+#include "kriging/krige1.h"
+#include "kriging/mygriddata.h"
+#include "kriging/ukstd.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
 #include "platform/value/text_number.h"
-#include "terrain/griddata_duplicates.h"
-#include "terrain/krige1.h"
-#include "terrain/mygriddata.h"
-#include "terrain/ukstd.h"
 
 namespace calvian::terrain {
 

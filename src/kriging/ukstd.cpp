@@ -1,4 +1,4 @@
-#include "terrain/ukstd.h"
+#include "kriging/ukstd.h"
 
 #include <Eigen/Eigenvalues>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
+#include "kriging/drift_bases.h"
+#include "kriging/kriging_problem.h"
+#include "kriging/variogram_record.h"
 #include "platform/value/error.h"
 #include "platform/value/text_number.h"
-#include "terrain/drift_bases.h"
-#include "terrain/kriging_problem.h"
-#include "terrain/variogram_record.h"
 
 namespace calvian::terrain {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kriging/kriging_factors.h"
+#include "kriging/kriging_problem.h"
 #include "platform/numeric/parallel_for.h"
-#include "terrain/kriging_factors.h"
-#include "terrain/kriging_problem.h"
 
 namespace calvian::terrain {
 

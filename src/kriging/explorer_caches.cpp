@@ -1,14 +1,14 @@
-#include "terrain/explorer_caches.h"
+#include "kriging/explorer_caches.h"
 
 #include <Eigen/Core>
 #include <string>
 
+#include "kriging/griddata_duplicates.h"
+#include "kriging/griddata_interpolant.h"
+#include "kriging/kriging_system.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
 #include "platform/value/error.h"
-#include "terrain/griddata_duplicates.h"
-#include "terrain/griddata_interpolant.h"
-#include "terrain/kriging_system.h"
 
 namespace calvian::terrain {
 

@@ -11,11 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "kriging/kriging_lu.h"
+#include "kriging/kriging_problem.h"
 #include "platform/numeric/nearest_neighbours.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
-#include "terrain/kriging_lu.h"
-#include "terrain/kriging_problem.h"
 
 namespace calvian::terrain {
 

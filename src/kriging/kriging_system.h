@@ -3,7 +3,7 @@
 #include <Eigen/Core>
 #include <memory>
 
-#include "terrain/variogram_record.h"
+#include "kriging/variogram_record.h"
 
 namespace calvian::terrain {
 

@@ -2,7 +2,7 @@
 
 #include <Eigen/Core>
 
-#include "terrain/variogram_record.h"
+#include "kriging/variogram_record.h"
 
 namespace calvian::terrain {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "kriging/mdt_shapes.h"
+#include "kriging/variogram_record.h"
 #include "platform/numeric/progress.h"
-#include "terrain/mdt_shapes.h"
-#include "terrain/variogram_record.h"
 
 // The terrain model's grid: the data points interpolated on a regular grid over the visible plan
 // area (cubic, linear over the triangulation, or kriging), gaps inside filled with the nearest

@@ -1,4 +1,4 @@
-#include "terrain/mygriddata.h"
+#include "kriging/mygriddata.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "kriging/griddata_duplicates.h"
 #include "platform/numeric/biharmonic_interpolant.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
 #include "platform/numeric/nearest_interpolant.h"
 #include "platform/numeric/triangulation.h"
 #include "platform/value/error.h"
-#include "terrain/griddata_duplicates.h"
 
 namespace calvian::terrain {
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/scripted_dialogs.h"
+#include "scripted_dialogs.h"
 
 #include <algorithm>
 

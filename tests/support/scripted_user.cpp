@@ -1,4 +1,4 @@
-#include "platform/graphics/scripted_user.h"
+#include "scripted_user.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "terrain/krige1.h"
+#include "kriging/krige1.h"
 
 #include <cmath>
 
+#include "kriging/p_terms.h"
+#include "kriging/variogram_model.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
-#include "terrain/p_terms.h"
-#include "terrain/variogram_model.h"
 
 namespace calvian::terrain {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kriging/variogram_record.h"
 #include "platform/value/value.h"
-#include "terrain/variogram_record.h"
 
 namespace calvian::terrain {
 
