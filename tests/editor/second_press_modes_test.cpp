@@ -66,11 +66,11 @@ TEST_F(SecondPressModesTest, ChoosingTheToolAgainForgetsAFirstPressLeftPending) 
     const double reach = 2.5 * std::hypot(cx - bx, cy - by);
     for (hg::Handle h : made) {
       const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
-      for (std::size_t i = 0; i < xs.size(); ++i)
-        if (!std::isnan(xs[i]))  // the breaks between the parts of a shape
-          EXPECT_LT(std::hypot(xs[i] - bx, ys[i] - by), reach)
-              << "a vertex at (" << xs[i] - X0 << ", " << ys[i] - Y0
-              << ") comes from the old press";
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (std::isnan(xs[i])) continue;  // the breaks between the parts of a shape
+        EXPECT_LT(std::hypot(xs[i] - bx, ys[i] - by), reach)
+            << "a vertex at (" << xs[i] - X0 << ", " << ys[i] - Y0 << ") comes from the old press";
+      }
     }
   }
 }
