@@ -7,7 +7,6 @@
 #include "app/drawing_actions.h"
 #include "editor/editor_idioms.h"
 #include "editor/view_modes.h"
-#include "editor_program_fixture.h"
 #include "mainwin/undo_redo.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/app_data.h"
@@ -15,13 +14,13 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/typed_access.h"
 #include "properties/menuredondeadas_export.h"
+#include "state/drawing_state.h"
+#include "state/terrain_state.h"
 #include "state/undo_state.h"
 
 namespace calvian {
 namespace {
 
-using test::moveTo;
-using test::pressAt;
 using val::Value;
 
 // The lines among these objects, the marker of an empty job left out.
@@ -44,99 +43,6 @@ bool anyPreview() {
   for (hg::Handle h : editorState().objPersistente)
     if (editor::alive(h)) return true;
   return false;
-}
-
-// The drawing tools armed through their actions and driven by presses and motions in the drawing
-// axes of the started program; survey-like coordinates off any grid.
-class DrawingModesTest : public test::EditorProgramTest {
- protected:
-  DrawingModesTest() {
-    registerDrawingActions();
-    setView(5030.2, 5050.7, 7210.1, 7226.5);
-    prefs().setField("tol", Value(0.4));
-    prefs().setField("layer", Value(3.0));
-  }
-  Value& prefs() { return programState().valoresPorDefecto; }
-  void right(double x, double y) { pressAt(ax(), x, y, hg::MouseButton::Right); }
-  void left(double x, double y) { pressAt(ax(), x, y); }
-  // The lines of the drawing that are neither previews nor the tooltip pair.
-  hg::Handles lines() const { return linesOf(drawing()); }
-};
-
-TEST_F(DrawingModesTest, AdoptionKeepsTheUsersLine) {
-  k72("dibujarPoligonoCerrado");
-  // Adoption: the user's closed line is flashed and stays exactly as it was.
-  const hg::Handle user_line =
-      drawLine({5034.1, 5038.7, 5036.2, 5034.1}, {7216.2, 7217.9, 7220.3, 7216.2}, 2);
-  const Value before = hg::get(user_line, "XData");
-  const Value colour = hg::get(user_line, "Color");
-  editorState().venimosDe = "seleccionarRegion";
-  hg::Handles handed;
-  editor::setSelectRegion([&] { handed = editorState().patchPoligonal; });
-  const std::size_t count = drawing().size();
-  left(5038.7, 7217.9);
-  editor::setSelectRegion({});
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_NE(handed[0], user_line);
-  EXPECT_EQ(hg::get(user_line, "XData").toVector(), before.toVector());
-  EXPECT_EQ(hg::get(user_line, "Visible").str(), "on");
-  EXPECT_EQ(hg::get(user_line, "Color").toVector(), colour.toVector());
-  EXPECT_EQ(hg::get(user_line, "LineWidth").number(0), 0.5);
-  EXPECT_EQ(drawing().size(), count + 1);  // the hidden copy the tool works on
-}
-
-TEST_F(DrawingModesTest, PointsAndTexts) {
-  k72("menuDibujarPuntos");
-  left(5041.1, 7219.2);
-  pressAt(ax(), 5041.1, 7219.2, hg::MouseButton::Left, {}, true);
-  EXPECT_EQ(lines().size(), 1u);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_EQ(zs(lines().front()), std::vector<double>{0});
-  k72("menuDibujarPuntos");
-  pressAt(ax(), 5043.0, 7219.0, hg::MouseButton::Left, {.shift = true});
-  EXPECT_EQ(lines().size(), 1u);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-
-  prefs().setField("FontSize", Value(7.0));
-  mainWindowState().escala = 1.5;
-  k72("menuDibujarTextos");
-  left(5035.2, 7214.8);
-  EXPECT_EQ(programState().OpEnDibujo, "picarTextos");
-  const hg::Handle box = editorState().handleUItexto;
-  ASSERT_TRUE(editor::alive(box));
-  EXPECT_EQ(hg::get(box, "String").str(), texto("LEYENDAINGRESETEXTO"));
-  left(5044.0, 7222.0);
-  EXPECT_FALSE(editor::alive(box));
-  const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text));
-  hg::Handle text = 0;
-  for (hg::Handle t : texts)
-    if (hg::get(t, "String").str() == texto("LEYENDAINGRESETEXTO")) text = t;
-  ASSERT_NE(text, 0);
-  EXPECT_EQ(hg::tagOf(text), "7");
-  EXPECT_DOUBLE_EQ(hg::get(text, "FontSize").number(0), 10.5);
-  EXPECT_NEAR(hg::get(text, "Position").number(0), 5035.2, 0.05);
-  // A right press while the box is open discards it.
-  left(5038.0, 7216.0);
-  const hg::Handle second = editorState().handleUItexto;
-  right(5038.0, 7216.0);
-  EXPECT_FALSE(editor::alive(second));
-  EXPECT_EQ(programState().OpEnDibujo, "");
-}
-
-TEST_F(DrawingModesTest, ATextsSizeFollowsTheZoomFromItsBaseSize) {
-  prefs().setField("FontSize", Value(8.0));
-  mainWindowState().escala = 2;
-  k72("menuDibujarTextos");
-  left(5035.2, 7214.8);
-  hg::set(editorState().handleUItexto, "String", Value("Mojón 14"));
-  left(5040.0, 7220.0);
-  const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text).tag("8"));
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(hg::get(texts[0], "String").str(), "Mojón 14");
-  EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 16);
-  editor::zoomAtPoint(5040.0, 7220.0, 0.5);
-  EXPECT_DOUBLE_EQ(mainWindowState().escala, 4);
-  EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 32);
 }
 
 // The drawing tools as the user meets them in the started program: each chosen from its menu
@@ -167,6 +73,12 @@ class DrawingToolsTest : public test::PlanUserTest {
   }
   // The lines of the drawing that are neither previews nor the tooltip pair.
   static hg::Handles lines() { return linesOf(drawing()); }
+  // View › Zoom in, one press at (x, y), the tool left by a right press.
+  void zoomIn(double x, double y) {
+    menu("zoomplus");
+    left(x, y);
+    right(x, y);
+  }
 };
 
 TEST_F(DrawingToolsTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
@@ -225,8 +137,111 @@ TEST_F(DrawingToolsTest, SegmentStartsAtThePressOrTheNearestVertexWithItsZ) {
   EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
 }
 
-// Adoption hands the region selection a hidden copy of the user's closed line; the hand-over is
-// watched through the editor's hook, which only the region selection installs.
+// Adoption: the closed polygon of a data choice, pressed on the user's closed line, hands the
+// choice a hidden copy of it; the line is flashed and stays exactly as it was, and the data
+// points inside it are chosen.
+TEST_F(DrawingToolsTest, AdoptionKeepsTheUsersLine) {
+  const hg::Handles shots = importPoints({{5035.62, 7217.31, 101.4},
+                                          {5036.47, 7218.58, 101.9},
+                                          {5036.91, 7217.62, 102.3},
+                                          {5041.83, 7216.12, 103.1},
+                                          {5033.26, 7221.74, 100.2},
+                                          {5036.47, 7218.58, 101.9}});
+  const hg::Handle user_line =
+      importPolyline({{5034.1, 7216.2}, {5038.7, 7217.9}, {5036.2, 7220.3}, {5034.1, 7216.2}});
+  ASSERT_NE(user_line, hg::kRoot);
+  showPlan();
+  const Value before = hg::get(user_line, "XData");
+  const Value colour = hg::get(user_line, "Color");
+  const double width = hg::get(user_line, "LineWidth").number(0);
+  menu("menuPerfiles");
+  press(toolWindows().perf_fig, "pushbutton1");
+  ASSERT_EQ(programState().OpEnDibujo, "dibujarPoligonoCerrado");
+  const std::size_t count = drawing().size();
+  user.pressAt(kPlan, 5038.7, 7217.9).press("OKButton").run();
+  const hg::Handle handed = terrainState().PoligonalPuntosDatoMDT;
+  ASSERT_TRUE(editor::alive(handed));
+  EXPECT_NE(handed, user_line);
+  EXPECT_EQ(hg::get(handed, "XData").toVector(), before.toVector());
+  EXPECT_EQ(hg::get(user_line, "XData").toVector(), before.toVector());
+  EXPECT_EQ(hg::get(user_line, "Visible").str(), "on");
+  EXPECT_EQ(hg::get(user_line, "Color").toVector(), colour.toVector());
+  EXPECT_EQ(hg::get(user_line, "LineWidth").number(0), width);
+  EXPECT_EQ(width, 0.5);
+  EXPECT_EQ(drawing().size(), count + 1);  // the hidden copy the tool works on
+  // The three shots inside the line (one of them measured twice) are the data.
+  EXPECT_EQ(drawingState().seleccionados.size(), 4u);
+  for (const auto& row : drawingState().seleccionados) EXPECT_LT(row[0], 5037.5);
+  (void)shots;
+}
+
+// Points end at a double press or a shift press; texts are typed in a box at the press and take
+// the default font scaled by the zoom, the base size kept as their tag.
+TEST_F(DrawingToolsTest, PointsAndTexts) {
+  const std::size_t had = lines().size();
+  menu("menuDibujarPuntos");
+  left(5041.1, 7219.2);
+  doubleLeft(5041.1, 7219.2);
+  EXPECT_EQ(lines().size(), had + 1);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_EQ(zs(lines().front()), std::vector<double>{0});
+  menu("menuDibujarPuntos");
+  user.pressAt(kPlan, 5043.0, 7219.0, hg::MouseButton::Left, {.shift = true}).run();
+  EXPECT_EQ(lines().size(), had + 1);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+
+  // File › Preferences › Default font of size 7; the plan zoomed in once.
+  hg::FontChoice font;
+  font.size = 7;
+  dialogs.chooseFont(font);
+  menu("setearFontDefecto");
+  zoomIn(5040.0, 7218.0);
+  const double escala = mainWindowState().escala;
+  ASSERT_NE(escala, 1);
+  menu("menuDibujarTextos");
+  left(5035.2, 7214.8);
+  EXPECT_EQ(programState().OpEnDibujo, "picarTextos");
+  const hg::Handle box = editorState().handleUItexto;
+  ASSERT_TRUE(editor::alive(box));
+  EXPECT_EQ(hg::get(box, "String").str(), texto("LEYENDAINGRESETEXTO"));
+  left(5044.0, 7222.0);
+  EXPECT_FALSE(editor::alive(box));
+  const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text));
+  hg::Handle text = 0;
+  for (hg::Handle t : texts)
+    if (hg::get(t, "String").str() == texto("LEYENDAINGRESETEXTO")) text = t;
+  ASSERT_NE(text, 0);
+  EXPECT_EQ(hg::tagOf(text), "7");
+  EXPECT_DOUBLE_EQ(hg::get(text, "FontSize").number(0), 7 * escala);
+  EXPECT_NEAR(hg::get(text, "Position").number(0), 5035.2, 0.05);
+  // A right press while the box is open discards it.
+  left(5038.0, 7216.0);
+  const hg::Handle second = editorState().handleUItexto;
+  right(5038.0, 7216.0);
+  EXPECT_FALSE(editor::alive(second));
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(DrawingToolsTest, ATextsSizeFollowsTheZoomFromItsBaseSize) {
+  hg::FontChoice font;
+  font.size = 8;
+  dialogs.chooseFont(font);
+  menu("setearFontDefecto");
+  zoomIn(5040.0, 7218.0);
+  const double first = mainWindowState().escala;
+  menu("menuDibujarTextos");
+  left(5035.2, 7214.8);
+  type(fig(), "textoingresado", "Mojón 14");
+  left(5040.0, 7220.0);
+  const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text).tag("8"));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(hg::get(texts[0], "String").str(), "Mojón 14");
+  EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 8 * first);
+  zoomIn(5040.0, 7220.0);
+  EXPECT_DOUBLE_EQ(mainWindowState().escala, first * first);
+  EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 8 * first * first);
+}
+
 
 TEST_F(DrawingToolsTest, ClosedPolygonClosesOnce) {
   menu("dibujarPoligonoCerrado");

@@ -92,9 +92,9 @@ TEST_F(EditorIdiomsTest, AnEditOverSeveralPressesIsOneUndoStep) {
   const auto& undo = programState().undoList;
   ASSERT_EQ(undo.size(), 4u);
   for (double k = 1; k <= 3; ++k) EXPECT_EQ(undo[k].field("step").number(0), k);
-  k72("deshacer");
+  user.in(hg::kRoot).menu("deshacer").run();
   for (hg::Handle h : {a, b, c}) EXPECT_FALSE(hg::isVisible(h));
-  k72("rehacer");
+  user.in(hg::kRoot).menu("rehacer").run();
   for (hg::Handle h : {a, b, c}) EXPECT_TRUE(hg::isVisible(h));
 }
 

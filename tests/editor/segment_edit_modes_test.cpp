@@ -3,44 +3,42 @@
 #include <algorithm>
 #include <cmath>
 
-#include "annotation_tools_fixture.h"
+#include "editor/editor_idioms.h"
 #include "mainwin/undo_redo.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/find_objects.h"
 #include "state/editor_state.h"
 #include "state/texts.h"
+#include "survey_plan_fixture.h"
 
 namespace calvian {
 namespace {
 
 using val::Value;
 
-// Lines off any grid at survey-like coordinates, with heights.
-class SegmentEditModesTest : public test::AnnotationToolsTest {
+// The line editing tools of Draw › Modify in the started program: 3-D lines off any grid at
+// survey-like coordinates brought in by File › Import › DXF on layer 2, layer 3 current, the snap
+// tolerance dragged to about 0.4 after the imports, each tool chosen from its menu row once its
+// lines are in, and the boxes the tools open typed into by the scripted user.
+class SegmentEditModesTest : public test::SurveyPlanTest {
  protected:
-  hg::Handle line3d(std::vector<double> x, std::vector<double> y, std::vector<double> z) {
-    const hg::Handle h = drawLine(std::move(x), std::move(y), 2);
-    hg::set(h, "ZData", Value::row(z));
-    return h;
-  }
-  hg::Handle box(const char* tag) const {
+  static hg::Handle box(const char* tag) {
     const hg::Handles found = hg::findobj(fig(), hg::Query().tag(tag));
     return found.empty() ? hg::kRoot : found[0];
   }
-  void type(const char* tag, const char* text) { hg::set(box(tag), "String", Value(text)); }
-  hg::Handles lines() const { return hg::findobj(ax(), hg::Query().type(hg::Type::Line)); }
-  std::size_t undoCount() const { return programUndoLists().undoList.size(); }
+  void type(const char* tag, const char* text) { UserProgramTest::type(fig(), tag, text); }
 };
 
 TEST_F(SegmentEditModesTest, SegmentFromTheLastSegmentIsOneUndoGroup) {
-  k72("segmentoAPartirDe");
+  // Four vertices; the press lies beside the last segment, nearer its last vertex.
+  const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
+                              {101.2, 102.0, 103.5, 104.4});
+  snapTolerance();
+  menu("segmentoAPartirDe");
   EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
   // The tool's button moves from the line palette into the host slot.
   ASSERT_FALSE(programState().sax_botonera2.empty());
   EXPECT_EQ(hg::get(programState().sax_botonera2[0], "Callback").str(), "k72('segmentoAPartirDe')");
-  // Four vertices; the press lies beside the last segment, nearer its last vertex.
-  const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
-                              {101.2, 102.0, 103.5, 104.4});
   const std::size_t entries = undoCount();
   const hg::Handles before = drawing();
   left(5043.6, 7216.7);
@@ -70,19 +68,20 @@ TEST_F(SegmentEditModesTest, SegmentFromTheLastSegmentIsOneUndoGroup) {
   EXPECT_EQ(userdata(seg), 3);
   EXPECT_EQ(programState().OpEnDibujo, "segmentoAPartirDe");
   EXPECT_EQ(undoCount(), entries + 2);
-  k72("deshacer");
+  menu("deshacer");
   EXPECT_FALSE(visible(seg));
   EXPECT_EQ(xs(l), (std::vector<double>{5032.1, 5036.4, 5039.8, 5044.3}));
   EXPECT_EQ(zs(l), (std::vector<double>{101.2, 102.0, 103.5, 104.4}));
-  k72("rehacer");
+  menu("rehacer");
   EXPECT_TRUE(visible(seg));
   EXPECT_EQ(xs(l).front(), 5044.3);
 }
 
 TEST_F(SegmentEditModesTest, SplitPickAndAzimuthHeights) {
-  k72("segmentoAPartirDeFormandoAnguloAzimuth");
   const hg::Handle l = line3d({5032.1, 5036.4, 5039.8, 5044.3}, {7212.6, 7215.2, 7213.9, 7217.1},
                               {100, 100, 100, 100});
+  snapTolerance();
+  menu("segmentoAPartirDeFormandoAnguloAzimuth");
   const hg::Handles before = drawing();
   // Beside the second segment, nearer vertex 2.
   left(5037.0, 7214.9);
@@ -91,6 +90,7 @@ TEST_F(SegmentEditModesTest, SplitPickAndAzimuthHeights) {
   ASSERT_EQ(pieces.size(), 2u);  // the second piece and the pending copy
   type("especificarDistancia", "10");
   type("especificarAngulo", "30");
+  hg::Handles placed;  // the segments of the rounds before
   for (const auto& [azimuth, height] : {std::pair{"30", 105.0}, std::pair{"-30", 95.0}}) {
     type("especificarAzimuth", azimuth);
     left(5047.0, 7222.0);
@@ -99,11 +99,13 @@ TEST_F(SegmentEditModesTest, SplitPickAndAzimuthHeights) {
     left(5030.9, 7219.3);
     hg::Handle seg = hg::kRoot;
     for (hg::Handle h : madeSince(before, hg::Type::Line))
-      if (xs(h).size() == 2 && xs(h)[0] == 5036.4 && visible(h)) seg = h;
+      if (xs(h).size() == 2 && xs(h)[0] == 5036.4 && visible(h) &&
+          std::find(placed.begin(), placed.end(), h) == placed.end())
+        seg = h;
     ASSERT_TRUE(editor::alive(seg));
+    placed.push_back(seg);
     EXPECT_NEAR(std::hypot(xs(seg)[1] - 5036.4, ys(seg)[1] - 7215.2), 10, 1e-8);
     EXPECT_NEAR(zs(seg)[1], height, 1e-9);
-    hg::set(seg, "Visible", "off");
     left(5037.0, 7214.9);
     type("especificarDistancia", "10");
     type("especificarAngulo", "30");
@@ -115,30 +117,34 @@ TEST_F(SegmentEditModesTest, SplitPickAndAzimuthHeights) {
 }
 
 TEST_F(SegmentEditModesTest, AdjustingALength) {
-  k72("ajustarLargo");
-  EXPECT_EQ(status(), texto("LEYENDAAJUSTARLARGO"));
   struct Case {
-    double px;
+    double px, y;
     std::vector<double> x, z;
   };
-  const double x0 = 5032.4, y0 = 7213.7;
-  const Case cases[] = {{9, {x0 + 4, x0}, {2, 0}}, {1, {x0 + 6, x0 + 10}, {3, 5}}};
-  for (const Case& c : cases) {
-    const hg::Handle l = line3d({x0, x0 + 10}, {y0, y0}, {0, 5});
-    left(x0 + c.px, y0);
-    type("especificarDistancia", "4");
-    left(5048.0, 7223.0);
-    ASSERT_EQ(xs(l).size(), 2u);
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_NEAR(xs(l)[i], c.x[i], 1e-9);
-      EXPECT_NEAR(zs(l)[i], c.z[i], 1e-12);
-    }
-    hg::set(l, "Visible", "off");
-  }
+  // Two lines of one shape, one above the other, each adjusted once.
+  const double x0 = 5032.4;
+  const Case cases[] = {{9, 7213.7, {x0 + 4, x0}, {2, 0}}, {1, 7221.7, {x0 + 6, x0 + 10}, {3, 5}}};
+  hg::Handles adjusted;
+  for (const Case& c : cases) adjusted.push_back(line3d({x0, x0 + 10}, {c.y, c.y}, {0, 5}));
   // Four vertices, pressed beside the last segment near its inner vertex: the end vertex moves,
   // the inner one stays; one undo restores the order from before the pick.
   const hg::Handle l =
       line3d({5033.0, 5036.0, 5040.0, 5044.0}, {7215.0, 7218.0, 7215.0, 7219.0}, {10, 11, 12, 14});
+  snapTolerance();
+  menu("ajustarLargo");
+  EXPECT_EQ(status(), texto("LEYENDAAJUSTARLARGO"));
+  for (std::size_t k = 0; k < 2; ++k) {
+    const Case& c = cases[k];
+    const hg::Handle line = adjusted[k];
+    left(x0 + c.px, c.y);
+    type("especificarDistancia", "4");
+    left(5048.0, 7223.0);
+    ASSERT_EQ(xs(line).size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(xs(line)[i], c.x[i], 1e-9);
+      EXPECT_NEAR(zs(line)[i], c.z[i], 1e-12);
+    }
+  }
   left(5040.6, 7215.6);
   type("especificarDistancia", "2");
   left(5048.0, 7223.0);
@@ -148,18 +154,19 @@ TEST_F(SegmentEditModesTest, AdjustingALength) {
   EXPECT_NEAR(zs(l)[0], 12 + 2 * 2 / L, 1e-9);
   EXPECT_EQ(xs(l)[1], 5040.0);
   EXPECT_EQ(xs(l)[3], 5033.0);
-  k72("deshacer");
+  menu("deshacer");
   EXPECT_EQ(xs(l), (std::vector<double>{5033.0, 5036.0, 5040.0, 5044.0}));
   right(5040.0, 7220.0);
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
 TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
-  k72("acordamientoConCirculo");
-  EXPECT_EQ(programState().OpEnDibujo, "acordamientoConCirculo");
   const hg::Handle a = line3d({5035.3, 5035.3}, {7212.4, 7216.9}, {100, 101});
   const std::vector<double> bx{5029.0, 5035.3, 5041.0, 5043.0}, by{7214.0, 7216.9, 7216.9, 7219.5};
   const hg::Handle b = line3d(bx, by, {90, 91, 92, 93});
+  snapTolerance();
+  menu("acordamientoConCirculo");
+  EXPECT_EQ(programState().OpEnDibujo, "acordamientoConCirculo");
   const hg::Handles before = drawing();
   left(5035.3, 7214.0);
   left(5039.0, 7216.9);
@@ -183,7 +190,7 @@ TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
   EXPECT_DOUBLE_EQ(forward ? az.front() : az.back(), 100);
   EXPECT_DOUBLE_EQ(forward ? az.back() : az.front(), 92);
   EXPECT_NEAR(ay[forward ? 0 : 157], 7214.4, 1e-9);
-  k72("deshacer");
+  menu("deshacer");
   EXPECT_FALSE(visible(arc));
   EXPECT_EQ(ys(a), (std::vector<double>{7212.4, 7216.9}));
   EXPECT_EQ(xs(b), bx);
@@ -194,11 +201,12 @@ TEST_F(SegmentEditModesTest, FilletIsOneUndoGroupWithTheSecondPick) {
 }
 
 TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
-  k72("dibujarParalelas");
   // Five vertices; the third segment (vertices 3 and 4) points north.
   const std::vector<double> x{5031.4, 5033.9, 5036.2, 5036.2, 5039.7};
   const std::vector<double> y{7212.3, 7213.8, 7213.1, 7221.1, 7222.6};
   const hg::Handle l = line3d(x, y, {50, 51, 52, 53, 54});
+  snapTolerance();
+  menu("dibujarParalelas");
   const hg::Handles before = drawing();
   left(5036.2, 7217.0);
   EXPECT_EQ(programState().OpEnDibujo, "pedirDistanciaEntreParalelas");
@@ -232,7 +240,7 @@ TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
   const std::vector<double> expected{5038.2, 5040.2, 5040.2, 5040.2, 5042.2};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(placed[i], expected[i], 1e-9);
   // Undo removes the last parallel only.
-  k72("deshacer");
+  menu("deshacer");
   std::size_t shown = 0;
   for (hg::Handle h : madeSince(before, hg::Type::Line)) shown += visible(h) ? 1 : 0;
   EXPECT_EQ(shown, 4u);
@@ -244,9 +252,9 @@ TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
   EXPECT_EQ(shown, 3u);
 
   // The walls tool asks for its own distance and keeps no copy from before.
-  k72("dibujarParalelas");
+  menu("dibujarParalelas");
   left(5036.2, 7217.0);
-  k72("dibujarMuros");
+  menu("dibujarMuros");
   EXPECT_EQ(programState().OpEnDibujo, "dibujarParalelas");
   EXPECT_FALSE(editor::alive(box("distanciaIngresada")));
   const hg::Handles walls = drawing();
@@ -259,12 +267,13 @@ TEST_F(SegmentEditModesTest, ParallelsInARowAndTheWallsTool) {
 }
 
 TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
-  k72("intersectarLineas");
-  EXPECT_EQ(status(), texto("LEYENDAINTERSECTARLINEAS"));
   const std::vector<double> vx{5031.2, 5034.9, 5038.6, 5042.7}, vy{7212.4, 7218.3, 7212.9, 7218.8};
   const hg::Handle a = line3d(vx, vy, {70.1, 72.3, 70.8, 73.0});
   const std::vector<double> bx{5030.4, 5044.1}, by{7214.8, 7216.2};
   const hg::Handle b = line3d(bx, by, {65, 66});
+  snapTolerance();
+  menu("intersectarLineas");
+  EXPECT_EQ(status(), texto("LEYENDAINTERSECTARLINEAS"));
   const hg::Handles before = drawing();
   const std::size_t entries = undoCount();
   left(5034.9, 7218.3);
@@ -280,15 +289,17 @@ TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
   EXPECT_EQ(xs(a)[1], xs(b)[1]);
   EXPECT_EQ(ys(a)[1], ys(b)[1]);
   EXPECT_EQ(programState().OpEnDibujo, "intersectarLineas");
-  for (int k = 0; k < 3; ++k) k72("deshacer");
+  for (int k = 0; k < 3; ++k) menu("deshacer");
   EXPECT_EQ(xs(a), vx);
   EXPECT_EQ(xs(b), bx);
   for (hg::Handle h : made) EXPECT_FALSE(visible(h));
-  // A polyline that does not cross: the error box, nothing changes.
+  // A polyline that does not cross: the error box, nothing changes. Its import ends the tool,
+  // which is chosen again.
   const hg::Handle far = line3d({5046.0, 5047.0, 5048.5}, {7224.0, 7225.0, 7224.2}, {1, 1, 1});
-  user.press("OKButton");
+  menu("intersectarLineas");
   left(5034.9, 7218.3);
-  left(5047.0, 7225.0);
+  user.pressAt(kPlan, 5047.0, 7225.0).press("OKButton").run();
+  EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(xs(a), vx);
   EXPECT_EQ(xs(far).size(), 3u);
   // The right press ends the mode whatever the mode before it was, and leaves that alone.
@@ -302,7 +313,6 @@ TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
 // Every cut's undo entry holds the piece the cut before it left: undoing all the cuts gives both
 // lines back exactly, heights too, and redoing them all gives every piece back.
 TEST_F(SegmentEditModesTest, UndoingAndRedoingEveryCutRestoresTheLinesExactly) {
-  k72("intersectarLineas");
   const std::vector<double> ax{5031.27, 5033.18, 5035.02, 5036.97, 5038.81,
                                5040.66, 5042.59, 5044.43, 5046.31};
   const std::vector<double> ay{7212.41, 7218.37, 7212.93, 7217.88, 7213.15,
@@ -312,6 +322,8 @@ TEST_F(SegmentEditModesTest, UndoingAndRedoingEveryCutRestoresTheLinesExactly) {
   const std::vector<double> by{7214.86, 7215.52, 7214.95, 7216.31};
   const std::vector<double> bz{65.2, 66.7, 65.9, 67.3};
   const hg::Handle a = line3d(ax, ay, az), b = line3d(bx, by, bz);
+  snapTolerance();
+  menu("intersectarLineas");
   const hg::Handles before = drawing();
   left(ax[1], ay[1]);
   left(bx[0], by[0]);
@@ -331,7 +343,7 @@ TEST_F(SegmentEditModesTest, UndoingAndRedoingEveryCutRestoresTheLinesExactly) {
     return out;
   };
   const auto cut = shown();
-  for (int k = 0; k < 8; ++k) k72("deshacer");
+  for (int k = 0; k < 8; ++k) menu("deshacer");
   EXPECT_EQ(xs(a), ax);
   EXPECT_EQ(ys(a), ay);
   EXPECT_EQ(zs(a), az);
@@ -342,12 +354,12 @@ TEST_F(SegmentEditModesTest, UndoingAndRedoingEveryCutRestoresTheLinesExactly) {
   // Redoing cut by cut, then undoing cut by cut, passes through the same drawings.
   std::vector<std::vector<std::vector<double>>> states{shown()};
   for (int k = 0; k < 8; ++k) {
-    k72("rehacer");
+    menu("rehacer");
     states.push_back(shown());
   }
   EXPECT_EQ(states.back(), cut);
   for (int k = 7; k >= 0; --k) {
-    k72("deshacer");
+    menu("deshacer");
     EXPECT_EQ(shown(), states[static_cast<std::size_t>(k)]) << "undoing cut " << k + 1;
   }
 }
@@ -440,16 +452,19 @@ TEST_F(SegmentEditPreviewsTest, EditingPreviewsFollowThePointer) {
 }
 
 // The motion of the parallels mode while a picked copy is held. No menu row leads there (choosing
-// Parallels or Walls drops the pending copy), so the dispatcher's mode is named directly.
+// Parallels or Walls drops the pending copy), so after a pick through the menu row the
+// dispatcher's mode is named directly, the motion handler of the tool kept.
 TEST_F(SegmentEditModesTest, AHeldParallelCopyFollowsThePointer) {
-  k72("dibujarParalelas");
   const hg::Handle l = line3d({5033.4, 5043.4}, {7214.7, 7214.7}, {20, 21});
+  snapTolerance();
+  menu("dibujarParalelas");
   const hg::Handles before = drawing();
   left(5038.0, 7214.7);
   const hg::Handles made = madeSince(before, hg::Type::Line);
   ASSERT_EQ(made.size(), 1u);
   const hg::Handle copy = made[0];
-  arm("dibujarParalelas");
+  ASSERT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
+  programState().OpEnDibujo = "dibujarParalelas";
   move(5036.4, 7218.7);
   const auto p = editor::currentPoint(ax()).at(0);
   ASSERT_EQ(xs(copy).size(), 2u);
@@ -465,40 +480,41 @@ TEST_F(SegmentEditModesTest, AHeldParallelCopyFollowsThePointer) {
 
 // The refusals that open a message box: the press waits for it and nothing changes.
 TEST_F(SegmentEditModesTest, ErrorBoxesLeaveTheLinesAsTheyWere) {
-  k72("ajustarLargo");
   const std::vector<double> x{5033.0, 5036.0, 5040.0, 5044.0}, y{7215.0, 7218.0, 7215.0, 7219.0};
   const hg::Handle l = line3d(x, y, {10, 11, 12, 14});
+  snapTolerance();
+  menu("ajustarLargo");
   const std::size_t entries = undoCount();
-  user.press("OKButton");
-  left(5038.0, 7216.5);  // beside the middle segment
+  user.pressAt(kPlan, 5038.0, 7216.5).press("OKButton").run();  // beside the middle segment
   EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(undoCount(), entries);
   EXPECT_EQ(xs(l), x);
   EXPECT_FALSE(editor::alive(box("especificarDistancia")));
   EXPECT_EQ(programState().OpEnDibujo, "ajustarLargo");
   right(5040.0, 7220.0);
 
-  k72("acordamientoConCirculo");
   const hg::Handle a = line3d({5033.1, 5041.7}, {7213.4, 7217.9}, {1, 2});
   const hg::Handle b = line3d({5034.3, 5042.9}, {7211.2, 7215.7}, {3, 4});
+  menu("acordamientoConCirculo");
+  const std::size_t fillets = undoCount();
   const hg::Handles before = drawing();
   left(5037.4, 7215.65);
   left(5038.6, 7213.45);
   left(5045.0, 7222.0);
   type("especificarDistancia", "2.5");
-  user.press("OKButton");
-  left(5047.0, 7212.0);
+  user.pressAt(kPlan, 5047.0, 7212.0).press("OKButton").run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(xs(a), (std::vector<double>{5033.1, 5041.7}));
   EXPECT_EQ(ys(b), (std::vector<double>{7211.2, 7215.7}));
   EXPECT_TRUE(madeSince(before, hg::Type::Line).empty());
-  EXPECT_EQ(undoCount(), entries);
+  EXPECT_EQ(undoCount(), fillets);
   right(5040.0, 7220.0);
 }
 
 // A zoom armed from the mode goes back to it; the next right press ends the mode for good.
 TEST_F(SegmentEditModesTest, TheRightPressEndsIntersectingAfterAZoom) {
-  k72("intersectarLineas");
-  k72("zoomplus");
+  menu("intersectarLineas");
+  menu("zoomplus");
   left(5040.0, 7218.0);
   right(5040.0, 7218.0);
   EXPECT_EQ(programState().OpEnDibujo, "intersectarLineas");
@@ -515,8 +531,9 @@ TEST_F(SegmentEditModesTest, TheAngleBoxesAreFramedInsideTheDrawing) {
        {"segmentoAPartirDeFormandoAngulo", "segmentoAPartirDeFormandoAnguloAzimuth"}) {
     SCOPED_TRACE(mode);
     const bool azimuth = std::string(mode).ends_with("Azimuth");
-    k72(mode);
     line3d({5041.3, 5050.2}, {7218.4, 7226.1}, {3, 4});
+    snapTolerance();
+    menu(mode);
     const auto framesNow = [&] {
       return hg::findobj(fig(), hg::Query().where("Style", "frame")).size();
     };
@@ -565,37 +582,7 @@ TEST_F(SegmentEditModesTest, TheAngleBoxesAreFramedInsideTheDrawing) {
 // by File › Import › DXF on layer 2, the current layer then 3, the snap tolerance dragged to
 // about 0.4, each tool chosen from Draw › Modify and pressed through the scripted user. An
 // import ends the tool in use, so each is chosen after its lines are in.
-class SegmentEditToolsTest : public test::PlanUserTest {
- protected:
-  void SetUp() override {
-    PlanUserTest::SetUp();
-    if (HasFatalFailure()) return;
-    addLayers({"Kerbs", "Fences"});
-    showPlan();
-  }
-  static void showPlan() { setView(5030.2, 5050.7, 7210.1, 7226.5); }
-  // File › Import › DXF of one 3-D polyline onto layer 2: the line drawn.
-  hg::Handle line3d(const std::vector<double>& x, const std::vector<double>& y,
-                    const std::vector<double>& z) {
-    pick(fig(), "PopUpDeCapas", 2);
-    const hg::Handle h = importLine3d(x, y, z);
-    pick(fig(), "PopUpDeCapas", 3);
-    showPlan();
-    return h;
-  }
-  // File › Preferences › Snap tolerance, dragged to about 0.4.
-  void snapTolerance() {
-    PlanUserTest::snapTolerance(5040.0, 7218.0, 0.2, 0.1);
-    ASSERT_NEAR(programState().valoresPorDefecto.field("tol").number(0), 0.4, 0.1);
-  }
-  void left(double x, double y) { pressAt(x, y); }
-  void right(double x, double y) { pressAt(x, y, hg::MouseButton::Right); }
-  static std::vector<double> xs(hg::Handle h) { return hg::get(h, "XData").toVector(); }
-  static std::vector<double> ys(hg::Handle h) { return hg::get(h, "YData").toVector(); }
-  static std::vector<double> zs(hg::Handle h) { return hg::get(h, "ZData").toVector(); }
-  static double userdata(hg::Handle h) { return hg::userDataOf(h).number(0); }
-  static std::size_t undoCount() { return programState().undoList.size(); }
-};
+using SegmentEditToolsTest = test::SurveyPlanTest;
 
 TEST_F(SegmentEditToolsTest, DividingALineAtItsNearestVertex) {
   const std::vector<double> x{5032.2, 5035.1, 5037.9, 5040.4, 5043.7};

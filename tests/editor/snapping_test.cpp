@@ -186,7 +186,7 @@ TEST_F(SnappingTest, NoCandidateGivesTheEmptyPoint) {
 
 TEST_F(SnappingTest, APressOnTheEmptyAreaKeepsThePointer) {
   line({0.5}, {0.5});
-  test::pressAt(ax(), E + 0.4, N + 0.4);
+  user.pressAt("QUELVARAXES", E + 0.4, N + 0.4).run();
   auto s = editor::PuntoActual(ax());
   EXPECT_NEAR(s.pt[0][0], E + 0.4, 1e-6);
   EXPECT_EQ(s.pt[0][2], 0);

@@ -5,16 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "annotation_tools_fixture.h"
 #include "editor/mode_picks.h"
 #include "platform/graphics/find_objects.h"
+#include "survey_plan_fixture.h"
 
 namespace calvian {
 namespace {
 
-class SplineModeTest : public test::AnnotationToolsTest {
+// Survey points brought in by File › Import, the spline chosen from the Draw menu, layer 3
+// current.
+class SplineModeTest : public test::SurveyPlanTest {
  protected:
-  hg::Handles splines() const {
+  // The points imported, the plan shown again and the snap tolerance dragged to about 0.4.
+  void survey(const std::vector<test::SurveyPoint>& points) {
+    importPoints(points);
+    showPlan();
+    snapTolerance();
+  }
+  static hg::Handles splines() {
     return hg::findobj(ax(), hg::Query().type(hg::Type::Line).tag("spline"));
   }
   static double offLine(double x, double y, double x0, double y0, double x1, double y1) {
@@ -23,10 +31,9 @@ class SplineModeTest : public test::AnnotationToolsTest {
 };
 
 TEST_F(SplineModeTest, TwoPicksGiveAStraightCurveAndAThirdVertexAParabolaWithInterpolatedZ) {
-  drawPoint(5033.17, 7212.64, 12.5);
-  drawPoint(5039.83, 7219.41, 14.0);
-  drawLine({5046.92, 5049.5}, {7214.28, 7211.0});  // no z: its vertices count as z 0
-  k72("dibujarSpline");
+  line2d({5046.92, 5049.5}, {7214.28, 7211.0});  // no z: its vertices count as z 0
+  survey({{5033.17, 7212.64, 12.5}, {5039.83, 7219.41, 14.0}});
+  menu("dibujarSpline");
   EXPECT_EQ(status(), texto("LEYENDADIBUJARSPLINE"));
   left(5033.2, 7212.6);
   left(5039.8, 7219.4);
@@ -63,15 +70,14 @@ TEST_F(SplineModeTest, TwoPicksGiveAStraightCurveAndAThirdVertexAParabolaWithInt
   EXPECT_GT(farthest, 4.0);
 
   // Undo hides the last curve.
-  k72("deshacer");
+  menu("deshacer");
   EXPECT_FALSE(visible(p));
   EXPECT_TRUE(visible(s));
 }
 
 TEST_F(SplineModeTest, ARepeatedPickIsIgnoredOnlyWhenItFollowsItself) {
-  drawPoint(5033.17, 7212.64, 1);
-  drawPoint(5039.83, 7219.41, 2);
-  k72("dibujarSpline");
+  survey({{5033.17, 7212.64, 1}, {5039.83, 7219.41, 2}});
+  menu("dibujarSpline");
   left(5033.2, 7212.6);
   left(5033.1, 7212.7);
   EXPECT_EQ(editor::modeState<editor::SplinePicks>().xx.size(), 1u);
@@ -84,12 +90,11 @@ TEST_F(SplineModeTest, ARepeatedPickIsIgnoredOnlyWhenItFollowsItself) {
 }
 
 TEST_F(SplineModeTest, OnePickGivesTheErrorAndDropsTheMarkers) {
-  drawPoint(5033.17, 7212.64, 1);
-  k72("dibujarSpline");
+  survey({{5033.17, 7212.64, 1}});
+  menu("dibujarSpline");
   left(5033.2, 7212.6);
   const hg::Handle marker = editor::modeState<editor::SplinePicks>().handles.at(0);
-  user.press("OKButton");
-  right(5040.0, 7220.0);
+  user.pressAt(kPlan, 5040.0, 7220.0, hg::MouseButton::Right).press("OKButton").run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_TRUE(splines().empty());
   EXPECT_FALSE(hg::ishandle(marker));
@@ -101,10 +106,8 @@ TEST_F(SplineModeTest, OnePickGivesTheErrorAndDropsTheMarkers) {
 }
 
 TEST_F(SplineModeTest, ThePreviewPassesOverItsOwnVertexUnderThePointer) {
-  drawPoint(5033.17, 7212.64, 1);
-  drawPoint(5039.83, 7219.41, 2);
-  drawPoint(5046.92, 7214.28, 3);
-  k72("dibujarSpline");
+  survey({{5033.17, 7212.64, 1}, {5039.83, 7219.41, 2}, {5046.92, 7214.28, 3}});
+  menu("dibujarSpline");
   left(5033.2, 7212.6);
   left(5039.8, 7219.4);
   for (double dx : {0.0, 0.3, 0.6}) {
