@@ -242,7 +242,6 @@ TEST_F(DrawingToolsTest, ATextsSizeFollowsTheZoomFromItsBaseSize) {
   EXPECT_DOUBLE_EQ(hg::get(texts[0], "FontSize").number(0), 8 * first * first);
 }
 
-
 TEST_F(DrawingToolsTest, ClosedPolygonClosesOnce) {
   menu("dibujarPoligonoCerrado");
   const double px[] = {5031.7, 5039.4, 5045.2}, py[] = {7211.9, 7223.8, 7213.3};
