@@ -63,18 +63,14 @@ class SelectionTest : public PlanUserTest {
   hg::Handle text(double x, double y, const std::string& words = "cota") {
     return drawText(X0 + x, Y0 + y, words);
   }
-  // A job made elsewhere holding what `draw` puts in the plan (at coordinates relative to the
-  // origin, through the helpers below), written while the plan holds nothing else.
-  std::string drawingFile(const std::string& name, const std::function<void(hg::Handle)>& draw) {
-    return jobHolding(name, draw);
-  }
-  // File › Open of such a job; the plan shown again.
+  // File › Open of a job made elsewhere (jobHolding), holding what `draw` puts in the plan at
+  // coordinates relative to the origin through the helpers below; the plan shown again.
   void openDrawing(const std::string& path) {
     openJob(path);
     showPlan();
   }
   void openDrawing(const std::function<void(hg::Handle)>& draw) {
-    openDrawing(drawingFile("drawing.tmt", draw));
+    openDrawing(jobHolding("drawing.tmt", draw));
   }
   static hg::Handle rectangle(hg::Handle axes, double x, double y, double w, double h,
                               double curv) {

@@ -15,9 +15,9 @@ TEST_F(SelectionModesTest, PickFindsOutlinesWithinFourTolerancesAndTheLastRectan
   auto ellipse = [](hg::Handle axes) {
     hg::set(rectangle(axes, 6.3, 7.2, 8, 5, 1), "EdgeColor", Value::row({0, 0.5, 0}));
   };
-  const std::string alone = drawingFile("ellipse.tmt", ellipse);
+  const std::string alone = jobHolding("ellipse.tmt", ellipse);
   // A plain rectangle, drawn after the ellipse, whose left side passes 0.3 from (14.3, 9.7).
-  const std::string both = drawingFile("ellipse and box.tmt", [&](hg::Handle axes) {
+  const std::string both = jobHolding("ellipse and box.tmt", [&](hg::Handle axes) {
     ellipse(axes);
     rectangle(axes, 14.0, 6.0, 5, 7, 0);
   });
@@ -109,10 +109,10 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
     } else {
       EXPECT_EQ(hg::get(w, "Resize").str(), "on");
     }
-    if (c.picked[0] == pt) {
-      // The point's own coordinates in the point window.
+    if (c.picked[0] == pt || c.picked[0] == other) {
+      // The object's own first coordinate in its window.
       EXPECT_NEAR(std::stod(hg::get(dialogs::GuiHandles::of(w)["edit1"], "String").str()),
-                  X0 + 3.3, 0.01);
+                  hg::xdataOf(c.picked[0])[0], 0.01);
     }
     user.close(c.tag).run();
     ASSERT_FALSE(hg::ishandle(w));
