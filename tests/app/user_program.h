@@ -18,15 +18,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/job_file.h"
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "editor/editor_modes.h"
 #include "editor/mode_picks.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -138,6 +141,21 @@ class UserProgramTest : public ProgramTest {
     menu("abrir");
   }
   void newJob() { menu("nuevo"); }
+
+  // A job file made elsewhere, as drawings bring rectangles and patches that no drawing tool
+  // leaves: the objects `draw` puts in the plan, written by the program's own job writer, then
+  // taken out of the plan again. The user opens it with File › Open (openJob).
+  std::string jobHolding(const std::string& name, const std::function<void(hg::Handle)>& draw) {
+    const hg::Handles before = drawing();
+    const bool changed = programState().DebeGuardar;
+    draw(ax());
+    const std::string path = (home / name).string();
+    writeJobFile(path);
+    for (hg::Handle h : drawing())
+      if (std::find(before.begin(), before.end(), h) == before.end()) hg::deleteObject(h);
+    programState().DebeGuardar = changed;
+    return path;
+  }
 
   static bool visible(hg::Handle h) { return hg::get(h, "Visible").str() == "on"; }
 

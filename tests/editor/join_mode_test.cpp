@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "annotation_tools_fixture.h"
 #include "mainwin/undo_redo.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/find_objects.h"
@@ -16,101 +15,11 @@ namespace {
 
 using val::Value;
 
-// Lines off any grid at survey-like coordinates, with heights; snapping tolerance 0.4.
-class JoinModeTest : public test::AnnotationToolsTest {
- protected:
-  hg::Handle line3d(std::vector<double> x, std::vector<double> y, std::vector<double> z) {
-    const hg::Handle h = drawLine(std::move(x), std::move(y), 2);
-    hg::set(h, "ZData", Value::row(z));
-    return h;
-  }
-  std::size_t undoCount() const { return programUndoLists().undoList.size(); }
-  static std::vector<double> joined(std::vector<double> a, const std::vector<double>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  }
-};
-
 // A of four vertices; B of three, its first vertex 0.2 beside A's last.
 const std::vector<double> kAx{5032.1, 5034.6, 5036.9, 5039.4}, kAy{7213.2, 7216.4, 7214.8, 7217.9};
 const std::vector<double> kAz{101.2, 102.4, 101.9, 103.3};
 const std::vector<double> kBx{5039.52, 5042.3, 5045.7}, kBy{7217.74, 7220.6, 7218.1};
 const std::vector<double> kBz{103.1, 104.0, 102.2};
-
-TEST_F(JoinModeTest, TwoPicksJoinTheLinesAsOneUndoGroup) {
-  const hg::Handle a = line3d(kAx, kAy, kAz);
-  const hg::Handle b = line3d(kBx, kBy, kBz);
-  hg::set(b, "Selected", "on");
-  const hg::Handle patch = hg::create(hg::Type::Patch, ax(),
-                                      {{"XData", Value::row({5046.1, 5048.3, 5047.0})},
-                                       {"YData", Value::row({7212.2, 7212.9, 7214.6})},
-                                       {"Selected", "on"}});
-  k72("unirPoligonales");
-  EXPECT_EQ(hg::get(patch, "Selected").str(), "off");
-  EXPECT_EQ(programState().OpEnDibujo, "unirPoligonales");
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
-  EXPECT_EQ(hg::get(b, "Selected").str(), "off");
-  const std::size_t entries = undoCount();
-  left(kAx[1], kAy[1]);
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
-  EXPECT_EQ(hg::get(a, "Selected").str(), "off");
-  // The same line again stores nothing.
-  left(kAx[2], kAy[2]);
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
-  EXPECT_TRUE(visible(b));
-  left(kBx[1], kBy[1]);
-  EXPECT_EQ(programState().OpEnDibujo, "unirPoligonales");
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
-  EXPECT_EQ(xs(a), joined(kAx, kBx));
-  EXPECT_EQ(zs(a), joined(kAz, kBz));
-  EXPECT_FALSE(visible(b));
-  EXPECT_EQ(userdata(b), -2);
-  EXPECT_EQ(undoCount(), entries + 2);
-  k72("deshacer");
-  EXPECT_EQ(xs(a), kAx);
-  EXPECT_EQ(ys(a), kAy);
-  EXPECT_TRUE(visible(b));
-  EXPECT_EQ(userdata(b), 2);
-  k72("rehacer");
-  EXPECT_EQ(ys(a), joined(kAy, kBy));
-  EXPECT_FALSE(visible(b));
-  right(5040.0, 7220.0);
-  EXPECT_EQ(programState().OpEnDibujo, "");
-}
-
-TEST_F(JoinModeTest, PicksThatCannotJoinChangeNothing) {
-  k72("unirPoligonales");
-  // A closed line, and a line that does not come near it: the warning.
-  const std::vector<double> cx{5033.2, 5037.9, 5035.6, 5033.2}, cy{7213.1, 7213.9, 7217.2, 7213.1};
-  const hg::Handle closed = line3d(cx, cy, {50, 51, 52, 50});
-  const hg::Handle far = line3d({5041.3, 5046.8}, {7221.4, 7223.9}, {60, 61});
-  const std::size_t entries = undoCount();
-  left(cx[1], cy[1]);
-  user.press("OKButton");
-  left(5041.3, 7221.4);
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(xs(closed), cx);
-  EXPECT_TRUE(visible(far));
-  EXPECT_EQ(undoCount(), entries);
-  // The picks were emptied: the next pick is a first pick again.
-  left(5046.8, 7223.9);
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
-  right(5040.0, 7220.0);
-  // A shift press adds a line to one selected already: the warning, both stay selected and
-  // nothing is held.
-  k72("unirPoligonales");
-  hg::set(closed, "Selected", "on");
-  user.press("OKButton");
-  test::pressAt(ax(), 5041.3, 7221.4, hg::MouseButton::Left, {.shift = true});
-  EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(hg::get(closed, "Selected").str(), "on");
-  EXPECT_EQ(hg::get(far, "Selected").str(), "on");
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
-  left(5046.8, 7223.9);
-  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
-  EXPECT_EQ(xs(closed), cx);
-  EXPECT_TRUE(visible(far));
-}
 
 // The join tool as the user meets it in the started program: chosen from Draw › Modify, the
 // picks played by the scripted user, the 3-D lines brought in by File › Import › DXF, then the
@@ -146,6 +55,102 @@ class JoinToolsTest : public test::PlanUserTest {
     return a;
   }
 };
+
+TEST_F(JoinToolsTest, TwoPicksJoinTheLinesAsOneUndoGroup) {
+  // A patch as a drawing brings it; the lines imported onto a second layer.
+  openJob(jobHolding("patch.tmt", [](hg::Handle axes) {
+    hg::create(hg::Type::Patch, axes,
+               {{"XData", Value::row({5046.1, 5048.3, 5047.0})},
+                {"YData", Value::row({7212.2, 7212.9, 7214.6})},
+                {"UserData", 1.0}});
+  }));
+  const hg::Handles patches = hg::findobj(ax(), hg::Query().type(hg::Type::Patch));
+  ASSERT_EQ(patches.size(), 1u);
+  const hg::Handle patch = patches[0];
+  addLayers({"Breaklines"});
+  const hg::Handle a = line3d(kAx, kAy, kAz);
+  const hg::Handle b = line3d(kBx, kBy, kBz);
+  ASSERT_EQ(userdata(b), 2);
+  snapTolerance();
+  // The patch and B picked beforehand.
+  menu("seleccionPorPicado");
+  left(5047.1, 7213.2);
+  user.pressAt(kPlan, kBx[1], kBy[1], hg::MouseButton::Left, {.shift = true}).run();
+  ASSERT_EQ(hg::get(patch, "Selected").str(), "on");
+  ASSERT_EQ(hg::get(b, "Selected").str(), "on");
+  menu("unirPoligonales");
+  EXPECT_EQ(hg::get(patch, "Selected").str(), "off");
+  EXPECT_EQ(programState().OpEnDibujo, "unirPoligonales");
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
+  EXPECT_EQ(hg::get(b, "Selected").str(), "off");
+  const std::size_t entries = undoCount();
+  left(kAx[1], kAy[1]);
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
+  EXPECT_EQ(hg::get(a, "Selected").str(), "off");
+  // The same line again stores nothing.
+  left(kAx[2], kAy[2]);
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
+  EXPECT_TRUE(visible(b));
+  left(kBx[1], kBy[1]);
+  EXPECT_EQ(programState().OpEnDibujo, "unirPoligonales");
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
+  EXPECT_EQ(xs(a), joined(kAx, kBx));
+  EXPECT_EQ(zs(a), joined(kAz, kBz));
+  EXPECT_FALSE(visible(b));
+  EXPECT_EQ(userdata(b), -2);
+  EXPECT_EQ(undoCount(), entries + 2);
+  menu("deshacer");
+  EXPECT_EQ(xs(a), kAx);
+  EXPECT_EQ(ys(a), kAy);
+  EXPECT_TRUE(visible(b));
+  EXPECT_EQ(userdata(b), 2);
+  menu("rehacer");
+  EXPECT_EQ(ys(a), joined(kAy, kBy));
+  EXPECT_FALSE(visible(b));
+  pressAt(5040.0, 7220.0, hg::MouseButton::Right);
+  EXPECT_EQ(programState().OpEnDibujo, "");
+}
+
+TEST_F(JoinToolsTest, PicksThatCannotJoinChangeNothing) {
+  // A closed line, and a line that does not come near it: the warning.
+  const std::vector<double> cx{5033.2, 5037.9, 5035.6, 5033.2}, cy{7213.1, 7213.9, 7217.2, 7213.1};
+  const hg::Handle closed = line3d(cx, cy, {50, 51, 52, 50});
+  const hg::Handle far = line3d({5041.3, 5046.8}, {7221.4, 7223.9}, {60, 61});
+  snapTolerance();
+  menu("unirPoligonales");
+  const std::size_t entries = undoCount();
+  left(cx[1], cy[1]);
+  user.pressAt(kPlan, 5041.3, 7221.4).press("OKButton").run();
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(xs(closed), cx);
+  EXPECT_TRUE(visible(far));
+  EXPECT_EQ(undoCount(), entries);
+  // The picks were emptied: the next pick is a first pick again.
+  left(5046.8, 7223.9);
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
+  pressAt(5040.0, 7220.0, hg::MouseButton::Right);
+  // A shift press adds a line to one selected already: the warning, both stay selected and
+  // nothing is held. The closed line, picked with the pick tool and let go with Select › None,
+  // is selected again by Edit › Undo once the join is chosen.
+  menu("seleccionPorPicado");
+  left(cx[1], cy[1]);
+  menu("seleccionarNada");
+  menu("unirPoligonales");
+  menu("deshacer");
+  ASSERT_EQ(hg::get(closed, "Selected").str(), "on");
+  ASSERT_EQ(programState().OpEnDibujo, "unirPoligonales");
+  user.pressAt(kPlan, 5041.3, 7221.4, hg::MouseButton::Left, {.shift = true})
+      .press("OKButton")
+      .run();
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_EQ(hg::get(closed, "Selected").str(), "on");
+  EXPECT_EQ(hg::get(far, "Selected").str(), "on");
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES1"));
+  left(5046.8, 7223.9);
+  EXPECT_EQ(status(), texto("LEYENDAUNIRPOLIGONALES2"));
+  EXPECT_EQ(xs(closed), cx);
+  EXPECT_TRUE(visible(far));
+}
 
 // Ends that close a ring without agreeing exactly, and three ends meeting with one left over:
 // each shows its error and changes nothing.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/k72down.h"
-#include "plan_user_fixture.h"
+#include "dialogs/gui_handles.h"
 #include "selection_fixture.h"
 
 namespace calvian {
@@ -12,106 +11,157 @@ using val::Value;
 class SelectionModesTest : public test::SelectionTest {};
 
 TEST_F(SelectionModesTest, PickFindsOutlinesWithinFourTolerancesAndTheLastRectangleWins) {
-  k72("seleccionPorPicado");
+  // An ellipse centred at (10.3, 9.7) with half axes 4 and 2.5.
+  auto ellipse = [](hg::Handle axes) {
+    hg::set(rectangle(axes, 6.3, 7.2, 8, 5, 1), "EdgeColor", Value::row({0, 0.5, 0}));
+  };
+  const std::string alone = jobHolding("ellipse.tmt", ellipse);
+  // A plain rectangle, drawn after the ellipse, whose left side passes 0.3 from (14.3, 9.7).
+  const std::string both = jobHolding("ellipse and box.tmt", [&](hg::Handle axes) {
+    ellipse(axes);
+    rectangle(axes, 14.0, 6.0, 5, 7, 0);
+  });
+  openDrawing(alone);
+  tolerance();
+  ASSERT_EQ(all(hg::Type::Rectangle).size(), 1u);
+  hg::Handle oval = all(hg::Type::Rectangle)[0];
+  menu("seleccionPorPicado");
   EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
-  // An ellipse centred at (10.3, 9.7) with half axes 4 and 2.5, a plain rectangle over it.
-  const hg::Handle ellipse = rectangle(6.3, 7.2, 8, 5, 1);
-  hg::set(ellipse, "EdgeColor", Value::row({0, 0.5, 0}));
   left(14.3 + 0.08, 9.7);  // inside the band
-  EXPECT_EQ(selection(), hg::Handles{ellipse});
+  EXPECT_EQ(selection(), hg::Handles{oval});
   // The flash gave it back its colour.
-  EXPECT_EQ(hg::get(ellipse, "EdgeColor").toVector(), (std::vector<double>{0, 0.5, 0}));
+  EXPECT_EQ(hg::get(oval, "EdgeColor").toVector(), (std::vector<double>{0, 0.5, 0}));
   left(14.3 + 0.3, 9.7);  // beyond the band: empty ground
   EXPECT_TRUE(selection().empty());
-  // A plain rectangle whose left side passes 0.3 from the press, within 4 tol: both outlines
-  // pass and the one found last (the older) wins.
-  const hg::Handle box = rectangle(14.0, 6.0, 5, 7, 0);
+  // With the rectangle, within 4 tol of the press: both outlines pass and the one found last
+  // (the older) wins.
+  openDrawing(both);
+  tolerance();
+  ASSERT_EQ(all(hg::Type::Rectangle).size(), 2u);
+  oval = all(hg::Type::Rectangle)[0];
+  const hg::Handle box = all(hg::Type::Rectangle)[1];
+  ASSERT_EQ(hg::get(box, "Curvature").toVector(), (std::vector<double>{0, 0}));
+  menu("seleccionPorPicado");
   left(14.3, 9.7);
-  EXPECT_EQ(selection(), hg::Handles{ellipse});
+  EXPECT_EQ(selection(), hg::Handles{oval});
   left(19.3, 9.7);
   EXPECT_EQ(selection(), hg::Handles{box});
   left(10.3, 9.7);  // the centre is no outline
   EXPECT_TRUE(selection().empty());
 }
 
+// The selection picked with the pick tool (a press, shift presses), then a right press on the
+// plan: the window of the first object's kind opens where that kind's window was left, for the
+// picked objects.
 TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
-  const hg::Handle pt = point(3.3, 4.4, 101.7);
-  const hg::Handle north = line({9, 9, 10}, {3, 6, 5});
-  hg::set(north, "Tag", Value("NorteNorteNorte1"));
-  const hg::Handle shape = line({14, 19, 19, 14, 14}, {3, 3, 6, 6, 3});
-  const hg::Handle partner = rectangle(14, 3, 5, 3, 0);
-  hg::set(partner, {{"UserData", Value(shape)}, {"Visible", "off"}});
-  // A second rectangle naming the same polyline opens no second dialog.
-  const hg::Handle twin = rectangle(14, 3, 5, 3, 0);
-  hg::set(twin, {{"UserData", Value(shape)}, {"Visible", "off"}});
-  const hg::Handle other = line({23.2, 27.8}, {3.6, 5.1});
+  const hg::Handle pt = points({{3.3, 4.4, 101.7}}).at(0);
+  const hg::Handle other = line({{23.2, 3.6}, {27.8, 5.1}});
+  menu("dibujarNorte");
+  click(X0 + 9, Y0 + 3);
+  click(X0 + 9, Y0 + 9);
+  rightClick(X0 + 35, Y0 + 28);
+  hg::Handle north = hg::kRoot;
+  for (hg::Handle h : all(hg::Type::Line))
+    if (hg::tagOf(h).rfind("NorteNorteNorte", 0) == 0 && north == hg::kRoot) north = h;
+  ASSERT_NE(north, hg::kRoot);
+  const hg::Handle shape = drawRectangle(X0 + 14, Y0 + 3, X0 + 19, Y0 + 6);
+  const hg::Handle partner = partnerOf(shape);
+  ASSERT_NE(partner, hg::kRoot);
   const hg::Handle note = text(30.5, 20.5);
-  k72("seleccionPorPicado");
-  struct Case {
-    hg::Handles select;
-    const char* dialog;
-    const char* lastPair;
+  ASSERT_NE(note, hg::kRoot);
+  const std::array<double, 2> atPoint{3.3, 4.4}, atOther{25.5, 4.35}, atShape{16.5, 3},
+      atNorth{hg::xdataOf(north)[0] - X0, hg::ydataOf(north)[0] - Y0};
+  // Picks the objects under these places, the first by a press, the others by shift presses.
+  auto pick = [&](const std::vector<std::array<double, 2>>& at) {
+    menu("seleccionPorPicado");
+    left(30, 28);
+    for (std::size_t i = 0; i < at.size(); ++i)
+      i == 0 ? left(at[i][0], at[i][1]) : shift(at[i][0], at[i][1]);
   };
-  const Case cases[] = {{{pt}, "proppuntos_export", "pointhandle"},
-                        {{north}, "propnorte_export", "pointhandle"},
-                        {{other}, "proplineas_export", "pointhandle"},
-                        {{pt, other}, "editarpuntos_export", "pointhandle"},
-                        {{shape}, "proprectangle_export", "polylineHandle"}};
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 2>> at;
+    hg::Handles picked;
+    const char* tag;
+    const char* position;
+  };
+  const Case cases[] = {{"a point", {atPoint}, {pt}, "proppuntos", "POSPropPuntos"},
+                        {"a north arrow", {atNorth}, {north}, "proplineas", "POSPropNorte"},
+                        {"a line", {atOther}, {other}, "proplineas", "POSPropLineas"},
+                        {"a shape", {atShape}, {shape}, "proprectangle", "POSPropRectangle"}};
   for (const Case& c : cases) {
-    editor::deselectAll();
-    opened.clear();
-    hg::set(c.select, "Selected", Value("on"));
+    SCOPED_TRACE(c.what);
+    pick(c.at);
+    ASSERT_EQ(selection(), c.picked);
+    const std::size_t shown = windows();
     right(35, 2);
-    ASSERT_EQ(opened.size(), 1u) << c.dialog;
-    EXPECT_EQ(opened[0].dialog, c.dialog);
-    EXPECT_EQ(opened[0].pairs.front().first, "name");
-    EXPECT_EQ(opened[0].pairs.back().first, c.lastPair);
+    ASSERT_EQ(windows(), shown + 1);
+    const hg::Handle w = dialog(c.tag);
+    ASSERT_NE(w, hg::kRoot);
+    EXPECT_EQ(hg::get(w, "Name").str(), "");
+    EXPECT_EQ(hg::get(w, "Units").str(), "normalized");
+    EXPECT_EQ(hg::get(w, "Position"), prefs().field(c.position));
     EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+    if (c.picked[0] == shape) {
+      // The shape: its polyline hidden, its rectangle shown.
+      EXPECT_FALSE(visible(shape));
+      EXPECT_TRUE(visible(partner));
+    } else {
+      EXPECT_EQ(hg::get(w, "Resize").str(), "on");
+    }
+    if (c.picked[0] == pt || c.picked[0] == other) {
+      // The object's own first coordinate in its window.
+      EXPECT_NEAR(std::stod(hg::get(dialogs::GuiHandles::of(w)["edit1"], "String").str()),
+                  hg::xdataOf(c.picked[0])[0], 0.01);
+    }
+    user.close(c.tag).run();
+    ASSERT_FALSE(hg::ishandle(w));
   }
-  // The shape: its polyline hidden, its rectangle shown, both handles given.
-  EXPECT_EQ(hg::get(shape, "Visible").str(), "off");
-  const auto given =
-      static_cast<hg::Handle>(opened[0].pairs[opened[0].pairs.size() - 2].second.number(0));
-  ASSERT_TRUE(given == partner || given == twin);
-  EXPECT_EQ(hg::get(given, "Visible").str(), "on");
-  EXPECT_EQ(hg::get(given == partner ? twin : partner, "Visible").str(), "off");
-  EXPECT_EQ(opened[0].pairs.back().second.number(0), double(shape));
-  // The point dialog's pairs, in order.
-  editor::deselectAll();
-  opened.clear();
-  hg::set(pt, "Selected", Value("on"));
+  // A point and a line: the window of several objects, waited for until it is closed.
+  pick({atPoint, atOther});
+  ASSERT_EQ(selection().size(), 2u);
+  Value where;
+  user.pressAt(kPlan, X0 + 35, Y0 + 2, hg::MouseButton::Right)
+      .then("look", [&] { where = hg::get(dialog("proplineas"), "Position"); })
+      .close("proplineas")
+      .run();
+  EXPECT_EQ(where, prefs().field("POSeditarpuntos"));
+  EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
+  // A text first: the text window.
+  pick({{30.5, 20.5}, atOther});
+  ASSERT_TRUE(selected(note) && selected(other));
   right(35, 2);
-  const std::vector<std::string> names{"name", "units", "position", "tag", "resize", "pointhandle"};
-  ASSERT_EQ(opened[0].pairs.size(), names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(opened[0].pairs[i].first, names[i]);
-  EXPECT_EQ(opened[0].pairs[3].second.str(), "proppuntos");
-  // A text first: every handle goes to the text dialog.
-  editor::deselectAll();
-  opened.clear();
-  hg::set(note, "Selected", Value("on"));
-  hg::set(other, "Selected", Value("on"));
-  right(35, 2);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].dialog, "proptextos_export");
-  EXPECT_EQ(opened[0].pairs.back().second.numel(), 2u);
+  const hg::Handle textWindow = dialog("proptextos");
+  ASSERT_NE(textWindow, hg::kRoot);
+  EXPECT_EQ(hg::get(textWindow, "Position"), prefs().field("POSPropTextos"));
+  user.close("proptextos").run();
   // Nothing selected: the mode ends.
-  editor::deselectAll();
+  pick({});
+  ASSERT_TRUE(selection().empty());
+  const std::size_t shown = windows();
   right(35, 2);
+  EXPECT_EQ(windows(), shown);
   EXPECT_EQ(programState().OpEnDibujo, "");
   EXPECT_EQ(handler("WindowButtonDownFcn"), "k72down");
 }
 
 TEST_F(SelectionModesTest, TheRectangleTakesWhatReachesIntoIt) {
   // Rectangle from (10, 10) to (20, 18).
-  const hg::Handle crossing = line({5.5, 25.5}, {12.1, 15.3});       // both ends outside
-  const hg::Handle beside = line({22.0, 24.0, 23.1}, {11, 12, 17});  // vertex box outside
-  const hg::Handle onEdge = text(10.0, 14.0);                        // anchor on the edge
-  const hg::Handle inside = text(12.7, 16.2);
-  const hg::Handle enclosing = rectangle(2, 2, 30, 25, 0);
-  const hg::Handle corner = rectangle(18.5, 16.5, 6, 4, 0);
-  const hg::Handle pt = point(15.2, 13.3, 99.1);
+  openDrawing([](hg::Handle axes) {
+    rectangle(axes, 2, 2, 30, 25, 0);        // enclosing
+    rectangle(axes, 18.5, 16.5, 6, 4, 0);    // a corner inside
+  });
+  const hg::Handle enclosing = all(hg::Type::Rectangle).at(0);
+  const hg::Handle corner = all(hg::Type::Rectangle).at(1);
+  const hg::Handle crossing = line({{5.5, 12.1}, {25.5, 15.3}});             // ends outside
+  const hg::Handle beside = line({{22.0, 11}, {24.0, 12}, {23.1, 17}});     // vertex box outside
+  const hg::Handle pt = points({{15.2, 13.3, 99.1}}).at(0);
+  const hg::Handle onEdge = text(10.0, 14.0, "edge");  // anchor on the edge
+  const hg::Handle inside = text(12.7, 16.2, "inside");
+  ASSERT_TRUE(hg::ishandle(onEdge) && hg::ishandle(inside));
   for (int order = 0; order < 2; ++order) {
-    k72("seleccionPorRectangulo");
+    SCOPED_TRACE(order);
+    menu("seleccionPorRectangulo");
     if (order == 0) {
       left(10, 10);
       left(20, 18);
@@ -129,17 +179,18 @@ TEST_F(SelectionModesTest, TheRectangleTakesWhatReachesIntoIt) {
 }
 
 TEST_F(SelectionModesTest, TheRegionAddsLinesAndPatchesWithAVertexInsideOrOnItsBorder) {
-  const hg::Handle before = line({30.1, 33.3}, {25.2, 27.7});
-  hg::set(before, "Selected", Value("on"));
-  const hg::Handle longLine = line({1, 4, 9.5, 30}, {20, 21, 12.2, 25});  // one vertex inside
-  const hg::Handle onBorder = point(8.0, 9.0, 55);                        // on the border
-  const hg::Handle outside = line({25, 29}, {2, 3});
+  openDrawing([](hg::Handle axes) { patch(axes, {11, 12, 11.5}, {9, 9, 10}); });
+  const hg::Handle patch = all(hg::Type::Patch).at(0);
+  const hg::Handle before = line({{30.1, 25.2}, {33.3, 27.7}});
+  const hg::Handle longLine = line({{1, 20}, {4, 21}, {9.5, 12.2}, {30, 25}});  // one vertex in
+  const hg::Handle outside = line({{25, 2}, {29, 3}});
+  const hg::Handle onBorder = points({{8.0, 9.0, 55}}).at(0);  // on the border
   const hg::Handle label = text(10, 10);
-  const hg::Handle patch = hg::create(hg::Type::Patch, ax(),
-                                      {{"XData", Value::column({X0 + 11, X0 + 12, X0 + 11.5})},
-                                       {"YData", Value::column({Y0 + 9, Y0 + 9, Y0 + 10})}});
+  menu("seleccionPorPicado");
+  left(31.7, 26.45);
+  ASSERT_EQ(selection(), hg::Handles{before});
   const std::size_t undos = undoCount();
-  k72("seleccionarPorRegion");
+  menu("seleccionarPorRegion");
   left(6, 7);
   EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoCerrado");
   left(16, 7.5);
@@ -159,88 +210,58 @@ TEST_F(SelectionModesTest, TheRegionAddsLinesAndPatchesWithAVertexInsideOrOnItsB
 }
 
 TEST_F(SelectionModesTest, SelectNothingKeepsThePressHandlerAndTheRedoHistory) {
-  const hg::Handle a = line({1.1, 8.7}, {2.3, 3.9});
-  k72("seleccionarTodo");
-  k72("deshacer");
+  const hg::Handle a = line({{1.1, 2.3}, {8.7, 3.9}});
+  menu("seleccionarTodo");
+  menu("deshacer");
   ASSERT_EQ(redoTag(), "REDOseleccionarTodo");
   const std::size_t undos = undoCount();
-  k72("seleccionarNada");
+  menu("seleccionarNada");
   EXPECT_EQ(undoCount(), undos);
   EXPECT_EQ(redoTag(), "REDOseleccionarTodo");
   EXPECT_EQ(handler("WindowButtonDownFcn"), "k72down");
-  // A mode armed without a press handler of its own still gets its presses.
-  programState().OpEnDibujo = "seleccionPorPicado";
+  // The pick tool chosen afterwards gets its presses.
+  menu("seleccionPorPicado");
   left(4.9, 3.1);
   EXPECT_TRUE(selected(a));
-  k72("seleccionarNada");
+  menu("seleccionarNada");
   EXPECT_FALSE(selected(a));
   EXPECT_EQ(lastUndo().field("tip").str(), "UNDOseleccionarNada");
 }
 
 TEST_F(SelectionModesTest, TheSegmentCopyFlashesAndRefusesWhatHasNoSegment) {
-  const hg::Handle poly = line({1, 9, 17}, {2, 10, 2});
-  hg::set(poly, "Color", Value::row({0, 0, 1}));
-  k72("seleccionarPorTramo");
+  // A blue polyline and a patch, as a drawing brings them; a single survey shot imported.
+  openDrawing([](hg::Handle axes) {
+    hg::create(hg::Type::Line, axes,
+               {{"XData", Value::row({X0 + 1, X0 + 9, X0 + 17})},
+                {"YData", Value::row({Y0 + 2, Y0 + 10, Y0 + 2})},
+                {"Color", Value::row({0, 0, 1})},
+                {"UserData", Value(1.0)}});
+    patch(axes, {25, 30, 27}, {20, 20, 25});
+  });
+  const hg::Handle poly = all(hg::Type::Line).at(0);
+  points({{33.3, 5.5, 12}});
+  const hg::Handles before = drawing();
+  menu("seleccionarPorTramo");
   const int pauses = user.pauses();
   left(13.2, 6.0);
   EXPECT_GT(user.pauses(), pauses);
-  const std::size_t count = drawing().size();
-  ASSERT_EQ(count, 2u);
-  const hg::Handle copy = drawing()[0] == poly ? drawing()[1] : drawing()[0];
+  const hg::Handles copies = madeSince(before, hg::Type::Line);
+  ASSERT_EQ(copies.size(), 1u);
+  ASSERT_EQ(drawing().size(), before.size() + 1);
+  const hg::Handle copy = copies[0];
   EXPECT_EQ(hg::get(copy, "XData").toVector(), (std::vector<double>{X0 + 9, X0 + 17}));
   EXPECT_EQ(hg::get(copy, "ZData").toVector(), (std::vector<double>{0, 0}));
   EXPECT_EQ(hg::get(copy, "Color").toVector(), (std::vector<double>{0, 0, 1}));
-  const hg::Handle patch = hg::create(hg::Type::Patch, ax(),
-                                      {{"XData", Value::column({X0 + 25, X0 + 30, X0 + 27})},
-                                       {"YData", Value::column({Y0 + 20, Y0 + 20, Y0 + 25})}});
-  const hg::Handle single = point(33.3, 5.5, 12);
+  EXPECT_EQ(hg::get(poly, "Color").toVector(), (std::vector<double>{0, 0, 1}));
+  // The patch and the single point have no segment to copy.
   left(27.5, 20.0);
   left(33.3, 5.5);
-  EXPECT_EQ(drawing().size(), 4u);
-  (void)patch;
-  (void)single;
+  EXPECT_EQ(drawing().size(), before.size() + 1);
 }
 
-// The selection tools as the user meets them in the started program: chosen from the Edit menu,
-// pressed through the scripted user, the objects imported or drawn with their tools, cut and
-// copied with Edit › Cut.
-class SelectionToolsTest : public test::PlanUserTest {
- protected:
-  static constexpr double X0 = 6312.4, Y0 = 4187.9;
-  void SetUp() override {
-    PlanUserTest::SetUp();
-    if (HasFatalFailure()) return;
-    showPlan();
-  }
-  static void showPlan() { setView(X0, X0 + 40, Y0, Y0 + 30); }
-  hg::Handle line(double x0, double y0, double x1, double y1) {
-    const hg::Handle h = importPolyline({{X0 + x0, Y0 + y0}, {X0 + x1, Y0 + y1}});
-    showPlan();
-    return h;
-  }
-  void left(double x, double y) { pressAt(X0 + x, Y0 + y); }
-  void shift(double x, double y) {
-    user.pressAt(kPlan, X0 + x, Y0 + y, hg::MouseButton::Left, {.shift = true}).run();
-  }
-  void right(double x, double y) { pressAt(X0 + x, Y0 + y, hg::MouseButton::Right); }
-  static bool selected(hg::Handle h) { return hg::get(h, "Selected").str() == "on"; }
-  static hg::Handles selection() {
-    hg::Handles out;
-    for (hg::Handle h : hg::findobj(ax(), hg::Query().where("Selected", Value("on"))))
-      if (h != ax()) out.push_back(h);
-    return out;
-  }
-  static std::size_t windows() {
-    return hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size();
-  }
-  static std::size_t undoCount() { return programState().undoList.size(); }
-  static const Value& lastUndo() { return programState().undoList.back(); }
-  static std::string redoTag() { return hg::tagOf(programState().BTNRedo); }
-};
-
-TEST_F(SelectionToolsTest, PickReplacesTheSelectionAndShiftAddsTheObjectOrTheAxes) {
-  const hg::Handle a = line(1.1, 2.3, 8.7, 3.9);
-  const hg::Handle b = line(20.4, 14.2, 27.9, 19.6);
+TEST_F(SelectionModesTest, PickReplacesTheSelectionAndShiftAddsTheObjectOrTheAxes) {
+  const hg::Handle a = line({{1.1, 2.3}, {8.7, 3.9}});
+  const hg::Handle b = line({{20.4, 14.2}, {27.9, 19.6}});
   menu("seleccionPorPicado");
   left(4.9, 3.1);
   EXPECT_EQ(selection(), hg::Handles{a});
@@ -257,8 +278,8 @@ TEST_F(SelectionToolsTest, PickReplacesTheSelectionAndShiftAddsTheObjectOrTheAxe
   EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
 }
 
-TEST_F(SelectionToolsTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
-  const hg::Handle a = line(1.1, 2.3, 8.7, 3.9);
+TEST_F(SelectionModesTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
+  const hg::Handle a = line({{1.1, 2.3}, {8.7, 3.9}});
   menu("seleccionarTodo");
   EXPECT_TRUE(selected(a));
   EXPECT_FALSE(lastUndo().hasField("step"));
@@ -268,7 +289,7 @@ TEST_F(SelectionToolsTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
   const hg::Handle c = importPoints({{X0 + 7.7, Y0 + 2.2, 31.4}}).at(0);
   showPlan();
   // A line cut with Edit › Cut: hidden in the job, its copy hidden on the clipboard.
-  const hg::Handle cut = line(3, 3, 4, 4);
+  const hg::Handle cut = line({{3, 3}, {4, 4}});
   const hg::Handles beforeCut = drawing();
   menu("seleccionPorPicado");
   left(3.5, 3.5);
@@ -297,11 +318,6 @@ TEST_F(SelectionToolsTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
   EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "off");
 }
 
-}  // namespace
-}  // namespace calvian
-
-namespace calvian {
-namespace {
 
 // The chosen selection tool takes the place of the toolbar-2 button that hosts the selection
 // tools; with three corner buttons the corner picture stays and the console says so.
@@ -315,8 +331,8 @@ TEST_F(SelectionModesTest, AChosenSelectionToolIsPromotedIntoItsHostSlot) {
   ASSERT_NE(host(), 0);
   const hg::Handle oldHost = host();
   const std::vector<double> slot = hg::get(oldHost, "Position").toVector();
-  k72("BotoneraFlotanteSeleccionar");
-  k72("seleccionPorRectangulo");
+  press(fig(), "BTNBotoneraFlotanteSeleccionar");
+  press(fig(), "BTNseleccionPorRectangulo");
   EXPECT_EQ(hg::get(host(), "Callback").str(), "k72('seleccionPorRectangulo')");
   EXPECT_EQ(hg::get(host(), "Position").toVector(), slot);
   EXPECT_TRUE(consoleHas("ajustar seleccionPorRectangulo"));
@@ -329,22 +345,25 @@ TEST_F(SelectionModesTest, AChosenSelectionToolIsPromotedIntoItsHostSlot) {
   EXPECT_TRUE(inPalette);
   EXPECT_EQ(s.OpEnDibujo, "seleccionPorRectangulo");
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
-  // Choosing it again changes no button.
+  // Choosing it again, from its new place, changes no button.
   const hg::Handle promoted = host();
-  k72("seleccionPorRectangulo");
+  press(fig(), "BTNseleccionPorRectangulo");
   EXPECT_EQ(host(), promoted);
 }
 
-// A right press in select all opens the dialog of the whole selection in the same press and
+// A right press in select all opens the window of the whole selection in the same press and
 // leaves the pick mode armed.
 TEST_F(SelectionModesTest, TheRightPressOfSelectAllOpensTheDialogAtOnce) {
-  line({1.1, 8.7}, {2.3, 3.9});
-  line({20.4, 27.9}, {14.2, 19.6});
-  k72("seleccionarTodo");
-  right(30, 2);
+  line({{1.1, 2.3}, {8.7, 3.9}});
+  line({{20.4, 14.2}, {27.9, 19.6}});
+  menu("seleccionarTodo");
+  Value where;
+  user.pressAt(kPlan, X0 + 30, Y0 + 2, hg::MouseButton::Right)
+      .then("look", [&] { where = hg::get(dialog("proplineas"), "Position"); })
+      .close("proplineas")
+      .run();
   EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].dialog, "editarpuntos_export");
+  EXPECT_EQ(where, prefs().field("POSeditarpuntos"));
 }
 
 }  // namespace

@@ -7,72 +7,78 @@
 #include "app/view_actions.h"
 #include "editor/editor_idioms.h"
 #include "editor/text_rescale.h"
-#include "editor_program_fixture.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/axes_view.h"
-#include "platform/graphics/current_objects.h"
-#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/typed_access.h"
+#include "state/tool_windows_state.h"
 
 namespace calvian {
 namespace {
 
-using test::clickAt;
-using test::EditorProgramTest;
 using val::Value;
 
-class ViewModesTest : public EditorProgramTest {
+// The view tools as the user meets them in the started program: chosen from the View menu,
+// pressed through the scripted user, the drawing brought in by File › Import or opened with
+// File › Open.
+class ViewToolsTest : public test::PlanUserTest {
  protected:
   void expectView(std::array<double, 4> want, double tol = 1e-9) {
     const auto v = view();
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(v[i], want[i], tol) << i;
   }
-  // A profile row: its axes over the plan and its frame line around (x0, y0)-(x1, y1).
-  ProfileRow profileRow(double x0, double y0, double x1, double y1) {
-    ProfileRow row;
-    row.axes = hg::create(hg::Type::Axes, fig(), {{"Units", "normalized"}, {"Visible", "off"}});
-    hg::create(hg::Type::Line, row.axes,
-               {{"XData", Value::row({0, 1})}, {"YData", Value::row({0, 1})}});
-    row.frame = hg::create(
-        hg::Type::Line, ax(),
-        {{"XData", Value::row({x0, x1, x1, x0, x0})}, {"YData", Value::row({y0, y0, y1, y1, y0})}});
-    hg::makeCurrentAxes(ax());
-    return row;
+  // Two texts as a drawing brings them, one with a base size of its own and one without, opened
+  // with File › Open; the plan shows (0, 10) x (0, 8).
+  std::pair<hg::Handle, hg::Handle> openTwoTexts() {
+    openJob(jobHolding("texts.tmt", [](hg::Handle axes) {
+      hg::create(hg::Type::Text, axes,
+                 {{"Position", Value::row({1, 1, 0})}, {"String", "7"}, {"Tag", "7"}});
+      hg::create(hg::Type::Text, axes,
+                 {{"Position", Value::row({2, 1, 0})}, {"String", "rio"}, {"Tag", "rio"}});
+    }));
+    hg::Handle seven = hg::kRoot, other = hg::kRoot;
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text))) {
+      if (hg::tagOf(h) == "7") seven = h;
+      if (hg::tagOf(h) == "rio") other = h;
+    }
+    setView(0, 10, 0, 8);
+    return {seven, other};
   }
 };
 
-TEST_F(ViewModesTest, ZoomPressesScaleTheViewAboutThePressedPoint) {
-  const hg::Handle seven =
-      hg::create(hg::Type::Text, ax(), {{"Position", Value::row({1, 1, 0})}, {"Tag", "7"}});
-  const hg::Handle other =
-      hg::create(hg::Type::Text, ax(), {{"Position", Value::row({2, 1, 0})}, {"Tag", "rio"}});
+TEST_F(ViewToolsTest, AZoomInPressScalesTheViewAndTheTextsAboutThePressedPoint) {
+  const auto [seven, other] = openTwoTexts();
+  ASSERT_TRUE(hg::ishandle(seven) && hg::ishandle(other));
+  ASSERT_EQ(programState().escala, 1);
   const double base = editor::preferenciaNumber("FontSize", 0);
-  k72("zoomplus");
+  menu("zoomplus");
   EXPECT_EQ(hg::get(fig(), "Pointer").str(), "custom");
-  clickAt(ax(), 2, 3);
+  click(2, 3);
   expectView({2 - 25.0 / 6, 2 + 25.0 / 6, 3 - 10.0 / 3, 3 + 10.0 / 3});
   EXPECT_NEAR(programState().escala, 1.2, 1e-12);
   EXPECT_NEAR(hg::get(seven, "FontSize").number(0), 7 * 1.2, 1e-12);
   EXPECT_NEAR(hg::get(other, "FontSize").number(0), base * 1.2, 1e-12);
   EXPECT_EQ(hg::get(fig(), "Pointer").str(), "custom");
+}
 
+TEST_F(ViewToolsTest, AZoomOutPressMovesThePointersTipAndKeepsItsSize) {
   setView(0, 10, 0, 8);
-  programState().escala = 1;
-  test::moveTo(ax(), 6, 5);  // the tooltip is there
+  ASSERT_EQ(programState().escala, 1);
+  moveTo(3, 4);  // the tooltip is there
   ASSERT_EQ(programState().letrerito.size(), 2u);
   const hg::Handle tip = programState().letrerito[0];
-  hg::set(tip, "Position", Value::row({3, 4, 0}));
+  const double tipX = positionOf(tip)[0];
   const double tipSize = hg::get(tip, "FontSize").number(0);
-  k72("zoomminus");
-  clickAt(ax(), 2, 3);
+  menu("zoomminus");
+  click(2, 3);
   expectView({-4, 8, -1.8, 7.8});
   EXPECT_NEAR(programState().escala, 1 / 1.2, 1e-12);
-  EXPECT_NEAR(positionOf(tip)[0], 2 + 1.2, 1e-12);
+  EXPECT_NEAR(positionOf(tip)[0], 2 + (tipX - 2) * 1.2, 1e-12);
   EXPECT_EQ(hg::get(tip, "FontSize").number(0), tipSize);
 }
 
-TEST_F(ViewModesTest, NoZoomLeavesLimitsThatAreNotIncreasingAndFinite) {
+// The routine under the zoom presses, pressed thousands of times at survey coordinates.
+TEST_F(ViewToolsTest, NoZoomLeavesLimitsThatAreNotIncreasingAndFinite) {
   for (double k : {1 / 1.2, 1.2}) {
     setView(500000.25, 500010.5, 4600000.75, 4600008);
     for (int i = 0; i < 5000; ++i) editor::zoomAtPoint(500003.3, 4600007.1, k);
@@ -81,18 +87,24 @@ TEST_F(ViewModesTest, NoZoomLeavesLimitsThatAreNotIncreasingAndFinite) {
     EXPECT_LT(v[0], v[1]) << k;
     EXPECT_LT(v[2], v[3]) << k;
     EXPECT_TRUE(std::isfinite(programState().escala) && programState().escala > 0) << k;
-    programState().escala = 1;
   }
 }
 
-TEST_F(ViewModesTest, ZoomExtentOfOnePointOrNothing) {
-  for (hg::Handle h : drawing()) hg::deleteObject(h);
+TEST_F(ViewToolsTest, ZoomExtentOfOnePointOrNothing) {
+  // One survey shot on a layer of its own, the layer then hidden: nothing visible.
+  addLayers({"Shots"});
+  importPoints({{500000.0, 4600000.0, 412.7}});
+  pick(fig(), "PopUpDeCapas", 1);
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara2").press("ok_btn").run();
+  for (hg::Handle h : drawing()) ASSERT_FALSE(visible(h));
   setView(0, 10, 0, 8);
-  k72("zoomextent");
+  const double scale = programState().escala;
+  menu("zoomextent");
   expectView({0, 10, 0, 8});  // nothing visible: the view stays
-  EXPECT_EQ(programState().escala, 1);
-  hg::create(hg::Type::Line, ax(), {{"XData", 500000.0}, {"YData", 4600000.0}});
-  k72("zoomextent");
+  EXPECT_EQ(programState().escala, scale);
+  // The layer shown again: one point.
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara2").press("ok_btn").run();
+  menu("zoomextent");
   const auto v = view();
   EXPECT_LT(v[0], v[1]);
   EXPECT_LT(v[2], v[3]);
@@ -100,16 +112,94 @@ TEST_F(ViewModesTest, ZoomExtentOfOnePointOrNothing) {
   EXPECT_GT(programState().escala, 0);
 }
 
-TEST_F(ViewModesTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) {
-  programState().perf_fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "on"}});
-  hg::makeCurrentFigure(fig());
-  auto& rows = editorState().p_handle;
-  rows = {profileRow(1, 1, 3, 2), profileRow(6, 5, 9, 7)};
-  rows.push_back(
-      {0, hg::create(hg::Type::Line, ax()), 0});  // a row without live axes is passed over
-  k72("zoomplus");
-  clickAt(ax(), 2,
-          1.5);  // the view 8.33 x 6.67 about (2, 1.5): the first frame inside, not the second
+TEST_F(ViewToolsTest, GridAndAnnotationToggles) {
+  // Annotations (layer -1) and a drawn line, as a job brings them.
+  openJob(jobHolding("notes.tmt", [](hg::Handle axes) {
+    hg::create(hg::Type::Text, axes,
+               {{"Position", Value::row({3.1, 2.2, 0})}, {"String", "12.40"}, {"UserData", -1.0}});
+    hg::create(hg::Type::Line, axes,
+               {{"XData", Value::row({1.3, 4.6})}, {"YData", Value::row({2.1, 2.9})},
+                {"UserData", -1.0}});
+    hg::create(hg::Type::Line, axes,
+               {{"XData", Value::row({5.2, 8.8})}, {"YData", Value::row({6.1, 4.4})},
+                {"UserData", 1.0}});
+  }));
+  hg::Handle note = hg::kRoot, arrow = hg::kRoot, drawn = hg::kRoot;
+  for (hg::Handle h : drawing())
+    if (hg::typeOf(h) == hg::Type::Text)
+      note = h;
+    else if (hg::typeOf(h) == hg::Type::Line)
+      (hg::xdataOf(h)[0] == 1.3 ? arrow : drawn) = h;
+  ASSERT_TRUE(hg::ishandle(note) && hg::ishandle(arrow) && hg::ishandle(drawn));
+
+  const Value grid = hg::get(ax(), "XGrid");
+  menu("menuVerGrilla");
+  EXPECT_EQ(hg::get(ax(), "XGrid").str(), "off");
+  EXPECT_EQ(hg::get(ax(), "TickLength").toVector(), (std::vector<double>{0, 0}));
+  const hg::Handles item = hg::findall(fig(), hg::Query().tag("menuVerGrilla"));
+  ASSERT_EQ(item.size(), 1u);
+  EXPECT_EQ(hg::get(item[0], "Label").str(), texto("MENUVERGRILLAVER"));
+  menu("menuVerGrilla");
+  EXPECT_EQ(hg::get(ax(), "XGrid"), grid);
+  EXPECT_EQ(hg::get(ax(), "YGrid"), grid);
+  EXPECT_EQ(hg::get(ax(), "TickLength").toVector(), (std::vector<double>{0.01, 0.025}));
+  EXPECT_TRUE(editor::preferencia("grilla").isText("ver"));
+  EXPECT_EQ(hg::get(item[0], "Label").str(), texto("MENUVERGRILLANOVER"));
+
+  menu("menuVerAcotaciones");
+  EXPECT_FALSE(hg::isVisible(note));
+  EXPECT_FALSE(hg::isVisible(arrow));
+  EXPECT_TRUE(hg::isVisible(drawn));
+  EXPECT_TRUE(editor::preferencia("acotaciones").isText("ocultar"));
+  menu("menuVerAcotaciones");
+  EXPECT_TRUE(hg::isVisible(note));
+  EXPECT_TRUE(hg::isVisible(arrow));
+}
+
+// Profile rows placed with the profile window over an imported survey, the first one drawn.
+TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) {
+  constexpr double X0 = 431207.38, Y0 = 6182446.91;
+  std::vector<test::SurveyPoint> pts;
+  for (int i = 0; i < 41; ++i) {
+    const double u = 0.5 + 0.5 * std::sin(12.9898 * i), w = 0.5 + 0.5 * std::cos(7.233 * i);
+    const double x = -4 + 18 * u, y = -3 + 14 * w;
+    pts.push_back({X0 + x, Y0 + y, 214.6 + 0.3 * x + 0.8 * std::sin(y / 2.3)});
+  }
+  pts.push_back(pts[9]);
+  importPoints(pts);
+  auto at = [&](double x, double y, hg::MouseButton b = hg::MouseButton::Left) {
+    user.click(kPlan, X0 + x, Y0 + y, b);
+  };
+  setView(X0 - 6, X0 + 16, Y0 - 5, Y0 + 13);
+  menu("menuPerfiles");
+  const hg::Handle perf = toolWindows().perf_fig;
+  user.in(perf).press("pushbutton1").in(hg::kRoot);
+  at(-5.5, -4.5);
+  at(15.5, -4.2);
+  at(15.2, 12.5);
+  at(-5.1, 12.2, hg::MouseButton::Right);
+  user.press("OKButton").run();
+  // A trace drawn with its tool, two frames, the trace picked for the first and drawn.
+  menu("dibujarPoligonoAbierto");
+  at(-1.2, 0.7);
+  at(11.3, 8.9);
+  at(11.3, 8.9, hg::MouseButton::Right);
+  user.run();
+  user.in(perf).press("pushbutton2").in(hg::kRoot);
+  at(1, 1);
+  at(3, 2);
+  at(6, 5);
+  at(9, 7);
+  user.in(perf).press("pushbutton5").in(hg::kRoot);
+  at(5.05, 4.8);
+  user.in(perf).press("pushbutton3").in(hg::kRoot).run();
+  const auto& rows = editorState().p_handle;
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_FALSE(hg::allChildren(rows[0].axes).empty()) << "the first profile was not drawn";
+
+  setView(X0, X0 + 10, Y0, Y0 + 8);
+  menu("zoomplus");
+  click(X0 + 2, Y0 + 1.5);  // the view 8.33 x 6.67 about (2, 1.5): the first frame inside
   EXPECT_TRUE(hg::isVisible(rows[0].axes));
   EXPECT_FALSE(hg::isVisible(rows[0].frame));
   EXPECT_TRUE(hg::isVisible(hg::allChildren(rows[0].axes)[0]));
@@ -117,52 +207,23 @@ TEST_F(ViewModesTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) 
   EXPECT_TRUE(hg::isVisible(rows[1].frame));
   const auto p = positionOf(rows[0].axes), axPos = positionOf(ax());
   const auto v = view();
-  EXPECT_NEAR(p[0], axPos[0] + (1 - v[0]) / (v[1] - v[0]) * axPos[2], 1e-12);
-  EXPECT_NEAR(p[2], 2 / (v[1] - v[0]) * axPos[2], 1e-12);
+  EXPECT_NEAR(p[0], axPos[0] + (X0 + 1 - v[0]) / (v[1] - v[0]) * axPos[2], 1e-9);
+  EXPECT_NEAR(p[2], 2 / (v[1] - v[0]) * axPos[2], 1e-9);
 
   // A pan that brings the second frame in and leaves the first out swaps both.
-  k72("panning");
-  test::pressAt(ax(), 0, 0);  // beside the profile axes: a press on one goes to it
-  test::releaseAt(ax(), -5.5, -5.5);
+  menu("panning");
+  pressAt(X0, Y0);  // beside the profile axes: a press on one goes to it
+  releaseAt(X0 - 5.5, Y0 - 5.5);
   EXPECT_FALSE(hg::isVisible(rows[0].axes));
   EXPECT_TRUE(hg::isVisible(rows[1].axes));
 
   // The zoom window re-places every row although one profile axes is hidden.
-  k72("zoomon");
-  test::pressAt(ax(), 0, 0);
-  test::moveTo(ax(), 11, 11);
-  test::releaseAt(ax(), 11, 11);
+  menu("zoomon");
+  pressAt(X0, Y0);
+  moveTo(X0 + 11, Y0 + 11);
+  releaseAt(X0 + 11, Y0 + 11);
   EXPECT_TRUE(hg::isVisible(rows[0].axes));
   EXPECT_TRUE(hg::isVisible(rows[1].axes));
-}
-
-TEST_F(ViewModesTest, GridAndAnnotationToggles) {
-  const Value grid = hg::get(ax(), "XGrid"), ticks = hg::get(ax(), "TickLength");
-  k72("VerGrilla");
-  EXPECT_EQ(hg::get(ax(), "XGrid").str(), "off");
-  EXPECT_EQ(hg::get(ax(), "TickLength").toVector(), (std::vector<double>{0, 0}));
-  const hg::Handles item = hg::findall(fig(), hg::Query().tag("menuVerGrilla"));
-  ASSERT_EQ(item.size(), 1u);
-  EXPECT_EQ(hg::get(item[0], "Label").str(), texto("MENUVERGRILLAVER"));
-  k72("VerGrilla");
-  EXPECT_EQ(hg::get(ax(), "XGrid"), grid);
-  EXPECT_EQ(hg::get(ax(), "YGrid"), grid);
-  EXPECT_EQ(hg::get(ax(), "TickLength").toVector(), (std::vector<double>{0.01, 0.025}));
-  EXPECT_TRUE(editor::preferencia("grilla").isText("ver"));
-  EXPECT_EQ(hg::get(item[0], "Label").str(), texto("MENUVERGRILLANOVER"));
-  (void)ticks;
-
-  const hg::Handle note = hg::create(hg::Type::Text, ax(), {{"UserData", -1.0}});
-  const hg::Handle arrow = hg::create(hg::Type::Line, ax(), {{"UserData", -1.0}});
-  const hg::Handle drawn = hg::create(hg::Type::Line, ax(), {{"UserData", 1.0}});
-  k72("VerAcotaciones");
-  EXPECT_FALSE(hg::isVisible(note));
-  EXPECT_FALSE(hg::isVisible(arrow));
-  EXPECT_TRUE(hg::isVisible(drawn));
-  EXPECT_TRUE(editor::preferencia("acotaciones").isText("ocultar"));
-  k72("VerAcotaciones");
-  EXPECT_TRUE(hg::isVisible(note));
-  EXPECT_TRUE(hg::isVisible(arrow));
 }
 
 TEST(ViewPointers, TheFourPointersFromTheirPixelLists) {
@@ -189,16 +250,6 @@ TEST(BaseSizeOfATag, OnlyOnePositiveFiniteNumberCounts) {
   for (const char* tag : {"", "rio", "1 2", "[3 4]", "0", "-2", "Inf", "NaN", "1+1"})
     EXPECT_FALSE(editor::baseSizeOf(tag)) << tag;
 }
-
-// The view tools as the user meets them in the started program: chosen from the View menu,
-// pressed through the scripted user, the drawing brought in by File › Import.
-class ViewToolsTest : public test::PlanUserTest {
- protected:
-  void expectView(std::array<double, 4> want, double tol = 1e-9) {
-    const auto v = view();
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(v[i], want[i], tol) << i;
-  }
-};
 
 TEST_F(ViewToolsTest, RightPressesReturnToTheInterruptedMode) {
   setView(0, 10, 0, 8);

@@ -74,21 +74,6 @@ class DrawingUserTest : public UserProgramTest {
     return w.empty() ? hg::kRoot : w.front();
   }
 
-  // A job file made elsewhere, as drawings bring rectangles and patches that no drawing tool
-  // leaves: the objects `draw` puts in the plan, written by the program's own job writer, then
-  // taken out of the plan again. The user opens it with File › Open (openJob).
-  std::string jobHolding(const std::string& name, const std::function<void(hg::Handle)>& draw) {
-    const hg::Handles before = drawing();
-    const bool changed = programState().DebeGuardar;
-    draw(ax());
-    const std::string path = (home / name).string();
-    writeJobFile(path);
-    for (hg::Handle h : drawing())
-      if (std::find(before.begin(), before.end(), h) == before.end()) hg::deleteObject(h);
-    programState().DebeGuardar = changed;
-    return path;
-  }
-
   // File › New on a changed job, answering No to saving the changes.
   void newJobWithoutSaving() { user.in(hg::kRoot).menu("nuevo").press("Btn2").run(); }
 
