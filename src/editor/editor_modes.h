@@ -21,6 +21,10 @@ struct Press {
   std::string kind;
   hg::Handle object = 0;
   PointRows point;
+  // The object the window found under the pointer. It is `object` too, unless the mode gives
+  // that object no role: then `object` is the drawing axes and the press is a point where it
+  // lands.
+  hg::Handle hit = 0;
   bool isRight() const { return kind == "alt"; }
 };
 
@@ -31,6 +35,10 @@ struct Mode {
   std::function<void()> arm;
   // Removes the mode's leftovers when it ends.
   std::function<void()> end;
+  // The pressed objects the mode works on. A press on any other object (a contour line, a cut
+  // area, a text under the pointer) reaches the mode as a press on the drawing where it lands.
+  // Empty: every pressed object reaches the mode as it is.
+  std::function<bool(hg::Handle)> takes = {};
 };
 
 // Adds a mode; a name that is registered already is taken over by the newer mode.

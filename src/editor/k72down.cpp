@@ -63,7 +63,8 @@ void k72down() {
 
   Press press;
   press.kind = hg::get(mainWindowState().fig, "SelectionType").str();
-  press.object = hg::gco(mainWindowState().fig);
+  press.hit = hg::gco(mainWindowState().fig);
+  press.object = press.hit;
   press.point = currentPoint(mainWindowState().ax);
   if (press.isRight()) rightPressReset(e);
   if (!keepsPointer(shellState().OpEnDibujo)) setDefaultPointer(mainWindowState().fig);
@@ -74,6 +75,10 @@ void k72down() {
                     "\"; he pinchado sobre " + wherePressed());
     return;
   }
+  // What lies under the pointer goes to the mode only when the mode has a use for it; any other
+  // object is the ground the press landed on.
+  if (mode->takes && press.object != mainWindowState().ax && !mode->takes(press.object))
+    press.object = mainWindowState().ax;
   // A copy: the mode may register modes or hand the press on to another mode.
   const auto handler = mode->press;
   handler(press);
