@@ -35,16 +35,24 @@ struct Mode {
   std::function<void()> arm;
   // Removes the mode's leftovers when it ends.
   std::function<void()> end;
-  // The pressed objects the mode works on. A press on any other object (a contour line, a cut
-  // area, a text under the pointer) reaches the mode as a press on the drawing where it lands.
-  // Empty: every pressed object reaches the mode as it is.
+  // What a plain press may land on in this mode: an object of the drawing, or the drawing axes
+  // for the bare ground. A press on anything else (a contour line, a cut area, a text under the
+  // pointer) reaches the mode as a press on the ground where it lands. Empty: every press
+  // reaches the mode as it is.
   std::function<bool(hg::Handle)> takes = {};
+  // With `takes`: the status text (a TEXTOS key) that refuses a plain press on anything the mode
+  // does not take, ground included; the press then goes no further.
+  const char* refusal = nullptr;
 };
 
 // Adds a mode; a name that is registered already is taken over by the newer mode.
 void registerMode(Mode mode);
 // The mode of an exact (case-sensitive) name, or nullptr.
 const Mode* findMode(std::string_view name);
+// The pressed objects a registered mode works on, and what it says to a press on anything else
+// (see Mode); a name not registered is left alone.
+void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
+                  const char* refusal);
 // Every mode registered so far is forgotten (tests).
 void clearModes();
 

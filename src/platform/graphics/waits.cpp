@@ -128,6 +128,16 @@ std::optional<PickedPoint> ginput(Handle figure) {
   return PickedPoint{request.x, request.y, request.button};
 }
 
+// A hold counts as a pause for the input that arrives meanwhile; what it held stays for the next
+// ginput, or runs once no pause and no input is running.
+InputHold::InputHold() {
+  ++world().pauseDepth;
+}
+
+InputHold::~InputHold() {
+  --world().pauseDepth;
+}
+
 bool isWaiting() {
   return !world().waits.empty();
 }
