@@ -4,6 +4,7 @@
 #include "editor/editor_modes.h"
 #include "editor/line_edit_support.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 
@@ -35,6 +36,13 @@ bool parallelPress(hg::Handle h) {
   return shellState().OpEnDibujo != "dibujarParalelas" || isDrawnLine(h);
 }
 
+// Selecting a segment: a line of two vertices or more gives its segment, the ground clears the
+// selection, and a press with shift selects whatever it lands on.
+bool segmentPress(hg::Handle h) {
+  if (hg::get(mainWindowState().fig, "SelectionType").str() == "extend") return true;
+  return ground(h) || (isDrawnLine(h) && hg::xdataOf(h).size() >= 2);
+}
+
 }  // namespace
 
 void registerPressRoles() {
@@ -44,6 +52,7 @@ void registerPressRoles() {
     setPressRole(mode, isDrawnLine, kLine);
   setPressRole("dibujarParalelas", parallelPress, kLine);
   setPressRole("areas", outline, "AVISOPulseUnContorno");
+  setPressRole("seleccionarPorTramo", segmentPress, "AVISOPulseUnaLinea");
   // A line is picked; the ground applies the typed values or clears the picks.
   for (const char* mode :
        {"acordamientoConCirculo", "segmentoAPartirDe", "segmentoAPartirDeFormandoAngulo",

@@ -20,6 +20,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/text_extent.h"
 
 namespace calvian::contours {
 namespace {
@@ -248,10 +249,13 @@ class ArmedPressesTest : public test::ContourDropsFixture {
     std::string words;
     for (hg::Handle f : hg::allChildren(hg::kRoot)) {
       if (hg::typeOf(f) != hg::Type::Figure || windows.count(f) || !visible(f)) continue;
-      for (hg::Handle t : hg::findall(f, hg::Query().type(hg::Type::Uicontrol)))
-        if (hg::get(t, "Style").str() == "text") words += hg::get(t, "String").str();
-      for (hg::Handle t : hg::findall(f, hg::Query().type(hg::Type::Text)))
-        words += hg::get(t, "String").str();
+      std::string said;
+      for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
+        for (hg::Handle t : hg::findall(f, hg::Query().type(type)))
+          if (type == hg::Type::Text || hg::get(t, "Style").str() == "text")
+            for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
+              said += (said.empty() ? "" : " ") + line;
+      words += said.empty() ? "a box" : said;
       hg::closeRequest(f);
     }
     return words;
@@ -276,9 +280,12 @@ class ArmedPressesTest : public test::ContourDropsFixture {
 // The presses a tool takes without anything to show: a click on the bare ground that clears a
 // selection or picks there are none of, or applies typed values none of which are typed yet; and
 // the tools that act on a drag, for which a click without motion measures or moves nothing.
-bool quiet(const std::string& mode, bool onGround) {
+// The elevation labels off the terrain model: the press repeats the tool's hint, which says what
+// to press.
+bool quiet(const std::string& mode, bool onGround, const std::string& status) {
   for (const char* m : {"medirDinamicamente", "seleccionarTodo"})
     if (mode == m) return true;
+  if (mode == "xplorar" && status == texto("xplorador")) return true;
   if (!onGround) return false;
   for (const char* m : {"seleccionPorPicado", "seleccionarPorTramo", "intersectarLineas",
                         "unirPoligonales", "moverSeleccion", "acordamientoConCirculo",
@@ -324,7 +331,9 @@ TEST_F(ArmedPressesTest, EveryToolAnswersAPressOnEveryKindOfObject) {
       const std::string did = whatItDid(before, after, box, t.object);
       table << tag << " (" << mode << ") on the " << t.name << ": " << (did.empty() ? "-" : did)
             << "\n";
-      if (!quiet(mode, t.object == ax())) EXPECT_FALSE(did.empty()) << "the press was lost";
+      if (!quiet(mode, t.object == ax(), after.status)) {
+        EXPECT_FALSE(did.empty()) << "the press was lost";
+      }
 
       // No role for what lies there: the dam's first end and the polygon's first vertex are the
       // press point, or a vertex within the snap tolerance.

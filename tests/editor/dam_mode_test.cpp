@@ -20,7 +20,7 @@ std::array<double, 2> localOf(const std::array<double, 4>& axis, double x, doubl
           ((x - axis[0]) * dx + (y - axis[1]) * dy) / L};
 }
 
-class DamModeTest : public test::DamUserTest {
+class DamModeTest : public test::DamToolTest {
  protected:
   hg::Handle axisLine() const { return editorState().objPersistente.at(0); }
   std::array<double, 4> axisOf(hg::Handle h) const {
