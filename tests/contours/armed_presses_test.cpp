@@ -341,8 +341,9 @@ TEST_F(ArmedPressesTest, EveryToolAnswersAPressOnEveryKindOfObject) {
       const PointRows* anchor = mode == "dibujarRepresa"           ? &e.origenSegmento
                                 : mode == "dibujarPoligonoCerrado" ? &e.origenPoligonal
                                                                    : nullptr;
-      if (anchor) {
-        ASSERT_FALSE(anchor->empty()) << "no point was placed";
+      if (anchor && anchor->empty()) {
+        ADD_FAILURE() << "no point was placed";
+      } else if (anchor) {
         EXPECT_LE(std::hypot((*anchor)[0][0] - t.x, (*anchor)[0][1] - t.y), tol);
       }
       restore(row, before);
