@@ -102,14 +102,18 @@ bool tracePath(double x, double y, const std::vector<double>& X, const std::vect
                           : nullptr;
   const double algorithm = pref && pref->isNumeric() && !pref->isEmpty() ? pref->number(0) : 2;
   const Value& variograma = terrainState().variograma;
+  // A press in the plan while the path is computed and shown is the start of the next path.
+  std::optional<hg::InputHold> busy(std::in_place);
   const DropPath path = algorithm == 1   ? gota1(x, y, X, Y, Z, variograma, subeBaja)
                         : algorithm == 2 ? gota2(x, y, X, Y, Z, variograma, subeBaja)
                                          : gota(x, y, X, Y, Z, variograma, subeBaja);
   if (path.s.isChar()) {
+    busy.reset();
     errorAndWait(path.s.str());
     return false;
   }
   if (!hg::ishandle(path.h)) {
+    busy.reset();
     errorAndWait(texto("ERRORGotaSinCamino"));
     return true;
   }

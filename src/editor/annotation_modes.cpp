@@ -134,7 +134,11 @@ void pressHatch(const Press& p) {
     hg::set(*hatch, "UserData", Value(currentLayer()));
     made = true;
   }
-  if (made) drawingChanged();
+  if (made) {
+    drawingChanged();
+  } else {
+    informacion(texto("AVISOPulseDentroDeUnContorno"));
+  }
 }
 
 // The centre of the radial set being drawn.

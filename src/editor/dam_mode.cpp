@@ -199,17 +199,20 @@ void pressDamAxis(const Press& p) {
     return;
   }
   const hg::Handle ax = mainWindowState().ax;
-  std::size_t L = 0;
-  if (p.object == ax)
-    L = 1;
-  else if (alive(p.object) && hg::typeOf(p.object) == hg::Type::Line)
-    L = hg::xdataOf(p.object).size();
-  if (L == 0 || L > 2) return;
+  // Only points and two-vertex lines have a role here (takesAxisObject); anything else under the
+  // pointer reached this mode as the ground.
+  const std::size_t L = p.object == ax ? 1 : hg::xdataOf(p.object).size();
   if (L == 1 && e.origenSegmento.empty()) {
     deletePreview(e.objPersistente);
-    const SnapResult start = PuntoActual(p.object);
-    e.origenSegmento = start.pt;
-    if (start.distance < preferenciaNumber("tol", 0)) snapFlash(start.pt[0][0], start.pt[0][1]);
+    if (p.object == ax && p.hit != ax) {
+      // On a contour line, a cut area or a text: the point where the press landed, snapped to a
+      // vertex within the tolerance as the other drawing tools snap.
+      e.origenSegmento = snappedPoint(p.point, true);
+    } else {
+      const SnapResult start = PuntoActual(p.object);
+      e.origenSegmento = start.pt;
+      if (start.distance < preferenciaNumber("tol", 0)) snapFlash(start.pt[0][0], start.pt[0][1]);
+    }
     setMotion("k72motion");
     return;
   }
@@ -224,6 +227,13 @@ void pressDamAxis(const Press& p) {
   }
   if (!axisHasLength()) return;
   axisComplete();
+}
+
+// A point object or a two-vertex line: the first end snapped to it, or the whole axis.
+bool takesAxisObject(hg::Handle h) {
+  if (!alive(h) || hg::typeOf(h) != hg::Type::Line) return false;
+  const std::size_t n = hg::xdataOf(h).size();
+  return n == 1 || n == 2;
 }
 
 void endDamAxis() {
@@ -256,8 +266,11 @@ hg::Handles liveDamPatches() {
 }
 
 void registerDamModes() {
-  registerMode(
-      {{"dibujarRepresa"}, pressDamAxis, [] { editorState().origenSegmento.clear(); }, endDamAxis});
+  registerMode({{"dibujarRepresa"},
+                pressDamAxis,
+                [] { editorState().origenSegmento.clear(); },
+                endDamAxis,
+                takesAxisObject});
   registerMode({{"dibujarRepresaPaso2"}, pressDamSide, {}, removeDamLeftovers});
 }
 

@@ -5,6 +5,7 @@
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
 #include "editor/line_edit_modes.h"
+#include "editor/press_roles.h"
 #include "editor/region_completion.h"
 #include "editor/selection_modes.h"
 #include "editor/view_modes.h"
@@ -21,6 +22,7 @@ void registerEditorHandlers() {
   registerSelectionReleases();
   registerSelectionModes();
   registerRegionCompletion();
+  registerPressRoles();
 }
 
 }  // namespace calvian::editor

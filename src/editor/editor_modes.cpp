@@ -69,6 +69,16 @@ const Mode* findMode(std::string_view name) {
   return it == t.byName.end() ? nullptr : &t.modes[it->second];
 }
 
+void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
+                  const char* refusal) {
+  ModeTable& t = table();
+  auto it = t.byName.find(name);
+  if (it == t.byName.end()) return;
+  Mode& m = t.modes[it->second];
+  m.takes = std::move(takes);
+  m.refusal = refusal;
+}
+
 void clearModes() {
   table() = ModeTable{};
 }

@@ -21,6 +21,10 @@ struct Press {
   std::string kind;
   hg::Handle object = 0;
   PointRows point;
+  // The object the window found under the pointer. It is `object` too, unless the mode gives
+  // that object no role: then `object` is the drawing axes and the press is a point where it
+  // lands.
+  hg::Handle hit = 0;
   bool isRight() const { return kind == "alt"; }
 };
 
@@ -31,12 +35,24 @@ struct Mode {
   std::function<void()> arm;
   // Removes the mode's leftovers when it ends.
   std::function<void()> end;
+  // What a plain press may land on in this mode: an object of the drawing, or the drawing axes
+  // for the bare ground. A press on anything else (a contour line, a cut area, a text under the
+  // pointer) reaches the mode as a press on the ground where it lands. Empty: every press
+  // reaches the mode as it is.
+  std::function<bool(hg::Handle)> takes = {};
+  // With `takes`: the status text (a TEXTOS key) that refuses a plain press on anything the mode
+  // does not take, ground included; the press then goes no further.
+  const char* refusal = nullptr;
 };
 
 // Adds a mode; a name that is registered already is taken over by the newer mode.
 void registerMode(Mode mode);
 // The mode of an exact (case-sensitive) name, or nullptr.
 const Mode* findMode(std::string_view name);
+// The pressed objects a registered mode works on, and what it says to a press on anything else
+// (see Mode); a name not registered is left alone.
+void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
+                  const char* refusal);
 // Every mode registered so far is forgotten (tests).
 void clearModes();
 

@@ -47,6 +47,24 @@ void rightPressReset(EditorState& e) {
   setDefaultPointer(mainWindowState().fig);
 }
 
+// What lies under the pointer goes to the mode only when the mode has a use for it. Anything
+// else is the ground the press landed on, or, for a mode that has no use for it, a press refused
+// with a word in the status line. A right press and a press on a typed-value box go on as they
+// are. False when the press goes no further.
+bool routeToMode(const Mode& mode, Press& press) {
+  const hg::Handle ax = mainWindowState().ax;
+  if (!mode.takes || press.isRight()) return true;
+  if (hg::ishandle(press.object) && hg::typeOf(press.object) == hg::Type::Uicontrol) return true;
+  if (!hg::ishandle(press.object) || press.object == hg::kRoot) press.object = ax;
+  if (mode.takes(press.object)) return true;
+  if (!mode.refusal) {
+    press.object = ax;
+    return true;
+  }
+  informacion(texto(mode.refusal));
+  return false;
+}
+
 }  // namespace
 
 void k72down() {
@@ -63,7 +81,8 @@ void k72down() {
 
   Press press;
   press.kind = hg::get(mainWindowState().fig, "SelectionType").str();
-  press.object = hg::gco(mainWindowState().fig);
+  press.hit = hg::gco(mainWindowState().fig);
+  press.object = press.hit;
   press.point = currentPoint(mainWindowState().ax);
   if (press.isRight()) rightPressReset(e);
   if (!keepsPointer(shellState().OpEnDibujo)) setDefaultPointer(mainWindowState().fig);
@@ -74,6 +93,7 @@ void k72down() {
                     "\"; he pinchado sobre " + wherePressed());
     return;
   }
+  if (!routeToMode(*mode, press)) return;
   // A copy: the mode may register modes or hand the press on to another mode.
   const auto handler = mode->press;
   handler(press);

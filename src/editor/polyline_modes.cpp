@@ -61,6 +61,14 @@ bool closedOutline(hg::Handle h) {
   return x.size() > 1 && y.size() == x.size() && x.front() == x.back() && y.front() == y.back();
 }
 
+// An existing closed outline stands for the polygon only when a tool asked for a region (a data
+// region, a hole, an integration border, a selection area). For the plain drawing tool it has no
+// role: the press is a vertex where it lands. The polygon being drawn, closed by snapping, is no
+// outline to adopt either.
+bool takesOutline(hg::Handle h) {
+  return !editorState().venimosDe.empty() && h != pending() && closedOutline(h);
+}
+
 // An existing closed outline under the pointer stands for the polygon. The tool behind the mode
 // works on a hidden copy, so the user's outline stays in the drawing as it was.
 void adopt(hg::Handle outline) {
@@ -70,10 +78,6 @@ void adopt(hg::Handle outline) {
             0.5);
   setMotion("coords");
   EditorState& e = editorState();
-  if (e.venimosDe.empty()) {
-    e.patchPoligonal.clear();
-    return;
-  }
   const hg::Handle copy = hg::copyobj(outline, mainWindowState().ax);
   hg::set(copy, "Visible", Value("off"));
   e.patchPoligonal = {copy};
@@ -114,8 +118,7 @@ void pressClosedPolygon(const Press& p) {
     closePolygon(p);
     return;
   }
-  // The polygon being drawn, closed by snapping, is no outline to adopt.
-  if (p.object != pending() && closedOutline(p.object)) {
+  if (takesOutline(p.object)) {
     adopt(p.object);
     return;
   }
@@ -243,7 +246,11 @@ void selectRegion() {
 
 void registerPolylineModes() {
   // Ending these modes finishes the line being built as the right press does.
-  registerMode({{"dibujarPoligonoCerrado"}, pressClosedPolygon, armPolyline, endClosedPolygon});
+  registerMode({{"dibujarPoligonoCerrado"},
+                pressClosedPolygon,
+                armPolyline,
+                endClosedPolygon,
+                takesOutline});
   registerMode({{"dibujarPoligonoPicando"}, pressPickedPolygon, armPolyline, finishPickedPolygon});
   registerMode({{"dibujarPoligonoAbierto"}, pressOpenPolyline, armPolyline, finishOpenPolyline});
   registerMode({{"dibujarAMano"}, pressFreehand, armPolyline, endFreehand});

@@ -37,7 +37,7 @@ class DamModeTest : public test::DamToolTest {
 
 TEST_F(DamModeTest, TwoPressesGiveTheAxisFromTheFirstPressToTheLastPointer) {
   terrain([](double, double) { return 0.0; });
-  k72("dibujarRepresa");
+  menu("dibujarRepresa");
   EXPECT_EQ(status(), texto("LEYENDADIBUJARREPRESA"));
   EXPECT_EQ(hg::get(fig(), "Pointer").str(), "fullcrosshair");
   const int pauses = user.pauses();
@@ -97,12 +97,11 @@ TEST_F(DamModeTest, TwoPressesGiveTheAxisFromTheFirstPressToTheLastPointer) {
 
 TEST_F(DamModeTest, FirstPressesSnapAndFlashOnlyWithinTheTolerance) {
   terrain([](double, double) { return 0.0; });
-  const hg::Handle survey = drawPoint(5036.37, 7213.92, 55.5);
-  hg::set(survey, "Marker", Value("o"));
+  ASSERT_EQ(importPoints({{5036.37, 7213.92, 55.5}}, "shot.csv").size(), 1u);
   // The same press on the point, inside and then outside the snap tolerance.
   for (const auto& [tol, flashes] : {std::pair{0.4, 1}, std::pair{0.05, 0}}) {
-    prefs().setField("tol", Value(tol));
-    k72("dibujarRepresa");
+    tolerance(tol);
+    menu("dibujarRepresa");
     const int pauses = user.pauses();
     left(5036.37 + 0.1, 7213.92 - 0.05);
     EXPECT_EQ(user.pauses(), pauses + flashes) << tol;
@@ -113,16 +112,25 @@ TEST_F(DamModeTest, FirstPressesSnapAndFlashOnlyWithinTheTolerance) {
   }
 }
 
-TEST_F(DamModeTest, ATwoVertexLineIsTheWholeAxisAndAPolylineIsIgnored) {
+// A polyline, a contour line or a shaded area under the pointer has no role for the axis: the
+// press is the first end where it lands.
+TEST_F(DamModeTest, ATwoVertexLineIsTheWholeAxisAndAPolylineIsGround) {
   terrain([](double, double) { return 0.0; });
-  const hg::Handle poly = drawLine({5033.1, 5037.2, 5041.9}, {7223.3, 7224.9, 7223.8}, 2);
-  const hg::Handle two = drawLine({5034.6, 5045.3}, {7212.7, 7217.9}, 2);
-  k72("dibujarRepresa");
+  const hg::Handle poly = importPolyline({{5033.1, 7223.3}, {5037.2, 7224.9}, {5041.9, 7223.8}});
+  const hg::Handle two = importPolyline({{5034.6, 7212.7}, {5045.3, 7217.9}});
+  ASSERT_NE(poly, hg::kRoot);
+  ASSERT_NE(two, hg::kRoot);
+  const double layer = userdata(two);
+  menu("dibujarRepresa");
   const std::size_t before = drawing().size();
-  left(5037.2, 7224.9);
+  left(5039.55, 7224.35);  // on the polyline, between two vertices
   EXPECT_EQ(drawing().size(), before);
-  EXPECT_TRUE(editorState().origenSegmento.empty());
+  ASSERT_FALSE(editorState().origenSegmento.empty());
+  EXPECT_NEAR(editorState().origenSegmento[0][0], 5039.55, 0.05);
+  EXPECT_NEAR(editorState().origenSegmento[0][1], 7224.35, 0.05);
   EXPECT_EQ(programState().OpEnDibujo, "dibujarRepresa");
+  right(5040, 7220);
+  menu("dibujarRepresa");
   const int pauses = user.pauses();
   left(5040.0, 7212.7 + (5040.0 - 5034.6) * 5.2 / 10.7);
   EXPECT_EQ(user.pauses(), pauses + 1);  // the copy flashes
@@ -131,18 +139,20 @@ TEST_F(DamModeTest, ATwoVertexLineIsTheWholeAxisAndAPolylineIsIgnored) {
   EXPECT_NE(copy, two);
   EXPECT_EQ(xs(copy), xs(two));
   EXPECT_EQ(hg::get(copy, "Color"), hg::get(two, "Color"));
-  EXPECT_EQ(userdata(two), 2);
+  EXPECT_EQ(userdata(two), layer);
   EXPECT_EQ(xs(poly).size(), 3u);
 }
 
 TEST_F(DamModeTest, WithoutATerrainModelEveryAxisGivesTheErrorAndNoPanel) {
-  k72("dibujarRepresa");
+  menu("dibujarRepresa");
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string shown;
-    user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
     if (attempt == 0) left(5036.37, 7213.92);
     move(5044.81, 7219.46 - attempt);
-    left(5044.81, 7219.46 - attempt);
+    user.click(kPlan, 5044.81, 7219.46 - attempt)
+        .then("read", [&] { shown = test::shownTexts(); })
+        .press("OKButton")
+        .run();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_NE(shown.find(texto("ERRORDebeDefinirMDT")), std::string::npos);
     EXPECT_EQ(status(), texto("ERRORDebeDefinirMDT"));
@@ -160,7 +170,7 @@ TEST_F(DamModeTest, WithoutATerrainModelEveryAxisGivesTheErrorAndNoPanel) {
 
 TEST_F(DamModeTest, APanelNearTheUpperRightCornerStaysInsideTheAxes) {
   terrain([](double, double) { return 0.0; });
-  k72("dibujarRepresa");
+  menu("dibujarRepresa");
   axisByPresses(5045.3, 7221.1, 5050.4, 7226.2);
   ASSERT_TRUE(panelOpen());
   const std::array<double, 4> a = editor::normalizedAxesPosition(ax());
@@ -182,7 +192,7 @@ TEST_F(DamModeTest, BadValuesDrawNothingAndLeaveTheEditorIdle) {
                              std::array<const char*, 4>{"3", "2", "", "-45"}}) {
     SCOPED_TRACE(std::string(values[0]) + "|" + values[1] + "|" + values[2]);
     const std::size_t before = drawing().size();
-    k72("dibujarRepresa");
+    menu("dibujarRepresa");
     axisByPresses(5036.37, 7213.92, 5044.81, 7219.46);
     typePanel(values[0], values[1], values[2], values[3]);
     left(5037.0, 7219.0);
@@ -206,8 +216,9 @@ TEST_F(DamModeTest, TheReservoirSideSlopeGoesToTheFaceTowardsTheReservoir) {
     std::array<double, 2> press;
     double farSign;
   };
+  const std::size_t entries = programState().undoList.size();
   for (const Case& c : {Case{{5043.0, 7214.0}, -1}, Case{{5037.0, 7219.0}, 1}}) {
-    hg::deleteObjects(damPatches());
+    undoTo(entries);
     requests.clear();
     buildDam(axis, {"1.5", "2", "-90", "-45"}, c.press);
     ASSERT_EQ(footprintCalls(), 1u);
@@ -219,8 +230,8 @@ TEST_F(DamModeTest, TheReservoirSideSlopeGoesToTheFaceTowardsTheReservoir) {
 TEST_F(DamModeTest, APressOnTheAxisLinePutsTheReservoirOnTheLeft) {
   if (!helperBuilt()) GTEST_SKIP() << "tavrop-volumenes is not built";
   terrain([](double, double) { return 0.0; });
-  drawLine({5036.37, 5044.81}, {7213.92, 7219.46}, 2);
-  k72("dibujarRepresa");
+  ASSERT_NE(importPolyline({{5036.37, 7213.92}, {5044.81, 7219.46}}), hg::kRoot);
+  menu("dibujarRepresa");
   left(5040.59, 7216.69);
   ASSERT_EQ(programState().OpEnDibujo, "dibujarRepresaPaso2");
   typePanel("1.5", "2", "-90", "-45");
@@ -241,19 +252,22 @@ TEST_F(DamModeTest, MinusNinetyIsVerticalAndAWidthOfZeroIsAccepted) {
   if (!helperBuilt()) GTEST_SKIP() << "tavrop-volumenes is not built";
   terrain([](double, double) { return 0.0; });
   const std::array<double, 4> axis{5036.37, 7213.92, 5044.81, 7219.46};
+  const std::size_t entries = programState().undoList.size();
   buildDam(axis, {"1.5", "2", "-90", "-89.999"}, {5043.0, 7214.0});
   EXPECT_EQ(footprintCalls(), 1u);
-  hg::deleteObjects(damPatches());
+  undoTo(entries);
   requests.clear();
   // Width 0 passes the check; the faces then have no ground of their own and the dam is
   // refused with its own message.
-  k72("dibujarRepresa");
+  menu("dibujarRepresa");
   axisByPresses(axis[0], axis[1], axis[2], axis[3]);
   typePanel("0", "2", "-45", "-45");
   const std::size_t patches = damPatches().size();
   std::string shown;
-  user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
-  left(5043.0, 7214.0);
+  user.click(kPlan, 5043.0, 7214.0)
+      .then("read", [&] { shown = test::shownTexts(); })
+      .press("OKButton")
+      .run();
   EXPECT_NE(status(), texto("ERRORDatosNoValidos"));
   EXPECT_NE(shown.find(texto("ERRORRepresaSinDatos").substr(0, 20)), std::string::npos) << shown;
   EXPECT_EQ(damPatches().size(), patches);

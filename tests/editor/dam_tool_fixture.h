@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "annotation_tools_fixture.h"
 #include "dialogs/message_dialogs.h"
 #include "editor/dam_geometry.h"
 #include "editor/dam_volume_hooks.h"
 #include "editor/segment_frame.h"
 #include "editor/typed_value_box.h"
 #include "mainwin/undo_redo.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/waits.h"
 #include "remote/exchange_folders.h"
 #include "remote/volumenes_call_ws.h"
@@ -26,80 +26,73 @@
 
 namespace calvian::test {
 
-// The drawing of the annotation tools with a terrain model of scattered points over the view, the
-// dam tool's volume functions installed over the real volume helper (calls recorded), and the
-// cut-area patches drawn as the volume window draws them.
-class DamToolTest : public AnnotationToolsTest {
+// The dam tool as its user meets it: the program started, survey points brought in by File ›
+// Import and chosen as the terrain model's data in the terrain window, the tool chosen from its
+// menu row, the axis pressed in the plan and the four values typed into the panel. The program's
+// own volume functions are recorded as they answer; a test may put an answer of its own in their
+// place.
+class DamToolTest : public PlanUserTest {
  protected:
-  DamToolTest() {
-    remote::setHelperDir(CALVIAN_BIN);
-    std::filesystem::create_directories(home / "exchange");
-    remote::setExchangeDir(home / "exchange");
-    prefs().setField("CNtipo", val::Value(3.0));
-    prefs().setField("OrdenIntegracion", val::Value(2.0));
-    prefs().setField("ReglaIntegracion", val::Value(1.0));
-    prefs().setField("CNdetalle", val::Value(30.0));
-    prefs().setField("colorFondoSuave", val::Value::row({0.66, 0.85, 0.8}));
-    prefs().setField("layerDesmonte", val::Value(7.0));
-    contourState().Represas = val::Value();
-    terrainState().variograma = val::Value();
-    installHooks();
+  static constexpr double kViewX0 = 5030.2, kViewX1 = 5050.7, kViewY0 = 7210.1, kViewY1 = 7226.5;
+
+  void SetUp() override {
+    PlanUserTest::SetUp();
+    program_ = editor::damVolumeHooks();
+    editor::DamVolumeHooks& h = editor::damVolumeHooks();
+    h.VolumenEstandar = [this](const remote::VolumeInputs& in) {
+      requests.push_back(in);
+      remote::VolumeAnswer a = answer ? answer(in) : program_.VolumenEstandar(in);
+      answers.push_back(a);
+      return a;
+    };
+    h.dibujoDesmontes = [this](const val::Value& cs) {
+      const hg::Handles made = program_.dibujoDesmontes(cs);
+      footprints.insert(footprints.end(), made.begin(), made.end());
+      return made;
+    };
+    setView(kViewX0, kViewX1, kViewY0, kViewY1);
   }
-  ~DamToolTest() override { editor::damVolumeHooks() = {}; }
+  void TearDown() override {
+    editor::damVolumeHooks() = program_;
+    PlanUserTest::TearDown();
+  }
 
   static bool helperBuilt() {
     return std::filesystem::exists(std::filesystem::path(CALVIAN_BIN) / "tavrop-volumenes");
   }
 
-  void installHooks() {
-    editor::DamVolumeHooks& h = editor::damVolumeHooks();
-    h.VolumenEstandar = [this](const remote::VolumeInputs& in) {
-      requests.push_back(in);
-      remote::VolumeAnswer a = answer ? answer(in) : remote::volumenes_estandar_callWS({}, in);
-      answers.push_back(a);
-      return a;
-    };
-    h.analizo_errores = [](const std::string& text) {
-      if (text == "No problem") return 0;
-      hg::uiwait(dialogs::errordlgMorvela(text, texto("ERROR"), "modal"));
-      return 1;
-    };
-    h.dibujoDesmontes = [this](const val::Value& cs) {
-      hg::Handles made;
-      for (const editor::DamBlock& b : editor::blocksOf(cs)) {
-        const auto [lo, hi] = std::minmax_element(b.z.begin(), b.z.end());
-        std::vector<double> z = b.z;
-        for (double& v : z) v += 0.01 * (*hi - *lo);
-        made.push_back(hg::create(hg::Type::Patch, ax(),
-                                  {{"XData", val::Value::column(b.x)},
-                                   {"YData", val::Value::column(b.y)},
-                                   {"ZData", val::Value::column(z)},
-                                   {"FaceColor", prefs().field("colorFondoSuave")},
-                                   {"Tag", "desmonte"},
-                                   {"UserData", val::Value(7.0)}}));
-      }
-      footprints.insert(footprints.end(), made.begin(), made.end());
-      return made;
-    };
-  }
-
-  // Scattered data points over the view, about `step` apart, heights from `height`; the owner
-  // of the terrain model is a hidden point (nothing to snap to).
-  void terrain(std::function<double(double, double)> height, double step = 0.8) {
-    std::vector<std::array<double, 4>>& rows = drawingState().seleccionados;
-    rows.clear();
-    const hg::Handle owner = drawPoint(5000, 7000, 0);
-    hg::set(owner, "Visible", "off");
+  // Survey points scattered over the view, about `step` apart, heights from `height`, one
+  // measured twice; imported, chosen as the terrain model's data by a polygon clicked round
+  // them in the terrain window, and the window closed. The snap tolerance is then set to 0.4 by
+  // its tool.
+  void terrain(std::function<double(double, double)> height, double step = 2.3) {
+    std::vector<SurveyPoint> pts;
     int k = 0;
     for (double x = 5029.7; x <= 5051.3; x += step)
       for (double y = 7209.6; y <= 7227.1; y += step, ++k) {
         const double px = x + 0.31 * step * std::sin(1.7 * k),
                      py = y + 0.27 * step * std::cos(2.3 * k);
-        rows.push_back({px, py, height(px, py), owner});
+        pts.push_back({px, py, height(px, py)});
       }
-    rows.push_back(rows[17]);  // a repeated survey point
-    drawingState().puntosDatoMDT = {owner};
+    pts.push_back(pts[17]);
+    importPoints(pts, "dam_site.csv");
+    setView(5027.4, 5053.9, 7207.2, 7229.6);
+    menu("menumdt");
+    const hg::Handle win = toolWindows().mdt_fig;
+    user.in(win).press("pushbutton1").in(hg::kRoot);
+    user.click(kPlan, 5027.9, 7207.8).click(kPlan, 5053.3, 7207.9).click(kPlan, 5053.2, 7229.1);
+    user.click(kPlan, 5027.8, 7229.2, hg::MouseButton::Right);
+    user.press("OKButton").run();
+    press(win, "pushbutton15");
+    setView(kViewX0, kViewX1, kViewY0, kViewY1);
+    tolerance(0.4);
   }
+  // The snap tolerance set with its tool to `tol`, dragged in an empty corner of the view.
+  void tolerance(double tol) { snapTolerance(5049.9, 7210.6, tol / 2, tol / 4); }
+
+  void left(double x, double y) { click(x, y); }
+  void right(double x, double y) { rightClick(x, y); }
+  void move(double x, double y) { moveTo(x, y); }
 
   // The axis from two presses with a motion between.
   void axisByPresses(double x0, double y0, double x1, double y1) {
@@ -108,40 +101,54 @@ class DamToolTest : public AnnotationToolsTest {
     left(x1, y1);
   }
   void typePanel(const char* width, const char* height, const char* inner, const char* outer) {
-    const char* tags[] = {"especificarAncho", "especificarCota", "especificarTaludInterior",
-                          "especificarTaludExterior"};
-    const char* texts[] = {width, height, inner, outer};
-    for (int k = 0; k < 4; ++k) {
-      const hg::Handles box = hg::findobj(fig(), hg::Query().tag(tags[k]));
-      ASSERT_EQ(box.size(), 1u) << tags[k];
-      hg::set(box[0], "String", val::Value(texts[k]));
-    }
+    user.in(fig())
+        .type("especificarAncho", width)
+        .type("especificarCota", height)
+        .type("especificarTaludInterior", inner)
+        .type("especificarTaludExterior", outer)
+        .in(hg::kRoot)
+        .run();
   }
-  // A whole dam: axis, values, the press on the reservoir side; the volume report is read and
-  // closed.
+  // A whole dam: the tool from its menu row, axis, values, the press on the reservoir side; the
+  // volume report is read and closed.
   std::string buildDam(const std::array<double, 4>& axis, const std::array<const char*, 4>& values,
                        std::array<double, 2> side) {
-    k72("dibujarRepresa");
+    menu("dibujarRepresa");
     axisByPresses(axis[0], axis[1], axis[2], axis[3]);
     typePanel(values[0], values[1], values[2], values[3]);
     std::string shown;
-    user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
-    left(side[0], side[1]);
+    user.click(kPlan, side[0], side[1])
+        .then("read", [&] { shown = shownTexts(); })
+        .press("OKButton")
+        .run();
     return shown;
   }
+  // Edit › Undo, as often as it takes the drawing back to `entries` undo entries.
+  void undoTo(std::size_t entries) {
+    while (programState().undoList.size() > entries) {
+      const std::size_t n = programState().undoList.size();
+      menu("deshacer");
+      if (programState().undoList.size() >= n) break;
+    }
+  }
 
-  hg::Handles damPatches() const { return hg::findobj(ax(), hg::Query().tag("represa")); }
-  // The crest: the dam patch in blue.
-  hg::Handle crestPatch() const {
+  static hg::Handles damPatches() { return hg::findobj(ax(), hg::Query().tag("represa")); }
+  static hg::Handles shownDamPatches() {
+    hg::Handles out;
     for (hg::Handle h : damPatches())
+      if (visible(h)) out.push_back(h);
+    return out;
+  }
+  // The crest: the dam patch in blue.
+  static hg::Handle crestPatch() {
+    for (hg::Handle h : shownDamPatches())
       if (hg::get(h, "FaceColor") == val::Value::row({0, 0, 1})) return h;
     return hg::kRoot;
   }
-  std::vector<double> represas() const {
+  static std::vector<double> represas() {
     const val::Value& r = contourState().Represas;
     return r.isEmpty() ? std::vector<double>{} : r.toVector();
   }
-  // Requests of volumes (no cut areas asked).
   std::vector<remote::VolumeInputs> volumeRequests() const {
     std::vector<remote::VolumeInputs> out;
     for (const auto& r : requests)
@@ -149,11 +156,18 @@ class DamToolTest : public AnnotationToolsTest {
     return out;
   }
   std::size_t footprintCalls() const { return requests.size() - volumeRequests().size(); }
+  static std::vector<double> xs(hg::Handle h) { return val::Value(hg::get(h, "XData")).toVector(); }
+  static std::vector<double> ys(hg::Handle h) { return val::Value(hg::get(h, "YData")).toVector(); }
+  static std::vector<double> zs(hg::Handle h) { return val::Value(hg::get(h, "ZData")).toVector(); }
+  static double userdata(hg::Handle h) { return hg::userDataOf(h).number(0); }
 
   std::vector<remote::VolumeInputs> requests;
   std::vector<remote::VolumeAnswer> answers;
   std::function<remote::VolumeAnswer(const remote::VolumeInputs&)> answer;
   hg::Handles footprints;
+
+ private:
+  editor::DamVolumeHooks program_;
 };
 
 }  // namespace calvian::test

@@ -43,8 +43,17 @@ Shape shapeOf(const std::vector<double>& x, const std::vector<double>& y) {
 class DamVolumeTest : public test::DamToolTest {
  protected:
   void SetUp() override {
+    DamToolTest::SetUp();
     if (!helperBuilt()) GTEST_SKIP() << "tavrop-volumenes is not built";
   }
+  // Calculate › Volumes, its method chosen (1 cubic, 2 kriging, 3 linear over a triangulation):
+  // the method the dam's volumes are calculated with.
+  void volumeMethod(double method) {
+    menu("menuVolumenes");
+    pick(toolWindows().vol_fig, "popupmenu1", method);
+  }
+  // File › New, the changes not saved.
+  void newJobWithoutSaving() { user.in(hg::kRoot).menu("nuevo").press("Btn2").run(); }
   // The wall volume the program reported: the negated sum of its volume results.
   double reportedVolume() const {
     double net = 0;
@@ -74,14 +83,17 @@ TEST_F(DamVolumeTest, TheWallVolumeIsThatOfTheDrawnFootprintsAndCrest) {
       {"flat", [](double, double) { return 0.0; }},
       {"tilted", [](double x, double y) { return 0.05 * (x - 5040) - 0.03 * (y - 7218) + 0.2; }}};
   const double d = 1.5, h = 2;
+  bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    hg::deleteObjects(damPatches());
-    contourState().Represas = Value();
+    if (!first) newJobWithoutSaving();
+    first = false;
+    setView(kViewX0, kViewX1, kViewY0, kViewY1);
     requests.clear();
     answers.clear();
     footprints.clear();
-    terrain(c.terrain);
+    terrain(c.terrain, 0.8);
+    volumeMethod(3);
     const std::string shown = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
     ASSERT_EQ(requests.size(), 2u + footprints.size() + 1u) << shown;
     ASSERT_GE(footprints.size(), 2u);
@@ -95,14 +107,14 @@ TEST_F(DamVolumeTest, TheWallVolumeIsThatOfTheDrawnFootprintsAndCrest) {
     EXPECT_NEAR(s.area, d * std::hypot(kAxis[2] - kAxis[0], kAxis[3] - kAxis[1]), 1e-6);
     for (hg::Handle f : footprints) {
       EXPECT_EQ(hg::tagOf(f), "represa");
-      EXPECT_EQ(userdata(f), 3);
+      EXPECT_EQ(userdata(f), userdata(crest));
       s = shapeOf(xs(f), ys(f));
       const double plane = h - (std::fabs(rightOfAxis(s.cx, s.cy)) - d / 2);
       expected += s.area * (plane - c.terrain(s.cx, s.cy));
     }
     EXPECT_NEAR(reportedVolume(), expected, 1e-6 * expected);
     EXPECT_NEAR(shownVolume(shown), expected, 1e-4 * expected);
-    EXPECT_EQ(represas().size(), damPatches().size());
+    EXPECT_EQ(represas().size(), shownDamPatches().size());
     EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
   }
 }
@@ -110,21 +122,23 @@ TEST_F(DamVolumeTest, TheWallVolumeIsThatOfTheDrawnFootprintsAndCrest) {
 // The program's own volume functions (the volume window's) give the dam that the recorded
 // stand-ins give.
 TEST_F(DamVolumeTest, TheProgramsVolumeFunctionsGiveTheSameDam) {
-  terrain([](double x, double y) { return 0.04 * (x - 5040) + 0.02 * (y - 7218) + 0.3; });
+  terrain([](double x, double y) { return 0.04 * (x - 5040) + 0.02 * (y - 7218) + 0.3; }, 0.8);
+  volumeMethod(3);
+  const std::size_t entries = programState().undoList.size();
   const std::string byStandIns = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
-  const std::size_t patches = damPatches().size();
-  hg::deleteObjects(damPatches());
-  contourState().Represas = Value();
+  const std::size_t patches = shownDamPatches().size();
+  undoTo(entries);
   registerDamVolumeFunctions();
   const std::string byProgram = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
   EXPECT_NEAR(shownVolume(byProgram), shownVolume(byStandIns), 1e-4 * shownVolume(byStandIns));
-  EXPECT_EQ(damPatches().size(), patches);
-  for (hg::Handle p : damPatches()) EXPECT_EQ(hg::tagOf(p), "represa");
+  EXPECT_EQ(shownDamPatches().size(), patches);
+  for (hg::Handle p : shownDamPatches()) EXPECT_EQ(hg::tagOf(p), "represa");
   EXPECT_EQ(represas().size(), patches);
 }
 
 TEST_F(DamVolumeTest, WithBothFacesVerticalOnlyTheCrestCounts) {
-  terrain([](double, double) { return 0.0; });
+  terrain([](double, double) { return 0.0; }, 0.8);
+  volumeMethod(3);
   buildDam(kAxis, {"1.5", "2", "-90", "-90"}, {5043.0, 7214.0});
   EXPECT_EQ(footprintCalls(), 0u);
   ASSERT_EQ(volumeRequests().size(), 1u);
@@ -135,19 +149,20 @@ TEST_F(DamVolumeTest, WithBothFacesVerticalOnlyTheCrestCounts) {
 }
 
 TEST_F(DamVolumeTest, KrigingWithoutAVariogramWarnsFirstAndKeepsTheDefault) {
-  prefs().setField("CNtipo", Value(2.0));
   terrain([](double x, double y) { return 0.02 * (x - 5040) + 0.01 * (y - 7218); }, 1.6);
-  k72("dibujarRepresa");
+  volumeMethod(2);
+  menu("dibujarRepresa");
   axisByPresses(kAxis[0], kAxis[1], kAxis[2], kAxis[3]);
   // The reservoir side is vertical: its panels come from kriging in the program, over data with
   // a repeated point.
   typePanel("1.5", "2", "-90", "-60");
   std::string first, second;
-  user.then("warning", [&] { first = test::shownTexts(); })
+  user.click(kPlan, 5043.0, 7214.0)
+      .then("warning", [&] { first = test::shownTexts(); })
       .press("OKButton")
       .then("report", [&] { second = test::shownTexts(); })
-      .press("OKButton");
-  left(5043.0, 7214.0);
+      .press("OKButton")
+      .run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_NE(first.find(texto("WARNlinajeEstimadoenVariograma")), std::string::npos);
   EXPECT_EQ(first.find(texto("VolumenMuroRepresa")), std::string::npos);
@@ -163,7 +178,12 @@ TEST_F(DamVolumeTest, KrigingWithoutAVariogramWarnsFirstAndKeepsTheDefault) {
 }
 
 TEST_F(DamVolumeTest, AFailedCalculationLeavesNoDamAndNoUndoEntry) {
-  terrain([](double, double) { return 0.0; });
+  terrain([](double, double) { return 0.0; }, 0.8);
+  volumeMethod(3);
+  // A dam already built keeps its place in the list.
+  buildDam({5033.2, 7222.4, 5041.7, 7224.9}, {"1.2", "1.5", "-40", "-35"}, {5036.0, 7221.0});
+  const std::vector<double> kept = represas();
+  ASSERT_FALSE(kept.empty());
   for (std::size_t failing : {1u, 3u, 4u}) {
     SCOPED_TRACE(failing);
     requests.clear();
@@ -171,29 +191,29 @@ TEST_F(DamVolumeTest, AFailedCalculationLeavesNoDamAndNoUndoEntry) {
     answer = [&](const remote::VolumeInputs& in) {
       if (++call == failing) {
         remote::VolumeAnswer failed;
-        failed.errText = "The integration region is ill defined";
+        failed.errText = "The volume helper ran out of memory";
         return failed;
       }
       return remote::volumenes_estandar_callWS({}, in);
     };
-    contourState().Represas = Value::column({11.5, 12.5});
-    const std::size_t entries = programUndoLists().undoList.size();
+    const std::size_t entries = programState().undoList.size();
     const std::size_t before = drawing().size();
     const std::string shown = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
     EXPECT_EQ(user.pending(), 0u);
-    EXPECT_NE(shown.find("The integration region is ill defined"), std::string::npos);
+    EXPECT_NE(shown.find("The volume helper ran out of memory"), std::string::npos);
     EXPECT_EQ(shown.find(texto("VolumenMuroRepresa")), std::string::npos);
     EXPECT_EQ(requests.size(), failing);
-    EXPECT_TRUE(damPatches().empty());
+    EXPECT_EQ(shownDamPatches().size(), kept.size());
     EXPECT_EQ(drawing().size(), before);
-    EXPECT_EQ(programUndoLists().undoList.size(), entries);
-    EXPECT_EQ(represas(), (std::vector<double>{11.5, 12.5}));
+    EXPECT_EQ(programState().undoList.size(), entries);
+    EXPECT_EQ(represas(), kept);
     EXPECT_EQ(programState().OpEnDibujo, "");
   }
 }
 
 TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
-  terrain([](double, double) { return 0.0; });
+  terrain([](double, double) { return 0.0; }, 0.8);
+  volumeMethod(3);
   struct Case {
     const char* what;
     std::array<const char*, 4> values;
@@ -211,7 +231,7 @@ TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!c.hooks) editor::damVolumeHooks() = {};
-    const std::size_t entries = programUndoLists().undoList.size();
+    const std::size_t entries = programState().undoList.size();
     const std::size_t before = drawing().size();
     std::string shown = buildDam(kAxis, c.values, {5043.0, 7214.0});
     EXPECT_EQ(user.pending(), 0u);
@@ -219,7 +239,7 @@ TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
     EXPECT_EQ(drawing().size(), before);
-    EXPECT_EQ(programUndoLists().undoList.size(), entries);
+    EXPECT_EQ(programState().undoList.size(), entries);
     EXPECT_TRUE(represas().empty());
   }
 }
@@ -284,41 +304,45 @@ TEST_F(DamVolumeTest, TheSameDamWhereverTheSurveyLies) {
 }
 
 TEST_F(DamVolumeTest, UndoHidesTheDamAndRedoShowsItOnItsLayer) {
-  // A terrain-model window with its dam option switched off.
-  const hg::Handle window = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
-  const hg::Handle option =
-      hg::create(hg::Type::Uicontrol, window,
-                 {{"Style", "radiobutton"}, {"Tag", "radiobutton17"}, {"Enable", "off"}});
-  dialogs::GuiHandles::collect(window).store(window);
-  toolWindows().mdt_fig = window;
-  terrain([](double, double) { return 0.0; });
-  contourState().Represas = Value::column({11.5});
+  terrain([](double, double) { return 0.0; }, 0.8);
+  volumeMethod(3);
+  // The terrain window's dam option, off until there is a dam.
+  const hg::Handle option = dialogs::GuiHandles::of(toolWindows().mdt_fig)["radiobutton17"];
+  buildDam({5033.2, 7222.4, 5041.7, 7224.9}, {"1.2", "1.5", "-40", "-35"}, {5036.0, 7221.0});
+  const std::vector<double> earlier = represas();
+  ASSERT_FALSE(earlier.empty());
+  const std::size_t before = shownDamPatches().size();
   buildDam(kAxis, {"1.5", "2", "-45", "-30"}, {5043.0, 7214.0});
   EXPECT_EQ(hg::get(option, "Enable").str(), "on");
-  const hg::Handles dam = damPatches();
+  hg::Handles dam;
+  for (hg::Handle h : shownDamPatches())
+    if (std::find(earlier.begin(), earlier.end(), h) == earlier.end()) dam.push_back(h);
   ASSERT_GE(dam.size(), 3u);
+  ASSERT_EQ(shownDamPatches().size(), before + dam.size());
+  const double layer = userdata(dam[0]);
   const std::vector<double> grown = represas();
-  ASSERT_EQ(grown.size(), dam.size() + 1);
-  EXPECT_EQ(grown[0], 11.5);
+  ASSERT_EQ(grown.size(), dam.size() + earlier.size());
+  EXPECT_EQ(grown[0], earlier[0]);
   EXPECT_EQ(grown.back(), crestPatch());
-  k72("deshacer");
+  menu("deshacer");
   for (hg::Handle h : dam) {
     EXPECT_FALSE(visible(h));
     EXPECT_EQ(userdata(h), -2);
   }
-  EXPECT_EQ(represas(), (std::vector<double>{11.5}));
-  prefs().setField("layer", Value(5.0));
-  k72("rehacer");
+  EXPECT_EQ(represas(), earlier);
+  addLayers({"Reservoir", "Spillway"});  // the current layer moves on
+  ASSERT_NE(programState().valoresPorDefecto.findField("layer")->number(0), layer);
+  menu("rehacer");
   for (hg::Handle h : dam) {
     EXPECT_TRUE(visible(h));
-    EXPECT_EQ(userdata(h), 3);
+    EXPECT_EQ(userdata(h), layer);
   }
   EXPECT_EQ(represas(), grown);
 }
 
 TEST_F(DamVolumeTest, AJobKeepsOnlyItsLiveDamsWhenReopened) {
-  registerDamJobSteps();
-  terrain([](double x, double) { return 0.01 * (x - 5040); });
+  terrain([](double x, double) { return 0.01 * (x - 5040); }, 0.8);
+  volumeMethod(3);
   // The tool from its menu row and its button.
   EXPECT_FALSE(
       hg::findall(fig(), hg::Query().type(hg::Type::Uimenu).tag("dibujarRepresa")).empty());
@@ -331,27 +355,25 @@ TEST_F(DamVolumeTest, AJobKeepsOnlyItsLiveDamsWhenReopened) {
   EXPECT_EQ(hg::get(fig(), "Pointer").str(), "fullcrosshair");
   axisByPresses(kAxis[0], kAxis[1], kAxis[2], kAxis[3]);
   typePanel("1.5", "2", "-45", "-45");
-  user.press("OKButton");
-  left(5043.0, 7214.0);
+  user.click(kPlan, 5043.0, 7214.0).press("OKButton").run();
   const std::size_t first = damPatches().size();
   ASSERT_GE(first, 3u);
+  const double layer = userdata(crestPatch());
   buildDam({5033.2, 7222.4, 5041.7, 7224.9}, {"1.2", "1.5", "-40", "-35"}, {5036.0, 7221.0});
   ASSERT_GT(damPatches().size(), first);
-  k72("deshacer");
-  const std::string path = (home / "dams.tmt").string();
-  dialogs.chooseFile(path);
-  user.menu("salvarComo").run();
+  menu("deshacer");
+  const std::string path = (home.path() / "dams.tmt").string();
+  saveJobAs(path);
   ASSERT_TRUE(std::filesystem::exists(path));
-  k72("nuevo");
+  newJob();
   EXPECT_TRUE(represas().empty());
-  programState().OpEnDibujo = path;
-  k72("ReabrirTrabajo");
+  openJob(path);
   const std::vector<double> live = represas();
   ASSERT_EQ(live.size(), first);
   for (double h : live) {
     EXPECT_EQ(hg::tagOf(h), "represa");
     EXPECT_TRUE(visible(h));
-    EXPECT_EQ(userdata(h), 3);
+    EXPECT_EQ(userdata(h), layer);
   }
   EXPECT_GT(damPatches().size(), first);  // the undone dam is still in the drawing, hidden
 }

@@ -110,11 +110,32 @@ std::optional<PickedPoint> ginput(Handle figure) {
     PointRequest* previous;
     ~Restore() { world().pointRequest = previous; }
   } restore{previous};
-  runWait(
-      figure, [&](const WaitFrame& f) { return request.done || !ishandle(f.object); },
-      "ginput in " + describe(figure));
+  // Presses and keys that came while the program was busy (a calculation, an animation) were
+  // held for later: they are the user's answers to this request, taken in their order before
+  // waiting for new ones.
+  World& w = world();
+  while (!request.done && w.pauseDepth == 0 && !w.heldInput.empty()) {
+    std::function<void()> next = std::move(w.heldInput.front());
+    w.heldInput.erase(w.heldInput.begin());
+    detail::InputScope scope;
+    next();
+  }
+  if (!request.done)
+    runWait(
+        figure, [&](const WaitFrame& f) { return request.done || !ishandle(f.object); },
+        "ginput in " + describe(figure));
   if (!request.done || request.empty) return std::nullopt;
   return PickedPoint{request.x, request.y, request.button};
+}
+
+// A hold counts as a pause for the input that arrives meanwhile; what it held stays for the next
+// ginput, or runs once no pause and no input is running.
+InputHold::InputHold() {
+  ++world().pauseDepth;
+}
+
+InputHold::~InputHold() {
+  --world().pauseDepth;
 }
 
 bool isWaiting() {

@@ -32,6 +32,17 @@ struct PickedPoint {
 };
 std::optional<PickedPoint> ginput(Handle figure);
 
+// While one lives the program is busy with what a pick asked for (a calculation, an
+// animation): presses, releases and keys are held as during a pause, and the next ginput takes
+// them in their order before waiting for new ones.
+class InputHold {
+ public:
+  InputHold();
+  ~InputHold();
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+};
+
 // Whether any uiwait/waitfor is active.
 bool isWaiting();
 
