@@ -47,7 +47,8 @@ TEST(MemoryBudget, KrigingGrowsWithTheSquareOfThePoints) {
   EXPECT_GT(surfaceMemory(true, 10000), 2.0e9);
   EXPECT_LT(surfaceMemory(true, 100), 1.0e6);
   EXPECT_LT(surfaceMemory(false, 10000), 1.0e7);
-  EXPECT_GT(contourMemory(true, 2.4e7, 300), contourMemory(false, 2.4e7, 300));
+  EXPECT_GT(contourGridMemory(true, 2.4e7), contourGridMemory(false, 2.4e7));
+  EXPECT_GT(contourPointsMemory(true, 10000), contourPointsMemory(false, 10000));
 }
 
 }  // namespace
