@@ -2,15 +2,17 @@
 // Import of the points and the first frame of the plan (1920 x 1080); the contour window opened
 // from its menu and its data polygon drawn with four presses in the plan; TIN contours at 50
 // levels through the real calculation helper; the frame that shows them; a full redraw and a
-// pan. The argument is the number of points (BM_Route/1000000 for the full route). Each stage's
-// wall time and the peak resident memory are printed as "route <stage> <seconds>" lines (read by
-// run.sh) and given as counters.
+// pan. The argument is the number of points (BM_Route/1000000 for the full route; 3 and 10
+// million are registered too, and CALVIAN_ROUTE_POINTS adds other counts, comma-separated). Each
+// stage's wall time, the peak resident memory of the program and that of the helper are printed
+// as "route <stage> <seconds>" lines (read by run.sh) and given as counters.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,9 +125,11 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double peakMegabytes() {
+// The peak resident memory of the program (RUSAGE_SELF) or of the largest helper it started and
+// waited for (RUSAGE_CHILDREN).
+double peakMegabytes(int who = RUSAGE_SELF) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
@@ -195,14 +199,31 @@ void BM_Route(benchmark::State& state) {
     const double total = secondsSince(stages.start);
     std::printf("route %-22s %9.3f\n", "whole_route", total);
     std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
+    std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", peakMegabytes(RUSAGE_CHILDREN));
     std::printf("route %-22s %9zu\n", "chosen_points", drawingState().seleccionados.size());
     std::printf("route %-22s %9zu\n", "contour_lines", contourLines(ax));
     for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
     std::fflush(stdout);
     state.counters["whole_route"] = total;
     state.counters["peak_rss_mb"] = peakMegabytes();
+    state.counters["helper_peak_rss_mb"] = peakMegabytes(RUSAGE_CHILDREN);
   }
 }
-BENCHMARK(BM_Route)->Arg(1000000)->Arg(100000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The survey sizes: the million of the everyday route, larger surveys, smaller ones for a quick
+// look, and any given in CALVIAN_ROUTE_POINTS.
+void routeSizes(benchmark::internal::Benchmark* b) {
+  std::vector<long> sizes = {1000000, 3000000, 10000000, 100000, 10000};
+  const char* more = std::getenv("CALVIAN_ROUTE_POINTS");
+  for (const char* at = more; at && *at;) {
+    char* end = nullptr;
+    const long n = std::strtol(at, &end, 10);
+    if (end == at) break;
+    if (n > 0 && std::find(sizes.begin(), sizes.end(), n) == sizes.end()) sizes.push_back(n);
+    at = *end == ',' ? end + 1 : end;
+  }
+  for (long n : sizes) b->Arg(n);
+}
+BENCHMARK(BM_Route)->Apply(routeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
