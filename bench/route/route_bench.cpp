@@ -8,16 +8,20 @@
 // as "route <stage> <seconds>" lines (read by run.sh) and given as counters.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell_actions.h"
@@ -125,13 +129,50 @@ double secondsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The peak resident memory of the program (RUSAGE_SELF) or of the largest helper it started and
-// waited for (RUSAGE_CHILDREN).
-double peakMegabytes(int who = RUSAGE_SELF) {
+double peakMegabytes() {
   rusage u{};
-  getrusage(who, &u);
+  getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
+
+// The largest peak resident memory of the helpers the program starts, read from their /proc
+// status every few milliseconds while they run (the kernel's count for waited children would
+// take in the program's own peak, since a helper is spawned sharing its memory until it starts).
+class HelperPeak {
+ public:
+  HelperPeak() : watcher_([this] { watch(); }) {}
+  ~HelperPeak() {
+    done_ = true;
+    watcher_.join();
+  }
+  double megabytes() const { return double(peakKb_.load()) / 1024.0; }
+
+ private:
+  void watch() {
+    const std::string parent = std::to_string(::getpid());
+    while (!done_) {
+      std::error_code ec;
+      for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& process = it->path();
+        std::ifstream stat(process / "stat");
+        std::string pid, name, state, ppid;
+        if (!(stat >> pid >> name >> state >> ppid) || ppid != parent) continue;
+        std::ifstream status(process / "status");
+        for (std::string line; std::getline(status, line);)
+          if (line.rfind("VmHWM:", 0) == 0) {
+            const long kb = std::atol(line.c_str() + 6);
+            long seen = peakKb_.load();
+            while (kb > seen && !peakKb_.compare_exchange_weak(seen, kb)) {
+            }
+          }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  std::atomic<bool> done_{false};
+  std::atomic<long> peakKb_{0};
+  std::thread watcher_;
+};
 
 struct Stages {
   benchmark::State& state;
@@ -160,6 +201,7 @@ void BM_Route(benchmark::State& state) {
     hg::ScriptedUser& user = program.user;
     Canvas canvas(fig);
     canvas.paintAll();
+    const HelperPeak helperPeak;
     Stages stages{state};
     stages.time("import+first_frame", [&] {
       program.dialogs.chooseFile(file.string());
@@ -199,14 +241,14 @@ void BM_Route(benchmark::State& state) {
     const double total = secondsSince(stages.start);
     std::printf("route %-22s %9.3f\n", "whole_route", total);
     std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
-    std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", peakMegabytes(RUSAGE_CHILDREN));
+    std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", helperPeak.megabytes());
     std::printf("route %-22s %9zu\n", "chosen_points", drawingState().seleccionados.size());
     std::printf("route %-22s %9zu\n", "contour_lines", contourLines(ax));
     for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
     std::fflush(stdout);
     state.counters["whole_route"] = total;
     state.counters["peak_rss_mb"] = peakMegabytes();
-    state.counters["helper_peak_rss_mb"] = peakMegabytes(RUSAGE_CHILDREN);
+    state.counters["helper_peak_rss_mb"] = helperPeak.megabytes();
   }
 }
 
