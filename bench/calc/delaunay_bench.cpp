@@ -4,12 +4,13 @@
 // merged, the Delaunay triangulation built and copied into the index arrays, the linear surface
 // over it). Run pinned, one core and four, interleaved:
 //
-//   bench/calc/delaunay_side_by_side.sh [points] [rounds]
+//   bench/calc/delaunay_side_by_side.sh [rounds] [one core] [four cores]
 #include <benchmark/benchmark.h>
 
 #include "../platform/numeric/cgal_delaunay.h"
 #include "calc/data_points.h"
 #include "calc/triangulated_surface.h"
+#include "platform/numeric/triangulation.h"
 #include "million_survey.h"
 
 namespace calvian::calc::bench {
@@ -46,6 +47,13 @@ void BM_HelperTriangulation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HelperTriangulation)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Delaunay triangulation alone, on the merged points, copied into the index arrays.
+void BM_HelperDelaunay(benchmark::State& state) {
+  const DataPoints merged = mergedDataPoints(pointsOf(state));
+  for (auto _ : state) benchmark::DoNotOptimize(num::Triangulation(merged.x, merged.y).triangleCount());
+}
+BENCHMARK(BM_HelperDelaunay)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HelperMerge(benchmark::State& state) {
   const DataPoints& p = pointsOf(state);
