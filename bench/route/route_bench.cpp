@@ -2,20 +2,26 @@
 // Import of the points and the first frame of the plan (1920 x 1080); the contour window opened
 // from its menu and its data polygon drawn with four presses in the plan; TIN contours at 50
 // levels through the real calculation helper; the frame that shows them; a full redraw and a
-// pan. The argument is the number of points (BM_Route/1000000 for the full route). Each stage's
-// wall time and the peak resident memory are printed as "route <stage> <seconds>" lines (read by
-// run.sh) and given as counters.
+// pan. The argument is the number of points (BM_Route/1000000 for the full route; 3 and 10
+// million are registered too, and CALVIAN_ROUTE_POINTS adds other counts, comma-separated). Each
+// stage's wall time, the peak resident memory of the program and that of the helper are printed
+// as "route <stage> <seconds>" lines (read by run.sh) and given as counters.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell_actions.h"
@@ -129,6 +135,45 @@ double peakMegabytes() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// The largest peak resident memory of the helpers the program starts, read from their /proc
+// status every few milliseconds while they run (the kernel's count for waited children would
+// take in the program's own peak, since a helper is spawned sharing its memory until it starts).
+class HelperPeak {
+ public:
+  HelperPeak() : watcher_([this] { watch(); }) {}
+  ~HelperPeak() {
+    done_ = true;
+    watcher_.join();
+  }
+  double megabytes() const { return double(peakKb_.load()) / 1024.0; }
+
+ private:
+  void watch() {
+    const std::string parent = std::to_string(::getpid());
+    while (!done_) {
+      std::error_code ec;
+      for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& process = it->path();
+        std::ifstream stat(process / "stat");
+        std::string pid, name, state, ppid;
+        if (!(stat >> pid >> name >> state >> ppid) || ppid != parent) continue;
+        std::ifstream status(process / "status");
+        for (std::string line; std::getline(status, line);)
+          if (line.rfind("VmHWM:", 0) == 0) {
+            const long kb = std::atol(line.c_str() + 6);
+            long seen = peakKb_.load();
+            while (kb > seen && !peakKb_.compare_exchange_weak(seen, kb)) {
+            }
+          }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  std::atomic<bool> done_{false};
+  std::atomic<long> peakKb_{0};
+  std::thread watcher_;
+};
+
 struct Stages {
   benchmark::State& state;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -156,6 +201,7 @@ void BM_Route(benchmark::State& state) {
     hg::ScriptedUser& user = program.user;
     Canvas canvas(fig);
     canvas.paintAll();
+    const HelperPeak helperPeak;
     Stages stages{state};
     stages.time("import+first_frame", [&] {
       program.dialogs.chooseFile(file.string());
@@ -195,14 +241,31 @@ void BM_Route(benchmark::State& state) {
     const double total = secondsSince(stages.start);
     std::printf("route %-22s %9.3f\n", "whole_route", total);
     std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
+    std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", helperPeak.megabytes());
     std::printf("route %-22s %9zu\n", "chosen_points", drawingState().seleccionados.size());
     std::printf("route %-22s %9zu\n", "contour_lines", contourLines(ax));
     for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
     std::fflush(stdout);
     state.counters["whole_route"] = total;
     state.counters["peak_rss_mb"] = peakMegabytes();
+    state.counters["helper_peak_rss_mb"] = helperPeak.megabytes();
   }
 }
-BENCHMARK(BM_Route)->Arg(1000000)->Arg(100000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The survey sizes: the million of the everyday route, larger surveys, smaller ones for a quick
+// look, and any given in CALVIAN_ROUTE_POINTS.
+void routeSizes(benchmark::internal::Benchmark* b) {
+  std::vector<long> sizes = {1000000, 3000000, 10000000, 100000, 10000};
+  const char* more = std::getenv("CALVIAN_ROUTE_POINTS");
+  for (const char* at = more; at && *at;) {
+    char* end = nullptr;
+    const long n = std::strtol(at, &end, 10);
+    if (end == at) break;
+    if (n > 0 && std::find(sizes.begin(), sizes.end(), n) == sizes.end()) sizes.push_back(n);
+    at = *end == ',' ? end + 1 : end;
+  }
+  for (long n : sizes) b->Arg(n);
+}
+BENCHMARK(BM_Route)->Apply(routeSizes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace calvian::calc {
 
-ContourRequest readContourRequest(RequestReader& request) {
+ContourRequest readContourRequest(RequestReader& request, const PointCountCheck& check) {
   ContourRequest r;
   const std::string tipo = request.text("tipo");
   const std::optional<SurfaceMethod> method = surfaceMethodNamed(tipo);
@@ -12,6 +12,7 @@ ContourRequest readContourRequest(RequestReader& request) {
     throw RequestError("malformed request: field \"tipo\": unknown method \"" + inputExcerpt(tipo) +
                        "\" (TIN, CUBICO or KRIGEADO)");
   r.method = *method;
+  if (check) check(r.method, request.nextCount("X"));
   r.points = readDataPoints(request);
   r.levels = request.vector("levels");
   if (!r.levels.empty()) r.levels.erase(r.levels.begin());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,8 +26,12 @@ struct ContourRequest {
   std::optional<terrain::VariogramRecord> variogram;  // kriging only
 };
 
+// Called with the method and the number of data points the request announces, before the points
+// are read; it may throw to refuse the request.
+using PointCountCheck = std::function<void(SurfaceMethod method, std::size_t points)>;
+
 // Reads and checks the request; throws RequestError for a malformed one and calvian::Error for
 // an unusable variogram.
-ContourRequest readContourRequest(RequestReader& request);
+ContourRequest readContourRequest(RequestReader& request, const PointCountCheck& check = {});
 
 }  // namespace calvian::calc

@@ -123,7 +123,12 @@ void writeKrigingBlocks(AnswerWriter& answer, const ModelArea& area, const Grid&
 }  // namespace
 
 AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
-  ContourRequest r = readContourRequest(request);
+  // What the points and the surface over them will take is weighed as soon as their count is
+  // read, beside the request held, so a request beyond the machine is refused before any of it
+  // is allocated.
+  ContourRequest r = readContourRequest(request, [](SurfaceMethod method, std::size_t points) {
+    requireMemory(contourPointsMemory(method == SurfaceMethod::Kriging, points));
+  });
   // The request text and the points as sent are not read again: their memory serves what
   // follows.
   request.release();
@@ -142,8 +147,12 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   const Grid grid = gridRule(area.bounds(), r.detail);
   const bool kriging = r.method == SurfaceMethod::Kriging;
   const double nodes = double(grid.nodes());
-  // What the machine can hold, then what the windows ask for and what runs in a bearable time.
-  requireMemory(contourMemory(kriging, nodes, merged.size()));
+  // What the machine can hold, then what the windows ask for and what runs in a bearable time. A
+  // triangulated surface is in place by now and counts as held; kriging's system is yet to come.
+  if (kriging)
+    requireMemory(contourPointsMemory(true, merged.size()) + contourGridMemory(true, nodes));
+  else
+    requireMemory(contourGridMemory(false, nodes));
   requireOfferedDetail(r.detail);
   if (kriging) requireBoundedWork(krigingWork(nodes, merged.size()), nodes, merged.size());
   requireFiniteResult(grid.x, "a grid node");

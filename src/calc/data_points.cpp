@@ -3,6 +3,8 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -54,6 +56,51 @@ void sortRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
     for (std::size_t k = 0; k < bound.size(); k += 2) next.push_back(bound[k]);
     if (next.back() != rows.size()) next.push_back(rows.size());
     bound = std::move(next);
+  }
+}
+
+// An unsigned key that orders as the number does, for finite numbers without -0.
+std::uint64_t orderKey(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+}
+
+// Puts rows in the order of their key `key`, keeping the order of rows with equal keys: a radix
+// sort of the keys' 16-bit digits from the lowest, each digit's pass done in blocks on all cores
+// and skipped where every row has the same digit. The result does not depend on the number of
+// blocks.
+void stableSortByKey(std::vector<Row>& rows, std::vector<Row>& scratch, int key) {
+  constexpr std::size_t kDigits = 65536;
+  const std::size_t n = rows.size();
+  const std::size_t blocks = std::min<std::size_t>(num::threadCount(), n / 65536 + 1);
+  std::vector<std::size_t> bound(blocks + 1);
+  for (std::size_t b = 0; b <= blocks; ++b) bound[b] = n * b / blocks;
+  scratch.resize(n);
+  std::vector<std::size_t> count(blocks * kDigits);
+  for (int shift = 0; shift < 64; shift += 16) {
+    const auto digit = [&](const Row& r) { return (orderKey(r[key]) >> shift) & (kDigits - 1); };
+    std::fill(count.begin(), count.end(), 0);
+    num::parallelFor(blocks, [&](std::size_t b) {
+      std::size_t* c = count.data() + b * kDigits;
+      for (std::size_t i = bound[b]; i < bound[b + 1]; ++i) ++c[digit(rows[i])];
+    });
+    // One digit for every row: this pass would leave them as they are.
+    std::size_t first = 0;
+    for (std::size_t b = 0; b < blocks && n > 0; ++b) first += count[b * kDigits + digit(rows[0])];
+    if (first == n) continue;
+    // Where each block's rows of each digit go: digit by digit, and within a digit block by block.
+    std::size_t at = 0;
+    for (std::size_t d = 0; d < kDigits; ++d)
+      for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t c = count[b * kDigits + d];
+        count[b * kDigits + d] = at;
+        at += c;
+      }
+    num::parallelFor(blocks, [&](std::size_t b) {
+      std::size_t* next = count.data() + b * kDigits;
+      for (std::size_t i = bound[b]; i < bound[b + 1]; ++i) scratch[next[digit(rows[i])]++] = rows[i];
+    });
+    std::swap(rows, scratch);
   }
 }
 
@@ -157,7 +204,10 @@ DataPoints mergedDataPoints(const DataPoints& points) {
   std::cout << "Duplicate x-y data points detected: using average of the z values.\n";
   // A run is an unmarked row and the marked rows after it: its last row keeps the mean height,
   // the others go. The rows kept, written over the rows already read, then go in x, then y, then
-  // z order.
+  // z order. The rows of one plan position with different heights are neighbours in the sorted
+  // order and all marked but the first, so they fall in one run and at most one row of each
+  // position is kept: x, then y order is the whole order, and a sort by x that keeps the y order
+  // of the rows with equal x gives it.
   std::size_t kept = 0;
   for (std::size_t start = 0; start < rows.size();) {
     std::size_t end = start + 1;
@@ -168,7 +218,8 @@ DataPoints mergedDataPoints(const DataPoints& points) {
     start = end;
   }
   rows.resize(kept);
-  sortUniqueRows(rows, scratch);
+  std::vector<char>().swap(marked);
+  stableSortByKey(rows, scratch, 0);
   std::vector<Row>().swap(scratch);
   out.x.resize(rows.size());
   out.y.resize(rows.size());

@@ -1,5 +1,6 @@
 #include "calc/memory_budget.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,13 +27,24 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kKrigingGridBytes = 330;
 constexpr double kTriangulatedGridBytes = 110;
 constexpr double kBaseBytes = 64 * kMiB;
+// Bytes of address space per data point that the contour helper takes from the point count on,
+// request text aside: the points read (24) and merged (about 75 at the peak of the merge), the
+// triangulation with its working copies and the surface's tables, and what the allocator's arenas
+// take beyond what they hand out. Measured as the least address-space limit under which one and
+// two million points calculate on eight threads, less what was held at the count: 205-250.
+constexpr double kTriangulatedPointBytes = 260;
 
-// A "Name:   1234 kB" line of a /proc file, in bytes; nullopt-like NaN when absent.
-double procField(const char* file, const std::string& name) {
+// The number of a "Name:   1234" line of a /proc file; NaN when absent.
+double procValue(const char* file, const std::string& name) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) * 1024.0;
+    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1));
   return std::nan("");
+}
+
+// A "Name:   1234 kB" line of a /proc file, in bytes; NaN when absent.
+double procField(const char* file, const std::string& name) {
+  return procValue(file, name) * 1024.0;
 }
 
 double machineAvailable() {
@@ -88,20 +100,29 @@ double controlGroupAvailable() {
   return available;
 }
 
-// What a resource limit leaves, given the amount the process uses now and what it will reserve
-// without using it.
-double limitLeft(int resource, const char* usedField, double reserved) {
+// What a resource limit leaves, given the amount the process uses now, what it will reserve
+// without using it and what it holds free for reuse.
+double limitLeft(int resource, const char* usedField, double reserved, double heldFree) {
   rlimit limit{};
   if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnlimited;
   const double used = procField("/proc/self/status", usedField);
-  return double(limit.rlim_cur) - (std::isfinite(used) ? used : 0) - reserved;
+  return double(limit.rlim_cur) - (std::isfinite(used) ? used : 0) - reserved + heldFree;
 }
 
-// The address space the worker threads reserve without touching most of it: a stack and a
-// memory arena each, one thread per usable core.
+// The address space the worker threads not yet started will reserve without touching most of it:
+// a stack and a memory arena each, one thread per usable core. The threads already running hold
+// theirs, and the address space in use counts it.
 double threadReservations() {
   constexpr double kPerThread = 72 * kMiB;
-  return kPerThread * double(num::threadCount());
+  const double running = procValue("/proc/self/status", "Threads");
+  const double toStart = double(num::threadCount()) - (std::isfinite(running) ? running - 1 : 0);
+  return kPerThread * std::max(0.0, toStart);
+}
+
+// The bytes the allocator holds free, in every arena.
+double allocatorFree() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return double(info.fordblks);
 }
 
 std::string megabytes(double bytes) {
@@ -111,9 +132,10 @@ std::string megabytes(double bytes) {
 }  // namespace
 
 double availableMemory() {
+  const double free = allocatorFree();
   const double left = std::min({machineAvailable(), controlGroupAvailable(),
-                                limitLeft(RLIMIT_AS, "VmSize", threadReservations()),
-                                limitLeft(RLIMIT_DATA, "VmData", 0)});
+                                limitLeft(RLIMIT_AS, "VmSize", threadReservations(), free),
+                                limitLeft(RLIMIT_DATA, "VmData", 0, free)});
   return std::max(0.0, left);
 }
 
@@ -131,11 +153,16 @@ double surfaceMemory(bool kriging, std::size_t points) {
   return 400 * n;
 }
 
-double contourMemory(bool kriging, double nodes, std::size_t points) {
+double contourPointsMemory(bool kriging, std::size_t points) {
+  const double surface =
+      kriging ? surfaceMemory(true, points) : kTriangulatedPointBytes * double(points);
+  return surface + kBaseBytes;
+}
+
+double contourGridMemory(bool kriging, double nodes) {
   // Per node: the heights (and for kriging their errors, gradients, slopes and azimuths) with
   // their masked copies, the contouring work and the answer text, which grows by doubling.
-  const double perNode = kriging ? kKrigingGridBytes : kTriangulatedGridBytes;
-  return surfaceMemory(kriging, points) + perNode * nodes + kBaseBytes;
+  return (kriging ? kKrigingGridBytes : kTriangulatedGridBytes) * nodes;
 }
 
 }  // namespace calvian::calc

@@ -252,6 +252,14 @@ std::size_t RequestReader::countLine(std::string_view field) {
   return static_cast<std::size_t>(n->value);
 }
 
+std::size_t RequestReader::nextCount(std::string_view field) {
+  const std::size_t line = next_, at = at_;
+  const std::size_t count = countLine(field);
+  next_ = line;
+  at_ = at;
+  return count;
+}
+
 double RequestReader::element(std::string_view field, std::size_t index) {
   const std::size_t lineNumber = next_ + 1;
   const std::string_view line = nextLine(field);

@@ -64,6 +64,10 @@ class RequestReader {
   // A vector field: a count line, then that many numeric lines. Missing and empty elements read
   // as NaN.
   std::vector<double> vector(std::string_view field);
+  // The count of values the vector field on the next lines announces, read without moving on: a
+  // helper weighs what the field will take before reading it. A count that is not one gives the
+  // RequestError that reading the field would.
+  std::size_t nextCount(std::string_view field);
 
   // A 2 x N field: a count line N, the N elements of row 1, the count N again, row 2.
   struct TwoRows {

@@ -98,10 +98,14 @@ TEST(MergedDataPoints, AreTheTerrainModelsMergeOnAnyThreadCount) {
     distinct.x.push_back(431000 + 13.7 * (i % 23) + 0.01 * i),
         distinct.y.push_back(4581000 + 9.1 * (i / 23) + 0.003 * i),
         distinct.z.push_back(ground(distinct.x.back(), distinct.y.back()));
+  // A local grid: x and y either side of zero, so their order is that of signed numbers.
+  DataPoints local = survey(140000, 3);
+  for (std::size_t i = 0; i < local.size(); ++i) local.x[i] -= 431400, local.y[i] -= 4581300;
   const struct {
     const char* name;
     DataPoints points;
   } cases[] = {{"a large survey", survey(150000, 1)},
+               {"a local grid either side of zero", local},
                {"a small survey", survey(700, 2)},
                {"heights repeated across positions", heightsOnly},
                {"a signed zero", signedZero},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
 
+#include <cmath>
 #include <random>
 
 #include "helper_exchange.h"
@@ -82,6 +86,112 @@ TEST(HelperMemory, ARequestBeyondTheMachineIsRefusedWithAnErrorAnswer) {
   advanced.detail = 40;
   const LimitedRun volumes = runLimited("tavrop-volumenes", volumeRequest(advanced));
   EXPECT_EQ(volumes.answer.rfind("OK\n", 0), 0u) << volumes.answer.substr(0, 200);
+}
+
+// A surveyor's points at map coordinates over 2.4 x 1.7 km: walked strings with a shot every
+// metre or so, scattered shots between them, and points measured twice with another height.
+Points largeSurvey(std::size_t n) {
+  std::mt19937_64 random(59);
+  std::uniform_real_distribution<double> u(0, 1);
+  Points p;
+  const auto shot = [&](double x, double y) {
+    x = std::round(x * 1000) / 1000, y = std::round(y * 1000) / 1000;
+    p.x.push_back(x);
+    p.y.push_back(y);
+    p.z.push_back(std::round((812.4 + 0.021 * (x - 431200) + 18 * std::sin((y - 4581000) / 310) +
+                              9 * std::cos((x - 431200) / 170)) *
+                             1000) /
+                  1000);
+  };
+  while (p.x.size() < n) {
+    double x = 431200 + 2400 * u(random), y = 4581000 + 1700 * u(random), heading = 6.28 * u(random);
+    for (int k = 0; k < 400 && p.x.size() < n; ++k) {
+      heading += 0.1 * (u(random) - 0.5);
+      x += std::cos(heading) * (0.7 + 0.6 * u(random));
+      y += std::sin(heading) * (0.7 + 0.6 * u(random));
+      shot(x, y);
+    }
+    for (int k = 0; k < 150 && p.x.size() < n; ++k)
+      shot(431200 + 2400 * u(random), 4581000 + 1700 * u(random));
+    if (p.x.size() < n) {
+      const std::size_t again = std::size_t(u(random) * double(p.x.size() - 1));
+      p.x.push_back(p.x[again]);
+      p.y.push_back(p.y[again]);
+      p.z.push_back(p.z[again] + 0.04);
+    }
+  }
+  return p;
+}
+
+struct CappedRun {
+  int status = -1;
+  std::string answer, output;  // the answer file and what the helper wrote on its standard output
+};
+
+// The helper under an address-space limit, on four of the cores the test may use (the threads a
+// helper starts take address space of their own).
+CappedRun runCapped(const std::string& request, rlim_t limit) {
+  ExchangeFolder folder;
+  folder.write("TEMPORAL", request);
+  cpu_set_t allowed;
+  std::string cores;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 4; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) cores += (taken++ ? "," : "") + std::to_string(cpu);
+  std::vector<std::string> words = {"/usr/bin/prlimit", "--as=" + std::to_string(limit),
+                                    "/usr/bin/taskset", "-c", cores.empty() ? "0" : cores,
+                                    std::string(CALVIAN_BIN) + "/tavrop", "webservices"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = 0;
+  CappedRun run;
+  const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return run;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.answer = folder.read("TEMPORAL");
+  run.output = folder.read("stdout.txt");
+  return run;
+}
+
+// The memory a triangulation needs is weighed from the point count, before the points are read,
+// and what the helper holds by then is counted once: a million points calculate under a 900 MB
+// address-space limit (they need about 500 MB of it), and four million, which cannot fit, are
+// refused as soon as their count is read: before the merge of the points measured twice, which
+// says so on the standard output.
+TEST(HelperMemory, APointCountIsWeighedBeforeThePointsAreReadAndCountedOnce) {
+  if (!std::filesystem::exists("/usr/bin/prlimit") || !std::filesystem::exists("/usr/bin/taskset"))
+    GTEST_SKIP() << "prlimit and taskset (util-linux) are needed to limit the helper";
+  constexpr rlim_t kLimit = rlim_t(900) << 20;
+  const Points million = largeSurvey(1000000);
+  const std::string merging = "Duplicate x-y data points detected";
+  const CappedRun fits = runCapped(contourRequest("TIN", million, 80), kLimit);
+  EXPECT_EQ(fits.status, 0) << fits.answer.substr(0, 200);
+  EXPECT_EQ(fits.answer.rfind("OK\n", 0), 0u) << fits.answer.substr(0, 200);
+  EXPECT_NE(fits.output.find(merging), std::string::npos) << fits.output;
+
+  Points beyond = million;
+  for (int copy = 1; copy < 4; ++copy)
+    for (std::size_t k = 0; k < million.x.size(); ++k) {
+      beyond.x.push_back(million.x[k] + 2500 * copy);
+      beyond.y.push_back(million.y[k]);
+      beyond.z.push_back(million.z[k] + copy);
+    }
+  const CappedRun refused = runCapped(contourRequest("TIN", beyond, 80), kLimit);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.answer.rfind("error: the calculation needs about ", 0), 0u)
+      << refused.answer.substr(0, 200);
+  EXPECT_NE(refused.answer.find(": ask for less detail or fewer points"), std::string::npos)
+      << refused.answer;
+  EXPECT_EQ(refused.output.find(merging), std::string::npos) << refused.output;
 }
 
 TEST(HelperErrorLines, QuoteAShortPrintableExcerptAndSayEachThingOnce) {
