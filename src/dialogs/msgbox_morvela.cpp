@@ -329,17 +329,15 @@ hg::Handle showMessageBox(const MsgboxArgs& a) {
   const WrappedText wrapped = measureMessage(fig, a.message, L, background, font);
   finishLayout(L);
 
-  const auto screen = screenSizePoints();
-  hg::set(fig, "Position",
-          Value::row({(screen[0] - L.figWidth) / 2, (screen[1] - L.figHeight) * 2 / 3, L.figWidth,
-                      L.figHeight}));
+  hg::set(fig, "Position", Value::row({0, 0, L.figWidth, L.figHeight}));
   hg::set(ok, "Position", Value::row({L.okX, L.okY, kOkWidth, kOkHeight}));
   drawMessage(fig, wrapped.lines, L, a.mode.interpreter, font);
   if (L.hasIcon) {
     drawIcon(fig, iconFor(icon, a, background),
              {{"Position", Value::row({L.iconX, L.iconY, L.iconWidth, L.iconHeight})}});
   }
-  hg::set(fig, {{"HandleVisibility", "callback"}, {"Visible", "on"}});
+  hg::set(fig, "HandleVisibility", "callback");
+  showDialog(fig, ok);
   hg::drawnow();
   return fig;
 }

@@ -6,11 +6,16 @@
 
 #include <QWindow>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "dialogs/gui_handles.h"
+#include "platform/qt/qt_standard_dialogs.h"
 #include "platform/qt/window_placement.h"
 #include "platform/value/mat_file.h"
 #include "qt_program.h"
+#include "scoped_env.h"
+#include "scratch_folder.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 #include "state/texts.h"
@@ -211,6 +216,64 @@ TEST_F(WindowStackingProgramTest, TheMainWindowsPlaceAndSizeAreRememberedOnExit)
   EXPECT_NEAR(pos.number(2) * screen.number(2), inside.width(), 1.0);
   EXPECT_GT(pos.number(3) * screen.number(3), inside.height() - 60);
   EXPECT_LE(pos.number(3) * screen.number(3), inside.height() + 1.0);
+}
+
+TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndThatSizeIsKept) {
+  menu("menumdt");
+  const hg::Handle terrain = toolWindows().mdt_fig;
+  defineData(terrain, "pushbutton1");
+  press(terrain, "pushbutton14");
+  const hg::Handle view = viewerState().DEMfig;
+  ASSERT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
+  settle();
+  qt::FigureWindow* w = window(view);
+  ASSERT_NE(w, nullptr);
+  const QRect before = w->geometry();
+  const hg::PixelRect placeBefore = hg::pixelPosition(view);
+
+  w->showMaximized();  // the desktop's maximise button, then its restore button
+  settle();
+  ASSERT_GT(w->geometry().width(), before.width()) << "the desktop did not maximise the view";
+  w->showNormal();
+  settle();
+  EXPECT_NEAR(w->geometry().width(), before.width(), 2) << "un-maximised, it stays screen-wide";
+  EXPECT_NEAR(w->geometry().height(), before.height(), 2);
+  // What the view keeps of its place (and a saved view writes) is the restored size.
+  const hg::PixelRect place = hg::pixelPosition(view);
+  EXPECT_NEAR(place.w, placeBefore.w, 2);
+  EXPECT_NEAR(place.h, placeBefore.h, 2);
+  const hg::PixelRect plot = hg::pixelPosition(viewerState().DEMax);
+  EXPECT_LE(plot.x + plot.w, w->canvas()->width() + 1) << "the plot is laid out for another size";
+}
+
+TEST_F(WindowStackingProgramTest, HelpWithNoBrowserToShowItSaysSo) {
+  // A desktop opener that finds no browser: it exits 3, as xdg-open does.
+  test::ScratchFolder bin;
+  const std::filesystem::path opener = bin / "xdg-open";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\necho \"$1\" > '" << (bin / "asked").string() << "'\nexit 3\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const char* path = ::getenv("PATH");
+  test::ScopedEnv env("PATH", bin.path().string() + ":" + (path ? path : ""));
+  qt::QtStandardDialogs desktop;  // the program's own browser call, not the test's
+  hg::installStandardDialogs(&desktop);
+  std::string said;
+  user.menu("menuAyudaAyuda")
+      .then("read the message",
+            [&] {
+              for (hg::Handle h : hg::allChildren(hg::kRoot))
+                for (hg::Handle t : hg::findall(h, hg::Query().tag("MessageBox")))
+                  if (hg::typeOf(t) == hg::Type::Text && visible(h))
+                    for (const std::string& line : hg::get(t, "String").cellTexts())
+                      said += (said.empty() ? "" : " ") + line;
+            })
+      .press("OKButton")
+      .run();
+  hg::installStandardDialogs(&dialogs);
+  EXPECT_TRUE(std::filesystem::exists(bin / "asked")) << "the desktop's opener was not asked";
+  EXPECT_EQ(said, texto("ERRORNoBrowser"));
 }
 
 }  // namespace
