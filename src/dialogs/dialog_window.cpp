@@ -158,13 +158,13 @@ hg::Handle askingWindow(hg::Handle dialog) {
   return hg::kRoot;
 }
 
-void showDialog(hg::Handle dialog, hg::Handle defaultButton) {
+void showDialog(hg::Handle dialog, hg::Handle defaultButton, bool place) {
   hg::setappdata(dialog, "DefaultButton", Value(defaultButton));
   if (!hg::isappdata(dialog, "DialogKeys")) {
     takeDialogKeys(dialog);
     hg::setappdata(dialog, "DialogKeys", Value::logical(true));
   }
-  placeDialog(dialog);
+  if (place) placeDialog(dialog);
   hg::set(dialog, "Visible", "on");
   for (hg::Handle box : editBoxes(dialog)) {
     if (hg::isVisible(box) && hg::get(box, "Enable").isText("on")) {

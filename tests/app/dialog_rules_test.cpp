@@ -18,6 +18,7 @@
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
@@ -65,7 +66,13 @@ class DialogProbe : public hg::EventLoop {
   DialogProbe(hg::Handle mainWindow, bool useReturn) : main_(mainWindow), useReturn_(useReturn) {}
 
   void processEvents() override {}
-  void pause(double) override {}
+  // A program that pauses on and on (polling something that never comes) is stopped.
+  void pause(double) override {
+    if (++pauses_ > 400) {
+      stuck_.push_back(route_ + ": pauses without end");
+      throw hg::WaitNotScripted("the probe stops a row that keeps pausing");
+    }
+  }
   void drawnow() override {}
   void waitUntil(const std::function<bool()>& done, std::string_view what) override {
     for (int round = 0; !done(); ++round) {
@@ -81,6 +88,8 @@ class DialogProbe : public hg::EventLoop {
   // Starts a row; the main window asked.
   void beginRoute(const std::string& route) {
     route_ = route;
+    pauses_ = 0;
+    std::cerr << "route " << route << std::endl;
     asker_ = main_;
     answeredInRoute_ = 0;
     before_.clear();
@@ -97,6 +106,7 @@ class DialogProbe : public hg::EventLoop {
 
   const std::vector<Seen>& seen() const { return seen_; }
   const std::vector<std::string>& stuck() const { return stuck_; }
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
   // The newest shown dialog not yet answered: a modal window, or one the program marks as a
@@ -150,10 +160,11 @@ class DialogProbe : public hg::EventLoop {
   }
 
   // The default button, as the dialog marks it, with a spy on its press.
-  hg::Handle spyOnDefault(hg::Handle d, bool* pressed) {
+  hg::Handle spyOnDefault(hg::Handle d, bool* pressed, bool* usable) {
     if (!hg::isappdata(d, "DefaultButton")) return hg::kRoot;
     const hg::Handle b = hg::getappdata(d, "DefaultButton").scalarValue();
     if (b == hg::kRoot || !hg::ishandle(b)) return hg::kRoot;
+    *usable = hg::whyUnreachable(b).empty();
     const hg::Callback own = hg::getCallback(b, "Callback");
     hg::setCallback(b, "Callback", hg::Callback::bound([own, pressed](const hg::CallContext& c) {
                       *pressed = true;
@@ -168,16 +179,22 @@ class DialogProbe : public hg::EventLoop {
     s.route = route_;
     s.title = hg::get(d, "Name").str();
     look(d, s);
-    const bool byReturn = useReturn_ && answeredInRoute_ == 0;
+    // A question that must be answered (the language) comes back after Escape: the third time
+    // the user takes its default.
+    const bool mustAnswer = answeredInRoute_ >= 3;
+    if (mustAnswer) notes_.push_back(route_ + ": \"" + s.title + "\" asks again after Escape");
+    const bool byReturn = (useReturn_ && answeredInRoute_ == 0) || mustAnswer;
     ++answeredInRoute_;
     bool defaultPressed = false;
-    const hg::Handle defaultButton = spyOnDefault(d, &defaultPressed);
+    bool usable = false;
+    const hg::Handle defaultButton = spyOnDefault(d, &defaultPressed, &usable);
     // Later dialogs of the row were asked for by this one while it stays open.
     asker_ = d;
     if (byReturn) {
       if (defaultButton == hg::kRoot) s.faults.push_back("no default button for Return");
       hg::keyPress(d, "\r", "return");
-      if (defaultButton != hg::kRoot && !defaultPressed)
+      // A default button that cannot be pressed yet (nothing chosen) is not pressed by Return.
+      if (defaultButton != hg::kRoot && usable && !defaultPressed)
         s.faults.push_back("Return did not press the default button");
     } else {
       hg::keyPress(d, "\x1b", "escape");
@@ -193,13 +210,20 @@ class DialogProbe : public hg::EventLoop {
   hg::Handle asker_ = hg::kRoot;
   std::string route_;
   int answeredInRoute_ = 0;
+  int pauses_ = 0;
   std::set<hg::Handle> before_, answered_;
   std::vector<Seen> seen_;
-  std::vector<std::string> stuck_;
+  std::vector<std::string> stuck_, notes_;
 };
 
 class DialogRulesTest : public test::UserProgramTest {
  protected:
+  struct Found {
+    std::vector<Seen> seen;
+    std::vector<std::string> notes;
+    std::size_t routes = 0;
+  };
+
   // The main window's menu rows that run something, and its toolbar buttons, by tag.
   static std::vector<std::pair<std::string, hg::Handle>> routes() {
     std::vector<std::pair<std::string, hg::Handle>> out;
@@ -212,49 +236,120 @@ class DialogRulesTest : public test::UserProgramTest {
     return out;
   }
 
-  // Plays every route with the probe as the user; returns what it saw.
-  std::vector<Seen> playEveryRoute(bool useReturn, std::vector<std::string>* stuck,
-                                   std::size_t* played) {
-    std::vector<Seen> seen;
-    const auto all = routes();
-    std::set<std::string> tags;
-    for (const auto& [route, h] : all) tags.insert(route);
-    *played = 0;
-    for (const std::string& route : tags) {
-      // The program as a user has it: started, a survey imported.
-      if (!hg::ishandle(fig())) start();
-      hg::Handle target = hg::kRoot;
-      for (const auto& [r, h] : routes())
-        if (r == route) target = h;
-      if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) continue;
-      // Rows that end the program or start it again from nothing are left out.
-      const std::string tag = hg::tagOf(target);
-      if (tag == "salir") continue;
-      // The file, colour and font dialogs of the desktop are cancelled.
-      hg::ScriptedDialogs desktop;
-      for (int i = 0; i < 6; ++i) desktop.cancel();
-      DialogProbe probe(fig(), useReturn);
-      hg::installEventLoop(&probe);
-      probe.beginRoute(route);
-      try {
-        if (hg::typeOf(target) == hg::Type::Uimenu)
-          hg::menuActivated(target);
-        else
-          hg::controlActivated(target);
-        probe.endRoute();
-      } catch (const hg::WaitNotScripted&) {
-      }
-      hg::installEventLoop(&user);
-      ++*played;
-      seen.insert(seen.end(), probe.seen().begin(), probe.seen().end());
-      stuck->insert(stuck->end(), probe.stuck().begin(), probe.stuck().end());
-      // Whatever the row left open goes, as a user closes it, before the next row.
-      for (hg::Handle h : hg::allChildren(hg::kRoot))
-        if (h != fig() && hg::ishandle(h) && hg::typeOf(h) == hg::Type::Figure &&
-            hg::get(h, "WindowStyle").str() == "modal")
-          hg::deleteObject(h);
+  // One route: what the user does to reach a dialog, played with the probe as the user. Returns
+  // false when the route cannot be played now (its control gone, hidden or disabled).
+  bool playOne(const std::string& name, const std::function<hg::Handle()>& find,
+               const std::function<void(hg::Handle)>& act, bool useReturn, Found& found) {
+    if (!hg::ishandle(fig())) start();
+    const hg::Handle target = find();
+    if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
+    // The file, colour and font dialogs of the desktop are cancelled.
+    hg::ScriptedDialogs desktop;
+    for (int i = 0; i < 6; ++i) desktop.cancel();
+    DialogProbe probe(fig(), useReturn);
+    hg::installEventLoop(&probe);
+    probe.beginRoute(name);
+    try {
+      act(target);
+      probe.endRoute();
+    } catch (const hg::WaitNotScripted&) {
     }
-    return seen;
+    hg::installEventLoop(&user);
+    found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
+    found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
+    found.notes.insert(found.notes.end(), probe.notes().begin(), probe.notes().end());
+    ++found.routes;
+    // Whatever the route left waiting goes, as a user closes it, before the next route.
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (h != fig() && hg::ishandle(h) && hg::typeOf(h) == hg::Type::Figure &&
+          hg::get(h, "WindowStyle").str() == "modal")
+        hg::deleteObject(h);
+    return true;
+  }
+
+  static hg::Handle routeTarget(const std::string& name) {
+    for (const auto& [r, h] : routes())
+      if (r == name) return h;
+    return hg::kRoot;
+  }
+  static void activate(hg::Handle target) {
+    if (hg::typeOf(target) == hg::Type::Uimenu)
+      hg::menuActivated(target);
+    else
+      hg::controlActivated(target);
+  }
+
+  // Plays every menu row and toolbar button of the main window, then every button and pop-up
+  // entry of the tool windows they opened; returns what the probe saw.
+  Found playEveryRoute(bool useReturn) {
+    Found found;
+    std::set<std::string> names;
+    for (const auto& [route, h] : routes()) names.insert(route);
+    // The tool windows, by name, and the route that showed each.
+    std::map<std::string, std::string> openedBy;
+    for (const std::string& route : names) {
+      // Rows that end the program are left out.
+      if (route == "menu salir") continue;
+      std::set<hg::Handle> shownBefore;
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (shownFigure(h)) shownBefore.insert(h);
+      playOne(
+          route, [&] { return routeTarget(route); }, activate, useReturn, found);
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (shownFigure(h) && !shownBefore.count(h) && h != fig() &&
+            !hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
+          openedBy.emplace(hg::get(h, "Name").str(), route);
+    }
+    for (const auto& [window, opener] : openedBy) {
+      auto windowNamed = [window = window] {
+        for (hg::Handle h : hg::allChildren(hg::kRoot))
+          if (hg::typeOf(h) == hg::Type::Figure && hg::get(h, "Name").str() == window) return h;
+        return hg::kRoot;
+      };
+      // The window's buttons and pop-up entries, as they are when it opens.
+      std::vector<std::pair<std::string, double>> controls;
+      {
+        const hg::Handle w = windowNamed();
+        if (w == hg::kRoot) continue;
+        for (hg::Handle c : hg::findall(w, hg::Query().type(hg::Type::Uicontrol))) {
+          const std::string style = hg::get(c, "Style").str();
+          if (style == "pushbutton") controls.emplace_back(hg::tagOf(c), 0);
+          if (style == "popupmenu")
+            for (std::size_t k = 1; k <= hg::get(c, "String").cellTexts().size(); ++k)
+              controls.emplace_back(hg::tagOf(c), static_cast<double>(k));
+        }
+      }
+      for (const auto& [tag, entry] : controls) {
+        if (tag.empty()) continue;
+        // The window shown again by its route when the last control closed it.
+        if (!shownFigure(windowNamed())) {
+          const hg::Handle opener_ = routeTarget(opener);
+          if (opener_ != hg::kRoot && hg::whyUnreachable(opener_).empty()) {
+            Found ignored;
+            playOne(
+                opener, [&] { return opener_; }, activate, false, ignored);
+          }
+        }
+        const std::string name =
+            window + " › " + tag + (entry > 0 ? " entry " + std::to_string(int(entry)) : "");
+        playOne(
+            name,
+            [&, tag = tag] {
+              const hg::Handle w = windowNamed();
+              if (w == hg::kRoot) return hg::kRoot;
+              const hg::Handles c = hg::findall(w, hg::Query().tag(tag));
+              return c.empty() ? hg::kRoot : c.front();
+            },
+            [entry = entry](hg::Handle c) {
+              if (entry > 0)
+                hg::entriesPicked(c, {entry});
+              else
+                hg::controlActivated(c);
+            },
+            useReturn, found);
+      }
+    }
+    return found;
   }
 
   static void report(const std::vector<Seen>& seen, const char* pass) {
@@ -268,27 +363,26 @@ class DialogRulesTest : public test::UserProgramTest {
     }
     std::cout << "[ " << pass << " ] " << seen.size() << " dialogs opened, " << titles.size()
               << " different titles, " << faulty << " with faults\n";
+    for (const Seen& s : seen)
+      std::cout << "[ " << pass << " ]   " << s.route << ": " << s.title << "\n";
   }
 };
 
-TEST_F(DialogRulesTest, EveryDialogOfTheMenusAndToolbarsOpensCentredWithFocusAndTakesEscape) {
+TEST_F(DialogRulesTest, EveryDialogOfTheMenusToolbarsAndToolWindowsOpensCentredAndTakesEscape) {
   importPoints(survey());
-  std::vector<std::string> stuck;
-  std::size_t played = 0;
-  const std::vector<Seen> seen = playEveryRoute(false, &stuck, &played);
-  std::cout << "[ escape ] " << played << " menu rows and toolbar buttons played\n";
-  ASSERT_GT(seen.size(), 10u) << "the routes opened hardly any dialog";
-  report(seen, "escape");
-  for (const std::string& s : stuck) std::cout << "[ escape ] waited on no dialog: " << s << "\n";
+  const Found found = playEveryRoute(false);
+  std::cout << "[ escape ] " << found.routes << " routes played\n";
+  ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
+  report(found.seen, "escape");
+  for (const std::string& s : found.notes) std::cout << "[ escape ] found: " << s << "\n";
 }
 
-TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusAndToolbarsPressesItsDefaultButton) {
+TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPressesItsDefault) {
   importPoints(survey());
-  std::vector<std::string> stuck;
-  std::size_t played = 0;
-  const std::vector<Seen> seen = playEveryRoute(true, &stuck, &played);
-  ASSERT_GT(seen.size(), 10u) << "the routes opened hardly any dialog";
-  report(seen, "return");
+  const Found found = playEveryRoute(true);
+  std::cout << "[ return ] " << found.routes << " routes played\n";
+  ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
+  report(found.seen, "return");
 }
 
 // The pointer over the toolbars and the plan, and F1 as the user asks for help.
@@ -479,6 +573,7 @@ TEST_F(PointerHelpTest, TheAboutBoxShowsTheLogoAsDrawnBesideItsLines) {
                   << "the logo is drawn " << a.w << " x " << a.h << " pixels for a picture of "
                   << cols << " x " << rows;
               EXPECT_NEAR(a.w / a.h, cols / rows, 0.03);
+              EXPECT_NEAR(a.w, cols, 1.5) << "the logo is not shown at its own size";
               // The lines begin just right of the logo.
               ASSERT_NE(text, hg::kRoot);
               const double textLeft = hg::textAnchorPixels(text)[0];
