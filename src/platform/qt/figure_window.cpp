@@ -117,6 +117,12 @@ QMargins FigureWindow::frameMargins() const {
 
 void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool centre) {
   if (!hg::ishandle(figure_)) return;
+  // A maximised or full-screen window has the size the desktop gave it: the model hears of that
+  // size, and setting it back would make it the size the window returns to when restored.
+  if (isVisible() && (isMaximized() || isFullScreen())) {
+    layOut();
+    return;
+  }
   const QRect client = screenRectOf(hg::pixelPosition(figure_), screenHeight());
   const int chrome = chromeHeight();
   QRect window(client.x(), client.y() - chrome, client.width(), client.height() + chrome);
