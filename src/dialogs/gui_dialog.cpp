@@ -152,8 +152,12 @@ Handle GuiDialog::open(const hg::PropList& pairs) {
   if (isMine(fig)) {
     hg::set(fig, "HandleVisibility", visibility);
     if (makeVisible && !defaultButton_.empty()) {
+      // A place the opener gave (the one the dialog remembers) is kept.
+      bool placeGiven = false;
+      for (const hg::PropPair& p : pairs)
+        placeGiven = placeGiven || hg::lowerAscii(p.first) == "position";
       const hg::Handles found = hg::findall(fig, hg::Query().tag(defaultButton_));
-      showDialog(fig, found.empty() ? hg::kRoot : found.front());
+      showDialog(fig, found.empty() ? hg::kRoot : found.front(), !placeGiven);
       if (optionOf(options, "singleton") != 0) hg::setappdata(fig, "GUIOnScreen", 1.0);
     } else if (makeVisible) {
       hg::set(fig, "Visible", "on");

@@ -91,7 +91,7 @@ class GuiDialog {
   // Stores the window's Position, in normalized units, into the field.
   void storePlace();
   // A dialog the program waits on: it opens as every dialog does (dialogs::showDialog), Return
-  // pressing the button of this tag.
+  // pressing the button of this tag; one opened at its remembered place opens there.
   void answersWith(std::string defaultButtonTag) { defaultButton_ = std::move(defaultButtonTag); }
   // What the accepting and cancelling buttons do: store the place, then delete the window. The
   // close box deletes the window without storing it.

@@ -143,6 +143,40 @@ class DialogProbe : public hg::EventLoop {
     auto fault = [&](std::string f) { s.faults.push_back(std::move(f)); };
     if (p.x < -0.5 || p.y < -0.5 || p.x + p.w > W + 0.5 || p.y + p.h > H + 0.5)
       fault("off the screen");
+    // A dialog that remembers where the user left it (a POS* field of the preferences) opens
+    // there.
+    if (atRememberedPlace(d)) {
+      s.faults.clear();
+      s.title += " (at its remembered place)";
+    } else {
+      checkCentred(d, p, W, H, s);
+    }
+    const hg::Handles boxes = editBoxes(d);
+    if (!boxes.empty() && hg::focusedControl(d) != boxes.front())
+      fault("the keyboard focus is not in its first edit box");
+  }
+
+  static bool atRememberedPlace(hg::Handle d) {
+    const Value units = hg::get(d, "Units");
+    hg::set(d, "Units", "normalized");
+    const Value at = hg::get(d, "Position");
+    hg::set(d, "Units", units);
+    const Value& prefs = programState().valoresPorDefecto;
+    if (!prefs.isStruct()) return false;
+    for (const std::string& name : prefs.fieldNames()) {
+      if (name.rfind("POS", 0) != 0) continue;
+      const Value& v = prefs.field(name);
+      if (!v.isNumeric() || v.numel() != 4) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < 4; ++i)
+        same = same && std::abs(v.number(i) - at.number(i)) < 2e-3;
+      if (same) return true;
+    }
+    return false;
+  }
+
+  void checkCentred(hg::Handle d, const hg::PixelRect& p, double W, double H, Seen& s) const {
+    auto fault = [&](std::string f) { s.faults.push_back(std::move(f)); };
     const hg::Handle asker = shownFigure(asker_) ? asker_ : main_;
     const hg::PixelRect a = hg::pixelPosition(asker);
     // Centred on the asking window, as far as the screen lets it.
@@ -154,9 +188,7 @@ class DialogProbe : public hg::EventLoop {
         << ", " << p.y + p.h / 2 << "), the asker's (" << cx << ", " << cy << ")";
       fault(o.str());
     }
-    const hg::Handles boxes = editBoxes(d);
-    if (!boxes.empty() && hg::focusedControl(d) != boxes.front())
-      fault("the keyboard focus is not in its first edit box");
+    (void)d;
   }
 
   // The default button, as the dialog marks it, with a spy on its press.

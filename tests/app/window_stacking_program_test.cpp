@@ -4,6 +4,7 @@
 // 3-D view is filled by its plot.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QWindow>
 #include <cmath>
 #include <filesystem>
@@ -38,7 +39,7 @@ class WindowStackingProgramTest : public test::QtProgramTest {
   // What the desktop shows of a dialog while the program waits for it.
   struct DialogSeen {
     bool found = false, dialog = false, ownedByContours = false, active = false;
-    bool aboveContours = false, aboveMain = false;
+    bool aboveContours = false, aboveMain = false, typingInABox = false;
     QPoint centre, ownerCentre;
     int titleBar = 0;
   };
@@ -53,6 +54,8 @@ class WindowStackingProgramTest : public test::QtProgramTest {
     s.ownedByContours =
         d->windowHandle() && d->windowHandle()->transientParent() == c->windowHandle();
     s.active = QApplication::activeWindow() == d;
+    QWidget* focus = QApplication::focusWidget();
+    s.typingInABox = qobject_cast<QLineEdit*>(focus) && d->isAncestorOf(focus);
     s.centre = qt::frameOf(*d).center();
     s.ownerCentre = qt::frameOf(*c).center();
     // A busy desktop may place the dialog before it has drawn its title bar: centred by its
@@ -140,6 +143,7 @@ TEST_F(WindowStackingProgramTest, DialogsOfTheContourWindowOpenAboveItCentredWit
     EXPECT_TRUE(seen.aboveMain);
     EXPECT_LE((seen.centre - seen.ownerCentre).manhattanLength(), 2 + seen.titleBar);
   }
+  EXPECT_TRUE(nameBox.typingInABox) << "the name box has not the keyboard focus";
 }
 
 // The contour window's place as a start on another screen left it: right of and below the screen.
