@@ -1,8 +1,10 @@
-// Every dialog the main window's menu rows and toolbar buttons open, as a user meets it: it opens
-// centred on the window that asked (inside the screen), with the keyboard focus in its first edit
-// box; Return does its default button and Escape cancels it. The rows and buttons are the
-// program's own, read from its window; a dialog is whatever window the program waits on or shows
-// as a message. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every
+// Every dialog the main window's menu rows and toolbar buttons, and the buttons and pop-up entries
+// of the tool windows they open, show, as a user meets it: it opens centred on the window that
+// asked (inside the screen) unless it remembers a place of its own, with the keyboard focus in its
+// first edit box; Return does its default button and Escape cancels it. The rows, buttons and
+// entries are the program's own, read from its windows; a dialog is whatever window the program
+// waits on or shows as a message. The placement checked is the one the program asks the window
+// system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every
 // toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
@@ -89,7 +91,6 @@ class DialogProbe : public hg::EventLoop {
   void beginRoute(const std::string& route) {
     route_ = route;
     pauses_ = 0;
-    std::cerr << "route " << route << std::endl;
     asker_ = main_;
     answeredInRoute_ = 0;
     before_.clear();
