@@ -94,6 +94,19 @@ class WindowStackingProgramTest : public test::QtProgramTest {
     user.press("OKButton");
     user.run();
   }
+  // The terrain-model window's data defined and Draw pressed: the 3-D view, shown.
+  qt::FigureWindow* drawTheThreeDView() {
+    menu("menumdt");
+    const hg::Handle terrain = toolWindows().mdt_fig;
+    defineData(terrain, "pushbutton1");
+    press(terrain, "pushbutton14");
+    const hg::Handle view = viewerState().DEMfig;
+    EXPECT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
+    settle();
+    qt::FigureWindow* w = hg::ishandle(view) ? window(view) : nullptr;
+    if (!w) ADD_FAILURE() << "the 3-D view has no window";
+    return w;
+  }
 };
 
 TEST_F(WindowStackingProgramTest, TheContourWindowStaysInFrontWhileThePlanKeepsTheFocus) {
@@ -178,14 +191,7 @@ TEST_F(RememberedPlaceTest, AContourWindowPlacedOffTheScreenOpensInside) {
 }
 
 TEST_F(WindowStackingProgramTest, AMaximisedThreeDViewIsFilledByItsPlot) {
-  menu("menumdt");
-  const hg::Handle terrain = toolWindows().mdt_fig;
-  defineData(terrain, "pushbutton1");
-  press(terrain, "pushbutton14");
-  const hg::Handle view = viewerState().DEMfig;
-  ASSERT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
-  settle();
-  qt::FigureWindow* w = window(view);
+  qt::FigureWindow* w = drawTheThreeDView();
   ASSERT_NE(w, nullptr);
   const int before = w->canvas()->width();
 
@@ -223,15 +229,9 @@ TEST_F(WindowStackingProgramTest, TheMainWindowsPlaceAndSizeAreRememberedOnExit)
 }
 
 TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndThatSizeIsKept) {
-  menu("menumdt");
-  const hg::Handle terrain = toolWindows().mdt_fig;
-  defineData(terrain, "pushbutton1");
-  press(terrain, "pushbutton14");
-  const hg::Handle view = viewerState().DEMfig;
-  ASSERT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
-  settle();
-  qt::FigureWindow* w = window(view);
+  qt::FigureWindow* w = drawTheThreeDView();
   ASSERT_NE(w, nullptr);
+  const hg::Handle view = viewerState().DEMfig;
   const QRect before = w->geometry();
   const hg::PixelRect placeBefore = hg::pixelPosition(view);
 
