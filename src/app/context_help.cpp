@@ -71,8 +71,9 @@ const std::vector<TopicRow>& topicTable() {
       {{"BTNverDatosPuntos"}, nullptr, "html/desplegando/viendoinformacion.htm", desplegando},
       {{"BTNzoomextent"}, nullptr, "html/desplegando/vertodo.htm", desplegando},
       {{"BTNzoomon"}, nullptr, "html/desplegando/metodosmagnificacion.htm", desplegando},
-      {{"BTNzoomplus"}, nullptr, "html/desplegando/alejarse.htm", desplegando},
-      {{"BTNzoomminus"}, nullptr, "html/desplegando/acercarse.htm", desplegando},
+      // Zoom in is the page on zooming in, zoom out the one on zooming out.
+      {{"BTNzoomplus"}, nullptr, "html/desplegando/acercarse.htm", desplegando},
+      {{"BTNzoomminus"}, nullptr, "html/desplegando/alejarse.htm", desplegando},
       {{"BTNpanning"}, nullptr, "html/desplegando/moviendose.htm", desplegando},
       {{"BTNmenuPerfiles"},
        nullptr,
@@ -126,6 +127,41 @@ const std::vector<TopicRow>& topicTable() {
        nullptr,
        "html/modificandoentidades/undoRedo.htm",
        modificando},
+      // The tools without a page of their own open the page or chapter that describes them.
+      {{"BTNmenuAreas"}, nullptr, "html/desplegando/midiendo.htm", desplegando},
+      {{"BTNdibujarNorte", "BTNmenuDibujarFlechas", "BTNdibujarRadiales"},
+       nullptr,
+       simples,
+       simples},
+      {{"BTNdibujarRectangulo", "BTNdibujarCuadrado", "BTNdibujarCirculo", "BTNdibujarElipse",
+        "BTNmenuRellenar", "BTNBotoneraFlotanteDibujarLineas"},
+       nullptr,
+       complejas,
+       complejas},
+      {{"BTNdibujarRectanguloc", "BTNdibujarCuadradoc"},
+       nullptr,
+       "html/entidadescomplejas/dibujandorectangulos.htm",
+       complejas},
+      {{"BTNdibujarPoligonoPicando"},
+       nullptr,
+       "html/entidadescomplejas/dibujandopoligonoscerrados.htm",
+       complejas},
+      {{"BTNmenuDibujarAMano"},
+       nullptr,
+       "html/entidadescomplejas/dibujandopoligonosabiertos.htm",
+       complejas},
+      {{"BTNBotoneraManejoDePuntos", "BTNimportarPuntos"},
+       nullptr,
+       "html/entidadessimples/dibujandopuntos.htm",
+       simples},
+      {{"BTNBotoneraFlotanteSeleccionar", "BTNseleccionarPorRegion"},
+       nullptr,
+       modificando,
+       modificando},
+      {{"BTNdibujarRepresa"},
+       nullptr,
+       "html/desplegando3D/index.htm",
+       "html/desplegando3D/index.htm"},
   };
   return rows;
 }
@@ -135,6 +171,8 @@ const std::vector<TopicRow>& topicTable() {
 std::string mainWindowTopic() {
   const hg::Handles& letrerito = programState().letrerito;
   if (letrerito.empty() || !hg::ishandle(letrerito[0])) return "Sin Contexto";
+  // A hidden tooltip names no button: the pointer is over none.
+  if (hg::get(letrerito[0], "Visible").str() != "on") return "Sin Contexto";
   return hg::get(letrerito[0], "String").str();
 }
 

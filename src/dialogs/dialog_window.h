@@ -42,6 +42,17 @@ class ShowHiddenHandles {
 // Whether the window is still open (a live figure among the root's children).
 bool windowAlive(hg::Handle window);
 
+// The window that asked for a dialog: the shown window whose callback is running, else the
+// newest shown window other than the dialog; kRoot when there is none.
+hg::Handle askingWindow(hg::Handle dialog);
+
+// Shows a dialog window, as every dialog of the program opens: centred on the window that asked
+// for it (on the screen when none did) and kept inside the screen, the keyboard focus in its first
+// edit box, Return pressing its default button (kept as the application data "DefaultButton";
+// kRoot: none) and Escape doing what its close box does. A window shown already is placed again;
+// one that keeps a place of its own (`place` false) stays there.
+void showDialog(hg::Handle dialog, hg::Handle defaultButton = hg::kRoot, bool place = true);
+
 // Runs `steps` (showing the dialog window and waiting on it). A failure on the way closes the
 // window if it is still open; a wait the test script did not provide is then thrown on, any other
 // failure ends the steps quietly, leaving the dialog unanswered.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_window.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
@@ -150,7 +151,15 @@ Handle GuiDialog::open(const hg::PropList& pairs) {
 
   if (isMine(fig)) {
     hg::set(fig, "HandleVisibility", visibility);
-    if (makeVisible) {
+    if (makeVisible && !defaultButton_.empty()) {
+      // A place the opener gave (the one the dialog remembers) is kept.
+      bool placeGiven = false;
+      for (const hg::PropPair& p : pairs)
+        placeGiven = placeGiven || hg::lowerAscii(p.first) == "position";
+      const hg::Handles found = hg::findall(fig, hg::Query().tag(defaultButton_));
+      showDialog(fig, found.empty() ? hg::kRoot : found.front(), !placeGiven);
+      if (optionOf(options, "singleton") != 0) hg::setappdata(fig, "GUIOnScreen", 1.0);
+    } else if (makeVisible) {
       hg::set(fig, "Visible", "on");
       if (optionOf(options, "singleton") != 0) hg::setappdata(fig, "GUIOnScreen", 1.0);
     }

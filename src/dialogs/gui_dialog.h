@@ -90,6 +90,9 @@ class GuiDialog {
   hg::PropList storedPlace() const;
   // Stores the window's Position, in normalized units, into the field.
   void storePlace();
+  // A dialog the program waits on: it opens as every dialog does (dialogs::showDialog), Return
+  // pressing the button of this tag; one opened at its remembered place opens there.
+  void answersWith(std::string defaultButtonTag) { defaultButton_ = std::move(defaultButtonTag); }
   // What the accepting and cancelling buttons do: store the place, then delete the window. The
   // close box deletes the window without storing it.
   void closeKeepingPlace();
@@ -143,6 +146,7 @@ class GuiDialog {
   hg::Handle hsingleton_ = hg::kRoot;
   hg::Handle building_ = hg::kRoot;
   std::map<std::string, Local, std::less<>> locals_;
+  std::string defaultButton_;
   std::string placeField_;
 };
 

@@ -170,25 +170,27 @@ double addPromptsAndBoxes(Handle fig, const Request& r, const std::vector<Wrappe
   return std::max(figWidth, 2 * (kBtnWidth + kDefOffset) + kDefOffset);
 }
 
-void addButtons(Handle fig, double figWidth, const Look& look) {
+// The OK and Cancel buttons; returns OK.
+Handle addButtons(Handle fig, double figWidth, const Look& look) {
   auto button = [&](const char* tag, const char* key, double x, const char* callback) {
-    hg::create(hg::Type::Uicontrol, fig,
-               {{"Style", "pushbutton"},
-                {"Units", "points"},
-                {"Position", Value::row({x, kDefOffset, kBtnWidth, kBtnHeight})},
-                {"String", texto(key)},
-                {"HorizontalAlignment", "center"},
-                {"BackgroundColor", look.figColor},
-                {"ForegroundColor", look.foreground},
-                {"FontSize", look.fontSize},
-                {"Callback", callback},
-                {"HandleVisibility", "callback"},
-                {"Tag", tag}});
+    return hg::create(hg::Type::Uicontrol, fig,
+                      {{"Style", "pushbutton"},
+                       {"Units", "points"},
+                       {"Position", Value::row({x, kDefOffset, kBtnWidth, kBtnHeight})},
+                       {"String", texto(key)},
+                       {"HorizontalAlignment", "center"},
+                       {"BackgroundColor", look.figColor},
+                       {"ForegroundColor", look.foreground},
+                       {"FontSize", look.fontSize},
+                       {"Callback", callback},
+                       {"HandleVisibility", "callback"},
+                       {"Tag", tag}});
   };
-  button("OK", "MENUAPROBAR", figWidth - 2 * kBtnWidth - 2 * kDefOffset,
-         "set(gcbf,'UserData','OK');uiresume");
+  const Handle ok = button("OK", "MENUAPROBAR", figWidth - 2 * kBtnWidth - 2 * kDefOffset,
+                           "set(gcbf,'UserData','OK');uiresume");
   button("Cancel", "MENUCANCELAR", figWidth - kBtnWidth - kDefOffset,
          "set(gcbf,'UserData','Cancel');uiresume");
+  return ok;
 }
 
 // Lays out the window and its controls; returns the window, shown.
@@ -212,13 +214,10 @@ Handle buildWindow(const Request& r) {
   const std::vector<WrappedText> wrapped = measurePrompts(fig, r, look);
   const Rows rows = stackRows(r, wrapped);
   const double figWidth = addPromptsAndBoxes(fig, r, wrapped, rows, look);
-  const auto screen = screenSizePoints();
-  hg::set(fig, "Position",
-          Value::row({(screen[0] - figWidth) / 2, (screen[1] - rows.figHeight) / 2, figWidth,
-                      rows.figHeight}));
-  addButtons(fig, figWidth, look);
+  hg::set(fig, "Position", Value::row({0, 0, figWidth, rows.figHeight}));
+  const Handle ok = addButtons(fig, figWidth, look);
 
-  hg::set(fig, "Visible", "on");
+  showDialog(fig, ok);
   hg::drawnow();
   // Normalised units let the contents scale when a resizable window is resized.
   for (Handle h : hg::findall(fig)) {

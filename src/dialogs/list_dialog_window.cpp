@@ -38,7 +38,8 @@ ListdlgResult showListDialog(hg::Handle window) {
   runDialog(window, [window] {
     for (hg::Handle h : hg::findall(window, hg::Query().type(hg::Type::Uicontrol)))
       hg::set(h, "Units", "normalized");
-    hg::set(window, "Visible", "on");
+    const hg::Handles ok = hg::findall(window, hg::Query().tag("ok_btn"));
+    showDialog(window, ok.empty() ? hg::kRoot : ok.front());
     hg::uiwait(window);
   });
   return takeListDialogAppData();

@@ -11,6 +11,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/text_compare.h"
+#include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/error.h"
 #include "state/texts.h"
@@ -66,7 +67,8 @@ void drawIcon(Handle fig, const DialogIcon& icon, const hg::PropList& box) {
   const Handle ax = hg::create(hg::Type::Axes, fig, axesProps);
   hg::create(hg::Type::Image, ax, {{"CData", icon.data}});
   hg::set(fig, "Colormap", icon.map);
-  const double cols = static_cast<double>(icon.data.cols()),
+  // A colour picture is rows x columns x 3: its width is its second dimension.
+  const double cols = static_cast<double>(icon.data.dims().size() > 1 ? icon.data.dims()[1] : 0),
                rows = static_cast<double>(icon.data.rows());
   hg::set(ax, {{"XLim", Value::row({0.5, cols + 0.5})},
                {"YLim", Value::row({0.5, rows + 0.5})},
@@ -89,9 +91,12 @@ BoxLayout startingLayout(const std::string& icon, const Value& iconData) {
   BoxLayout L;
   L.hasIcon = icon != "none";
   if (icon == "custom") {
-    // The picture's own width: a colour picture is rows x columns x 3.
-    L.iconWidth = static_cast<double>(iconData.dims().size() > 1 ? iconData.dims()[1] : 0);
-    L.iconHeight = static_cast<double>(iconData.rows());
+    // The picture at its own size, one screen pixel per picture pixel; a colour picture is
+    // rows x columns x 3.
+    const double perPoint = hg::pixelsPer(hg::Unit::Points);
+    L.iconWidth =
+        static_cast<double>(iconData.dims().size() > 1 ? iconData.dims()[1] : 0) / perPoint;
+    L.iconHeight = static_cast<double>(iconData.rows()) / perPoint;
   }
   L.figWidth = L.hasIcon ? 190 + L.iconWidth : 125;
   L.msgTxtWidth = L.figWidth - 2 * kMsgOff - (L.hasIcon ? L.iconWidth : 0);
@@ -329,17 +334,15 @@ hg::Handle showMessageBox(const MsgboxArgs& a) {
   const WrappedText wrapped = measureMessage(fig, a.message, L, background, font);
   finishLayout(L);
 
-  const auto screen = screenSizePoints();
-  hg::set(fig, "Position",
-          Value::row({(screen[0] - L.figWidth) / 2, (screen[1] - L.figHeight) * 2 / 3, L.figWidth,
-                      L.figHeight}));
+  hg::set(fig, "Position", Value::row({0, 0, L.figWidth, L.figHeight}));
   hg::set(ok, "Position", Value::row({L.okX, L.okY, kOkWidth, kOkHeight}));
   drawMessage(fig, wrapped.lines, L, a.mode.interpreter, font);
   if (L.hasIcon) {
     drawIcon(fig, iconFor(icon, a, background),
              {{"Position", Value::row({L.iconX, L.iconY, L.iconWidth, L.iconHeight})}});
   }
-  hg::set(fig, {{"HandleVisibility", "callback"}, {"Visible", "on"}});
+  hg::set(fig, "HandleVisibility", "callback");
+  showDialog(fig, ok);
   hg::drawnow();
   return fig;
 }

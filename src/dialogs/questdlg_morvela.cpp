@@ -243,10 +243,11 @@ std::string questdlgMorvela(const TextList& question, const std::string& title,
   drawQuestionIcon(fig, iconY);
 
   for (Handle h : hg::findall(fig)) hg::set(h, "HandleVisibility", "callback");
-  hg::set(fig, {{"WindowStyle", "modal"}, {"Visible", "on"}});
-  hg::set(fig, "Position",
-          Value::row(
-              {(screen[0] - figWidth) / 2, (screen[1] - figHeight) * 2 / 3, figWidth, figHeight}));
+  hg::set(fig, "WindowStyle", "modal");
+  Handle defaultHandle = hg::kRoot;
+  for (std::size_t i = 0; i < count; ++i)
+    if (buttons[i] == defaultButton) defaultHandle = buttonHandles[i];
+  showDialog(fig, defaultHandle);
   hg::drawnow();
   hg::uiwait(fig);
   return answerOf(fig, defaultButton);

@@ -188,7 +188,10 @@ UigetprefResult uigetpref(const std::string& group, const std::string& pref,
 
   const Controls built = makeControls(title, splitAtBars(question), choices, options, defaultLabel);
   layOut(built);
-  hg::set(built.fig, "Visible", "on");
+  Handle defaultHandle = hg::kRoot;
+  for (Handle b : built.buttons)
+    if (defaultHandle == hg::kRoot && hg::get(b, "String").str() == defaultLabel) defaultHandle = b;
+  showDialog(built.fig, defaultHandle);
   try {
     hg::waitfor(built.fig, "UserData");
   } catch (...) {

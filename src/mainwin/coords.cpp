@@ -84,6 +84,7 @@ ToolbarGeometry currentToolbarGeometry() {
   g.toolbar1 = stripOf(mainWindowState().sax_botonera1);
   g.toolbar2 = stripOf(mainWindowState().sax_botonera2);
   g.palette4 = stripOf(mainWindowState().sax_botonera4);
+  g.palette5 = stripOf(mainWindowState().sax_botonera5);
   g.palette6 = stripOf(mainWindowState().sax_botonera6);
   return g;
 }
@@ -160,8 +161,16 @@ void coords() {
   const double mouseX = ((px - v1) / (v2 - v1) * p3 + p1) * fig.w;
   const double mouseY = ((py - v3) / (v4 - v3) * p4 + p2) * fig.h;
   const auto hit = toolbarTooltipAt(mouseX, mouseY, currentToolbarGeometry());
-  if (!hit) return;
   const hg::Handle text = mainWindowState().letrerito[0], box = mainWindowState().letrerito[1];
+  if (!hit) {
+    // Off the buttons the tooltip goes, and with it the topic F1 would open.
+    if (hg::isVisible(text) || hg::isVisible(box) ||
+        hg::get(text, hg::prop::String).str() != "Sin Contexto") {
+      hg::set(text, {{"Visible", "off"}, {"String", "Sin Contexto"}});
+      hg::set(box, "Visible", "off");
+    }
+    return;
+  }
   hg::set(text, {{"Visible", "on"}, {"Clipping", "off"}});
   hg::set(box, {{"Visible", "on"}, {"Clipping", "off"}});
   const double dx = (hit->anchorX / fig.w - p1) / p3 * (v2 - v1) + v1;

@@ -12,7 +12,8 @@ namespace calvian {
 // factors of digitos and printed with their formats, into the read-out while the pointer is over
 // the drawing axes (limits included), fitting the read-out to the texts; keeps the tooltip pair
 // in front of the drawing, creating it hidden when it is missing; and over a toolbar button or
-// the layer pop-up shows the button's tooltip text beside it.
+// the layer pop-up shows the button's tooltip text beside it; elsewhere the tooltip is hidden
+// and names no button ("Sin Contexto").
 void coords();
 
 // The read-out text of a coordinate: v rounded to 1/factor, printed with the format (safeFormat).

@@ -36,6 +36,8 @@ std::optional<TooltipHit> toolbarTooltipAt(double mx, double my, const ToolbarGe
     return TooltipHit{"BTNPopUpDeCapas", n1 * w + 0.2 * w, g.figHeight - h - 2 - 0.8 * h};
   if (auto hit = columnHit(mx, my, g.toolbar2, h, w)) return hit;
   if (!g.palette4.tags.empty() && g.palette4.visible) return columnHit(mx, my, g.palette4, h, w);
+  if (!g.palette5.tags.empty() && g.palette5.visible)
+    if (auto hit = columnHit(mx, my, g.palette5, h, w)) return hit;
   if (!g.palette6.tags.empty() && g.palette6.visible) return columnHit(mx, my, g.palette6, h, w);
   return std::nullopt;
 }

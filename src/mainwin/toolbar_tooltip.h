@@ -20,7 +20,7 @@ struct ToolbarGeometry {
   double figWidth = 0, figHeight = 0;  // main window size in pixels
   double h = 0, w = 0;                 // button height and width
   double axesLeft = 0;                 // left edge of the drawing axes, normalized
-  ToolbarStrip toolbar1, toolbar2, palette4, palette6;
+  ToolbarStrip toolbar1, toolbar2, palette4, palette5, palette6;
 };
 
 struct TooltipHit {
@@ -30,8 +30,8 @@ struct TooltipHit {
 };
 
 // The regions, tested in order, the first containing the point winning (edges inside): toolbar 1,
-// the layer pop-up beside it, toolbar 2, palette 4 when shown, else palette 6 when shown. While
-// palette 4 is shown the test ends there. Toolbars without buttons have no region.
+// the layer pop-up beside it, toolbar 2, palette 4 when shown, else palette 5 and palette 6 when
+// shown. While palette 4 is shown the test ends there. Toolbars without buttons have no region.
 std::optional<TooltipHit> toolbarTooltipAt(double mouseX, double mouseY, const ToolbarGeometry& g);
 
 }  // namespace calvian

@@ -27,6 +27,7 @@ std::string textPreference(const char* field) {
 class ProxyDialog : public dialogs::GuiDialog {
  public:
   ProxyDialog() : GuiDialog("proxy_export") {
+    answersWith("pushbutton1");
     onCallback("checkbox1", &ProxyDialog::checkbox1_Callback);
     onCallback("edit1", &ProxyDialog::typed);
     onCallback("edit2", &ProxyDialog::typed);

@@ -35,6 +35,7 @@ std::string chooserFolder() {
 class HelpLocationDialog : public dialogs::GuiDialog {
  public:
   HelpLocationDialog() : GuiDialog("sethelppath_export") {
+    answersWith("pushbutton1");
     onCallback("radiobutton1", &HelpLocationDialog::fromDisk);
     onCallback("radiobutton2", &HelpLocationDialog::fromDisk);
     onCallback("radiobutton3", &HelpLocationDialog::fromWeb);

@@ -41,6 +41,7 @@ Value chooserPlace(const Value& dialogPlace) {
 class PointStyleDialog : public dialogs::GuiDialog {
  public:
   PointStyleDialog() : GuiDialog("uisetpointprops_export") {
+    answersWith("pushbutton5");
     onCallback("pushbutton5", &PointStyleDialog::aceptar);
     onCallback("pushbutton6", &PointStyleDialog::cancelar);
     onCallback("pushbutton7", &PointStyleDialog::marker);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "dialogs/dialog_window.h"
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
@@ -25,8 +26,7 @@ constexpr const char* kLastType = "FileMenuFcnLastExportedAsType";
 constexpr const char* kLastName = "FileMenuFcnLastExportedAsName";
 
 // The two forms of the dialog: the viewer's own, and the plainer one of the window file commands
-// (FileExport), which starts in the process's folder, stays where new windows appear, keeps its
-// controls' sizes, and leaves the jobs folder alone.
+// (FileExport), which keeps its controls' sizes and leaves the remembered jobs folder alone.
 enum class Form { Viewer, FileMenu };
 
 struct Controls {
@@ -35,18 +35,13 @@ struct Controls {
   hg::Handle type = 0;
 };
 
-std::string processFolder() {
-  std::error_code ec;
-  return std::filesystem::current_path(ec).string();
-}
-
-std::string defaultName(hg::Handle hfig, Form form) {
+std::string defaultName(hg::Handle hfig) {
   if (hg::isappdata(hg::kRoot, kLastName)) return hg::getappdata(hg::kRoot, kLastName).str();
   const std::string file = hg::get(hfig, "FileName").str();
   if (!file.empty()) return file;
-  if (form == Form::FileMenu) return fullfile(processFolder(), "*");
-  const Value* folder = shellState().valoresPorDefecto.findField("Directorio");
-  return fullfile(folder && folder->isChar() ? folder->str() : std::string(), "*");
+  // The jobs folder, where the user keeps the drawings: never the settings folder nor the
+  // folder the program happened to be started in.
+  return fullfile(writeFolder(), "*");
 }
 
 hg::Handle control(hg::Handle window, const char* tag, const char* style, const Value& string,
@@ -64,19 +59,10 @@ std::string actionCallback(const char* action) {
   return std::string("setappdata(gcbf,'action','") + action + "');uiresume;";
 }
 
-// The viewer's dialog is centred on the screen; the file menu's keeps the place of a new window.
-void placeWindow(hg::Handle window, Form form) {
-  if (form == Form::FileMenu) {
-    const Value at = hg::get(window, "Position");
-    hg::set(window, "Position", Value::row({at.number(0), at.number(1), 80, 15}));
-    return;
-  }
-  const Value rootUnits = hg::get(hg::kRoot, "Units");
-  hg::set(hg::kRoot, "Units", Value("characters"));
-  const Value screen = hg::get(hg::kRoot, "ScreenSize");
-  hg::set(hg::kRoot, "Units", rootUnits);
-  hg::set(window, "Position",
-          Value::row({screen.number(2) / 2 - 40, screen.number(3) / 2 - 8, 80, 15}));
+// The dialog's size; it opens where every dialog does (dialogs::showDialog).
+void sizeWindow(hg::Handle window) {
+  const Value at = hg::get(window, "Position");
+  hg::set(window, "Position", Value::row({at.number(0), at.number(1), 80, 15}));
 }
 
 // The dialog window with its seven controls; the file menu's form has a frame under Save and
@@ -92,8 +78,9 @@ Controls build(const std::string& name, double startType, const std::vector<Expo
                          {"WindowStyle", "normal"},
                          {"Resize", viewer ? "on" : "off"},
                          {"Color", hg::get(hg::kRoot, "DefaultUicontrolBackgroundColor")},
-                         {"Units", "characters"}});
-  placeWindow(c.window, form);
+                         {"Units", "characters"},
+                         {"Visible", "off"}});
+  sizeWindow(c.window);
   std::vector<Value> names;
   for (const ExportType& t : types) names.emplace_back(t.name);
   const hg::PropList left = {{"HorizontalAlignment", "left"}};
@@ -122,12 +109,14 @@ Controls build(const std::string& name, double startType, const std::vector<Expo
     hg::create(
         hg::Type::Uicontrol, c.window,
         {{"Style", "frame"}, {"Units", "characters"}, {"Position", Value::row({-1, -1, 82, 6})}});
-  all.push_back(control(c.window, "Tsalvar", "pushbutton", Value(texto("Salvar")),
-                        Value::row({46, 1, 15, 2}), tip("TTSalvar", "save")));
+  const hg::Handle saveButton = control(c.window, "Tsalvar", "pushbutton", Value(texto("Salvar")),
+                                        Value::row({46, 1, 15, 2}), tip("TTSalvar", "save"));
+  all.push_back(saveButton);
   all.push_back(control(c.window, "Tcancelar", "pushbutton", Value(texto("Cancelar")),
                         Value::row({63, 1, 15, 2}), tip("TTCancelar", "cancel")));
   if (viewer)
     for (hg::Handle h : all) hg::set(h, "Units", Value("normalized"));
+  dialogs::showDialog(c.window, saveButton);
   return c;
 }
 
@@ -156,7 +145,7 @@ void browse(Run& r) {
   hg::FileRequest request;
   request.title =
       viewer ? texto("BTNFileExport") + " " + r.type->name : texto("Exportar") + r.type->name;
-  request.folder = viewer ? documentFolder() : processFolder();
+  request.folder = writeFolder();
   request.defaultName = p.name + p.ext;
   const auto choice = hg::standardDialogs().saveFile(request);
   if (!choice || choice->names.empty() || choice->names[0].empty()) return;
@@ -205,7 +194,7 @@ std::vector<ExportType> exportTypes() {
 namespace {
 
 void runDialog(hg::Handle hfig, Form form) {
-  const std::string name = defaultName(hfig, form);
+  const std::string name = defaultName(hfig);
   const double startType =
       hg::isappdata(hg::kRoot, kLastType) ? hg::getappdata(hg::kRoot, kLastType).number(0) : 1;
   const std::vector<ExportType> types = exportTypes();

@@ -57,9 +57,17 @@ TEST_F(ContextHelpTest, TheTopicOfEachWindow) {
        [] {
          ensureLetrerito();
          setLetreritoText(texto("BTNnuevo"));
+         // Shown, as over the button.
+         for (hg::Handle h : programState().letrerito) hg::set(h, "Visible", "on");
          return programState().fig;
        },
        "html/trabajandoconplanos/creandounnuevoplano.htm", "html/trabajandoconplanos/index.htm"},
+      {"the main window once the button's tooltip has gone",
+       [] {
+         for (hg::Handle h : programState().letrerito) hg::set(h, "Visible", "off");
+         return programState().fig;
+       },
+       "html/bienvenido.htm", "html/contents_blanco.htm"},
       {"the drawing",
        [] {
          setLetreritoText("Sin Contexto");

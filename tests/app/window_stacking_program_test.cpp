@@ -4,13 +4,19 @@
 // 3-D view is filled by its plot.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QWindow>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "dialogs/gui_handles.h"
+#include "platform/qt/qt_standard_dialogs.h"
 #include "platform/qt/window_placement.h"
 #include "platform/value/mat_file.h"
 #include "qt_program.h"
+#include "scoped_env.h"
+#include "scratch_folder.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 #include "state/texts.h"
@@ -33,7 +39,7 @@ class WindowStackingProgramTest : public test::QtProgramTest {
   // What the desktop shows of a dialog while the program waits for it.
   struct DialogSeen {
     bool found = false, dialog = false, ownedByContours = false, active = false;
-    bool aboveContours = false, aboveMain = false;
+    bool aboveContours = false, aboveMain = false, typingInABox = false;
     QPoint centre, ownerCentre;
     int titleBar = 0;
   };
@@ -48,6 +54,8 @@ class WindowStackingProgramTest : public test::QtProgramTest {
     s.ownedByContours =
         d->windowHandle() && d->windowHandle()->transientParent() == c->windowHandle();
     s.active = QApplication::activeWindow() == d;
+    QWidget* focus = QApplication::focusWidget();
+    s.typingInABox = qobject_cast<QLineEdit*>(focus) && d->isAncestorOf(focus);
     s.centre = qt::frameOf(*d).center();
     s.ownerCentre = qt::frameOf(*c).center();
     // A busy desktop may place the dialog before it has drawn its title bar: centred by its
@@ -85,6 +93,19 @@ class WindowStackingProgramTest : public test::QtProgramTest {
     user.click("QUELVARAXES", 487258.4, 4419250.7, hg::MouseButton::Right);
     user.press("OKButton");
     user.run();
+  }
+  // The terrain-model window's data defined and Draw pressed: the 3-D view, shown.
+  qt::FigureWindow* drawTheThreeDView() {
+    menu("menumdt");
+    const hg::Handle terrain = toolWindows().mdt_fig;
+    defineData(terrain, "pushbutton1");
+    press(terrain, "pushbutton14");
+    const hg::Handle view = viewerState().DEMfig;
+    EXPECT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
+    settle();
+    qt::FigureWindow* w = hg::ishandle(view) ? window(view) : nullptr;
+    if (!w) ADD_FAILURE() << "the 3-D view has no window";
+    return w;
   }
 };
 
@@ -135,6 +156,7 @@ TEST_F(WindowStackingProgramTest, DialogsOfTheContourWindowOpenAboveItCentredWit
     EXPECT_TRUE(seen.aboveMain);
     EXPECT_LE((seen.centre - seen.ownerCentre).manhattanLength(), 2 + seen.titleBar);
   }
+  EXPECT_TRUE(nameBox.typingInABox) << "the name box has not the keyboard focus";
 }
 
 // The contour window's place as a start on another screen left it: right of and below the screen.
@@ -169,14 +191,7 @@ TEST_F(RememberedPlaceTest, AContourWindowPlacedOffTheScreenOpensInside) {
 }
 
 TEST_F(WindowStackingProgramTest, AMaximisedThreeDViewIsFilledByItsPlot) {
-  menu("menumdt");
-  const hg::Handle terrain = toolWindows().mdt_fig;
-  defineData(terrain, "pushbutton1");
-  press(terrain, "pushbutton14");
-  const hg::Handle view = viewerState().DEMfig;
-  ASSERT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
-  settle();
-  qt::FigureWindow* w = window(view);
+  qt::FigureWindow* w = drawTheThreeDView();
   ASSERT_NE(w, nullptr);
   const int before = w->canvas()->width();
 
@@ -211,6 +226,58 @@ TEST_F(WindowStackingProgramTest, TheMainWindowsPlaceAndSizeAreRememberedOnExit)
   EXPECT_NEAR(pos.number(2) * screen.number(2), inside.width(), 1.0);
   EXPECT_GT(pos.number(3) * screen.number(3), inside.height() - 60);
   EXPECT_LE(pos.number(3) * screen.number(3), inside.height() + 1.0);
+}
+
+TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndThatSizeIsKept) {
+  qt::FigureWindow* w = drawTheThreeDView();
+  ASSERT_NE(w, nullptr);
+  const hg::Handle view = viewerState().DEMfig;
+  const QRect before = w->geometry();
+  const hg::PixelRect placeBefore = hg::pixelPosition(view);
+
+  w->showMaximized();  // the desktop's maximise button, then its restore button
+  settle();
+  ASSERT_GT(w->geometry().width(), before.width()) << "the desktop did not maximise the view";
+  w->showNormal();
+  settle();
+  EXPECT_NEAR(w->geometry().width(), before.width(), 2) << "un-maximised, it stays screen-wide";
+  EXPECT_NEAR(w->geometry().height(), before.height(), 2);
+  // What the view keeps of its place (and a saved view writes) is the restored size.
+  const hg::PixelRect place = hg::pixelPosition(view);
+  EXPECT_NEAR(place.w, placeBefore.w, 2);
+  EXPECT_NEAR(place.h, placeBefore.h, 2);
+  const hg::PixelRect plot = hg::pixelPosition(viewerState().DEMax);
+  EXPECT_LE(plot.x + plot.w, w->canvas()->width() + 1) << "the plot is laid out for another size";
+}
+
+TEST_F(WindowStackingProgramTest, HelpWithNoBrowserToShowItSaysSo) {
+  // A desktop opener that finds no browser: it exits 3, as xdg-open does.
+  test::ScratchFolder bin;
+  const std::filesystem::path opener = bin / "xdg-open";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\necho \"$1\" > '" << (bin / "asked").string() << "'\nexit 3\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const char* path = ::getenv("PATH");
+  test::ScopedEnv env("PATH", bin.path().string() + ":" + (path ? path : ""));
+  qt::QtStandardDialogs desktop;  // the program's own browser call, not the test's
+  hg::installStandardDialogs(&desktop);
+  std::string said;
+  user.menu("menuAyudaAyuda")
+      .then("read the message",
+            [&] {
+              for (hg::Handle h : hg::allChildren(hg::kRoot))
+                for (hg::Handle t : hg::findall(h, hg::Query().tag("MessageBox")))
+                  if (hg::typeOf(t) == hg::Type::Text && visible(h))
+                    for (const std::string& line : hg::get(t, "String").cellTexts())
+                      said += (said.empty() ? "" : " ") + line;
+            })
+      .press("OKButton")
+      .run();
+  hg::installStandardDialogs(&dialogs);
+  EXPECT_TRUE(std::filesystem::exists(bin / "asked")) << "the desktop's opener was not asked";
+  EXPECT_EQ(said, texto("ERRORNoBrowser"));
 }
 
 }  // namespace

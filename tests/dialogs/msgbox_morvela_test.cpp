@@ -79,14 +79,14 @@ TEST_F(Msgbox, BadArgumentsFailBeforeAnyWindow) {
   EXPECT_TRUE(windows().empty());
 }
 
-TEST_F(Msgbox, ShortMessagesGiveTheMinimumBoxCentredWithTwoThirdsBelow) {
+TEST_F(Msgbox, ShortMessagesGiveTheMinimumBoxCentredOnTheScreenWhenNoWindowAsked) {
   const hg::Handle plain = msgboxMorvela("Hecho", "Aviso");
   const auto p = position(plain);
   EXPECT_NEAR(p[2], 125, 1e-9);
   EXPECT_GE(p[3], 50);
-  // Screen 1024 x 768 pixels at 96 per inch: 768 x 576 points.
-  EXPECT_NEAR(p[0], (768 - p[2]) / 2, 1e-9);
-  EXPECT_NEAR(p[1], (576 - p[3]) * 2 / 3, 1e-9);
+  // Screen 1024 x 768 pixels at 96 per inch: 768 x 576 points; placed to the whole pixel.
+  EXPECT_NEAR(p[0], (768 - p[2]) / 2, 0.75);
+  EXPECT_NEAR(p[1], (576 - p[3]) / 2, 0.75);
 
   const hg::Handle withIcon = msgboxMorvela("Hecho", "Error", "error");
   const auto q = position(withIcon);

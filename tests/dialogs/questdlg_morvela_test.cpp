@@ -59,7 +59,7 @@ TEST_F(Questdlg, AnswersAreTheButtonTheDefaultOnEnterOrSpaceAndNothingOnClose) {
   }
 }
 
-TEST_F(Questdlg, AShortQuestionGivesA78PointWindowCentredWithTwoThirdsBelow) {
+TEST_F(Questdlg, AShortQuestionGivesA78PointWindowCentredOnTheScreenWhenNoWindowAsked) {
   Value position;
   std::string boldLabel;
   user.then("look", [&] {
@@ -73,8 +73,8 @@ TEST_F(Questdlg, AShortQuestionGivesA78PointWindowCentredWithTwoThirdsBelow) {
   EXPECT_EQ(questdlgFromArgs({"¿Sí?"}), "Yes");
   EXPECT_NEAR(position.number(3), 78, 1e-9);
   EXPECT_GE(position.number(2), 161);
-  EXPECT_NEAR(position.number(0), (768 - position.number(2)) / 2, 1e-9);
-  EXPECT_NEAR(position.number(1), (576 - position.number(3)) * 2 / 3, 1e-9);
+  EXPECT_NEAR(position.number(0), (768 - position.number(2)) / 2, 0.75);
+  EXPECT_NEAR(position.number(1), (576 - position.number(3)) / 2, 0.75);
   EXPECT_EQ(boldLabel, "Yes");
 }
 

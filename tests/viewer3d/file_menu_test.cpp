@@ -3,6 +3,7 @@
 // the window file commands by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/units.h"
 #include "viewer3d/export_dialog.h"
 
 namespace calvian {
@@ -127,13 +129,15 @@ TEST_F(FileMenu, TheCommandsNoRowReachesRunByName) {
   hg::deleteObject(file);
   hg::deleteObject(tools);
 
-  // FileExport: not resizable, in the place of a new window, Browse with dots and no tooltip, a
-  // frame under Save and Cancel, the process's folder proposed and browsed, the jobs folder kept.
+  // FileExport: not resizable, centred on the 3-D window, Browse with dots and no tooltip, a
+  // frame under Save and Cancel, the jobs folder proposed and browsed (never the settings folder
+  // or the folder the program was started in), the remembered jobs folder kept.
   const std::string jobs = programState().valoresPorDefecto.field("DirectorioTrabajos").str();
   fs::create_directory(home / "pictures");
   const std::string picture = (home / "pictures" / "hollow.jpg").string();
   std::string proposed, browseLabel, tooltip, resize, units;
   std::size_t frames = 0;
+  double offCentre = 1e9;
   user.then("look at the dialog", [&] {
     const hg::Handle browse = hg::findall(hg::kRoot, hg::Query().tag("Tbrowse")).front();
     const hg::Handle window = hg::figureOf(browse);
@@ -144,6 +148,9 @@ TEST_F(FileMenu, TheCommandsNoRowReachesRunByName) {
     resize = hg::get(window, "Resize").str();
     units = hg::get(browse, "Units").str();
     frames = hg::findall(window, hg::Query().where("Style", val::Value("frame"))).size();
+    const hg::PixelRect d = hg::pixelPosition(window), v = hg::pixelPosition(demfig());
+    offCentre =
+        std::abs(d.x + d.w / 2 - (v.x + v.w / 2)) + std::abs(d.y + d.h / 2 - (v.y + v.h / 2));
   });
   const std::size_t asked = dialogs.fileRequests().size();
   user.pick("popuplisting", 2);
@@ -151,14 +158,16 @@ TEST_F(FileMenu, TheCommandsNoRowReachesRunByName) {
   user.press("Tbrowse").press("Tsalvar");
   byName("myfilemenufcn(gcbf,'FileExport')");
   EXPECT_EQ(user.pending(), 0u);
-  EXPECT_EQ(proposed, (fs::current_path() / "*.png").string());
+  ASSERT_TRUE(fs::is_directory(jobs));
+  EXPECT_EQ(proposed, (fs::path(jobs) / "*.png").string());
+  EXPECT_LE(offCentre, 2.0) << "the export dialog does not open on the 3-D window";
   EXPECT_EQ(browseLabel, texto("Browse") + "...");
   EXPECT_EQ(tooltip, "");
   EXPECT_EQ(resize, "off");
   EXPECT_EQ(units, "characters");
   EXPECT_EQ(frames, 1u);
   ASSERT_EQ(dialogs.fileRequests().size(), asked + 1);
-  EXPECT_EQ(dialogs.fileRequests().back().request.folder, fs::current_path().string());
+  EXPECT_EQ(dialogs.fileRequests().back().request.folder, jobs);
   EXPECT_EQ(dialogs.fileRequests().back().request.title,
             texto("Exportar") + viewer3d::exportTypes()[1].name);
   EXPECT_GT(fs::file_size(picture), 0u);

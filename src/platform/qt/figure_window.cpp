@@ -117,6 +117,13 @@ QMargins FigureWindow::frameMargins() const {
 
 void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool centre) {
   if (!hg::ishandle(figure_)) return;
+  // A maximised or full-screen window has the size the desktop gave it: the model hears of that
+  // size, and setting it back would make it the size the window returns to when restored.
+  if (isVisible() && (isMaximized() || isFullScreen())) {
+    keptAt_ = QRect();
+    layOut();
+    return;
+  }
   const QRect client = screenRectOf(hg::pixelPosition(figure_), screenHeight());
   const int chrome = chromeHeight();
   QRect window(client.x(), client.y() - chrome, client.width(), client.height() + chrome);
@@ -276,7 +283,7 @@ void FigureWindow::updateVisibility() {
         keepFrameInside();
         // A busy desktop may still shift the window as it settles: it goes back.
         if (!frameUnchecked_ && keptAt_.isValid() && !placing_ && isVisible() &&
-            geometry() != keptAt_) {
+            !isMaximized() && !isFullScreen() && geometry() != keptAt_) {
           placing_ = true;
           setGeometry(keptAt_);
           placing_ = false;

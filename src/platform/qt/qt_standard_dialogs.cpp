@@ -4,11 +4,15 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLibraryInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <algorithm>
@@ -22,6 +26,39 @@
 namespace calvian::qt {
 
 namespace {
+
+// How long the desktop's opener is given to say whether a program took the page.
+constexpr int kOpenerVerdictMs = 4000;
+
+// Opens the page with the desktop's opener, run as a program of its own so that its verdict is
+// heard: `xdg-open` starts, then exits with a failure when no program takes the page (3 when
+// none is found). It is waited for a few seconds, the windows painting meanwhile; an opener still
+// running then has handed the page to a browser that stays in front of it.
+bool openWith(const QString& opener, const QUrl& url) {
+  auto* process = new QProcess(qApp);
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start(opener, {url.toString(QUrl::FullyEncoded)});
+  if (!process->waitForStarted(kOpenerVerdictMs)) {
+    delete process;
+    return false;
+  }
+  QEventLoop wait;
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, &wait, &QEventLoop::quit);
+  QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+  giveUp.start(kOpenerVerdictMs);
+  if (process->state() != QProcess::NotRunning) wait.exec(QEventLoop::ExcludeUserInputEvents);
+  if (process->state() != QProcess::NotRunning) {
+    QObject::disconnect(process, nullptr, &wait, nullptr);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+  }
+  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+  delete process;
+  return opened;
+}
 
 std::optional<hg::FileChoice> runFileDialog(const hg::FileRequest& request, bool save) {
   const QString folder =
@@ -106,6 +143,8 @@ bool QtStandardDialogs::openInBrowser(const std::string& address) {
   const QString text = QString::fromStdString(address);
   const QUrl url =
       text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (!opener.isEmpty()) return openWith(opener, url);
   return QDesktopServices::openUrl(url);
 }
 

@@ -1,0 +1,621 @@
+// Every dialog the main window's menu rows and toolbar buttons, and the buttons and pop-up entries
+// of the tool windows they open, show, as a user meets it: it opens centred on the window that
+// asked (inside the screen) unless it remembers a place of its own, with the keyboard focus in its
+// first edit box; Return does its default button and Escape cancels it. The rows, buttons and
+// entries are the program's own, read from its windows; a dialog is whatever window the program
+// waits on or shows as a message. The placement checked is the one the program asks the window
+// system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every
+// toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "mainwin/cargo_imagenes.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/callback_runner.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/event_loop.h"
+#include "platform/graphics/events.h"
+#include "platform/graphics/units.h"
+#include "platform/value/paths.h"
+#include "settings/help_location.h"
+#include "state/main_window_state.h"
+#include "state/texts.h"
+#include "user_program.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+bool shownFigure(hg::Handle h) {
+  return hg::ishandle(h) && h != hg::kRoot && hg::typeOf(h) == hg::Type::Figure &&
+         hg::get(h, "Visible").str() == "on";
+}
+
+// Survey points on a curved slope at irregular places, one measured twice.
+std::vector<test::SurveyPoint> survey() {
+  std::vector<test::SurveyPoint> pts;
+  for (int i = 0; i < 31; ++i) {
+    const double a = i * 2.39996, r = 9.3 * std::sqrt(i + 0.6);
+    const double x = 356120.47 + r * std::cos(a) * 1.15 + (i % 5) * 0.291;
+    const double y = 6172408.93 + r * std::sin(a) * 0.9 - (i % 3) * 0.413;
+    const double u = x - 356120.47, v = y - 6172408.93;
+    pts.push_back({x, y, 87.4 + 0.07 * u - 0.04 * v + 3.1 * std::sin(u / 11) * std::cos(v / 17)});
+  }
+  pts.push_back(pts[7]);
+  return pts;
+}
+
+// What was seen of one dialog.
+struct Seen {
+  std::string route, title;
+  std::vector<std::string> faults;
+};
+
+// The user at the screen while the program runs its menu rows: every wait is on a dialog, which
+// the user looks at and then answers by a key (Escape, or Return for the first dialog of a row when
+// `useReturn`). A wait the user cannot end by a key is reported as such.
+class DialogProbe : public hg::EventLoop {
+ public:
+  DialogProbe(hg::Handle mainWindow, bool useReturn) : main_(mainWindow), useReturn_(useReturn) {}
+
+  void processEvents() override {}
+  // A program that pauses on and on (polling something that never comes) is stopped.
+  void pause(double) override {
+    if (++pauses_ > 400) {
+      stuck_.push_back(route_ + ": pauses without end");
+      throw hg::WaitNotScripted("the probe stops a row that keeps pausing");
+    }
+  }
+  void drawnow() override {}
+  void waitUntil(const std::function<bool()>& done, std::string_view what) override {
+    for (int round = 0; !done(); ++round) {
+      const hg::Handle d = newestDialog();
+      if (d == hg::kRoot || round > 1) {
+        stuck_.push_back(route_ + ": " + std::string(what));
+        throw hg::WaitNotScripted("the probe cannot end the " + std::string(what));
+      }
+      answer(d);
+    }
+  }
+
+  // Starts a row; the main window asked.
+  void beginRoute(const std::string& route) {
+    route_ = route;
+    pauses_ = 0;
+    asker_ = main_;
+    answeredInRoute_ = 0;
+    before_.clear();
+    for (hg::Handle h : hg::allChildren(hg::kRoot)) before_.insert(h);
+  }
+  // The message boxes the row left open without waiting on them: looked at, then closed by Escape.
+  void endRoute() {
+    for (int guard = 0; guard < 8; ++guard) {
+      const hg::Handle d = newestDialog();
+      if (d == hg::kRoot) return;
+      answer(d);
+    }
+  }
+
+  const std::vector<Seen>& seen() const { return seen_; }
+  const std::vector<std::string>& stuck() const { return stuck_; }
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  // The newest shown dialog not yet answered: a modal window, or one the program marks as a
+  // dialog (its default button), or a message box.
+  hg::Handle newestDialog() const {
+    for (hg::Handle h : hg::allChildren(hg::kRoot)) {
+      if (!shownFigure(h) || h == main_ || answered_.count(h)) continue;
+      const bool modal = hg::get(h, "WindowStyle").str() == "modal";
+      const bool marked = hg::isappdata(h, "DefaultButton");
+      const bool message = hg::tagOf(h).rfind("Msgbox_", 0) == 0;
+      if (modal || marked || message) return h;
+    }
+    return hg::kRoot;
+  }
+
+  static hg::Handles editBoxes(hg::Handle d) {
+    hg::Handles boxes;
+    for (hg::Handle h : hg::findall(d, hg::Query().type(hg::Type::Uicontrol)))
+      if (hg::get(h, "Style").str() == "edit" && hg::get(h, "Visible").str() == "on" &&
+          hg::get(h, "Enable").str() == "on")
+        boxes.push_back(h);
+    std::stable_sort(boxes.begin(), boxes.end(), [](hg::Handle a, hg::Handle b) {
+      const hg::PixelRect pa = hg::pixelPosition(a), pb = hg::pixelPosition(b);
+      if (std::abs((pa.y + pa.h) - (pb.y + pb.h)) > 0.5) return pa.y + pa.h > pb.y + pb.h;
+      return pa.x < pb.x;
+    });
+    return boxes;
+  }
+
+  void look(hg::Handle d, Seen& s) const {
+    const Value screen = hg::get(hg::kRoot, "ScreenSize");
+    const double W = screen.number(2), H = screen.number(3);
+    const hg::PixelRect p = hg::pixelPosition(d);
+    auto fault = [&](std::string f) { s.faults.push_back(std::move(f)); };
+    if (p.x < -0.5 || p.y < -0.5 || p.x + p.w > W + 0.5 || p.y + p.h > H + 0.5)
+      fault("off the screen");
+    // A dialog that remembers where the user left it (a POS* field of the preferences) opens
+    // there.
+    if (atRememberedPlace(d)) {
+      s.faults.clear();
+      s.title += " (at its remembered place)";
+    } else {
+      checkCentred(d, p, W, H, s);
+    }
+    const hg::Handles boxes = editBoxes(d);
+    if (!boxes.empty() && hg::focusedControl(d) != boxes.front())
+      fault("the keyboard focus is not in its first edit box");
+  }
+
+  static bool atRememberedPlace(hg::Handle d) {
+    const Value units = hg::get(d, "Units");
+    hg::set(d, "Units", "normalized");
+    const Value at = hg::get(d, "Position");
+    hg::set(d, "Units", units);
+    const Value& prefs = programState().valoresPorDefecto;
+    if (!prefs.isStruct()) return false;
+    for (const std::string& name : prefs.fieldNames()) {
+      if (name.rfind("POS", 0) != 0) continue;
+      const Value& v = prefs.field(name);
+      if (!v.isNumeric() || v.numel() != 4) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < 4; ++i)
+        same = same && std::abs(v.number(i) - at.number(i)) < 2e-3;
+      if (same) return true;
+    }
+    return false;
+  }
+
+  void checkCentred(hg::Handle d, const hg::PixelRect& p, double W, double H, Seen& s) const {
+    auto fault = [&](std::string f) { s.faults.push_back(std::move(f)); };
+    const hg::Handle asker = shownFigure(asker_) ? asker_ : main_;
+    const hg::PixelRect a = hg::pixelPosition(asker);
+    // Centred on the asking window, as far as the screen lets it.
+    const double cx = std::clamp(a.x + a.w / 2, p.w / 2, std::max(p.w / 2, W - p.w / 2));
+    const double cy = std::clamp(a.y + a.h / 2, p.h / 2, std::max(p.h / 2, H - p.h / 2));
+    if (std::abs(p.x + p.w / 2 - cx) > 1.5 || std::abs(p.y + p.h / 2 - cy) > 1.5) {
+      std::ostringstream o;
+      o << "not centred on " << hg::get(asker, "Name").str() << ": its centre (" << p.x + p.w / 2
+        << ", " << p.y + p.h / 2 << "), the asker's (" << cx << ", " << cy << ")";
+      fault(o.str());
+    }
+    (void)d;
+  }
+
+  // The default button, as the dialog marks it, with a spy on its press.
+  hg::Handle spyOnDefault(hg::Handle d, bool* pressed, bool* usable) {
+    if (!hg::isappdata(d, "DefaultButton")) return hg::kRoot;
+    const hg::Handle b = hg::getappdata(d, "DefaultButton").scalarValue();
+    if (b == hg::kRoot || !hg::ishandle(b)) return hg::kRoot;
+    *usable = hg::whyUnreachable(b).empty();
+    const hg::Callback own = hg::getCallback(b, "Callback");
+    hg::setCallback(b, "Callback", hg::Callback::bound([own, pressed](const hg::CallContext& c) {
+                      *pressed = true;
+                      if (!own.isEmpty()) hg::runCallbackValue(own, c.object, c.eventData);
+                    }));
+    return b;
+  }
+
+  void answer(hg::Handle d) {
+    answered_.insert(d);
+    Seen s;
+    s.route = route_;
+    s.title = hg::get(d, "Name").str();
+    look(d, s);
+    // A question that must be answered (the language) comes back after Escape: the third time
+    // the user takes its default.
+    const bool mustAnswer = answeredInRoute_ >= 3;
+    if (mustAnswer) notes_.push_back(route_ + ": \"" + s.title + "\" asks again after Escape");
+    const bool byReturn = (useReturn_ && answeredInRoute_ == 0) || mustAnswer;
+    ++answeredInRoute_;
+    bool defaultPressed = false;
+    bool usable = false;
+    const hg::Handle defaultButton = spyOnDefault(d, &defaultPressed, &usable);
+    // Later dialogs of the row were asked for by this one while it stays open.
+    asker_ = d;
+    if (byReturn) {
+      if (defaultButton == hg::kRoot) s.faults.push_back("no default button for Return");
+      hg::keyPress(d, "\r", "return");
+      // A default button that cannot be pressed yet (nothing chosen) is not pressed by Return.
+      if (defaultButton != hg::kRoot && usable && !defaultPressed)
+        s.faults.push_back("Return did not press the default button");
+    } else {
+      hg::keyPress(d, "\x1b", "escape");
+      if (defaultPressed) s.faults.push_back("Escape pressed the default button");
+      if (shownFigure(d)) s.faults.push_back("Escape left it open");
+    }
+    if (!shownFigure(asker_)) asker_ = main_;
+    seen_.push_back(std::move(s));
+  }
+
+  hg::Handle main_;
+  bool useReturn_;
+  hg::Handle asker_ = hg::kRoot;
+  std::string route_;
+  int answeredInRoute_ = 0;
+  int pauses_ = 0;
+  std::set<hg::Handle> before_, answered_;
+  std::vector<Seen> seen_;
+  std::vector<std::string> stuck_, notes_;
+};
+
+class DialogRulesTest : public test::UserProgramTest {
+ protected:
+  struct Found {
+    std::vector<Seen> seen;
+    std::vector<std::string> notes;
+    std::size_t routes = 0;
+  };
+
+  // The main window's menu rows that run something, and its toolbar buttons, by tag.
+  static std::vector<std::pair<std::string, hg::Handle>> routes() {
+    std::vector<std::pair<std::string, hg::Handle>> out;
+    for (hg::Handle h : hg::findall(fig(), hg::Query().type(hg::Type::Uimenu)))
+      if (hg::allChildren(h).empty() && !hg::get(h, "Callback").str().empty())
+        out.emplace_back("menu " + hg::tagOf(h), h);
+    for (const hg::Handles* bar :
+         {&mainWindowState().sax_botonera1, &mainWindowState().sax_botonera2})
+      for (hg::Handle b : *bar) out.emplace_back("button " + hg::tagOf(b), b);
+    return out;
+  }
+
+  // One route: what the user does to reach a dialog, played with the probe as the user. Returns
+  // false when the route cannot be played now (its control gone, hidden or disabled).
+  bool playOne(const std::string& name, const std::function<hg::Handle()>& find,
+               const std::function<void(hg::Handle)>& act, bool useReturn, Found& found) {
+    if (!hg::ishandle(fig())) start();
+    const hg::Handle target = find();
+    if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
+    // The file, colour and font dialogs of the desktop are cancelled.
+    hg::ScriptedDialogs desktop;
+    for (int i = 0; i < 6; ++i) desktop.cancel();
+    DialogProbe probe(fig(), useReturn);
+    hg::installEventLoop(&probe);
+    probe.beginRoute(name);
+    try {
+      act(target);
+      probe.endRoute();
+    } catch (const hg::WaitNotScripted&) {
+    }
+    hg::installEventLoop(&user);
+    found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
+    found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
+    found.notes.insert(found.notes.end(), probe.notes().begin(), probe.notes().end());
+    ++found.routes;
+    // Whatever the route left waiting goes, as a user closes it, before the next route.
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (h != fig() && hg::ishandle(h) && hg::typeOf(h) == hg::Type::Figure &&
+          hg::get(h, "WindowStyle").str() == "modal")
+        hg::deleteObject(h);
+    return true;
+  }
+
+  static hg::Handle routeTarget(const std::string& name) {
+    for (const auto& [r, h] : routes())
+      if (r == name) return h;
+    return hg::kRoot;
+  }
+  static void activate(hg::Handle target) {
+    if (hg::typeOf(target) == hg::Type::Uimenu)
+      hg::menuActivated(target);
+    else
+      hg::controlActivated(target);
+  }
+
+  // Plays every menu row and toolbar button of the main window, then every button and pop-up
+  // entry of the tool windows they opened; returns what the probe saw.
+  Found playEveryRoute(bool useReturn) {
+    Found found;
+    std::set<std::string> names;
+    for (const auto& [route, h] : routes()) names.insert(route);
+    // The tool windows, by name, and the route that showed each.
+    std::map<std::string, std::string> openedBy;
+    for (const std::string& route : names) {
+      // Rows that end the program are left out.
+      if (route == "menu salir") continue;
+      std::set<hg::Handle> shownBefore;
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (shownFigure(h)) shownBefore.insert(h);
+      playOne(
+          route, [&] { return routeTarget(route); }, activate, useReturn, found);
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (shownFigure(h) && !shownBefore.count(h) && h != fig() &&
+            !hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
+          openedBy.emplace(hg::get(h, "Name").str(), route);
+    }
+    for (const auto& [window, opener] : openedBy) {
+      auto windowNamed = [window = window] {
+        for (hg::Handle h : hg::allChildren(hg::kRoot))
+          if (hg::typeOf(h) == hg::Type::Figure && hg::get(h, "Name").str() == window) return h;
+        return hg::kRoot;
+      };
+      // The window's buttons and pop-up entries, as they are when it opens.
+      std::vector<std::pair<std::string, double>> controls;
+      {
+        const hg::Handle w = windowNamed();
+        if (w == hg::kRoot) continue;
+        for (hg::Handle c : hg::findall(w, hg::Query().type(hg::Type::Uicontrol))) {
+          const std::string style = hg::get(c, "Style").str();
+          if (style == "pushbutton") controls.emplace_back(hg::tagOf(c), 0);
+          if (style == "popupmenu")
+            for (std::size_t k = 1; k <= hg::get(c, "String").cellTexts().size(); ++k)
+              controls.emplace_back(hg::tagOf(c), static_cast<double>(k));
+        }
+      }
+      for (const auto& [tag, entry] : controls) {
+        if (tag.empty()) continue;
+        // The window shown again by its route when the last control closed it.
+        if (!shownFigure(windowNamed())) {
+          const hg::Handle opener_ = routeTarget(opener);
+          if (opener_ != hg::kRoot && hg::whyUnreachable(opener_).empty()) {
+            Found ignored;
+            playOne(
+                opener, [&] { return opener_; }, activate, false, ignored);
+          }
+        }
+        const std::string name =
+            window + " › " + tag + (entry > 0 ? " entry " + std::to_string(int(entry)) : "");
+        playOne(
+            name,
+            [&, tag = tag] {
+              const hg::Handle w = windowNamed();
+              if (w == hg::kRoot) return hg::kRoot;
+              const hg::Handles c = hg::findall(w, hg::Query().tag(tag));
+              return c.empty() ? hg::kRoot : c.front();
+            },
+            [entry = entry](hg::Handle c) {
+              if (entry > 0)
+                hg::entriesPicked(c, {entry});
+              else
+                hg::controlActivated(c);
+            },
+            useReturn, found);
+      }
+    }
+    return found;
+  }
+
+  static void report(const std::vector<Seen>& seen, const char* pass) {
+    std::set<std::string> titles;
+    std::size_t faulty = 0;
+    for (const Seen& s : seen) {
+      titles.insert(s.title);
+      if (!s.faults.empty()) ++faulty;
+      for (const std::string& f : s.faults)
+        ADD_FAILURE() << pass << ": " << s.route << " opened \"" << s.title << "\": " << f;
+    }
+    std::cout << "[ " << pass << " ] " << seen.size() << " dialogs opened, " << titles.size()
+              << " different titles, " << faulty << " with faults\n";
+    for (const Seen& s : seen)
+      std::cout << "[ " << pass << " ]   " << s.route << ": " << s.title << "\n";
+  }
+};
+
+TEST_F(DialogRulesTest, EveryDialogOfTheMenusToolbarsAndToolWindowsOpensCentredAndTakesEscape) {
+  importPoints(survey());
+  const Found found = playEveryRoute(false);
+  std::cout << "[ escape ] " << found.routes << " routes played\n";
+  ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
+  report(found.seen, "escape");
+  for (const std::string& s : found.notes) std::cout << "[ escape ] found: " << s << "\n";
+}
+
+TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPressesItsDefault) {
+  importPoints(survey());
+  const Found found = playEveryRoute(true);
+  std::cout << "[ return ] " << found.routes << " routes played\n";
+  ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
+  report(found.seen, "return");
+}
+
+// The pointer over the toolbars and the plan, and F1 as the user asks for help.
+class PointerHelpTest : public test::UserProgramTest {
+ protected:
+  void pointerAt(double px, double py) {
+    user.then("pointer moved", [=] { hg::mouseMotion(fig(), px, py); }).run();
+  }
+  void pointerOver(hg::Handle button) {
+    const hg::PixelRect at = hg::pixelPosition(button);
+    pointerAt(at.x + at.w / 2, at.y + at.h / 2);
+  }
+  void pointerOverThePlan() {
+    const hg::PixelRect a = hg::pixelPosition(ax());
+    pointerAt(a.x + a.w * 0.61, a.y + a.h * 0.37);
+  }
+  void pressButton(hg::Handle b) {
+    user.then("press " + hg::tagOf(b),
+              [b] {
+                ASSERT_EQ(hg::whyUnreachable(b), "");
+                hg::controlActivated(b);
+              })
+        .run();
+  }
+  // The title of the page F1 opens now in the main window.
+  std::string helpTitle() {
+    user.in(fig()).key("", "f1").in(hg::kRoot).run();
+    const std::string frameset = home.read("main.htm");
+    std::smatch m;
+    if (!std::regex_search(frameset, m, std::regex("NAME=\"main\" SRC=\"([^\"]+)\"")))
+      return "(no page)";
+    std::ifstream in(settings::helpPage(m[1].str()));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    if (!std::regex_search(page, m, std::regex("<title>([^<]*)</title>", std::regex::icase)))
+      return "(no title in " + m[1].str() + ")";
+    return m[1].str();
+  }
+  static bool tooltipShown() {
+    const hg::Handles& pair = mainWindowState().letrerito;
+    return pair.size() == 2 && hg::ishandle(pair[0]) && visible(pair[0]) && visible(pair[1]);
+  }
+};
+
+TEST_F(PointerHelpTest, TheToolbarTooltipLeavesWithThePointerAndF1OverThePlanOpensNoToolsPage) {
+  importPoints(survey());
+  const hg::Handle zoomIn = hg::findall(fig(), hg::Query().tag("BTNzoomplus")).front();
+  pointerOver(zoomIn);
+  ASSERT_TRUE(tooltipShown());
+  EXPECT_EQ(hg::get(mainWindowState().letrerito[0], "String").str(), texto("BTNzoomplus"));
+  // Off the toolbar, onto the plan, then onto the status line: the tooltip goes at once.
+  pointerOverThePlan();
+  EXPECT_FALSE(tooltipShown()) << "the tooltip stays over the plan";
+  EXPECT_EQ(helpTitle(), "Calvian help") << "F1 over the plan opened the last tool's page";
+  pointerOver(zoomIn);
+  EXPECT_TRUE(tooltipShown());
+  pointerAt(hg::pixelPosition(fig()).w - 3, 4);
+  EXPECT_FALSE(tooltipShown());
+}
+
+TEST_F(PointerHelpTest, F1OverEveryToolbarAndPaletteToolOpensThatToolsPage) {
+  // The page each tool's help must open, by the tool's tag (its tooltip's language key).
+  const std::map<std::string, std::string> title = {
+      {"BTNnuevo", "Creating a new job"},
+      {"BTNabrir", "Opening a job"},
+      {"BTNsalvar", "Saving a job"},
+      {"INFOnadaParaDeshacer", "Undo and redo"},
+      {"INFOnadaParaRehacer", "Undo and redo"},
+      {"BTNzoomextent", "Zoom to extent"},
+      {"BTNzoomon", "Zooming to a window"},
+      {"BTNzoomplus", "Zooming in"},
+      {"BTNzoomminus", "Zooming out"},
+      {"BTNpanning", "Panning"},
+      {"BTNmenuAreas", "Measuring"},
+      {"BTNmedirAngulos", "Measuring"},
+      {"BTNmedirDinamicamente", "Measuring"},
+      {"BTNdibujarNorte", "Simple objects"},
+      {"BTNmenuDibujarFlechas", "Simple objects"},
+      {"BTNmenuRellenar", "Complex objects"},
+      {"BTNdibujarRadiales", "Simple objects"},
+      {"BTNmenuDibujarAcotaciones", "Dimensions"},
+      {"BTNcortar", "Cut and delete"},
+      {"BTNcopiar", "Copy and paste"},
+      {"BTNpegar", "Copy and paste"},
+      {"BTNeliminar", "Cut and delete"},
+      {"BTNverDatosPuntos", "Point information"},
+      {"BTNdibujarSegmento", "Segments"},
+      {"BTNmenuDibujarTextos", "Texts"},
+      {"BTNdibujarRectangulo", "Complex objects"},
+      {"BTNdibujarCuadrado", "Complex objects"},
+      {"BTNdibujarCirculo", "Complex objects"},
+      {"BTNdibujarElipse", "Complex objects"},
+      {"BTNdibujarRectanguloc", "Rounded rectangles"},
+      {"BTNdibujarCuadradoc", "Rounded rectangles"},
+      {"BTNBotoneraManejoDePuntos", "Drawing points"},
+      {"BTNseleccionPorPicado", "Selecting by picking"},
+      {"BTNmoverSeleccion", "Moving"},
+      {"BTNmenuCNivel", "Contour lines"},
+      {"BTNmenuPerfiles", "Profiles"},
+      {"BTNmenuVol", "Volumes"},
+      {"BTNmenuMDT", "Terrain model and 3-D view"},
+      {"BTNdibujarRepresa", "Terrain model and 3-D view"},
+      {"BTNdibujarPoligonoAbierto", "Open polylines"},
+      {"BTNdibujarPoligonoCerrado", "Closed polygons"},
+      {"BTNdibujarPoligonoPicando", "Closed polygons"},
+      {"BTNmenuDibujarAMano", "Open polylines"},
+      {"BTNdibujarSpline", "Splines"},
+      {"BTNsegmentoAPartirDe", "Continuing a segment"},
+      {"BTNsegmentoAPartirDeFormandoAngulo", "Continuing at an angle"},
+      {"BTNsegmentoAPartirDeFormandoAnguloAzimuth", "Continuing with an azimuth"},
+      {"BTNajustarLargo", "Adjusting a length"},
+      {"BTNacordamientoConCirculo", "Fillets"},
+      {"BTNdividirPoligonales", "Joining and dividing"},
+      {"BTNdibujarParalelas", "Parallels"},
+      {"BTNextenderLineas", "Extending a line"},
+      {"BTNintersectarLineas", "Intersecting lines"},
+      {"BTNunirPoligonales", "Joining and dividing"},
+      {"BTNmenuDibujarPuntos", "Drawing points"},
+      {"BTNimportarPuntos", "Drawing points"},
+      {"BTNseleccionPorRectangulo", "Selecting by rectangle"},
+      {"BTNseleccionarPorRegion", "Editing objects"},
+      {"BTNseleccionarTodo", "Select all or none"},
+      {"BTNseleccionarTramo", "Selecting a segment"},
+  };
+  const MainWindowState& s = mainWindowState();
+  std::size_t tools = 0;
+  auto cover = [&](const hg::Handles& bar, const char* where) {
+    for (hg::Handle b : bar) {
+      const std::string tag = hg::tagOf(b);
+      SCOPED_TRACE(std::string(where) + " " + tag);
+      ++tools;
+      const auto want = title.find(tag);
+      ASSERT_NE(want, title.end()) << "a tool this test does not know";
+      ASSERT_TRUE(visible(b));
+      pointerOver(b);
+      EXPECT_EQ(helpTitle(), want->second);
+    }
+  };
+  cover(s.sax_botonera1, "toolbar");
+  cover(s.sax_botonera2, "tool column");
+  // Each palette opened by its corner button, its tools asked about, then closed again.
+  for (const auto& [palette, where] : {std::pair{&s.sax_botonera4, "line palette"},
+                                       {&s.sax_botonera5, "point palette"},
+                                       {&s.sax_botonera6, "selection palette"}}) {
+    hg::Handle corner = hg::kRoot;
+    for (hg::Handle c : s.sax_botonera3) {
+      const std::string callback = hg::get(c, "Callback").str();
+      const std::string opens = palette == &s.sax_botonera4   ? "DibujarLineas"
+                                : palette == &s.sax_botonera5 ? "DibujarPuntos"
+                                                              : "Seleccionar";
+      if (callback.find("BotoneraFlotante" + opens) != std::string::npos) corner = c;
+    }
+    ASSERT_NE(corner, hg::kRoot) << where;
+    pressButton(corner);
+    cover(*palette, where);
+    pressButton(corner);
+  }
+  std::cout << "[ help ] " << tools << " toolbar and palette tools asked about\n";
+}
+
+TEST_F(PointerHelpTest, TheAboutBoxShowsTheLogoAsDrawnBesideItsLines) {
+  const ImagenesFile images = cargo_imagenes();
+  const Value* logo = images.IMAGENES.findField("LogoMorvela");
+  ASSERT_NE(logo, nullptr);
+  const double rows = static_cast<double>(logo->dims()[0]),
+               cols = static_cast<double>(logo->dims()[1]);
+  hg::Handle box = hg::kRoot, image = hg::kRoot, text = hg::kRoot;
+  user.menu("menuAyudaAcercaDe")
+      .then("look at the box",
+            [&] {
+              for (hg::Handle h : hg::allChildren(hg::kRoot))
+                if (hg::get(h, "Name").str() == texto("LEYENDATITULOACERDADE")) box = h;
+              ASSERT_NE(box, hg::kRoot);
+              for (hg::Handle h : hg::findall(box)) {
+                if (hg::typeOf(h) == hg::Type::Image) image = h;
+                if (hg::typeOf(h) == hg::Type::Text && hg::tagOf(h) == "MessageBox") text = h;
+              }
+              ASSERT_NE(image, hg::kRoot);
+              const hg::Handle axes = hg::get(image, "Parent").scalarValue();
+              const hg::PixelRect a = hg::pixelPosition(axes);
+              // The picture fills its axes' limits; shown pixels per picture pixel, across and
+              // down.
+              const Value xl = hg::get(axes, "XLim"), yl = hg::get(axes, "YLim");
+              const double across = a.w / (xl.number(1) - xl.number(0));
+              const double down = a.h / (yl.number(1) - yl.number(0));
+              EXPECT_NEAR(across / down, 1.0, 0.02)
+                  << "the logo is drawn " << a.w << " x " << a.h << " pixels for a picture of "
+                  << cols << " x " << rows;
+              EXPECT_NEAR(a.w / a.h, cols / rows, 0.03);
+              EXPECT_NEAR(a.w, cols, 1.5) << "the logo is not shown at its own size";
+              // The lines begin just right of the logo.
+              ASSERT_NE(text, hg::kRoot);
+              const double textLeft = hg::textAnchorPixels(text)[0];
+              EXPECT_GE(textLeft, a.x + a.w);
+              EXPECT_LE(textLeft, a.x + a.w + 20) << "the text stands far from the logo";
+            })
+      .press("OKButton")
+      .run();
+}
+
+}  // namespace
+}  // namespace calvian
