@@ -5,6 +5,7 @@
 // --nodes=N draws an N x N model instead (a smaller one for a profiler). Run with
 // --benchmark_min_time=3 or more: a frame takes about a tenth of a second.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <cmath>
@@ -30,6 +31,15 @@ using namespace calvian;
 using val::Value;
 
 int nodes = 1000;
+
+// CPU seconds of the whole process, all threads: on a shared machine the frame's work, where the
+// wall time also holds the waits for cores other programs hold.
+double processSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 plots::GridData model(int n) {
   plots::GridData g;
@@ -88,10 +98,13 @@ void BM_StyleFrames(benchmark::State& state) {
   hg::daspect(ax, {1, 1, 0.25});
   render::FigureRenderer renderer(fig);
   renderer.render();
+  const double cpu0 = processSeconds();
   for (auto _ : state) {
     hg::camorbit(ax, 1, 0, "data", "z");
     benchmark::DoNotOptimize(renderer.render());
   }
+  state.counters["cpu_ms"] =
+      1e3 * (processSeconds() - cpu0) / static_cast<double>(state.iterations());
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -351,8 +351,8 @@ void DepthRaster::addLines(const Point* points, const Rgbf* rgb, bool rgbPerLine
 }
 
 // The rows a primitive may touch, or all rows when it is cut by the near plane.
-std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
-                                              const std::uint32_t* i) const {
+inline std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
+                                                     const std::uint32_t* i) const {
   const int corners = b.kind == Batch::Triangles ? 3 : 2;
   double lo = HUGE_VAL, hi = -HUGE_VAL;
   for (int k = 0; k < corners; ++k) {
@@ -408,11 +408,14 @@ void DepthRaster::binBatches(int bands, int bandRows) {
       const std::uint32_t* idx = b.index;
       const std::size_t stride = b.kind == Batch::Triangles ? 3 : 2;
       std::vector<std::uint32_t>* row = &bins_[b.firstList + static_cast<std::size_t>(k) * bands];
+      // Rows to bands by a product: rounding can only move a primitive's reach (two rows
+      // beyond what it touches) by a hair, never out of a band it touches.
+      const double perRow = 1.0 / bandRows, top = area_.top();
       for (std::size_t n = from; n < to; ++n) {
         const auto [lo, hi] = rowsOf(b, b.points, idx + stride * n);
         if (!(lo <= hi)) continue;
-        const double first = std::floor((lo - area_.top()) / bandRows);
-        const double last = std::floor((hi - area_.top()) / bandRows);
+        const double first = std::floor((lo - top) * perRow);
+        const double last = std::floor((hi - top) * perRow);
         const int b0 = static_cast<int>(std::clamp(first, 0.0, bands - 1.0));
         const int b1 = static_cast<int>(std::clamp(last, 0.0, bands - 1.0));
         if (last < 0 || first > bands - 1) continue;
