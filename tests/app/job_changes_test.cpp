@@ -444,5 +444,40 @@ TEST_F(JobChangesTest, PointLabelsAskToBeSaved) {
   EXPECT_FALSE(newAsks()) << "the saved labels are no change";
 }
 
+// The layer list is part of the job, whichever window extends it and whether or not anything is
+// drawn on the new layer yet: a layer made by the contour window's choice of a new layer for its
+// lines asks to be saved though no line was calculated. (The Layers menu's own rows are routes
+// of the table above.)
+TEST_F(JobChangesTest, LayerListChangesAskToBeSaved) {
+  survey();
+  const std::string path = (home / "hillside.tmt").string();
+  saveAs(path);
+  menu("menucnivel");
+  const hg::Handle contours = programState().cniv_fig;
+  // The data chosen by a polygon round the survey, which enables the choice of layer.
+  user.in(contours).press("pushbutton10").in(hg::kRoot);
+  at({0.4, 0.7});
+  at({49.2, 0.3});
+  at({48.7, 39.6});
+  at({0.2, 39.1}, hg::MouseButton::Right);
+  user.press("OKButton").run();
+  menu("salvar");  // the job with its data chosen
+  user.in(contours)
+      .pick("radiobutton1", 3)
+      .in(hg::kRoot)
+      .type("Edit1", "Contours 2026")
+      .press("OK");
+  user.run();
+  ASSERT_NE(describe(hg::getappdata(fig(), "layers")).find("Contours 2026"), std::string::npos);
+  user.in(hg::kRoot).close(hg::get(contours, "Name").str()).run();
+  EXPECT_TRUE(newAsks()) << "New discarded the new layer";
+  answers.chooseFile(path);
+  menu("salvar");
+  answers.chooseFile(path);
+  menu("abrir");
+  EXPECT_NE(describe(hg::getappdata(fig(), "layers")).find("Contours 2026"), std::string::npos);
+  EXPECT_FALSE(newAsks()) << "the saved layer is no change";
+}
+
 }  // namespace
 }  // namespace calvian
