@@ -339,7 +339,9 @@ TEST_F(CameraSwitchesTest, EverySwitchOfTheThreeDViewShowsOneModeOn) {
     const val::Value rows = hg::getappdata(view(), "menuHandles");
     for (const std::string& field : rows.fieldNames()) {
       const hg::Handle m = rows.findField(field)->number(0);
-      if (hg::get(m, "Callback").str().find("setmode") == std::string::npos ||
+      const std::string callback = hg::get(m, "Callback").str();
+      if ((callback.find("setmode") == std::string::npos &&
+           callback.find("setcoordsys") == std::string::npos) ||
           !hg::whyUnreachable(m).empty())
         continue;
       const bool hint = hintComes("");
