@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -66,11 +67,16 @@ class JobChangeWatch final : public hg::ModelObserver {
       made_.clear();
       return true;
     }
-    if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }))
+    if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }) ||
+        layerNames() != layers_)
       mark();
     return shellState().DebeGuardar;
   }
-  void forget() { made_.clear(); }
+  // The job as it is now is the job of its file (or a new job).
+  void forget() {
+    made_.clear();
+    layers_ = layerNames();
+  }
 
   void objectCreated(hg::Handle h) override {
     if (idle() || passingObject(h) || !inJobDrawing(h)) return;
@@ -140,8 +146,22 @@ class JobChangeWatch final : public hg::ModelObserver {
     if (!viewProperty(id, hg::typeOf(h)) && counts(h)) mark();
   }
 
+  // The layer list the job file holds, application data of the main window that every window
+  // with a layer choice may extend; no object notice tells of it, so it is compared.
+  static std::vector<std::string> layerNames() {
+    const hg::Handle fig = mainWindowState().fig;
+    if (fig == hg::kRoot || !hg::ishandle(fig)) return {};
+    const val::Value layers = hg::getappdata(fig, "layers");
+    if (!layers.isCell()) return {};
+    std::vector<std::string> names;
+    for (const val::Value& v : layers.cells()) names.push_back(v.isChar() ? v.str() : "");
+    return names;
+  }
+
   // Objects made one by one since the job was last unchanged and not deleted since.
   std::vector<hg::Handle> made_;
+  // The layer names when the job was last unchanged.
+  std::vector<std::string> layers_;
 };
 
 JobChangeWatch& watch() {

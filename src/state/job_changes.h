@@ -3,7 +3,9 @@
 // The job's changed flag follows the drawing itself. Besides the marks the actions set
 // (drawingChanged), the object model tells of every object made, deleted or changed in the axes
 // of the main window, which is what a job file holds; any such change marks the job changed, so
-// an action that forgets its mark loses no work. Not counted: how the drawing is shown (the
+// an action that forgets its mark loses no work. The layer list the job file holds beside the
+// drawing is compared with the list of the job's file when the question is put, whichever window
+// changed it. Not counted: how the drawing is shown (the
 // selection, text sizes and clipping that follow the zoom, the axes' limits), the pointer's
 // tooltips, and objects made and deleted again before anyone asks (the previews and rubber
 // bands of a mode).
@@ -12,8 +14,9 @@ namespace calvian {
 // Starts telling the job of the changes of its drawing; called once the main window exists.
 void watchJobChanges();
 
-// Whether the job has changes no save has stored: DebeGuardar, or an object made since the job
-// was last new, opened or saved that is still in the drawing (which then sets DebeGuardar).
+// Whether the job has changes no save has stored: DebeGuardar, an object made since the job was
+// last new, opened or saved that is still in the drawing, or a layer list other than the one it
+// had then (either of which then sets DebeGuardar).
 bool jobChanged();
 
 // The job is as its file, or new: DebeGuardar is cleared and what was made before is forgotten.

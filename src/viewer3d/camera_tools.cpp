@@ -168,7 +168,7 @@ hg::Handle createToolbar(hg::Handle hfig) {
   return toolbar;
 }
 
-void updateToolbar(hg::Handle hfig) {
+void showToolbarState() {
   const CameraUdata* u = getUdata();
   if (!u) return;
   for (hg::Handle h : u->ModeHandles)
@@ -180,7 +180,12 @@ void updateToolbar(hg::Handle hfig) {
     const bool pressed = axesApply && hg::get(h, "Tag").str() == u->coordsys;
     hg::set(h, {{"State", pressed ? "on" : "off"}, {"Enable", axesApply ? "on" : "off"}});
   }
-  if (!u->mode.empty()) initWindowCallbacks(hfig);
+}
+
+void updateToolbar(hg::Handle hfig) {
+  showToolbarState();
+  const CameraUdata* u = getUdata();
+  if (u && !u->mode.empty()) initWindowCallbacks(hfig);
 }
 
 void postContextMenu(hg::Handle hfig, hg::Handle haxes) {

@@ -12,6 +12,10 @@ hg::Handle createToolbar(hg::Handle hfig);
 // Pressed states and enable states from the record; installs the camera handlers while a mode
 // is on.
 void updateToolbar(hg::Handle hfig);
+// The pressed and enable states of the mode and axis tools drawn from the record alone, which
+// is the one record of the mode and the axis: the tool a press flipped shows the record again
+// whatever became of the press.
+void showToolbarState();
 // Builds the context menu the first time, marks its items from the record and shows it at the
 // pointer.
 void postContextMenu(hg::Handle hfig, hg::Handle haxes);

@@ -299,6 +299,19 @@ Value mycameratoolbar(const std::vector<Value>& args) {
     return result;
   }
   const std::string action = lower(textOf(args[0]));
+  // A toggle tool is flipped by its press before its action runs; an action that fails or stops
+  // short (a hint that cannot be put, a record gone) must not leave it showing a mode or an
+  // axis the record does not hold. Drag steps press no tool.
+  struct ToolsShowTheRecord {
+    bool active;
+    ~ToolsShowTheRecord() {
+      if (!active) return;
+      try {
+        showToolbarState();
+      } catch (const std::exception&) {
+      }
+    }
+  } shown{action != "motion" && action != "down" && action != "up" && action != "keymotion"};
   Value result;
   if (action != "init" && action != "motion" && action.rfind("get", 0) != 0 && !getUdata())
     result = init(h);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculation_launchers.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/events.h"
@@ -82,6 +83,27 @@ std::vector<Route> everyRoute() {
     if (!toolbar || !toolbar->isCell() || toolbar->cols() < 3) continue;
     for (std::size_t r = 0; r < toolbar->rows(); ++r)
       add(toolbar->cellAt(r, 1).str(), toolbar->cellAt(r, 2).str(), "", true);
+  }
+  return routes;
+}
+
+// The rows of the Calculate menu, whose actions work on a terrain model (the dam, the drop
+// paths, profiles, volumes and their cut areas, the contour lines and their labels).
+std::vector<Route> modelRoutes() {
+  std::vector<Route> routes;
+  try {
+    const std::regex call("k72\\('([^']+)'\\)");
+    const val::MatVariables menus =
+        val::loadMat(std::filesystem::path(CALVIAN_SHARE) / "ENmenu1.mat");
+    const Value* calc = val::findVariable(menus, "calc_menu");
+    if (!calc || !calc->isCell() || calc->cols() < 3) return routes;
+    for (std::size_t r = 0; r < calc->rows(); ++r) {
+      std::smatch m;
+      const std::string callback = calc->cellAt(r, 1).str();
+      if (std::regex_search(callback, m, call))
+        routes.push_back({m[1].str(), calc->cellAt(r, 2).str(), calc->cellAt(r, 0).str(), false});
+    }
+  } catch (const std::exception&) {
   }
   return routes;
 }
@@ -347,6 +369,129 @@ TEST_P(EveryActionTest, NewAsksWhenTheActionChangedWhatTheJobHolds) {
   EXPECT_EQ(jobContent(), now) << "Cancel lost the change";
 }
 
+// The Calculate menu's rows taken on a saved job that holds a terrain model (the linear model of
+// the contour window with its contour lines drawn, and the terrain window's model of the same
+// data). A row that opens a calculation window has
+// that window's data chosen by its own define button, then each of its enabled push buttons
+// pressed once, in tag order, each followed by the plain use of the plan; a change then asks.
+class ModelActionTest : public JobChangesTest, public ::testing::WithParamInterface<Route> {
+ protected:
+  // The data polygon round the survey, for the window's define button.
+  void chooseData(hg::Handle window, const std::string& button) {
+    ifReachable(window, [&] { user.in(window).press(button).in(hg::kRoot); });
+    at({0.4, 0.7});
+    at({49.2, 0.3});
+    at({48.7, 39.6});
+    at({0.2, 39.1}, hg::MouseButton::Right);
+    user.run();
+  }
+  void calculateModel() {
+    menu("menucnivel");
+    const hg::Handle w = programState().cniv_fig;
+    chooseData(w, "pushbutton10");
+    pick(w, "popupmenu1", 3);
+    user.in(w).type("edit1", "150").type("edit2", "2").type("edit3", "166").in(hg::kRoot);
+    user.run();
+    press(w, "pushbutton4");
+    // The terrain model of the same data, drawn into the 3-D view: the model the dam reads.
+    menu("menumdt");
+    const hg::Handle m = programState().mdt_fig;
+    chooseData(m, "pushbutton1");
+    pick(m, "popupmenu1", 3);
+    press(m, "pushbutton14");
+  }
+  // Presses on two survey points, then what a panel shown in the plan asks for typed into its
+  // boxes (the dam's width, crest level and face slopes; any other box a small number), then a
+  // press on a third point, a right press and Return.
+  void plainUse() {
+    const hg::Handle plan = ax();
+    for (std::size_t i : {3u, 11u}) ifReachable(plan, [&] { at(shots_[i]); });
+    const std::map<std::string, std::string> answers = {{"especificarAncho", "4"},
+                                                        {"especificarCota", "171"},
+                                                        {"especificarTaludInterior", "35"},
+                                                        {"especificarTaludExterior", "40"}};
+    for (hg::Handle box : hg::findall(fig(), hg::Query().type(hg::Type::Uicontrol))) {
+      if (hg::get(box, "Style").str() != "edit" || hg::tagOf(box).empty()) continue;
+      const auto a = answers.find(hg::tagOf(box));
+      ifReachable(box, [&] {
+        user.in(fig()).type(hg::tagOf(box), a == answers.end() ? "2" : a->second).in(hg::kRoot);
+      });
+    }
+    ifReachable(plan, [&] { at(shots_[17]); });
+    ifReachable(plan, [&] { at(shots_[17], hg::MouseButton::Right); });
+    ifReachable(hg::currentFigure(), [&] { user.in(hg::kRoot).key("\r", "return"); });
+  }
+  // The route's menu row chosen.
+  bool takeRow(const Route& r) {
+    const hg::Handles found = hg::findall(fig(), hg::Query().type(hg::Type::Uimenu).tag(r.tag));
+    if (found.empty() || !hg::whyUnreachable(found.front()).empty()) return false;
+    const hg::Handle h = found.front();
+    ifReachable(h, [&] {
+      if (found.size() == 1) {
+        user.in(hg::kRoot).menu(r.tag);
+      } else {
+        user.then("choose " + r.label, [h] { hg::menuActivated(h); });
+      }
+    });
+    return true;
+  }
+  // The window a calculation row opens, from the program's table of them.
+  static hg::Handle windowOf(const Route& r, std::string& dataButton) {
+    for (const contours::LauncherRow& row : calculationLaunchers())
+      if (row.action == r.action) {
+        dataButton = row.dataButton;
+        return programState().*row.window;
+      }
+    return hg::kRoot;
+  }
+};
+
+TEST_P(ModelActionTest, NewAsksWhenTheActionChangedWhatTheJobHolds) {
+  const Route& route = GetParam();
+  survey();
+  calculateModel();
+  const std::string path = (home / "hillside model.tmt").string();
+  saveAs(path);
+  ASSERT_FALSE(hg::getappdata(fig(), "MDT").isEmpty()) << "no model was calculated";
+  const std::string saved = jobContent();
+  if (!takeRow(route)) GTEST_SKIP() << "not shown or not enabled on a job with a model";
+  plainUse();
+  std::string dataButton;
+  const hg::Handle w = windowOf(route, dataButton);
+  if (w != hg::kRoot && hg::ishandle(w) && hg::whyUnreachable(w).empty()) {
+    chooseData(w, dataButton);
+    hg::Handles buttons;
+    for (hg::Handle c : hg::findall(w, hg::Query().type(hg::Type::Uicontrol)))
+      if (hg::get(c, "Style").str() == "pushbutton" && hg::tagOf(c) != dataButton)
+        buttons.push_back(c);
+    std::sort(buttons.begin(), buttons.end(),
+              [](hg::Handle a, hg::Handle b) { return hg::tagOf(a) < hg::tagOf(b); });
+    for (hg::Handle b : buttons) {
+      if (!hg::ishandle(w) || !hg::whyUnreachable(w).empty()) break;
+      ifReachable(b, [&] { user.in(w).press(hg::tagOf(b)).in(hg::kRoot); });
+      plainUse();
+    }
+  }
+  if (!hg::ishandle(fig())) GTEST_SKIP() << "the program ended";
+  const std::string now = jobContent();
+  if (now == saved) {
+    RecordProperty("outcome", "unchanged");
+    return;
+  }
+  const bool asked = newAsks();
+  RecordProperty("outcome", asked ? "changed, asked" : "changed, NOT asked");
+  EXPECT_TRUE(asked) << "File › New discarded what " << route.action << " made";
+  EXPECT_EQ(jobContent(), now) << "Cancel lost the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(CalculateRows, ModelActionTest, ::testing::ValuesIn(modelRoutes()),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                           std::string name = info.param.action;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
 // Read when the tests are listed: definition files that cannot be read give no routes here, and
 // the coverage test below fails instead of the whole program.
 std::vector<Route> drawingRoutes() {
@@ -377,6 +522,12 @@ TEST(JobChangesRoutesTest, CoverEveryMenuRowAndToolbarButton) {
     EXPECT_TRUE(std::any_of(routes.begin(), routes.end(), [&](const Route& r) {
       return r.action == action;
     })) << action;
+  const std::vector<Route> model = modelRoutes();
+  for (const char* action :
+       {"dibujarRepresa", "menugotas", "menuPerfiles", "menuVolumenes", "menucnivel"})
+    EXPECT_TRUE(
+        std::any_of(model.begin(), model.end(), [&](const Route& r) { return r.action == action; }))
+        << action << " is driven after a model";
 }
 
 // Opening a job, saving it and looking around it leave nothing to save: New goes ahead.
@@ -442,6 +593,41 @@ TEST_F(JobChangesTest, PointLabelsAskToBeSaved) {
   menu("abrir");
   EXPECT_EQ(labels(), heights);
   EXPECT_FALSE(newAsks()) << "the saved labels are no change";
+}
+
+// The layer list is part of the job, whichever window extends it and whether or not anything is
+// drawn on the new layer yet: a layer made by the contour window's choice of a new layer for its
+// lines asks to be saved though no line was calculated. (The Layers menu's own rows are routes
+// of the table above.)
+TEST_F(JobChangesTest, LayerListChangesAskToBeSaved) {
+  survey();
+  const std::string path = (home / "hillside.tmt").string();
+  saveAs(path);
+  menu("menucnivel");
+  const hg::Handle contours = programState().cniv_fig;
+  // The data chosen by a polygon round the survey, which enables the choice of layer.
+  user.in(contours).press("pushbutton10").in(hg::kRoot);
+  at({0.4, 0.7});
+  at({49.2, 0.3});
+  at({48.7, 39.6});
+  at({0.2, 39.1}, hg::MouseButton::Right);
+  user.press("OKButton").run();
+  menu("salvar");  // the job with its data chosen
+  user.in(contours)
+      .pick("radiobutton1", 3)
+      .in(hg::kRoot)
+      .type("Edit1", "Contours 2026")
+      .press("OK");
+  user.run();
+  ASSERT_NE(describe(hg::getappdata(fig(), "layers")).find("Contours 2026"), std::string::npos);
+  user.in(hg::kRoot).close(hg::get(contours, "Name").str()).run();
+  EXPECT_TRUE(newAsks()) << "New discarded the new layer";
+  answers.chooseFile(path);
+  menu("salvar");
+  answers.chooseFile(path);
+  menu("abrir");
+  EXPECT_NE(describe(hg::getappdata(fig(), "layers")).find("Contours 2026"), std::string::npos);
+  EXPECT_FALSE(newAsks()) << "the saved layer is no change";
 }
 
 }  // namespace

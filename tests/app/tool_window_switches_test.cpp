@@ -22,7 +22,9 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_type.h"
 #include "state/program_state.h"
+#include "state/viewer_state.h"
 #include "user_program.h"
+#include "viewer3d/mycameratoolbar.h"
 
 namespace calvian {
 namespace {
@@ -151,7 +153,8 @@ class ToolWindowSwitchesTest : public test::UserProgramTest,
   }
 
   // The window's check boxes, radio buttons and toggle buttons. (The 3-D view's camera tools are
-  // modes of the view, which it keeps from one job to the next, not switches of its own.)
+  // modes of the view, which it keeps from one job to the next: their table is CameraSwitchesTest
+  // below.)
   static hg::Handles switchesOf(hg::Handle w) {
     hg::Handles out;
     for (hg::Handle c : hg::findall(w, hg::Query().type(hg::Type::Uicontrol))) {
@@ -258,6 +261,118 @@ TEST_P(ToolWindowSwitchesTest, FirstPressAfterNewAndOpenDoesWhatItDoesInAFreshJo
 
 // One case per registered tool window: a window added to the program without a case here fails.
 INSTANTIATE_TEST_SUITE_P(EveryToolWindow, ToolWindowSwitchesTest, ::testing::Range(0, 6));
+
+// The camera switches of the 3-D view: its toolbar's toggle tools, the rows of its Tools menu and
+// of its context menu, and its mode keys, each found from the window's own records of its tools
+// and menus. After every press, in a fresh job, after New and after Open, the view shows one
+// state only: exactly the mode the camera tools are in is pressed and checked (none when the
+// tools are off), and the principal axis likewise where it applies.
+class CameraSwitchesTest : public ToolWindowSwitchesTest {
+ protected:
+  static hg::Handle view() { return viewerState().DEMfig; }
+
+  // Whether choosing this tool shows the aspect-ratio hint, which the first mode a user chooses
+  // in a run shows.
+  static bool hintComes(const std::string& choosing) {
+    if (viewerState().mycameratoolbarInfoDialogShown) return false;
+    const std::string mode = viewer3d::mycameratoolbar("getmode").str();
+    if (choosing == "x" || choosing == "y" || choosing == "z" || choosing == "none") return false;
+    return choosing.empty() || choosing != mode;
+  }
+
+  // What the window shows pressed or checked, against the mode and axis the tools are in.
+  static std::string shownAgainstState() {
+    const std::string mode = viewer3d::mycameratoolbar("getmode").str();
+    const std::string axis = viewer3d::mycameratoolbar("getcoordsys").str();
+    const bool axesApply = mode == "orbit" || mode == "pan" || mode == "walk";
+    std::string out;
+    const val::Value tools = hg::getappdata(view(), "handles");
+    for (const char* m :
+         {"orbit", "orbitscenelight", "pan", "dollyhv", "dollyfb", "zoom", "roll", "walk"}) {
+      const hg::Handle t = tools.findField(m)->number(0);
+      const bool on = hg::get(t, "State").str() == "on";
+      if (on != (mode == m)) out += std::string("tool ") + m + (on ? " on; " : " off; ");
+    }
+    for (const char* a : {"x", "y", "z", "none"}) {
+      const hg::Handle t = tools.findField(a)->number(0);
+      const bool on = hg::get(t, "State").str() == "on";
+      if (on != (axesApply && axis == a))
+        out += std::string("axis ") + a + (on ? " on; " : " off; ");
+    }
+    int toolbars = 0;
+    for (hg::Handle h : hg::findall(view(), hg::Query().tag("mycameratoolbar")))
+      toolbars += hg::typeOf(h) == hg::Type::Uitoolbar;
+    if (toolbars != 1) out += std::to_string(toolbars) + " camera toolbars; ";
+    for (hg::Handle item : hg::findall(view(), hg::Query().type(hg::Type::Uimenu))) {
+      const std::string tag = hg::tagOf(item);
+      if (tag.rfind("CameraMode_", 0) == 0 && hg::get(item, "Checked").str() == "on" &&
+          tag != "CameraMode_" + mode)
+        out += "context row " + tag + " checked; ";
+    }
+    return out;
+  }
+};
+
+TEST_F(CameraSwitchesTest, EverySwitchOfTheThreeDViewShowsOneModeOn) {
+  const std::vector<test::SurveyPoint> points = survey();
+  importPoints(points);
+  const std::string job = (home.path() / "survey.tmt").string();
+  saveJobAs(job);
+  drawModel();
+  ASSERT_EQ(hg::get(view(), "Visible").str(), "on");
+  auto pressAll = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(shownAgainstState(), "") << "as shown";
+    const val::Value tools = hg::getappdata(view(), "handles");
+    for (const std::string& field : tools.fieldNames()) {
+      const hg::Handle t = tools.findField(field)->number(0);
+      if (hg::typeOf(t) != hg::Type::Uitoggletool) continue;
+      for (int twice = 0; twice < 2; ++twice) {
+        if (!hg::whyUnreachable(t).empty()) continue;  // an axis where no axis applies
+        const bool hint = hintComes(hg::tagOf(t));
+        user.in(view()).menu(hg::tagOf(t));
+        if (hint) user.in(hg::kRoot).press("answer1");
+        user.in(hg::kRoot).run();
+        EXPECT_EQ(shownAgainstState(), "") << "tool " << field << " pressed " << twice + 1;
+      }
+    }
+    const val::Value rows = hg::getappdata(view(), "menuHandles");
+    for (const std::string& field : rows.fieldNames()) {
+      const hg::Handle m = rows.findField(field)->number(0);
+      const std::string callback = hg::get(m, "Callback").str();
+      if ((callback.find("setmode") == std::string::npos &&
+           callback.find("setcoordsys") == std::string::npos) ||
+          !hg::whyUnreachable(m).empty())
+        continue;
+      const bool hint = hintComes("");
+      user.in(view()).then("choose " + field, [m] { hg::menuActivated(m); });
+      if (hint) user.in(hg::kRoot).press("answer1");
+      user.in(hg::kRoot).run();
+      EXPECT_EQ(shownAgainstState(), "") << "menu row " << field;
+    }
+    for (const char* k : {"o", "l", "p", "d", "z", "r", "w", "D"}) {
+      user.in(view()).key(k, k).in(hg::kRoot).run();
+      EXPECT_EQ(shownAgainstState(), "") << "key " << k;
+    }
+  };
+  pressAll("fresh");
+  // The view saved by its File menu and opened again by the main File › Open.
+  const std::string saved = (home.path() / "north slope.fig").string();
+  dialogs.chooseFile(saved);
+  user.in(view()).menu("menuSalvar").in(hg::kRoot).run();
+  dialogs.chooseFile(saved);
+  user.in(hg::kRoot).menu("abrir").press("Btn2").run();  // the plan's changes are not kept
+  pressAll("view opened");
+  saveJobAs((home.path() / "modes on.tmt").string());
+  newJob();
+  importPoints(points);
+  drawModel();
+  pressAll("after New");
+  saveJobAs((home.path() / "modes on again.tmt").string());
+  openJob(job);
+  drawModel();
+  pressAll("after Open");
+}
 
 TEST_F(ToolWindowSwitchesTest, EveryRegisteredWindowHasItsCase) {
   EXPECT_EQ(registeredToolWindows().size(), 6u);

@@ -1,9 +1,11 @@
 // The camera modes as the user chooses them: toolbar, Tools menu, context menu and keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "dialogs/preference_store.h"
+#include "platform/value/paths.h"
 #include "viewer_fixture.h"
 
 namespace calvian {
@@ -174,6 +176,30 @@ TEST_F(CameraHint, IsShownOncePerRunAndNeverOnceTicked) {
   viewerState().mycameratoolbarInfoDialogShown.reset();  // and the one after
   contextItem("CameraMode_pan");
   EXPECT_EQ(mode(), "pan");
+}
+
+// A mode chosen when the hint cannot be put (the settings store cannot be read or written) is
+// not chosen, and the toolbar says so: the pressed tool does not stay pressed beside the mode
+// the tools are still in.
+TEST_F(CameraHint, AChoiceThatFailsLeavesOnlyTheModeInForceShownOn) {
+  std::filesystem::create_directories(val::userDir() / "uiprefs.mat" / "not a file");
+  const auto onTools = [] {
+    std::string on;
+    for (const char* m :
+         {"orbit", "orbitscenelight", "pan", "dollyhv", "dollyfb", "zoom", "roll", "walk"})
+      if (hg::get(toolHandle(m), "State").str() == "on") on += std::string(m) + " ";
+    return on;
+  };
+  ASSERT_EQ(mode(), "orbit");
+  tool("pan");
+  EXPECT_EQ(mode(), "orbit");
+  EXPECT_EQ(onTools(), "orbit ");
+  menuRow("MENUTOOLSZoom");
+  EXPECT_EQ(onTools(), mode() + " ");
+  // Keys never ask, so they still choose.
+  key('r');
+  EXPECT_EQ(mode(), "roll");
+  EXPECT_EQ(onTools(), "roll ");
 }
 
 }  // namespace

@@ -112,10 +112,16 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
   const double l = std::min({a.x, b.x, c.x}), r = std::max({a.x, b.x, c.x});
   if (!std::isfinite(l + r + t + bt)) return;
   const QRect& box = raster.area_;
-  const int x0 = std::max(box.left(), static_cast<int>(std::floor(l)));
-  const int x1 = std::min(box.right(), static_cast<int>(std::ceil(r)));
-  const int y0 = std::max(top, static_cast<int>(std::floor(t)));
-  const int y1 = std::min(bottom, static_cast<int>(std::ceil(bt)));
+  // The pixels whose centres may pass the corner weights' test below: a centre a distance d
+  // outside the bounding box has a weight below -d / (2 extent), so with the test's tolerance
+  // of 1e-9 and the rounding of the weights, a margin of a millionth of the extent (and of a
+  // pixel) keeps every pixel that may be drawn. A small triangle then visits a pixel or two
+  // instead of its whole rounded-out box.
+  const double mx = 1e-6 * (1 + (r - l)), my = 1e-6 * (1 + (bt - t));
+  const int x0 = static_cast<int>(std::max<double>(box.left(), std::ceil(l - 0.5 - mx)));
+  const int x1 = static_cast<int>(std::min<double>(box.right(), std::floor(r - 0.5 + mx)));
+  const int y0 = static_cast<int>(std::max<double>(top, std::ceil(t - 0.5 - my)));
+  const int y1 = static_cast<int>(std::min<double>(bottom, std::floor(bt - 0.5 + my)));
   if (x0 > x1 || y0 > y1) return;
   // Weights of a and b as planes over the device: w = kx * px + ky * py + k0.
   const double inv = 1 / area2;
@@ -179,7 +185,10 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
   double t0 = 0, t1 = 1;
   const QRectF clip = QRectF(raster.area_).adjusted(-width, -width, width + 1, width + 1);
-  const bool inside = clip.contains(ax, ay) && clip.contains(bx, by);
+  // Both ends are finite here, so this is the rectangle's own test, inline.
+  const double cl = clip.left(), cr = clip.right(), ct = clip.top(), cb2 = clip.bottom();
+  const bool inside = ax >= cl && ax <= cr && ay >= ct && ay <= cb2 && bx >= cl && bx <= cr &&
+                      by >= ct && by <= cb2;
   if (!inside) {
     QPointF pa(ax, ay), pb(bx, by);
     if (!clipSegment(pa, pb, clip, t0, t1)) return;
@@ -189,14 +198,27 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
   const int steps =
       std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0))));
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
-  const int thick = std::max(1, static_cast<int>(std::lround(width)));
+  const int thick = width == 1 ? 1 : std::max(1, static_cast<int>(std::lround(width)));
+  // One colour all along (an edge coloured per line): the blend of a colour with itself is
+  // that colour.
+  const bool oneColour = ca == cb;
+  const double lo = top - reach, hi = bottom + reach;
   for (int k = 0; k <= steps; ++k) {
     const double t = t0 + (t1 - t0) * k / steps;
     const double y = ay + t * dy;
-    if (y < top - reach || y > bottom + reach) continue;
+    if (y < lo || y > hi) continue;
     if (dashed && !dashOn(batch.dashes, batch.dashTotal, start + t * length)) continue;
     const double x = ax + t * dx;
     const double depth = ad + t * (bd - ad);
+    if (thick == 1) {
+      plot(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), depth,
+           oneColour ? ca
+                     : Rgbf{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
+                            static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
+                            static_cast<float>(ca[2] + t * (cb[2] - ca[2]))},
+           batch.bias);
+      continue;
+    }
     const Rgbf rgb{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
                    static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
                    static_cast<float>(ca[2] + t * (cb[2] - ca[2]))};
@@ -329,8 +351,8 @@ void DepthRaster::addLines(const Point* points, const Rgbf* rgb, bool rgbPerLine
 }
 
 // The rows a primitive may touch, or all rows when it is cut by the near plane.
-std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
-                                              const std::uint32_t* i) const {
+inline std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
+                                                     const std::uint32_t* i) const {
   const int corners = b.kind == Batch::Triangles ? 3 : 2;
   double lo = HUGE_VAL, hi = -HUGE_VAL;
   for (int k = 0; k < corners; ++k) {
@@ -386,11 +408,14 @@ void DepthRaster::binBatches(int bands, int bandRows) {
       const std::uint32_t* idx = b.index;
       const std::size_t stride = b.kind == Batch::Triangles ? 3 : 2;
       std::vector<std::uint32_t>* row = &bins_[b.firstList + static_cast<std::size_t>(k) * bands];
+      // Rows to bands by a product: rounding can only move a primitive's reach (two rows
+      // beyond what it touches) by a hair, never out of a band it touches.
+      const double perRow = 1.0 / bandRows, top = area_.top();
       for (std::size_t n = from; n < to; ++n) {
         const auto [lo, hi] = rowsOf(b, b.points, idx + stride * n);
         if (!(lo <= hi)) continue;
-        const double first = std::floor((lo - area_.top()) / bandRows);
-        const double last = std::floor((hi - area_.top()) / bandRows);
+        const double first = std::floor((lo - top) * perRow);
+        const double last = std::floor((hi - top) * perRow);
         const int b0 = static_cast<int>(std::clamp(first, 0.0, bands - 1.0));
         const int b1 = static_cast<int>(std::clamp(last, 0.0, bands - 1.0));
         if (last < 0 || first > bands - 1) continue;

@@ -1,0 +1,147 @@
+// The pictures of a terrain model in the six styles of the terrain window, pinned pixel for
+// pixel: a faster raster must paint exactly what the slower one painted. The model is small and
+// irregular (uneven node spacing, a blank outline and a hole); each style is shown from an
+// orthographic camera and from a perspective camera dollied in until part of the model lies
+// behind it. The axes are hidden, so no text (whose glyphs depend on the fonts) is in the
+// picture.
+//
+// When a change to the raster is meant to change the picture, print the new values with
+// CALVIAN_PRINT_PICTURE_HASHES=1 and check the pictures by eye before taking them.
+#include <QImage>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/graphics/camera.h"
+#include "platform/numeric/nice_levels.h"
+#include "platform/plots/contour_lines.h"
+#include "platform/plots/filled_contours.h"
+#include "platform/plots/lit_surface.h"
+#include "platform/plots/mesh.h"
+#include "platform/plots/new_plot.h"
+#include "platform/plots/shading.h"
+#include "render_fixture.h"
+#include "thread_counts.h"
+
+namespace calvian::render {
+namespace {
+
+using val::Value;
+
+std::uint64_t pictureHash(const QImage& image) {
+  const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      h ^= line[x];
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+plots::GridData model() {
+  plots::GridData g;
+  const int nx = 83, ny = 67;
+  for (int c = 0; c < nx; ++c) g.x.push_back(352017.4 + 611.0 * std::pow(c / (nx - 1.0), 1.13));
+  for (int r = 0; r < ny; ++r) {
+    const double t = r / (ny - 1.0);
+    g.y.push_back(6213503.7 + 430.0 * t + 37.0 * t * t);
+  }
+  for (int r = 0; r < ny; ++r) {
+    for (int c = 0; c < nx; ++c) {
+      const double u = (g.x[c] - 352017.4) / 611.0, v = (g.y[r] - 6213503.7) / 467.0;
+      const double a = (u - 0.5) * 0.94 + (v - 0.5) * 0.34,
+                   b = -(u - 0.5) * 0.34 + (v - 0.5) * 0.94;
+      const bool inside =
+          std::hypot(a / 1.1, b / 0.8) < 0.5 * (1 + 0.1 * std::sin(5 * std::atan2(b, a)));
+      const bool hole = std::hypot(u - 0.62, v - 0.41) < 0.05;
+      g.z.push_back(inside && !hole ? 412 + 31 * std::sin(5.3 * u + 0.4) * std::cos(3.9 * v) +
+                                          17 * u * v - 8 * std::exp(-40 * (u - 0.3) * (u - 0.3))
+                                    : NAN);
+    }
+  }
+  return g;
+}
+
+void drawStyle(hg::Handle ax, int style, const plots::GridData& g) {
+  plots::hold(ax, false);
+  switch (style) {
+    case 1: {
+      double lo = INFINITY, hi = -INFINITY;
+      for (double v : g.z)
+        if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+      const std::vector<double> levels = num::niceLevels(lo, hi);
+      plots::contourf(ax, g, levels);
+      plots::shading(ax, "flat");
+      plots::hold(ax, true);
+      plots::contour(ax, g, {levels, Value::row({0, 0, 0}), false});
+      break;
+    }
+    case 2:
+      plots::contour3(ax, g);
+      break;
+    case 3:
+      plots::mesh(ax, g);
+      break;
+    case 4:
+      plots::meshc(ax, g);
+      break;
+    case 5:
+      plots::surf(ax, g);
+      plots::shading(ax, "interp");
+      break;
+    default:
+      plots::surfl(ax, g);
+      plots::shading(ax, "interp");
+      break;
+  }
+  plots::hold(ax, false);
+}
+
+class TerrainStylesPictureTest : public RenderTest {};
+
+TEST_F(TerrainStylesPictureTest, EveryStylePaintsThePinnedPicture) {
+  // Per style: orthographic, then perspective from inside.
+  const std::uint64_t pinned[6][2] = {
+      {0x54e738a9f7ee14d3ull, 0xb6af2dcde1436f19ull},
+      {0x058111699970a5ebull, 0x9cd09ed67a71f523ull},
+      {0x7691a6b9743de63cull, 0xe2afeb86b3234a81ull},
+      {0x60472d33ee9f04e2ull, 0xd9c23c69298fc4edull},
+      {0x9bb26707ccd15feeull, 0xa37440097f3f359dull},
+      {0x574469a2c56aa048ull, 0xb39e058f0f10ec7full},
+  };
+  const bool print = !qEnvironmentVariableIsEmpty("CALVIAN_PRINT_PICTURE_HASHES");
+  const plots::GridData g = model();
+  hg::set(fig, "Position", row({0, 0, 420, 320}));
+  for (int style = 1; style <= 6; ++style) {
+    SCOPED_TRACE(style);
+    hg::set(ax, {{"Position", row({10, 10, 400, 300})}});
+    drawStyle(ax, style, g);
+    hg::set(ax, "Visible", "off");
+    hg::view(ax, 3);
+    hg::daspect(ax, {1, 1, 0.2});
+    hg::camproj(ax, "orthographic");
+    hg::camorbit(ax, 31, 12, "data", "z");
+    std::uint64_t got[2];
+    got[0] = pictureHash(renderFigure(fig));
+    hg::camproj(ax, "perspective");
+    hg::camdolly(ax, 0.1, -0.05, 0.8, "f");
+    got[1] = pictureHash(renderFigure(fig));
+    // Every thread count paints the same picture.
+    for (unsigned threads : testing::kThreadCounts) {
+      const testing::ScopedThreadCount pool(threads);
+      EXPECT_EQ(pictureHash(renderFigure(fig)), got[1]) << threads << " threads";
+    }
+    if (print)
+      std::printf("      {0x%016llxull, 0x%016llxull},\n", (unsigned long long)got[0],
+                  (unsigned long long)got[1]);
+    EXPECT_EQ(got[0], pinned[style - 1][0]);
+    EXPECT_EQ(got[1], pinned[style - 1][1]);
+  }
+}
+
+}  // namespace
+}  // namespace calvian::render
