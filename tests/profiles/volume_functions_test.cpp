@@ -106,8 +106,8 @@ TEST_F(VolumeFunctionsTest, StatusTextsGiveTheirMessagesAndCodes) {
 }
 
 TEST_F(VolumeFunctionsTest, CutAreasLieBehindTheDrawingInBlockOrder) {
-  const hg::Handle earlier = line({1, 9}, {2, 3});
-  const hg::Handle before = line({2, 8}, {5, 6});
+  const hg::Handle earlier = line({{1, 2}, {9, 3}});
+  const hg::Handle before = line({{2, 5}, {8, 6}});
   const hg::Handles order = hg::children(ax());
   prefs().setField("layerDesmonte", Value(3.0));
   EXPECT_TRUE(dibujoDesmontes(Value()).empty());
