@@ -187,6 +187,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
   std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
+  for (ChosenPart& part : parts) part.looks = LookSaver(kChunk);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
@@ -198,6 +199,11 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     if (!bounds.holds(x, y) || !region.test(x, y).in) return;
     const hg::Handle h = o.handle();
     ChosenPart& part = parts[k];
+    // A part holds at most a chunk of points: room for them all at once, not grown by copies.
+    if (part.rows.capacity() == 0 && t != hg::Type::Patch) {
+      part.rows.reserve(kChunk);
+      part.owners.reserve(kChunk);
+    }
     if (t == hg::Type::Patch) {
       part.patchRows.push_back({x, y, z[0], static_cast<double>(h)});
       part.patchOwners.push_back(h);
