@@ -6,6 +6,7 @@ them, a redraw and a pan. Prints "route <stage> <seconds>" lines as route_bench 
 usage: /usr/bin/python3 peer_route.py FILE
 """
 import math
+import os
 import resource
 import sys
 import time
@@ -66,6 +67,9 @@ def main():
         return d[Path(corners + [corners[0]]).contains_points(xy)]
 
     chosen = timed("data_polygon", choose)
+    if os.environ.get("CALVIAN_ROUTE_UNTIL") == "data_polygon":  # the import and the choice alone
+        say("peak_rss_mb", resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024, "%9.1f")
+        return
 
     def contours():
         tri = Triangulation(chosen.x.values, chosen.y.values)

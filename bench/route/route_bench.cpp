@@ -224,6 +224,12 @@ void BM_Route(benchmark::State& state) {
                    i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
       user.press("OKButton").run();
     });
+    if (const char* until = std::getenv("CALVIAN_ROUTE_UNTIL");
+        until && std::string(until) == "data_polygon") {  // the import and the choice alone
+      std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
+      std::fflush(stdout);
+      continue;
+    }
     const bench::LevelRange levels = bench::fiftyLevels(file);
     stages.time("tin_contours", [&] {
       const Handle w = toolWindows().cniv_fig;

@@ -187,17 +187,32 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
   std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
+  for (ChosenPart& part : parts) part.looks = LookSaver(kChunk);
+  // Each part reads the points' data and looks where their batch holds them, found once per
+  // batch rather than once per point.
+  std::vector<hg::ShownValues> readers;
+  readers.reserve(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData,
+                                                 hg::prop::YData, hg::prop::Marker,
+                                                 hg::prop::MarkerSize, hg::prop::MarkerFaceColor});
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
-    const auto z = o.numbers(hg::prop::ZData);
+    const auto v = readers[k].read(o);
+    const auto z = hg::ShownValues::numbers(*v[0]);
     if (z.size() != 1) return;
-    const auto xs = o.numbers(hg::prop::XData), ys = o.numbers(hg::prop::YData);
+    const auto xs = hg::ShownValues::numbers(*v[1]), ys = hg::ShownValues::numbers(*v[2]);
     if (xs.size() != 1 || ys.size() != 1) return;
     const double x = xs[0], y = ys[0];
     if (!bounds.holds(x, y) || !region.test(x, y).in) return;
     const hg::Handle h = o.handle();
     ChosenPart& part = parts[k];
+    // A part holds at most a chunk of points: room for them all at once, not grown by copies.
+    if (part.rows.capacity() == 0 && t != hg::Type::Patch) {
+      part.rows.reserve(kChunk);
+      part.owners.reserve(kChunk);
+    }
     if (t == hg::Type::Patch) {
       part.patchRows.push_back({x, y, z[0], static_cast<double>(h)});
       part.patchOwners.push_back(h);
@@ -205,8 +220,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     }
     part.rows.push_back({x, y, z[0], static_cast<double>(h)});
     part.owners.push_back(h);
-    part.looks.add(h, o.value(hg::prop::Marker), o.value(hg::prop::MarkerSize),
-                   o.value(hg::prop::MarkerFaceColor));
+    part.looks.add(h, *v[3], *v[4], *v[5]);
   });
   std::size_t lines = 0, patches = 0;
   for (const ChosenPart& part : parts) lines += part.rows.size(), patches += part.patchRows.size();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -157,9 +158,56 @@ std::vector<std::string> farPointWarning(const PointFileData& data) {
   return lines;
 }
 
-std::vector<std::string> duplicateReport(const std::vector<double>& first,
-                                         const std::vector<double>& second,
-                                         const std::vector<double>& height) {
+namespace {
+
+// The report of duplicateReport, read from the points in `order` (sorted by second, then first
+// coordinate, then file order).
+template <class Index>
+std::vector<std::string> duplicateRuns(const std::vector<double>& first,
+                                       const std::vector<double>& second,
+                                       const std::vector<double>& height,
+                                       const std::vector<Index>& order) {
+  const auto range = [](const std::vector<double>& v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
+  };
+  const double myeps = std::max(range(first), range(second)) * 6.055454452393343e-06;
+  std::vector<std::string> lines;
+  std::vector<double> run;
+  const auto closeRun = [&] {
+    if (run.size() < 2) return;
+    std::string line;
+    for (double z : run) line += (line.empty() ? "" : " ") + val::num2str(z);
+    lines.push_back(line);
+  };
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const std::size_t a = order[k - 1], b = order[k];
+    const bool duplicate = std::abs(second[b] - second[a]) < myeps &&
+                           std::abs(first[b] - first[a]) < myeps &&
+                           std::abs(height[b] - height[a]) > 0;
+    if (duplicate) {
+      if (run.empty()) run.push_back(height[a]);
+      run.push_back(height[b]);
+    } else {
+      closeRun();
+      run.clear();
+    }
+  }
+  closeRun();
+  if (lines.empty()) return {};
+  lines.insert(lines.begin(), "Duplicate x-y data points detected: using average of the z values.");
+  return lines;
+}
+
+bool allFinite(const std::vector<double>& v) {
+  return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+}
+
+}  // namespace
+
+std::vector<std::string> duplicateReportBySort(const std::vector<double>& first,
+                                               const std::vector<double>& second,
+                                               const std::vector<double>& height) {
   const std::size_t n = first.size();
   if (n < 2) return {};
   // Sorted by second, then first coordinate, points of equal coordinates in file order: the
@@ -178,36 +226,45 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = keys[i].index;
   std::vector<Key>().swap(keys);
-  const auto range = [](const std::vector<double>& v) {
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  const double myeps = std::max(range(first), range(second)) * 6.055454452393343e-06;
-  std::vector<std::string> lines;
-  std::vector<double> run;
-  const auto closeRun = [&] {
-    if (run.size() < 2) return;
-    std::string line;
-    for (double z : run) line += (line.empty() ? "" : " ") + val::num2str(z);
-    lines.push_back(line);
-  };
-  for (std::size_t k = 1; k < n; ++k) {
-    const std::size_t a = order[k - 1], b = order[k];
-    const bool duplicate = std::abs(second[b] - second[a]) < myeps &&
-                           std::abs(first[b] - first[a]) < myeps &&
-                           std::abs(height[b] - height[a]) > 0;
-    if (duplicate) {
-      if (run.empty()) run.push_back(height[a]);
-      run.push_back(height[b]);
-    } else {
-      closeRun();
-      run.clear();
-    }
+  return duplicateRuns(first, second, height, order);
+}
+
+std::vector<std::string> duplicateReport(const std::vector<double>& first,
+                                         const std::vector<double>& second,
+                                         const std::vector<double>& height) {
+  const std::size_t n = first.size();
+  if (n < 2) return {};
+  if (n >= UINT32_MAX || !allFinite(first) || !allFinite(second))
+    return duplicateReportBySort(first, second, height);
+  // The same order as the full sort, in buckets of the second coordinate: a point's bucket grows
+  // with its second coordinate, so the buckets in turn, each sorted on its own (they hold a few
+  // points), give the sorted order; points go into their bucket in file order.
+  const auto [lo, hi] = std::minmax_element(second.begin(), second.end());
+  const std::size_t buckets = n;
+  const double scale = static_cast<double>(buckets) / (*hi - *lo);
+  const bool spread = std::isfinite(scale);
+  std::vector<std::uint32_t> bucket(n), start(buckets + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double at = spread ? (second[i] - *lo) * scale : 0.0;
+    bucket[i] = static_cast<std::uint32_t>(std::min(static_cast<double>(buckets - 1), at));
+    ++start[bucket[i] + 1];
   }
-  closeRun();
-  if (lines.empty()) return {};
-  lines.insert(lines.begin(), "Duplicate x-y data points detected: using average of the z values.");
-  return lines;
+  for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  std::vector<std::uint32_t> order(n);
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) order[next[bucket[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  std::vector<std::uint32_t>().swap(bucket);
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (second[a] != second[b]) return second[a] < second[b];
+    if (first[a] != first[b]) return first[a] < first[b];
+    return a < b;
+  };
+  for (std::size_t b = 0; b < buckets; ++b)
+    if (start[b + 1] - start[b] > 1)
+      std::sort(order.begin() + start[b], order.begin() + start[b + 1], before);
+  return duplicateRuns(first, second, height, order);
 }
 
 ImportOutcome importardatosASC(ColumnOrder order) {

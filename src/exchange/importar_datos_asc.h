@@ -29,6 +29,11 @@ ImportOutcome importardatosASC(ColumnOrder order = ColumnOrder::XYZ);
 std::vector<std::string> duplicateReport(const std::vector<double>& first,
                                          const std::vector<double>& second,
                                          const std::vector<double>& height);
+// The same report made by one full sort of the points, as the import made it before: kept as the
+// reference the report above is checked against.
+std::vector<std::string> duplicateReportBySort(const std::vector<double>& first,
+                                               const std::vector<double>& second,
+                                               const std::vector<double>& height);
 
 // The warning lines for the points of a file that lie far from all the others; empty when none
 // does.

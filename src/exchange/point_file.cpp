@@ -230,66 +230,154 @@ struct WholeNumberLines {
   }
 };
 
-// What one run of lines gives: its points, and the first problem among its lines.
+// A coordinate field as str2double reads it. Fields written as plain decimals ("2601374.250",
+// "-12", "+.5") are converted in place, with the decimals they are written with; any other form
+// goes through str2double. `decimals` is then left to the caller (-1).
+double fieldNumber(std::string_view field, int& decimals) {
+  decimals = -1;
+  std::size_t i = 0;
+  const bool negative = !field.empty() && field[0] == '-';
+  if (!field.empty() && (field[0] == '-' || field[0] == '+')) i = 1;
+  const std::size_t digitsFrom = i;
+  std::size_t point = std::string_view::npos, digits = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && point == std::string_view::npos) {
+      point = i;
+    } else {
+      return val::str2double(field);
+    }
+  }
+  if (digits == 0) return val::str2double(field);
+  double x = 0.0;
+  const char* begin = field.data() + digitsFrom;
+  const char* end = field.data() + field.size();
+  const auto r = std::from_chars(begin, end, x);
+  if (r.ec != std::errc() || r.ptr != end) return val::str2double(field);
+  decimals = point == std::string_view::npos
+                 ? 0
+                 : std::min(static_cast<int>(field.size() - point - 1), kMaxDecimals);
+  return negative ? -x : x;
+}
+
+// The fields of a line into `fields` (emptied first), as fieldsOf gives them.
+void fieldsInto(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  if (line.find('"') != std::string_view::npos) {
+    fields = fieldsOf(line);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t comma = line.find(','); comma != std::string_view::npos;
+       comma = line.find(',', start)) {
+    fields.push_back(trimmed(line.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  fields.push_back(trimmed(line.substr(start)));
+}
+
+// The lines of a text in turn, as linesOf gives them, without gathering them.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool next(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    const char* from = text_.data() + at_;
+    std::size_t end = at_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    line = std::string_view(from, end - at_);
+    if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() &&
+        text_[end + 1] == '\n')
+      ++end;
+    at_ = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// How many lines linesOf finds in a text: one per line end (CR LF is one), and one after the
+// last when the text does not end with one.
+std::size_t lineCount(std::string_view text) {
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+  const bool open = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  return ends + (open ? 1 : 0);
+}
+
+// What one run of lines gives: its points, written into the columns of the whole file from
+// `at` on, and the first problem among its lines.
 struct LineRun {
-  PointFileData data;
+  std::size_t at = 0, points = 0;
+  int firstDecimals = 0, secondDecimals = 0, heightDecimals = 0;
   std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
   WholeNumberLines whole;
   std::size_t lineCount = 0;
 };
 
-// Reads the lines of `text` once the first line has fixed `fieldCount` fields.
-void readRun(std::string_view text, std::size_t fieldCount, LineRun& run) {
-  const std::vector<std::string_view> lines = linesOf(text);
-  run.lineCount = lines.size();
-  PointFileData& data = run.data;
-  data.ids.reserve(lines.size());
-  data.first.reserve(lines.size());
-  data.second.reserve(lines.size());
-  data.height.reserve(lines.size());
-  data.tags.reserve(lines.size());
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::size_t lineNumber = n + 1;
-    if (trimmed(lines[n]).empty()) continue;
-    std::vector<std::string_view> fields = fieldsOf(lines[n]);
+// Reads the lines of `text` once the first line has fixed `fieldCount` fields, into `data` from
+// run.at on (room for every line of the run is there).
+void readRun(std::string_view text, std::size_t fieldCount, LineRun& run, PointFileData& data) {
+  LineReader reader(text);
+  std::vector<std::string_view> fields;
+  std::string_view line;
+  std::size_t p = run.at;
+  for (std::size_t lineNumber = 1; reader.next(line); ++lineNumber) {
+    run.lineCount = lineNumber;
+    if (trimmed(line).empty()) continue;
+    fieldsInto(line, fields);
     if (fields.size() == fieldCount + 1 && fields.back().empty()) fields.pop_back();
     if (fields.size() != fieldCount) {
       run.problem = PointFileProblem{
           PointFileProblem::Kind::FieldCount, lineNumber, fields.size(), fieldCount, {}};
-      return;
+      break;
     }
     run.whole.add(fields);
     double values[3];
+    int decimals[3];
+    bool bad = false;
     for (int k = 0; k < 3; ++k) {
-      const std::string_view field = fields[k + 1];
-      values[k] = val::str2double(field);
+      const std::string_view field = fields[static_cast<std::size_t>(k) + 1];
+      values[k] = fieldNumber(field, decimals[k]);
       if (!std::isfinite(values[k])) {
         run.problem = PointFileProblem{
             isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber,
             lineNumber, 0, 0, std::string(field)};
-        return;
+        bad = true;
+        break;
       }
       if (std::abs(values[k]) > kLargestPointCoordinate) {
         run.problem = PointFileProblem{PointFileProblem::Kind::OutOfRange, lineNumber, 0, 0,
                                        std::string(field)};
-        return;
+        bad = true;
+        break;
       }
+      if (decimals[k] < 0) decimals[k] = decimalsWritten(field);
     }
-    data.ids.push_back(textField(fields[0]));
-    data.first.push_back(values[0]);
-    data.second.push_back(values[1]);
-    data.height.push_back(values[2]);
+    if (bad) break;
+    if (fields[0].size() >= 2 && fields[0].front() == '"')
+      data.ids[p] = textField(fields[0]);
+    else
+      data.ids[p].assign(fields[0]);
+    data.first[p] = values[0];
+    data.second[p] = values[1];
+    data.height[p] = values[2];
     if (fieldCount >= 5) {
-      std::string tag = textField(fields[4]);
+      std::string& tag = data.tags[p];
+      tag = textField(fields[4]);
       std::erase(tag, ',');
-      data.tags.push_back(std::move(tag));
-    } else {
-      data.tags.emplace_back();
     }
-    data.firstDecimals = std::max(data.firstDecimals, decimalsWritten(fields[1]));
-    data.secondDecimals = std::max(data.secondDecimals, decimalsWritten(fields[2]));
-    data.heightDecimals = std::max(data.heightDecimals, decimalsWritten(fields[3]));
+    ++p;
+    run.firstDecimals = std::max(run.firstDecimals, decimals[0]);
+    run.secondDecimals = std::max(run.secondDecimals, decimals[1]);
+    run.heightDecimals = std::max(run.heightDecimals, decimals[2]);
   }
+  run.points = p - run.at;
 }
 
 std::size_t& runBytes() {
@@ -313,18 +401,6 @@ std::vector<std::string_view> runsOf(std::string_view text) {
   }
   if (start < text.size()) runs.push_back(text.substr(start));
   return runs;
-}
-
-void append(PointFileData& all, PointFileData&& part) {
-  std::move(part.ids.begin(), part.ids.end(), std::back_inserter(all.ids));
-  all.first.insert(all.first.end(), part.first.begin(), part.first.end());
-  all.second.insert(all.second.end(), part.second.begin(), part.second.end());
-  all.height.insert(all.height.end(), part.height.begin(), part.height.end());
-  std::move(part.tags.begin(), part.tags.end(), std::back_inserter(all.tags));
-  all.firstDecimals = std::max(all.firstDecimals, part.firstDecimals);
-  all.secondDecimals = std::max(all.secondDecimals, part.secondDecimals);
-  all.heightDecimals = std::max(all.heightDecimals, part.heightDecimals);
-  part = PointFileData{};
 }
 
 // A point is far from the others when it lies outside the box of the middle half of the points
@@ -424,18 +500,22 @@ PointFileResult parsePointFile(std::string_view bytes) {
 
   const std::vector<std::string_view> runs = runsOf(text);
   std::vector<LineRun> read(runs.size());
-  num::parallelFor(runs.size(), [&](std::size_t r) { readRun(runs[r], fieldCount, read[r]); });
-
-  PointFileData data;
+  std::vector<std::size_t> room(runs.size());
+  num::parallelFor(runs.size(), [&](std::size_t r) { room[r] = lineCount(runs[r]); });
   std::size_t total = 0;
-  for (const LineRun& run : read) total += run.data.size();
-  data.ids.reserve(total);
-  data.first.reserve(total);
-  data.second.reserve(total);
-  data.height.reserve(total);
-  data.tags.reserve(total);
+  for (std::size_t r = 0; r < runs.size(); ++r) read[r].at = total, total += room[r];
+  // Every run writes its points straight into the columns of the whole file, from its start on.
+  PointFileData data;
+  data.ids.resize(total);
+  data.first.resize(total);
+  data.second.resize(total);
+  data.height.resize(total);
+  data.tags.resize(total);
+  num::parallelFor(runs.size(),
+                   [&](std::size_t r) { readRun(runs[r], fieldCount, read[r], data); });
+
   WholeNumberLines whole;
-  std::size_t linesBefore = 0;
+  std::size_t linesBefore = 0, points = 0;
   for (LineRun& run : read) {
     if (run.problem) {
       PointFileProblem problem = std::move(*run.problem);
@@ -446,8 +526,26 @@ PointFileResult parsePointFile(std::string_view bytes) {
     }
     whole.add(run.whole);
     linesBefore += run.lineCount;
-    append(data, std::move(run.data));
+    // Blank lines left room behind the points of the runs before: closed up.
+    if (run.at != points) {
+      for (std::size_t k = 0; k < run.points; ++k) {
+        data.ids[points + k] = std::move(data.ids[run.at + k]);
+        data.first[points + k] = data.first[run.at + k];
+        data.second[points + k] = data.second[run.at + k];
+        data.height[points + k] = data.height[run.at + k];
+        data.tags[points + k] = std::move(data.tags[run.at + k]);
+      }
+    }
+    points += run.points;
+    data.firstDecimals = std::max(data.firstDecimals, run.firstDecimals);
+    data.secondDecimals = std::max(data.secondDecimals, run.secondDecimals);
+    data.heightDecimals = std::max(data.heightDecimals, run.heightDecimals);
   }
+  data.ids.resize(points);
+  data.first.resize(points);
+  data.second.resize(points);
+  data.height.resize(points);
+  data.tags.resize(points);
   if (data.size() == 0) return PointFileProblem{};
   if (whole.splitAtDecimalCommas()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
   findFarPoints(text, data);

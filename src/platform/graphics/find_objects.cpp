@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_compare.h"
@@ -193,6 +194,52 @@ const Value& ShownObject::value(PropId id) const {
 }
 std::span<const double> ShownObject::numbers(PropId id) const {
   const Value& v = value(id);
+  if (!v.isNumeric()) return {};
+  return v.numbers();
+}
+
+ShownValues::ShownValues(std::vector<PropId> ids)
+    : ids_(std::move(ids)),
+      found_(ids_.size(), nullptr),
+      rowAt_(ids_.size(), SIZE_MAX),
+      fixed_(ids_.size(), nullptr) {}
+
+std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
+  const Object& o = *shown.o_;
+  if (!o.values.empty()) {
+    // Values of its own come first: read one by one.
+    for (std::size_t j = 0; j < ids_.size(); ++j) found_[j] = &detail::storedOrDefault(o, ids_[j]);
+    return found_;
+  }
+  const SharedValues* set = o.shared.get();
+  if (!known_ || set != set_ || o.type != type_) {
+    const SharedValues::Rows* rows = set ? set->rows.get() : nullptr;
+    for (std::size_t j = 0; j < ids_.size(); ++j) {
+      const PropId id = ids_[j];
+      rowAt_[j] = SIZE_MAX;
+      fixed_[j] = nullptr;
+      if (rows) {
+        const auto r = std::lower_bound(rows->ids.begin(), rows->ids.end(), id);
+        if (r != rows->ids.end() && *r == id) {
+          rowAt_[j] = static_cast<std::size_t>(r - rows->ids.begin());
+          continue;
+        }
+      }
+      fixed_[j] = &detail::storedOrDefault(o, id);
+    }
+    set_ = set;
+    type_ = o.type;
+    known_ = true;
+  }
+  const Value* row =
+      set && set->rows ? set->rows->values.data() + std::size_t{o.row} * set->rows->ids.size()
+                       : nullptr;
+  for (std::size_t j = 0; j < ids_.size(); ++j)
+    found_[j] = rowAt_[j] == SIZE_MAX ? fixed_[j] : row + rowAt_[j];
+  return found_;
+}
+
+std::span<const double> ShownValues::numbers(const Value& v) {
   if (!v.isNumeric()) return {};
   return v.numbers();
 }

@@ -87,7 +87,33 @@ class ShownObject {
   std::span<const double> numbers(PropId id) const;
 
  private:
+  friend class ShownValues;
   const Object* o_;
+};
+
+// Reads the same few properties of many objects met by a walk, as ShownObject::value reads each:
+// objects made together hold their values in one shared set, so where each property lies in the
+// set (the object's row, the shared values, the default) is found once per set and type rather
+// than once per object. One reader per thread and walk.
+class ShownValues {
+ public:
+  explicit ShownValues(std::vector<PropId> ids);
+  // The values of the reader's properties for `o`, in the order of the ids; valid while the
+  // object is.
+  std::span<const val::Value* const> read(const ShownObject& o);
+  // Its numbers; empty when the value is not numeric (as ShownObject::numbers reads them).
+  static std::span<const double> numbers(const val::Value& v);
+
+ private:
+  std::vector<PropId> ids_;
+  std::vector<const val::Value*> found_;
+  // For the set last met (with the type of its objects): per property, its place in the set's
+  // row, or the value every object of the set has (shared or default).
+  const void* set_ = nullptr;
+  Type type_ = Type::Root;
+  bool known_ = false;
+  std::vector<std::size_t> rowAt_;
+  std::vector<const val::Value*> fixed_;
 };
 
 // Visits what findobj(from) finds, in the same order, without collecting handles or looking

@@ -12,6 +12,7 @@
 #include "platform/graphics/backend.h"
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/value/error.h"
 #include "scratch_folder.h"
@@ -304,6 +305,35 @@ TEST_F(ObjectBatch, SetManyReadsBackAsSettingEachObject) {
     for (std::size_t i = 0; i < each.size(); ++i) expectSameProperties(each[i], many[i]);
     expectSameProperties(patchEach, patchMany);
   }
+}
+
+// A walk that reads the same properties of every object through one reader finds what reading
+// each object on its own finds, the very same values: two batches, one of them partly given a
+// new look and one shot its own marker, objects made one by one, a patch, and a shot with no
+// height (the default).
+TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
+  const Handles first = makeBatch(ax);
+  makeOneByOne(ax);
+  const Handles second = makeBatch(ax);
+  setMany({second[0], second[2], second[4]}, {{"Marker", "o"}, {"MarkerFaceColor", "r"}});
+  set(first[1], "Marker", "x");
+  set(second[3], "ZData", Value());
+  create(Type::Patch, ax, {{"XData", row({0, 1, 1})}, {"YData", row({2, 2, 3})}});
+  const std::vector<PropId> ids = {prop::ZData,  prop::XData,      prop::YData,
+                                   prop::Marker, prop::MarkerSize, prop::MarkerFaceColor};
+  ShownValues reader(ids);
+  std::size_t read = 0;
+  forEachShown(ax, [&](const ShownObject& o) {
+    if (o.type() != Type::Line && o.type() != Type::Patch) return;
+    const auto found = reader.read(o);
+    ASSERT_EQ(found.size(), ids.size());
+    for (std::size_t j = 0; j < ids.size(); ++j) {
+      EXPECT_EQ(found[j], &o.value(ids[j])) << o.tag() << " property " << j;
+      EXPECT_EQ(ShownValues::numbers(*found[j]).data(), o.numbers(ids[j]).data());
+    }
+    ++read;
+  });
+  EXPECT_EQ(read, 3 * kShots.size() + 1);
 }
 
 // A list that gives objects twice, mixed with one-by-one objects and a patch, reads back as
