@@ -272,6 +272,23 @@ ScriptedUser& ScriptedUser::closeCurrent() {
   });
 }
 
+ScriptedUser& ScriptedUser::placeWindow(std::string name, PixelRect screenPixels) {
+  return then("place " + name, [name, screenPixels] {
+    Handle hidden = 0;
+    for (Handle h : allChildren(kRoot)) {
+      if (typeOf(h) != Type::Figure || (tagOf(h) != name && get(h, prop::Name).str() != name))
+        continue;
+      if (!off(h, prop::Visible)) {
+        figureResized(h, screenPixels);
+        return;
+      }
+      if (hidden == 0) hidden = h;
+    }
+    if (hidden != 0) refuse("place", hidden, "it is hidden");
+    throw UserCannotAct("Scripted user: there is no window '" + name + "' to place");
+  });
+}
+
 ScriptedUser& ScriptedUser::click(std::string axesTag, double x, double y, MouseButton button,
                                   Modifiers mods, bool doubleClick) {
   return then("click in " + axesTag, [=, s = scope_] {
