@@ -6,6 +6,7 @@
 #include "app/job_file.h"
 #include "app/recent_files.h"
 #include "app/save_changes_question.h"
+#include "job_user.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/hg_file.h"
@@ -21,57 +22,7 @@ namespace fs = std::filesystem;
 
 // The job's own records (view, layers, snap tolerance, chosen data, variogram, shapes) as the
 // user makes them in the started program, through a save, an exit, a new start and an open.
-class JobsTest : public test::UserProgramTest {
- protected:
-  // Saves the current job with File › Save as into a file of the scratch folder.
-  std::string saveAs(const std::string& name) {
-    const std::string path = (home / name).string();
-    saveJobAs(path);
-    return path;
-  }
-  std::string title() const { return hg::get(fig(), "Name").str(); }
-  bool open() const { return hg::ishandle(fig()) && fig() != hg::kRoot; }
-
-  // Layers › Add a layer; the new layer becomes the current one.
-  void addLayer(const char* name) {
-    user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
-  }
-  // A rectangle drawn with its tool: the polyline shown; its hidden partner keeps the geometry.
-  hg::Handle drawRectangle(double x0, double y0, double x1, double y1) {
-    const hg::Handles before = drawing();
-    press(fig(), "BTNdibujarRectangulo");
-    click(x0, y0);
-    user.moveTo("QUELVARAXES", x1, y1).run();
-    click(x1, y1);
-    rightClick(x1, y1);
-    const hg::Handles made = shownSince(before, hg::Type::Line);
-    return made.size() == 1 ? made[0] : hg::kRoot;
-  }
-  // Zoom window: the toolbar button, a drag from one corner to the other.
-  void zoomWindow(double x0, double y0, double x1, double y1) {
-    press(fig(), "BTNzoomon");
-    user.drag("QUELVARAXES", x0, y0, x1, y1).run();
-  }
-  // Calculate › Contour lines and the window's define button: the points inside the polygon
-  // clicked in the plan become the job's data; the summary closed.
-  void chooseData(const std::vector<std::array<double, 2>>& polygon) {
-    menu("menucnivel");
-    user.in(contourWindow()).press("pushbutton10").in(hg::kRoot);
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
-      user.click("QUELVARAXES", polygon[i][0], polygon[i][1]);
-    user.click("QUELVARAXES", polygon.back()[0], polygon.back()[1], hg::MouseButton::Right);
-    user.press("OKButton").run();
-  }
-  // Kriging in the contour window with the variogram typed there.
-  void typeVariogram(const std::string& sill, const std::string& range) {
-    pick(contourWindow(), "popupmenu1", 2);
-    press(contourWindow(), "radiobutton8");
-    type(contourWindow(), "edit5", sill);
-    type(contourWindow(), "edit4", range);
-  }
-  void closeContourWindow() { user.close(hg::get(contourWindow(), "Name").str()).run(); }
-  static hg::Handle contourWindow() { return toolWindows().cniv_fig; }
-};
+class JobsTest : public test::JobUserTest {};
 
 // The job actions as the user meets them: the program started as it starts, survey points
 // brought in by File › Import, every action a menu row or the window's close box, each question
