@@ -28,15 +28,6 @@ class ConverterRunTest : public test::JobUserTest {
   ~ConverterRunTest() override { hg::stopAllPrograms(); }
   void SetUp() override {}  // each test starts the program itself
 
-  // File › Preferences › DXF/DWG converter, answered with a program and its parameters.
-  void chooseConverter(const std::string& program, const std::string& parameters) {
-    user.in(hg::kRoot)
-        .menu("setearDXF2DWGprogram")
-        .type("Edit1", program)
-        .type("Edit2", parameters)
-        .press("OK")
-        .run();
-  }
   // A survey line brought in by File › Import.
   void importTraverse() {
     ASSERT_NE(

@@ -143,7 +143,7 @@ TEST_F(JobFileFaults, AHarmfulFileIsRefusedAndTheJobStaysExactlyAsItWas) {
       {{X - 1.1, Y - 13.2}, {X + 69.3, Y - 12.9}, {X + 68.8, Y + 54.1}, {X - 0.7, Y + 53.6}});
   typeVariogram("3.5", "61");
   closeContourWindow();
-  addLayer("Fences");
+  addLayers({"Fences"});
   ASSERT_TRUE(s.DebeGuardar);
   const std::size_t objects = drawing().size();
   const Value xlim = hg::get(ax(), "XLim");
@@ -182,8 +182,7 @@ TEST_F(JobFileFaults, AHarmfulFileIsRefusedAndTheJobStaysExactlyAsItWas) {
 TEST_F(JobFileFaults, CallbacksThatTheProgramDoesNotSetAreClearedOnOpen) {
   ProgramState& s = programState();
   const hg::Handle quits = importPolyline({{352100.25, 6178300.5}, {352110.75, 6178310.25}});
-  const hg::Handle deletes =
-      importPolyline({{352103.5, 6178301.25}, {352107.25, 6178309.5}}, "other.dxf");
+  const hg::Handle deletes = importPolyline({{352103.5, 6178301.25}, {352107.25, 6178309.5}});
   ASSERT_NE(quits, hg::kRoot);
   ASSERT_NE(deletes, hg::kRoot);
   // A job made elsewhere whose objects carry callback texts of their own.
@@ -232,7 +231,7 @@ TEST_F(JobFileFaults, ASaveThatMeetsTheFileSizeLimitIsReportedAsAFailedSave) {
   for (int k = 0; k < 12000; ++k)
     traverse.push_back({612345.27 + 0.731 * k + 0.2 * std::sin(0.37 * k),
                         4512034.81 + 0.419 * k + 0.3 * std::cos(0.23 * k)});
-  ASSERT_NE(importPolyline(traverse, "traverse.dxf"), hg::kRoot);
+  ASSERT_NE(importPolyline(traverse), hg::kRoot);
   const std::size_t objects = drawing().size();
   std::string shown;
   dialogs.chooseFile((home / "big.tmt").string());

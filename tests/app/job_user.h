@@ -1,17 +1,17 @@
 #pragma once
 
 // The started program as its user makes the records a job keeps: layers, shapes, the view, the
-// data chosen in the contour window and a variogram typed there, lines brought by File › Import.
+// data chosen in the contour window and a variogram typed there, lines brought by File › Import
+// (the drawing gestures are those of the plan tests).
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "user_program.h"
+#include "plan_user_fixture.h"
 
 namespace calvian::test {
 
-class JobUserTest : public UserProgramTest {
+class JobUserTest : public PlanUserTest {
  protected:
   // Saves the current job with File › Save as into a file of the scratch folder.
   std::string saveAs(const std::string& name) {
@@ -22,38 +22,6 @@ class JobUserTest : public UserProgramTest {
   static std::string title() { return hg::get(fig(), "Name").str(); }
   static bool open() { return hg::ishandle(fig()) && fig() != hg::kRoot; }
 
-  // Layers › Add a layer; the new layer becomes the current one.
-  void addLayer(const char* name) {
-    user.in(hg::kRoot).menu("agregarLayer").type("Edit1", name).press("OK").run();
-  }
-  // File › Import › DXF of a file with one polyline through these vertices: the line drawn.
-  hg::Handle importPolyline(const std::vector<std::array<double, 2>>& vertices,
-                            const char* name = "line.dxf") {
-    std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" +
-                      std::to_string(vertices.size()) + "\n70\n0\n";
-    char line[80];
-    for (const auto& [x, y] : vertices) {
-      std::snprintf(line, sizeof line, "10\n%.4f\n20\n%.4f\n", x, y);
-      dxf += line;
-    }
-    dxf += "0\nENDSEC\n0\nEOF\n";
-    const hg::Handles before = drawing();
-    dialogs.chooseFile(home.write(name, dxf).string());
-    menu("importarDXF");
-    const hg::Handles made = madeSince(before, hg::Type::Line);
-    return made.size() == 1 ? made[0] : hg::kRoot;
-  }
-  // A rectangle drawn with its tool: the polyline shown; its hidden partner keeps the geometry.
-  hg::Handle drawRectangle(double x0, double y0, double x1, double y1) {
-    const hg::Handles before = drawing();
-    press(fig(), "BTNdibujarRectangulo");
-    click(x0, y0);
-    user.moveTo("QUELVARAXES", x1, y1).run();
-    click(x1, y1);
-    rightClick(x1, y1);
-    const hg::Handles made = shownSince(before, hg::Type::Line);
-    return made.size() == 1 ? made[0] : hg::kRoot;
-  }
   // Zoom window: the toolbar button, a drag from one corner to the other.
   void zoomWindow(double x0, double y0, double x1, double y1) {
     press(fig(), "BTNzoomon");

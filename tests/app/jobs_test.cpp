@@ -69,7 +69,7 @@ class JobMenusTest : public test::UserProgramTest {
 TEST_F(JobsTest, NoQuestionWithoutChangesOrWithOnlyTheMarker) {
   newJob();  // a new job that nothing changed
   EXPECT_EQ(drawing().size(), 1u);
-  addLayer("Roads");  // changed, but nothing but the marker in the drawing
+  addLayers({"Roads"});  // changed, but nothing but the marker in the drawing
   ASSERT_TRUE(programState().DebeGuardar);
   newJob();
   // The two rows, the layer's row with its name and OK: no question took an answer.
@@ -93,7 +93,7 @@ TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
   // Two shots at one place and a third apart; a second layer, current from now on.
   importPoints(
       {{X + 10.13, Y + 20.41, 130.5}, {X + 10.13, Y + 20.41, 130.5}, {X + 40.7, Y + 5.2, 101.25}});
-  addLayer("Roads");
+  addLayers({"Roads"});
   zoomWindow(X - 6.3, Y - 4.1, X + 47.9, Y + 31.6);
   const hg::Handle poly = drawRectangle(X + 0.6, Y + 0.4, X + 10.9, Y + 5.3);
   ASSERT_NE(poly, hg::kRoot);
@@ -186,7 +186,7 @@ TEST_F(JobsTest, ASelectionThatNoLongerMatchesIsDroppedAndAnEmptyVariogramGetsTh
   closeContourWindow();
   ASSERT_EQ(s.seleccionados.size(), 3u);
   // The points' layer hidden: a hidden point is no candidate.
-  addLayer("Roads");
+  addLayers({"Roads"});
   user.in(hg::kRoot).menu("mostrarLayers").press("lampara1").press("ok_btn").run();
   ASSERT_EQ(hg::get(s.puntosDatoMDT.at(0), "Visible").str(), "off");
   const std::string path = saveAs("hidden.tmt");

@@ -138,6 +138,15 @@ class UserProgramTest : public ProgramTest {
     menu("abrir");
   }
   void newJob() { menu("nuevo"); }
+  // File › Export › DXF/DWG converter, answered with a program and its parameters.
+  void chooseConverter(const std::string& program, const std::string& parameters) {
+    user.in(hg::kRoot)
+        .menu("setearDXF2DWGprogram")
+        .type("Edit1", program)
+        .type("Edit2", parameters)
+        .press("OK")
+        .run();
+  }
 
   static bool visible(hg::Handle h) { return hg::get(h, "Visible").str() == "on"; }
 
