@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace calvian {
 namespace {
@@ -30,9 +31,16 @@ std::optional<AxisLimits> newlim(const Limits& xlim, const Limits& ylim, const R
     return std::nullopt;
   if (rangeX == 0 && rangeY == 0) rangeY = 1;
   // Ranges that already have the box's shape stay as they are, so that fitting twice gives the
-  // limits of fitting once (the recomputed spans would otherwise drift by rounding).
-  if (rangeX > 0 && rangeY > 0 && std::abs(rangeX / rangeY - alfa) <= 1e-12 * alfa)
-    return AxisLimits{xlim, ylim};
+  // limits of fitting once (the recomputed spans would otherwise drift by rounding). Far from the
+  // origin the limits themselves are rounded to the spacing of the numbers there, which a short
+  // span feels the more: the allowance grows with it.
+  if (rangeX > 0 && rangeY > 0) {
+    const double eps = std::numeric_limits<double>::epsilon();
+    const double rounding = (std::abs(xlim[0]) + std::abs(xlim[1])) * eps / rangeX +
+                            (std::abs(ylim[0]) + std::abs(ylim[1])) * eps / rangeY;
+    if (std::abs(rangeX / rangeY - alfa) <= (1e-12 + 4 * rounding) * alfa)
+      return AxisLimits{xlim, ylim};
+  }
   AxisLimits out;
   if (rangeX / rangeY > alfa) {
     out.x = {meanX - rangeX / 2, meanX + rangeX / 2};

@@ -39,15 +39,6 @@ class ConverterChoiceTest : public test::UserProgramTest {
     ::chmod(file.c_str(), 0755);
     return file;
   }
-  // File › Preferences › DXF/DWG converter, answered with a program and its parameters.
-  void chooseConverter(const std::string& program, const std::string& parameters) {
-    user.in(hg::kRoot)
-        .menu("setearDXF2DWGprogram")
-        .type("Edit1", program)
-        .type("Edit2", parameters)
-        .press("OK")
-        .run();
-  }
   // File › Exit (No to the save question of a changed job), then the program started again on
   // the preferences it saved.
   void restart(bool changed = false) {

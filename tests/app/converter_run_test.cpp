@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "exchange/exchange_actions.h"
+#include "job_user.h"
 #include "platform/graphics/external_program.h"
-#include "started_program.h"
 
 namespace calvian {
 namespace {
@@ -22,12 +22,18 @@ using val::Value;
 // A stand-in converter named as the one the start looks for, in a folder put first on PATH.
 // Its body runs with the converter's arguments; it writes its own process number and that of
 // the program it starts to the files "pid" and "child" of the folder.
-class ConverterRunTest : public test::StartedProgramTest {
+class ConverterRunTest : public test::JobUserTest {
  protected:
-  ConverterRunTest() : path_("PATH", tools.path().string() + ":" + oldPath()) {
-    exchange::registerExchangeActions();
-  }
+  ConverterRunTest() : path_("PATH", tools.path().string() + ":" + oldPath()) {}
   ~ConverterRunTest() override { hg::stopAllPrograms(); }
+  void SetUp() override {}  // each test starts the program itself
+
+  // A survey line brought in by File › Import.
+  void importTraverse() {
+    ASSERT_NE(
+        importPolyline({{612345.25, 4512034.75}, {612391.5, 4512011.0}, {612402.0, 4512050.5}}),
+        hg::kRoot);
+  }
 
   static std::string oldPath() {
     const char* p = ::getenv("PATH");
@@ -113,30 +119,33 @@ TEST_F(ConverterRunTest, AConverterOnThePathAtTheFirstStartIsStoredAndItsRowsWor
   ASSERT_FALSE(states.empty());
   for (const std::string& s : states) EXPECT_EQ(s, "on");
 
-  drawLine({612345.25, 612391.5}, {4512034.75, 4512011.0});
+  importTraverse();
   dialogs.chooseFile((home / "plan.dwg").string());
-  k72("guardarDWG3D");
+  user.in(hg::kRoot).menuLabelled("DWG 3D...").run();
   EXPECT_TRUE(fs::exists(home / "plan.dwg"));
   EXPECT_EQ(hg::get(programState().infoHandle, "String").str(),
             "The drawing has been exported to DWG.");
 }
 
 TEST_F(ConverterRunTest, CancellingAConverterThatNeverFinishesStopsItAndKeepsTheTarget) {
-  startProgram();
+  start();
   hangingConverter();
-  programState().valoresPorDefecto.setField("DXF2DWG", Value("dconvertcon"));
-  drawLine({612345.25, 612391.5, 612402.0}, {4512034.75, 4512011.0, 4512050.5});
+  chooseConverter("dconvertcon", " -acad14 -dwg");
+  importTraverse();
   const fs::path target = home.write("old.dwg", "old drawing");
   const std::size_t windowsBefore = windows().size();
+  const std::vector<std::string> namesBefore = home.names();  // the job's folder: no leftovers
 
   onceConverterRuns("close the wait bar", [&] { dialogs.closeOpenWaitBars(); });
   dialogs.chooseFile(target.string());
-  k72("guardarDWG2D");
+  user.in(hg::kRoot).menuLabelled("DWG 2D...").run();
 
   EXPECT_TRUE(ended("pid"));
   EXPECT_TRUE(ended("child"));
   EXPECT_EQ(contents(target), "old drawing");
-  EXPECT_EQ(home.names(), (std::vector<std::string>{"TXT.TXT", "default.mat", "old.dwg"}));
+  EXPECT_EQ(home.names(), namesBefore);
+  ASSERT_EQ(namesBefore,
+            (std::vector<std::string>{"TXT.TXT", "default.mat", "line.dxf", "old.dwg"}));
   ASSERT_GE(dialogs.waitBarCount(), 1u);
   const auto& bar = dialogs.waitBar(dialogs.waitBarCount() - 1);
   EXPECT_EQ(bar.cancelButton, "Cancel");
@@ -148,19 +157,16 @@ TEST_F(ConverterRunTest, CancellingAConverterThatNeverFinishesStopsItAndKeepsThe
 }
 
 TEST_F(ConverterRunTest, ExitingWhileTheConverterRunsEndsItAndLeavesNoDialog) {
-  startProgram();
+  start();
   hangingConverter();
-  programState().valoresPorDefecto.setField("DXF2DWG", Value("dconvertcon"));
-  drawPoint(612345.25, 4512034.75, 103.5);
+  chooseConverter("dconvertcon", " -acad14 -dwg");
+  importPoints({{612345.25, 4512034.75, 103.5}});
   const fs::path target = home / "plan.dwg";
 
   // The point is unsaved: the exit asks first, and the user answers No.
-  onceConverterRuns("exit", [this] {
-    user.press("Btn2");
-    k72("salir");
-  });
+  onceConverterRuns("exit", [this] { user.in(hg::kRoot).menu("salir").press("Btn2").run(); });
   dialogs.chooseFile(target.string());
-  k72("guardarDWG2D");
+  user.in(hg::kRoot).menuLabelled("DWG 2D...").run();
 
   EXPECT_FALSE(open());
   EXPECT_TRUE(ended("pid"));

@@ -7,24 +7,18 @@
 #include "mainwin/informacion.h"
 #include "platform/graphics/delete_objects.h"
 #include "pointer_at.h"
-#include "started_program.h"
 #include "state/editor_state.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
 
 using val::Value;
 
-class DrawingActionsTest : public test::StartedProgramTest {
+// The drawing tools of the started program: their arming rows, the palettes and the promotion
+// of a line tool into toolbar 2.
+class DrawingActionsTest : public test::UserProgramTest {
  protected:
-  DrawingActionsTest() {
-    editorState() = EditorState{};
-    editor::registerEditorHandlers();
-    registerDrawingActions();
-    startProgram();
-  }
-  ~DrawingActionsTest() override { editorState() = EditorState{}; }
-  std::string status() const { return hg::get(programState().infoHandle, "String").str(); }
   std::string handler(const char* name) const { return hg::get(fig(), name).str(); }
   static bool shown(const hg::Handles& palette) {
     for (hg::Handle b : palette)
@@ -33,6 +27,8 @@ class DrawingActionsTest : public test::StartedProgramTest {
   }
 };
 
+// The arming of each row of the program's own tables, as a function: what it ends, clears and
+// sets whatever the previous mode left (picks that no single user route leaves together).
 TEST_F(DrawingActionsTest, EveryRowArmsItsModeClearsItsPicksAndShowsItsHint) {
   for (auto rows : {drawingArmingRows(), textArmingRows()}) {
     for (const ArmingRow& row : rows) {
@@ -44,7 +40,7 @@ TEST_F(DrawingActionsTest, EveryRowArmsItsModeClearsItsPicksAndShowsItsHint) {
       e.patchPoligonal = {};
       e.venimosDe = "seleccionarDatos";
       hg::set(fig(), {{"WindowButtonDownFcn", "x"}, {"WindowButtonMotionFcn", "y"}});
-      k72(row.action);
+      armRow(row);
       const std::string mode = row.mode ? row.mode : "dibujarCirculo";
       EXPECT_EQ(programState().OpEnDibujo, mode) << row.action;
       if (row.hint) {
@@ -60,7 +56,8 @@ TEST_F(DrawingActionsTest, EveryRowArmsItsModeClearsItsPicksAndShowsItsHint) {
       EXPECT_EQ(handler("WindowButtonMotionFcn"), motion) << row.action;
     }
   }
-  k72("menuDibujarPoligonales");
+  // The row that follows up into another: as the user chooses it.
+  menu("menuDibujarPoligonales");
   EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoPicando");
   EXPECT_EQ(status(), texto("LEYENDADIBUJARPOLIGONOPICANDO"));
 }
@@ -72,7 +69,7 @@ TEST_F(DrawingActionsTest, PromotionSwapsTheSlotAndThePalettePlace) {
   const Value hostPlace = hg::get(host, "Position"), closedPlace = hg::get(closed, "Position");
   ASSERT_EQ(hg::get(closed, "Callback").str(), "k72('dibujarPoligonoCerrado')");
   console.clear();
-  k72("dibujarPoligonoCerrado");
+  menu("dibujarPoligonoCerrado");  // Draw › Closed polygons
   EXPECT_TRUE(
       consoleHas("hay que intercambiar en dibujarPoligonoCerrado; q=k72('dibujarSegmento')"));
   EXPECT_EQ(s.sax_botonera2[0], closed);
@@ -89,9 +86,9 @@ TEST_F(DrawingActionsTest, PromotionSwapsTheSlotAndThePalettePlace) {
     EXPECT_GE(black, 21);
   }
   // The tool already in slot 1: nothing moves, the picture stays.
-  k72("BotoneraFlotanteDibujarLineas");
+  press(fig(), "BTNBotoneraFlotanteDibujarLineas");
   console.clear();
-  k72("dibujarPoligonoCerrado");
+  menu("dibujarPoligonoCerrado");
   EXPECT_FALSE(consoleHas("hay que intercambiar"));
   EXPECT_EQ(hg::get(s.sax_botonera3[0], "CData"), corner);
   EXPECT_FALSE(shown(s.sax_botonera4));
@@ -117,24 +114,30 @@ TEST_F(DrawingActionsTest, TheCornerOfAPromotedPicture) {
 TEST_F(DrawingActionsTest, PalettesOpenOnTheFirstToggleAndCloseOneAnother) {
   ProgramState& s = programState();
   ASSERT_FALSE(s.sax_botonera4.empty());
-  k72("BotoneraFlotanteDibujarLineas");
+  // The corner buttons of toolbar 3 (the points' one is also the last button of toolbar 2).
+  const auto lines = [&] { press(fig(), "BTNBotoneraFlotanteDibujarLineas"); };
+  const auto selection = [&] { press(fig(), "BTNBotoneraFlotanteSeleccionar"); };
+  const auto points = [&] { press(fig(), "BTNBotoneraManejoDePuntos"); };
+  lines();
   EXPECT_TRUE(shown(s.sax_botonera4));
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
-  k72("BotoneraFlotanteSeleccionar");
+  selection();
   EXPECT_FALSE(shown(s.sax_botonera4));
-  k72("BotoneraFlotanteDibujarPuntos");
+  points();
   EXPECT_TRUE(shown(s.sax_botonera5));
-  k72("BotoneraFlotanteDibujarLineas");
+  lines();
   EXPECT_TRUE(shown(s.sax_botonera4));
   EXPECT_TRUE(shown(s.sax_botonera5));
-  k72("BotoneraFlotanteDibujarPuntos");
+  points();
   EXPECT_FALSE(shown(s.sax_botonera5));
   // A button still reachable but hidden counts as closed.
   hg::set(s.sax_botonera5[0], "HandleVisibility", Value("on"));
-  k72("BotoneraFlotanteDibujarPuntos");
+  points();
   EXPECT_TRUE(shown(s.sax_botonera5));
 }
 
+// No menu row or button names these actions (the print rows are not offered): callers reach
+// them by the dispatcher only, so they are tested as such.
 TEST_F(DrawingActionsTest, PrintActionsWarnUnderTheirTitles) {
   const struct {
     const char* action;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/process_signals.h"
+#include "job_user.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/value/mat_file.h"
-#include "started_program.h"
-#include "state/k72.h"
 
 // Job files that are damaged or made to harm: each is refused before the current job changes,
 // and callback texts that the program does not set itself never arrive with a job.
@@ -56,17 +56,8 @@ double rowOfType(const val::MatVariables& vars, const std::string& type) {
   return 0;
 }
 
-class JobFileFaults : public test::StartedProgramTest {
+class JobFileFaults : public test::JobUserTest {
  protected:
-  void SetUp() override { startProgram(); }
-
-  std::string saveAs(const std::string& name) {
-    const std::string path = (home / name).string();
-    dialogs.chooseFile(path);
-    k72("salvarComo");
-    return path;
-  }
-
   // A copy of a saved job with its variables changed.
   std::string mutated(const std::string& from, const std::string& name,
                       const std::function<void(val::MatVariables&)>& change) {
@@ -77,12 +68,14 @@ class JobFileFaults : public test::StartedProgramTest {
     return path.string();
   }
 
-  // Opens a file answering the dialogs; returns the texts of the error shown.
-  std::string openRefused(const std::string& path) {
+  // File › Open of a file, No to the save question of a changed job; returns the texts of the
+  // error shown.
+  std::string openRefused(const std::string& path, bool changed) {
     std::string shown;
-    user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
-    programState().OpEnDibujo = path;
-    k72("ReabrirTrabajo");
+    dialogs.chooseFile(path);
+    user.in(hg::kRoot).menu("abrir");
+    if (changed) user.press("Btn2");
+    user.then("read", [&] { shown = shownTexts(); }).press("OKButton").run();
     EXPECT_EQ(user.pending(), 0u) << path;
     return shown;
   }
@@ -90,11 +83,13 @@ class JobFileFaults : public test::StartedProgramTest {
 
 TEST_F(JobFileFaults, AHarmfulFileIsRefusedAndTheJobStaysExactlyAsItWas) {
   ProgramState& s = programState();
-  drawLine({512034.25, 512101.5, 512077.125}, {6183402.5, 6183390.75, 6183455.0});
+  const double X = 512034.25, Y = 6183402.5;
+  importPoints(
+      {{X + 0.6, Y + 1.3, 96.25}, {X + 67.25, Y - 11.75, 98.1}, {X + 42.875, Y + 52.5, 97.4}});
   const std::string good = saveAs("good.tmt");
 
   // Files the program never writes, yet a save can be made to hold: non-texts as layers, a text
-  // as the variogram.
+  // as the variogram (made here by changing the records a save reads).
   hg::setappdata(fig(), "layers", Value::cellRow({Value(3.0), Value("Roads")}));
   const std::string badLayers = saveAs("layers.tmt");
   hg::setappdata(fig(), "layers", Value::cellRow({Value("Layer 1")}));
@@ -144,20 +139,24 @@ TEST_F(JobFileFaults, AHarmfulFileIsRefusedAndTheJobStaysExactlyAsItWas) {
 
   // The job in hand: named, changed since its save, with a layer list and a variogram.
   const std::string mine = saveAs("mine.tmt");
-  changeDrawing();
-  hg::setappdata(fig(), "layers", Value::cellRow({Value("Layer 1"), Value("Fences")}));
-  Value variograma = Value::structure();
-  variograma.setField("Sill", Value(3.5));
-  s.variograma = variograma;
+  chooseData(
+      {{X - 1.1, Y - 13.2}, {X + 69.3, Y - 12.9}, {X + 68.8, Y + 54.1}, {X - 0.7, Y + 53.6}});
+  typeVariogram("3.5", "61");
+  closeContourWindow();
+  addLayers({"Fences"});
+  ASSERT_TRUE(s.DebeGuardar);
   const std::size_t objects = drawing().size();
   const Value xlim = hg::get(ax(), "XLim");
   const hg::Handle axes = ax();
+  const auto windows = [] {
+    return hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size();
+  };
+  const std::size_t windowsBefore = windows();
 
   for (const auto& [what, path] : files) {
     SCOPED_TRACE(what);
     console.clear();
-    user.press("Btn2");  // the save question: no
-    const std::string shown = openRefused(path);
+    const std::string shown = openRefused(path, true);
     EXPECT_NE(shown.find("is not a Calvian job"), std::string::npos) << shown;
     EXPECT_FALSE(console.empty());
     EXPECT_EQ(ax(), axes);
@@ -170,20 +169,23 @@ TEST_F(JobFileFaults, AHarmfulFileIsRefusedAndTheJobStaysExactlyAsItWas) {
     EXPECT_EQ(hg::getappdata(fig(), "layers").cellTexts(),
               (std::vector<std::string>{"Layer 1", "Fences"}));
     EXPECT_EQ(s.variograma.field("Sill").number(0), 3.5);
-    EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size(), 1u);
+    EXPECT_EQ(windows(), windowsBefore);  // the window read from the file is gone
   }
 
   // The file they were made from opens.
-  user.press("Btn2");
-  s.OpEnDibujo = good;
-  k72("ReabrirTrabajo");
+  dialogs.chooseFile(good);
+  user.in(hg::kRoot).menu("abrir").press("Btn2").run();
+  EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(s.nombreTrabajo, good);
 }
 
 TEST_F(JobFileFaults, CallbacksThatTheProgramDoesNotSetAreClearedOnOpen) {
   ProgramState& s = programState();
-  const hg::Handle quits = drawLine({0, 10}, {0, 10});
-  const hg::Handle deletes = drawLine({3, 7}, {1, 9});
+  const hg::Handle quits = importPolyline({{352100.25, 6178300.5}, {352110.75, 6178310.25}});
+  const hg::Handle deletes = importPolyline({{352103.5, 6178301.25}, {352107.25, 6178309.5}});
+  ASSERT_NE(quits, hg::kRoot);
+  ASSERT_NE(deletes, hg::kRoot);
+  // A job made elsewhere whose objects carry callback texts of their own.
   hg::set(quits, "ButtonDownFcn", Value("k72('salir')"));
   hg::set(deletes, {{"DeleteFcn", Value("delete(gcf)")}, {"Tag", "deletes"}});
   hg::set(ax(), "ButtonDownFcn", Value("set(gcbf,'CloseRequestFcn','')"));
@@ -194,17 +196,15 @@ TEST_F(JobFileFaults, CallbacksThatTheProgramDoesNotSetAreClearedOnOpen) {
   hg::set(deletes, "DeleteFcn", Value(""));
   hg::set(ax(), "ButtonDownFcn", Value(""));
   const std::string own = saveAs("own.tmt");
-  k72("nuevo");
+  newJob();
   console.clear();
-  s.OpEnDibujo = own;
-  k72("ReabrirTrabajo");
+  openJob(own);
   ASSERT_EQ(s.nombreTrabajo, own);
   EXPECT_FALSE(consoleHas("callback texts"));
 
-  k72("nuevo");
+  newJob();
   console.clear();
-  s.OpEnDibujo = foreign;
-  k72("ReabrirTrabajo");
+  openJob(foreign);
   ASSERT_EQ(s.nombreTrabajo, foreign);
   const auto said = std::count_if(console.begin(), console.end(), [](const std::string& l) {
     return l.find("callback texts") != std::string::npos;
@@ -218,7 +218,7 @@ TEST_F(JobFileFaults, CallbacksThatTheProgramDoesNotSetAreClearedOnOpen) {
   EXPECT_EQ(hg::get(fig(), "DeleteFcn").str(), "k72('salir')");
 
   // Clearing the drawing runs nothing of the file: the program stays open.
-  k72("nuevo");
+  newJob();
   EXPECT_TRUE(open());
   EXPECT_TRUE(hg::findall(ax(), hg::Query().tag("deletes")).empty());
 }
@@ -226,19 +226,23 @@ TEST_F(JobFileFaults, CallbacksThatTheProgramDoesNotSetAreClearedOnOpen) {
 TEST_F(JobFileFaults, ASaveThatMeetsTheFileSizeLimitIsReportedAsAFailedSave) {
   ProgramState& s = programState();
   ignoreFileSizeSignal();
-  changeDrawing();
-  hg::create(hg::Type::Line, ax(),
-             {{"XData", Value::zeros(1, 200000)}, {"YData", Value::zeros(1, 200000)}});
+  // A long traverse brought in: its job file is larger than the limit below.
+  std::vector<std::array<double, 2>> traverse;
+  for (int k = 0; k < 12000; ++k)
+    traverse.push_back({612345.27 + 0.731 * k + 0.2 * std::sin(0.37 * k),
+                        4512034.81 + 0.419 * k + 0.3 * std::cos(0.23 * k)});
+  ASSERT_NE(importPolyline(traverse), hg::kRoot);
   const std::size_t objects = drawing().size();
   std::string shown;
-  user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
   dialogs.chooseFile((home / "big.tmt").string());
+  user.in(hg::kRoot).menu("salvarComo");
+  user.then("read", [&] { shown = shownTexts(); }).press("OKButton");
   rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
   rlimit small = old;
   small.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  k72("salvarComo");
+  user.run();
   setrlimit(RLIMIT_FSIZE, &old);
 
   EXPECT_EQ(user.pending(), 0u);

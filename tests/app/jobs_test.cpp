@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "app/job_file.h"
 #include "app/recent_files.h"
 #include "app/save_changes_question.h"
+#include "job_user.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/value/mat_file.h"
-#include "started_program.h"
 #include "user_program.h"
 
 namespace calvian {
@@ -18,30 +20,9 @@ using test::shownTexts;
 using val::Value;
 namespace fs = std::filesystem;
 
-class JobsTest : public test::StartedProgramTest {
- protected:
-  void SetUp() override { startProgram(); }
-
-  // Saves the current job as a file of the scratch folder.
-  std::string saveAs(const std::string& name) {
-    const std::string path = (home / name).string();
-    dialogs.chooseFile(path);
-    k72("salvarComo");
-    return path;
-  }
-  std::size_t fileDialogs() const { return dialogs.fileRequests().size(); }
-  bool questionAsked() const { return hasDone("question"); }
-  bool hasDone(const std::string& what) const {
-    for (const std::string& d : user.done())
-      if (d.find(what) != std::string::npos) return true;
-    return false;
-  }
-  // The scripted answers to the save-changes question.
-  void answer(const char* button) { user.press(button); }
-  static constexpr const char* kYes = "Btn1";
-  static constexpr const char* kNo = "Btn2";
-  static constexpr const char* kCancel = "Btn3";
-};
+// The job's own records (view, layers, snap tolerance, chosen data, variogram, shapes) as the
+// user makes them in the started program, through a save, an exit, a new start and an open.
+class JobsTest : public test::JobUserTest {};
 
 // The job actions as the user meets them: the program started as it starts, survey points
 // brought in by File › Import, every action a menu row or the window's close box, each question
@@ -86,39 +67,56 @@ class JobMenusTest : public test::UserProgramTest {
 };
 
 TEST_F(JobsTest, NoQuestionWithoutChangesOrWithOnlyTheMarker) {
-  k72("nuevo");  // a new job that nothing changed
+  newJob();  // a new job that nothing changed
   EXPECT_EQ(drawing().size(), 1u);
-  drawingChanged();  // changed, but nothing but the marker in the drawing
-  k72("nuevo");
-  EXPECT_EQ(user.done().size(), 0u);
+  addLayers({"Roads"});  // changed, but nothing but the marker in the drawing
+  ASSERT_TRUE(programState().DebeGuardar);
+  newJob();
+  // The two rows, the layer's row with its name and OK: no question took an answer.
+  EXPECT_EQ(user.done(),
+            (std::vector<std::string>{"menu nuevo", "menu agregarLayer", "type 'Roads' into Edit1",
+                                      "press OK", "menu nuevo"}));
 }
 
 TEST_F(JobsTest, ExitKeepsThePositionOfAWindowInsideTheScreen) {
-  hg::set(fig(), {{"Units", "normalized"}, {"Position", Value::row({0, 0.2, 0.5, 0.7})}});
-  hg::set(fig(), "Units", Value("pixels"));
-  k72("salir");
+  // The window dragged to the left half of the 1024 x 768 screen.
+  user.placeWindow(title(), {0, 0.2 * 768, 0.5 * 1024, 0.7 * 768}).run();
+  menu("salir");
+  ASSERT_FALSE(open());
   Value saved = *val::findVariable(val::loadMat(home / "default.mat"), "valoresPorDefecto");
   EXPECT_NEAR(saved.field("POSfig").number(2), 0.5, 1e-12);
 }
 
 TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
   ProgramState& s = programState();
-  hg::setappdata(fig(), "layers", Value::cellRow({Value("Layer 1"), Value("Roads")}));
-  const hg::Handle p1 = drawPoint(10, 20, 30.5, "A:");
-  const hg::Handle p2 = drawPoint(10, 20, 30.5, "B:");
-  drawPoint(40, 5, 1.25, "C:");
-  const hg::Handle poly = drawLine({0, 10, 10, 0, 0}, {0, 0, 5, 5, 0}, 2);
-  const hg::Handle rect = hg::create(
-      hg::Type::Rectangle, ax(),
-      {{"Position", Value::row({0, 0, 10, 5})}, {"Visible", "off"}, {"UserData", Value(poly)}});
-  hg::set(ax(), {{"XLim", Value::row({-5, 45})}, {"YLim", Value::row({-5, 30})}});
-  k72("reubicoBotones");
-  s.valoresPorDefecto.setField("tol", Value(0.25));
-  s.seleccionados = {{10, 20, 30.5, p1}, {10, 20, 30.5, p2}};
-  Value variograma = Value::structure();
-  variograma.setField("Sill", Value(2.5));
-  variograma.setField("Range", Value(40.0));
-  s.variograma = variograma;
+  const double X = 612345.27, Y = 4512034.81;
+  // Two shots at one place and a third apart; a second layer, current from now on.
+  importPoints(
+      {{X + 10.13, Y + 20.41, 130.5}, {X + 10.13, Y + 20.41, 130.5}, {X + 40.7, Y + 5.2, 101.25}});
+  addLayers({"Roads"});
+  zoomWindow(X - 6.3, Y - 4.1, X + 47.9, Y + 31.6);
+  const hg::Handle poly = drawRectangle(X + 0.6, Y + 0.4, X + 10.9, Y + 5.3);
+  ASSERT_NE(poly, hg::kRoot);
+  const Value polyY = hg::get(poly, "YData");
+  hg::Handle rect = hg::kRoot;  // the shape's hidden partner, which points at its polyline
+  for (hg::Handle r : hg::findall(ax(), hg::Query().type(hg::Type::Rectangle)))
+    if (hg::userDataOf(r).isNumeric() && hg::userDataOf(r).numel() == 1 &&
+        hg::userDataOf(r).number(0) == poly)
+      rect = r;
+  ASSERT_NE(rect, hg::kRoot);
+  // File › Preferences › Snap tolerance: the drag sets twice the larger of its sides.
+  menu("setearTolerancia");
+  click(X + 20.3, Y + 10.2);
+  click(X + 20.43, Y + 10.25);
+  const Value tol = s.valoresPorDefecto.field("tol");
+  ASSERT_NE(tol.number(0), 0.1);
+  // The two shots at one place chosen as the data, and a variogram typed for them.
+  chooseData(
+      {{X + 8.1, Y + 18.2}, {X + 12.7, Y + 18.9}, {X + 12.2, Y + 22.6}, {X + 8.4, Y + 23.1}});
+  ASSERT_EQ(s.seleccionados.size(), 2u);
+  typeVariogram("2.5", "40");
+  closeContourWindow();
+  ASSERT_EQ(s.variograma.field("Sill").number(0), 2.5);
   const Value xlim = hg::get(ax(), "XLim"), ylim = hg::get(ax(), "YLim");
   const std::size_t objects = drawing().size();
 
@@ -127,7 +125,7 @@ TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
   EXPECT_EQ(hg::userDataOf(rect).number(0), poly);
   EXPECT_TRUE(hg::userDataOf(ax()).isEmpty());
   EXPECT_EQ(title(), "Calvian - [" + path + "]");
-  k72("salir");
+  menu("salir");
   ASSERT_FALSE(open());
 
   // The file holds JobState and the coordinate record in place of the handle.
@@ -138,53 +136,63 @@ TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
                                                         "seleccionados", "variograma"}));
   EXPECT_EQ(job.field("xlim"), xlim);
   const hg::Handle fileRect = hg::findall(loaded, hg::Query().type(hg::Type::Rectangle)).at(0);
-  EXPECT_EQ(hg::userDataOf(fileRect).field("ydata"), Value::row({0, 0, 5, 5, 0}));
+  EXPECT_EQ(hg::userDataOf(fileRect).field("ydata"), polyY);
   hg::set(loaded, "DeleteFcn", Value(""));
   hg::deleteObject(loaded);
 
   k72("start");
   ASSERT_TRUE(open());
-  dialogs.chooseFile(path);
-  k72("abrir");
+  const auto windows = [] {
+    return hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size();
+  };
+  const std::size_t started = windows();
+  openJob(path);
   EXPECT_EQ(title(), "Calvian - [" + path + "]");
   EXPECT_EQ(drawing().size(), objects);
   EXPECT_EQ(hg::getappdata(fig(), "layers").cellTexts(),
             (std::vector<std::string>{"Layer 1", "Roads"}));
   EXPECT_EQ(s.layersVisibles, (std::vector<double>{1, 1}));
-  EXPECT_EQ(s.valoresPorDefecto.field("tol").number(0), 0.25);
+  EXPECT_EQ(s.valoresPorDefecto.field("tol"), tol);
   EXPECT_EQ(s.variograma.field("Sill").number(0), 2.5);
   EXPECT_EQ(hg::get(ax(), "XLim"), xlim);
   EXPECT_EQ(hg::get(ax(), "YLim"), ylim);
 
-  // Both selected points found again, each its own object; the shape's rectangle its polyline.
+  // Both chosen points found again, each its own object; the shape's rectangle its polyline.
   ASSERT_EQ(s.seleccionados.size(), 2u);
   const hg::Handle n1 = s.seleccionados[0][3], n2 = s.seleccionados[1][3];
   EXPECT_NE(n1, n2);
-  EXPECT_EQ(hg::zdataOf(n1)[0], 30.5);
-  EXPECT_EQ(hg::zdataOf(n2)[0], 30.5);
+  EXPECT_EQ(hg::zdataOf(n1)[0], 130.5);
+  EXPECT_EQ(hg::zdataOf(n2)[0], 130.5);
   EXPECT_EQ(s.puntosDatoMDT, (hg::Handles{n1, n2}));
   const hg::Handle newRect = hg::findall(ax(), hg::Query().type(hg::Type::Rectangle)).at(0);
   const hg::Handle linked = hg::userDataOf(newRect).number(0);
-  EXPECT_EQ(hg::get(linked, "YData"), Value::row({0, 0, 5, 5, 0}));
+  EXPECT_EQ(hg::get(linked, "YData"), polyY);
   EXPECT_EQ(hg::userDataOf(linked).number(0), 2);
 
   EXPECT_FALSE(s.DebeGuardar);
   EXPECT_TRUE(s.OpEnDibujo.empty());
   EXPECT_EQ(s.undoList.size(), 1u);
-  // Only the one main window: the window read from the file is gone.
-  EXPECT_EQ(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).size(), 1u);
+  // Only the windows of the start: the window read from the file is gone.
+  EXPECT_EQ(windows(), started);
   EXPECT_EQ(recentFiles().front(), path);
 }
 
 TEST_F(JobsTest, ASelectionThatNoLongerMatchesIsDroppedAndAnEmptyVariogramGetsTheDefault) {
   ProgramState& s = programState();
-  const hg::Handle p = drawPoint(1, 2, 3);
-  s.seleccionados = {{1, 2, 3, p}};
-  hg::set(p, "Visible", Value("off"));  // a hidden point is no candidate
+  const double X = 352100.52, Y = 6178300.13;
+  importPoints(
+      {{X + 1.37, Y + 2.21, 812.4}, {X + 6.02, Y + 0.88, 813.15}, {X + 3.9, Y + 5.47, 811.9}});
+  chooseData({{X + 0.2, Y + 0.1}, {X + 7.1, Y + 0.3}, {X + 6.8, Y + 6.2}, {X + 0.4, Y + 6.5}});
+  closeContourWindow();
+  ASSERT_EQ(s.seleccionados.size(), 3u);
+  // The points' layer hidden: a hidden point is no candidate.
+  addLayers({"Roads"});
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara1").press("ok_btn").run();
+  ASSERT_EQ(hg::get(s.puntosDatoMDT.at(0), "Visible").str(), "off");
   const std::string path = saveAs("hidden.tmt");
-  k72("nuevo");
-  s.OpEnDibujo = path;
-  k72("ReabrirTrabajo");
+  newJob();
+  openJob(path);
+  EXPECT_EQ(s.nombreTrabajo, path);
   EXPECT_TRUE(s.seleccionados.empty());
   EXPECT_EQ(s.variograma.field("model").number(0), 4);
   EXPECT_EQ(s.variograma.field("Polin").str(), "monom   ");

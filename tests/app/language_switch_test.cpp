@@ -6,18 +6,19 @@
 #include <sstream>
 
 #include "app/style_actions.h"
+#include "platform/value/mat_file.h"
 #include "settings/txt_file.h"
 #include "shown_texts.h"
-#include "started_program.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
 
 using val::Value;
 
-class LanguageSwitchTest : public test::StartedProgramTest {
+// File › Preferences › Language, Proxy, the default colours and font of the started program.
+class LanguageSwitchTest : public test::UserProgramTest {
  protected:
-  void SetUp() override { startProgram(); }
   static std::string txtBytes() {
     std::ifstream in(txtFilePath(), std::ios::binary);
     std::stringstream ss;
@@ -37,9 +38,10 @@ TEST_F(LanguageSwitchTest, ToSpanishAndBackKeepsTheViewAndRewritesTheSettingsFil
   const std::string english = fileMenuTitle();
 
   std::string question;
+  user.in(hg::kRoot).menu("setearIdioma");
   user.then("read", [&] { question = test::shownTexts(); }).close("Language / Idioma");
   user.press("Btn2");  // Español, after the closed question came back
-  k72("setearIdioma");
+  user.run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_NE(question.find("Choose a language / Elija un idioma"), std::string::npos);
   EXPECT_EQ(idioma(), "ES");
@@ -51,21 +53,29 @@ TEST_F(LanguageSwitchTest, ToSpanishAndBackKeepsTheViewAndRewritesTheSettingsFil
   EXPECT_EQ(txtBytes(), texto("INFOCalculoRemoto") + "\r\n" + texto("INFOProcesando") + "\r\n");
   EXPECT_EQ(hg::get(programState().infoHandle, "String").str(), texto("LEYENDABIENVENIDA"));
 
+  // A proxy set in its dialog goes into the file with the next switch.
+  user.in(hg::kRoot).menu("setearProxy").press("checkbox1").type("edit1", "10.20.0.7");
+  user.type("edit2", "3128").press("pushbutton1").run();
   Value& prefs = programState().valoresPorDefecto;
-  prefs.setField("PROXY", Value(1.0));
-  prefs.setField("PROXYAddress", Value("10.20.0.7"));
-  prefs.setField("PROXYPort", Value("3128"));
-  user.press("Btn1");
-  k72("setearIdioma");
+  ASSERT_EQ(prefs.field("PROXY").number(0), 1);
+  user.in(hg::kRoot).menu("setearIdioma").press("Btn1").run();
   EXPECT_EQ(idioma(), "EN");
   EXPECT_EQ(fileMenuTitle(), english);
   EXPECT_EQ(txtBytes(), texto("INFOCalculoRemoto") + "\r\n" + texto("INFOProcesando") +
                             "\r\n10.20.0.7\r\n3128\r\n");
 
-  prefs.setField("PROXYAddress", Value(""));  // no address: no proxy
-  user.press("Btn1");
-  k72("setearIdioma");
-  EXPECT_EQ(prefs.field("PROXY").number(0), 0);
+  // A settings file of an earlier version that kept the proxy on with no address: no proxy.
+  menu("salir");
+  ASSERT_FALSE(hg::ishandle(fig()));
+  val::MatVariables vars = val::loadMat(home / "default.mat");
+  Value saved = *val::findVariable(vars, "valoresPorDefecto");
+  saved.setField("PROXYAddress", Value(""));
+  val::saveMat(home / "default.mat", {{"valoresPorDefecto", saved}});
+  k72("start");
+  ASSERT_TRUE(hg::ishandle(fig()));
+  ASSERT_EQ(programState().valoresPorDefecto.field("PROXY").number(0), 1);
+  user.in(hg::kRoot).menu("setearIdioma").press("Btn1").run();
+  EXPECT_EQ(programState().valoresPorDefecto.field("PROXY").number(0), 0);
   EXPECT_EQ(txtBytes(), texto("INFOCalculoRemoto") + "\r\n" + texto("INFOProcesando") + "\r\n");
 }
 
@@ -75,8 +85,8 @@ TEST_F(LanguageSwitchTest, AnUnreadableLanguageFileChangesNothing) {
   test::ScratchFolder emptyShare;
   test::ScopedEnv share("CALVIAN_SHARE", emptyShare.path().string());
   std::string shown;
-  user.press("Btn2").then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
-  k72("setearIdioma");
+  user.in(hg::kRoot).menu("setearIdioma");
+  user.press("Btn2").then("read", [&] { shown = test::shownTexts(); }).press("OKButton").run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_NE(shown.find((emptyShare.path() / "ES.mat").string()), std::string::npos) << shown;
   EXPECT_EQ(idioma(), "EN");
@@ -85,30 +95,30 @@ TEST_F(LanguageSwitchTest, AnUnreadableLanguageFileChangesNothing) {
 }
 
 TEST_F(LanguageSwitchTest, TheProxyActionWaitsForTheDialog) {
-  programState().valoresPorDefecto.setField("POSProxy", Value::row({0.2, 0.4, 0.6, 0.2}));
   hg::Handle seen = 0;
+  user.in(hg::kRoot).menu("setearProxy");
   user.then("look", [&] { seen = hg::findall(hg::kRoot, hg::Query().tag("edit1")).front(); })
-      .press("pushbutton2");
-  k72("setearProxy");
+      .press("pushbutton2")
+      .run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_NE(seen, 0);
 }
 
 TEST_F(LanguageSwitchTest, ColourAndFontActions) {
   Value& prefs = programState().valoresPorDefecto;
-  prefs.setField("MarkerFaceColor", Value("none"));
-  prefs.setField("color", Value::row({0.1, 0.2, 0.3}));
-  dialogs.cancel().chooseColor({0, 0, 0}).chooseColor({0.5, 0.25, 1});
-  k72("setearColorDefecto");
+  dialogs.chooseColor({0.1, 0.2, 0.3}).cancel().chooseColor({0, 0, 0}).chooseColor({0.5, 0.25, 1});
+  menu("setearColorDefecto");
+  ASSERT_EQ(prefs.field("color"), Value::row({0.1, 0.2, 0.3}));
+  menu("setearColorDefecto");  // cancelled
   EXPECT_EQ(prefs.field("color"), Value::row({0.1, 0.2, 0.3}));
-  k72("setearColorDefecto");
+  menu("setearColorDefecto");
   EXPECT_EQ(prefs.field("color"), Value::row({0, 0, 0}));
-  k72("setearMarkerFaceColorDefecto");
+  menu("setearMarkerFaceColorDefecto");
   EXPECT_EQ(prefs.field("MarkerFaceColor"), Value::row({0.5, 0.25, 1}));
 
   const Value before = prefs;
   dialogs.cancel();
-  k72("setearFontDefecto");
+  menu("setearFontDefecto");
   EXPECT_EQ(prefs, before);
   hg::FontChoice font;
   font.name = "DejaVu Serif";
@@ -117,7 +127,7 @@ TEST_F(LanguageSwitchTest, ColourAndFontActions) {
   font.weight = "bold";
   font.angle = "italic";
   dialogs.chooseFont(font);
-  k72("setearFontDefecto");
+  menu("setearFontDefecto");
   EXPECT_EQ(prefs.field("FontName").str(), "DejaVu Serif");
   EXPECT_EQ(prefs.field("FontSize").number(0), 14);
   EXPECT_EQ(prefs.field("FontUnits").str(), "points");

@@ -2,22 +2,24 @@
 #include <fstream>
 
 #include "app/recent_files.h"
-#include "started_program.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RecentOpensTest : public test::StartedProgramTest {
+class RecentOpensTest : public test::UserProgramTest {
  protected:
-  void SetUp() override { startProgram(); }
-
   std::string saveAs(const std::string& name) {
     const std::string path = (home / name).string();
-    dialogs.chooseFile(path);
-    k72("salvarComo");
+    saveJobAs(path);
     return path;
+  }
+  std::string title() const { return hg::get(fig(), "Name").str(); }
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   // The paths of the recent-file items of the File menu, in menu order.
@@ -40,20 +42,21 @@ class RecentOpensTest : public test::StartedProgramTest {
 
 TEST_F(RecentOpensTest, FilesThatFailToOpenNeverEnterTheList) {
   const std::string a = saveAs("survey 2019.tmt");
-  drawLine({612345.25, 612391.5}, {4512034.75, 4512011.0});
+  importPoints({{612345.25, 4512034.75, 103.42}, {612391.5, 4512011.0, 98.7}});
   const std::string b = saveAs("levelling.tmt");
-  const std::vector<std::string> before = recentFiles();
   ASSERT_EQ(recentHead(3), (std::vector<std::string>{b, a, "1"}));
+  // Saving leaves the File menu as it was; an open rebuilds it with the rows of both jobs (and
+  // marks the place b had).
+  openJob(b);
+  const std::vector<std::string> before = recentFiles();
+  ASSERT_EQ(recentHead(3), (std::vector<std::string>{b, "1", a}));
   const std::vector<std::string> items = menuPaths();
+  ASSERT_EQ(items, (std::vector<std::string>{b, a}));
+  const std::string good = contents(b);
 
   // Not a job at all, a job cut short, a job under another extension, a file that is gone.
   home.write("notes.tmt", "not a job, just text\n");
-  std::string bytes;
-  {
-    std::ifstream in(b, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  home.write("cut.tmt", std::string_view(bytes).substr(0, bytes.size() / 2));
+  home.write("cut.tmt", std::string_view(good).substr(0, good.size() / 2));
   fs::copy_file(a, home / "copy.TMT.bak");
   struct Case {
     const char* name;
@@ -61,35 +64,36 @@ TEST_F(RecentOpensTest, FilesThatFailToOpenNeverEnterTheList) {
   };
   for (const Case& c :
        {Case{"notes.tmt", true}, Case{"cut.tmt", true}, Case{"copy.TMT.bak", false}}) {
-    if (c.errorShown) user.press("OKButton");
     dialogs.chooseFile((home / c.name).string());
-    k72("abrir");
+    user.in(hg::kRoot).menu("abrir");
+    if (c.errorShown) user.press("OKButton");
+    user.run();
     EXPECT_EQ(user.pending(), 0u) << c.name;
     EXPECT_EQ(recentFiles(), before) << c.name;
     EXPECT_EQ(menuPaths(), items) << c.name;
-
-    if (c.errorShown) user.press("OKButton");
-    programState().OpEnDibujo = (home / c.name).string();
-    k72("ReabrirTrabajo");
-    EXPECT_EQ(recentFiles(), before) << c.name;
   }
-  user.press("OKButton");
-  programState().OpEnDibujo = (home / "gone.tmt").string();
-  k72("ReabrirTrabajo");
+  // A listed job that became one of those since, reopened by its row of the File menu.
+  for (const char* name : {"notes.tmt", "cut.tmt"}) {
+    fs::copy_file(home / name, b, fs::copy_options::overwrite_existing);
+    user.in(hg::kRoot).menu(b).press("OKButton").run();
+    EXPECT_EQ(user.pending(), 0u) << name;
+    EXPECT_EQ(recentFiles(), before) << name;
+  }
+  fs::remove(b);
+  user.in(hg::kRoot).menu(b).press("OKButton").run();
+  EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(recentFiles(), before);
+  home.write("levelling.tmt", good);
 
   // An open cancelled at the save-changes question opens nothing either.
-  drawLine({612402.0, 612388.75}, {4512050.5, 4512020.25});
-  drawingChanged();
-  user.press("Btn3");
+  importPoints({{612402.0, 4512050.5, 101.05}, {612388.75, 4512020.25, 99.3}}, "more.csv");
   dialogs.chooseFile(a);
-  k72("abrir");
+  user.in(hg::kRoot).menu("abrir").press("Btn3").run();
   EXPECT_EQ(recentFiles(), before);
 
   // A job that opens takes the first slot and leaves an empty slot where it was.
-  user.press("Btn2");
   dialogs.chooseFile(a);
-  k72("abrir");
+  user.in(hg::kRoot).menu("abrir").press("Btn2").run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(title(), "Calvian - [" + a + "]");
   EXPECT_EQ(recentHead(3), (std::vector<std::string>{a, b, "1"}));

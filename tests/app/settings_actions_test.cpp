@@ -6,8 +6,8 @@
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
-#include "started_program.h"
 #include "state/editor_state.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
@@ -15,13 +15,12 @@ namespace {
 using val::Value;
 namespace fs = std::filesystem;
 
-class SmallSettingsTest : public test::StartedProgramTest {
+// The small rows of File › Preferences in the started program, chosen by the user.
+class SmallSettingsTest : public test::UserProgramTest {
  protected:
-  void SetUp() override { startProgram(); }
   std::string preference(const char* f) const {
     return programState().valoresPorDefecto.field(f).str();
   }
-  std::string status() const { return hg::get(programState().infoHandle, "String").str(); }
 };
 
 TEST_F(SmallSettingsTest, TheFolderQuestionRepeatsUntilAFolderExists) {
@@ -29,17 +28,18 @@ TEST_F(SmallSettingsTest, TheFolderQuestionRepeatsUntilAFolderExists) {
   fs::create_directories(jobs);
   const std::string dataBefore = preference("DirectorioDatos");
   const fs::path cwd = fs::current_path();
+  user.in(hg::kRoot).menu("setearDirectorioDefectoT");
   user.type("Edit1", (home / "no such folder").string()).press("OK").press("OKButton");
-  user.type("Edit1", jobs.string() + "/").press("OK");
-  k72("setearDirectorioDefectoT");
+  user.type("Edit1", jobs.string() + "/").press("OK").run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(preference("DirectorioTrabajos"), jobs.string() + "/") << "stored as typed";
   EXPECT_EQ(fs::current_path(), cwd);
 
   // A file is no folder; a cancel keeps the value.
   home.write("notes.txt", "x");
+  user.in(hg::kRoot).menu("setearDirectorioDefectoD");
   user.type("Edit1", (home / "notes.txt").string()).press("OK").press("OKButton").press("Cancel");
-  k72("setearDirectorioDefectoD");
+  user.run();
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(preference("DirectorioDatos"), dataBefore);
   EXPECT_EQ(preference("DirectorioTrabajos"), jobs.string() + "/");
@@ -52,12 +52,14 @@ TEST_F(SmallSettingsTest, TheDropPathMethods) {
       {"setearAlgoritmoGotas2", "LEYENDAAlgoGotasCuarto"}};
   double expected = 0;
   for (const auto& [action, hint] : methods) {
-    k72(action);
+    menu(action);
     EXPECT_EQ(programState().valoresPorDefecto.field("AlgoritmoGota").number(0), expected++);
     EXPECT_EQ(status(), texto(hint));
   }
 }
 
+// No row or control of the program names this action: callers reach it by the dispatcher only,
+// so it is tested as such.
 TEST_F(SmallSettingsTest, DoCancelForgetsThePickAndKeepsTheMode) {
   editorState().venimosDe = "seleccionarRegion";
   editorState().venimosDeMenu = "menuvol";
@@ -72,21 +74,20 @@ TEST_F(SmallSettingsTest, DoCancelForgetsThePickAndKeepsTheMode) {
 }
 
 TEST_F(SmallSettingsTest, TheToleranceActionArmsItsMode) {
-  k72("setearTolerancia");
+  menu("setearTolerancia");
   EXPECT_EQ(programState().OpEnDibujo, "setearTolerancia");
   EXPECT_EQ(status(), texto("LEYENDAESPECIFICARTOLERANCIA"));
 }
 
 TEST_F(SmallSettingsTest, TheReadOutShowsAnAppliedFormatAtOnce) {
-  // The pointer over the middle of the drawing axes.
+  // The plan showing a survey, the pointer over the middle of it.
   hg::set(ax(), {{"XLim", Value::row({352100.25, 352180.75})},
                  {"YLim", Value::row({6178300.5, 6178380.5})}});
-  const hg::PixelRect box = hg::pixelPosition(ax());
-  hg::mouseMotion(fig(), box.x + box.w / 2, box.y + box.h / 2);
+  user.moveTo("QUELVARAXES", 352140.5, 6178340.5).run();
   const auto readout = [] { return hg::get(programState().xbox, "String").str(); };
   EXPECT_EQ(readout(), "352140.50");
 
-  user.menu("setearformato").run();
+  menu("setearformato");
   EXPECT_EQ(status(), texto("LEYENDAESPECIFICARFORMATO"));
   user.type("edit2", "3").press("radiobutton6").type("edit1", " m").press("pushbutton1").run();
   EXPECT_EQ(programState().digitos.formatX, "%5.3f m");

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "dialogs/gui_handles.h"
+#include "job_user.h"
 #include "mainwin/propmuestrologo_export.h"
 #include "platform/graphics/units.h"
 #include "platform/value/mat_file.h"
@@ -14,6 +15,12 @@ using test::shownTexts;
 using val::Value;
 
 class StartupTest : public test::StartedProgramTest {};
+
+// The start of the whole program, then the user at work in it.
+class StartupUserTest : public test::JobUserTest {
+ protected:
+  void SetUp() override {}  // each test starts the program itself
+};
 
 TEST_F(StartupTest, FirstStartAsksForTheLanguageAndWritesTheDefaults) {
   std::string question;
@@ -143,26 +150,27 @@ TEST_F(StartupTest, AnUnusableUserFolderEndsTheStartCleanlyWithAnError) {
   EXPECT_TRUE(hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).depth(1)).empty());
 }
 
-TEST_F(StartupTest, ACommandLineArgumentThatIsAJobOpensItAndAnyOtherStartsNormally) {
-  writeDefaults();
+TEST_F(StartupUserTest, ACommandLineArgumentThatIsAJobOpensItAndAnyOtherStartsNormally) {
+  writeDefaults("EN");
   startWithArgument("no-such-thing");
   ASSERT_TRUE(open());
   EXPECT_TRUE(consoleHas("\"no-such-thing\" is neither a file nor an action"));
-  drawPoint(1, 2, 3);
-  dialogs.chooseFile((home / "arg.tmt").string());
-  k72("salvarComo");
-  k72("salir");
+  ASSERT_EQ(importPoints({{612345.27, 4512034.81, 103.42}}).size(), 1u);
+  const std::size_t objects = drawing().size();  // the point (the import took the marker away)
+  saveJobAs((home / "arg.tmt").string());
+  menu("salir");
   ASSERT_FALSE(open());
 
   startWithArgument((home / "arg.tmt").string());
   ASSERT_TRUE(open());
   EXPECT_EQ(title(), "Calvian - [" + (home / "arg.tmt").string() + "]");
-  EXPECT_EQ(drawing().size(), 2u);  // the marker and the point
+  ASSERT_EQ(drawing().size(), objects);
+  ASSERT_EQ(hg::zdataOf(drawing().front()).size(), 1u);
+  EXPECT_EQ(hg::zdataOf(drawing().front())[0], 103.42);
 }
 
-TEST_F(StartupTest, TheDimensioningWindowIsMadeHiddenInTheLanguageAndResetForEachJob) {
-  installSubsystems();
-  startProgram();
+TEST_F(StartupUserTest, TheDimensioningWindowIsMadeHiddenInTheLanguageAndResetForEachJob) {
+  start();
   const hg::Handle w = programState().acot_fig;
   ASSERT_TRUE(hg::ishandle(w));
   EXPECT_FALSE(hg::isVisible(w));
@@ -177,9 +185,19 @@ TEST_F(StartupTest, TheDimensioningWindowIsMadeHiddenInTheLanguageAndResetForEac
   // The real style pictures, from botones.mat.
   EXPECT_EQ(hg::get(h["pushbutton3"], "CData").dims(), (val::Dims{40, 60, 3}));
 
-  hg::set(h["checkbox3"], {{"Enable", "on"}, {"Value", 0.0}});
-  hg::set(h["checkbox4"], {{"Enable", "on"}, {"Value", 1.0}});
-  k72("nuevo");
+  // Survey points chosen as data offer the height labels; the user switches to them.
+  const double X = 352100.52, Y = 6178300.13;
+  importPoints({{X + 1.37, Y + 2.21, 812.4},
+                {X + 6.02, Y + 0.88, 813.15},
+                {X + 3.9, Y + 5.47, 811.9},
+                {X + 5.1, Y + 4.3, 812.7}});
+  chooseData({{X + 0.2, Y + 0.1}, {X + 7.1, Y + 0.3}, {X + 6.8, Y + 6.2}, {X + 0.4, Y + 6.5}});
+  closeContourWindow();
+  menu("menuDibujarAcotaciones");
+  press(w, "checkbox4");
+  ASSERT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), 0);
+  ASSERT_EQ(hg::get(h["checkbox4"], "Value").scalarValue(), 1);
+  user.in(hg::kRoot).menu("nuevo").press("Btn2").run();
   EXPECT_EQ(hg::get(h["checkbox3"], "Value").scalarValue(), 1);
   EXPECT_EQ(hg::get(h["checkbox4"], "Value").scalarValue(), 0);
   EXPECT_EQ(hg::get(h["checkbox3"], "Enable").str(), "off");

@@ -141,6 +141,15 @@ class UserProgramTest : public ProgramTest {
     menu("abrir");
   }
   void newJob() { menu("nuevo"); }
+  // File › Export › DXF/DWG converter, answered with a program and its parameters.
+  void chooseConverter(const std::string& program, const std::string& parameters) {
+    user.in(hg::kRoot)
+        .menu("setearDXF2DWGprogram")
+        .type("Edit1", program)
+        .type("Edit2", parameters)
+        .press("OK")
+        .run();
+  }
 
   // A job file made elsewhere, as drawings bring rectangles and patches that no drawing tool
   // leaves: the objects `draw` puts in the plan, written by the program's own job writer, then

@@ -17,7 +17,6 @@
 #include "platform/graphics/units.h"
 #include "platform/value/error.h"
 #include "selection_fixture.h"
-#include "state/k72.h"
 
 namespace calvian::contours {
 namespace {
@@ -211,7 +210,7 @@ TEST_F(ContourLabelsTest, OneUndoRemovesThePieceLabelsAndRestoresItsLine) {
   EXPECT_EQ(hg::tagOf(programState().BTNUndo), "UNDOAcotar");
   const std::vector<double> cut(hg::xdataOf(lines[1]).begin(), hg::xdataOf(lines[1]).end());
 
-  k72("deshacer");
+  user.in(hg::kRoot).menu("deshacer").run();  // Edit › Undo
   for (hg::Handle t : second) EXPECT_EQ(hg::get(t, "Visible").str(), "off");
   const auto restored = hg::xdataOf(lines[1]);
   ASSERT_EQ(restored.size(), before.size());
@@ -221,7 +220,7 @@ TEST_F(ContourLabelsTest, OneUndoRemovesThePieceLabelsAndRestoresItsLine) {
       EXPECT_EQ(hg::get(t, "Visible").str(), "on");
     }
 
-  k72("rehacer");
+  user.in(hg::kRoot).menu("rehacer").run();  // Edit › Redo
   for (hg::Handle t : second) {
     EXPECT_EQ(hg::get(t, "Visible").str(), "on");
     EXPECT_EQ(hg::get(t, "UserData").number(0), 3);

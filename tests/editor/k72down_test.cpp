@@ -14,6 +14,9 @@ namespace {
 using test::EditorProgramTest;
 using val::Value;
 
+// The press dispatcher itself: its trace lines, the right press that stops a drag, the pointer it
+// sets, what it passes to a mode. Its subject is the dispatching function, so the tests name a
+// mode and press in the plan directly; window tests choose their modes from the menus.
 class K72downTest : public EditorProgramTest {
  protected:
   K72downTest() {

@@ -32,6 +32,19 @@ class ReleasesTest : public test::PlanUserTest {
     pressAt(picks[0][0], picks[0][1]);
   }
   std::size_t undoFrom = 0;
+
+  // File › Preferences › Default font, a size chosen in the font dialog.
+  void defaultFontSize(double points) {
+    hg::FontChoice font;
+    font.name = "DejaVu Sans";
+    font.size = points;
+    font.units = "points";
+    font.weight = "normal";
+    font.angle = "normal";
+    dialogs.chooseFont(font);
+    menu("setearFontDefecto");
+    ASSERT_EQ(programState().valoresPorDefecto.field("FontSize").number(0), points);
+  }
 };
 
 TEST_F(ReleasesTest, AMoveIsOneUndoGroup) {
@@ -130,12 +143,12 @@ TEST_F(ReleasesTest, ThePanFollowsThePointer) {
 
 TEST_F(ReleasesTest, AZoomWindowHalfAsWideDoublesTheTextScale) {
   setView(0, 40, 0, 32);
-  programState().valoresPorDefecto.setField("FontSize", Value(8.0));
+  defaultFontSize(8);
   const hg::Handle eight = drawText(5.3, 5.1, "P8");
   // A text whose tag names no size, as drawings brought from elsewhere have.
   const hg::Handle plain = drawText(6.2, 6.4, "P12");
   hg::set(plain, "Tag", Value("1 2"));
-  programState().valoresPorDefecto.setField("FontSize", Value(11.0));
+  defaultFontSize(11);
   moveTo(1, 1);  // the tooltip exists
   ASSERT_EQ(programState().letrerito.size(), 2u);
   const hg::Handle tip = programState().letrerito[0];

@@ -68,6 +68,23 @@ TEST(Newlim, LimitsFarFromTheOriginAlwaysIncrease) {
   }
 }
 
+// Survey coordinates: the limits of one fit, fitted again (a reopened job's view), come back as
+// they are, though their spans carry the rounding of numbers that large.
+TEST(Newlim, FittingTheLimitsOfAFitFarFromTheOriginChangesNothing) {
+  const Rect caja{0.02, 0.03, 0.96, 0.89}, window{102.4, 76.8, 819.2, 614.4};
+  // Views of a few metres to a few hundred over survey coordinates, zoomed at uneven places.
+  for (int k = 0; k < 60; ++k) {
+    const double x0 = 612338.97 + 13.37 * k, y0 = 4512030.71 - 7.93 * k;
+    const double w = 3.1 + 11.7 * k, h = w * (0.4 + 0.021 * k);
+    const auto once = newlim({x0, x0 + w}, {y0, y0 + h}, caja, window);
+    ASSERT_TRUE(once.has_value());
+    const auto twice = newlim(once->x, once->y, caja, window);
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_EQ(twice->x, once->x) << k;
+    EXPECT_EQ(twice->y, once->y) << k;
+  }
+}
+
 TEST(Newlim, OrderOfTheTwoPositionsMakesNoDifference) {
   const Rect caja{0.15, 0.1, 0.83, 0.88}, window{10, 20, 1000, 700};
   const auto a = newlim({0, 50}, {0, 10}, caja, window);

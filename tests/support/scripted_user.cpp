@@ -272,6 +272,33 @@ ScriptedUser& ScriptedUser::closeCurrent() {
   });
 }
 
+namespace {
+
+// The shown window of this tag or name, newest first; refused when there is only a hidden one.
+Handle shownWindow(const std::string& action, const std::string& name) {
+  Handle hidden = 0;
+  for (Handle h : allChildren(kRoot)) {
+    if (typeOf(h) != Type::Figure || (tagOf(h) != name && get(h, prop::Name).str() != name))
+      continue;
+    if (!off(h, prop::Visible)) return h;
+    if (hidden == 0) hidden = h;
+  }
+  if (hidden != 0) refuse(action, hidden, "it is hidden");
+  throw UserCannotAct("Scripted user: there is no window '" + name + "' to " + action);
+}
+
+}  // namespace
+
+ScriptedUser& ScriptedUser::placeWindow(std::string name, PixelRect screenPixels) {
+  return then("place " + name,
+              [name, screenPixels] { figureResized(shownWindow("place", name), screenPixels); });
+}
+
+ScriptedUser& ScriptedUser::moveToPixel(std::string name, double px, double py) {
+  return then("move over " + name,
+              [name, px, py] { mouseMotion(shownWindow("move over", name), px, py); });
+}
+
 ScriptedUser& ScriptedUser::click(std::string axesTag, double x, double y, MouseButton button,
                                   Modifiers mods, bool doubleClick) {
   return then("click in " + axesTag, [=, s = scope_] {

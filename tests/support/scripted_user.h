@@ -65,6 +65,10 @@ class ScriptedUser : public EventLoop {
   ScriptedUser& menuLabelled(std::string label);
   ScriptedUser& close(std::string figureTagOrName);  // the window's close box
   ScriptedUser& closeCurrent();                      // the current window's close box
+  // The window dragged by its frame to this place and size (screen pixels).
+  ScriptedUser& placeWindow(std::string figureTagOrName, PixelRect screenPixels);
+  // The pointer moved to these pixels of the window (over a button, a bar or the plan).
+  ScriptedUser& moveToPixel(std::string figureTagOrName, double px, double py);
   // A press and release at data coordinates of the axes with this tag.
   ScriptedUser& click(std::string axesTag, double x, double y,
                       MouseButton button = MouseButton::Left, Modifiers mods = {},
