@@ -18,6 +18,7 @@
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/tool_windows_state.h"
+#include "thread_counts.h"
 #include "user_program.h"
 
 namespace calvian {
@@ -147,7 +148,10 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
 
 // A survey of tens of thousands of shots, some drawn otherwise throughout: the chosen points
 // come in the drawing's order (newest first) with their numbers, and each gets its look back.
+// The drawing is searched in runs spread over more threads than most machines have, so the
+// runs split even on one core and must join into the order found here one shot at a time.
 TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooksBack) {
+  const testing::ScopedThreadCount pool(8);
   std::mt19937 rng(2024);
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<test::SurveyPoint> pts;
