@@ -36,11 +36,6 @@ class JobsTest : public test::StartedProgramTest {
       if (d.find(what) != std::string::npos) return true;
     return false;
   }
-  // The scripted answers to the save-changes question.
-  void answer(const char* button) { user.press(button); }
-  static constexpr const char* kYes = "Btn1";
-  static constexpr const char* kNo = "Btn2";
-  static constexpr const char* kCancel = "Btn3";
 };
 
 // The job actions as the user meets them: the program started as it starts, survey points
