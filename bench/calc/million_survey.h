@@ -58,8 +58,10 @@ inline SurveyPoints millionSurvey(std::size_t n, std::uint64_t seed) {
         measure(x, y);
       }
     } else {
-      for (int k = 0; k < 100 && s.x.size() < n; ++k)
-        measure(kEast + 3000 * unit(random), kNorth + 2000 * unit(random));
+      for (int k = 0; k < 100 && s.x.size() < n; ++k) {
+        const double y = kNorth + 2000 * unit(random);
+        measure(kEast + 3000 * unit(random), y);
+      }
     }
     // Points measured again: the same row, or the same position with another height.
     if (s.x.size() > 10 && s.x.size() < n && unit(random) < 0.5) {

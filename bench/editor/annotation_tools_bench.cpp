@@ -115,7 +115,8 @@ void BM_HandDrawnContourCommit(benchmark::State& state) {
   std::mt19937 rng(13);
   std::uniform_real_distribution<double> ux(-90, 90), uy(-60, 60);
   for (unsigned k = 0; k < 50; ++k) {
-    const auto [hx, hy] = starRing(12, E0 + ux(rng), N0 + uy(rng), 2, 5, 100 + k);
+    const double dy = uy(rng), dx = ux(rng);
+    const auto [hx, hy] = starRing(12, E0 + dx, N0 + dy, 2, 5, 100 + k);
     s.Agujeros.push_back(hg::create(hg::Type::Patch, s.ax,
                                     {{"XData", Value::column(hx)}, {"YData", Value::column(hy)}}));
   }

@@ -128,9 +128,9 @@ std::string pointFileText(std::size_t count, unsigned seed) {
   std::string text;
   char line[160];
   for (std::size_t i = 0; i < count; ++i) {
-    std::snprintf(line, sizeof line, "P%zu,%.3f,%.3f,%.2f,%s\n", i, 412000 + offset(random),
-                  6171000 + offset(random), 90 + offset(random) / 50,
-                  i % 3 == 0 ? "ARBOL" : "CERCO");
+    const double height = 90 + offset(random) / 50, north = 6171000 + offset(random);
+    std::snprintf(line, sizeof line, "P%zu,%.3f,%.3f,%.2f,%s\n", i, 412000 + offset(random), north,
+                  height, i % 3 == 0 ? "ARBOL" : "CERCO");
     text += line;
   }
   return text;

@@ -50,7 +50,10 @@ std::vector<Shot> survey(std::size_t n) {
     }
   }
   // Scattered shots, then some places shot twice.
-  while (out.size() < n - n / 50) shot(kX0 + kWide * u01(rng), kY0 + kHigh * u01(rng));
+  while (out.size() < n - n / 50) {
+    const double y = kY0 + kHigh * u01(rng);
+    shot(kX0 + kWide * u01(rng), y);
+  }
   while (out.size() < n) out.push_back(out[static_cast<std::size_t>(u01(rng) * out.size())]);
   return out;
 }

@@ -84,13 +84,13 @@ std::string inputExcerpt(std::string_view text) {
 
 namespace {
 
-// Large texts are split and parsed in blocks of about this many bytes or lines, one block per
-// task, so the work spreads over the cores while each task stays long enough to pay.
+// Large texts are split and parsed in blocks of about this many bytes, each beginning at a line
+// start, one block per task, so the work spreads over the cores while each task stays long
+// enough to pay.
 std::size_t& blockBytes() {
   static std::size_t bytes = std::size_t(1) << 20;
   return bytes;
 }
-constexpr std::size_t kBlockLines = std::size_t(1) << 16;
 
 bool isBreak(char c) {
   return c == '\r' || c == '\n';

@@ -65,7 +65,10 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<test::SurveyPoint> pts;
     auto shot = [&](double x, double y) { pts.push_back({X0 + x, Y0 + y, ground(x, y)}); };
-    for (int i = 0; i < 74; ++i) shot(3 + 44 * u(rng) + 0.007 * i, 2 + 34 * u(rng));
+    for (int i = 0; i < 74; ++i) {
+      const double y = 2 + 34 * u(rng);
+      shot(3 + 44 * u(rng) + 0.007 * i, y);
+    }
     for (auto [x, y] : {std::pair{1.6, 0.9}, {48.3, 1.4}, {47.8, 37.2}, {1.2, 36.8}}) shot(x, y);
     shot(21.4, 17.9);
     shot(21.4, 17.9);

@@ -264,7 +264,10 @@ class JobChangesTest : public test::UserProgramTest {
                     Y0 + y, ground(x, y), shots_.size());
       text += line;
     };
-    for (int i = 0; i < 46; ++i) shot(3 + 44 * u(rng) + 0.011 * i, 2 + 34 * u(rng));
+    for (int i = 0; i < 46; ++i) {
+      const double y = 2 + 34 * u(rng);
+      shot(3 + 44 * u(rng) + 0.011 * i, y);
+    }
     shot(21.4, 17.9);
     shot(21.4, 17.9);
     answers.chooseFile(home.write("hillside.csv", text).string());

@@ -53,7 +53,10 @@ DataPoints survey(std::size_t n, std::uint32_t seed) {
         if (x > 431000 && x < 431900 && y > 4581000 && y < 4581600) shot(x, y);
       }
     } else {
-      for (int k = 0; k < 60; ++k) shot(431000 + 900 * u(rng), 4581000 + 600 * u(rng));
+      for (int k = 0; k < 60; ++k) {
+        const double y = 4581000 + 600 * u(rng);
+        shot(431000 + 900 * u(rng), y);
+      }
     }
     const std::size_t k = std::size_t(u(rng) * double(p.size() - 1));
     const double again = u(rng);

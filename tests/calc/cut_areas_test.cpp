@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 
 #include "calc/polygon_overlay.h"
 #include "calc/volume_integral.h"
 #include "platform/numeric/linear_interpolant.h"
+#include "thread_counts.h"
 
 namespace calvian::calc {
 namespace {
@@ -108,6 +111,48 @@ TEST(CutAreas, AreEmptyWhenTheTerrainNowhereRisesAboveTheReference) {
     const VolumeIntegral v = integrateVolume(*region, mesh, d, 2);
     EXPECT_EQ(v.cut, 0);
     EXPECT_TRUE(cutAreas(*region, mesh, v.vertexDifference).empty());
+  }
+}
+
+// The mesh triangles are clipped, split and cut in chunks of 512 spread over the threads: the
+// integration points, the volumes and the cut areas come out with the same bits on any thread
+// count, on the rough terrain's own triangles and on a grid's, degenerate or not.
+TEST(CutAreas, VolumesAndCutAreasAreTheSameOnAnyThreadCount) {
+  const Ring hull{{0, 100, 100, 0}, {0, 0, 100, 100}};
+  const auto bits = [](const std::vector<double>& v) {
+    std::vector<std::uint64_t> b;
+    for (double d : v) b.push_back(std::bit_cast<std::uint64_t>(d));
+    return b;
+  };
+  for (unsigned seed : {2u, 3u}) {
+    const RoughTerrain terrain(seed);
+    const Ring star = starRegion(seed);
+    const std::optional<IntegrationRegion> region = IntegrationRegion::build(star.x, star.y, hull);
+    ASSERT_TRUE(region);
+    const HeightDifference d = [&](std::span<const double> x, std::span<const double> y) {
+      return terrain.surface->evaluate(x, y);
+    };
+    Grid grid;
+    for (double g = -5; g <= 105; g += 2.5) grid.x.push_back(g);
+    grid.y = grid.x;
+    for (const IntegrationMesh& mesh : {triangulationMesh(terrain.triangulation), gridMesh(grid)}) {
+      ASSERT_GT(mesh.triangles.size(), 1024u);  // three chunks at least
+      std::vector<std::vector<std::uint64_t>> first;
+      for (unsigned threads : testing::kThreadCounts) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(threads) + " threads");
+        const testing::ScopedThreadCount pool(threads);
+        const VolumeIntegral v = integrateVolume(*region, mesh, d, 5);
+        std::vector<std::vector<std::uint64_t>> got = {
+            bits(v.x), bits(v.y), bits(v.weight), bits(v.vertexDifference),
+            bits({v.volume, v.cut, v.area, v.cutArea})};
+        for (const Ring& ring : cutAreas(*region, mesh, v.vertexDifference)) {
+          got.push_back(bits(ring.x));
+          got.push_back(bits(ring.y));
+        }
+        if (first.empty()) first = got;
+        EXPECT_TRUE(got == first);
+      }
+    }
   }
 }
 

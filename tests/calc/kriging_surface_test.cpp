@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Core>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "calc/cross_validation.h"
 #include "kriging/krige1.h"
 #include "kriging/ukstd.h"
+#include "thread_counts.h"
 
 namespace calvian::calc {
 namespace {
@@ -87,6 +91,46 @@ TEST(CrossValidation, ClosedFormEqualsKrigingWithEachPointLeftOut) {
   }
   EXPECT_NEAR(cv->mse, mse, 1e-9 * mse);
   EXPECT_NEAR(cv->msse, msse, 1e-9 * msse);
+}
+
+// Universal kriging's chunks of 256 estimates, and cross-validation's matrix columns and blocks
+// of 64 inverse columns, by the factor of a covariance or by the bordered system of the
+// unbounded power model: the same bits on any thread count.
+TEST(KrigingSurface, UniversalKrigingAndCrossValidationAreTheSameOnAnyThreadCount) {
+  DataPoints p = scattered(
+      330, [](double x, double y) { return 80 + 0.04 * x - 0.01 * y + 2 * std::sin(x / 6); }, 31);
+  p.x.push_back(p.x[40] + 0.02), p.y.push_back(p.y[40] - 0.03), p.z.push_back(p.z[40] + 0.01);
+  std::vector<double> xq, yq;
+  for (int k = 0; k < 1300; ++k) {
+    xq.push_back(995 + 0.083 * k + 4 * std::sin(k * 0.37));
+    yq.push_back(4995 + 110 * std::fmod(k * 0.6180339887, 1.0));
+  }
+  xq[700] = std::nan("");
+  const auto bits = [](const std::vector<double>& v) {
+    std::vector<std::uint64_t> b;
+    for (double d : v) b.push_back(std::bit_cast<std::uint64_t>(d));
+    return b;
+  };
+  const terrain::VariogramStructure power{7, 0.02, 1, 1.5, 1};
+  const terrain::VariogramStructure bounded{4, 3, 40, 0, 1};
+  std::vector<std::vector<std::uint64_t>> first;
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    std::vector<std::vector<std::uint64_t>> got;
+    for (double P : {1.0, 2.0}) {
+      const KrigingEstimate e = KrigingSurface(p, spherical(P, "legendre")).at(xq, yq);
+      got.push_back(bits(e.z));
+      got.push_back(bits(e.variance));
+    }
+    for (const terrain::VariogramStructure& gamma : {bounded, power}) {
+      const std::optional<CrossValidation> cv = leaveOneOut(p, gamma);
+      ASSERT_TRUE(cv);
+      got.push_back(bits({cv->mse, cv->msse}));
+    }
+    if (first.empty()) first = got;
+    EXPECT_TRUE(got == first);
+  }
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ inline std::vector<std::array<double, 3>> unevenSurvey() {
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<std::array<double, 3>> shots;
   const auto shot = [&shots](double x, double y) { shots.push_back({x, y, unevenGround(x, y)}); };
-  for (int i = 0; i < 260; ++i) shot(2 + 296 * u(rng), 1.5 + 197 * u(rng));
+  for (int i = 0; i < 260; ++i) {
+    const double y = 1.5 + 197 * u(rng);
+    shot(2 + 296 * u(rng), y);
+  }
   for (const auto& [x, y] : {std::pair{0.4, 0.7}, {299.2, 0.2}, {299.7, 199.1}, {0.2, 199.6}})
     shot(x, y);
   shot(140.25, 77.5);

@@ -18,6 +18,7 @@
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/tool_windows_state.h"
+#include "thread_counts.h"
 #include "user_program.h"
 
 namespace calvian {
@@ -79,8 +80,14 @@ class DataChoiceLookTest : public test::UserProgramTest {
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<test::SurveyPoint> pts;
     auto shot = [&](double x, double y) { pts.push_back({X0 + x, Y0 + y, ground(x, y)}); };
-    for (int i = 0; i < 23; ++i) shot(2.3 + 1.61 * i + 0.4 * u(rng), 5.1 + 0.83 * i + u(rng));
-    for (int i = 0; i < 41; ++i) shot(1 + 38 * u(rng), 1 + 28 * u(rng));
+    for (int i = 0; i < 23; ++i) {
+      const double y = 5.1 + 0.83 * i + u(rng);
+      shot(2.3 + 1.61 * i + 0.4 * u(rng), y);
+    }
+    for (int i = 0; i < 41; ++i) {
+      const double y = 1 + 28 * u(rng);
+      shot(1 + 38 * u(rng), y);
+    }
     shot(17.77, 12.31);
     shot(17.77, 12.31);
     return importPoints(pts);
@@ -141,7 +148,10 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
 
 // A survey of tens of thousands of shots, some drawn otherwise throughout: the chosen points
 // come in the drawing's order (newest first) with their numbers, and each gets its look back.
+// The drawing is searched in runs spread over more threads than most machines have, so the
+// runs split even on one core and must join into the order found here one shot at a time.
 TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooksBack) {
+  const testing::ScopedThreadCount pool(8);
   std::mt19937 rng(2024);
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<test::SurveyPoint> pts;
@@ -154,7 +164,10 @@ TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooks
       shot(x, y0 + bend * std::sin(x / 23 + s));
     }
   }
-  for (int i = 0; i < 18000; ++i) shot(290 * u(rng), 300 * u(rng));
+  for (int i = 0; i < 18000; ++i) {
+    const double y = 300 * u(rng);
+    shot(290 * u(rng), y);
+  }
   for (int i = 0; i < 40; ++i) pts.push_back(pts[static_cast<std::size_t>(997 * i)]);
   const hg::Handles points = importPoints(pts);
   ASSERT_EQ(points.size(), pts.size());

@@ -66,7 +66,8 @@ TEST(SegmentFrame, RoundTripReturnsThePointsAtSurveyCoordinates) {
   std::uniform_real_distribution<double> e(400000, 600000), n(4000000, 5000000), d(-50, 50);
   for (int trial = 0; trial < 20; ++trial) {
     const double ax = e(rng), ay = n(rng);
-    const SegmentFrame f = frameOf(ax, ay, ax + d(rng), ay + d(rng));
+    const double dy = d(rng), dx = d(rng);
+    const SegmentFrame f = frameOf(ax, ay, ax + dx, ay + dy);
     std::vector<double> x, y;
     for (int i = 0; i < 5; ++i) {
       x.push_back(ax + d(rng));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/value/text_number.h"
+#include "thread_counts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -121,8 +123,9 @@ TEST(PointFile, ReportsTheFirstFaultyLineAndReadsNothing) {
   }
 }
 
-// A file of several megabytes is read in pieces on several cores: it reads as the same file read
-// line by line, and a fault far into it is reported at its own line, the first of two faults.
+// A file of several megabytes is read in pieces on several cores: on any thread count and however
+// small the pieces, it reads as the same file read in one piece, and a fault far into it is
+// reported at its own line, the first of two faults.
 TEST(PointFile, ALongFileReadsInPiecesAsOneAndReportsItsFirstFaultyLine) {
   std::string text;
   std::vector<double> easting;
@@ -134,15 +137,6 @@ TEST(PointFile, ALongFileReadsInPiecesAsOneAndReportsItsFirstFaultyLine) {
             val::num2str(812.4 + std::sin(i * 0.01) * 14, 8) + (i % 3 ? ",PK\n" : ",ST\n");
   }
   ASSERT_GT(text.size(), 4u << 20);
-  const PointFileResult whole = parsePointFile(text);
-  ASSERT_TRUE(std::holds_alternative<PointFileData>(whole));
-  const PointFileData& d = std::get<PointFileData>(whole);
-  ASSERT_EQ(d.size(), easting.size());
-  EXPECT_EQ(d.ids[98765], "P98765");
-  EXPECT_EQ(d.tags[98765], "PK");
-  EXPECT_EQ(d.tags[98766], "ST");
-  for (std::size_t i = 0; i < easting.size(); i += 4999) EXPECT_EQ(d.first[i], easting[i]) << i;
-
   // Two faults in different pieces: the earlier line is the one reported.
   std::string spoilt = text;
   const auto lineStart = [&](std::size_t line) {
@@ -154,10 +148,49 @@ TEST(PointFile, ALongFileReadsInPiecesAsOneAndReportsItsFirstFaultyLine) {
     const std::size_t at = spoilt.find(',', lineStart(line)) + 1;
     spoilt.replace(at, 0, "x");
   }
-  const PointFileResult bad = parsePointFile(spoilt);
-  ASSERT_TRUE(std::holds_alternative<PointFileProblem>(bad));
-  EXPECT_EQ(std::get<PointFileProblem>(bad).kind, Kind::NotANumber);
-  EXPECT_EQ(std::get<PointFileProblem>(bad).line, 83017u);
+
+  PointFileData one;
+  {
+    const testing::ScopedThreadCount pool(1);
+    setPointFileRunBytes(std::size_t(1) << 40);
+    const PointFileResult whole = parsePointFile(text);
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(whole));
+    one = std::get<PointFileData>(whole);
+  }
+  ASSERT_EQ(one.size(), easting.size());
+  EXPECT_EQ(one.ids[98765], "P98765");
+  EXPECT_EQ(one.tags[98765], "PK");
+  EXPECT_EQ(one.tags[98766], "ST");
+  for (std::size_t i = 0; i < easting.size(); i += 4999) EXPECT_EQ(one.first[i], easting[i]) << i;
+
+  const auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+  for (std::size_t runBytes : {std::size_t(1) << 20, std::size_t(64) << 10}) {
+    setPointFileRunBytes(runBytes);
+    for (unsigned threads : testing::kThreadCounts) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " + std::to_string(runBytes));
+      const testing::ScopedThreadCount pool(threads);
+      const PointFileResult whole = parsePointFile(text);
+      ASSERT_TRUE(std::holds_alternative<PointFileData>(whole));
+      const PointFileData& d = std::get<PointFileData>(whole);
+      EXPECT_TRUE(d.ids == one.ids);
+      EXPECT_TRUE(d.tags == one.tags);
+      EXPECT_TRUE(sameBits(d.first, one.first));
+      EXPECT_TRUE(sameBits(d.second, one.second));
+      EXPECT_TRUE(sameBits(d.height, one.height));
+      EXPECT_EQ(d.firstDecimals, one.firstDecimals);
+      EXPECT_EQ(d.secondDecimals, one.secondDecimals);
+      EXPECT_EQ(d.heightDecimals, one.heightDecimals);
+      EXPECT_EQ(d.farPointCount, one.farPointCount);
+
+      const PointFileResult bad = parsePointFile(spoilt);
+      ASSERT_TRUE(std::holds_alternative<PointFileProblem>(bad));
+      EXPECT_EQ(std::get<PointFileProblem>(bad).kind, Kind::NotANumber);
+      EXPECT_EQ(std::get<PointFileProblem>(bad).line, 83017u);
+    }
+  }
+  setPointFileRunBytes(std::size_t(1) << 20);
 }
 
 TEST(PointFile, CountsTheDecimalsAsWritten) {

@@ -76,7 +76,10 @@ Shape rotatedRectangle() {
   Shape s{"RotatedRectangle", {}, {}, {}, true};
   for (auto [a, b] : {XY{0, 0}, {600, 0}, {600, 250}, {0, 250}})
     s.points.push_back(local(a, b, 0.37));
-  while (s.points.size() < 800) s.points.push_back(local(u(random), v(random), 0.37));
+  while (s.points.size() < 800) {
+    const double b = v(random), a = u(random);
+    s.points.push_back(local(a, b, 0.37));
+  }
   addRepeats(s.points);
   return s;
 }
@@ -85,7 +88,10 @@ Shape randomSquare() {
   std::mt19937 random(24);
   std::uniform_real_distribution<double> u(0, 1000);
   Shape s{"RandomSquare", {}, {}, {}, true};
-  while (s.points.size() < 3000) s.points.push_back(local(u(random), u(random)));
+  while (s.points.size() < 3000) {
+    const double b = u(random), a = u(random);
+    s.points.push_back(local(a, b));
+  }
   addRepeats(s.points);
   return s;
 }

@@ -141,7 +141,9 @@ TEST(BoostComparison, RandomStarPolygonPairsHaveTheSameAreas) {
   std::uniform_int_distribution<std::size_t> vertices(3, 60);
   for (int trial = 0; trial < 100; ++trial) {
     const PolygonSet p1{starRing(rng, 0, 0, 0.4, 1.0, vertices(rng))};
-    const PolygonSet p2{starRing(rng, offset(rng), offset(rng), 0.4, 1.0, vertices(rng))};
+    const std::size_t count = vertices(rng);
+    const double dy = offset(rng), dx = offset(rng);
+    const PolygonSet p2{starRing(rng, dx, dy, 0.4, 1.0, count)};
     compareAllOperations(p1, p2, "trial " + std::to_string(trial));
   }
 }
@@ -172,10 +174,12 @@ TEST(BoostComparison, RandomPolygonsWithHolesHaveTheSameAreas) {
   std::uniform_real_distribution<double> offset(-0.8, 0.8);
   for (int trial = 0; trial < 60; ++trial) {
     PolygonSet p1{holedPolygon(rng, 0, 0)};
-    PolygonSet p2{holedPolygon(rng, offset(rng), offset(rng))};
+    const double dy = offset(rng), dx = offset(rng);
+    PolygonSet p2{holedPolygon(rng, dx, dy)};
     if (trial % 2 == 1) {  // sets of two polygons each
       p1.push_back(holedPolygon(rng, 3, 0));
-      p2.push_back(holedPolygon(rng, 3 + offset(rng), offset(rng)));
+      const double dy2 = offset(rng), dx2 = offset(rng);
+      p2.push_back(holedPolygon(rng, 3 + dx2, dy2));
     }
     compareAllOperations(p1, p2, "trial " + std::to_string(trial));
   }
@@ -224,7 +228,9 @@ TEST(BoostComparison, RandomPairsAtSurveyCoordinatesHaveTheSameAreas) {
   const double e = 512345.67, n = 4612345.89;
   for (int trial = 0; trial < 40; ++trial) {
     const PolygonSet p1{starRing(rng, e, n, 20, 50, vertices(rng))};
-    const PolygonSet p2{starRing(rng, e + offset(rng), n + offset(rng), 20, 50, vertices(rng))};
+    const std::size_t count = vertices(rng);
+    const double dy = offset(rng), dx = offset(rng);
+    const PolygonSet p2{starRing(rng, e + dx, n + dy, 20, 50, count)};
     compareAllOperations(p1, p2, "trial " + std::to_string(trial));
   }
 }

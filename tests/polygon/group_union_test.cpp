@@ -9,6 +9,7 @@
 
 #include "polygon/set_operations.h"
 #include "test_support.h"
+#include "thread_counts.h"
 
 namespace calvian::polygon {
 namespace {
@@ -168,7 +169,8 @@ std::uint64_t fingerprint(const PolygonSet& set) {
   return h;
 }
 
-// Results of larger unions as they were before the outer rings were united on the spot.
+// Results of larger unions as they were before the outer rings were united on the spot, on any
+// thread count: their hundreds of candidate pairs are tested spread over the threads.
 TEST(GroupUnion, LargeUnionsKeepTheirResults) {
   const double e = 512345.67, n = 4612345.89;
   SquareLattice turned = at(e + 4.5, n + 3, 20, 32);
@@ -191,10 +193,13 @@ TEST(GroupUnion, LargeUnionsKeepTheirResults) {
        0xe82bbc07f8ac67b6ULL},
       {"wavy chain", wa, wb, 0xfef23c2bc86bc426ULL},
   };
-  for (const Fixed& f : fixed) {
-    SCOPED_TRACE(f.name);
-    const PolygonSet r = cpuni(f.a, f.b);
-    EXPECT_EQ(fingerprint(r), f.expected) << std::hex << fingerprint(r);
+  for (unsigned threads : calvian::testing::kThreadCounts) {
+    const calvian::testing::ScopedThreadCount pool(threads);
+    for (const Fixed& f : fixed) {
+      SCOPED_TRACE(std::string(f.name) + ", " + std::to_string(threads) + " threads");
+      const PolygonSet r = cpuni(f.a, f.b);
+      EXPECT_EQ(fingerprint(r), f.expected) << std::hex << fingerprint(r);
+    }
   }
 }
 

@@ -74,7 +74,10 @@ class VolumeWindowFixture : public UserProgramTest {
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<SurveyPoint> pts;
     auto shot = [&](double x, double y) { pts.push_back({X0 + x, Y0 + y, ground(x, y)}); };
-    for (int i = 0; i < n; ++i) shot(3 + 34 * u(rng) + 0.003 * i, 2 + 26 * u(rng));
+    for (int i = 0; i < n; ++i) {
+      const double y = 2 + 26 * u(rng);
+      shot(3 + 34 * u(rng) + 0.003 * i, y);
+    }
     for (auto [x, y] : {std::pair{2.1, 1.3}, {38.2, 1.9}, {37.6, 28.4}, {1.8, 28.9}, {17.3, 14.2}})
       shot(x, y);
     shot(17.3, 14.2);

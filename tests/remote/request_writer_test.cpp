@@ -15,6 +15,7 @@
 #include "remote/gota_call_ws.h"
 #include "remote/volumenes_call_ws.h"
 #include "remote_test_support.h"
+#include "thread_counts.h"
 
 namespace calvian::remote::test {
 namespace {
@@ -223,7 +224,7 @@ TEST(LineFitRequest, ThreePointsGiveTwoCountedLists) {
 }
 
 // A survey's coordinates go out in blocks written side by side; the text is the one written value
-// by value, every value reading back to itself.
+// by value on any thread count, every value reading back to itself.
 TEST(RequestLines, LongVectorsAreWrittenValueByValue) {
   std::mt19937_64 random(29);
   std::uniform_real_distribution<double> east(431000, 432000);
@@ -232,7 +233,11 @@ TEST(RequestLines, LongVectorsAreWrittenValueByValue) {
   values[7] = kInf, values[70001] = -kInf, values[131072] = -0.0, values[65536] = 1e-320;
   std::string want = "calvian\rlocal\r250000\r";
   for (double v : values) want += realLine(v) + "\r";
-  EXPECT_EQ(RequestWriter(credentials).vector(values).bytes(), want);
+  for (unsigned threads : calvian::testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const calvian::testing::ScopedThreadCount pool(threads);
+    EXPECT_TRUE(RequestWriter(credentials).vector(values).bytes() == want);
+  }
   for (int i = 0; i < 250000; i += 997) {
     if (std::isfinite(values[i])) {
       EXPECT_EQ(std::stod(realLine(values[i])), values[i]) << i;

@@ -151,7 +151,6 @@ TEST(ParallelKriging, OneThreadAndSeveralGiveTheSameBits) {
   v.model = 4;
   v.Sill = 25;
   v.Range = 180;
-  const MatrixXd a = krige1(s.x, s.y, v).a;
   VectorXd xt(37 * 29), yt(37 * 29);
   for (Index i = 0; i < 37; ++i)
     for (Index j = 0; j < 29; ++j) {
@@ -162,9 +161,11 @@ TEST(ParallelKriging, OneThreadAndSeveralGiveTheSameBits) {
   xt(100) = std::nan("");
   Eigen::MatrixXd param(1, 2);
   param << 25, 180;
-  // The thread counts set for the pool, so that the query chunks split even on one core.
+  // The thread counts set for the pool, so that the matrix's columns and the query chunks split
+  // even on one core.
   const auto run = [&](unsigned threads, Eigen::Index NMAX) {
     const testing::ScopedThreadCount pool(threads);
+    const MatrixXd a = krige1(s.x, s.y, v).a;
     UkstdOptions options;
     options.results = 3;
     options.NMAX = double(NMAX);
@@ -179,12 +180,18 @@ TEST(ParallelKriging, OneThreadAndSeveralGiveTheSameBits) {
     EXPECT_TRUE(sameBits(one.lambda, several.lambda));
   }
   // The local neighbourhood's chunks too.
-  const UkstdResult local = run(1, 40), localSeveral = run(8, 40);
-  EXPECT_TRUE(sameBits(local.Zaster, localSeveral.Zaster));
-  EXPECT_TRUE(sameBits(local.sigma, localSeveral.sigma));
+  const UkstdResult local = run(1, 40);
+  for (unsigned threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    const UkstdResult localSeveral = run(threads, 40);
+    EXPECT_TRUE(sameBits(local.Zaster, localSeveral.Zaster));
+    EXPECT_TRUE(sameBits(local.sigma, localSeveral.sigma));
+    EXPECT_TRUE(sameBits(local.lambda, localSeveral.lambda));
+  }
   EXPECT_TRUE(std::isnan(one.Zaster(100)));
 
   // The same estimates from the bordered system solved point by point.
+  const MatrixXd a = krige1(s.x, s.y, v).a;
   const MatrixXd A = a + a.transpose();
   const Eigen::PartialPivLU<MatrixXd> lu(A);
   for (Index k : {0, 311, 700, 1072}) {

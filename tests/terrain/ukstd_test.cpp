@@ -352,7 +352,10 @@ struct SurveyFixture {
       y.push_back(4581730.552 + 0.59 * s + 0.81 * t);
     };
     for (int line = 0; line < 3; ++line)
-      for (int i = 0; i < 60; ++i) add(12.5 * i + 3 * u(random), 150 * line + 40 * u(random));
+      for (int i = 0; i < 60; ++i) {
+        const double t = 150 * line + 40 * u(random);
+        add(12.5 * i + 3 * u(random), t);
+      }
     for (int i = 0; i < 240; ++i) {
       const double s = 760 * u(random);
       add(s, (300 + 0.2 * s) * u(random) * u(random) + 20);
@@ -423,7 +426,7 @@ TEST(Ukstd, ANeighbourhoodAgreesWithThePlainSolveToTwelveDigits) {
         for (Eigen::Index k = 0; k < last; ++k) {
           const double allowed = std::max(1e-12, 1e-14 * plain.cond(k));
           const double weight = plain.r.lambda.col(k).cwiseAbs().maxCoeff();
-          outside += std::fabs(r.Zaster(k) - plain.r.Zaster(k)) > allowed * plain.r.Zaster(k);
+          outside += std::fabs(r.Zaster(k) - plain.r.Zaster(k)) > allowed * std::fabs(plain.r.Zaster(k));
           outside += std::fabs(r.sigma(k) - plain.r.sigma(k)) > allowed * sill;
           outside +=
               (r.lambda.col(k) - plain.r.lambda.col(k)).cwiseAbs().maxCoeff() > allowed * weight;

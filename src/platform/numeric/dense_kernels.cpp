@@ -56,6 +56,21 @@ long roundUp(long n, long step) {
   return (n + step - 1) / step * step;
 }
 
+// The packing buffers and the diagonal scratch of the tasks running on one thread, kept from
+// one task to the next: a fresh allocation of that size per task costs page faults and zeroing
+// that add up to more than the arithmetic of a small factorisation. The kernels write every
+// packed element they read, padding included, so stale contents never reach a result.
+struct Scratch {
+  std::vector<double> apack, bpack, square;
+  static Scratch& ofThisThread(std::size_t a, std::size_t b, std::size_t sq = 0) {
+    thread_local Scratch s;
+    if (s.apack.size() < a) s.apack.resize(a);
+    if (s.bpack.size() < b) s.bpack.resize(b);
+    if (s.square.size() < sq) s.square.resize(sq);
+    return s;
+  }
+};
+
 // Runs task(i) for i in [0, count) on up to `threads` threads of the pool.
 template <class Task>
 void runTasks(long count, unsigned threads, const Task& task) {
@@ -101,35 +116,47 @@ const char* vectorWidthName(VectorWidth width) {
 bool choleskyInPlace(double* a, std::ptrdiff_t n, std::ptrdiff_t lda, unsigned threads) {
   const Kernels& k = kernels();
   if (threads == 0) threads = threadCount();
-  constexpr long kPanelRows = 512, kTileColumns = 96;
   for (long k0 = 0; k0 < n; k0 += kBlock) {
     const long kb = std::min<long>(kBlock, n - k0), r0 = k0 + kb, rest = n - r0;
     if (!k.diagonal(a, lda, k0, kb)) return false;
     if (rest == 0) break;
     const double* panel = a + k0 * lda;
-    runTasks((rest + kPanelRows - 1) / kPanelRows, rest * kb > 65536 ? threads : 1, [&](long t) {
-      const long from = r0 + t * kPanelRows;
-      std::vector<double> apack(std::size_t(kMcRows * kb)),
-          bpack(std::size_t(roundUp(kb, k.nr) * kb));
-      k.panel(a, lda, k0, kb, from, std::min<long>(n, from + kPanelRows), apack.data(),
-              bpack.data());
+    // How the panel's rows and the trailing columns are cut into tasks changes no number: each
+    // row of the panel and each element of the trailing matrix is computed alone, its sums in
+    // the order of the block's columns. So the cuts follow the threads: about two tasks per
+    // thread for the panel, three per thread for the trailing update (whose tiles shrink to the
+    // right), with the tasks no smaller than a few register tiles.
+    const unsigned panelThreads = rest * kb > 16384 ? threads : 1;
+    const long panelRows =
+        std::max<long>(64, roundUp((rest + 2 * panelThreads - 1) / (2 * panelThreads), 8));
+    runTasks((rest + panelRows - 1) / panelRows, panelThreads, [&](long t) {
+      const long from = r0 + t * panelRows;
+      Scratch& s = Scratch::ofThisThread(std::size_t(kMcRows * kb),
+                                         std::size_t(roundUp(kb, k.nr) * kb));
+      k.panel(a, lda, k0, kb, from, std::min<long>(n, from + panelRows), s.apack.data(),
+              s.bpack.data());
     });
     // The trailing lower triangle less the panel times its transpose, a column tile at a time
     // (each tile from its diagonal down).
-    const long tiles = (rest + kTileColumns - 1) / kTileColumns;
-    runTasks(tiles, rest * rest * kb > (1L << 22) ? threads : 1, [&](long t) {
-      const long c0 = r0 + t * kTileColumns, width = std::min<long>(kTileColumns, n - c0);
-      std::vector<double> apack(std::size_t(kMcRows * kb)),
-          bpack(std::size_t(roundUp(width, k.nr) * kb));
+    const unsigned tileThreads = rest * rest * kb > (1L << 21) ? threads : 1;
+    const long tileColumns = std::clamp<long>(
+        roundUp((rest + 3 * tileThreads - 1) / (3 * tileThreads), 24), 24, 96);
+    const long tiles = (rest + tileColumns - 1) / tileColumns;
+    runTasks(tiles, tileThreads, [&](long t) {
+      const long c0 = r0 + t * tileColumns, width = std::min<long>(tileColumns, n - c0);
+      Scratch& s = Scratch::ofThisThread(std::size_t(kMcRows * kb),
+                                         std::size_t(roundUp(width, k.nr) * kb),
+                                         std::size_t(width * width));
       // The tile's square on the diagonal through a scratch block, so that the upper triangle
       // stays as it was (a − s and a + (−s) round alike); the rows below it in place.
-      std::vector<double> square(std::size_t(width * width), 0.0);
-      k.gemm(width, width, kb, panel + c0, lda, panel + c0, lda, 1, square.data(), width,
-             apack.data(), bpack.data());
+      double* const square = s.square.data();
+      std::fill_n(square, width * width, 0.0);
+      k.gemm(width, width, kb, panel + c0, lda, panel + c0, lda, 1, square, width, s.apack.data(),
+             s.bpack.data());
       for (long j = 0; j < width; ++j)
         for (long i = j; i < width; ++i) a[c0 + i + (c0 + j) * lda] += square[i + j * width];
       k.gemm(n - c0 - width, width, kb, panel + c0 + width, lda, panel + c0, lda, 1,
-             a + c0 + width + c0 * lda, lda, apack.data(), bpack.data());
+             a + c0 + width + c0 * lda, lda, s.apack.data(), s.bpack.data());
     });
   }
   return true;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/hit_test.h"
+#include "thread_counts.h"
 
 namespace calvian::hg {
 namespace {
@@ -108,7 +111,9 @@ TEST_F(AxesLimits, AutomaticLimitsFollowEveryChangeOfTheChildren) {
 
 // Tens of thousands of shots with the extremes of each axis at the start, the end and inside
 // the list of children, hidden shots beyond them and shots without a height: the axes take the
-// limits the extremes alone would give.
+// limits the extremes alone would give, on any thread count (the children are read in runs
+// spread over the threads); and a click anywhere picks the same shot on any thread count (the
+// shots far from it are sorted out on the threads).
 TEST_F(AxesLimits, AutomaticLimitsOfALargeSurveyAreThoseOfItsExtremes) {
   constexpr std::size_t count = 70001;
   struct Extreme {
@@ -138,16 +143,36 @@ TEST_F(AxesLimits, AutomaticLimitsOfALargeSurveyAreThoseOfItsExtremes) {
         z = i % 97 == 3 ? NAN : 99 + 12 * std::sin(x / 37) * std::cos(y / 53);
       }
       create(Type::Line, parent,
-             {{"XData", x}, {"YData", y}, {"ZData", z}, {"Visible", visible ? "on" : "off"}});
+             {{"XData", x},
+              {"YData", y},
+              {"ZData", z},
+              {"Marker", "."},
+              {"Visible", visible ? "on" : "off"}});
       ++made;
     }
     return made;
   };
   shots(ax, true);
-  const Handle few = create(Type::Axes, fig);
+  const Handle few = create(Type::Axes, fig, {{"Visible", "off"}});
   ASSERT_EQ(shots(few, false), 5u);
-  for (const char* lim : {"XLim", "YLim", "ZLim"})
-    EXPECT_EQ(get(ax, lim).toVector(), get(few, lim).toVector()) << lim;
+  std::vector<Handle> firstHits;
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    // A shot inside the extremes, made and deleted, leaves the limits to be worked out again.
+    deleteObject(create(Type::Line, ax, {{"XData", 512450.0}, {"YData", 4612310.0}}));
+    for (const char* lim : {"XLim", "YLim", "ZLim"})
+      EXPECT_EQ(get(ax, lim).toVector(), get(few, lim).toVector()) << lim;
+    std::vector<Handle> hits;
+    const std::vector<double> box = get(fig, "Position").toVector();
+    for (int i = 1; i < 12; ++i)
+      for (int j = 1; j < 9; ++j) hits.push_back(hitTest(fig, box[2] * i / 12, box[3] * j / 9));
+    if (firstHits.empty()) firstHits = hits;
+    EXPECT_EQ(hits, firstHits);
+  }
+  EXPECT_GT(std::count_if(firstHits.begin(), firstHits.end(),
+                          [](Handle h) { return typeOf(h) == Type::Line; }),
+            0);
 }
 
 }  // namespace

@@ -143,9 +143,9 @@ TEST_F(ObjectBatch, OwnValuesOfABatchChangeAsThoseOfObjectsMadeOneByOne) {
   calvian::test::ScratchFolder scratch;
   const auto file = scratch.path() / "plan.fig";
   hgsave(fig, file);
-  const Handles before = findobj({fig}, Query().type(Type::Line));
+  const Handles before = findobj(fig, Query().type(Type::Line));
   deleteObjects(Handles(batch.begin() + 1, batch.end()));  // the batch's table goes with them
-  const Handles after = findobj({hgload(file)}, Query().type(Type::Line));
+  const Handles after = findobj(hgload(file), Query().type(Type::Line));
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
     if (std::find(batch.begin(), batch.end(), before[i]) != batch.end()) continue;
@@ -192,8 +192,8 @@ TEST_F(ObjectBatch, CopiesAndSavedWindowsKeepTheSharedValues) {
   const auto file = scratch.path() / "plan.fig";
   hgsave(fig, file);
   const Handle loaded = hgload(file);
-  const Handles before = findobj({fig}, Query().type(Type::Line));
-  const Handles after = findobj({loaded}, Query().type(Type::Line));
+  const Handles before = findobj(fig, Query().type(Type::Line));
+  const Handles after = findobj(loaded, Query().type(Type::Line));
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) expectSameProperties(after[i], before[i]);
 }
@@ -221,7 +221,7 @@ TEST_F(ObjectBatch, ObjectsOfOneLayerNumberKeepItApart) {
   set(copy, "UserData", Value::row({3, 3.5}));
   EXPECT_EQ(layers(), (std::vector<double>{2, 5, 8, 1, 2, 3, 3}));
   EXPECT_TRUE(get(copy, "UserData").identical(Value::row({3, 3.5})));
-  EXPECT_EQ(findobj({ax}, Query().where("UserData", Value(3.0))), Handles{single});
+  EXPECT_EQ(findobj(ax, Query().where("UserData", Value(3.0))), Handles{single});
 
   // The last holders of layer 2 go; the number given again is a new holding.
   deleteObjects({batch[0], batch[4]});
@@ -229,7 +229,7 @@ TEST_F(ObjectBatch, ObjectsOfOneLayerNumberKeepItApart) {
   set(batch[3], "UserData", Value(2.0));
   EXPECT_EQ(userDataOf(again).number(0), 2.0);
   EXPECT_EQ(layers(), (std::vector<double>{-1, 5, 8, 2, -1, 3, 3}));
-  EXPECT_EQ(findobj({ax}, Query().where("UserData", Value(2.0))), (Handles{again, batch[3]}));
+  EXPECT_EQ(findobj(ax, Query().where("UserData", Value(2.0))), (Handles{again, batch[3]}));
 }
 
 TEST_F(ObjectBatch, BadValuesAreRefusedAsCreateRefusesThem) {
@@ -442,8 +442,8 @@ TEST_F(ObjectBatch, CopiesAndSavedWindowsOfObjectsGivenANewSet) {
   const auto file = scratch.path() / "plan.fig";
   hgsave(fig, file);
   const Handle loaded = hgload(file);
-  const Handles before = findobj({fig}, Query().type(Type::Line));
-  const Handles after = findobj({loaded}, Query().type(Type::Line));
+  const Handles before = findobj(fig, Query().type(Type::Line));
+  const Handles after = findobj(loaded, Query().type(Type::Line));
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) expectSameProperties(after[i], before[i]);
 }

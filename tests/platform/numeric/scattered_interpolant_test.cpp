@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <random>
 
 #include "platform/numeric/biharmonic_interpolant.h"
 #include "platform/numeric/cubic_interpolant.h"
@@ -13,6 +15,7 @@
 #include "platform/numeric/triangulation.h"
 #include "platform/numeric/vertex_gradients.h"
 #include "test_points.h"
+#include "thread_counts.h"
 
 namespace calvian::num {
 namespace {
@@ -238,6 +241,65 @@ TEST(ScatteredInterpolants, GridRowsAnswerAsAWalkAlongTheRow) {
       }
       EXPECT_TRUE(same(linearGrid[i * xg.size() + j], linearWant)) << i << " " << j;
       EXPECT_TRUE(same(cubicGrid[i * xg.size() + j], cubicWant)) << i << " " << j;
+    }
+  }
+}
+
+// Each interpolant built and asked on 1, 2 and 8 threads gives the same bits: the cubic one's
+// vertex gradients (blocks of 4096 vertices), the spline's matrix (a column each), the query
+// blocks of 2048 points and the grid rows. Survey coordinates with repeated shots and query
+// points along a crooked line in and out of the hull.
+TEST(ScatteredInterpolants, EveryKindGivesTheSameBitsOnAnyThreadCount) {
+  std::mt19937_64 rng(57);
+  std::uniform_real_distribution<double> u(0, 1);
+  testing::Scatter data;
+  for (int i = 0; i < 9500; ++i) {
+    data.x.push_back(431200 + 800 * u(rng) + 60 * std::sin(i * 0.013));
+    data.y.push_back(4581700 + 500 * std::sqrt(u(rng)));
+    if (i % 700 == 0) data.x.push_back(data.x.back()), data.y.push_back(data.y.back());
+  }
+  const auto z = sample(data, [](double x, double y) {
+    return 640 + 0.02 * (x - 431200) - 0.013 * (y - 4581700) + 4 * std::sin((x - 431200) / 37);
+  });
+  std::vector<double> qx, qy;
+  for (int k = 0; k < 7000; ++k) {
+    qx.push_back(431150 + 0.13 * k + 25 * std::sin(k * 0.071));
+    qy.push_back(4581690 + 520 * std::fmod(k * 0.6180339887, 1.0));
+  }
+  qx[4100] = NAN;
+  const auto xg = linspace(431180, 432070, 90), yg = linspace(4581690, 4582210, 70);
+  // The spline solves a dense system: a few hundred of the points.
+  const std::vector<double> fewX(data.x.begin(), data.x.begin() + 600),
+      fewY(data.y.begin(), data.y.begin() + 600), fewZ(z.begin(), z.begin() + 600);
+  using Make = std::function<std::unique_ptr<ScatteredInterpolant>(const Triangulation&)>;
+  const struct {
+    const char* name;
+    Make make;
+  } kinds[] = {
+      {"linear", [&](const Triangulation& t) { return std::make_unique<LinearInterpolant>(t, z); }},
+      {"cubic", [&](const Triangulation& t) { return std::make_unique<CubicInterpolant>(t, z); }},
+      {"nearest",
+       [&](const Triangulation&) { return std::make_unique<NearestInterpolant>(data.x, data.y, z); }},
+      {"biharmonic", [&](const Triangulation&) {
+         return std::make_unique<BiharmonicInterpolant>(fewX, fewY, fewZ);
+       }}};
+  const auto bits = [](const std::vector<double>& v) {
+    std::vector<std::uint64_t> b;
+    for (double d : v) b.push_back(std::bit_cast<std::uint64_t>(d));
+    return b;
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::vector<std::uint64_t> firstPoints, firstGrid;
+    for (unsigned threads : calvian::testing::kThreadCounts) {
+      SCOPED_TRACE(threads);
+      const calvian::testing::ScopedThreadCount pool(threads);
+      const Triangulation tri(data.x, data.y);
+      const std::unique_ptr<ScatteredInterpolant> k = kind.make(tri);
+      const auto points = bits(k->evaluate(qx, qy)), grid = bits(k->evaluateGrid(xg, yg));
+      if (firstPoints.empty()) firstPoints = points, firstGrid = grid;
+      EXPECT_TRUE(points == firstPoints);
+      EXPECT_TRUE(grid == firstGrid);
     }
   }
 }

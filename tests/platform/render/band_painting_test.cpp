@@ -57,7 +57,10 @@ class BandPaintingTest : public CachedRenderTest {
               {"Marker", i % 13 == 0 ? "o" : "none"}});
     }
     std::vector<std::pair<double, double>> shots;
-    for (int i = 0; i < 1500; ++i) shots.emplace_back(ux(rng), uy(rng));
+    for (int i = 0; i < 1500; ++i) {
+      const double y = uy(rng);
+      shots.emplace_back(ux(rng), y);
+    }
     for (int i = 0; i < 200; ++i) shots.push_back(shots[i * 7]);  // measured twice
     for (std::size_t i = 0; i < shots.size(); ++i)
       create(Type::Line, ax,

@@ -45,7 +45,10 @@ TEST(ThinLineRaster, CoversThePixelsOfQPaintersOnePixelPen) {
     mine.fill(Qt::white);
     qt.fill(Qt::white);
     std::vector<QPointF> pts;
-    for (int i = 0; i < 6; ++i) pts.emplace_back(coord(rng), coord(rng) * 0.7);
+    for (int i = 0; i < 6; ++i) {
+      const double y = coord(rng) * 0.7;
+      pts.emplace_back(coord(rng), y);
+    }
     // Axis-parallel segments must agree exactly.
     pts.emplace_back(pts.back().x() + 50.3, pts.back().y());
     pts.emplace_back(pts.back().x(), pts.back().y() + 40.6);

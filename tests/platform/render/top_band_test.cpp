@@ -82,7 +82,8 @@ TEST_F(TopBandTest, FiftyMotionsLeaveThePictureAFreshRenderGives) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> ux(0.5, 29.5), uy(0.3, 9.7);
   for (int i = 0; i < 50; ++i) {
-    motion(ux(rng), uy(rng));
+    const double y = uy(rng);
+    motion(ux(rng), y);
     renderer.render();
   }
   expectSameAsFresh();
@@ -176,9 +177,11 @@ TEST_F(TopBandTest, RandomEditsKeepThePictureAFreshRenderGives) {
     };
     switch (pick(rng)) {
       case 0:
-      case 1:
-        motion(ux(rng), uy(rng));
+      case 1: {
+        const double y = uy(rng);
+        motion(ux(rng), y);
         break;
+      }
       case 2:
         create(Type::Line, ax,
                {{"XData", row({ux(rng), ux(rng)})},

@@ -115,7 +115,8 @@ TEST(Value, CopiesAreIndependentAndMovedFromValuesAreReusable) {
     EXPECT_TRUE(copy.identical(original));
     Value assigned(7.0);
     assigned = original;
-    assigned = assigned;
+    const Value& itself = assigned;
+    assigned = itself;
     EXPECT_TRUE(assigned.identical(original));
     copy = Value::cellRow({Value("otro")});
     EXPECT_FALSE(copy.identical(original));
