@@ -129,8 +129,10 @@ TEST_F(ParallelSearchesTest, SegmentEndsSnapToTheSameShotOnAnyThreadCount) {
     }
   }
   // The second reading of a shot, the newer, gives its height.
-  EXPECT_EQ(first[0][2], pts[pts.size() - 60 + 7].z);
-  EXPECT_NE(pts[pts.size() - 60 + 7].z, a.z);
+  const double older = hg::zdataOf(points[613 * 7 + 5])[0];
+  const double newer = hg::zdataOf(points[pts.size() - 60 + 7])[0];
+  EXPECT_NE(newer, older);
+  EXPECT_EQ(first[0][2], newer);
 }
 
 // The points chosen by a polygon in the contour window, and the outline of their hull shown while
