@@ -164,7 +164,8 @@ TEST_F(ParallelSearchesTest, DataChosenByAPolygonAndItsHullAreTheSameOnAnyThread
   std::vector<std::pair<double, double>> corners(2 * sorted.size());
   std::size_t k = 0;
   auto cross = [](auto o, auto a, auto b) {
-    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    return (a.first - o.first) * (b.second - o.second) -
+           (a.second - o.second) * (b.first - o.first);
   };
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     while (k >= 2 && cross(corners[k - 2], corners[k - 1], sorted[i]) <= 0) --k;
@@ -194,7 +195,8 @@ TEST_F(ParallelSearchesTest, DataChosenByAPolygonAndItsHullAreTheSameOnAnyThread
         const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
         if (x.size() < 4 || y.size() != x.size()) continue;
         bool onChosen = true;
-        for (std::size_t i = 0; i < x.size() && onChosen; ++i) onChosen = chosen.count({x[i], y[i]});
+        for (std::size_t i = 0; i < x.size() && onChosen; ++i)
+          onChosen = chosen.count({x[i], y[i]});
         if (onChosen) outline = {{x.begin(), x.end()}, {y.begin(), y.end()}};
       }
     });
