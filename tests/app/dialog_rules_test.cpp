@@ -4,11 +4,16 @@
 // first edit box; Return does its default button and Escape cancels it. The rows, buttons and
 // entries are the program's own, read from its windows; a dialog is whatever window the program
 // waits on or shows as a message. The placement checked is the one the program asks the window
-// system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every
-// toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
+// system for. The calculation windows are played again with their data defined on a survey of a few
+// thousand shots, and the Layers rows with the current layer hidden, so the questions and messages
+// only data bring are reached too. Beside them: the pointer's toolbar tooltip leaves with the
+// pointer, F1 over every toolbar and palette tool opens that tool's page, and the About box shows
+// the logo as drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +22,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/calculation_launchers.h"
+#include "app/layer_actions.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
@@ -56,7 +63,7 @@ std::vector<test::SurveyPoint> survey() {
 
 // What was seen of one dialog.
 struct Seen {
-  std::string route, title;
+  std::string route, title, text;
   std::vector<std::string> faults;
 };
 
@@ -87,11 +94,11 @@ class DialogProbe : public hg::EventLoop {
     }
   }
 
-  // Starts a row; the main window asked.
-  void beginRoute(const std::string& route) {
+  // Starts a row; the window whose menu row or control it is asked.
+  void beginRoute(const std::string& route, hg::Handle asker) {
     route_ = route;
     pauses_ = 0;
-    asker_ = main_;
+    asker_ = routeAsker_ = shownFigure(asker) ? asker : main_;
     answeredInRoute_ = 0;
     before_.clear();
     for (hg::Handle h : hg::allChildren(hg::kRoot)) before_.insert(h);
@@ -178,7 +185,9 @@ class DialogProbe : public hg::EventLoop {
 
   void checkCentred(hg::Handle d, const hg::PixelRect& p, double W, double H, Seen& s) const {
     auto fault = [&](std::string f) { s.faults.push_back(std::move(f)); };
-    const hg::Handle asker = shownFigure(asker_) ? asker_ : main_;
+    const hg::Handle asker = shownFigure(asker_)        ? asker_
+                             : shownFigure(routeAsker_) ? routeAsker_
+                                                        : main_;
     const hg::PixelRect a = hg::pixelPosition(asker);
     // Centred on the asking window, as far as the screen lets it.
     const double cx = std::clamp(a.x + a.w / 2, p.w / 2, std::max(p.w / 2, W - p.w / 2));
@@ -211,6 +220,9 @@ class DialogProbe : public hg::EventLoop {
     Seen s;
     s.route = route_;
     s.title = hg::get(d, "Name").str();
+    for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
+      for (hg::Handle t : hg::findall(d, hg::Query().type(type)))
+        for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) s.text += line + "\n";
     look(d, s);
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
@@ -234,13 +246,14 @@ class DialogProbe : public hg::EventLoop {
       if (defaultPressed) s.faults.push_back("Escape pressed the default button");
       if (shownFigure(d)) s.faults.push_back("Escape left it open");
     }
-    if (!shownFigure(asker_)) asker_ = main_;
+    // Once it is answered, what follows is asked by the window the row belongs to.
+    if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
     seen_.push_back(std::move(s));
   }
 
   hg::Handle main_;
   bool useReturn_;
-  hg::Handle asker_ = hg::kRoot;
+  hg::Handle asker_ = hg::kRoot, routeAsker_ = hg::kRoot;
   std::string route_;
   int answeredInRoute_ = 0;
   int pauses_ = 0;
@@ -281,7 +294,10 @@ class DialogRulesTest : public test::UserProgramTest {
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
     hg::installEventLoop(&probe);
-    probe.beginRoute(name);
+    hg::Handle window = target;
+    while (window != hg::kRoot && hg::typeOf(window) != hg::Type::Figure)
+      window = hg::get(window, "Parent").scalarValue();
+    probe.beginRoute(name, window);
     try {
       act(target);
       probe.endRoute();
@@ -385,6 +401,75 @@ class DialogRulesTest : public test::UserProgramTest {
     return found;
   }
 
+  // The buttons, switches and list entries of a window the user can press now, by tag and entry
+  // (0 for a button), in the window's order.
+  static std::vector<std::pair<std::string, double>> pressable(hg::Handle w) {
+    std::vector<std::pair<std::string, double>> out;
+    if (!shownFigure(w)) return out;
+    for (hg::Handle c : hg::findall(w, hg::Query().type(hg::Type::Uicontrol))) {
+      const std::string tag = hg::tagOf(c), style = hg::get(c, "Style").str();
+      if (tag.empty() || !hg::whyUnreachable(c).empty()) continue;
+      if (style == "pushbutton" || style == "togglebutton" || style == "radiobutton" ||
+          style == "checkbox")
+        out.emplace_back(tag, 0);
+      // A list of one entry may hold its text as one line rather than a list.
+      if (style == "popupmenu")
+        for (std::size_t k = 1; k <= hg::textLinesOf(hg::get(c, "String")).size(); ++k)
+          out.emplace_back(tag, static_cast<double>(k));
+    }
+    return out;
+  }
+
+  // Every control of a calculation window the user can press, each once: those a press has just
+  // made pressable first (the kriging estimate once kriging is chosen, the export once a profile
+  // is drawn), the window shown again by its menu row when a control closed it.
+  void playWindowControls(hg::Handle ProgramState::*slot, const std::string& opener, bool useReturn,
+                          Found& found) {
+    auto window = [slot] { return programState().*slot; };
+    const std::string name = hg::get(window(), "Name").str();
+    std::set<std::pair<std::string, double>> known, played;
+    std::deque<std::pair<std::string, double>> next;
+    auto look = [&] {
+      std::vector<std::pair<std::string, double>> fresh;
+      for (const auto& c : pressable(window()))
+        if (known.insert(c).second) fresh.push_back(c);
+      next.insert(next.begin(), fresh.begin(), fresh.end());
+    };
+    look();
+    for (int round = 0; round < 2; ++round) {
+      while (!next.empty()) {
+        const auto [tag, entry] = next.front();
+        next.pop_front();
+        if (played.count({tag, entry})) continue;
+        if (!shownFigure(window())) {
+          Found ignored;
+          playOne(
+              "menu " + opener, [&] { return routeTarget("menu " + opener); }, activate, false,
+              ignored);
+        }
+        const bool done = playOne(
+            name + " › " + tag + (entry > 0 ? " entry " + std::to_string(int(entry)) : ""),
+            [&, tag = tag] {
+              if (!shownFigure(window())) return hg::kRoot;
+              const hg::Handles c = hg::findall(window(), hg::Query().tag(tag));
+              return c.empty() ? hg::kRoot : c.front();
+            },
+            [entry = entry](hg::Handle c) {
+              if (entry > 0)
+                hg::entriesPicked(c, {entry});
+              else
+                hg::controlActivated(c);
+            },
+            useReturn, found);
+        if (done) played.insert({tag, entry});
+        look();
+      }
+      // What became pressable and was passed over while it was not is tried again.
+      for (const auto& c : pressable(window()))
+        if (!played.count(c)) next.push_back(c);
+    }
+  }
+
   static void report(const std::vector<Seen>& seen, const char* pass) {
     std::set<std::string> titles;
     std::size_t faulty = 0;
@@ -416,6 +501,141 @@ TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPress
   std::cout << "[ return ] " << found.routes << " routes played\n";
   ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
   report(found.seen, "return");
+}
+
+// The calculation windows once their data are defined, on a survey of a few thousand shots: each
+// window of the Calculate menu opened by its row, its data chosen by its define button and a
+// polygon clicked in the plan, a profile framed and traced in the profile window, then every
+// control it shows enabled pressed, those a press enables too. Then the current layer hidden by
+// Layers › Show layers and the Layers rows played again. The questions, messages and inputs they
+// open are checked as the rest.
+class CalculationDialogRulesTest : public DialogRulesTest {
+ protected:
+  static constexpr double X0 = 356842.27, Y0 = 6178215.64;
+
+  // 2 400 shots at irregular places over a 300 × 220 m hillside with a gully, one measured twice.
+  static std::vector<test::SurveyPoint> survey() {
+    std::vector<test::SurveyPoint> pts;
+    for (int i = 0; i < 2400; ++i) {
+      const double a = i * 2.39996, r = std::sqrt(i + 0.5) / std::sqrt(2400.0);
+      const double x = 150 + 148 * r * std::cos(a) + 1.7 * std::sin(i * 0.37);
+      const double y = 110 + 108 * r * std::sin(a) + 1.3 * std::cos(i * 0.53);
+      const double z = 412.6 + 0.061 * x + 0.023 * y -
+                       6.5 * std::exp(-std::pow((x - 140) / 24, 2)) +
+                       2.2 * std::sin(y / 31) * std::cos(x / 47);
+      pts.push_back({X0 + x, Y0 + y, z});
+    }
+    pts.push_back(pts[311]);
+    return pts;
+  }
+
+  void clickAt(double x, double y, hg::MouseButton b = hg::MouseButton::Left) {
+    user.click("QUELVARAXES", X0 + x, Y0 + y, b);
+  }
+
+  // The window's data: its define button, a polygon around some 150 shots in the middle of the
+  // survey, and the summary of the chosen shots closed.
+  void defineData(hg::Handle window, const std::string& dataButton) {
+    user.in(window).press(dataButton).in(hg::kRoot);
+    clickAt(118.4, 82.7);
+    clickAt(183.1, 86.9);
+    clickAt(179.6, 137.2);
+    clickAt(121.9, 133.8, hg::MouseButton::Right);
+    user.press("OKButton").run();
+  }
+
+  // A profile: an open polyline drawn across the data, the frame's two corners pressed, the trace
+  // picked, and the profile drawn.
+  void frameAndTrace(hg::Handle window) {
+    user.in(hg::kRoot).menu("dibujarPoligonoAbierto");
+    clickAt(127.3, 95.2);
+    clickAt(151.8, 112.6);
+    clickAt(171.2, 121.9, hg::MouseButton::Right);
+    user.run();
+    user.in(window).press("pushbutton2").in(hg::kRoot);
+    clickAt(14.6, 168.3);
+    clickAt(92.8, 211.4);
+    user.in(window).press("pushbutton5").in(hg::kRoot);
+    clickAt(139.5, 103.9);
+    user.in(window).press("pushbutton3").in(hg::kRoot).run();
+    EXPECT_FALSE(editorState().p_handle.empty()) << "no profile was drawn";
+  }
+
+  Found playCalculationWindows(bool useReturn) {
+    Found found;
+    importPoints(survey());
+    menu("zoomextent");
+    for (const contours::LauncherRow& row : calculationLaunchers()) {
+      SCOPED_TRACE(row.action);
+      const std::size_t before = found.seen.size();
+      menu(row.action);
+      const hg::Handle window = programState().*row.window;
+      if (!shownFigure(window)) {
+        ADD_FAILURE() << row.action << " showed no window";
+        continue;
+      }
+      defineData(window, row.dataButton);
+      if (row.action == "menuPerfiles") frameAndTrace(window);
+      playWindowControls(row.window, row.action, useReturn, found);
+      std::cout << "[ calculation ] " << row.action << ": " << found.seen.size() - before
+                << " dialogs\n";
+      if (shownFigure(programState().*row.window))
+        user.close(hg::get(programState().*row.window, "Name").str()).run();
+    }
+    // A layer added and made current, then hidden; the Layers rows played again.
+    user.in(hg::kRoot).menu("agregarLayer").type("Edit1", "Unseen work").press("OK").run();
+    const std::string lamp = "lampara" + std::to_string(layerNames().size());
+    user.in(hg::kRoot).menu("mostrarLayers").press(lamp).press("ok_btn").press("OKButton");
+    user.run();
+    EXPECT_EQ(programState().layersVisibles.back(), 0) << "the new current layer is not hidden";
+    const hg::Handles shows = hg::findall(fig(), hg::Query().tag("mostrarLayers"));
+    if (shows.empty()) {
+      ADD_FAILURE() << "no Layers menu";
+      return found;
+    }
+    const hg::Handle layersMenu = hg::get(shows.front(), "Parent").scalarValue();
+    for (hg::Handle row : hg::allChildren(layersMenu))
+      if (hg::typeOf(row) == hg::Type::Uimenu && hg::allChildren(row).empty() &&
+          !hg::get(row, "Callback").str().empty())
+        playOne(
+            "menu " + hg::tagOf(row), [row] { return row; }, activate, useReturn, found);
+    return found;
+  }
+
+  // How many of the dialogs seen show this text.
+  static std::size_t seenShowing(const std::vector<Seen>& seen, const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(seen.begin(), seen.end(), [&](const Seen& s) {
+      return s.text.find(text) != std::string::npos;
+    }));
+  }
+  // The questions and messages only data in the calculation windows and a hidden current layer
+  // bring: the kriging estimate's question, the hidden layer's warning, the written table.
+  static void expectTheCalculationQuestions(const std::vector<Seen>& seen) {
+    EXPECT_GT(seenShowing(seen, texto("EsteCalculoPuedeDemorar")), 0u);
+    EXPECT_GT(seenShowing(seen, texto("WARNLayerPorDefectoNoVisible")), 0u);
+    const std::string written = texto("INFOSeGeneroCalvian");
+    const std::size_t name = written.find("Calvian.txt");
+    ASSERT_NE(name, std::string::npos);
+    EXPECT_GT(seenShowing(seen, written.substr(name + 11)), 0u) << "no table was written";
+  }
+};
+
+TEST_F(CalculationDialogRulesTest,
+       EveryDialogOfTheCalculationWindowsWithDataOpensCentredAndTakesEscape) {
+  const Found found = playCalculationWindows(false);
+  std::cout << "[ calc escape ] " << found.routes << " routes played\n";
+  report(found.seen, "calc escape");
+  EXPECT_GT(seenShowing(found.seen, texto("EsteCalculoPuedeDemorar")), 0u);
+  EXPECT_GT(seenShowing(found.seen, texto("WARNLayerPorDefectoNoVisible")), 0u);
+  for (const std::string& s : found.notes) std::cout << "[ calc escape ] found: " << s << "\n";
+}
+
+TEST_F(CalculationDialogRulesTest, ReturnInEveryDialogOfTheCalculationWindowsPressesItsDefault) {
+  const Found found = playCalculationWindows(true);
+  std::cout << "[ calc return ] " << found.routes << " routes played\n";
+  report(found.seen, "calc return");
+  expectTheCalculationQuestions(found.seen);
+  for (const std::string& s : found.notes) std::cout << "[ calc return ] found: " << s << "\n";
 }
 
 // The pointer over the toolbars and the plan, and F1 as the user asks for help.
