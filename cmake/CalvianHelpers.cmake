@@ -28,6 +28,13 @@ function(calvian_add_test name)
     CALVIAN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CALVIAN_SHARE="${CALVIAN_SHARE_DIR}"
     CALVIAN_BIN="${CMAKE_BINARY_DIR}/bin")
+  # Many tests start the program as its user does, which needs every helper and the data files
+  # in place: building one test program alone builds them too.
+  foreach(part calvian_helpers calvian_data)
+    if(TARGET ${part})
+      add_dependencies(${name} ${part})
+    endif()
+  endforeach()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

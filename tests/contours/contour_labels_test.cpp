@@ -30,7 +30,10 @@ struct Piece {
 
 class ContourLabelsTest : public test::SelectionTest {
  protected:
-  ContourLabelsTest() {
+  // The contour layer is set once the program has started, since the start reads the defaults.
+  void SetUp() override {
+    test::SelectionTest::SetUp();
+    if (HasFatalFailure()) return;
     prefs().setField("layerCNivel", Value(3.0));
     seedLabelRandom(11);
   }
