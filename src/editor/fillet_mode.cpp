@@ -126,6 +126,11 @@ void pressFillet(const Press& p) {
 
 }  // namespace
 
+bool filletGroundPressHasUse() {
+  const FilletUse& u = use();
+  return !u.box.empty() || (alive(u.tramo1) && alive(u.tramo2));
+}
+
 void registerFilletMode() {
   modeState<FilletUse>() = {};
   registerMode({{"acordamientoConCirculo"}, pressFillet, dropFillet, dropFillet});

@@ -180,6 +180,10 @@ void pressIntersect(const Press& p) {
 
 }  // namespace
 
+bool intersectionGroundPressHasUse() {
+  return !hg::findobj(mainWindowState().ax, hg::Query().where("Selected", "on")).empty();
+}
+
 void registerIntersectionMode() {
   modeState<IntersectUse>() = {};
   registerMode({{"intersectarLineas"},

@@ -16,4 +16,12 @@ void registerExtensionMode();
 void registerIntersectionMode();
 void registerJoinMode();
 
+// Whether a press on the bare ground has anything to do now in each of these modes: typed values
+// to read or apply, a corner to take, a picked segment to commit, a selection to clear. Without
+// one the press only waits for a line.
+bool segmentGroundPressHasUse();
+bool lengthGroundPressHasUse();
+bool filletGroundPressHasUse();
+bool intersectionGroundPressHasUse();
+
 }  // namespace calvian::editor

@@ -1,7 +1,10 @@
 #include "editor/press_roles.h"
 
+#include <functional>
+
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
+#include "editor/line_edit_modes.h"
 #include "editor/line_edit_support.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -19,8 +22,9 @@ bool ground(hg::Handle h) {
   return h == mainWindowState().ax;
 }
 
-bool lineOrGround(hg::Handle h) {
-  return isDrawnLine(h) || ground(h);
+// A line, or the ground while a press there has something to do (`hasUse`).
+std::function<bool(hg::Handle)> lineOrUsefulGround(bool (*hasUse)()) {
+  return [hasUse](hg::Handle h) { return isDrawnLine(h) || (ground(h) && hasUse()); };
 }
 
 // What Areas measures: a line, an area or a rectangle.
@@ -53,11 +57,14 @@ void registerPressRoles() {
   setPressRole("dibujarParalelas", parallelPress, kLine);
   setPressRole("areas", outline, "AVISOPulseUnContorno");
   setPressRole("seleccionarPorTramo", segmentPress, "AVISOPulseUnaLinea");
-  // A line is picked; the ground applies the typed values or clears the picks.
-  for (const char* mode :
-       {"acordamientoConCirculo", "segmentoAPartirDe", "segmentoAPartirDeFormandoAngulo",
-        "segmentoAPartirDeFormandoAnguloAzimuth", "ajustarLargo", "intersectarLineas"})
-    setPressRole(mode, lineOrGround, kLine);
+  // A line is picked; the ground applies the typed values, takes the fillet's corner or clears
+  // the picks, and while there is none of these to do it is refused: the mode waits for a line.
+  for (const char* mode : {"segmentoAPartirDe", "segmentoAPartirDeFormandoAngulo",
+                           "segmentoAPartirDeFormandoAnguloAzimuth"})
+    setPressRole(mode, lineOrUsefulGround(segmentGroundPressHasUse), kLine);
+  setPressRole("ajustarLargo", lineOrUsefulGround(lengthGroundPressHasUse), kLine);
+  setPressRole("acordamientoConCirculo", lineOrUsefulGround(filletGroundPressHasUse), kLine);
+  setPressRole("intersectarLineas", lineOrUsefulGround(intersectionGroundPressHasUse), kLine);
 }
 
 }  // namespace calvian::editor

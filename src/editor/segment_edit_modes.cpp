@@ -299,6 +299,15 @@ void pressAdjustLength(const Press& p) {
 
 }  // namespace
 
+bool segmentGroundPressHasUse() {
+  const SegmentUse& u = use();
+  return !u.boxes.empty() || (alive(u.tramo2) && valuesComplete());
+}
+
+bool lengthGroundPressHasUse() {
+  return !modeState<LengthUse>().box.empty();
+}
+
 void registerLineEditModes() {
   modeState<SegmentUse>() = {};
   modeState<LengthUse>() = {};

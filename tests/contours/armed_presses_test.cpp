@@ -278,8 +278,8 @@ class ArmedPressesTest : public test::ContourDropsFixture {
 };
 
 // The presses a tool takes without anything to show: a click on the bare ground that clears a
-// selection or picks there are none of, or applies typed values none of which are typed yet; and
-// the tools that act on a drag, for which a click without motion measures or moves nothing.
+// selection there is none of; and the tools that act on a drag, for which a click without motion
+// measures or moves nothing. The line-editing tools say that they wait for a line instead.
 // The elevation labels off the terrain model: the press repeats the tool's hint, which says what
 // to press.
 bool quiet(const std::string& mode, bool onGround, const std::string& status) {
@@ -287,10 +287,8 @@ bool quiet(const std::string& mode, bool onGround, const std::string& status) {
     if (mode == m) return true;
   if (mode == "xplorar" && status == texto("xplorador")) return true;
   if (!onGround) return false;
-  for (const char* m : {"seleccionPorPicado", "seleccionarPorTramo", "intersectarLineas",
-                        "unirPoligonales", "moverSeleccion", "acordamientoConCirculo",
-                        "segmentoAPartirDe", "segmentoAPartirDeFormandoAngulo",
-                        "segmentoAPartirDeFormandoAnguloAzimuth", "ajustarLargo"})
+  for (const char* m :
+       {"seleccionPorPicado", "seleccionarPorTramo", "unirPoligonales", "moverSeleccion"})
     if (mode == m) return true;
   return false;
 }
