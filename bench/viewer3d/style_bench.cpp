@@ -15,15 +15,9 @@
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
-#include "platform/numeric/nice_levels.h"
-#include "platform/plots/contour_lines.h"
-#include "platform/plots/filled_contours.h"
-#include "platform/plots/lit_surface.h"
-#include "platform/plots/mesh.h"
-#include "platform/plots/new_plot.h"
-#include "platform/plots/shading.h"
 #include "platform/render/figure_renderer.h"
 #include "terrain_grid.h"
+#include "terrain_styles.h"
 
 namespace {
 
@@ -50,41 +44,6 @@ plots::GridData model(int n) {
   return g;
 }
 
-void drawStyle(hg::Handle ax, int style, const plots::GridData& g) {
-  plots::hold(ax, false);
-  switch (style) {
-    case 1: {
-      double lo = INFINITY, hi = -INFINITY;
-      for (double v : g.z)
-        if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-      const std::vector<double> levels = num::niceLevels(lo, hi);
-      plots::contourf(ax, g, levels);
-      plots::shading(ax, "flat");
-      plots::hold(ax, true);
-      plots::contour(ax, g, {levels, Value::row({0, 0, 0}), false});
-      break;
-    }
-    case 2:
-      plots::contour3(ax, g);
-      break;
-    case 3:
-      plots::mesh(ax, g);
-      break;
-    case 4:
-      plots::meshc(ax, g);
-      break;
-    case 5:
-      plots::surf(ax, g);
-      plots::shading(ax, "interp");
-      break;
-    default:
-      plots::surfl(ax, g);
-      plots::shading(ax, "interp");
-      break;
-  }
-  plots::hold(ax, false);
-}
-
 void BM_StyleFrames(benchmark::State& state) {
   const int style = static_cast<int>(state.range(0));
   static const plots::GridData g = model(nodes);
@@ -93,7 +52,7 @@ void BM_StyleFrames(benchmark::State& state) {
       hg::create(hg::Type::Figure, hg::kRoot,
                  {{"Visible", "off"}, {"Position", Value::row({0, 0, 1280, 800})}});
   const hg::Handle ax = hg::create(hg::Type::Axes, fig, {});
-  drawStyle(ax, style, g);
+  test::drawTerrainStyle(ax, style, g);
   hg::view(ax, 3);
   hg::daspect(ax, {1, 1, 0.25});
   render::FigureRenderer renderer(fig);

@@ -14,14 +14,8 @@
 #include <vector>
 
 #include "platform/graphics/camera.h"
-#include "platform/numeric/nice_levels.h"
-#include "platform/plots/contour_lines.h"
-#include "platform/plots/filled_contours.h"
-#include "platform/plots/lit_surface.h"
-#include "platform/plots/mesh.h"
-#include "platform/plots/new_plot.h"
-#include "platform/plots/shading.h"
 #include "render_fixture.h"
+#include "terrain_styles.h"
 #include "thread_counts.h"
 
 namespace calvian::render {
@@ -66,41 +60,6 @@ plots::GridData model() {
   return g;
 }
 
-void drawStyle(hg::Handle ax, int style, const plots::GridData& g) {
-  plots::hold(ax, false);
-  switch (style) {
-    case 1: {
-      double lo = INFINITY, hi = -INFINITY;
-      for (double v : g.z)
-        if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-      const std::vector<double> levels = num::niceLevels(lo, hi);
-      plots::contourf(ax, g, levels);
-      plots::shading(ax, "flat");
-      plots::hold(ax, true);
-      plots::contour(ax, g, {levels, Value::row({0, 0, 0}), false});
-      break;
-    }
-    case 2:
-      plots::contour3(ax, g);
-      break;
-    case 3:
-      plots::mesh(ax, g);
-      break;
-    case 4:
-      plots::meshc(ax, g);
-      break;
-    case 5:
-      plots::surf(ax, g);
-      plots::shading(ax, "interp");
-      break;
-    default:
-      plots::surfl(ax, g);
-      plots::shading(ax, "interp");
-      break;
-  }
-  plots::hold(ax, false);
-}
-
 class TerrainStylesPictureTest : public RenderTest {};
 
 TEST_F(TerrainStylesPictureTest, EveryStylePaintsThePinnedPicture) {
@@ -119,7 +78,7 @@ TEST_F(TerrainStylesPictureTest, EveryStylePaintsThePinnedPicture) {
   for (int style = 1; style <= 6; ++style) {
     SCOPED_TRACE(style);
     hg::set(ax, {{"Position", row({10, 10, 400, 300})}});
-    drawStyle(ax, style, g);
+    test::drawTerrainStyle(ax, style, g);
     hg::set(ax, "Visible", "off");
     hg::view(ax, 3);
     hg::daspect(ax, {1, 1, 0.2});
