@@ -5,8 +5,13 @@
 // pan. The argument is the number of points (BM_Route/1000000 for the full route; 3 and 10
 // million are registered too, and CALVIAN_ROUTE_POINTS adds other counts, comma-separated). Each
 // stage's wall time, the peak resident memory of the program and that of the helper are printed
-// as "route <stage> <seconds>" lines (read by run.sh) and given as counters.
+// as "route <stage> <seconds>" lines (read by run.sh) and given as counters. With
+// CALVIAN_ROUTE_REOPEN set the job is then saved with File › Save as, File › New is chosen and
+// the job opened again with File › Open (stages save_job and open_job); with CALVIAN_ROUTE_RSS
+// set, the resident memory, the allocator's live bytes and the peak after each stage go to
+// standard error.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,6 +140,28 @@ double peakMegabytes() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0)
+      return static_cast<double>(std::atol(line.c_str() + 6)) / 1024.0;
+  return 0;
+}
+
+// What the allocator has handed out and not had back, when it is jemalloc; 0 otherwise.
+double heapMegabytes() {
+  using Ctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+  static const auto ctl = reinterpret_cast<Ctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+  if (!ctl) return 0;
+  std::uint64_t epoch = 1;
+  std::size_t size = sizeof(epoch);
+  ctl("epoch", &epoch, &size, &epoch, size);
+  std::size_t allocated = 0;
+  size = sizeof(allocated);
+  if (ctl("stats.allocated", &allocated, &size, nullptr, 0) != 0) return 0;
+  return static_cast<double>(allocated) / (1024.0 * 1024.0);
+}
+
 // The largest peak resident memory of the helpers the program starts, read from their /proc
 // status every few milliseconds while they run (the kernel's count for waited children would
 // take in the program's own peak, since a helper is spawned sharing its memory until it starts).
@@ -187,6 +214,9 @@ struct Stages {
                    std::chrono::duration<double>(t0.time_since_epoch()).count(),
                    std::chrono::duration<double>(t0.time_since_epoch()).count() + s);
     std::printf("route %-22s %9.3f\n", name, s);
+    if (std::getenv("CALVIAN_ROUTE_RSS"))  // what the program holds once the stage is done
+      std::fprintf(stderr, "rss after %s: %.1f MB, heap %.1f MB, peak %.1f MB\n", name,
+                   residentMegabytes(), heapMegabytes(), peakMegabytes());
     std::fflush(stdout);
     state.counters[name] = s;
   }
@@ -202,6 +232,9 @@ void BM_Route(benchmark::State& state) {
     Canvas canvas(fig);
     canvas.paintAll();
     const HelperPeak helperPeak;
+    if (std::getenv("CALVIAN_ROUTE_RSS"))
+      std::fprintf(stderr, "rss at start: %.1f MB, heap %.1f MB\n", residentMegabytes(),
+                   heapMegabytes());
     Stages stages{state};
     stages.time("import+first_frame", [&] {
       program.dialogs.chooseFile(file.string());
@@ -245,11 +278,26 @@ void BM_Route(benchmark::State& state) {
       canvas.paint();
     });
     const double total = secondsSince(stages.start);
+    const std::size_t chosen = drawingState().seleccionados.size(), lines = contourLines(ax);
+    if (std::getenv("CALVIAN_ROUTE_REOPEN")) {  // the job saved, then opened again from File
+      const std::string job = (program.home.path / "route.tmt").string();
+      stages.time("save_job", [&] {
+        program.dialogs.chooseFile(job);
+        user.in(hg::kRoot).menu("salvarComo").run();
+      });
+      user.in(hg::kRoot).menu("nuevo").run();
+      stages.time("open_job", [&] {
+        program.dialogs.chooseFile(job);
+        user.in(hg::kRoot).menu("abrir").run();
+        canvas.paint();
+      });
+      if (hg::childCountOf(programState().ax) < n) std::printf("refused: the job did not open\n");
+    }
     std::printf("route %-22s %9.3f\n", "whole_route", total);
     std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
     std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", helperPeak.megabytes());
-    std::printf("route %-22s %9zu\n", "chosen_points", drawingState().seleccionados.size());
-    std::printf("route %-22s %9zu\n", "contour_lines", contourLines(ax));
+    std::printf("route %-22s %9zu\n", "chosen_points", chosen);
+    std::printf("route %-22s %9zu\n", "contour_lines", lines);
     for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
     std::fflush(stdout);
     state.counters["whole_route"] = total;

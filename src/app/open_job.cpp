@@ -222,7 +222,9 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   runJobDiscardSteps();
 
   hg::deleteObjects(hg::findall(job.axes, hg::Query().tag("letrerito")));
-  s.ax = hg::copyobj(job.axes, s.fig);
+  // The loaded drawing moves into the window as it is: a copy would make every object twice.
+  s.ax = job.axes;
+  hg::set(s.ax, hg::prop::Parent, Value(s.fig));
   hg::set(s.ax, hg::prop::UserData, Value());
 
   restoreLimits(job.jobState);

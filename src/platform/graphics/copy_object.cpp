@@ -13,6 +13,22 @@ namespace {
 
 using HandleMap = std::unordered_map<Handle, Handle>;
 
+// Whether a copy may hold the original's shared values as they are: none is left out of copies
+// or names another object.
+bool sharesWithCopies(const Object& src, const TypeTable& table) {
+  if (!src.shared) return false;
+  auto plain = [&](PropId id) {
+    const PropertyDef* d = table.find(id);
+    return d && !d->transient() && d->kind != PropKind::Handle && d->kind != PropKind::Handles;
+  };
+  for (const auto& [id, value] : src.shared->common)
+    if (!plain(id)) return false;
+  if (const SharedValues::Rows* rows = src.shared->rows.get())
+    for (PropId id : rows->ids)
+      if (!plain(id)) return false;
+  return true;
+}
+
 Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
   Object& c = world().newObject(src.type);
   map[src.handle] = c.handle;
@@ -24,11 +40,21 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
   c.userData = src.userData;
   c.callbacks.copyFrom(src.callbacks);  // with the application data
   const TypeTable& table = typeTable(src.type);
-  src.forEachValue([&](PropId id, const Value& value) {
+  auto copied = [&](PropId id) {
     const PropertyDef* d = table.find(id);
-    if (d && d->transient() && d->kind != PropKind::Handle) return;
-    c.values.emplace_back(id, value);
-  });
+    return !(d && d->transient() && d->kind != PropKind::Handle);
+  };
+  if (sharesWithCopies(src, table)) {
+    // The copy holds the values the original shares with its batch, and its row of them.
+    c.shared = src.shared;
+    c.row = src.row;
+    for (const auto& [id, value] : src.values)
+      if (copied(id)) c.values.emplace_back(id, value);
+  } else {
+    src.forEachValue([&](PropId id, const Value& value) {
+      if (copied(id)) c.values.emplace_back(id, value);
+    });
+  }
   detail::linkChild(parent, c);
   for (Handle h : src.children)
     if (const Object* child = world().find(h)) cloneTree(*child, c, map);

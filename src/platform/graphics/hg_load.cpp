@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/hg_file_format.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/style_bounds.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/value_check.h"
@@ -62,7 +64,7 @@ std::vector<Value> decodeGroup(const Value& props, std::size_t i, std::size_t co
         corrupt(file, "bad numeric sizes");
       const auto len = static_cast<std::size_t>(r * c);
       out.push_back(Value::matrix(static_cast<std::size_t>(r), static_cast<std::size_t>(c),
-                                  std::vector<double>(nums.begin() + at, nums.begin() + at + len)));
+                                  nums.subspan(at, len)));
       at += len;
     }
   } else if (kind == "text") {
@@ -157,20 +159,49 @@ void resetUndrawableAxes(const std::vector<Object*>& objects, std::vector<Reset>
   }
 }
 
+// What the name of a group of the file stands for: application data, a handle property, or a
+// property looked up once per object type.
+class GroupName {
+ public:
+  explicit GroupName(const std::string& name) : name_(name) {
+    appData_ = name.starts_with(detail::kAppDataPrefix);
+    handle_ = !appData_ && name.starts_with(detail::kHandlePrefix);
+    prop_ = handle_ ? name.substr(std::string_view(detail::kHandlePrefix).size()) : name;
+  }
+  bool appData() const { return appData_; }
+  std::string appDataName() const {
+    return name_.substr(std::string_view(detail::kAppDataPrefix).size());
+  }
+  bool handle() const { return handle_; }
+  // The property of the type, or none when this version does not know it.
+  const PropertyDef* def(Type type) {
+    auto& [looked, d] = defs_[static_cast<std::size_t>(type)];
+    if (!looked) {
+      d = typeTable(type).tryLookup(prop_);
+      if (d && d->name != prop_) d = nullptr;
+      looked = true;
+    }
+    return d;
+  }
+
+ private:
+  const std::string& name_;
+  bool appData_ = false, handle_ = false;
+  std::string prop_;
+  std::array<std::pair<bool, const PropertyDef*>, kTypeCount> defs_{};
+};
+
 // Stores a loaded value without the side effects of set(): the file holds a consistent state.
 // An axes box or view that cannot be drawn is left for resetUndrawableAxes.
-void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<Object*>& objects,
+void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>& objects,
                  std::vector<Reset>& resets) {
-  if (name.starts_with(detail::kAppDataPrefix)) {
-    o.appDataToChange().emplace_back(name.substr(std::string_view(detail::kAppDataPrefix).size()),
-                                     std::move(v));
+  if (name.appData()) {
+    o.appDataToChange().emplace_back(name.appDataName(), std::move(v));
     return;
   }
-  const bool isHandle = name.starts_with(detail::kHandlePrefix);
-  const std::string propName =
-      isHandle ? name.substr(std::string_view(detail::kHandlePrefix).size()) : name;
-  const PropertyDef* d = typeTable(o.type).tryLookup(propName);
-  if (!d || d->name != propName) return;  // a property this version does not know
+  const bool isHandle = name.handle();
+  const PropertyDef* d = name.def(o.type);
+  if (!d) return;  // a property this version does not know
   if (isHandle) {
     const double row = v.isNumeric() && v.numel() == 1 ? v.number(0) : 0;
     if (isWholeIn(row, 1, static_cast<double>(objects.size())))
@@ -224,11 +255,14 @@ void applyLoaded(Object& o, const std::string& name, Value v, const std::vector<
 }  // namespace
 
 Handle hgload(const std::filesystem::path& file, Handle parent) {
-  const val::MatVariables vars = val::loadMat(file);
+  val::MatVariables vars = val::loadMat(file);
   const Value* format = val::findVariable(vars, detail::kVarFormat);
   const Value* types = val::findVariable(vars, detail::kVarTypes);
   const Value* tree = val::findVariable(vars, detail::kVarTree);
-  const Value* props = val::findVariable(vars, detail::kVarProps);
+  // The groups' data are let go as they are read into the objects.
+  Value* props = nullptr;
+  for (auto& [name, value] : vars)
+    if (name == detail::kVarProps && !props) props = &value;
   if (!format || !format->isText(detail::kHgFormat) || !types || !tree || !props)
     corrupt(file, "missing or unknown format");
   if (!types->isCell() || !tree->isNumeric() || !props->isStruct()) corrupt(file, "bad variables");
@@ -273,17 +307,21 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
     }
     for (std::size_t g = 0; g < props->numel(); ++g) {
       const std::string name = props->field("name", g).str();
-      const Value& rows = props->field("objects", g);
+      const Value rows = props->field("objects", g);
       if (!rows.isNumeric()) corrupt(file, "bad object rows");
       std::vector<Value> values = decodeGroup(*props, g, rows.numel(), file);
+      for (const char* field : {"objects", "data", "sizes"}) props->setField(field, Value(), g);
+      GroupName target(name);
       for (std::size_t k = 0; k < values.size(); ++k) {
         const double row = rows.number(k);
         if (!isWholeIn(row, 1, static_cast<double>(n))) corrupt(file, "bad object row");
-        applyLoaded(*objects[static_cast<std::size_t>(row) - 1], name, std::move(values[k]),
+        applyLoaded(*objects[static_cast<std::size_t>(row) - 1], target, std::move(values[k]),
                     objects, resets);
       }
     }
     resetUndrawableAxes(objects, resets);
+    // A saved plan's points hold their style alike: kept once, as when they were imported.
+    detail::shareAlikeValues(objects);
   } catch (...) {
     if (!objects.empty()) destroyTree(*objects[0]);
     throw;

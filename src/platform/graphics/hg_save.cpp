@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -15,39 +17,66 @@ using val::Value;
 
 namespace {
 
-// The values one property takes over the objects that have it.
+// The values one property takes over the objects that have it: a text of the Tag, a value
+// otherwise.
 struct Group {
   std::string name;
-  std::vector<double> rows;  // 1-based object rows
+  std::vector<std::uint32_t> rows;  // 0-based object rows
   std::vector<const Value*> values;
+  std::vector<const std::string*> tags;
 };
 
+// The groups in the order their properties are first met. A saved plan holds a million points:
+// an entry is a row and a pointer, and values are kept only where the objects hold none.
 class Collector {
  public:
-  void add(const std::string& name, double row, const Value* v) {
-    auto [it, inserted] = index_.try_emplace(name, groups_.size());
-    if (inserted) groups_.push_back({name, {}, {}});
-    Group& g = groups_[it->second];
+  void add(const std::string& name, std::uint32_t row, const Value* v) {
+    Group& g = group(name);
     g.rows.push_back(row);
     g.values.push_back(v);
+  }
+  // A property value of the object's type, its group found by id.
+  void add(const PropertyDef& d, std::uint32_t row, const Value* v) {
+    if (byId_.empty()) byId_.assign(std::size_t{1} << (8 * sizeof(PropId)), kNone);
+    std::uint32_t& at = byId_[d.id];
+    if (at == kNone) at = index(d.name);
+    Group& g = groups_[at];
+    g.rows.push_back(row);
+    g.values.push_back(v);
+  }
+  void addTag(std::uint32_t row, const std::string* tag) {
+    Group& g = group("Tag");
+    g.rows.push_back(row);
+    g.tags.push_back(tag);
   }
   const Value* keep(Value v) {
     owned_.push_back(std::move(v));
     return &owned_.back();
   }
-  const std::vector<Group>& groups() const { return groups_; }
+  std::vector<Group>& groups() { return groups_; }
 
  private:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
   std::vector<Group> groups_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string, std::uint32_t> index_;
+  std::vector<std::uint32_t> byId_;
   std::deque<Value> owned_;
+
+  std::uint32_t index(const std::string& name) {
+    auto [it, inserted] = index_.try_emplace(name, static_cast<std::uint32_t>(groups_.size()));
+    if (inserted) groups_.push_back({name, {}, {}, {}});
+    return it->second;
+  }
+  Group& group(const std::string& name) { return groups_[index(name)]; }
 };
 
 // Objects whose Serializable is "off" are left out with their children.
 void preorder(const Object& o, std::vector<const Object*>& out) {
+  static const PropId serializable = propIdOf("Serializable");
   out.push_back(&o);
   for (Handle h : o.children)
-    if (const Object* c = world().find(h); c && get(h, "Serializable").str() != "off")
+    if (const Object* c = world().find(h);
+        c && !detail::storedOrDefault(*c, serializable).isText("off"))
       preorder(*c, out);
 }
 
@@ -55,13 +84,20 @@ bool isLabelSlot(PropId id) {
   return id == prop::Title || id == prop::XLabel || id == prop::YLabel || id == prop::ZLabel;
 }
 
-void collectObject(const Object& o, double row, const std::unordered_map<Handle, double>& rowOf,
+// The words an object's typed members save as, kept once for every object.
+struct Words {
+  Value off{"off"}, on{"on"}, callback{"callback"};
+};
+
+void collectObject(const Object& o, std::uint32_t row,
+                   const std::unordered_map<Handle, double>& rowOf, const Words& words,
                    Collector& c) {
-  if (!o.tag.empty()) c.add("Tag", row, c.keep(Value(o.tag)));
-  if (!o.visible) c.add("Visible", row, c.keep(Value("off")));
-  if (o.selected) c.add("Selected", row, c.keep(Value("on")));
+  if (!o.tag.empty()) c.addTag(row, &o.tag);
+  if (!o.visible) c.add("Visible", row, &words.off);
+  if (o.selected) c.add("Selected", row, &words.on);
   if (o.handleVisibility != HandleVisibility::On)
-    c.add("HandleVisibility", row, c.keep(Value(detail::handleVisibilityWord(o.handleVisibility))));
+    c.add("HandleVisibility", row,
+          o.handleVisibility == HandleVisibility::Off ? &words.off : &words.callback);
   if (!o.userData.identical(Value())) c.add("UserData", row, &o.userData.get());
   const TypeTable& table = typeTable(o.type);
   o.forEachValue([&](PropId id, const Value& value) {
@@ -75,7 +111,7 @@ void collectObject(const Object& o, double row, const std::unordered_map<Handle,
       return;
     }
     if (d->transient() || value.identical(d->defaultValue)) return;
-    c.add(d->name, row, &value);
+    c.add(*d, row, &value);
   });
   for (const auto& [id, cb] : o.callbacks) {
     if (cb.isBound()) continue;
@@ -94,36 +130,65 @@ bool isTextRow(const Value& v) {
   return v.isChar() && v.dims().size() == 2 && v.rows() <= 1;
 }
 
-// One element of the hgprops struct array, with the values concatenated when they allow it.
-void encodeGroup(const Group& g, Value& props, std::size_t i) {
+// A property's values are saved split by kind, numbers first, then texts, then what is neither,
+// each part one element of the file's list under the property's name. A property the points
+// hold as a number and a few other objects as a record (UserData) thus keeps its million numbers
+// in one array rather than in a million cells of the file.
+enum class GroupKind : std::uint8_t { Numbers, Texts, Cells };
+constexpr GroupKind kKinds[] = {GroupKind::Numbers, GroupKind::Texts, GroupKind::Cells};
+
+GroupKind kindOf(const Group& g, std::size_t k) {
+  if (!g.tags.empty()) return GroupKind::Texts;
+  const Value& v = *g.values[k];
+  if (isPlainMatrix(v)) return GroupKind::Numbers;
+  if (isTextRow(v)) return GroupKind::Texts;
+  return GroupKind::Cells;
+}
+
+// Which of the three kinds the group's values take.
+std::array<bool, 3> kindsIn(const Group& g) {
+  std::array<bool, 3> in{};
+  for (std::size_t k = 0; k < g.rows.size(); ++k) in[static_cast<std::size_t>(kindOf(g, k))] = true;
+  return in;
+}
+
+// One element of the hgprops struct array: the group's values of `kind`, concatenated unless
+// they are cells.
+void encodePart(const Group& g, GroupKind kind, Value& props, std::size_t i) {
+  std::vector<std::size_t> at;
+  for (std::size_t k = 0; k < g.rows.size(); ++k)
+    if (kindOf(g, k) == kind) at.push_back(k);
+  const std::size_t n = at.size();
+  std::vector<double> rows(n);
+  for (std::size_t j = 0; j < n; ++j) rows[j] = static_cast<double>(g.rows[at[j]]) + 1;
   props.setField("name", Value(g.name), i);
-  props.setField("objects", Value::column(g.rows), i);
-  const std::size_t n = g.values.size();
-  bool allNumbers = true, allTexts = true;
-  for (const Value* v : g.values) {
-    allNumbers = allNumbers && isPlainMatrix(*v);
-    allTexts = allTexts && isTextRow(*v);
-  }
-  if (allNumbers) {
+  props.setField("objects", Value::column(std::move(rows)), i);
+  if (kind == GroupKind::Numbers) {
     std::size_t total = 0;
-    for (const Value* v : g.values) total += v->numel();
+    for (std::size_t k : at) total += g.values[k]->numel();
     std::vector<double> data, sizes(2 * n);
     data.reserve(total);
-    for (std::size_t k = 0; k < n; ++k) {
-      const auto nums = g.values[k]->numbers();
+    for (std::size_t j = 0; j < n; ++j) {
+      const Value& v = *g.values[at[j]];
+      const auto nums = v.numbers();
       data.insert(data.end(), nums.begin(), nums.end());
-      sizes[k] = static_cast<double>(g.values[k]->rows());
-      sizes[n + k] = static_cast<double>(g.values[k]->cols());
+      sizes[j] = static_cast<double>(v.rows());
+      sizes[n + j] = static_cast<double>(v.cols());
     }
     props.setField("kind", Value("num"), i);
     props.setField("data", Value::column(std::move(data)), i);
     props.setField("sizes", Value::matrix(n, 2, std::move(sizes)), i);
-  } else if (allTexts) {
+  } else if (kind == GroupKind::Texts) {
     std::u16string chars;
     std::vector<double> lengths(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      chars += g.values[k]->utf16();
-      lengths[k] = static_cast<double>(g.values[k]->numel());
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t before = chars.size();
+      if (g.tags.empty()) {
+        chars += g.values[at[j]]->utf16();
+      } else {
+        chars += val::utf8ToUtf16(*g.tags[at[j]]);
+      }
+      lengths[j] = static_cast<double>(chars.size() - before);
     }
     props.setField("kind", Value("text"), i);
     props.setField("data", Value::fromUtf16(std::move(chars)), i);
@@ -131,7 +196,7 @@ void encodeGroup(const Group& g, Value& props, std::size_t i) {
   } else {
     std::vector<Value> cells;
     cells.reserve(n);
-    for (const Value* v : g.values) cells.push_back(*v);
+    for (std::size_t k : at) cells.push_back(*g.values[k]);
     props.setField("kind", Value("cell"), i);
     props.setField("data", Value::cellColumn(std::move(cells)), i);
     props.setField("sizes", Value(), i);
@@ -153,25 +218,45 @@ void hgsave(Handle h, const std::filesystem::path& file) {
   const std::size_t n = objects.size();
   std::vector<double> tree(n * 3);
   Collector collector;
+  const Words words;
   for (std::size_t i = 0; i < n; ++i) {
     const Object& o = *objects[i];
     auto parent = rowOf.find(o.parent);
     tree[i] = static_cast<double>(static_cast<int>(o.type));
     tree[n + i] = i == 0 || parent == rowOf.end() ? 0.0 : parent->second;
     tree[2 * n + i] = static_cast<double>(static_cast<int>(o.role));
-    collectObject(o, static_cast<double>(i + 1), rowOf, collector);
+    collectObject(o, static_cast<std::uint32_t>(i), rowOf, words, collector);
   }
+  std::unordered_map<Handle, double>().swap(rowOf);
   std::vector<std::string> typeNames;
   for (int t = 0; t < kTypeCount; ++t) typeNames.emplace_back(typeName(static_cast<Type>(t)));
 
-  const auto& groups = collector.groups();
-  Value props = Value::structArray(1, groups.size(), {"name", "objects", "kind", "data", "sizes"});
-  for (std::size_t i = 0; i < groups.size(); ++i) encodeGroup(groups[i], props, i);
+  // Each group is let go once written into the list: the list grows as the groups shrink.
+  std::vector<Group>& groups = collector.groups();
+  std::vector<std::array<bool, 3>> kinds;
+  std::size_t parts = 0;
+  for (const Group& g : groups) {
+    kinds.push_back(kindsIn(g));
+    for (bool in : kinds.back()) parts += in ? 1 : 0;
+  }
+  Value props = Value::structArray(1, parts, {"name", "objects", "kind", "data", "sizes"});
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    for (GroupKind kind : kKinds)
+      if (kinds[k][static_cast<std::size_t>(kind)]) encodePart(groups[k], kind, props, i++);
+    Group().rows.swap(groups[k].rows);
+    std::vector<const Value*>().swap(groups[k].values);
+    std::vector<const std::string*>().swap(groups[k].tags);
+  }
 
-  val::saveMat(file, {{detail::kVarFormat, Value(detail::kHgFormat)},
-                      {detail::kVarTypes, Value::cellOfTexts(typeNames)},
-                      {detail::kVarTree, Value::matrix(n, 3, std::move(tree))},
-                      {detail::kVarProps, std::move(props)}});
+  // Moved in: a list written in braces would copy every value.
+  val::MatVariables variables;
+  variables.reserve(4);
+  variables.emplace_back(detail::kVarFormat, Value(detail::kHgFormat));
+  variables.emplace_back(detail::kVarTypes, Value::cellOfTexts(typeNames));
+  variables.emplace_back(detail::kVarTree, Value::matrix(n, 3, std::move(tree)));
+  variables.emplace_back(detail::kVarProps, std::move(props));
+  val::saveMat(file, variables);
 }
 
 }  // namespace calvian::hg

@@ -1,8 +1,11 @@
 #include "platform/graphics/object_batch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -520,5 +523,126 @@ void setMany(const Handles& hs, const PropList& props) {
   }
   endRun();
 }
+
+namespace detail {
+
+namespace {
+
+// A single real number: kept in a row of the table unless every object of the group holds the
+// same one.
+bool isRowNumber(const Value& v) {
+  return v.isDouble() && v.dims().size() == 2 && v.rows() == 1 && v.cols() == 1;
+}
+
+// Whether an object may take shared storage: values only stored, of kinds cheap to compare.
+bool mayShare(const Object& o) {
+  if (o.shared || o.values.empty()) return false;
+  const TypeTable& table = typeTable(o.type);
+  for (const auto& [id, v] : o.values) {
+    const PropertyDef* d = table.find(id);
+    if (!d || !plainStored(o.type, *d)) return false;
+    if (v.isCell() || v.kind() == val::Kind::Struct) return false;
+  }
+  return true;
+}
+
+void mix(std::size_t& h, std::size_t x) {
+  h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
+// Hash of what two objects must have alike to share storage: type, the ids of their values,
+// and each value that is not a row number.
+std::size_t shapeHash(const Object& o) {
+  std::size_t h = static_cast<std::size_t>(o.type);
+  for (const auto& [id, v] : o.values) {
+    mix(h, id);
+    if (isRowNumber(v)) continue;
+    mix(h, static_cast<std::size_t>(v.kind()));
+    for (std::size_t d : v.dims()) mix(h, d);
+    if (v.isChar()) {
+      mix(h, std::hash<std::u16string>()(v.utf16()));
+    } else {
+      for (double x : v.numbers()) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        mix(h, static_cast<std::size_t>(bits));
+      }
+    }
+  }
+  return h;
+}
+
+bool sameShape(const Object& a, const Object& b) {
+  if (a.type != b.type || a.values.size() != b.values.size()) return false;
+  for (auto x = a.values.begin(), y = b.values.begin(); x != a.values.end(); ++x, ++y) {
+    if (x->first != y->first) return false;
+    const bool rx = isRowNumber(x->second), ry = isRowNumber(y->second);
+    if (rx != ry || (!rx && !x->second.identical(y->second))) return false;
+  }
+  return true;
+}
+
+// The objects of one group take one set: values all of them hold alike, and a row each of
+// the numbers that differ.
+void share(const std::vector<Object*>& group) {
+  const Object& first = *group.front();
+  std::vector<PropId> rowIds;
+  PropValues common;
+  std::size_t k = 0;
+  for (const auto& [id, v] : first.values) {
+    const bool alike = std::all_of(group.begin(), group.end(), [&](const Object* o) {
+      return (o->values.begin() + k)->second.identical(v);
+    });
+    if (alike) {
+      common.emplace_back(id, v);
+    } else {
+      rowIds.push_back(id);
+    }
+    ++k;
+  }
+  auto* set = new SharedValues;
+  set->common = std::move(common);
+  if (!rowIds.empty()) {
+    auto rows = std::make_shared<SharedValues::Rows>();
+    rows->ids = rowIds;
+    rows->values.reserve(group.size() * rowIds.size());
+    for (Object* o : group)
+      for (auto& [id, v] : o->values)
+        if (std::binary_search(rowIds.begin(), rowIds.end(), id))
+          rows->values.push_back(std::move(v));
+    set->rows = std::move(rows);
+  }
+  const SharedRef ref(set);
+  std::uint32_t row = 0;
+  for (Object* o : group) {
+    o->values = PropValueList();
+    o->shared = ref;
+    o->row = rowIds.empty() ? 0 : row++;
+  }
+}
+
+}  // namespace
+
+void shareAlikeValues(const std::vector<Object*>& objects) {
+  std::vector<std::vector<Object*>> groups;
+  std::unordered_multimap<std::size_t, std::size_t> byHash;
+  for (Object* o : objects) {
+    if (!mayShare(*o)) continue;
+    const std::size_t h = shapeHash(*o);
+    auto [it, end] = byHash.equal_range(h);
+    for (; it != end; ++it)
+      if (sameShape(*groups[it->second].front(), *o)) break;
+    if (it == end) {
+      byHash.emplace(h, groups.size());
+      groups.push_back({o});
+    } else {
+      groups[it->second].push_back(o);
+    }
+  }
+  for (const auto& group : groups)
+    if (group.size() > 1) share(group);
+}
+
+}  // namespace detail
 
 }  // namespace calvian::hg

@@ -40,4 +40,14 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
 // came from gives the objects that set again.
 void setMany(const Handles& hs, const PropList& props);
 
+struct Object;
+namespace detail {
+// Gives objects made one by one (the objects of a saved window as it loads) the storage of a
+// batch: objects of one type holding values of the same properties keep those they all hold
+// alike once, and the single numbers that differ in one table, a row each. What each object
+// reads, changes, copies and saves stays as it was; only the storage changes. Objects that
+// already share values, or hold values the model writes itself, keep their own.
+void shareAlikeValues(const std::vector<Object*>& objects);
+}  // namespace detail
+
 }  // namespace calvian::hg

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <matio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,35 +54,69 @@ struct MatClose {
 };
 using MatPtr = std::unique_ptr<mat_t, MatClose>;
 
-struct FileClose {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The whole file, for checking its structure. A file this program has just written is mapped:
+// the check reads the element headers and skips the data, so a large job is neither copied nor
+// read in full. A file given to read is read into memory, since one truncated by someone else
+// while mapped could not be read safely.
+class FileView {
+ public:
+  enum class Source { Written, Given };
+  FileView(const fs::path& file, Source source) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) throw fileError(file, "does not exist");
+    if (ec) throw fileError(file, "cannot be read: " + ec.message());
+    if (fs::is_directory(status)) throw fileError(file, "is a folder, not a MAT file");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw fileError(file, std::string("cannot be opened: ") + std::strerror(errno));
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    if (plain && source == Source::Written) {
+      size_ = static_cast<std::size_t>(st.st_size);
+      map_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (map_ == MAP_FAILED) map_ = nullptr;
+    }
+    if (!map_) {
+      if (plain) copy_.reserve(static_cast<std::size_t>(st.st_size));
+      readAll(file, fd);
+    }
+    ::close(fd);
+  }
+  ~FileView() {
+    if (map_) ::munmap(map_, size_);
+  }
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+  std::string_view bytes() const {
+    return map_ ? std::string_view(static_cast<const char*>(map_), size_) : std::string_view(copy_);
+  }
 
-// The whole file, for checking its structure.
-std::string fileBytes(const fs::path& file) {
-  std::error_code ec;
-  const auto status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) throw fileError(file, "does not exist");
-  if (ec) throw fileError(file, "cannot be read: " + ec.message());
-  if (fs::is_directory(status)) throw fileError(file, "is a folder, not a MAT file");
-  std::unique_ptr<std::FILE, FileClose> f(std::fopen(file.c_str(), "rb"));
-  if (!f) throw fileError(file, std::string("cannot be opened: ") + std::strerror(errno));
-  std::string bytes;
-  const auto size = fs::file_size(file, ec);
-  if (!ec) bytes.reserve(size);
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
-  if (std::ferror(f.get()))
-    throw fileError(file, std::string("cannot be read: ") + std::strerror(errno));
-  return bytes;
-}
+ private:
+  void* map_ = nullptr;
+  std::size_t size_ = 0;
+  std::string copy_;
+
+  void readAll(const fs::path& file, int fd) {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd);
+        throw fileError(file, std::string("cannot be read: ") + std::strerror(error));
+      }
+      copy_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+};
 
 // The number of variables of a sound level-5 file; throws Error naming the file otherwise.
 std::size_t checkLevel5Layout(const fs::path& file) {
-  const std::string bytes = fileBytes(file);
+  const FileView view(file, FileView::Source::Given);
   try {
-    return checkMat5Layout(bytes);
+    return checkMat5Layout(view.bytes());
   } catch (const Error& e) {
     throw fileError(file, e.what());
   }
@@ -175,7 +210,7 @@ void writeVariables(const fs::path& target, const fs::path& temp, const MatVaria
   // matio does not always report a short write (disk full, size limit): check what landed.
   std::size_t written = 0;
   try {
-    written = checkMat5Layout(fileBytes(temp));
+    written = checkMat5Layout(FileView(temp, FileView::Source::Written).bytes());
   } catch (const Error& e) {
     throw fileError(target, std::string("cannot be written: the written data are incomplete (") +
                                 e.what() + ")");

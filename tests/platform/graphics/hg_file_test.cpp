@@ -274,6 +274,40 @@ TEST_F(HgFile, RowsAndSizesMustBeWholeNumbersInRange) {
   }
 }
 
+// Files written before a property's values were split by kind keep numbers and records of one
+// property in one list of cells: they load as the split files do.
+TEST_F(HgFile, AFileKeepingNumbersAndRecordsOfAPropertyInOneListLoads) {
+  Value record = Value::structure();
+  record.setField("xdata", row({412015.9, 412263.871}));
+  Value props = Value::structArray(1, 2, {"name", "objects", "kind", "data", "sizes"});
+  props.setField("name", Value("UserData"), 0);
+  props.setField("objects", Value::column({3, 4, 5}), 0);
+  props.setField("kind", Value("cell"), 0);
+  props.setField("data", Value::cellColumn({Value(2.0), record, Value(7.5)}), 0);
+  props.setField("sizes", Value(), 0);
+  props.setField("name", Value("XData"), 1);
+  props.setField("objects", Value::column({3, 5}), 1);
+  props.setField("kind", Value("num"), 1);
+  props.setField("data", Value::column({412978.223, 413102.5}), 1);
+  props.setField("sizes", Value::matrix(2, 2, {1, 1, 1, 1}), 1);
+  val::saveMat(dir / "earlier.tmt",
+               {{"hgformat", Value("calvian-hg 1")},
+                {"hgtypes", Value::cellOfTexts({"figure", "axes", "line"})},
+                {"hgtree", Value::matrix(5, 3, {0, 1, 2, 2, 2, 0, 1, 2, 2, 2, 0, 0, 0, 0, 0})},
+                {"hgprops", props}});
+  const Handle loaded = hgload(dir / "earlier.tmt");
+  const Handles lines = allChildren(findall(loaded, Query().type(Type::Axes)).at(0));
+  ASSERT_EQ(lines.size(), 3u);  // newest first
+  EXPECT_TRUE(userDataOf(lines[2]).identical(Value(2.0)));
+  EXPECT_TRUE(userDataOf(lines[1]).identical(record));
+  EXPECT_TRUE(userDataOf(lines[0]).identical(Value(7.5)));
+  EXPECT_EQ(xdataOf(lines[0])[0], 413102.5);
+
+  // Saved again, the numbers and the record go to parts of their kinds and read back alike.
+  hgsave(loaded, dir / "again.tmt");
+  expectSameTree(loaded, hgload(dir / "again.tmt"));
+}
+
 // A window with a chain of menus, each inside the one before.
 void saveNestedMenus(const fs::path& file, std::size_t menus) {
   std::vector<double> codes(menus + 1, 1), parents(menus + 1), roles(menus + 1, 0);

@@ -162,6 +162,76 @@ TEST_F(ObjectBatch, OwnValuesOfABatchChangeAsThoseOfObjectsMadeOneByOne) {
   EXPECT_EQ(batchRows, kShots.size() - 1);
 }
 
+// A saved plan of objects made one by one loads with the storage of a batch: the points of one
+// look share it, a point with a look of its own keeps its values apart, and a polyline keeps
+// its vertices. What each object reads, and how it changes, copies and saves again, is what the
+// objects made one by one show under the same changes.
+TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneByOne) {
+  Handles single = makeOneByOne(ax);
+  // A shot marked larger and filled, another of the first ones twice, a boundary.
+  PropList big = kStyle;
+  big.insert(big.end(), {{"XData", Value(412500.75)},
+                         {"YData", Value(6171200.5)},
+                         {"ZData", Value(97.25)},
+                         {"MarkerSize", Value(8.0)},
+                         {"MarkerFaceColor", "r"},
+                         {"Tag", "P5: HITO"}});
+  single.push_back(create(Type::Line, ax, big));
+  PropList again = kStyle;
+  again.insert(again.end(), {{"XData", Value(kShots[1].x)},
+                             {"YData", Value(kShots[1].y)},
+                             {"ZData", Value(kShots[1].z)},
+                             {"UserData", Value(3.0)},
+                             {"Tag", "P6: CERCO"}});
+  single.push_back(create(Type::Line, ax, again));
+  single.push_back(create(Type::Line, ax,
+                          {{"XData", row({412015.9, 412263.871, 412978.223})},
+                           {"YData", row({6171419.372, 6171308.013, 6171318.972})},
+                           {"Tag", "borde"}}));
+
+  calvian::test::ScratchFolder scratch;
+  hgsave(fig, scratch.path() / "plan.fig");
+  const Handle loadedFig = hgload(scratch.path() / "plan.fig");
+  const Handles loaded = findobj(loadedFig, Query().type(Type::Line));
+  Handles before = findobj(fig, Query().type(Type::Line));
+  ASSERT_EQ(loaded.size(), before.size());
+  for (std::size_t i = 0; i < loaded.size(); ++i) expectSameProperties(loaded[i], before[i]);
+  auto setOf = [&](const char* tag) {
+    return world().find(findobj(world().find(loaded[0])->parent, Query().tag(tag)).at(0))->shared;
+  };
+  EXPECT_TRUE(setOf("P0: ARBOL"));
+  for (const char* tag : {"P1: CERCO", "P2: CERCO", "P3: ", "P4: ARBOL", "P6: CERCO"})
+    EXPECT_EQ(setOf(tag), setOf("P0: ARBOL")) << tag;
+  EXPECT_FALSE(setOf("P5: HITO") == setOf("P0: ARBOL"));
+  EXPECT_FALSE(setOf("borde"));
+
+  // The same changes on the loaded objects and on those made one by one, then a copy and a
+  // second save of each.
+  auto byTag = [](const Handles& hs) {
+    Handles out;
+    for (const char* tag :
+         {"P0: ARBOL", "P1: CERCO", "P2: CERCO", "P3: ", "P4: ARBOL", "P6: CERCO"})
+      for (Handle h : hs)
+        if (tagOf(h) == tag) out.push_back(h);
+    return out;
+  };
+  for (const Handles& h : {byTag(loaded), byTag(single)}) {
+    set(h[1], "XData", Value(412300.5));
+    setMany({h[0], h[3]}, {{"YData", Value(6171333.25)}, {"Marker", "x"}});
+    set(h[2], "ZData", Value());
+    set(h[5], "UserData", Value::row({3, 3.5}));
+    const Handle copy = copyobj(h[4], get(h[4], "Parent").number(0));
+    set(copy, "Tag", "P7: COPIA");
+    set(h[4], "MarkerFaceColor", "g");  // the original's change is its own
+  }
+  EXPECT_EQ(setOf("P7: COPIA"), setOf("P6: CERCO"));  // a copy holds its original's storage
+  hgsave(loadedFig, scratch.path() / "again.fig");
+  const Handles twice = findobj(hgload(scratch.path() / "again.fig"), Query().type(Type::Line));
+  before = findobj(fig, Query().type(Type::Line));
+  ASSERT_EQ(twice.size(), before.size());
+  for (std::size_t i = 0; i < twice.size(); ++i) expectSameProperties(twice[i], before[i]);
+}
+
 // A property one object changes stays that object's: its batch keeps the shared value, and a
 // change back to the type's default shows the default, not the batch's value.
 TEST_F(ObjectBatch, ChangingASharedValueTouchesOnlyThatObject) {
