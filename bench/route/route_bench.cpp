@@ -286,6 +286,9 @@ void BM_Route(benchmark::State& state) {
         user.in(hg::kRoot).menu("salvarComo").run();
       });
       user.in(hg::kRoot).menu("nuevo").run();
+      if (std::getenv("CALVIAN_ROUTE_RSS"))
+        std::fprintf(stderr, "after File › New: rss %.1f MB, heap %.1f MB\n", residentMegabytes(),
+                     heapMegabytes());
       stages.time("open_job", [&] {
         program.dialogs.chooseFile(job);
         user.in(hg::kRoot).menu("abrir").run();
