@@ -379,26 +379,29 @@ class DialogRulesTest : public test::UserProgramTest {
                 opener, [&] { return opener_; }, activate, false, ignored);
           }
         }
-        const std::string name =
-            window + " › " + tag + (entry > 0 ? " entry " + std::to_string(int(entry)) : "");
         playOne(
-            name,
+            controlName(window, tag, entry),
             [&, tag = tag] {
               const hg::Handle w = windowNamed();
               if (w == hg::kRoot) return hg::kRoot;
               const hg::Handles c = hg::findall(w, hg::Query().tag(tag));
               return c.empty() ? hg::kRoot : c.front();
             },
-            [entry = entry](hg::Handle c) {
-              if (entry > 0)
-                hg::entriesPicked(c, {entry});
-              else
-                hg::controlActivated(c);
-            },
-            useReturn, found);
+            [entry = entry](hg::Handle c) { pressControl(c, entry); }, useReturn, found);
       }
     }
     return found;
+  }
+
+  // A control of a window by its tag, with the list entry picked (0 for a press).
+  static std::string controlName(const std::string& window, const std::string& tag, double entry) {
+    return window + " › " + tag + (entry > 0 ? " entry " + std::to_string(int(entry)) : "");
+  }
+  static void pressControl(hg::Handle c, double entry) {
+    if (entry > 0)
+      hg::entriesPicked(c, {entry});
+    else
+      hg::controlActivated(c);
   }
 
   // The buttons, switches and list entries of a window the user can press now, by tag and entry
@@ -448,19 +451,13 @@ class DialogRulesTest : public test::UserProgramTest {
               ignored);
         }
         const bool done = playOne(
-            name + " › " + tag + (entry > 0 ? " entry " + std::to_string(int(entry)) : ""),
+            controlName(name, tag, entry),
             [&, tag = tag] {
               if (!shownFigure(window())) return hg::kRoot;
               const hg::Handles c = hg::findall(window(), hg::Query().tag(tag));
               return c.empty() ? hg::kRoot : c.front();
             },
-            [entry = entry](hg::Handle c) {
-              if (entry > 0)
-                hg::entriesPicked(c, {entry});
-              else
-                hg::controlActivated(c);
-            },
-            useReturn, found);
+            [entry = entry](hg::Handle c) { pressControl(c, entry); }, useReturn, found);
         if (done) played.insert({tag, entry});
         look();
       }

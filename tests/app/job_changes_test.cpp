@@ -301,6 +301,19 @@ class JobChangesTest : public test::UserProgramTest {
     return asked;
   }
 
+  // When the job differs from `saved`, File › New asks, and its Cancel keeps the change.
+  void expectNewAsksWhenChanged(const std::string& saved, const std::string& action) {
+    const std::string now = jobContent();
+    if (now == saved) {
+      RecordProperty("outcome", "unchanged");
+      return;
+    }
+    const bool asked = newAsks();
+    RecordProperty("outcome", asked ? "changed, asked" : "changed, NOT asked");
+    EXPECT_TRUE(asked) << "File › New discarded what " << action << " made";
+    EXPECT_EQ(jobContent(), now) << "Cancel lost the change";
+  }
+
   // Plays one step of the user's script when the user can take it; a step the program's state
   // blocks (a window over the plan, a hidden button) is left out rather than refused.
   void ifReachable(hg::Handle h, const std::function<void()>& step) {
@@ -361,15 +374,7 @@ TEST_P(EveryActionTest, NewAsksWhenTheActionChangedWhatTheJobHolds) {
   const std::string saved = jobContent();
   if (!take(route)) GTEST_SKIP() << "not shown or not enabled on a saved job with a selection";
   if (!hg::ishandle(fig())) GTEST_SKIP() << "the program ended";
-  const std::string now = jobContent();
-  if (now == saved) {
-    RecordProperty("outcome", "unchanged");
-    return;
-  }
-  const bool asked = newAsks();
-  RecordProperty("outcome", asked ? "changed, asked" : "changed, NOT asked");
-  EXPECT_TRUE(asked) << "File › New discarded what " << route.action << " made";
-  EXPECT_EQ(jobContent(), now) << "Cancel lost the change";
+  expectNewAsksWhenChanged(saved, route.action);
 }
 
 // The Calculate menu's rows taken on a saved job that holds a terrain model (the linear model of
@@ -476,15 +481,7 @@ TEST_P(ModelActionTest, NewAsksWhenTheActionChangedWhatTheJobHolds) {
     }
   }
   if (!hg::ishandle(fig())) GTEST_SKIP() << "the program ended";
-  const std::string now = jobContent();
-  if (now == saved) {
-    RecordProperty("outcome", "unchanged");
-    return;
-  }
-  const bool asked = newAsks();
-  RecordProperty("outcome", asked ? "changed, asked" : "changed, NOT asked");
-  EXPECT_TRUE(asked) << "File › New discarded what " << route.action << " made";
-  EXPECT_EQ(jobContent(), now) << "Cancel lost the change";
+  expectNewAsksWhenChanged(saved, route.action);
 }
 
 INSTANTIATE_TEST_SUITE_P(CalculateRows, ModelActionTest, ::testing::ValuesIn(modelRoutes()),
