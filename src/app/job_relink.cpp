@@ -1,6 +1,7 @@
 #include "app/job_relink.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 
 #include "platform/graphics/find_objects.h"
@@ -21,27 +22,56 @@ bool sameNumbers(const val::Value& v, std::span<const double> data) {
 
 std::vector<hg::Handle> relinkSelection(hg::Handle axes,
                                         const std::vector<std::array<double, 4>>& rows) {
-  struct Candidate {
+  // The candidates and the rows each sorted by place, in search order and in row order within a
+  // place: the rows of a place take its candidates in turn, as a search of the list of
+  // candidates for each row would give them, for a selection of a million points in any order.
+  // Coordinates compare as numbers (0 equals -0; NaN equals nothing).
+  struct Place {
     double x, y, z;
-    hg::Handle h;
+    std::uint32_t order;  // search order of a candidate, row number of a row
   };
-  std::list<Candidate> candidates;
+  auto before = [](const Place& a, const Place& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    if (a.z != b.z) return a.z < b.z;
+    return a.order < b.order;
+  };
+  auto samePlace = [](const Place& a, const Place& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  };
+  auto isNumber = [](double v) { return v == v; };
+  std::vector<Place> candidates;
+  std::vector<hg::Handle> handles;
   for (hg::Handle h : hg::findobj(axes, hg::Query().type(hg::Type::Line))) {
     if (!hg::isVisible(h)) continue;
     const auto z = hg::zdataOf(h);
     const auto x = hg::xdataOf(h);
     const auto y = hg::ydataOf(h);
     if (z.size() != 1 || x.empty() || y.empty()) continue;
-    candidates.push_back({x[0], y[0], z[0], h});
+    if (!isNumber(x[0]) || !isNumber(y[0]) || !isNumber(z[0])) continue;  // matches no row
+    candidates.push_back({x[0], y[0], z[0], static_cast<std::uint32_t>(handles.size())});
+    handles.push_back(h);
   }
-  std::vector<hg::Handle> owners;
+  std::vector<Place> wanted;
+  wanted.reserve(rows.size());
   for (const auto& row : rows) {
-    auto it = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-      return c.x == row[0] && c.y == row[1] && c.z == row[2];
-    });
-    if (it == candidates.end()) return {};
-    owners.push_back(it->h);
-    candidates.erase(it);
+    if (!isNumber(row[0]) || !isNumber(row[1]) || !isNumber(row[2])) return {};
+    wanted.push_back({row[0], row[1], row[2], static_cast<std::uint32_t>(wanted.size())});
+  }
+  std::sort(candidates.begin(), candidates.end(), before);
+  std::sort(wanted.begin(), wanted.end(), before);
+  std::vector<hg::Handle> owners(rows.size());
+  std::size_t c = 0;
+  for (std::size_t w = 0; w < wanted.size(); ++w) {
+    if (w > 0 && samePlace(wanted[w], wanted[w - 1])) {
+      ++c;  // the next candidate of the same place
+    } else {
+      while (c < candidates.size() &&
+             before(candidates[c], {wanted[w].x, wanted[w].y, wanted[w].z, 0}))
+        ++c;
+    }
+    if (c == candidates.size() || !samePlace(candidates[c], wanted[w])) return {};
+    owners[wanted[w].order] = handles[candidates[c].order];
   }
   return owners;
 }
@@ -53,6 +83,7 @@ void relinkRectangles(hg::Handle figure) {
     if (ud.isStruct() && ud.numel() == 1 && ud.hasField("xdata") && ud.hasField("ydata"))
       waiting.push_back(r);
   }
+  if (waiting.empty()) return;
   for (hg::Handle line : hg::findall(figure, hg::Query().type(hg::Type::Line))) {
     if (waiting.empty()) return;
     const auto x = hg::xdataOf(line);

@@ -156,7 +156,7 @@ std::vector<double> shownLayers(hg::Handle axes, std::size_t count) {
       continue;
     const std::size_t i = static_cast<std::size_t>(n) - 1;
     holdsAny[i] = true;
-    if (hg::get(h, "Visible").str() == "on") holdsShown[i] = true;
+    if (hg::isVisible(h)) holdsShown[i] = true;
   }
   for (std::size_t i = 0; i < count; ++i)
     if (holdsAny[i] && !holdsShown[i]) shown[i] = 0.0;

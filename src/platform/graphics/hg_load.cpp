@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -191,6 +192,30 @@ class GroupName {
   std::array<std::pair<bool, const PropertyDef*>, kTypeCount> defs_{};
 };
 
+// Room in each object for the values the file gives it, made once rather than grown value by
+// value: the groups of properties kept in the object's values (not the typed members, the
+// application data or the callbacks), counted per row.
+void reserveValues(const Value& props, const std::vector<Object*>& objects) {
+  std::vector<std::uint32_t> count(objects.size(), 0);
+  for (std::size_t g = 0; g < props.numel(); ++g) {
+    const std::string name = props.field("name", g).str();
+    if (name == "Tag" || name == "UserData" || name == "Visible" || name == "Selected" ||
+        name == "HandleVisibility" || name.starts_with(detail::kAppDataPrefix) ||
+        name.ends_with("Fcn") || name == "Callback")
+      continue;
+    const Value& rows = props.field("objects", g);
+    if (!rows.isNumeric()) continue;  // refused when the group is read
+    for (double row : rows.numbers())
+      if (isWholeIn(row, 1, static_cast<double>(objects.size())))
+        ++count[static_cast<std::size_t>(row) - 1];
+  }
+  // A file naming one object many times in a group gives it no more room than its type has
+  // properties.
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    objects[i]->values.reserve(
+        std::min<std::size_t>(count[i], typeTable(objects[i]->type).defs().size()));
+}
+
 // Stores a loaded value without the side effects of set(): the file holds a consistent state.
 // An axes box or view that cannot be drawn is left for resetUndrawableAxes.
 void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>& objects,
@@ -305,6 +330,7 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
         owner.storeValue(slots[static_cast<int>(o.role)], Value(o.handle));
       }
     }
+    reserveValues(*props, objects);
     for (std::size_t g = 0; g < props->numel(); ++g) {
       const std::string name = props->field("name", g).str();
       const Value rows = props->field("objects", g);

@@ -1,6 +1,7 @@
 #include "platform/graphics/object_batch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -626,17 +627,24 @@ void share(const std::vector<Object*>& group) {
 void shareAlikeValues(const std::vector<Object*>& objects) {
   std::vector<std::vector<Object*>> groups;
   std::unordered_multimap<std::size_t, std::size_t> byHash;
+  std::size_t last = SIZE_MAX;  // the group of the object before: mostly that of the next one
   for (Object* o : objects) {
     if (!mayShare(*o)) continue;
+    if (last != SIZE_MAX && sameShape(*groups[last].front(), *o)) {
+      groups[last].push_back(o);
+      continue;
+    }
     const std::size_t h = shapeHash(*o);
     auto [it, end] = byHash.equal_range(h);
     for (; it != end; ++it)
       if (sameShape(*groups[it->second].front(), *o)) break;
     if (it == end) {
-      byHash.emplace(h, groups.size());
+      last = groups.size();
+      byHash.emplace(h, last);
       groups.push_back({o});
     } else {
-      groups[it->second].push_back(o);
+      last = it->second;
+      groups[last].push_back(o);
     }
   }
   for (const auto& group : groups)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,15 @@ std::vector<double> numbersOf(const matvar_t& var, std::size_t n) {
 
 Value numericFromMatvar(const matvar_t& var, Dims dims) {
   if (var.isComplex) throw Error("complex values are not supported");
-  std::vector<double> numbers = numbersOf(var, numelOf(dims));
-  if (!var.isLogical) return Value::array(std::move(dims), std::move(numbers));
+  const std::size_t count = numelOf(dims);
+  if (!var.isLogical && var.data_type == MAT_T_DOUBLE && count > 0) {
+    // Copied once, from the file's buffer into the value (a job's coordinates are many).
+    requireData(var, count, sizeof(double));
+    return Value::array(std::move(dims),
+                        std::span<const double>(static_cast<const double*>(var.data), count));
+  }
+  std::vector<double> numbers = numbersOf(var, count);
+  if (!var.isLogical) return Value::array(std::move(dims), numbers);
   const std::size_t n = numbers.size();
   Value v = Value::logicalMatrix(n, n == 0 ? 0 : 1, std::move(numbers));
   v.reshape(std::move(dims));
