@@ -350,13 +350,15 @@ void DepthRaster::addLines(const Point* points, const Rgbf* rgb, bool rgbPerLine
   batches_.push_back(std::move(b));
 }
 
-// The rows a primitive may touch, or all rows when it is cut by the near plane.
+// The rows primitives [from, to) of a batch may touch, or all rows when one is cut by the near
+// plane.
 inline std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
-                                                     const std::uint32_t* i) const {
-  const int corners = b.kind == Batch::Triangles ? 3 : 2;
+                                                     const std::uint32_t* index, std::size_t from,
+                                                     std::size_t to) const {
+  const std::size_t corners = b.kind == Batch::Triangles ? 3 : 2;
   double lo = HUGE_VAL, hi = -HUGE_VAL;
-  for (int k = 0; k < corners; ++k) {
-    const Point& p = pts[i[k]];
+  for (std::size_t k = corners * from; k < corners * to; ++k) {
+    const Point& p = pts[index[k]];
     if (perspective_ && !(p.depth >= camera_.near)) return {-HUGE_VAL, HUGE_VAL};
     lo = std::min(lo, p.y);
     hi = std::max(hi, p.y);
@@ -388,7 +390,14 @@ void DepthRaster::drawPrimitive(Band& band, const Batch& b, const Point* pts, co
 }
 
 // Large batches are sorted into the bands first, chunk by chunk in parallel, so that a band
-// reads only what may touch it, still in drawing order.
+// reads only what may touch it, still in drawing order. They are sorted in runs of neighbours
+// (a batch keeps neighbouring primitives together, so a run seldom spans more than a band or
+// two): a band then visits a few primitives that draw nothing there, but sorting costs one entry
+// per run instead of one per primitive.
+namespace {
+constexpr std::size_t kRun = 16;
+}
+
 void DepthRaster::binBatches(int bands, int bandRows) {
   std::size_t lists = 0;
   for (Batch& b : batches_) {
@@ -405,14 +414,12 @@ void DepthRaster::binBatches(int bands, int bandRows) {
     num::parallelFor(std::size_t(chunks), [&](std::size_t part) {
       const int k = int(part);
       const std::size_t from = b.count * k / chunks, to = b.count * (k + 1) / chunks;
-      const std::uint32_t* idx = b.index;
-      const std::size_t stride = b.kind == Batch::Triangles ? 3 : 2;
       std::vector<std::uint32_t>* row = &bins_[b.firstList + static_cast<std::size_t>(k) * bands];
-      // Rows to bands by a product: rounding can only move a primitive's reach (two rows
-      // beyond what it touches) by a hair, never out of a band it touches.
+      // Rows to bands by a product: rounding can only move a run's reach (two rows beyond what
+      // it touches) by a hair, never out of a band it touches.
       const double perRow = 1.0 / bandRows, top = area_.top();
-      for (std::size_t n = from; n < to; ++n) {
-        const auto [lo, hi] = rowsOf(b, b.points, idx + stride * n);
+      for (std::size_t n = from; n < to; n += kRun) {
+        const auto [lo, hi] = rowsOf(b, b.points, b.index, n, std::min(n + kRun, to));
         if (!(lo <= hi)) continue;
         const double first = std::floor((lo - top) * perRow);
         const double last = std::floor((hi - top) * perRow);
@@ -440,9 +447,12 @@ void DepthRaster::renderBand(int index, int bands, int top, int bottom, bool& dr
       for (std::size_t n = 0; n < b.count; ++n) drawPrimitive(band, b, pts, rgb, idx, n);
       continue;
     }
-    for (int k = 0; k < b.chunks; ++k)
-      for (std::uint32_t n : bins_[b.firstList + static_cast<std::size_t>(k) * bands + index])
-        drawPrimitive(band, b, pts, rgb, idx, n);
+    for (int k = 0; k < b.chunks; ++k) {
+      const std::size_t to = b.count * (k + 1) / b.chunks;
+      for (std::uint32_t run : bins_[b.firstList + static_cast<std::size_t>(k) * bands + index])
+        for (std::size_t n = run; n < std::min<std::size_t>(run + kRun, to); ++n)
+          drawPrimitive(band, b, pts, rgb, idx, n);
+    }
   }
   drawn = band.drawn;
 }
