@@ -81,7 +81,9 @@ struct DepthRaster::Band {
   int top, bottom;  // device rows, inclusive
   bool drawn = false;
 
-  void plot(int x, int y, double depth, const Rgbf& rgb, double bias) {
+  // A point of a line; its pixel value is made only where the point shows.
+  template <typename PixelValue>
+  void plot(int x, int y, double depth, double bias, const PixelValue& pixel) {
     const QRect& a = raster.area_;
     if (y < top || y > bottom || x < a.left() || x > a.right()) return;
     const std::size_t i =
@@ -90,7 +92,7 @@ struct DepthRaster::Band {
     if (!(depth - bias <= stored)) return;
     stored = static_cast<float>(std::min(depth, static_cast<double>(stored)));
     raster.pixels_[static_cast<std::size_t>(y - a.top()) * raster.stride_ + (x - a.left())] =
-        pixelOf(rgb);
+        pixel();
     drawn = true;
   }
 
@@ -107,22 +109,26 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
                                  const Rgbf& cb, const Rgbf& cc) {
   const double t = std::min({a.y, b.y, c.y}), bt = std::max({a.y, b.y, c.y});
   if (!(bt >= top - 1) || !(t <= bottom + 1)) return;
+  // The pixels whose centres may pass the corner weights' test below: a centre a distance d
+  // outside the bounding box has a weight below -d / (2 extent), so with the test's tolerance
+  // of 1e-9 and the rounding of the weights, a margin of a millionth of the extent (and of a
+  // pixel) keeps every pixel that may be drawn. A small triangle then visits a pixel or two
+  // instead of its whole rounded-out box, and most of the triangles of a fine grid, which hold
+  // no pixel centre, are left after a look at their rows (t and bt are not NaN here, nor an
+  // infinity on the wrong side, so the rows are numbers).
+  const double my = 1e-6 * (1 + (bt - t));
+  const int y0 = static_cast<int>(std::max<double>(top, std::ceil(t - 0.5 - my)));
+  const int y1 = static_cast<int>(std::min<double>(bottom, std::floor(bt - 0.5 + my)));
+  if (y0 > y1) return;
   const double area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (!(std::fabs(area2) > 1e-12)) return;
   const double l = std::min({a.x, b.x, c.x}), r = std::max({a.x, b.x, c.x});
   if (!std::isfinite(l + r + t + bt)) return;
   const QRect& box = raster.area_;
-  // The pixels whose centres may pass the corner weights' test below: a centre a distance d
-  // outside the bounding box has a weight below -d / (2 extent), so with the test's tolerance
-  // of 1e-9 and the rounding of the weights, a margin of a millionth of the extent (and of a
-  // pixel) keeps every pixel that may be drawn. A small triangle then visits a pixel or two
-  // instead of its whole rounded-out box.
-  const double mx = 1e-6 * (1 + (r - l)), my = 1e-6 * (1 + (bt - t));
+  const double mx = 1e-6 * (1 + (r - l));
   const int x0 = static_cast<int>(std::max<double>(box.left(), std::ceil(l - 0.5 - mx)));
   const int x1 = static_cast<int>(std::min<double>(box.right(), std::floor(r - 0.5 + mx)));
-  const int y0 = static_cast<int>(std::max<double>(top, std::ceil(t - 0.5 - my)));
-  const int y1 = static_cast<int>(std::min<double>(bottom, std::floor(bt - 0.5 + my)));
-  if (x0 > x1 || y0 > y1) return;
+  if (x0 > x1) return;
   // Weights of a and b as planes over the device: w = kx * px + ky * py + k0.
   const double inv = 1 / area2;
   const double ax = -(c.y - b.y) * inv, ay = (c.x - b.x) * inv;
@@ -200,34 +206,38 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
   const int thick = width == 1 ? 1 : std::max(1, static_cast<int>(std::lround(width)));
   // One colour all along (an edge coloured per line): the blend of a colour with itself is
-  // that colour.
+  // that colour, made into a pixel value once.
   const bool oneColour = ca == cb;
-  const double lo = top - reach, hi = bottom + reach;
+  const std::uint32_t onePixel = oneColour ? pixelOf(ca) : 0;
+  const double lo = top - reach, hi = bottom + reach, span = t1 - t0;
   for (int k = 0; k <= steps; ++k) {
-    const double t = t0 + (t1 - t0) * k / steps;
+    // The first step is at t0 itself: (t1 - t0) * 0 / steps adds nothing.
+    const double t = k == 0 ? t0 : t0 + span * k / steps;
     const double y = ay + t * dy;
     if (y < lo || y > hi) continue;
     if (dashed && !dashOn(batch.dashes, batch.dashTotal, start + t * length)) continue;
     const double x = ax + t * dx;
     const double depth = ad + t * (bd - ad);
+    auto blend = [&] {
+      return Rgbf{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
+                  static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
+                  static_cast<float>(ca[2] + t * (cb[2] - ca[2]))};
+    };
     if (thick == 1) {
-      plot(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), depth,
-           oneColour ? ca
-                     : Rgbf{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
-                            static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
-                            static_cast<float>(ca[2] + t * (cb[2] - ca[2]))},
-           batch.bias);
+      const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+      if (oneColour)
+        plot(px, py, depth, batch.bias, [&] { return onePixel; });
+      else
+        plot(px, py, depth, batch.bias, [&] { return pixelOf(blend()); });
       continue;
     }
-    const Rgbf rgb{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
-                   static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
-                   static_cast<float>(ca[2] + t * (cb[2] - ca[2]))};
+    const std::uint32_t pixel = pixelOf(blend());
     // Wide lines grow across their direction.
     for (int w = 0; w < thick; ++w) {
       const double off = w - (thick - 1) / 2.0;
       const int px = static_cast<int>(std::floor(x + (xMajor ? 0 : off)));
       const int py = static_cast<int>(std::floor(y + (xMajor ? off : 0)));
-      plot(px, py, depth, rgb, batch.bias);
+      plot(px, py, depth, batch.bias, [&] { return pixel; });
     }
   }
 }
