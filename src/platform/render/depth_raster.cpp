@@ -19,6 +19,13 @@ std::uint32_t pixelOf(const Rgbf& rgb) {
   return 0xFF000000u | (c(rgb[0]) << 16) | (c(rgb[1]) << 8) | c(rgb[2]);
 }
 
+// std::floor and a cast to int, for a value well within the range of int: the cast rounds
+// towards zero, so a negative value with a fraction goes one down.
+int floorToInt(double v) {
+  const int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
+}
+
 bool dashOn(const std::vector<double>& dashes, double total, double along) {
   if (dashes.empty() || total <= 0) return true;
   double pos = std::fmod(along, total);
@@ -224,7 +231,7 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
                   static_cast<float>(ca[2] + t * (cb[2] - ca[2]))};
     };
     if (thick == 1) {
-      const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+      const int px = floorToInt(x), py = floorToInt(y);
       if (oneColour)
         plot(px, py, depth, batch.bias, [&] { return onePixel; });
       else
@@ -235,8 +242,8 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
     // Wide lines grow across their direction.
     for (int w = 0; w < thick; ++w) {
       const double off = w - (thick - 1) / 2.0;
-      const int px = static_cast<int>(std::floor(x + (xMajor ? 0 : off)));
-      const int py = static_cast<int>(std::floor(y + (xMajor ? off : 0)));
+      const int px = floorToInt(x + (xMajor ? 0 : off));
+      const int py = floorToInt(y + (xMajor ? off : 0));
       plot(px, py, depth, batch.bias, [&] { return pixel; });
     }
   }
