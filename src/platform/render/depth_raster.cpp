@@ -19,11 +19,16 @@ std::uint32_t pixelOf(const Rgbf& rgb) {
   return 0xFF000000u | (c(rgb[0]) << 16) | (c(rgb[1]) << 8) | c(rgb[2]);
 }
 
-// std::floor and a cast to int, for a value well within the range of int: the cast rounds
-// towards zero, so a negative value with a fraction goes one down.
+// std::floor or std::ceil and a cast to int, for a value well within the range of int: the
+// cast rounds towards zero, so a value with a fraction goes one down or up where it went the
+// wrong way.
 int floorToInt(double v) {
   const int i = static_cast<int>(v);
   return i > v ? i - 1 : i;
+}
+int ceilToInt(double v) {
+  const int i = static_cast<int>(v);
+  return i < v ? i + 1 : i;
 }
 
 bool dashOn(const std::vector<double>& dashes, double total, double along) {
@@ -123,9 +128,11 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
   // instead of its whole rounded-out box, and most of the triangles of a fine grid, which hold
   // no pixel centre, are left after a look at their rows (t and bt are not NaN here, nor an
   // infinity on the wrong side, so the rows are numbers).
+  // Rows and columns are limited to the band and the area before they are rounded (to the
+  // same integers: the limits are whole), so the rounding works on numbers within reach.
   const double my = 1e-6 * (1 + (bt - t));
-  const int y0 = static_cast<int>(std::max<double>(top, std::ceil(t - 0.5 - my)));
-  const int y1 = static_cast<int>(std::min<double>(bottom, std::floor(bt - 0.5 + my)));
+  const int y0 = ceilToInt(std::max<double>(top, t - 0.5 - my));
+  const int y1 = floorToInt(std::min<double>(bottom, bt - 0.5 + my));
   if (y0 > y1) return;
   const double area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (!(std::fabs(area2) > 1e-12)) return;
@@ -133,8 +140,8 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
   if (!std::isfinite(l + r + t + bt)) return;
   const QRect& box = raster.area_;
   const double mx = 1e-6 * (1 + (r - l));
-  const int x0 = static_cast<int>(std::max<double>(box.left(), std::ceil(l - 0.5 - mx)));
-  const int x1 = static_cast<int>(std::min<double>(box.right(), std::floor(r - 0.5 + mx)));
+  const int x0 = ceilToInt(std::max<double>(box.left(), l - 0.5 - mx));
+  const int x1 = floorToInt(std::min<double>(box.right(), r - 0.5 + mx));
   if (x0 > x1) return;
   // Weights of a and b as planes over the device: w = kx * px + ky * py + k0.
   const double inv = 1 / area2;
@@ -218,8 +225,9 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
   const std::uint32_t onePixel = oneColour ? pixelOf(ca) : 0;
   const double lo = top - reach, hi = bottom + reach, span = t1 - t0;
   for (int k = 0; k <= steps; ++k) {
-    // The first step is at t0 itself: (t1 - t0) * 0 / steps adds nothing.
-    const double t = k == 0 ? t0 : t0 + span * k / steps;
+    // The first step is at t0 itself, (t1 - t0) * 0 / steps adds nothing, and a single step
+    // adds the whole span.
+    const double t = k == 0 ? t0 : steps == 1 ? t0 + span : t0 + span * k / steps;
     const double y = ay + t * dy;
     if (y < lo || y > hi) continue;
     if (dashed && !dashOn(batch.dashes, batch.dashTotal, start + t * length)) continue;
