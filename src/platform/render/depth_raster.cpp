@@ -125,11 +125,11 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
   // outside the bounding box has a weight below -d / (2 extent), so with the test's tolerance
   // of 1e-9 and the rounding of the weights, a margin of a millionth of the extent (and of a
   // pixel) keeps every pixel that may be drawn. A small triangle then visits a pixel or two
-  // instead of its whole rounded-out box, and most of the triangles of a fine grid, which hold
-  // no pixel centre, are left after a look at their rows (t and bt are not NaN here, nor an
-  // infinity on the wrong side, so the rows are numbers).
-  // Rows and columns are limited to the band and the area before they are rounded (to the
-  // same integers: the limits are whole), so the rounding works on numbers within reach.
+  // instead of its whole rounded-out box, and the many triangles of a fine grid that hold no
+  // pixel centre are left after a look at their rows. Rows and columns are limited to the band
+  // and the area before they are rounded (which gives the same whole numbers, the limits being
+  // whole), so what is rounded is within reach of an int: t and bt are neither NaN here nor an
+  // infinity on the wrong side, and l and r are checked finite first.
   const double my = 1e-6 * (1 + (bt - t));
   const int y0 = ceilToInt(std::max<double>(top, t - 0.5 - my));
   const int y1 = floorToInt(std::min<double>(bottom, bt - 0.5 + my));
