@@ -19,6 +19,18 @@ std::uint32_t pixelOf(const Rgbf& rgb) {
   return 0xFF000000u | (c(rgb[0]) << 16) | (c(rgb[1]) << 8) | c(rgb[2]);
 }
 
+// std::floor or std::ceil and a cast to int, for a value well within the range of int: the
+// cast rounds towards zero, so a value with a fraction goes one down or up where it went the
+// wrong way.
+int floorToInt(double v) {
+  const int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
+}
+int ceilToInt(double v) {
+  const int i = static_cast<int>(v);
+  return i < v ? i + 1 : i;
+}
+
 bool dashOn(const std::vector<double>& dashes, double total, double along) {
   if (dashes.empty() || total <= 0) return true;
   double pos = std::fmod(along, total);
@@ -81,7 +93,9 @@ struct DepthRaster::Band {
   int top, bottom;  // device rows, inclusive
   bool drawn = false;
 
-  void plot(int x, int y, double depth, const Rgbf& rgb, double bias) {
+  // A point of a line; its pixel value is made only where the point shows.
+  template <typename PixelValue>
+  void plot(int x, int y, double depth, double bias, const PixelValue& pixel) {
     const QRect& a = raster.area_;
     if (y < top || y > bottom || x < a.left() || x > a.right()) return;
     const std::size_t i =
@@ -90,7 +104,7 @@ struct DepthRaster::Band {
     if (!(depth - bias <= stored)) return;
     stored = static_cast<float>(std::min(depth, static_cast<double>(stored)));
     raster.pixels_[static_cast<std::size_t>(y - a.top()) * raster.stride_ + (x - a.left())] =
-        pixelOf(rgb);
+        pixel();
     drawn = true;
   }
 
@@ -107,22 +121,28 @@ void DepthRaster::Band::triangle(const Point& a, const Point& b, const Point& c,
                                  const Rgbf& cb, const Rgbf& cc) {
   const double t = std::min({a.y, b.y, c.y}), bt = std::max({a.y, b.y, c.y});
   if (!(bt >= top - 1) || !(t <= bottom + 1)) return;
+  // The pixels whose centres may pass the corner weights' test below: a centre a distance d
+  // outside the bounding box has a weight below -d / (2 extent), so with the test's tolerance
+  // of 1e-9 and the rounding of the weights, a margin of a millionth of the extent (and of a
+  // pixel) keeps every pixel that may be drawn. A small triangle then visits a pixel or two
+  // instead of its whole rounded-out box, and the many triangles of a fine grid that hold no
+  // pixel centre are left after a look at their rows. Rows and columns are limited to the band
+  // and the area before they are rounded (which gives the same whole numbers, the limits being
+  // whole), so what is rounded is within reach of an int: t and bt are neither NaN here nor an
+  // infinity on the wrong side, and l and r are checked finite first.
+  const double my = 1e-6 * (1 + (bt - t));
+  const int y0 = ceilToInt(std::max<double>(top, t - 0.5 - my));
+  const int y1 = floorToInt(std::min<double>(bottom, bt - 0.5 + my));
+  if (y0 > y1) return;
   const double area2 = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (!(std::fabs(area2) > 1e-12)) return;
   const double l = std::min({a.x, b.x, c.x}), r = std::max({a.x, b.x, c.x});
   if (!std::isfinite(l + r + t + bt)) return;
   const QRect& box = raster.area_;
-  // The pixels whose centres may pass the corner weights' test below: a centre a distance d
-  // outside the bounding box has a weight below -d / (2 extent), so with the test's tolerance
-  // of 1e-9 and the rounding of the weights, a margin of a millionth of the extent (and of a
-  // pixel) keeps every pixel that may be drawn. A small triangle then visits a pixel or two
-  // instead of its whole rounded-out box.
-  const double mx = 1e-6 * (1 + (r - l)), my = 1e-6 * (1 + (bt - t));
-  const int x0 = static_cast<int>(std::max<double>(box.left(), std::ceil(l - 0.5 - mx)));
-  const int x1 = static_cast<int>(std::min<double>(box.right(), std::floor(r - 0.5 + mx)));
-  const int y0 = static_cast<int>(std::max<double>(top, std::ceil(t - 0.5 - my)));
-  const int y1 = static_cast<int>(std::min<double>(bottom, std::floor(bt - 0.5 + my)));
-  if (x0 > x1 || y0 > y1) return;
+  const double mx = 1e-6 * (1 + (r - l));
+  const int x0 = ceilToInt(std::max<double>(box.left(), l - 0.5 - mx));
+  const int x1 = floorToInt(std::min<double>(box.right(), r - 0.5 + mx));
+  if (x0 > x1) return;
   // Weights of a and b as planes over the device: w = kx * px + ky * py + k0.
   const double inv = 1 / area2;
   const double ax = -(c.y - b.y) * inv, ay = (c.x - b.x) * inv;
@@ -200,34 +220,39 @@ void DepthRaster::Band::segment(double ax, double ay, double ad, double bx, doub
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
   const int thick = width == 1 ? 1 : std::max(1, static_cast<int>(std::lround(width)));
   // One colour all along (an edge coloured per line): the blend of a colour with itself is
-  // that colour.
+  // that colour, made into a pixel value once.
   const bool oneColour = ca == cb;
-  const double lo = top - reach, hi = bottom + reach;
+  const std::uint32_t onePixel = oneColour ? pixelOf(ca) : 0;
+  const double lo = top - reach, hi = bottom + reach, span = t1 - t0;
   for (int k = 0; k <= steps; ++k) {
-    const double t = t0 + (t1 - t0) * k / steps;
+    // The first step is at t0 itself, (t1 - t0) * 0 / steps adds nothing, and a single step
+    // adds the whole span.
+    const double t = k == 0 ? t0 : steps == 1 ? t0 + span : t0 + span * k / steps;
     const double y = ay + t * dy;
     if (y < lo || y > hi) continue;
     if (dashed && !dashOn(batch.dashes, batch.dashTotal, start + t * length)) continue;
     const double x = ax + t * dx;
     const double depth = ad + t * (bd - ad);
+    auto blend = [&] {
+      return Rgbf{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
+                  static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
+                  static_cast<float>(ca[2] + t * (cb[2] - ca[2]))};
+    };
     if (thick == 1) {
-      plot(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), depth,
-           oneColour ? ca
-                     : Rgbf{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
-                            static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
-                            static_cast<float>(ca[2] + t * (cb[2] - ca[2]))},
-           batch.bias);
+      const int px = floorToInt(x), py = floorToInt(y);
+      if (oneColour)
+        plot(px, py, depth, batch.bias, [&] { return onePixel; });
+      else
+        plot(px, py, depth, batch.bias, [&] { return pixelOf(blend()); });
       continue;
     }
-    const Rgbf rgb{static_cast<float>(ca[0] + t * (cb[0] - ca[0])),
-                   static_cast<float>(ca[1] + t * (cb[1] - ca[1])),
-                   static_cast<float>(ca[2] + t * (cb[2] - ca[2]))};
+    const std::uint32_t pixel = pixelOf(blend());
     // Wide lines grow across their direction.
     for (int w = 0; w < thick; ++w) {
       const double off = w - (thick - 1) / 2.0;
-      const int px = static_cast<int>(std::floor(x + (xMajor ? 0 : off)));
-      const int py = static_cast<int>(std::floor(y + (xMajor ? off : 0)));
-      plot(px, py, depth, rgb, batch.bias);
+      const int px = floorToInt(x + (xMajor ? 0 : off));
+      const int py = floorToInt(y + (xMajor ? off : 0));
+      plot(px, py, depth, batch.bias, [&] { return pixel; });
     }
   }
 }
@@ -350,13 +375,15 @@ void DepthRaster::addLines(const Point* points, const Rgbf* rgb, bool rgbPerLine
   batches_.push_back(std::move(b));
 }
 
-// The rows a primitive may touch, or all rows when it is cut by the near plane.
+// The rows primitives [from, to) of a batch may touch, or all rows when one is cut by the near
+// plane.
 inline std::pair<double, double> DepthRaster::rowsOf(const Batch& b, const Point* pts,
-                                                     const std::uint32_t* i) const {
-  const int corners = b.kind == Batch::Triangles ? 3 : 2;
+                                                     const std::uint32_t* index, std::size_t from,
+                                                     std::size_t to) const {
+  const std::size_t corners = b.kind == Batch::Triangles ? 3 : 2;
   double lo = HUGE_VAL, hi = -HUGE_VAL;
-  for (int k = 0; k < corners; ++k) {
-    const Point& p = pts[i[k]];
+  for (std::size_t k = corners * from; k < corners * to; ++k) {
+    const Point& p = pts[index[k]];
     if (perspective_ && !(p.depth >= camera_.near)) return {-HUGE_VAL, HUGE_VAL};
     lo = std::min(lo, p.y);
     hi = std::max(hi, p.y);
@@ -388,7 +415,14 @@ void DepthRaster::drawPrimitive(Band& band, const Batch& b, const Point* pts, co
 }
 
 // Large batches are sorted into the bands first, chunk by chunk in parallel, so that a band
-// reads only what may touch it, still in drawing order.
+// reads only what may touch it, still in drawing order. They are sorted in runs of neighbours
+// (a batch keeps neighbouring primitives together, so a run seldom spans more than a band or
+// two): a band then visits a few primitives that draw nothing there, but sorting costs one entry
+// per run instead of one per primitive.
+namespace {
+constexpr std::size_t kRun = 16;
+}
+
 void DepthRaster::binBatches(int bands, int bandRows) {
   std::size_t lists = 0;
   for (Batch& b : batches_) {
@@ -405,14 +439,12 @@ void DepthRaster::binBatches(int bands, int bandRows) {
     num::parallelFor(std::size_t(chunks), [&](std::size_t part) {
       const int k = int(part);
       const std::size_t from = b.count * k / chunks, to = b.count * (k + 1) / chunks;
-      const std::uint32_t* idx = b.index;
-      const std::size_t stride = b.kind == Batch::Triangles ? 3 : 2;
       std::vector<std::uint32_t>* row = &bins_[b.firstList + static_cast<std::size_t>(k) * bands];
-      // Rows to bands by a product: rounding can only move a primitive's reach (two rows
-      // beyond what it touches) by a hair, never out of a band it touches.
+      // Rows to bands by a product: rounding can only move a run's reach (two rows beyond what
+      // it touches) by a hair, never out of a band it touches.
       const double perRow = 1.0 / bandRows, top = area_.top();
-      for (std::size_t n = from; n < to; ++n) {
-        const auto [lo, hi] = rowsOf(b, b.points, idx + stride * n);
+      for (std::size_t n = from; n < to; n += kRun) {
+        const auto [lo, hi] = rowsOf(b, b.points, b.index, n, std::min(n + kRun, to));
         if (!(lo <= hi)) continue;
         const double first = std::floor((lo - top) * perRow);
         const double last = std::floor((hi - top) * perRow);
@@ -440,9 +472,12 @@ void DepthRaster::renderBand(int index, int bands, int top, int bottom, bool& dr
       for (std::size_t n = 0; n < b.count; ++n) drawPrimitive(band, b, pts, rgb, idx, n);
       continue;
     }
-    for (int k = 0; k < b.chunks; ++k)
-      for (std::uint32_t n : bins_[b.firstList + static_cast<std::size_t>(k) * bands + index])
-        drawPrimitive(band, b, pts, rgb, idx, n);
+    for (int k = 0; k < b.chunks; ++k) {
+      const std::size_t to = b.count * (k + 1) / b.chunks;
+      for (std::uint32_t run : bins_[b.firstList + static_cast<std::size_t>(k) * bands + index])
+        for (std::size_t n = run; n < std::min<std::size_t>(run + kRun, to); ++n)
+          drawPrimitive(band, b, pts, rgb, idx, n);
+    }
   }
   drawn = band.drawn;
 }

@@ -95,8 +95,8 @@ class DepthRaster {
 
   Batch& ownBatch(int kind, double width, double bias, const std::vector<double>& dashes);
   std::uint32_t ownPoint(const Vertex& v);
-  std::pair<double, double> rowsOf(const Batch& b, const Point* pts,
-                                   const std::uint32_t* index) const;
+  std::pair<double, double> rowsOf(const Batch& b, const Point* pts, const std::uint32_t* index,
+                                   std::size_t from, std::size_t to) const;
   void drawPrimitive(Band& band, const Batch& b, const Point* pts, const Rgbf* rgb,
                      const std::uint32_t* index, std::size_t n);
   void binBatches(int bands, int bandRows);
