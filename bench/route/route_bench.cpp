@@ -175,23 +175,29 @@ class HelperPeak {
   double megabytes() const { return double(peakKb_.load()) / 1024.0; }
 
  private:
+  // The children are read from the kernel's list of each thread's children (cheap, unlike a
+  // scan of every process), so the watcher takes next to nothing from the route it measures.
   void watch() {
-    const std::string parent = std::to_string(::getpid());
+    std::string own;
+    std::ifstream self("/proc/self/status");
+    std::getline(self, own);  // the "Name:" line
     while (!done_) {
       std::error_code ec;
-      for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& process = it->path();
-        std::ifstream stat(process / "stat");
-        std::string pid, name, state, ppid;
-        if (!(stat >> pid >> name >> state >> ppid) || ppid != parent) continue;
-        std::ifstream status(process / "status");
-        for (std::string line; std::getline(status, line);)
-          if (line.rfind("VmHWM:", 0) == 0) {
-            const long kb = std::atol(line.c_str() + 6);
-            long seen = peakKb_.load();
-            while (kb > seen && !peakKb_.compare_exchange_weak(seen, kb)) {
+      for (fs::directory_iterator task("/proc/self/task", ec), end; !ec && task != end;
+           task.increment(ec)) {
+        std::ifstream children(task->path() / "children");
+        for (std::string pid; children >> pid;) {
+          std::ifstream status("/proc/" + pid + "/status");
+          for (std::string line; std::getline(status, line);)
+            if (line.rfind("Name:", 0) == 0 && line == own) {
+              break;  // not yet the helper: a copy of this process that shares its memory
+            } else if (line.rfind("VmHWM:", 0) == 0) {
+              const long kb = std::atol(line.c_str() + 6);
+              long seen = peakKb_.load();
+              while (kb > seen && !peakKb_.compare_exchange_weak(seen, kb)) {
+              }
             }
-          }
+        }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -186,6 +186,9 @@ Type ShownObject::type() const {
 bool ShownObject::visible() const {
   return o_->visible;
 }
+bool ShownObject::selected() const {
+  return o_->selected;
+}
 const std::string& ShownObject::tag() const {
   return o_->tag;
 }
@@ -231,9 +234,9 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     type_ = o.type;
     known_ = true;
   }
-  const Value* row =
-      set && set->rows ? set->rows->values.data() + std::size_t{o.row} * set->rows->ids.size()
-                       : nullptr;
+  const Value* row = set && set->rows
+                         ? set->rows->values.data() + std::size_t{o.row} * set->rows->ids.size()
+                         : nullptr;
   for (std::size_t j = 0; j < ids_.size(); ++j)
     found_[j] = rowAt_[j] == SIZE_MAX ? fixed_[j] : row + rowAt_[j];
   return found_;
@@ -242,6 +245,13 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
 std::span<const double> ShownValues::numbers(const Value& v) {
   if (!v.isNumeric()) return {};
   return v.numbers();
+}
+
+void forEachObject(std::span<const Handle> hs,
+                   const std::function<void(const ShownObject&)>& visit) {
+  World& w = world();
+  for (Handle h : hs)
+    if (const Object* o = w.find(h)) visit(ShownObject(*o));
 }
 
 void forEachShown(Handle from, const std::function<void(const ShownObject&)>& visit) {

@@ -80,6 +80,7 @@ class ShownObject {
   Handle handle() const;
   Type type() const;
   bool visible() const;
+  bool selected() const;
   const std::string& tag() const;
   // The stored value of a property, or its default (as valueRef reads it).
   const val::Value& value(PropId id) const;
@@ -115,6 +116,11 @@ class ShownValues {
   std::vector<std::size_t> rowAt_;
   std::vector<const val::Value*> fixed_;
 };
+
+// Visits the live objects of a list of handles in its order, each read in place as forEachShown
+// reads what it meets; handles of no live object are passed over.
+void forEachObject(std::span<const Handle> hs,
+                   const std::function<void(const ShownObject&)>& visit);
 
 // Visits what findobj(from) finds, in the same order, without collecting handles or looking
 // each one up again: for walks over drawings of very many objects.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/newest_children.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -59,35 +60,46 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
 }
 
 // Appends children to the paint order, oldest first; points next to each other are gathered
-// into groups as they come, each group one entry of the order.
+// into groups as they come, each group one entry of the order. Each child is read in place, its
+// coordinates and look found once per batch of objects holding them alike.
 void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> oldestFirst,
                                     std::span<const hg::Handle> labels) {
   auto isLabelOf = [&](hg::Handle h) {
     return std::find(labels.begin(), labels.end(), h) != labels.end();
   };
+  hg::ShownValues reader(PointGroup::readIds());
+  std::vector<char> fits(oldestFirst.size(), 0);
+  std::size_t k = 0;
+  hg::forEachObject(oldestFirst, [&](const hg::ShownObject& o) {
+    while (oldestFirst[k] != o.handle()) ++k;
+    fits[k++] = o.type() == hg::Type::Line && PointGroup::fits(o, reader.read(o));
+  });
   std::size_t runStart = 0;
   auto endRun = [&](std::size_t runEnd) {
     std::size_t n = 0;
-    for (std::size_t k = runStart; k < runEnd; ++k) n += isLabelOf(oldestFirst[k]) ? 0 : 1;
+    for (std::size_t i = runStart; i < runEnd; ++i) n += isLabelOf(oldestFirst[i]) ? 0 : 1;
     if (n >= kGroupLeast) {
       auto group = std::make_unique<PointGroup>();
       group->reserve(n);
-      for (std::size_t k = runStart; k < runEnd; ++k)
-        if (!isLabelOf(oldestFirst[k])) group->add(oldestFirst[k]);
+      std::vector<hg::Handle> members;
+      members.reserve(n);
+      for (std::size_t i = runStart; i < runEnd; ++i)
+        if (!isLabelOf(oldestFirst[i])) members.push_back(oldestFirst[i]);
+      hg::forEachObject(members, [&](const hg::ShownObject& o) { group->add(o, reader.read(o)); });
       c.children.appendRun(group.get(), 0, group->size());
       c.groups.push_back(std::move(group));
     } else {
-      for (std::size_t k = runStart; k < runEnd; ++k)
-        if (!isLabelOf(oldestFirst[k]))
-          c.children.push_back({oldestFirst[k], &items_[oldestFirst[k]]});
+      for (std::size_t i = runStart; i < runEnd; ++i)
+        if (!isLabelOf(oldestFirst[i]))
+          c.children.push_back({oldestFirst[i], &items_[oldestFirst[i]]});
     }
   };
-  for (std::size_t k = 0; k < oldestFirst.size(); ++k) {
-    const hg::Handle h = oldestFirst[k];
-    if (isLabelOf(h) || PointGroup::fits(h)) continue;
-    endRun(k);
+  for (std::size_t i = 0; i < oldestFirst.size(); ++i) {
+    const hg::Handle h = oldestFirst[i];
+    if (isLabelOf(h) || fits[i]) continue;
+    endRun(i);
     c.children.push_back({h, &items_[h]});
-    runStart = k + 1;
+    runStart = i + 1;
   }
   endRun(oldestFirst.size());
 }

@@ -51,20 +51,36 @@ class PixelMask {
 }  // namespace
 
 bool PointGroup::fits(hg::Handle h) {
-  return hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1 &&
-         hg::ydataOf(h).size() == 1 && hg::isVisible(h) && !hg::isSelected(h);
+  bool fit = false;
+  hg::ShownValues reader(readIds());
+  const hg::Handle one[] = {h};
+  hg::forEachObject(one, [&](const hg::ShownObject& o) {
+    fit = o.type() == hg::Type::Line && fits(o, reader.read(o));
+  });
+  return fit;
+}
+
+std::vector<hg::PropId> PointGroup::readIds() {
+  std::vector<hg::PropId> ids = {prop::XData, prop::YData, prop::ZData};
+  ids.insert(ids.end(), std::begin(kLookProps), std::end(kLookProps));
+  return ids;
+}
+
+bool PointGroup::fits(const hg::ShownObject& o, std::span<const val::Value* const> read) {
+  return o.type() == hg::Type::Line && hg::ShownValues::numbers(*read[0]).size() == 1 &&
+         hg::ShownValues::numbers(*read[1]).size() == 1 && o.visible() && !o.selected();
 }
 
 bool PointGroup::isLook(hg::PropId id) {
   return std::find(std::begin(kLookProps), std::end(kLookProps), id) != std::end(kLookProps);
 }
 
-std::uint16_t PointGroup::lookOf(hg::Handle h) {
+std::uint16_t PointGroup::lookOf(hg::Handle h, std::span<const val::Value* const> read) {
   static_assert(kLookCount == std::tuple_size_v<decltype(lastValues_)>);
   std::array<const val::Value*, kLookCount> values;
   bool same = hasLast_ && !looks_.empty();
   for (std::size_t k = 0; k < kLookCount; ++k) {
-    values[k] = &hg::valueRef(h, kLookProps[k]);
+    values[k] = read[k];
     if (same && values[k] != lastValues_[k] && !(*values[k] == *lastValues_[k])) same = false;
   }
   lastValues_ = values;
@@ -92,8 +108,17 @@ void PointGroup::settleLooks() {
   looks_.clear();
   hasLast_ = false;
   // Members that left keep an index the group never paints with.
-  for (std::uint32_t m = 0; m < size(); ++m)
-    look_[m] = left_[m] || !hg::ishandle(handle(m)) ? 0 : lookOf(handle(m));
+  // The members' looks read in one walk of their handles; a member deleted reads none.
+  std::vector<hg::Handle> members(size());
+  for (std::uint32_t m = 0; m < size(); ++m) members[m] = handle(m);
+  std::fill(look_.begin(), look_.end(), std::uint16_t{0});
+  hg::ShownValues reader(std::vector<hg::PropId>(std::begin(kLookProps), std::end(kLookProps)));
+  std::uint32_t m = 0;
+  hg::forEachObject(members, [&](const hg::ShownObject& o) {
+    while (members[m] != o.handle()) ++m;  // past the deleted ones
+    if (!left_[m]) look_[m] = lookOf(o.handle(), reader.read(o));
+    ++m;
+  });
   if (looks_.empty()) looks_.push_back({std::make_shared<const LineLook>(), true});
 }
 
@@ -105,6 +130,13 @@ void PointGroup::reserve(std::size_t n) {
 }
 
 void PointGroup::add(hg::Handle h) {
+  hg::ShownValues reader(readIds());
+  const hg::Handle one[] = {h};
+  hg::forEachObject(one, [&](const hg::ShownObject& o) { add(o, reader.read(o)); });
+}
+
+void PointGroup::add(const hg::ShownObject& o, std::span<const val::Value* const> read) {
+  const hg::Handle h = o.handle();
   const std::uint32_t m = size();
   if (m > 0 && !(last_ < h)) ascending_ = false;
   last_ = h;
@@ -122,8 +154,8 @@ void PointGroup::add(hg::Handle h) {
       handleRuns_ = {};
     }
   }
-  double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0];
-  const auto zs = hg::zdataOf(h);
+  double x = hg::ShownValues::numbers(*read[0])[0], y = hg::ShownValues::numbers(*read[1])[0];
+  const auto zs = hg::ShownValues::numbers(*read[2]);
   const double z = zs.size() == 1 ? zs[0] : 0.0;
   // A member with a coordinate that is not finite draws nothing: its x is NaN.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) x = NAN;
@@ -135,7 +167,7 @@ void PointGroup::add(hg::Handle h) {
   if (!z_.empty() || z != 0) z_.push_back(z);
   x_.push_back(x);
   y_.push_back(y);
-  look_.push_back(lookOf(h));
+  look_.push_back(lookOf(h, read.subspan(3)));
   left_.push_back(false);
   if (std::isnan(x)) return;
   box_[0] = std::min(box_[0], x), box_[1] = std::max(box_[1], x);

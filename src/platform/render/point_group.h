@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/prop_id.h"
 #include "platform/render/drawn_item.h"
 #include "platform/render/line_item.h"
@@ -27,11 +29,18 @@ class PointGroup {
   static bool isLook(hg::PropId id);
   // Whether the group can draw h: a visible, unselected line of one vertex.
   static bool fits(hg::Handle h);
+  // What a group reads of each member, in the order of a reader made with these ids: its
+  // coordinates, then the properties of its look.
+  static std::vector<hg::PropId> readIds();
+  // fits() for a line read in place, with the values of readIds() read for it.
+  static bool fits(const hg::ShownObject& o, std::span<const val::Value* const> read);
 
   // Makes room for n members in all.
   void reserve(std::size_t n);
   // Appends h (which fits) as the last member.
   void add(hg::Handle h);
+  // Appends o (which fits), from the values of readIds() read for it.
+  void add(const hg::ShownObject& o, std::span<const val::Value* const> read);
   std::uint32_t size() const { return static_cast<std::uint32_t>(x_.size()); }
   hg::Handle handle(std::uint32_t m) const;
   // The member holding h, or -1.
@@ -95,7 +104,8 @@ class PointGroup {
   std::shared_ptr<const std::vector<double>> mappingKey_;
   double pixelsPerPoint_ = 0;  // of the frame last painted
 
-  std::uint16_t lookOf(hg::Handle h);
+  // The look of a member from the values of its look's properties, in kLookProps order.
+  std::uint16_t lookOf(hg::Handle h, std::span<const val::Value* const> values);
 };
 
 // A run of a group's members as one item of a frame: what the axes' painter culls and paints.
