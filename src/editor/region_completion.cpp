@@ -107,7 +107,13 @@ class LookSaver {
   explicit LookSaver(std::size_t expected) : expected_(expected) {}
 
   void add(hg::Handle h, const Value& marker, const Value& size, const Value& face) {
-    const std::size_t found = groupOf(marker, size, face);
+    // Points made together read their look from the very same values: those of the point
+    // before are its look without comparing them.
+    const std::array<const Value*, 3> read{&marker, &size, &face};
+    const std::size_t found = read == lastRead_ && last_ < groups_.size()
+                                  ? last_
+                                  : groupOf(marker, size, face);
+    lastRead_ = read;
     if (found == groups_.size()) {
       groups_.push_back({{marker, size, face}, {}});
       // Most choices share one look: its list is made at its full length once.
@@ -118,6 +124,7 @@ class LookSaver {
   }
   // The points of `later`, met after those added so far.
   void append(LookSaver&& later) {
+    lastRead_ = {};
     for (LookGroup& g : later.groups_) {
       const std::size_t found = groupOf(g.look.marker, g.look.size, g.look.face);
       if (found == groups_.size()) {
@@ -133,6 +140,7 @@ class LookSaver {
 
  private:
   std::vector<LookGroup> groups_;
+  std::array<const Value*, 3> lastRead_{};  // where the look of the point added last was read
   std::map<std::string, std::vector<std::size_t>> many_;  // looks beyond the first few, by text
   std::size_t last_ = 0, expected_;
 
@@ -351,12 +359,36 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
     if (ring.empty() || !same(i, ring.back())) ring.push_back(i);
   while (ring.size() > 1 && same(ring[0], ring.back())) ring.pop_back();
   if (ring.size() < 3) return keepAll();
-  auto inside = [&](const std::array<double, 4>& p) {
+  auto strictlyInside = [&](double x, double y) {
     for (std::size_t k = 0; k < ring.size(); ++k) {
       const auto &a = rows[ring[k]], &b = rows[ring[(k + 1) % ring.size()]];
-      if (num::orientation(a[0], a[1], b[0], b[1], p[0], p[1]) <= 0) return false;
+      if (num::orientation(a[0], a[1], b[0], b[1], x, y) <= 0) return false;
     }
     return true;
+  };
+  // The ring is convex: a box with its four corners strictly inside it holds only points
+  // strictly inside it, and settles most rows without the ring. The box is the ring's bounding
+  // box shrunk about the ring's centre until its corners pass (none when they never do).
+  double cx = 0, cy = 0, rx0 = HUGE_VAL, rx1 = -HUGE_VAL, ry0 = HUGE_VAL, ry1 = -HUGE_VAL;
+  for (std::size_t i : ring) {
+    cx += rows[i][0] / static_cast<double>(ring.size());
+    cy += rows[i][1] / static_cast<double>(ring.size());
+    rx0 = std::min(rx0, rows[i][0]), rx1 = std::max(rx1, rows[i][0]);
+    ry0 = std::min(ry0, rows[i][1]), ry1 = std::max(ry1, rows[i][1]);
+  }
+  std::array<double, 4> box{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};  // x0 x1 y0 y1
+  for (double t : {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3}) {
+    const std::array<double, 4> b{cx + t * (rx0 - cx), cx + t * (rx1 - cx), cy + t * (ry0 - cy),
+                                  cy + t * (ry1 - cy)};
+    if (strictlyInside(b[0], b[2]) && strictlyInside(b[1], b[2]) && strictlyInside(b[1], b[3]) &&
+        strictlyInside(b[0], b[3])) {
+      box = b;
+      break;
+    }
+  }
+  auto inside = [&](const std::array<double, 4>& p) {
+    if (p[0] >= box[0] && p[0] <= box[1] && p[1] >= box[2] && p[1] <= box[3]) return true;
+    return strictlyInside(p[0], p[1]);
   };
   hg::onEveryCore(chunks, [&](std::size_t c) {
     Run& run = runs[c];
