@@ -101,44 +101,73 @@ struct LookGroup {
   hg::Handles owners;
 };
 
+// The looks of points met in order, each point given by its place in that order: a look is
+// kept once with the runs of places that had it.
 class LookSaver {
  public:
-  // `expected`: how many points may come; room for them all is kept once.
-  explicit LookSaver(std::size_t expected) : expected_(expected) {}
-
-  void add(hg::Handle h, const Value& marker, const Value& size, const Value& face) {
-    const std::size_t found = groupOf(marker, size, face);
-    if (found == groups_.size()) {
-      groups_.push_back({{marker, size, face}, {}});
-      // Most choices share one look: its list is made at its full length once.
-      if (groups_.size() == 1) groups_[0].owners.reserve(expected_);
-    }
-    groups_[found].owners.push_back(h);
+  // The look of the point at `place`, after those added so far.
+  void add(std::size_t place, const Value& marker, const Value& size, const Value& face) {
+    // Points made together read their look from the very same values: those of the point
+    // before are its look without comparing them.
+    const std::array<const Value*, 3> read{&marker, &size, &face};
+    const std::size_t found = read == lastRead_ && last_ < groups_.size()
+                                  ? last_
+                                  : groupOf(marker, size, face);
+    lastRead_ = read;
+    if (found == groups_.size()) groups_.push_back({{marker, size, face}, {}});
+    extend(groups_[found].runs, place, place + 1);
     last_ = found;
   }
-  // The points of `later`, met after those added so far.
-  void append(LookSaver&& later) {
-    for (LookGroup& g : later.groups_) {
+  // The points of `later`, met after those added so far; its places count from `offset`.
+  void append(LookSaver&& later, std::size_t offset) {
+    lastRead_ = {};
+    for (Group& g : later.groups_) {
       const std::size_t found = groupOf(g.look.marker, g.look.size, g.look.face);
-      if (found == groups_.size()) {
-        groups_.push_back({std::move(g.look), {}});
-        if (groups_.size() == 1) groups_[0].owners.reserve(expected_);
-      }
-      auto& owners = groups_[found].owners;
-      owners.insert(owners.end(), g.owners.begin(), g.owners.end());
+      if (found == groups_.size()) groups_.push_back({std::move(g.look), {}});
+      for (const auto& [from, to] : g.runs) extend(groups_[found].runs, offset + from, offset + to);
       last_ = found;
     }
   }
-  std::vector<LookGroup> take() { return std::move(groups_); }
+  // The groups with the points at their places in `owners`.
+  std::vector<LookGroup> take(const hg::Handles& owners) {
+    std::vector<LookGroup> out;
+    out.reserve(groups_.size());
+    for (Group& g : groups_) {
+      std::size_t count = 0;
+      for (const auto& [from, to] : g.runs) count += to - from;
+      hg::Handles points;
+      points.reserve(count);
+      for (const auto& [from, to] : g.runs)
+        points.insert(points.end(), owners.begin() + static_cast<std::ptrdiff_t>(from),
+                      owners.begin() + static_cast<std::ptrdiff_t>(to));
+      out.push_back({std::move(g.look), std::move(points)});
+    }
+    groups_.clear();
+    return out;
+  }
 
  private:
-  std::vector<LookGroup> groups_;
+  struct Group {
+    MarkerLook look;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // [from, to) places, in order
+  };
+  std::vector<Group> groups_;
+  std::array<const Value*, 3> lastRead_{};  // where the look of the point added last was read
   std::map<std::string, std::vector<std::size_t>> many_;  // looks beyond the first few, by text
-  std::size_t last_ = 0, expected_;
+  std::size_t last_ = 0;
+
+  static void extend(std::vector<std::pair<std::size_t, std::size_t>>& runs, std::size_t from,
+                     std::size_t to) {
+    if (!runs.empty() && runs.back().second == from) {
+      runs.back().second = to;
+    } else {
+      runs.push_back({from, to});
+    }
+  }
 
   // The group of this look, or groups_.size() when there is none yet (then noted as coming).
   std::size_t groupOf(const Value& marker, const Value& size, const Value& face) {
-    auto same = [&](const LookGroup& g) {
+    auto same = [&](const Group& g) {
       return g.look.marker.identical(marker) && g.look.size.identical(size) &&
              g.look.face.identical(face);
     };
@@ -159,11 +188,12 @@ class LookSaver {
 };
 
 std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
-  LookSaver saver(owners.size());
-  for (hg::Handle h : owners)
-    saver.add(h, hg::valueRef(h, hg::prop::Marker), hg::valueRef(h, hg::prop::MarkerSize),
-              hg::valueRef(h, hg::prop::MarkerFaceColor));
-  return saver.take();
+  LookSaver saver;
+  for (std::size_t i = 0; i < owners.size(); ++i)
+    saver.add(i, hg::valueRef(owners[i], hg::prop::Marker),
+              hg::valueRef(owners[i], hg::prop::MarkerSize),
+              hg::valueRef(owners[i], hg::prop::MarkerFaceColor));
+  return saver.take(owners);
 }
 
 // The points a region chooses: rows [x y z handle], their owners, and their looks when the walk
@@ -174,11 +204,11 @@ struct Choice {
   std::optional<std::vector<LookGroup>> looks;
 };
 
-// What one part of the walk over the drawing chose.
+// What one part of the walk over the drawing chose: rows [x y z handle] of lines and of
+// patches, and the looks of the lines by their place among the part's lines.
 struct ChosenPart {
   std::vector<std::array<double, 4>> rows, patchRows;
-  hg::Handles owners, patchOwners;
-  LookSaver looks{0};
+  LookSaver looks;
 };
 
 // The one-vertex visible patches and lines inside a region, patches first, each in search order:
@@ -187,7 +217,6 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
   std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
-  for (ChosenPart& part : parts) part.looks = LookSaver(kChunk);
   // Each part reads the points' data and looks where their batch holds them, found once per
   // batch rather than once per point.
   std::vector<hg::ShownValues> readers;
@@ -206,39 +235,33 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     if (xs.size() != 1 || ys.size() != 1) return;
     const double x = xs[0], y = ys[0];
     if (!bounds.holds(x, y) || !region.test(x, y).in) return;
-    const hg::Handle h = o.handle();
+    const double h = static_cast<double>(o.handle());
     ChosenPart& part = parts[k];
-    // A part holds at most a chunk of points: room for them all at once, not grown by copies.
-    if (part.rows.capacity() == 0 && t != hg::Type::Patch) {
-      part.rows.reserve(kChunk);
-      part.owners.reserve(kChunk);
-    }
     if (t == hg::Type::Patch) {
-      part.patchRows.push_back({x, y, z[0], static_cast<double>(h)});
-      part.patchOwners.push_back(h);
+      part.patchRows.push_back({x, y, z[0], h});
       return;
     }
-    part.rows.push_back({x, y, z[0], static_cast<double>(h)});
-    part.owners.push_back(h);
-    part.looks.add(h, *v[3], *v[4], *v[5]);
+    // A part holds at most a chunk of points: room for them all at once, not grown by copies.
+    if (part.rows.capacity() == 0) part.rows.reserve(kChunk);
+    part.looks.add(part.rows.size(), *v[3], *v[4], *v[5]);
+    part.rows.push_back({x, y, z[0], h});
   });
   std::size_t lines = 0, patches = 0;
   for (const ChosenPart& part : parts) lines += part.rows.size(), patches += part.patchRows.size();
   Choice out;
   out.rows.reserve(lines + patches);
-  out.owners.reserve(lines + patches);
-  for (const ChosenPart& part : parts) {
+  for (const ChosenPart& part : parts)
     out.rows.insert(out.rows.end(), part.patchRows.begin(), part.patchRows.end());
-    out.owners.insert(out.owners.end(), part.patchOwners.begin(), part.patchOwners.end());
-  }
-  LookSaver looks(lines);
+  LookSaver looks;
   for (ChosenPart& part : parts) {
+    if (patches == 0) looks.append(std::move(part.looks), out.rows.size());
     out.rows.insert(out.rows.end(), part.rows.begin(), part.rows.end());
-    out.owners.insert(out.owners.end(), part.owners.begin(), part.owners.end());
-    if (patches == 0) looks.append(std::move(part.looks));
     part = ChosenPart{};  // each part's memory given back as soon as it is copied
   }
-  if (patches == 0) out.looks = looks.take();
+  // Each row ends with its owner's handle.
+  out.owners.reserve(out.rows.size());
+  for (const auto& r : out.rows) out.owners.push_back(r[3]);
+  if (patches == 0) out.looks = looks.take(out.owners);
   return out;
 }
 
@@ -312,9 +335,13 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
   };
   if (rows.size() < 64) return keepAll();
   // Extremes by direction, counter-clockwise from the left; the first row wins a tie.
+  auto reach = [&](std::size_t k, std::size_t i) {
+    constexpr double dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    return dx[k] * rows[i][0] + dy[k] * rows[i][1];
+  };
   auto better = [&](int k, std::size_t i, std::size_t j) {
-    const double dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-    return dx[k] * rows[i][0] + dy[k] * rows[i][1] > dx[k] * rows[j][0] + dy[k] * rows[j][1];
+    const auto d = static_cast<std::size_t>(k);
+    return reach(d, i) > reach(d, j);
   };
   constexpr std::size_t kChunk = std::size_t{1} << 13;
   const std::size_t chunks = (rows.size() + kChunk - 1) / kChunk;
@@ -328,11 +355,13 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
   hg::onEveryCore(chunks, [&](std::size_t c) {
     Run& run = runs[c];
     run.at.fill(c * kChunk);
+    // The reach of the extreme found so far in each direction, kept rather than read again.
+    std::array<double, 8> best{};
+    for (std::size_t k = 0; k < 8; ++k) best[k] = reach(k, c * kChunk);
     for (std::size_t i = c * kChunk; i < endOf(c); ++i) {
       if (!std::isfinite(rows[i][0]) || !std::isfinite(rows[i][1])) run.finite = false;
-      for (int k = 0; k < 8; ++k)
-        if (better(k, i, run.at[static_cast<std::size_t>(k)]))
-          run.at[static_cast<std::size_t>(k)] = i;
+      for (std::size_t k = 0; k < 8; ++k)
+        if (const double r = reach(k, i); r > best[k]) best[k] = r, run.at[k] = i;
     }
   });
   std::array<std::size_t, 8> at{};
@@ -351,12 +380,36 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
     if (ring.empty() || !same(i, ring.back())) ring.push_back(i);
   while (ring.size() > 1 && same(ring[0], ring.back())) ring.pop_back();
   if (ring.size() < 3) return keepAll();
-  auto inside = [&](const std::array<double, 4>& p) {
+  auto strictlyInside = [&](double x, double y) {
     for (std::size_t k = 0; k < ring.size(); ++k) {
       const auto &a = rows[ring[k]], &b = rows[ring[(k + 1) % ring.size()]];
-      if (num::orientation(a[0], a[1], b[0], b[1], p[0], p[1]) <= 0) return false;
+      if (num::orientation(a[0], a[1], b[0], b[1], x, y) <= 0) return false;
     }
     return true;
+  };
+  // The ring is convex: a box with its four corners strictly inside it holds only points
+  // strictly inside it, and settles most rows without the ring. The box is the ring's bounding
+  // box shrunk about the ring's centre until its corners pass (none when they never do).
+  double cx = 0, cy = 0, rx0 = HUGE_VAL, rx1 = -HUGE_VAL, ry0 = HUGE_VAL, ry1 = -HUGE_VAL;
+  for (std::size_t i : ring) {
+    cx += rows[i][0] / static_cast<double>(ring.size());
+    cy += rows[i][1] / static_cast<double>(ring.size());
+    rx0 = std::min(rx0, rows[i][0]), rx1 = std::max(rx1, rows[i][0]);
+    ry0 = std::min(ry0, rows[i][1]), ry1 = std::max(ry1, rows[i][1]);
+  }
+  std::array<double, 4> box{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};  // x0 x1 y0 y1
+  for (double t : {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3}) {
+    const std::array<double, 4> b{cx + t * (rx0 - cx), cx + t * (rx1 - cx), cy + t * (ry0 - cy),
+                                  cy + t * (ry1 - cy)};
+    if (strictlyInside(b[0], b[2]) && strictlyInside(b[1], b[2]) && strictlyInside(b[1], b[3]) &&
+        strictlyInside(b[0], b[3])) {
+      box = b;
+      break;
+    }
+  }
+  auto inside = [&](const std::array<double, 4>& p) {
+    if (p[0] >= box[0] && p[0] <= box[1] && p[1] >= box[2] && p[1] <= box[3]) return true;
+    return strictlyInside(p[0], p[1]);
   };
   hg::onEveryCore(chunks, [&](std::size_t c) {
     Run& run = runs[c];

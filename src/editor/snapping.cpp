@@ -99,19 +99,18 @@ struct Offers {
   bool headSingle = false;
   Best clean;
 
-  void add(const hg::ShownObject& o, double px, double py) {
-    const auto xs = o.numbers(hg::prop::XData), ys = o.numbers(hg::prop::YData);
+  // `data`: the object's XData, YData and ZData as a ShownValues reader gives them.
+  void add(hg::Handle h, std::span<const val::Value* const> data, double px, double py) {
+    const auto xs = hg::ShownValues::numbers(*data[0]), ys = hg::ShownValues::numbers(*data[1]);
     const std::size_t n = std::min(xs.size(), ys.size());
-    std::span<const double> zs;
-    bool zRead = false;
     for (std::size_t i = 0; i < n; ++i) {
       const double dx = xs[i] - px, dy = ys[i] - py, d = dx * dx + dy * dy;
       const bool first = !head.found;
       if (!first && (std::isnan(d) || !clean.takes(d, xs.size()))) continue;
-      if (!zRead) zs = o.numbers(hg::prop::ZData), zRead = true;
+      const auto zs = hg::ShownValues::numbers(*data[2]);
       const double z = zs.size() >= n ? zs[i] : 0.0;
-      if (first) head = {d, o.handle(), xs[i], ys[i], z, true}, headSingle = xs.size() == 1;
-      if (!std::isnan(d)) clean.offer(d, o.handle(), xs.size(), xs[i], ys[i], z);
+      if (first) head = {d, h, xs[i], ys[i], z, true}, headSingle = xs.size() == 1;
+      if (!std::isnan(d)) clean.offer(d, h, xs.size(), xs[i], ys[i], z);
     }
   }
   // These runs, then `next`.
@@ -142,6 +141,12 @@ struct Part {
 hg::Handle offerSearched(hg::Handle ax, Best& rest, double px, double py) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   std::vector<Part> parts(hg::shownPartCount(ax, kChunk));
+  // Each part reads the vertices where the lines' batch holds them, found once per batch.
+  std::vector<hg::ShownValues> readers;
+  readers.reserve(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    readers.emplace_back(
+        std::vector<hg::PropId>{hg::prop::XData, hg::prop::YData, hg::prop::ZData});
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Line && t != hg::Type::Patch) || !o.visible()) return;
@@ -150,9 +155,9 @@ hg::Handle offerSearched(hg::Handle ax, Best& rest, double px, double py) {
       part.patches.push_back(o.handle());
     } else if (part.firstLine == 0) {
       part.firstLine = o.handle();
-      part.ofFirstLine.add(o, px, py);
+      part.ofFirstLine.add(o.handle(), readers[k].read(o), px, py);
     } else {
-      part.others.add(o, px, py);
+      part.others.add(o.handle(), readers[k].read(o), px, py);
     }
   });
   hg::Handle newest = 0;

@@ -1,3 +1,4 @@
+#include <string_view>
 #include <vector>
 
 #include "mainwin/tool_window_controls.h"
@@ -51,9 +52,11 @@ std::vector<bool> drawingHolds(const std::vector<const char*>& tags) {
   // One row of flags per part of the walk, each written by the part's own thread.
   std::vector<std::vector<char>> seen(hg::shownPartCount(ax, kChunk),
                                       std::vector<char>(tags.size(), 0));
+  const std::vector<std::string_view> wanted(tags.begin(), tags.end());
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t part, const hg::ShownObject& o) {
-    for (std::size_t k = 0; k < tags.size(); ++k)
-      if (o.tag() == tags[k]) seen[part][k] = 1;
+    const std::string_view tag = o.tag();
+    for (std::size_t k = 0; k < wanted.size(); ++k)
+      if (tag == wanted[k]) seen[part][k] = 1;
   });
   for (const std::vector<char>& row : seen)
     for (std::size_t k = 0; k < tags.size(); ++k) held[k] = held[k] || row[k] != 0;

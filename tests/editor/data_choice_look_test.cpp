@@ -148,10 +148,10 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
 
 // A survey of tens of thousands of shots, some drawn otherwise throughout: the chosen points
 // come in the drawing's order (newest first) with their numbers, and each gets its look back.
-// The drawing is searched in runs spread over more threads than most machines have, so the
-// runs split even on one core and must join into the order found here one shot at a time.
+// The drawing is searched in runs spread over one, two and more threads than most machines
+// have, so the runs split even on one core and must join into the order found here one shot at
+// a time, the looks of each run with them.
 TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooksBack) {
-  const testing::ScopedThreadCount pool(8);
   std::mt19937 rng(2024);
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<test::SurveyPoint> pts;
@@ -219,20 +219,25 @@ TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooks
     }
   };
 
-  MarkerChanges told(points);
   menu("menucnivel");
-  user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
-  for (int i = 0; i < 4; ++i)
-    at(qx[i], qy[i], i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
-  user.then("read the summary", checkOutline);
-  user.press("OKButton").run();
-  EXPECT_EQ(outlines, 1u);
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    MarkerChanges told(points);
+    outlines = 0;
+    user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+    for (int i = 0; i < 4; ++i)
+      at(qx[i], qy[i], i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
+    user.then("read the summary", checkOutline);
+    user.press("OKButton").run();
+    EXPECT_EQ(outlines, 1u);
 
-  EXPECT_EQ(drawingState().seleccionados, expected);
-  ASSERT_EQ(drawingState().puntosDatoMDT.size(), expected.size());
-  for (hg::Handle h : points) ASSERT_EQ(lookOf(h), before[h]) << "point " << h;
-  EXPECT_EQ(told.single, 0);
-  EXPECT_EQ(told.records, 3 + 1);  // the highlight and the three looks given back
+    EXPECT_EQ(drawingState().seleccionados, expected);
+    ASSERT_EQ(drawingState().puntosDatoMDT.size(), expected.size());
+    for (hg::Handle h : points) ASSERT_EQ(lookOf(h), before[h]) << "point " << h;
+    EXPECT_EQ(told.single, 0);
+    EXPECT_EQ(told.records, 3 + 1);  // the highlight and the three looks given back
+  }
 }
 
 }  // namespace

@@ -187,9 +187,18 @@ void refreshAutomatic(const Object& axes, int dim) {
   const Handle* children = n > 0 ? &*axes.children.begin() : nullptr;
   onEveryCore(parts.size(), [&](std::size_t k) {
     Extent& e = parts[k];
+    // The data of lines and patches, found where each batch holds them, once per batch; a
+    // missing ZData reads as their default, which is empty.
+    ShownValues reader({prop::XData, prop::YData, prop::ZData});
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
       const Object* c = world().find(children[i]);
       if (!c || !c->visible) continue;
+      if (c->type == Type::Line || c->type == Type::Patch) {
+        const auto data = reader.read(ShownObject(*c));
+        for (std::size_t d = 0; d < 3; ++d)
+          if (want[d]) e.r[d].add(*data[d]);
+        continue;
+      }
       for (int d = 0; d < 3; ++d)
         if (want[static_cast<std::size_t>(d)])
           addChildExtent(*c, d, e.r[static_cast<std::size_t>(d)],

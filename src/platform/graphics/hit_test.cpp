@@ -84,8 +84,12 @@ bool holdsWord(const Object& o, PropId id, std::u16string_view w) {
   return v.isChar() && v.rows() <= 1 && v.utf16() == w;
 }
 
+double markerTolerance(const Value& markerSize) {
+  return std::max(kHitTolerance, (markerSize.isEmpty() ? 0.0 : markerSize.number(0)) / 2 + 1);
+}
+
 double markerTolerance(const Object& o) {
-  return std::max(kHitTolerance, number(o, prop::MarkerSize) / 2 + 1);
+  return markerTolerance(storedOrDefault(o, prop::MarkerSize));
 }
 
 // A single point, the commonest object of a survey plan: its marker alone takes the click.
@@ -206,11 +210,14 @@ struct DataWindow {
   // A pixel of slack keeps rounding in the two mappings from ever turning a hit into a miss.
   bool farSinglePoint(const Object& o) const {
     if (kx == 0) return false;
-    const Value& xs = storedOrDefault(o, prop::XData);
-    if (xs.numel() != 1) return false;
-    const double reach = markerTolerance(o) + 1;
+    return farSinglePoint(storedOrDefault(o, prop::XData), storedOrDefault(o, prop::YData),
+                          storedOrDefault(o, prop::MarkerSize));
+  }
+  // The same from the object's XData, YData and MarkerSize.
+  bool farSinglePoint(const Value& xs, const Value& ys, const Value& markerSize) const {
+    if (kx == 0 || xs.numel() != 1) return false;
+    const double reach = markerTolerance(markerSize) + 1;
     if (std::fabs(xs.number(0) - x) * kx > reach) return true;
-    const Value& ys = storedOrDefault(o, prop::YData);
     return ys.numel() == 1 && std::fabs(ys.number(0) - y) * ky > reach;
   }
 };
@@ -225,9 +232,13 @@ std::vector<char> farPoints(const Object& ax, const DataWindow& near) {
   std::vector<char> far(n);
   const Handle* children = &*ax.children.begin();
   onEveryCore((n + kChunk - 1) / kChunk, [&](std::size_t k) {
+    // The values are found where each batch of points holds them, once per batch.
+    ShownValues reader({prop::XData, prop::YData, prop::MarkerSize});
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
       const Object* c = world().find(children[i]);
-      far[i] = c && c->type == Type::Line && near.farSinglePoint(*c);
+      if (!c || c->type != Type::Line) continue;
+      const auto v = reader.read(ShownObject(*c));
+      far[i] = near.farSinglePoint(*v[0], *v[1], *v[2]);
     }
   });
   return far;
