@@ -5,17 +5,16 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/algorithm.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <boost/random/linear_congruential.hpp>
 #include <boost/random/random_number_generator.hpp>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 #include <span>
@@ -32,11 +31,6 @@ namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-// A face's position in the finite-face order; -1 until the copy reaches it.
-struct FaceNumber {
-  int value = -1;
-};
-
 // A vertex's point index and the last face in the finite-face order that has it as a corner.
 struct VertexInfo {
   int index = -1;
@@ -44,8 +38,8 @@ struct VertexInfo {
 };
 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-using FaceBase = CGAL::Triangulation_face_base_with_info_2<FaceNumber, Kernel>;
-using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
+using DataStructure =
+    CGAL::Triangulation_data_structure_2<VertexBase, CGAL::Triangulation_face_base_2<Kernel>>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
 // A point to insert and its index in the input.
 struct IndexedPoint {
@@ -213,33 +207,97 @@ void insertPoints(Delaunay& dt, std::span<const double> x, std::span<const doubl
   }
 }
 
-// The finite faces numbered in CGAL's order, then copied on all cores: a face's corners, its
-// neighbours' numbers (-1 across the hull), and for each vertex the last face having it as a
-// corner.
+using Face = Delaunay::Face;
+
+// The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
+// and walks a block in address order, so the numbers are known from the faces' addresses: a
+// stretch is a run of finite faces lying next to each other in memory with consecutive numbers,
+// broken by the infinite faces, the free places and the ends of the blocks. No face needs a
+// record of its own number.
+class FaceNumbers {
+ public:
+  struct Stretch {
+    std::uintptr_t begin;  // the first face's address
+    int first, count;      // its number and the number of faces
+    const Face& face(int k) const { return reinterpret_cast<const Face*>(begin)[k]; }
+  };
+
+  // The stretches in number order. Each vertex notes the last face having it as a corner, which
+  // is the last to pass here.
+  explicit FaceNumbers(Delaunay& dt) {
+    int number = 0;
+    bool open = false;
+    for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f) {
+      if (dt.is_infinite(f)) {
+        open = false;
+        continue;
+      }
+      const std::uintptr_t at = address(*f);
+      if (open && at == stretches_.back().begin + std::uintptr_t(stretches_.back().count) * kSize)
+        ++stretches_.back().count;
+      else
+        stretches_.push_back({at, number, 1});
+      open = true;
+      for (int k = 0; k < 3; ++k) f->vertex(k)->info().lastFace = number;
+      ++number;
+    }
+    count_ = number;
+    byAddress_ = stretches_;
+    std::sort(byAddress_.begin(), byAddress_.end(),
+              [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
+  }
+
+  int count() const { return count_; }
+  const std::vector<Stretch>& stretches() const { return stretches_; }
+
+  // The number of face f, -1 for an infinite face; `near` is looked in first.
+  int operator()(const Face& f, const Stretch& near) const {
+    const std::uintptr_t at = address(f);
+    if (at - near.begin < std::uintptr_t(near.count) * kSize)
+      return near.first + int((at - near.begin) / kSize);
+    auto s = std::upper_bound(byAddress_.begin(), byAddress_.end(), at,
+                              [](std::uintptr_t a, const Stretch& t) { return a < t.begin; });
+    if (s == byAddress_.begin()) return -1;
+    --s;
+    return at - s->begin < std::uintptr_t(s->count) * kSize
+               ? s->first + int((at - s->begin) / kSize)
+               : -1;
+  }
+
+ private:
+  static constexpr std::uintptr_t kSize = sizeof(Face);
+  static std::uintptr_t address(const Face& f) { return reinterpret_cast<std::uintptr_t>(&f); }
+
+  std::vector<Stretch> stretches_, byAddress_;
+  int count_ = 0;
+};
+
+// The finite faces copied on all cores, straight from CGAL's records into the index arrays: a
+// face's corners, its neighbours' numbers (-1 across the hull), and for each vertex the last
+// face having it as a corner.
 void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
                std::vector<std::array<int, 3>>& neighbours, std::vector<int>& vertexTriangle) {
-  std::vector<Delaunay::Face_handle> faces;
-  faces.reserve(dt.number_of_faces());
-  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
-    f->info().value = int(faces.size());
-    faces.push_back(f);
-  }
-  triangles.resize(faces.size());
-  neighbours.resize(faces.size());
-  constexpr std::size_t kChunk = 65536;
-  parallelFor((faces.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
-    const std::size_t end = std::min(faces.size(), (c + 1) * kChunk);
-    for (std::size_t t = c * kChunk; t < end; ++t) {
-      const Delaunay::Face_handle f = faces[t];
-      for (int k = 0; k < 3; ++k) {
-        VertexInfo& corner = f->vertex(k)->info();
-        triangles[t][k] = corner.index;
-        neighbours[t][k] = f->neighbor(k)->info().value;
-        std::atomic_ref<int> last(corner.lastFace);
-        for (int seen = last.load(std::memory_order_relaxed);
-             seen < int(t) &&
-             !last.compare_exchange_weak(seen, int(t), std::memory_order_relaxed);) {
-        }
+  const FaceNumbers numbers(dt);
+  triangles.resize(std::size_t(numbers.count()));
+  neighbours.resize(std::size_t(numbers.count()));
+  // Pieces of at most kChunk faces, none crossing a stretch.
+  constexpr int kChunk = 65536;
+  struct Piece {
+    const FaceNumbers::Stretch* stretch;
+    int begin, end;
+  };
+  std::vector<Piece> pieces;
+  for (const FaceNumbers::Stretch& s : numbers.stretches())
+    for (int k = 0; k < s.count; k += kChunk)
+      pieces.push_back({&s, k, std::min(s.count, k + kChunk)});
+  parallelFor(pieces.size(), [&](std::size_t p) {
+    const FaceNumbers::Stretch& s = *pieces[p].stretch;
+    for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
+      const Face& f = s.face(k);
+      const std::size_t t = std::size_t(s.first + k);
+      for (int c = 0; c < 3; ++c) {
+        triangles[t][c] = f.vertex(c)->info().index;
+        neighbours[t][c] = numbers(*f.neighbor(c), s);
       }
     }
   });
