@@ -245,6 +245,7 @@ class FaceNumbers {
     byAddress_ = stretches_;
     std::sort(byAddress_.begin(), byAddress_.end(),
               [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
+    indexCells();
   }
 
   int count() const { return count_; }
@@ -255,7 +256,13 @@ class FaceNumbers {
     const std::uintptr_t at = address(f);
     if (at - near.begin < std::uintptr_t(near.count) * kSize)
       return near.first + int((at - near.begin) / kSize);
-    auto s = std::upper_bound(byAddress_.begin(), byAddress_.end(), at,
+    if (at - lowest_ >= span_) return -1;
+    // The stretch holding f is among those reaching into its cell, found by bisection.
+    const std::size_t cell = (at - lowest_) >> shift_;
+    const std::size_t to = cell + 1 < firstInCell_.size() ? std::size_t(firstInCell_[cell + 1]) + 1
+                                                          : byAddress_.size();
+    auto s = std::upper_bound(byAddress_.begin() + firstInCell_[cell],
+                              byAddress_.begin() + std::ptrdiff_t(to), at,
                               [](std::uintptr_t a, const Stretch& t) { return a < t.begin; });
     if (s == byAddress_.begin()) return -1;
     --s;
@@ -268,8 +275,28 @@ class FaceNumbers {
   static constexpr std::uintptr_t kSize = sizeof(Face);
   static std::uintptr_t address(const Face& f) { return reinterpret_cast<std::uintptr_t>(&f); }
 
+  // Cuts the address range of the faces into cells of a power of two bytes, at most one for
+  // every eight faces, and notes for each cell the first stretch (by address) that reaches into it.
+  void indexCells() {
+    if (byAddress_.empty()) return;
+    lowest_ = byAddress_.front().begin;
+    span_ = byAddress_.back().begin + std::uintptr_t(byAddress_.back().count) * kSize - lowest_;
+    shift_ = 12;
+    while ((span_ >> shift_) > std::uintptr_t(count_) / 8 + 1) ++shift_;
+    firstInCell_.resize(std::size_t((span_ - 1) >> shift_) + 1);
+    std::size_t s = 0;
+    for (std::size_t cell = 0; cell < firstInCell_.size(); ++cell) {
+      const std::uintptr_t start = lowest_ + (std::uintptr_t(cell) << shift_);
+      while (byAddress_[s].begin + std::uintptr_t(byAddress_[s].count) * kSize <= start) ++s;
+      firstInCell_[cell] = int(s);
+    }
+  }
+
   std::vector<Stretch> stretches_, byAddress_;
   int count_ = 0;
+  std::uintptr_t lowest_ = 0, span_ = 0;
+  int shift_ = 12;
+  std::vector<int> firstInCell_;
 };
 
 // The finite faces copied on all cores, straight from CGAL's records into the index arrays: a
