@@ -323,15 +323,14 @@ void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
       const Face& f = s.face(k);
       const std::size_t t = std::size_t(s.first + k);
       for (int c = 0; c < 3; ++c) {
-        triangles[t][c] = f.vertex(c)->info().index;
+        const VertexInfo& corner = f.vertex(c)->info();
+        triangles[t][c] = corner.index;
+        // Once for each vertex, by the one face that is its last.
+        if (corner.lastFace == int(t)) vertexTriangle[std::size_t(corner.index)] = int(t);
         neighbours[t][c] = numbers(*f.neighbor(c), s);
       }
     }
   });
-  // Written per vertex rather than per corner: the point indices are in input order, which
-  // rarely follows the faces.
-  for (auto v = dt.finite_vertices_begin(); v != dt.finite_vertices_end(); ++v)
-    vertexTriangle[v->info().index] = v->info().lastFace;
 }
 
 }  // namespace
