@@ -302,8 +302,8 @@ class FaceNumbers {
 // The finite faces copied on all cores, straight from CGAL's records into the index arrays: a
 // face's corners, its neighbours' numbers (-1 across the hull), and for each vertex the last
 // face having it as a corner.
-void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
-               std::vector<std::array<int, 3>>& neighbours, std::vector<int>& vertexTriangle) {
+void copyFaces(Delaunay& dt, IndexTriples& triangles, IndexTriples& neighbours,
+               std::vector<int>& vertexTriangle) {
   const FaceNumbers numbers(dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
