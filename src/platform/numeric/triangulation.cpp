@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <span>
@@ -55,48 +56,74 @@ using PointIterator = IndexedPoint*;
 // disjoint, so the order does not depend on the number of threads.
 class HilbertOrder {
  public:
-  // The points of x and y with their indices, in insertion order. The shuffle moves indices, which
-  // are small, and the points are then gathered in the shuffled order on all cores.
-  std::unique_ptr<IndexedPoint[]> operator()(std::span<const double> x,
-                                             std::span<const double> y) const {
-    std::vector<int> shuffled(x.size());
-    std::iota(shuffled.begin(), shuffled.end(), 0);
+  // The points of x and y with their indices, shuffled. The shuffle moves indices, which are
+  // small, and the points are then gathered in the shuffled order on all cores.
+  static std::unique_ptr<IndexedPoint[]> shuffled(std::span<const double> x,
+                                                  std::span<const double> y) {
+    std::vector<int> order(x.size());
+    std::iota(order.begin(), order.end(), 0);
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
-    CGAL::cpp98::random_shuffle(shuffled.begin(), shuffled.end(), draw);
+    CGAL::cpp98::random_shuffle(order.begin(), order.end(), draw);
     std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[x.size()]);
     constexpr std::size_t kChunk = 65536;
     parallelFor((x.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
       for (std::size_t k = c * kChunk; k < std::min(x.size(), (c + 1) * kChunk); ++k) {
-        const int i = shuffled[k];
+        const int i = order[k];
         points[k] = {x[std::size_t(i)], y[std::size_t(i)], i};
       }
     });
-    sortInRounds(points.get(), points.get() + x.size());
     return points;
   }
 
- private:
+  // Where the last (largest) round of shuffled points begins; the rounds before it are those of
+  // the points before it.
+  static PointIterator lastRound(PointIterator begin, PointIterator end) {
+    return end - begin >= kRoundThreshold
+               ? begin + std::ptrdiff_t(double(end - begin) * kRoundRatio)
+               : begin;
+  }
+
+  // Puts every round of shuffled points in curve order.
   static void sortInRounds(PointIterator begin, PointIterator end) {
     std::vector<Range> pending;
     while (end - begin >= kRoundThreshold) {
-      const PointIterator middle = begin + std::ptrdiff_t(double(end - begin) * kRoundRatio);
+      const PointIterator middle = lastRound(begin, end);
       pending.push_back({middle, end, 0, false, false});
       end = middle;
     }
     pending.push_back({begin, end, 0, false, false});
+    sortRanges(std::move(pending), 0);
+  }
 
+  // Puts one round in curve order on at most `threads` threads (0: all).
+  static void sortRound(PointIterator begin, PointIterator end, unsigned threads) {
+    sortRanges({Range{begin, end, 0, false, false}}, threads);
+  }
+
+ private:
+  // A stretch still to be put in curve order: the axis split first and the two directions.
+  struct Range {
+    PointIterator begin, end;
+    int axis;
+    bool upAxis, upOther;
+  };
+
+  static void sortRanges(std::vector<Range> pending, unsigned threads) {
     // The first splits of the large rounds, level by level, until there are enough pieces for
     // every core; then each piece finishes on its own.
     const std::size_t enough = 8 * std::size_t(threadCount());
     while (pending.size() < enough) {
       std::vector<std::array<Range, 4>> quarters(pending.size());
       std::vector<char> split(pending.size(), 0);
-      parallelFor(pending.size(), [&](std::size_t k) {
-        if (pending[k].end - pending[k].begin < kParallelPiece) return;
-        quarters[k] = quartersOf(pending[k]);
-        split[k] = 1;
-      });
+      parallelFor(
+          pending.size(),
+          [&](std::size_t k) {
+            if (pending[k].end - pending[k].begin < kParallelPiece) return;
+            quarters[k] = quartersOf(pending[k]);
+            split[k] = 1;
+          },
+          1, threads);
       std::vector<Range> next;
       for (std::size_t k = 0; k < pending.size(); ++k) {
         if (!split[k])
@@ -107,20 +134,14 @@ class HilbertOrder {
       if (next.size() == pending.size()) break;
       pending = std::move(next);
     }
-    parallelFor(pending.size(), [&](std::size_t k) { sortPiece(pending[k]); });
+    parallelFor(
+        pending.size(), [&](std::size_t k) { sortPiece(pending[k]); }, 1, threads);
   }
 
   static constexpr std::ptrdiff_t kLeafSize = 4;
   static constexpr std::ptrdiff_t kRoundThreshold = 16;
   static constexpr double kRoundRatio = 0.25;
   static constexpr std::ptrdiff_t kParallelPiece = 16384;
-
-  // A stretch still to be put in curve order: the axis split first and the two directions.
-  struct Range {
-    PointIterator begin, end;
-    int axis;
-    bool upAxis, upOther;
-  };
 
   static bool less(int axis, bool up, const IndexedPoint& p, const IndexedPoint& q) {
     const IndexedPoint &a = up ? q : p, &b = up ? p : q;
@@ -190,21 +211,40 @@ class HilbertOrder {
   }
 };
 
-// Inserts the points in Hilbert order, each walk starting where the last ended. A vertex keeps
-// the lowest index of the points at its position.
-void insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
-  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder()(x, y);
-  Delaunay::Face_handle hint;
-  for (std::size_t k = 0; k < x.size(); ++k) {
-    const IndexedPoint& p = points[k];
+// Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
+// index of the points at its position.
+void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
+                   Delaunay::Face_handle& hint) {
+  for (const IndexedPoint* p = begin; p != end; ++p) {
     const std::size_t before = dt.number_of_vertices();
-    const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p.x, p.y), hint);
+    const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
     if (dt.number_of_vertices() > before)
-      v->info().index = p.index;
+      v->info().index = p->index;
     else
-      v->info().index = std::min(v->info().index, p.index);
+      v->info().index = std::min(v->info().index, p->index);
     hint = v->face();
   }
+}
+
+// Inserts the points in Hilbert order. With more than one core, the last round (three quarters of
+// the points) is put in order on the other cores while the rounds before it are inserted.
+void insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
+  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
+  const PointIterator begin = points.get(), end = begin + x.size();
+  const PointIterator last = HilbertOrder::lastRound(begin, end);
+  HilbertOrder::sortInRounds(begin, last);
+  Delaunay::Face_handle hint;
+  const unsigned threads = threadCount();
+  if (threads > 1) {
+    std::future<void> ordered =
+        std::async(std::launch::async, [&] { HilbertOrder::sortRound(last, end, threads - 1); });
+    insertInOrder(dt, begin, last, hint);
+    ordered.get();
+  } else {
+    HilbertOrder::sortRound(last, end, 1);
+    insertInOrder(dt, begin, last, hint);
+  }
+  insertInOrder(dt, last, end, hint);
 }
 
 using Face = Delaunay::Face;
