@@ -212,39 +212,44 @@ class HilbertOrder {
 };
 
 // Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
-// index of the points at its position.
+// index of the points at its position; the other indices there go to `unused`.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint) {
+                   Delaunay::Face_handle& hint, std::vector<int>& unused) {
   for (const IndexedPoint* p = begin; p != end; ++p) {
     const std::size_t before = dt.number_of_vertices();
     const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
-    if (dt.number_of_vertices() > before)
+    if (dt.number_of_vertices() > before) {
       v->info().index = p->index;
-    else
+    } else {
+      unused.push_back(std::max(v->info().index, p->index));
       v->info().index = std::min(v->info().index, p->index);
+    }
     hint = v->face();
   }
 }
 
-// Inserts the points in Hilbert order. With more than one core, the last round (three quarters of
-// the points) is put in order on the other cores while the rounds before it are inserted.
-void insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
+// Inserts the points in Hilbert order and gives the indices of the points that share a vertex
+// with a lower index. With more than one core, the last round (three quarters of the points) is
+// put in order on the other cores while the rounds before it are inserted.
+std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
   const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
   const PointIterator begin = points.get(), end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
   Delaunay::Face_handle hint;
+  std::vector<int> unused;
   const unsigned threads = threadCount();
   if (threads > 1) {
     std::future<void> ordered =
         std::async(std::launch::async, [&] { HilbertOrder::sortRound(last, end, threads - 1); });
-    insertInOrder(dt, begin, last, hint);
+    insertInOrder(dt, begin, last, hint, unused);
     ordered.get();
   } else {
     HilbertOrder::sortRound(last, end, 1);
-    insertInOrder(dt, begin, last, hint);
+    insertInOrder(dt, begin, last, hint, unused);
   }
-  insertInOrder(dt, last, end, hint);
+  insertInOrder(dt, last, end, hint, unused);
+  return unused;
 }
 
 using Face = Delaunay::Face;
@@ -340,10 +345,10 @@ class FaceNumbers {
 };
 
 // The finite faces copied on all cores, straight from CGAL's records into the index arrays: a
-// face's corners, its neighbours' numbers (-1 across the hull), and for each vertex the last
-// face having it as a corner.
+// face's corners, its neighbours' numbers (-1 across the hull), and for each vertex's point the
+// last face having it as a corner.
 void copyFaces(Delaunay& dt, IndexTriples& triangles, IndexTriples& neighbours,
-               std::vector<int>& vertexTriangle) {
+               PointTriangles& vertexTriangle) {
   const FaceNumbers numbers(dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
@@ -386,16 +391,20 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                   " has a coordinate that is not a finite number");
     }
   }
-  vertexTriangle_.assign(x.size(), -1);
+  // Every point's triangle is written once below: by the copy for the points that are
+  // vertices, -1 for the others.
+  vertexTriangle_.resize(x.size());
   {
     Delaunay dt;
-    insertPoints(dt, x, y);
+    const std::vector<int> unused = insertPoints(dt, x, y);
     if (dt.dimension() < 2) {
       state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                            : TriangulationState::Collinear;
+      std::fill(vertexTriangle_.begin(), vertexTriangle_.end(), -1);
     } else {
       state_ = TriangulationState::Ok;
       copyFaces(dt, triangles_, neighbours_, vertexTriangle_);
+      for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
     }
   }
   // Copied once CGAL's records are gone, into the memory they leave.

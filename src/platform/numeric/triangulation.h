@@ -52,6 +52,8 @@ struct UnfilledAllocator : std::allocator<T> {
 
 // Three point or triangle indices for each triangle.
 using IndexTriples = std::vector<std::array<int, 3>, UnfilledAllocator<std::array<int, 3>>>;
+// A triangle for each point.
+using PointTriangles = std::vector<int, UnfilledAllocator<int>>;
 
 // Delaunay triangulation of scattered points in the plane. Points are addressed by their index
 // in the input (0-based); points that share a position are represented by the lowest of their
@@ -105,7 +107,7 @@ class Triangulation {
   std::vector<double> x_, y_;
   IndexTriples triangles_;
   IndexTriples neighbours_;
-  std::vector<int> vertexTriangle_;
+  PointTriangles vertexTriangle_;
   TriangulationState state_ = TriangulationState::TooFewPoints;
   // Coarse cells over the bounding box, each holding a triangle near it, to start walks.
   std::vector<int> startCells_;
