@@ -75,6 +75,7 @@ TEST(Triangulation, DegenerateSetsAreReportedNotThrown) {
     EXPECT_EQ(tri.triangleCount(), 0u);
     EXPECT_FALSE(tri.locate(0.5, 0.5).inside());
     EXPECT_EQ(tri.nearestPoint(0.5, 0.5), -1);
+    for (std::size_t i = 0; i < c.x.size(); ++i) EXPECT_EQ(tri.triangleOf(int(i)), -1) << i;
   }
 }
 
