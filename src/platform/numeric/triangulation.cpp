@@ -229,8 +229,8 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 }
 
 // Inserts the points in Hilbert order and gives the indices of the points that share a vertex
-// with a lower index. With more than one core, the last round (three quarters of the points) is
-// put in order on the other cores while the rounds before it are inserted.
+// with a lower index. With more than one core, a large last round (three quarters of the points)
+// is put in order on the other cores while the rounds before it are inserted.
 std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
   const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
   const PointIterator begin = points.get(), end = begin + x.size();
@@ -239,13 +239,15 @@ std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span
   Delaunay::Face_handle hint;
   std::vector<int> unused;
   const unsigned threads = threadCount();
-  if (threads > 1) {
+  // Below this a thread of its own costs more than the sort it would hide.
+  constexpr std::ptrdiff_t kOverlappedRound = 65536;
+  if (threads > 1 && end - last >= kOverlappedRound) {
     std::future<void> ordered =
         std::async(std::launch::async, [&] { HilbertOrder::sortRound(last, end, threads - 1); });
     insertInOrder(dt, begin, last, hint, unused);
     ordered.get();
   } else {
-    HilbertOrder::sortRound(last, end, 1);
+    HilbertOrder::sortRound(last, end, 0);
     insertInOrder(dt, begin, last, hint, unused);
   }
   insertInOrder(dt, last, end, hint, unused);
