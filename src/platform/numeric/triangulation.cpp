@@ -351,6 +351,9 @@ class FaceNumbers {
 // last face having it as a corner.
 void copyFaces(Delaunay& dt, IndexTriples& triangles, IndexTriples& neighbours,
                PointTriangles& vertexTriangle) {
+  // Taken before anything else, so that the triangles go where the sorted points were.
+  triangles.resize(dt.number_of_faces());
+  neighbours.resize(dt.number_of_faces());
   const FaceNumbers numbers(dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
