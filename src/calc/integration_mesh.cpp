@@ -6,7 +6,7 @@ IntegrationMesh triangulationMesh(const num::Triangulation& triangulation) {
   IntegrationMesh mesh;
   mesh.x.assign(triangulation.x().begin(), triangulation.x().end());
   mesh.y.assign(triangulation.y().begin(), triangulation.y().end());
-  mesh.triangles = triangulation.triangles();
+  mesh.triangles.assign(triangulation.triangles().begin(), triangulation.triangles().end());
   return mesh;
 }
 

@@ -5,17 +5,17 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/algorithm.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <boost/random/linear_congruential.hpp>
 #include <boost/random/random_number_generator.hpp>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <span>
@@ -32,11 +32,6 @@ namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-// A face's position in the finite-face order; -1 until the copy reaches it.
-struct FaceNumber {
-  int value = -1;
-};
-
 // A vertex's point index and the last face in the finite-face order that has it as a corner.
 struct VertexInfo {
   int index = -1;
@@ -44,8 +39,8 @@ struct VertexInfo {
 };
 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-using FaceBase = CGAL::Triangulation_face_base_with_info_2<FaceNumber, Kernel>;
-using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
+using DataStructure =
+    CGAL::Triangulation_data_structure_2<VertexBase, CGAL::Triangulation_face_base_2<Kernel>>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
 // A point to insert and its index in the input.
 struct IndexedPoint {
@@ -61,48 +56,74 @@ using PointIterator = IndexedPoint*;
 // disjoint, so the order does not depend on the number of threads.
 class HilbertOrder {
  public:
-  // The points of x and y with their indices, in insertion order. The shuffle moves indices, which
-  // are small, and the points are then gathered in the shuffled order on all cores.
-  std::unique_ptr<IndexedPoint[]> operator()(std::span<const double> x,
-                                             std::span<const double> y) const {
-    std::vector<int> shuffled(x.size());
-    std::iota(shuffled.begin(), shuffled.end(), 0);
+  // The points of x and y with their indices, shuffled. The shuffle moves indices, which are
+  // small, and the points are then gathered in the shuffled order on all cores.
+  static std::unique_ptr<IndexedPoint[]> shuffled(std::span<const double> x,
+                                                  std::span<const double> y) {
+    std::vector<int> order(x.size());
+    std::iota(order.begin(), order.end(), 0);
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
-    CGAL::cpp98::random_shuffle(shuffled.begin(), shuffled.end(), draw);
+    CGAL::cpp98::random_shuffle(order.begin(), order.end(), draw);
     std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[x.size()]);
     constexpr std::size_t kChunk = 65536;
     parallelFor((x.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
       for (std::size_t k = c * kChunk; k < std::min(x.size(), (c + 1) * kChunk); ++k) {
-        const int i = shuffled[k];
+        const int i = order[k];
         points[k] = {x[std::size_t(i)], y[std::size_t(i)], i};
       }
     });
-    sortInRounds(points.get(), points.get() + x.size());
     return points;
   }
 
- private:
+  // Where the last (largest) round of shuffled points begins; the rounds before it are those of
+  // the points before it.
+  static PointIterator lastRound(PointIterator begin, PointIterator end) {
+    return end - begin >= kRoundThreshold
+               ? begin + std::ptrdiff_t(double(end - begin) * kRoundRatio)
+               : begin;
+  }
+
+  // Puts every round of shuffled points in curve order.
   static void sortInRounds(PointIterator begin, PointIterator end) {
     std::vector<Range> pending;
     while (end - begin >= kRoundThreshold) {
-      const PointIterator middle = begin + std::ptrdiff_t(double(end - begin) * kRoundRatio);
+      const PointIterator middle = lastRound(begin, end);
       pending.push_back({middle, end, 0, false, false});
       end = middle;
     }
     pending.push_back({begin, end, 0, false, false});
+    sortRanges(std::move(pending), 0);
+  }
 
+  // Puts one round in curve order on at most `threads` threads (0: all).
+  static void sortRound(PointIterator begin, PointIterator end, unsigned threads) {
+    sortRanges({Range{begin, end, 0, false, false}}, threads);
+  }
+
+ private:
+  // A stretch still to be put in curve order: the axis split first and the two directions.
+  struct Range {
+    PointIterator begin, end;
+    int axis;
+    bool upAxis, upOther;
+  };
+
+  static void sortRanges(std::vector<Range> pending, unsigned threads) {
     // The first splits of the large rounds, level by level, until there are enough pieces for
     // every core; then each piece finishes on its own.
     const std::size_t enough = 8 * std::size_t(threadCount());
     while (pending.size() < enough) {
       std::vector<std::array<Range, 4>> quarters(pending.size());
       std::vector<char> split(pending.size(), 0);
-      parallelFor(pending.size(), [&](std::size_t k) {
-        if (pending[k].end - pending[k].begin < kParallelPiece) return;
-        quarters[k] = quartersOf(pending[k]);
-        split[k] = 1;
-      });
+      parallelFor(
+          pending.size(),
+          [&](std::size_t k) {
+            if (pending[k].end - pending[k].begin < kParallelPiece) return;
+            quarters[k] = quartersOf(pending[k]);
+            split[k] = 1;
+          },
+          1, threads);
       std::vector<Range> next;
       for (std::size_t k = 0; k < pending.size(); ++k) {
         if (!split[k])
@@ -113,20 +134,14 @@ class HilbertOrder {
       if (next.size() == pending.size()) break;
       pending = std::move(next);
     }
-    parallelFor(pending.size(), [&](std::size_t k) { sortPiece(pending[k]); });
+    parallelFor(
+        pending.size(), [&](std::size_t k) { sortPiece(pending[k]); }, 1, threads);
   }
 
   static constexpr std::ptrdiff_t kLeafSize = 4;
   static constexpr std::ptrdiff_t kRoundThreshold = 16;
   static constexpr double kRoundRatio = 0.25;
   static constexpr std::ptrdiff_t kParallelPiece = 16384;
-
-  // A stretch still to be put in curve order: the axis split first and the two directions.
-  struct Range {
-    PointIterator begin, end;
-    int axis;
-    bool upAxis, upOther;
-  };
 
   static bool less(int axis, bool up, const IndexedPoint& p, const IndexedPoint& q) {
     const IndexedPoint &a = up ? q : p, &b = up ? p : q;
@@ -196,57 +211,176 @@ class HilbertOrder {
   }
 };
 
-// Inserts the points in Hilbert order, each walk starting where the last ended. A vertex keeps
-// the lowest index of the points at its position.
-void insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
-  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder()(x, y);
-  Delaunay::Face_handle hint;
-  for (std::size_t k = 0; k < x.size(); ++k) {
-    const IndexedPoint& p = points[k];
+// Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
+// index of the points at its position; the other indices there go to `unused`.
+void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
+                   Delaunay::Face_handle& hint, std::vector<int>& unused) {
+  for (const IndexedPoint* p = begin; p != end; ++p) {
     const std::size_t before = dt.number_of_vertices();
-    const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p.x, p.y), hint);
-    if (dt.number_of_vertices() > before)
-      v->info().index = p.index;
-    else
-      v->info().index = std::min(v->info().index, p.index);
+    const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
+    if (dt.number_of_vertices() > before) {
+      v->info().index = p->index;
+    } else {
+      unused.push_back(std::max(v->info().index, p->index));
+      v->info().index = std::min(v->info().index, p->index);
+    }
     hint = v->face();
   }
 }
 
-// The finite faces numbered in CGAL's order, then copied on all cores: a face's corners, its
-// neighbours' numbers (-1 across the hull), and for each vertex the last face having it as a
-// corner.
-void copyFaces(Delaunay& dt, std::vector<std::array<int, 3>>& triangles,
-               std::vector<std::array<int, 3>>& neighbours, std::vector<int>& vertexTriangle) {
-  std::vector<Delaunay::Face_handle> faces;
-  faces.reserve(dt.number_of_faces());
-  for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
-    f->info().value = int(faces.size());
-    faces.push_back(f);
+// Inserts the points in Hilbert order and gives the indices of the points that share a vertex
+// with a lower index. With more than one core, a large last round (three quarters of the points)
+// is put in order on the other cores while the rounds before it are inserted.
+std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
+  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
+  const PointIterator begin = points.get(), end = begin + x.size();
+  const PointIterator last = HilbertOrder::lastRound(begin, end);
+  HilbertOrder::sortInRounds(begin, last);
+  Delaunay::Face_handle hint;
+  std::vector<int> unused;
+  const unsigned threads = threadCount();
+  // Below this a thread of its own costs more than the sort it would hide.
+  constexpr std::ptrdiff_t kOverlappedRound = 65536;
+  if (threads > 1 && end - last >= kOverlappedRound) {
+    std::future<void> ordered =
+        std::async(std::launch::async, [&] { HilbertOrder::sortRound(last, end, threads - 1); });
+    insertInOrder(dt, begin, last, hint, unused);
+    ordered.get();
+  } else {
+    HilbertOrder::sortRound(last, end, 0);
+    insertInOrder(dt, begin, last, hint, unused);
   }
-  triangles.resize(faces.size());
-  neighbours.resize(faces.size());
-  constexpr std::size_t kChunk = 65536;
-  parallelFor((faces.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
-    const std::size_t end = std::min(faces.size(), (c + 1) * kChunk);
-    for (std::size_t t = c * kChunk; t < end; ++t) {
-      const Delaunay::Face_handle f = faces[t];
-      for (int k = 0; k < 3; ++k) {
-        VertexInfo& corner = f->vertex(k)->info();
-        triangles[t][k] = corner.index;
-        neighbours[t][k] = f->neighbor(k)->info().value;
-        std::atomic_ref<int> last(corner.lastFace);
-        for (int seen = last.load(std::memory_order_relaxed);
-             seen < int(t) &&
-             !last.compare_exchange_weak(seen, int(t), std::memory_order_relaxed);) {
-        }
+  insertInOrder(dt, last, end, hint, unused);
+  return unused;
+}
+
+using Face = Delaunay::Face;
+
+// The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
+// and walks a block in address order, so the numbers are known from the faces' addresses: a
+// stretch is a run of finite faces lying next to each other in memory with consecutive numbers,
+// broken by the infinite faces, the free places and the ends of the blocks. No face needs a
+// record of its own number.
+class FaceNumbers {
+ public:
+  struct Stretch {
+    std::uintptr_t begin;  // the first face's address
+    int first, count;      // its number and the number of faces
+    const Face& face(int k) const { return reinterpret_cast<const Face*>(begin)[k]; }
+  };
+
+  // The stretches in number order. Each vertex notes the last face having it as a corner, which
+  // is the last to pass here.
+  explicit FaceNumbers(Delaunay& dt) {
+    int number = 0;
+    bool open = false;
+    for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f) {
+      if (dt.is_infinite(f)) {
+        open = false;
+        continue;
+      }
+      const std::uintptr_t at = address(*f);
+      if (open && at == stretches_.back().begin + std::uintptr_t(stretches_.back().count) * kSize)
+        ++stretches_.back().count;
+      else
+        stretches_.push_back({at, number, 1});
+      open = true;
+      for (int k = 0; k < 3; ++k) f->vertex(k)->info().lastFace = number;
+      ++number;
+    }
+    count_ = number;
+    byAddress_ = stretches_;
+    std::sort(byAddress_.begin(), byAddress_.end(),
+              [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
+    indexCells();
+  }
+
+  int count() const { return count_; }
+  const std::vector<Stretch>& stretches() const { return stretches_; }
+
+  // The number of face f, -1 for an infinite face; `near` is looked in first.
+  int operator()(const Face& f, const Stretch& near) const {
+    const std::uintptr_t at = address(f);
+    if (at - near.begin < std::uintptr_t(near.count) * kSize)
+      return near.first + int((at - near.begin) / kSize);
+    if (at - lowest_ >= span_) return -1;
+    // The stretch holding f is among those reaching into its cell, found by bisection.
+    const std::size_t cell = (at - lowest_) >> shift_;
+    const std::size_t to = cell + 1 < firstInCell_.size() ? std::size_t(firstInCell_[cell + 1]) + 1
+                                                          : byAddress_.size();
+    auto s = std::upper_bound(byAddress_.begin() + firstInCell_[cell],
+                              byAddress_.begin() + std::ptrdiff_t(to), at,
+                              [](std::uintptr_t a, const Stretch& t) { return a < t.begin; });
+    if (s == byAddress_.begin()) return -1;
+    --s;
+    return at - s->begin < std::uintptr_t(s->count) * kSize
+               ? s->first + int((at - s->begin) / kSize)
+               : -1;
+  }
+
+ private:
+  static constexpr std::uintptr_t kSize = sizeof(Face);
+  static std::uintptr_t address(const Face& f) { return reinterpret_cast<std::uintptr_t>(&f); }
+
+  // Cuts the address range of the faces into cells of a power of two bytes, at most one for
+  // every eight faces, and notes for each cell the first stretch (by address) that reaches into it.
+  void indexCells() {
+    if (byAddress_.empty()) return;
+    lowest_ = byAddress_.front().begin;
+    span_ = byAddress_.back().begin + std::uintptr_t(byAddress_.back().count) * kSize - lowest_;
+    shift_ = 12;
+    while ((span_ >> shift_) > std::uintptr_t(count_) / 8 + 1) ++shift_;
+    firstInCell_.resize(std::size_t((span_ - 1) >> shift_) + 1);
+    std::size_t s = 0;
+    for (std::size_t cell = 0; cell < firstInCell_.size(); ++cell) {
+      const std::uintptr_t start = lowest_ + (std::uintptr_t(cell) << shift_);
+      while (byAddress_[s].begin + std::uintptr_t(byAddress_[s].count) * kSize <= start) ++s;
+      firstInCell_[cell] = int(s);
+    }
+  }
+
+  std::vector<Stretch> stretches_, byAddress_;
+  int count_ = 0;
+  std::uintptr_t lowest_ = 0, span_ = 0;
+  int shift_ = 12;
+  std::vector<int> firstInCell_;
+};
+
+// The finite faces copied on all cores, straight from CGAL's records into the index arrays: a
+// face's corners, its neighbours' numbers (-1 across the hull), and for each vertex's point the
+// last face having it as a corner.
+void copyFaces(Delaunay& dt, IndexTriples& triangles, IndexTriples& neighbours,
+               PointTriangles& vertexTriangle) {
+  // Taken before anything else, so that the triangles go where the sorted points were.
+  triangles.resize(dt.number_of_faces());
+  neighbours.resize(dt.number_of_faces());
+  const FaceNumbers numbers(dt);
+  triangles.resize(std::size_t(numbers.count()));
+  neighbours.resize(std::size_t(numbers.count()));
+  // Pieces of at most kChunk faces, none crossing a stretch.
+  constexpr int kChunk = 65536;
+  struct Piece {
+    const FaceNumbers::Stretch* stretch;
+    int begin, end;
+  };
+  std::vector<Piece> pieces;
+  for (const FaceNumbers::Stretch& s : numbers.stretches())
+    for (int k = 0; k < s.count; k += kChunk)
+      pieces.push_back({&s, k, std::min(s.count, k + kChunk)});
+  parallelFor(pieces.size(), [&](std::size_t p) {
+    const FaceNumbers::Stretch& s = *pieces[p].stretch;
+    for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
+      const Face& f = s.face(k);
+      const std::size_t t = std::size_t(s.first + k);
+      for (int c = 0; c < 3; ++c) {
+        const VertexInfo& corner = f.vertex(c)->info();
+        triangles[t][c] = corner.index;
+        // Once for each vertex, by the one face that is its last.
+        if (corner.lastFace == int(t)) vertexTriangle[std::size_t(corner.index)] = int(t);
+        neighbours[t][c] = numbers(*f.neighbor(c), s);
       }
     }
   });
-  // Written per vertex rather than per corner: the point indices are in input order, which
-  // rarely follows the faces.
-  for (auto v = dt.finite_vertices_begin(); v != dt.finite_vertices_end(); ++v)
-    vertexTriangle[v->info().index] = v->info().lastFace;
 }
 
 }  // namespace
@@ -262,16 +396,20 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                   " has a coordinate that is not a finite number");
     }
   }
-  vertexTriangle_.assign(x.size(), -1);
+  // Every point's triangle is written once below: by the copy for the points that are
+  // vertices, -1 for the others.
+  vertexTriangle_.resize(x.size());
   {
     Delaunay dt;
-    insertPoints(dt, x, y);
+    const std::vector<int> unused = insertPoints(dt, x, y);
     if (dt.dimension() < 2) {
       state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                            : TriangulationState::Collinear;
+      std::fill(vertexTriangle_.begin(), vertexTriangle_.end(), -1);
     } else {
       state_ = TriangulationState::Ok;
       copyFaces(dt, triangles_, neighbours_, vertexTriangle_);
+      for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
     }
   }
   // Copied once CGAL's records are gone, into the memory they leave.

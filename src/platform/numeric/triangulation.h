@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/numeric/convhull.h"
@@ -26,6 +28,33 @@ struct TriangleLocation {
   bool inside() const { return triangle >= 0; }
 };
 
+// An allocator whose elements are left as they come when a vector grows without a value: for
+// arrays every element of which is written straight after the size is set, so that their memory is
+// touched once, by the loops that fill it, and not zeroed first.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Three point or triangle indices for each triangle.
+using IndexTriples = std::vector<std::array<int, 3>, UnfilledAllocator<std::array<int, 3>>>;
+// A triangle for each point.
+using PointTriangles = std::vector<int, UnfilledAllocator<int>>;
+
 // Delaunay triangulation of scattered points in the plane. Points are addressed by their index
 // in the input (0-based); points that share a position are represented by the lowest of their
 // indices, the others belong to no triangle. The triangles are counter-clockwise. A set that
@@ -47,7 +76,7 @@ class Triangulation {
   std::span<const double> y() const { return y_; }
 
   std::size_t triangleCount() const { return triangles_.size(); }
-  const std::vector<std::array<int, 3>>& triangles() const { return triangles_; }
+  const IndexTriples& triangles() const { return triangles_; }
   const std::array<int, 3>& triangle(int t) const { return triangles_[t]; }
   // Neighbour k of triangle t lies across the edge opposite vertex k; -1 on the hull.
   const std::array<int, 3>& neighbours(int t) const { return neighbours_[t]; }
@@ -76,9 +105,9 @@ class Triangulation {
   int startTriangle(double x, double y) const;
 
   std::vector<double> x_, y_;
-  std::vector<std::array<int, 3>> triangles_;
-  std::vector<std::array<int, 3>> neighbours_;
-  std::vector<int> vertexTriangle_;
+  IndexTriples triangles_;
+  IndexTriples neighbours_;
+  PointTriangles vertexTriangle_;
   TriangulationState state_ = TriangulationState::TooFewPoints;
   // Coarse cells over the bounding box, each holding a triangle near it, to start walks.
   std::vector<int> startCells_;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/numeric/orientation.h"
 #include "platform/value/error.h"
@@ -73,6 +75,7 @@ TEST(Triangulation, DegenerateSetsAreReportedNotThrown) {
     EXPECT_EQ(tri.triangleCount(), 0u);
     EXPECT_FALSE(tri.locate(0.5, 0.5).inside());
     EXPECT_EQ(tri.nearestPoint(0.5, 0.5), -1);
+    for (std::size_t i = 0; i < c.x.size(); ++i) EXPECT_EQ(tri.triangleOf(int(i)), -1) << i;
   }
 }
 
@@ -200,6 +203,28 @@ TEST(Triangulation, LargeSetsAreTheSameOnAnyThreadCountAndConsistent) {
       if (std::find(w.begin(), w.end(), int(i)) != w.end()) FAIL() << i;
     }
     if (i > 2000) break;
+  }
+}
+
+// The faces are numbered from where the triangulation library put them in memory; the numbers,
+// and so the result, must not depend on it: a triangulation made on another thread (another
+// heap) or among scattered small allocations is the same as one made alone.
+TEST(Triangulation, TheSameWhereverItsRecordsLieInMemory) {
+  const testing::Scatter s = walkedSurvey(20, 800, 20000);
+  const Triangulation alone(s.x, s.y);
+  std::unique_ptr<Triangulation> elsewhere;
+  std::thread([&] { elsewhere = std::make_unique<Triangulation>(s.x, s.y); }).join();
+  std::vector<std::unique_ptr<char[]>> scattered;
+  for (std::size_t k = 0; k < 20000; ++k) scattered.emplace_back(new char[24 + 40 * (k % 7)]);
+  for (std::size_t k = 0; k < scattered.size(); k += 2) scattered[k].reset();
+  const Triangulation among(s.x, s.y);
+  ASSERT_FALSE(alone.degenerate());
+  for (const Triangulation* other : {static_cast<const Triangulation*>(elsewhere.get()), &among}) {
+    ASSERT_EQ(other->triangles(), alone.triangles());
+    for (std::size_t t = 0; t < alone.triangleCount(); ++t)
+      ASSERT_EQ(other->neighbours(int(t)), alone.neighbours(int(t))) << t;
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+      ASSERT_EQ(other->triangleOf(int(i)), alone.triangleOf(int(i))) << i;
   }
 }
 
