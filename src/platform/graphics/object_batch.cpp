@@ -590,14 +590,14 @@ void share(const std::vector<Object*>& group) {
   std::vector<PropId> rowIds;
   PropValues common;
   std::size_t k = 0;
-  for (const auto& [id, v] : first.values) {
+  for (const auto& entry : first.values) {
     const bool alike = std::all_of(group.begin(), group.end(), [&](const Object* o) {
-      return (o->values.begin() + k)->second.identical(v);
+      return (o->values.begin() + k)->second.identical(entry.second);
     });
     if (alike) {
-      common.emplace_back(id, v);
+      common.emplace_back(entry.first, entry.second);
     } else {
-      rowIds.push_back(id);
+      rowIds.push_back(entry.first);
     }
     ++k;
   }
