@@ -110,9 +110,8 @@ class LookSaver {
     // Points made together read their look from the very same values: those of the point
     // before are its look without comparing them.
     const std::array<const Value*, 3> read{&marker, &size, &face};
-    const std::size_t found = read == lastRead_ && last_ < groups_.size()
-                                  ? last_
-                                  : groupOf(marker, size, face);
+    const std::size_t found =
+        read == lastRead_ && last_ < groups_.size() ? last_ : groupOf(marker, size, face);
     lastRead_ = read;
     if (found == groups_.size()) groups_.push_back({{marker, size, face}, {}});
     extend(groups_[found].runs, place, place + 1);
@@ -189,10 +188,14 @@ class LookSaver {
 
 std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
   LookSaver saver;
-  for (std::size_t i = 0; i < owners.size(); ++i)
-    saver.add(i, hg::valueRef(owners[i], hg::prop::Marker),
-              hg::valueRef(owners[i], hg::prop::MarkerSize),
-              hg::valueRef(owners[i], hg::prop::MarkerFaceColor));
+  // One reader: the saver may take the look of the point before by where its values were read.
+  hg::ShownValues reader({hg::prop::Marker, hg::prop::MarkerSize, hg::prop::MarkerFaceColor});
+  std::size_t i = 0;
+  hg::forEachObject(owners, [&](const hg::ShownObject& o) {
+    while (owners[i] != o.handle()) ++i;  // past any owner no longer drawn
+    const auto v = reader.read(o);
+    saver.add(i++, *v[0], *v[1], *v[2]);
+  });
   return saver.take(owners);
 }
 
@@ -222,9 +225,9 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
   std::vector<hg::ShownValues> readers;
   readers.reserve(parts.size());
   for (std::size_t k = 0; k < parts.size(); ++k)
-    readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData,
-                                                 hg::prop::YData, hg::prop::Marker,
-                                                 hg::prop::MarkerSize, hg::prop::MarkerFaceColor});
+    readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData,
+                                                 hg::prop::Marker, hg::prop::MarkerSize,
+                                                 hg::prop::MarkerFaceColor});
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;

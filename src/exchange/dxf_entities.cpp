@@ -199,9 +199,9 @@ class Passes {
       by.pop_back();
     }
     if (bx.size() < 3) return;
-    const Value& face = hg::valueRef(h, hg::prop::FaceColor);
+    const hg::StoredValue face = hg::valueRef(h, hg::prop::FaceColor);
     EntityStyle s = style(h, hg::prop::FaceColor, false);
-    if (face.isEmpty()) s.color = fitcolor(hg::Rgb{0, 0, 0});
+    if (face->isEmpty()) s.color = fitcolor(hg::Rgb{0, 0, 0});
     out_.hatch(s, bx, by, scene_.hatchPattern, scene_.hatchAngle);
   }
 

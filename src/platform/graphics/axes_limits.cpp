@@ -55,14 +55,14 @@ void addChildExtent(const Object& c, int dim, Range& r, Range& exact) {
     case Type::Line:
     case Type::Patch:
     case Type::Surface:
-      if (const Value* v = c.findValue(kData[dim])) {
+      if (const StoredValue v = c.findValue(kData[dim])) {
         r.add(*v);
       } else if (dim < 2) {
         r.add(defOf(c, kData[dim]).defaultValue);
       }
       break;
     case Type::Image: {
-      if (dim == 2 || storedOrDefault(c, prop::CData).isEmpty()) break;
+      if (dim == 2 || storedOrDefault(c, prop::CData)->isEmpty()) break;
       const auto span = imageAxis(c, dim).extent();
       exact.add(span[0]);
       exact.add(span[1]);
@@ -70,14 +70,14 @@ void addChildExtent(const Object& c, int dim, Range& r, Range& exact) {
     }
     case Type::Rectangle: {
       if (dim == 2) break;
-      const Value& p = storedOrDefault(c, prop::Position);
-      r.add(p.number(dim));
-      r.add(p.number(dim) + p.number(dim + 2));
+      const StoredValue p = storedOrDefault(c, prop::Position);
+      r.add(p->number(dim));
+      r.add(p->number(dim) + p->number(dim + 2));
       break;
     }
     case Type::Text: {
-      const Value& p = storedOrDefault(c, prop::Position);
-      if (word(c, prop::Units) == "data" && c.role == LabelRole::None) r.add(p.number(dim));
+      const StoredValue p = storedOrDefault(c, prop::Position);
+      if (word(c, prop::Units) == "data" && c.role == LabelRole::None) r.add(p->number(dim));
       break;
     }
     default:
@@ -97,10 +97,10 @@ bool isIndexedColor(const Value& v, bool perVertexRows) {
 void addColorData(const Object& c, Range& r) {
   static const PropId mapping = propIdOf("CDataMapping");
   if (word(c, mapping) != "scaled") return;
-  const Value& cdata = storedOrDefault(c, prop::CData);
+  const StoredValue cdata = storedOrDefault(c, prop::CData);
   if (isIndexedColor(cdata, false)) r.add(cdata);
   if (c.type == Type::Patch) {
-    const Value& fv = storedOrDefault(c, prop::FaceVertexCData);
+    const StoredValue fv = storedOrDefault(c, prop::FaceVertexCData);
     if (isIndexedColor(fv, true)) r.add(fv);
   }
 }
@@ -221,8 +221,8 @@ void refreshAutomatic(const Object& axes, int dim) {
 
 std::array<double, 2> axesLimits(const Object& axes, int dim) {
   if (word(axes, kLimMode[dim]) == "manual") {
-    const Value& v = storedOrDefault(axes, kLim[dim]);
-    return {v.number(0), v.number(1)};
+    const StoredValue v = storedOrDefault(axes, kLim[dim]);
+    return {v->number(0), v->number(1)};
   }
   if (axes.autoLimits().at[dim] != world().changes) refreshAutomatic(axes, dim);
   return axes.autoLimits().limits[dim];
@@ -230,8 +230,8 @@ std::array<double, 2> axesLimits(const Object& axes, int dim) {
 
 std::array<double, 2> axesColorLimits(const Object& axes) {
   if (word(axes, prop::CLimMode) == "manual") {
-    const Value& v = storedOrDefault(axes, prop::CLim);
-    return {v.number(0), v.number(1)};
+    const StoredValue v = storedOrDefault(axes, prop::CLim);
+    return {v->number(0), v->number(1)};
   }
   Range r;
   for (Handle h : axes.children) {
@@ -246,13 +246,13 @@ std::array<double, 2> axesColorLimits(const Object& axes) {
 }
 
 std::vector<double> axesTicks(const Object& axes, int dim) {
-  if (word(axes, kTickMode[dim]) == "manual") return storedOrDefault(axes, kTick[dim]).toVector();
+  if (word(axes, kTickMode[dim]) == "manual") return storedOrDefault(axes, kTick[dim])->toVector();
   const auto lim = axesLimits(axes, dim);
   return fittedTicks(lim[0], lim[1], axisRoom(axes, dim), fontOf(axes.handle));
 }
 
 Value axesTickLabels(const Object& axes, int dim) {
-  if (word(axes, kTickLabelMode[dim]) == "manual") return storedOrDefault(axes, kTickLabel[dim]);
+  if (word(axes, kTickLabelMode[dim]) == "manual") return *storedOrDefault(axes, kTickLabel[dim]);
   return Value::textRows(tickLabelsFor(axesTicks(axes, dim)).texts);
 }
 

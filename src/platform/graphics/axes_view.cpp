@@ -54,8 +54,8 @@ bool manual(const Object& o, PropId mode) {
 AxesView::AxesView(Handle axes) : axes_(axes) {
   const Object& o = world().require(axes);
   if (o.type != Type::Axes) throw Error("AxesView: not an axes handle");
-  const val::Value& view = storedOrDefault(o, prop::View);
-  is2D_ = view.number(0) == 0 && view.number(1) == 90 && !manual(o, prop::CameraPositionMode) &&
+  const StoredValue view = storedOrDefault(o, prop::View);
+  is2D_ = view->number(0) == 0 && view->number(1) == 90 && !manual(o, prop::CameraPositionMode) &&
           !manual(o, prop::CameraUpVectorMode) && !manual(o, prop::CameraTargetMode);
   perspective_ = word(o, prop::Projection) == "perspective";
   const bool dataAspectSet = manual(o, prop::DataAspectRatioMode);
@@ -69,10 +69,10 @@ AxesView::AxesView(Handle axes) : axes_(axes) {
   // The data box in box units: by the data aspect ratio when it was set, else by the plot box
   // aspect ratio; the largest side is 1.
   if (dataAspectSet) {
-    const Point3 dar = point3(storedOrDefault(o, prop::DataAspectRatio));
+    const Point3 dar = point3(*storedOrDefault(o, prop::DataAspectRatio));
     for (int d = 0; d < 3; ++d) box_[d] = (lim_[d][1] - lim_[d][0]) / dar[d];
   } else {
-    box_ = point3(storedOrDefault(o, prop::PlotBoxAspectRatio));
+    box_ = point3(*storedOrDefault(o, prop::PlotBoxAspectRatio));
   }
   const double biggest = std::max({box_[0], box_[1], box_[2]});
   for (int d = 0; d < 3; ++d) box_[d] /= biggest;
@@ -115,7 +115,7 @@ bool finite3(const Point3& p) {
 // A manual camera vector, or nothing when it holds a non-finite value.
 std::optional<Point3> manualPoint(const Object& o, PropId value, PropId mode) {
   if (!manual(o, mode)) return std::nullopt;
-  const Point3 p = point3(storedOrDefault(o, value));
+  const Point3 p = point3(*storedOrDefault(o, value));
   return finite3(p) ? std::optional<Point3>(p) : std::nullopt;
 }
 
@@ -135,8 +135,8 @@ Point3 AxesView::upFromBox(const Point3& b) const {
 }
 
 void AxesView::setUpCamera(const Object& o) {
-  const val::Value& view = storedOrDefault(o, prop::View);
-  const double az = view.number(0) * kDeg, el = view.number(1) * kDeg;
+  const StoredValue view = storedOrDefault(o, prop::View);
+  const double az = view->number(0) * kDeg, el = view->number(1) * kDeg;
   // Automatic values pass through data units as a read would give them, so that setting a read
   // value back maps every point to the same bits.
   const Point3 autoTarget = fromBox(scale(box_, 0.5));
@@ -189,7 +189,7 @@ void AxesView::fitToPosition(const Object& o) {
       manual(o, prop::DataAspectRatioMode) && manual(o, prop::PlotBoxAspectRatioMode);
   warpToFill_ = autoAngle && !manual(o, prop::DataAspectRatioMode) &&
                 !manual(o, prop::PlotBoxAspectRatioMode);
-  const double stored = storedOrDefault(o, prop::CameraViewAngle).number(0);
+  const double stored = storedOrDefault(o, prop::CameraViewAngle)->number(0);
   if (!autoAngle && stored > 0 && stored < 180) {
     viewAngle_ = stored;
   } else if (frozen) {

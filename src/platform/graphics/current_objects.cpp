@@ -13,7 +13,7 @@ namespace {
 // A stored current object, when it still exists and its handle is shown: windows and axes
 // with hidden handles (dialogs, tool windows) never become gcf or gca.
 Handle storedHandle(const Object& o, PropId id) {
-  const Value* v = o.findValue(id);
+  const StoredValue v = o.findValue(id);
   if (!v || v->numel() != 1) return kRoot;
   const Object* target = world().find(v->number(0));
   return target && detail::handleShown(*target) ? target->handle : kRoot;
@@ -63,7 +63,7 @@ Handle gca() {
 }
 
 Handle gco(Handle figure) {
-  const Value* v = world().require(figure).findValue(prop::CurrentObject);
+  const StoredValue v = world().require(figure).findValue(prop::CurrentObject);
   return v && v->numel() == 1 && world().find(v->number(0)) ? v->number(0) : kRoot;
 }
 

@@ -11,7 +11,7 @@ using val::Value;
 namespace {
 
 void forgetCurrent(Object& parent, PropId slot, Handle gone) {
-  const Value* v = parent.findValue(slot);
+  const StoredValue v = parent.findValue(slot);
   if (v && v->numel() == 1 && v->number(0) == gone) parent.eraseValue(slot);
 }
 

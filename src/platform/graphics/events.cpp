@@ -239,7 +239,7 @@ void controlPressNow(Handle control, double px, double py, MouseButton button, M
 void keyNow(Handle figure, const std::string& character, const std::string& key, Modifiers mods) {
   Object* f = liveFigure(figure);
   if (!f) return;
-  const Value point = storedOrDefault(*f, prop::CurrentPoint);
+  const Value point = *storedOrDefault(*f, prop::CurrentPoint);
   if (world().pointRequest && world().pointRequest->figure == figure) {
     const bool enter = key == "return" || character == "\r";
     const int code = character.empty() ? 0 : static_cast<unsigned char>(character[0]);
@@ -318,8 +318,8 @@ void controlActivated(Handle control) {
   if (style == "text" || style == "frame") return;
   if (style == "togglebutton" || style == "radiobutton" || style == "checkbox") {
     const double max = detail::number(*c, prop::Max), min = detail::number(*c, prop::Min);
-    const Value& v = storedOrDefault(*c, prop::Value);
-    const bool on = v.numel() == 1 && v.number(0) == max;
+    const StoredValue v = storedOrDefault(*c, prop::Value);
+    const bool on = v->numel() == 1 && v->number(0) == max;
     set(control, prop::Value, Value(on ? min : max));
   }
   if (Object* again = world().find(control)) activateWithCallback(*again);
@@ -343,14 +343,14 @@ void focusControl(Handle control) {
 
 Handle focusedControl(Handle figure) {
   Object* f = liveFigure(figure);
-  const Value* slot = f ? f->findValue(focusSlot()) : nullptr;
+  const StoredValue slot = f ? f->findValue(focusSlot()) : StoredValue();
   if (!slot || slot->numel() != 2) return kRoot;
   const Handle control = slot->number(0);
   Object* c = world().find(control);
   if (!c || c->type != Type::Uicontrol || detail::figureObject(*c) != f || !enabled(*c) ||
       !c->visible)
     return kRoot;
-  const Value* current = f->findValue(prop::CurrentObject);
+  const StoredValue current = f->findValue(prop::CurrentObject);
   return current && current->numel() == 1 && current->number(0) == control ? control : kRoot;
 }
 

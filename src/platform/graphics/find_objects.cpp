@@ -71,7 +71,8 @@ bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted)
   if (d.kind == PropKind::Callback || o.type == Type::Axes || d.id == prop::Extent ||
       d.id == prop::HandleVisibility || d.id == prop::Parent || d.id == prop::Children)
     return detail::readProperty(o, d) == wanted;
-  return detail::storedOrDefault(o, d.id) == wanted;
+  const StoredValue v = detail::storedOrDefault(o, d.id);
+  return *v == wanted;
 }
 
 void collect(const Object& o, const Query& q, int level, bool all, Handles& out) {
@@ -192,26 +193,34 @@ bool ShownObject::selected() const {
 const std::string& ShownObject::tag() const {
   return o_->tag;
 }
-const Value& ShownObject::value(PropId id) const {
+StoredValue ShownObject::value(PropId id) const {
   return detail::storedOrDefault(*o_, id);
 }
 std::span<const double> ShownObject::numbers(PropId id) const {
-  const Value& v = value(id);
-  if (!v.isNumeric()) return {};
-  return v.numbers();
+  return detail::storedNumbers(*o_, id);
 }
 
 ShownValues::ShownValues(std::vector<PropId> ids)
     : ids_(std::move(ids)),
       found_(ids_.size(), nullptr),
       rowAt_(ids_.size(), SIZE_MAX),
-      fixed_(ids_.size(), nullptr) {}
+      fixed_(ids_.size(), nullptr),
+      numbers_(2 * ids_.size(), Value(0.0)) {}
+
+const Value* ShownValues::place(std::size_t j, const StoredValue& v) {
+  if (const Value* at = v.address()) return at;
+  Value& held = numbers_[2 * j + turn_];
+  held.setNumber(0, v->number(0));
+  return &held;
+}
 
 std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
   const Object& o = *shown.o_;
+  turn_ ^= 1;
   if (!o.values.empty()) {
     // Values of its own come first: read one by one.
-    for (std::size_t j = 0; j < ids_.size(); ++j) found_[j] = &detail::storedOrDefault(o, ids_[j]);
+    for (std::size_t j = 0; j < ids_.size(); ++j)
+      found_[j] = place(j, detail::storedOrDefault(o, ids_[j]));
     return found_;
   }
   const SharedValues* set = o.shared.get();
@@ -222,23 +231,32 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
       rowAt_[j] = SIZE_MAX;
       fixed_[j] = nullptr;
       if (rows) {
-        const auto r = std::lower_bound(rows->ids.begin(), rows->ids.end(), id);
-        if (r != rows->ids.end() && *r == id) {
-          rowAt_[j] = static_cast<std::size_t>(r - rows->ids.begin());
+        if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) {
+          rowAt_[j] = k;
           continue;
         }
       }
-      fixed_[j] = &detail::storedOrDefault(o, id);
+      // Not in the table: shared by the set or the type's default, so it lies in the drawing.
+      fixed_[j] = detail::storedOrDefault(o, id).address();
     }
     set_ = set;
     type_ = o.type;
     known_ = true;
   }
-  const Value* row = set && set->rows
-                         ? set->rows->values.data() + std::size_t{o.row} * set->rows->ids.size()
-                         : nullptr;
-  for (std::size_t j = 0; j < ids_.size(); ++j)
-    found_[j] = rowAt_[j] == SIZE_MAX ? fixed_[j] : row + rowAt_[j];
+  for (std::size_t j = 0; j < ids_.size(); ++j) {
+    if (rowAt_[j] == SIZE_MAX) {
+      found_[j] = fixed_[j];
+      continue;
+    }
+    const SharedValues::Rows::Column& c = set->rows->columns[rowAt_[j]];
+    if (!c.numeric) {
+      found_[j] = &c.values[o.row];
+      continue;
+    }
+    Value& held = numbers_[2 * j + turn_];
+    held.setNumber(0, c.numbers[o.row]);
+    found_[j] = &held;
+  }
   return found_;
 }
 

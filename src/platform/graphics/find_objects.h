@@ -11,6 +11,7 @@
 #include "platform/graphics/handle.h"
 #include "platform/graphics/object_type.h"
 #include "platform/graphics/prop_id.h"
+#include "platform/graphics/stored_value.h"
 #include "platform/value/value.h"
 
 namespace calvian::hg {
@@ -83,7 +84,7 @@ class ShownObject {
   bool selected() const;
   const std::string& tag() const;
   // The stored value of a property, or its default (as valueRef reads it).
-  const val::Value& value(PropId id) const;
+  StoredValue value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).
   std::span<const double> numbers(PropId id) const;
 
@@ -100,7 +101,9 @@ class ShownValues {
  public:
   explicit ShownValues(std::vector<PropId> ids);
   // The values of the reader's properties for `o`, in the order of the ids; valid while the
-  // object is.
+  // object is. A number the object keeps in a column of its batch's table is read into the
+  // reader, where it stays until the read after next: a value read may be compared with the
+  // one read before it, and the same address in two reads in a row is the same value.
   std::span<const val::Value* const> read(const ShownObject& o);
   // Its numbers; empty when the value is not numeric (as ShownObject::numbers reads them).
   static std::span<const double> numbers(const val::Value& v);
@@ -115,6 +118,10 @@ class ShownValues {
   bool known_ = false;
   std::vector<std::size_t> rowAt_;
   std::vector<const val::Value*> fixed_;
+  // Two numbers per property, taken in turn by the reads.
+  std::vector<val::Value> numbers_;
+  std::size_t turn_ = 0;
+  const val::Value* place(std::size_t j, const StoredValue& v);
 };
 
 // Visits the live objects of a list of handles in its order, each read in place as forEachShown

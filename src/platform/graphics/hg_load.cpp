@@ -101,7 +101,7 @@ constexpr double kMaxAxesPixels = 1 << 20;
 // Whether the box and view of loaded axes can be drawn: a Position that lies within reach of the
 // window in pixels, with no negative size.
 bool drawablePosition(const Object& axes) {
-  const Value* v = axes.findValue(prop::Position);
+  const StoredValue v = axes.findValue(prop::Position);
   if (!v) return true;
   const auto ref = referenceSize(axes.handle);
   const Rect4 px = rectToPixels({v->number(0), v->number(1), v->number(2), v->number(3)},
@@ -116,11 +116,12 @@ void resetPosition(Object& axes) {
   axes.eraseValue(prop::Position);
   const Unit unit = unitFromWord(detail::word(axes, prop::Units));
   if (unit == Unit::Normalized) return;
-  const Value& d = detail::storedOrDefault(axes, prop::Position);
+  const StoredValue d = detail::storedOrDefault(axes, prop::Position);
   const auto ref = referenceSize(axes.handle);
-  const Rect4 r = rectFromPixels(rectToPixels({d.number(0), d.number(1), d.number(2), d.number(3)},
-                                              Unit::Normalized, ref[0], ref[1]),
-                                 unit, ref[0], ref[1]);
+  const Rect4 r =
+      rectFromPixels(rectToPixels({d->number(0), d->number(1), d->number(2), d->number(3)},
+                                  Unit::Normalized, ref[0], ref[1]),
+                     unit, ref[0], ref[1]);
   if (std::all_of(r.begin(), r.end(), [](double c) { return std::isfinite(c); }))
     axes.storeValue(prop::Position, Value::row({r[0], r[1], r[2], r[3]}));
 }

@@ -22,7 +22,9 @@ namespace {
 struct Group {
   std::string name;
   std::vector<std::uint32_t> rows;  // 0-based object rows
+  // Null where the object keeps the value as a bare number: the next one of `numbers`.
   std::vector<const Value*> values;
+  std::vector<double> numbers;
   std::vector<const std::string*> tags;
 };
 
@@ -44,6 +46,11 @@ class Collector {
     g.rows.push_back(row);
     g.values.push_back(v);
   }
+  void add(const PropertyDef& d, std::uint32_t row, const StoredValue& v) {
+    if (const Value* at = v.address()) return add(d, row, at);
+    add(d, row, nullptr);
+    groups_[byId_[d.id]].numbers.push_back(v->number(0));
+  }
   void addTag(std::uint32_t row, const std::string* tag) {
     Group& g = group("Tag");
     g.rows.push_back(row);
@@ -64,7 +71,7 @@ class Collector {
 
   std::uint32_t index(const std::string& name) {
     auto [it, inserted] = index_.try_emplace(name, static_cast<std::uint32_t>(groups_.size()));
-    if (inserted) groups_.push_back({name, {}, {}, {}});
+    if (inserted) groups_.push_back({name, {}, {}, {}, {}});
     return it->second;
   }
   Group& group(const std::string& name) { return groups_[index(name)]; }
@@ -76,7 +83,7 @@ void preorder(const Object& o, std::vector<const Object*>& out) {
   out.push_back(&o);
   for (Handle h : o.children)
     if (const Object* c = world().find(h);
-        c && !detail::storedOrDefault(*c, serializable).isText("off"))
+        c && !detail::storedOrDefault(*c, serializable)->isText("off"))
       preorder(*c, out);
 }
 
@@ -100,18 +107,18 @@ void collectObject(const Object& o, std::uint32_t row,
           o.handleVisibility == HandleVisibility::Off ? &words.off : &words.callback);
   if (!o.userData.identical(Value())) c.add("UserData", row, &o.userData.get());
   const TypeTable& table = typeTable(o.type);
-  o.forEachValue([&](PropId id, const Value& value) {
+  o.forEachValue([&](PropId id, const StoredValue& value) {
     const PropertyDef* d = table.find(id);
     if (!d) return;
     if (d->kind == PropKind::Handle) {
-      if (isLabelSlot(id) || value.numel() != 1) return;
-      auto target = rowOf.find(value.number(0));
+      if (isLabelSlot(id) || value->numel() != 1) return;
+      auto target = rowOf.find(value->number(0));
       if (target != rowOf.end())
         c.add(std::string(detail::kHandlePrefix) + d->name, row, c.keep(Value(target->second)));
       return;
     }
-    if (d->transient() || value.identical(d->defaultValue)) return;
-    c.add(*d, row, &value);
+    if (d->transient() || value->identical(d->defaultValue)) return;
+    c.add(*d, row, value);
   });
   for (const auto& [id, cb] : o.callbacks) {
     if (cb.isBound()) continue;
@@ -139,6 +146,7 @@ constexpr GroupKind kKinds[] = {GroupKind::Numbers, GroupKind::Texts, GroupKind:
 
 GroupKind kindOf(const Group& g, std::size_t k) {
   if (!g.tags.empty()) return GroupKind::Texts;
+  if (!g.values[k]) return GroupKind::Numbers;
   const Value& v = *g.values[k];
   if (isPlainMatrix(v)) return GroupKind::Numbers;
   if (isTextRow(v)) return GroupKind::Texts;
@@ -165,15 +173,21 @@ void encodePart(const Group& g, GroupKind kind, Value& props, std::size_t i) {
   props.setField("objects", Value::column(std::move(rows)), i);
   if (kind == GroupKind::Numbers) {
     std::size_t total = 0;
-    for (std::size_t k : at) total += g.values[k]->numel();
+    for (std::size_t k : at) total += g.values[k] ? g.values[k]->numel() : 1;
     std::vector<double> data, sizes(2 * n);
     data.reserve(total);
+    auto number = g.numbers.begin();  // the bare numbers come in the order of the rows
     for (std::size_t j = 0; j < n; ++j) {
-      const Value& v = *g.values[at[j]];
-      const auto nums = v.numbers();
+      const Value* v = g.values[at[j]];
+      if (!v) {
+        data.push_back(*number++);
+        sizes[j] = sizes[n + j] = 1;
+        continue;
+      }
+      const auto nums = v->numbers();
       data.insert(data.end(), nums.begin(), nums.end());
-      sizes[j] = static_cast<double>(v.rows());
-      sizes[n + j] = static_cast<double>(v.cols());
+      sizes[j] = static_cast<double>(v->rows());
+      sizes[n + j] = static_cast<double>(v->cols());
     }
     props.setField("kind", Value("num"), i);
     props.setField("data", Value::column(std::move(data)), i);
@@ -246,6 +260,7 @@ void hgsave(Handle h, const std::filesystem::path& file) {
       if (kinds[k][static_cast<std::size_t>(kind)]) encodePart(groups[k], kind, props, i++);
     Group().rows.swap(groups[k].rows);
     std::vector<const Value*>().swap(groups[k].values);
+    std::vector<double>().swap(groups[k].numbers);
     std::vector<const std::string*>().swap(groups[k].tags);
   }
 

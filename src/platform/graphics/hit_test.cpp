@@ -80,8 +80,8 @@ bool nearVertex(Px p, const std::vector<Px>& pts, double tol) {
 // A property that holds the one-word text given, read in place: hit tests ask this of every
 // object of a drawing.
 bool holdsWord(const Object& o, PropId id, std::u16string_view w) {
-  const Value& v = storedOrDefault(o, id);
-  return v.isChar() && v.rows() <= 1 && v.utf16() == w;
+  const StoredValue v = storedOrDefault(o, id);
+  return v->isChar() && v->rows() <= 1 && v->utf16() == w;
 }
 
 double markerTolerance(const Value& markerSize) {
@@ -89,13 +89,13 @@ double markerTolerance(const Value& markerSize) {
 }
 
 double markerTolerance(const Object& o) {
-  return markerTolerance(storedOrDefault(o, prop::MarkerSize));
+  return markerTolerance(*storedOrDefault(o, prop::MarkerSize));
 }
 
 // A single point, the commonest object of a survey plan: its marker alone takes the click.
 bool hitSinglePoint(const Object& o, const AxesView& view, Px p, const Value& x, const Value& y) {
-  const Value& z = storedOrDefault(o, prop::ZData);
-  const double zi = z.numel() == 1 ? z.number(0) : 0.0;
+  const StoredValue z = storedOrDefault(o, prop::ZData);
+  const double zi = z->numel() == 1 ? z->number(0) : 0.0;
   if (std::isnan(x.number(0)) || std::isnan(y.number(0)) || std::isnan(zi)) return false;
   const auto q = view.toPixelXY(x.number(0), y.number(0), zi);
   const double dx = std::fabs(p.x - q[0]), dy = std::fabs(p.y - q[1]), tol = markerTolerance(o);
@@ -104,11 +104,11 @@ bool hitSinglePoint(const Object& o, const AxesView& view, Px p, const Value& x,
 }
 
 bool hitLine(const Object& o, const AxesView& view, Px p) {
-  const Value& x = storedOrDefault(o, prop::XData);
-  const Value& y = storedOrDefault(o, prop::YData);
-  if (x.numel() != y.numel() || x.isEmpty()) return false;
-  if (x.numel() == 1) return hitSinglePoint(o, view, p, x, y);
-  const auto pts = pixelsOf(view, x, y, storedOrDefault(o, prop::ZData), 0, x.numel());
+  const StoredValue x = storedOrDefault(o, prop::XData);
+  const StoredValue y = storedOrDefault(o, prop::YData);
+  if (x->numel() != y->numel() || x->isEmpty()) return false;
+  if (x->numel() == 1) return hitSinglePoint(o, view, p, x, y);
+  const auto pts = pixelsOf(view, x, y, *storedOrDefault(o, prop::ZData), 0, x->numel());
   const double tol = kHitTolerance + number(o, prop::LineWidth) / 2;
   if (!holdsWord(o, prop::LineStyle, u"none") && nearPath(p, pts, tol, false)) return true;
   return (!holdsWord(o, prop::Marker, u"none") || pts.size() == 1) &&
@@ -116,14 +116,14 @@ bool hitLine(const Object& o, const AxesView& view, Px p) {
 }
 
 bool hitPatch(const Object& o, const AxesView& view, Px p) {
-  const Value& x = storedOrDefault(o, prop::XData);
-  const Value& y = storedOrDefault(o, prop::YData);
-  if (x.numel() != y.numel() || x.isEmpty()) return false;
-  const std::size_t m = detail::verticesPerFace(x), faces = x.numel() / m;
-  const bool filled = !storedOrDefault(o, prop::FaceColor).isText("none");
-  const bool edged = !storedOrDefault(o, prop::EdgeColor).isText("none");
+  const StoredValue x = storedOrDefault(o, prop::XData);
+  const StoredValue y = storedOrDefault(o, prop::YData);
+  if (x->numel() != y->numel() || x->isEmpty()) return false;
+  const std::size_t m = detail::verticesPerFace(x), faces = x->numel() / m;
+  const bool filled = !storedOrDefault(o, prop::FaceColor)->isText("none");
+  const bool edged = !storedOrDefault(o, prop::EdgeColor)->isText("none");
   for (std::size_t f = 0; f < faces; ++f) {
-    auto pts = pixelsOf(view, x, y, storedOrDefault(o, prop::ZData), f * m, m);
+    auto pts = pixelsOf(view, x, y, *storedOrDefault(o, prop::ZData), f * m, m);
     if (edged && nearPath(p, pts, kHitTolerance, true)) return true;
     pts.erase(std::remove_if(pts.begin(), pts.end(), [](Px v) { return std::isnan(v.x); }),
               pts.end());
@@ -133,20 +133,20 @@ bool hitPatch(const Object& o, const AxesView& view, Px p) {
 }
 
 bool hitRectangle(const Object& o, const AxesView& view, Px p) {
-  const Value& r = storedOrDefault(o, prop::Position);
-  const double x0 = r.number(0), y0 = r.number(1), x1 = x0 + r.number(2), y1 = y0 + r.number(3);
+  const StoredValue r = storedOrDefault(o, prop::Position);
+  const double x0 = r->number(0), y0 = r->number(1), x1 = x0 + r->number(2), y1 = y0 + r->number(3);
   std::vector<Px> pts;
   for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
     const auto q = view.toPixelXY(x, y);
     pts.push_back({q[0], q[1]});
   }
-  if (!storedOrDefault(o, prop::FaceColor).isText("none") && insidePolygon(p, pts)) return true;
-  return !storedOrDefault(o, prop::EdgeColor).isText("none") &&
+  if (!storedOrDefault(o, prop::FaceColor)->isText("none") && insidePolygon(p, pts)) return true;
+  return !storedOrDefault(o, prop::EdgeColor)->isText("none") &&
          nearPath(p, pts, kHitTolerance + number(o, prop::LineWidth) / 2, true);
 }
 
 bool hitImage(const Object& o, const AxesView& view, Px p) {
-  if (storedOrDefault(o, prop::CData).isEmpty()) return false;
+  if (storedOrDefault(o, prop::CData)->isEmpty()) return false;
   const auto xs = detail::imageAxis(o, 0).extent(), ys = detail::imageAxis(o, 1).extent();
   const auto a = view.toPixelXY(xs[0], ys[0]), b = view.toPixelXY(xs[1], ys[1]);
   return p.x >= std::min(a[0], b[0]) && p.x <= std::max(a[0], b[0]) &&
@@ -155,16 +155,18 @@ bool hitImage(const Object& o, const AxesView& view, Px p) {
 
 bool hitSurface(const Object& o, const AxesView& view, Px p) {
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
-  const Value& x = storedOrDefault(o, prop::XData);
-  const Value& y = storedOrDefault(o, prop::YData);
-  const Value& z = storedOrDefault(o, prop::ZData);
-  const std::size_t rows = z.rows();
-  for (std::size_t i = 0; i < z.numel(); ++i) {
+  const StoredValue x = storedOrDefault(o, prop::XData);
+  const StoredValue y = storedOrDefault(o, prop::YData);
+  const StoredValue z = storedOrDefault(o, prop::ZData);
+  const std::size_t rows = z->rows();
+  for (std::size_t i = 0; i < z->numel(); ++i) {
     const std::size_t r = i % rows, c = i / rows;
-    const double xi = x.numel() == z.numel() ? x.number(i) : x.number(std::min(c, x.numel() - 1));
-    const double yi = y.numel() == z.numel() ? y.number(i) : y.number(std::min(r, y.numel() - 1));
-    if (std::isnan(z.number(i))) continue;
-    const auto q = view.toPixelXY(xi, yi, z.number(i));
+    const double xi =
+        x->numel() == z->numel() ? x->number(i) : x->number(std::min(c, x->numel() - 1));
+    const double yi =
+        y->numel() == z->numel() ? y->number(i) : y->number(std::min(r, y->numel() - 1));
+    if (std::isnan(z->number(i))) continue;
+    const auto q = view.toPixelXY(xi, yi, z->number(i));
     x0 = std::min(x0, q[0]);
     x1 = std::max(x1, q[0]);
     y0 = std::min(y0, q[1]);
@@ -210,8 +212,8 @@ struct DataWindow {
   // A pixel of slack keeps rounding in the two mappings from ever turning a hit into a miss.
   bool farSinglePoint(const Object& o) const {
     if (kx == 0) return false;
-    return farSinglePoint(storedOrDefault(o, prop::XData), storedOrDefault(o, prop::YData),
-                          storedOrDefault(o, prop::MarkerSize));
+    return farSinglePoint(*storedOrDefault(o, prop::XData), *storedOrDefault(o, prop::YData),
+                          *storedOrDefault(o, prop::MarkerSize));
   }
   // The same from the object's XData, YData and MarkerSize.
   bool farSinglePoint(const Value& xs, const Value& ys, const Value& markerSize) const {

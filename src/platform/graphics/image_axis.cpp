@@ -21,13 +21,13 @@ namespace detail {
 
 ImageAxis imageAxis(const Object& image, int dim) {
   if (image.type != Type::Image) throw Error("imageAxis: not an image handle");
-  const val::Value& c = storedOrDefault(image, prop::CData);
-  const val::Value& d = storedOrDefault(image, dim == 0 ? prop::XData : prop::YData);
+  const StoredValue c = storedOrDefault(image, prop::CData);
+  const StoredValue d = storedOrDefault(image, dim == 0 ? prop::XData : prop::YData);
   ImageAxis a;
-  a.cells = c.isEmpty() ? 0 : c.dims()[dim == 0 ? 1 : 0];
+  a.cells = c->isEmpty() ? 0 : c->dims()[dim == 0 ? 1 : 0];
   const auto n = static_cast<double>(std::max<std::size_t>(a.cells, 1));
-  a.first = d.isNumeric() && d.numel() > 0 ? d.number(0) : 1.0;
-  a.last = d.isNumeric() && d.numel() >= 2 ? d.number(d.numel() - 1) : a.first + n - 1;
+  a.first = d->isNumeric() && d->numel() > 0 ? d->number(0) : 1.0;
+  a.last = d->isNumeric() && d->numel() >= 2 ? d->number(d->numel() - 1) : a.first + n - 1;
   if (a.last == a.first || a.cells <= 1) a.last = a.first + n - 1;
   return a;
 }

@@ -19,18 +19,25 @@ const PropertyDef& defOf(const Object& o, PropId id) {
   throw Error(std::string(typeName(o.type)) + " objects have no '" + propName(id) + "' property");
 }
 
-const Value& storedOrDefault(const Object& o, PropId id) {
-  if (const Value* v = o.findValue(id)) return *v;
+StoredValue storedOrDefault(const Object& o, PropId id) {
+  if (StoredValue v = o.findValue(id)) return v;
   return defOf(o, id).defaultValue;
 }
 
+std::span<const double> storedNumbers(const Object& o, PropId id) {
+  if (const auto numbers = o.findNumbers(id)) return *numbers;
+  const Value& v = defOf(o, id).defaultValue;
+  return v.isNumeric() ? v.numbers() : std::span<const double>();
+}
+
 std::string word(const Object& o, PropId id) {
-  return storedOrDefault(o, id).str();
+  const StoredValue v = storedOrDefault(o, id);
+  return v->str();
 }
 
 double number(const Object& o, PropId id) {
-  const Value& v = storedOrDefault(o, id);
-  return v.isEmpty() ? 0.0 : v.number(0);
+  const StoredValue v = storedOrDefault(o, id);
+  return v->isEmpty() ? 0.0 : v->number(0);
 }
 
 bool handleShown(const Object& o) {
@@ -43,7 +50,7 @@ bool handleShown(const Object& o) {
     case HandleVisibility::Off:
       break;
   }
-  const Value* show = world().root().findValue(prop::ShowHiddenHandles);
+  const StoredValue show = world().root().findValue(prop::ShowHiddenHandles);
   return show && show->isText("on");
 }
 
@@ -210,7 +217,7 @@ void setScreen(double widthPixels, double heightPixels, double pixelsPerInch) {
   Object& root = world().root();
   // Observers hear of what really changed: a new resolution repaints every window.
   auto update = [&root](PropId id, val::Value v) {
-    if (detail::storedOrDefault(root, id).identical(v)) return;
+    if (const StoredValue now = detail::storedOrDefault(root, id); now->identical(v)) return;
     root.storeValue(id, std::move(v));
     detail::notifyChanged(root, id);
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/graphics/object.h"
@@ -17,8 +18,11 @@ val::Value readProperty(const Object& o, const PropertyDef& def);
 void writeProperty(Object& o, const PropertyDef& def, const val::Value& value);
 void writeCallback(Object& o, const PropertyDef& def, Callback callback);
 
-// Stored value or default, without computed properties; never copies.
-const val::Value& storedOrDefault(const Object& o, PropId id);
+// Stored value or default, without computed properties; never copies a value that lies in the
+// drawing.
+StoredValue storedOrDefault(const Object& o, PropId id);
+// Its numbers where they lie; empty when the value is not numeric.
+std::span<const double> storedNumbers(const Object& o, PropId id);
 // The text of an enumerated property as stored.
 std::string word(const Object& o, PropId id);
 double number(const Object& o, PropId id);

@@ -120,13 +120,6 @@ void forgetOrigins(const SharedValues* set) {
     if (o.from == set) o.from = nullptr;
 }
 
-// The row of an object's own values in its batch's table, or an empty span.
-std::span<const val::Value> rowOf(const Object& o) {
-  if (!o.shared || !o.shared->rows) return {};
-  const SharedValues::Rows& rows = *o.shared->rows;
-  return {rows.values.data() + std::size_t{o.row} * rows.ids.size(), rows.ids.size()};
-}
-
 }  // namespace
 
 void recordOrigin(const SharedValues* made, const SharedValues* from) {
@@ -259,23 +252,89 @@ void PropValueList::release() {
   block_ = nullptr;
 }
 
-const val::Value* Object::findValue(PropId id) const {
-  auto it = lowerById(values, id);
-  if (it != values.end() && it->first == id) return &it->second;
-  if (!shared) return nullptr;
-  if (const SharedValues::Rows* rows = shared->rows.get()) {
-    const auto r = std::lower_bound(rows->ids.begin(), rows->ids.end(), id);
-    if (r != rows->ids.end() && *r == id)
-      return &rowOf(*this)[static_cast<std::size_t>(r - rows->ids.begin())];
+bool SharedValues::Rows::isBareNumber(const val::Value& v) {
+  return v.isDouble() && v.dims().size() == 2 && v.rows() == 1 && v.cols() == 1;
+}
+
+SharedValues::Rows::Rows(std::vector<PropId> columnIds)
+    : ids(std::move(columnIds)), columns(ids.size()) {}
+
+void SharedValues::Rows::append(std::size_t k, val::Value v) {
+  Column& c = columns[k];
+  if (c.numeric && isBareNumber(v)) {
+    c.numbers.push_back(v.number(0));
+    return;
   }
+  if (c.numeric) {
+    // The first value that is not a single number: the column keeps values from now on.
+    c.values.reserve(std::max(c.numbers.capacity(), c.numbers.size() + 1));
+    for (double x : c.numbers) c.values.emplace_back(x);
+    std::vector<double>().swap(c.numbers);
+    c.numeric = false;
+  }
+  c.values.push_back(std::move(v));
+}
+
+void SharedValues::Rows::reserve(std::size_t rows) {
+  for (Column& c : columns) {
+    if (c.numeric) {
+      c.numbers.reserve(rows);
+    } else {
+      c.values.reserve(rows);
+    }
+  }
+}
+
+void SharedValues::Rows::shrinkToFit() {
+  for (Column& c : columns) {
+    if (c.numbers.size() != c.numbers.capacity()) c.numbers.shrink_to_fit();
+    if (c.values.size() != c.values.capacity()) c.values.shrink_to_fit();
+  }
+}
+
+std::span<const double> SharedValues::Rows::numbersAt(std::uint32_t row, std::size_t k) const {
+  const Column& c = columns[k];
+  if (c.numeric) return {&c.numbers[row], 1};
+  const val::Value& v = c.values[row];
+  return v.isNumeric() ? v.numbers() : std::span<const double>();
+}
+
+std::size_t SharedValues::Rows::columnOf(PropId id) const {
+  const auto r = std::lower_bound(ids.begin(), ids.end(), id);
+  return r != ids.end() && *r == id ? static_cast<std::size_t>(r - ids.begin()) : ids.size();
+}
+
+StoredValue Object::findValue(PropId id) const {
+  auto it = lowerById(values, id);
+  if (it != values.end() && it->first == id) return it->second;
+  if (!shared) return {};
+  if (const SharedValues::Rows* rows = shared->rows.get())
+    if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) return rows->at(row, k);
   auto s = lowerById(shared->common, id);
-  return s != shared->common.end() && s->first == id ? &s->second : nullptr;
+  if (s != shared->common.end() && s->first == id) return s->second;
+  return {};
+}
+
+std::optional<std::span<const double>> Object::findNumbers(PropId id) const {
+  auto numbersOf = [](const val::Value& v) {
+    return v.isNumeric() ? v.numbers() : std::span<const double>();
+  };
+  auto it = lowerById(values, id);
+  if (it != values.end() && it->first == id) return numbersOf(it->second);
+  if (!shared) return std::nullopt;
+  if (const SharedValues::Rows* rows = shared->rows.get())
+    if (const std::size_t k = rows->columnOf(id); k < rows->ids.size())
+      return rows->numbersAt(row, k);
+  auto s = lowerById(shared->common, id);
+  if (s != shared->common.end() && s->first == id) return numbersOf(s->second);
+  return std::nullopt;
 }
 
 void Object::detachShared() {
   if (!shared) return;
   Values merged;
-  merged.reserve(values.size() + shared->common.size() + rowOf(*this).size());
+  merged.reserve(values.size() + shared->common.size() +
+                 (shared->rows ? shared->rows->ids.size() : 0));
   forEachValue([&](PropId id, const val::Value& v) { merged.emplace_back(id, v); });
   values = std::move(merged);
   shared.reset();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/graphics/handle.h"
 #include "platform/graphics/object_type.h"
 #include "platform/graphics/prop_id.h"
+#include "platform/graphics/stored_value.h"
 #include "platform/value/value.h"
 
 namespace calvian::hg {
@@ -209,8 +212,31 @@ class PropValueList {
 // batch of a million points keeps its numbers in one block rather than one per point.
 struct SharedValues {
   struct Rows {
+    // The values of one id, a row each: bare numbers while every row holds a single real
+    // number, as the coordinates of imported points do, else values of any kind.
+    struct Column {
+      bool numeric = true;
+      std::vector<double> numbers;     // while numeric
+      std::vector<val::Value> values;  // otherwise
+    };
     std::vector<PropId> ids;
-    std::vector<val::Value> values;  // row r starts at r * ids.size()
+    std::vector<Column> columns;  // one per id
+
+    // A single real number: what a column of numbers holds.
+    static bool isBareNumber(const val::Value& v);
+    explicit Rows(std::vector<PropId> columnIds);
+    // Adds `v` to column k, as the value of its next row.
+    void append(std::size_t k, val::Value v);
+    void reserve(std::size_t rows);
+    void shrinkToFit();
+    StoredValue at(std::uint32_t row, std::size_t k) const {
+      const Column& c = columns[k];
+      return c.numeric ? StoredValue(c.numbers[row]) : StoredValue(c.values[row]);
+    }
+    // The numbers of row `row` in column k; empty when that value is not numeric.
+    std::span<const double> numbersAt(std::uint32_t row, std::size_t k) const;
+    // Column k's place among the ids, or ids.size() when the table has no column for `id`.
+    std::size_t columnOf(PropId id) const;
   };
   PropValues common;
   std::shared_ptr<const Rows> rows;  // none when the objects share only `common`
@@ -409,8 +435,12 @@ struct Object {
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
 
-  const val::Value* findValue(PropId id) const;
-  // Every stored value, own and shared, in id order.
+  // The stored value, own or shared; none when the type's default holds.
+  StoredValue findValue(PropId id) const;
+  // Its numbers (empty when it is not numeric), read where they lie; nullopt when none is stored.
+  std::optional<std::span<const double>> findNumbers(PropId id) const;
+  // Every stored value, own and shared, in id order: `f` takes an id and a value, or an id and
+  // a StoredValue to tell a number of a batch's column from a value that lies in the drawing.
   template <class F>
   void forEachValue(F&& f) const;
   // Makes the shared values the object's own.
@@ -429,7 +459,7 @@ void Object::forEachValue(F&& f) const {
   const auto ownEnd = values.end();
   const PropId* rowId = nullptr;
   const PropId* rowEnd = nullptr;
-  const val::Value* rowValue = nullptr;
+  const SharedValues::Rows::Column* column = nullptr;
   PropValues::const_iterator common{}, commonEnd{};
   if (shared) {
     common = shared->common.begin();
@@ -437,7 +467,7 @@ void Object::forEachValue(F&& f) const {
     if (const SharedValues::Rows* rows = shared->rows.get()) {
       rowId = rows->ids.data();
       rowEnd = rowId + rows->ids.size();
-      rowValue = rows->values.data() + std::size_t{row} * rows->ids.size();
+      column = rows->columns.data();
     }
   }
   constexpr std::uint32_t kDone = 0x10000;
@@ -449,7 +479,10 @@ void Object::forEachValue(F&& f) const {
       f(own->first, own->second);
       ++own;
     } else if (b < c) {
-      f(*rowId++, *rowValue++);
+      const StoredValue v =
+          column->numeric ? StoredValue(column->numbers[row]) : StoredValue(column->values[row]);
+      f(*rowId++, v);
+      ++column;
     } else if (c < kDone) {
       f(common->first, common->second);
       ++common;

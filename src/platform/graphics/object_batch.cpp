@@ -132,9 +132,10 @@ class BatchValues {
   BatchValues(Type type, Object::Values common, std::vector<const PropertyDef*> stored,
               std::size_t count)
       : type_(type), stored_(std::move(stored)), checked_(stored_.size()) {
-    auto rows = std::make_shared<SharedValues::Rows>();
-    for (const PropertyDef* d : stored_) rows->ids.push_back(d->id);
-    rows->values.reserve(count * stored_.size());
+    std::vector<PropId> ids;
+    for (const PropertyDef* d : stored_) ids.push_back(d->id);
+    auto rows = std::make_shared<SharedValues::Rows>(std::move(ids));
+    rows->reserve(count);
     table_ = rows.get();
     hasCommon_ = !common.empty();
     if (hasCommon_ || !stored_.empty()) {
@@ -154,8 +155,8 @@ class BatchValues {
       inRow = inRow && !checked_[j].identical(stored_[j]->defaultValue);
     }
     if (inRow) {
-      o.row = static_cast<std::uint32_t>(table_->values.size() / stored_.size());
-      for (Value& v : checked_) table_->values.push_back(std::move(v));
+      o.row = rowsGiven_++;
+      for (std::size_t j = 0; j < checked_.size(); ++j) table_->append(j, std::move(checked_[j]));
       o.shared = withRows_;
       return;
     }
@@ -183,9 +184,7 @@ class BatchValues {
   }
 
   // No spare room once every object is made (some kept their values themselves).
-  void finish() {
-    if (table_->values.size() != table_->values.capacity()) table_->values.shrink_to_fit();
-  }
+  void finish() { table_->shrinkToFit(); }
 
  private:
   Type type_;
@@ -194,6 +193,7 @@ class BatchValues {
   bool hasCommon_ = false;
   Object::Values common_;
   SharedValues::Rows* table_ = nullptr;
+  std::uint32_t rowsGiven_ = 0;
   SharedRef withRows_, commonOnly_;
 };
 
@@ -532,7 +532,7 @@ namespace {
 // A single real number: kept in a row of the table unless every object of the group holds the
 // same one.
 bool isRowNumber(const Value& v) {
-  return v.isDouble() && v.dims().size() == 2 && v.rows() == 1 && v.cols() == 1;
+  return SharedValues::Rows::isBareNumber(v);
 }
 
 // Whether an object may take shared storage: values only stored, of kinds cheap to compare.
@@ -604,13 +604,12 @@ void share(const std::vector<Object*>& group) {
   auto* set = new SharedValues;
   set->common = std::move(common);
   if (!rowIds.empty()) {
-    auto rows = std::make_shared<SharedValues::Rows>();
-    rows->ids = rowIds;
-    rows->values.reserve(group.size() * rowIds.size());
+    auto rows = std::make_shared<SharedValues::Rows>(rowIds);
+    rows->reserve(group.size());
     for (Object* o : group)
       for (auto& [id, v] : o->values)
-        if (std::binary_search(rowIds.begin(), rowIds.end(), id))
-          rows->values.push_back(std::move(v));
+        if (const std::size_t k = rows->columnOf(id); k < rowIds.size())
+          rows->append(k, std::move(v));
     set->rows = std::move(rows);
   }
   const SharedRef ref(set);

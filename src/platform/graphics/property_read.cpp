@@ -188,7 +188,7 @@ Value readProperty(const Object& o, const PropertyDef& def) {
     const Callback* cb = o.findCallback(def.id);
     return cb ? Value(cb->text()) : def.defaultValue;
   }
-  const Value* stored = o.findValue(def.id);
+  const StoredValue stored = o.findValue(def.id);
   if (def.kind == PropKind::Handle) return stored ? liveHandleOrEmpty(*stored) : Value();
   return stored ? *stored : def.defaultValue;
 }

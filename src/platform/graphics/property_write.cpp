@@ -134,8 +134,8 @@ void convertForUnits(Object& o, const std::string& newUnits) {
   const Unit from = unitFromWord(oldUnits), to = unitFromWord(newUnits);
   if (o.type == Type::Text) {
     const auto anchor = textAnchorPixels(o.handle);
-    const Value& p = storedOrDefault(o, prop::Position);
-    const Point3 q = textPointFromPixels(o.handle, anchor[0], anchor[1], p.number(2), to);
+    const StoredValue p = storedOrDefault(o, prop::Position);
+    const Point3 q = textPointFromPixels(o.handle, anchor[0], anchor[1], p->number(2), to);
     store(o, defOf(o, prop::Position), Value::row({q[0], q[1], q[2]}));
     return;
   }
@@ -143,15 +143,15 @@ void convertForUnits(Object& o, const std::string& newUnits) {
   if (o.type == Type::Figure) {
     // The pointer position is in the figure's units too: it stays at the same pixel.
     const PixelRect box = pixelPosition(o.handle);
-    const Value& cp = storedOrDefault(o, prop::CurrentPoint);
+    const StoredValue cp = storedOrDefault(o, prop::CurrentPoint);
     const Rect4 at = rectFromPixels(
-        rectToPixels({cp.number(0), cp.number(1), 0, 0}, from, box.w, box.h), to, box.w, box.h);
+        rectToPixels({cp->number(0), cp->number(1), 0, 0}, from, box.w, box.h), to, box.w, box.h);
     store(o, defOf(o, prop::CurrentPoint), Value::row({at[0], at[1]}));
   }
   const auto ref = referenceSize(o.handle);
-  const Value& p = storedOrDefault(o, prop::Position);
+  const StoredValue p = storedOrDefault(o, prop::Position);
   const Rect4 px =
-      rectToPixels({p.number(0), p.number(1), p.number(2), p.number(3)}, from, ref[0], ref[1]);
+      rectToPixels({p->number(0), p->number(1), p->number(2), p->number(3)}, from, ref[0], ref[1]);
   const Rect4 r = rectFromPixels(px, to, ref[0], ref[1]);
   store(o, defOf(o, prop::Position), Value::row({r[0], r[1], r[2], r[3]}));
 }

@@ -72,7 +72,7 @@ PixelRect textPixelBox(Handle text) {
   Object& t = world().require(text);
   if (t.type != Type::Text) throw Error("textPixelBox: not a text object");
   const Font font = fontOf(text);
-  const TextSize size = textMetrics().measure(textLinesOf(storedOrDefault(t, prop::String)), font);
+  const TextSize size = textMetrics().measure(textLinesOf(*storedOrDefault(t, prop::String)), font);
   const auto anchor = textAnchorPixels(text);
   const std::string h = word(t, prop::HorizontalAlignment);
   const std::string v = word(t, prop::VerticalAlignment);
@@ -113,7 +113,7 @@ std::array<double, 4> extentOf(Handle h) {
             std::fabs(b[1] - a[1])};
   }
   if (o.type == Type::Uicontrol) {
-    std::vector<std::string> lines = textLinesOf(storedOrDefault(o, prop::String));
+    std::vector<std::string> lines = textLinesOf(*storedOrDefault(o, prop::String));
     const std::string style = word(o, prop::Style);
     if (style == "popupmenu") {
       // A closed pop-up shows one entry ("a|b|c" lists entries too).

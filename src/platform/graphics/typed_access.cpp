@@ -24,14 +24,12 @@ std::size_t childCountOf(Handle h) {
   return world().require(h).children.size();
 }
 
-const Value& valueRef(Handle h, PropId id) {
+StoredValue valueRef(Handle h, PropId id) {
   return detail::storedOrDefault(world().require(h), id);
 }
 
 std::span<const double> numbersOf(Handle h, PropId id) {
-  const Value& v = valueRef(h, id);
-  if (!v.isNumeric()) return {};
-  return v.numbers();
+  return detail::storedNumbers(world().require(h), id);
 }
 
 double numberOf(Handle h, PropId id) {
@@ -43,7 +41,8 @@ std::string wordOf(Handle h, PropId id) {
 }
 
 std::optional<Rgb> colorOf(Handle h, PropId id) {
-  return rgbOf(valueRef(h, id));
+  const StoredValue v = valueRef(h, id);
+  return rgbOf(*v);
 }
 
 void setData(Handle h, std::vector<double> x, std::vector<double> y, std::vector<double> z) {

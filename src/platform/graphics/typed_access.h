@@ -8,6 +8,7 @@
 #include "platform/graphics/color.h"
 #include "platform/graphics/handle.h"
 #include "platform/graphics/prop_id.h"
+#include "platform/graphics/stored_value.h"
 #include "platform/value/value.h"
 
 // Fast typed access to the properties that hot code reads and writes (drawing, snapping,
@@ -24,7 +25,8 @@ std::size_t childCountOf(Handle h);
 
 // The stored value of a property, or its default; computed properties (automatic limits,
 // Extent, Children, an image's default XData/YData) are read with get().
-const val::Value& valueRef(Handle h, PropId id);
+StoredValue valueRef(Handle h, PropId id);
+// Its numbers where they lie; empty when the value is not numeric.
 std::span<const double> numbersOf(Handle h, PropId id);
 inline std::span<const double> xdataOf(Handle h) {
   return numbersOf(h, prop::XData);

@@ -95,8 +95,8 @@ Rect4 rectFromPixels(const Rect4& px, Unit unit, double refWidth, double refHeig
 std::array<double, 2> referenceSize(Handle h) {
   Object& o = world().require(h);
   if (o.type == Type::Figure || o.type == Type::Root) {
-    const Value& s = storedOrDefault(world().root(), prop::ScreenSize);
-    return {s.number(2), s.number(3)};
+    const StoredValue s = storedOrDefault(world().root(), prop::ScreenSize);
+    return {s->number(2), s->number(3)};
   }
   Object* fig = detail::figureObject(o);
   if (!fig) return {1, 1};
@@ -109,7 +109,7 @@ PixelRect pixelPosition(Handle h) {
   if (o.type != Type::Figure && o.type != Type::Axes && o.type != Type::Uicontrol)
     throw Error(std::string(typeName(o.type)) + " objects have no position box");
   const auto ref = referenceSize(h);
-  const Rect4 px = rectToPixels(rect4(storedOrDefault(o, prop::Position)),
+  const Rect4 px = rectToPixels(rect4(*storedOrDefault(o, prop::Position)),
                                 unitFromWord(word(o, prop::Units)), ref[0], ref[1]);
   return {px[0], px[1], px[2], px[3]};
 }
@@ -131,16 +131,16 @@ std::array<double, 2> figurePointInUnits(Handle figure, double px, double py) {
 
 std::array<double, 2> textAnchorPixels(Handle text) {
   Object& t = world().require(text);
-  const Value& p = storedOrDefault(t, prop::Position);
+  const StoredValue p = storedOrDefault(t, prop::Position);
   const Unit unit = unitFromWord(word(t, prop::Units));
   Object* ax = detail::axesObject(t);
-  if (!ax) return {p.number(0), p.number(1)};
+  if (!ax) return {p->number(0), p->number(1)};
   const AxesView view(ax->handle);
   if (unit == Unit::Data) {
-    return view.toPixelXY(p.number(0), p.number(1), p.number(2));
+    return view.toPixelXY(p->number(0), p->number(1), p->number(2));
   }
   const PixelRect box = view.plotBox();
-  const Rect4 r = rectToPixels({p.number(0), p.number(1), 0, 0}, unit, box.w, box.h);
+  const Rect4 r = rectToPixels({p->number(0), p->number(1), 0, 0}, unit, box.w, box.h);
   return {box.x + r[0], box.y + r[1]};
 }
 

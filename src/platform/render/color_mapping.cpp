@@ -50,14 +50,14 @@ std::optional<QRgb> ColorMapping::indexed(double value, bool scaled) const {
 }
 
 std::vector<QRgb> colormapOf(hg::Handle figure) {
-  const val::Value& map = hg::valueRef(figure, hg::prop::Colormap);
+  const hg::StoredValue map = hg::valueRef(figure, hg::prop::Colormap);
   std::vector<QRgb> out;
-  if (!map.isNumeric() || map.numel() == 0 || map.numel() % 3 != 0) return out;
-  const std::size_t rows = map.rows();
+  if (!map->isNumeric() || map->numel() == 0 || map->numel() % 3 != 0) return out;
+  const std::size_t rows = map->rows();
   out.reserve(rows);
   for (std::size_t i = 0; i < rows; ++i)
     out.push_back(
-        qRgb(channel(map.number(i, 0)), channel(map.number(i, 1)), channel(map.number(i, 2))));
+        qRgb(channel(map->number(i, 0)), channel(map->number(i, 1)), channel(map->number(i, 2))));
   return out;
 }
 

@@ -94,7 +94,7 @@ void writePdf(hg::Handle figure, const std::filesystem::path& file) {
   const double ppi = hg::pixelsPer(hg::Unit::Inches);
   QPdfWriter pdf(qpath(file));
   pdf.setCreator(QStringLiteral("Calvian"));
-  pdf.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name).str()));
+  pdf.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name)->str()));
   pdf.setResolution(static_cast<int>(std::lround(ppi)));
   pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / ppi, size.height() * 72.0 / ppi),
                             QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -109,7 +109,7 @@ void writeSvg(hg::Handle figure, const std::filesystem::path& file) {
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(static_cast<int>(std::lround(hg::pixelsPer(hg::Unit::Inches))));
-  svg.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name).str()));
+  svg.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name)->str()));
   paintVector(figure, svg, size, file);
 }
 
@@ -125,7 +125,7 @@ QByteArray figureSvg(hg::Handle figure) {
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setResolution(static_cast<int>(std::lround(hg::pixelsPer(hg::Unit::Inches))));
-  svg.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name).str()));
+  svg.setTitle(QString::fromStdString(hg::valueRef(figure, hg::prop::Name)->str()));
   paintVector(figure, svg, size, "clipboard");
   return buffer.data();
 }

@@ -29,8 +29,8 @@ constexpr std::size_t kReorderMost = 4096;
 
 bool FigureRenderer::isLabel(hg::Handle axes, hg::Handle h) {
   for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
-    const val::Value& v = hg::valueRef(axes, id);
-    if (v.isNumeric() && v.numel() == 1 && v.number(0) == h) return true;
+    const hg::StoredValue v = hg::valueRef(axes, id);
+    if (v->isNumeric() && v->numel() == 1 && v->number(0) == h) return true;
   }
   return false;
 }
@@ -39,17 +39,17 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
   if (state.content) return *state.content;
   AxesContent c;
   auto label = [&](hg::PropId id) {
-    const val::Value& v = hg::valueRef(axes, id);
-    if (!v.isNumeric() || v.numel() != 1 || !hg::ishandle(v.number(0))) return ChildSlot{};
-    return ChildSlot{v.number(0), &items_[v.number(0)]};
+    const hg::StoredValue v = hg::valueRef(axes, id);
+    if (!v->isNumeric() || v->numel() != 1 || !hg::ishandle(v->number(0))) return ChildSlot{};
+    return ChildSlot{v->number(0), &items_[v->number(0)]};
   };
   c.title = label(prop::Title);
   c.xLabel = label(prop::XLabel);
   c.yLabel = label(prop::YLabel);
   std::vector<hg::Handle> labels;
   for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
-    const val::Value& v = hg::valueRef(axes, id);
-    if (v.isNumeric() && v.numel() == 1) labels.push_back(v.number(0));
+    const hg::StoredValue v = hg::valueRef(axes, id);
+    if (v->isNumeric() && v->numel() == 1) labels.push_back(v->number(0));
   }
   hg::Handles children = hg::allChildren(axes);
   std::reverse(children.begin(), children.end());
@@ -225,8 +225,8 @@ void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
   PaintOrder& painted = state.content->children;
   std::vector<hg::Handle> labels;
   for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
-    const val::Value& v = hg::valueRef(ax, id);
-    if (v.isNumeric() && v.numel() == 1) labels.push_back(v.number(0));
+    const hg::StoredValue v = hg::valueRef(ax, id);
+    if (v->isNumeric() && v->numel() == 1) labels.push_back(v->number(0));
   }
   const std::size_t reach = hg::reorderedNewest(ax);
   hg::Handles order = hg::newestChildren(ax, reach);  // the new order from painted[base] on

@@ -14,11 +14,11 @@ namespace calvian::render {
 namespace prop = hg::prop;
 
 ImageItem::ImageItem(hg::Handle h) : DrawnItem(h) {
-  const val::Value& c = hg::valueRef(h, prop::CData);
-  if (!c.isNumeric() || c.numel() == 0) return;
+  const hg::StoredValue c = hg::valueRef(h, prop::CData);
+  if (!c->isNumeric() || c->numel() == 0) return;
   truecolor_ = isTruecolor(c);
-  rows_ = static_cast<int>(c.dims()[0]);
-  cols_ = static_cast<int>(c.dims()[1]);
+  rows_ = static_cast<int>(c->dims()[0]);
+  cols_ = static_cast<int>(c->dims()[1]);
   static const hg::PropId mapping = hg::propIdOf("CDataMapping");
   scaled_ = hg::wordOf(h, mapping) == "scaled";
   const hg::ImageAxis xs = hg::imageAxis(h, 0), ys = hg::imageAxis(h, 1);
@@ -47,9 +47,9 @@ const QImage& ImageItem::pixels(const ColorMapping* colors) {
       (!needsMap || !colors ||
        (colors->limits() == pixelsLimits_ && colors->colormap() == pixelsColormap_)))
     return pixels_;
-  const val::Value& c = hg::valueRef(handle_, prop::CData);
-  const val::Value& alpha = hg::valueRef(handle_, hg::propIdOf("AlphaData"));
-  const bool perCellAlpha = alpha.numel() == static_cast<std::size_t>(rows_ * cols_);
+  const hg::StoredValue c = hg::valueRef(handle_, prop::CData);
+  const hg::StoredValue alpha = hg::valueRef(handle_, hg::propIdOf("AlphaData"));
+  const bool perCellAlpha = alpha->numel() == static_cast<std::size_t>(rows_ * cols_);
   const std::size_t plane = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_);
   QImage img(cols_, rows_, QImage::Format_ARGB32);
   for (int r = 0; r < rows_; ++r) {
@@ -58,13 +58,13 @@ const QImage& ImageItem::pixels(const ColorMapping* colors) {
       const std::size_t i = static_cast<std::size_t>(r) + static_cast<std::size_t>(k) * rows_;
       std::optional<QRgb> rgb;
       if (truecolor_) {
-        rgb = truecolor(c.number(i), c.number(i + plane), c.number(i + 2 * plane));
+        rgb = truecolor(c->number(i), c->number(i + plane), c->number(i + 2 * plane));
       } else if (colors) {
-        rgb = colors->indexed(c.number(i), scaled_);
+        rgb = colors->indexed(c->number(i), scaled_);
       }
       int a = 255;
       if (perCellAlpha)
-        a = static_cast<int>(std::lround(std::clamp(alpha.number(i), 0.0, 1.0) * 255));
+        a = static_cast<int>(std::lround(std::clamp(alpha->number(i), 0.0, 1.0) * 255));
       line[k] = rgb ? qRgba(qRed(*rgb), qGreen(*rgb), qBlue(*rgb), a) : qRgba(0, 0, 0, 0);
     }
   }

@@ -22,9 +22,9 @@ LineLook LineLook::of(hg::Handle h) {
   look.color = qcolor(h, prop::Color);
   look.marker = markerFromWord(hg::wordOf(h, prop::Marker));
   look.markerPoints = hg::numberOf(h, prop::MarkerSize);
-  const auto& edge = hg::valueRef(h, prop::MarkerEdgeColor);
-  look.markerEdge = edge.isText("auto") ? look.color : qcolor(h, prop::MarkerEdgeColor);
-  look.faceAuto = hg::valueRef(h, prop::MarkerFaceColor).isText("auto");
+  const hg::StoredValue edge = hg::valueRef(h, prop::MarkerEdgeColor);
+  look.markerEdge = edge->isText("auto") ? look.color : qcolor(h, prop::MarkerEdgeColor);
+  look.faceAuto = hg::valueRef(h, prop::MarkerFaceColor)->isText("auto");
   look.markerFace = qcolor(h, prop::MarkerFaceColor);
   return look;
 }

@@ -27,34 +27,34 @@ PatchItem::ColorKind kindOf(const val::Value& v) {
 }  // namespace
 
 PatchItem::PatchItem(hg::Handle h) : DrawnItem(h) {
-  faceKind_ = kindOf(hg::valueRef(h, prop::FaceColor));
-  edgeKind_ = kindOf(hg::valueRef(h, prop::EdgeColor));
+  faceKind_ = kindOf(*hg::valueRef(h, prop::FaceColor));
+  edgeKind_ = kindOf(*hg::valueRef(h, prop::EdgeColor));
   faceColor_ = qcolor(h, prop::FaceColor);
   edgeColor_ = qcolor(h, prop::EdgeColor);
   style_ = hg::wordOf(h, prop::LineStyle);
   widthPoints_ = hg::numberOf(h, prop::LineWidth);
   marker_ = markerFromWord(hg::wordOf(h, prop::Marker));
   markerPoints_ = hg::numberOf(h, prop::MarkerSize);
-  const auto& me = hg::valueRef(h, prop::MarkerEdgeColor);
-  const auto& mf = hg::valueRef(h, prop::MarkerFaceColor);
-  markerEdgeAuto_ = me.isText("auto") || me.isText("flat");
-  markerFaceAuto_ = mf.isText("auto");
+  const hg::StoredValue me = hg::valueRef(h, prop::MarkerEdgeColor);
+  const hg::StoredValue mf = hg::valueRef(h, prop::MarkerFaceColor);
+  markerEdgeAuto_ = me->isText("auto") || me->isText("flat");
+  markerFaceAuto_ = mf->isText("auto");
   markerEdge_ = qcolor(h, prop::MarkerEdgeColor);
-  markerFace_ = mf.isText("flat") ? QColor() : qcolor(h, prop::MarkerFaceColor);
+  markerFace_ = mf->isText("flat") ? QColor() : qcolor(h, prop::MarkerFaceColor);
   faceLighting_ = hg::wordOf(h, hg::propIdOf("FaceLighting"));
   static const hg::PropId mapping = hg::propIdOf("CDataMapping");
   scaled_ = hg::wordOf(h, mapping) == "scaled";
   static const hg::PropId eraseMode = hg::propIdOf("EraseMode");
   xor_ = hg::wordOf(h, eraseMode) == "xor";
 
-  const val::Value& x = hg::valueRef(h, prop::XData);
-  const val::Value& y = hg::valueRef(h, prop::YData);
-  const val::Value& z = hg::valueRef(h, prop::ZData);
-  if (x.numel() != y.numel() || x.numel() == 0 || !x.isNumeric() || !y.isNumeric()) return;
+  const hg::StoredValue x = hg::valueRef(h, prop::XData);
+  const hg::StoredValue y = hg::valueRef(h, prop::YData);
+  const hg::StoredValue z = hg::valueRef(h, prop::ZData);
+  if (x->numel() != y->numel() || x->numel() == 0 || !x->isNumeric() || !y->isNumeric()) return;
   // A row of coordinates is one face, as a column is.
-  perFace_ = static_cast<int>(x.rows() == 1 ? x.numel() : x.rows());
-  faceCount_ = static_cast<int>(x.numel()) / perFace_;
-  const bool hasZ = z.numel() == x.numel();
+  perFace_ = static_cast<int>(x->rows() == 1 ? x->numel() : x->rows());
+  faceCount_ = static_cast<int>(x->numel()) / perFace_;
+  const bool hasZ = z->numel() == x->numel();
   double b[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, 0, 0};
   if (hasZ) b[4] = HUGE_VAL, b[5] = -HUGE_VAL;
   for (int f = 0; f < faceCount_; ++f) {
@@ -62,13 +62,13 @@ PatchItem::PatchItem(hg::Handle h) : DrawnItem(h) {
     int start = -1;
     for (int k = 0; k <= perFace_; ++k) {
       const int i = f * perFace_ + k;
-      const bool finite = k < perFace_ && std::isfinite(x.number(i)) &&
-                          std::isfinite(y.number(i)) && (!hasZ || std::isfinite(z.number(i)));
+      const bool finite = k < perFace_ && std::isfinite(x->number(i)) &&
+                          std::isfinite(y->number(i)) && (!hasZ || std::isfinite(z->number(i)));
       if (finite) {
         if (start < 0) start = i;
-        b[0] = std::min(b[0], x.number(i)), b[1] = std::max(b[1], x.number(i));
-        b[2] = std::min(b[2], y.number(i)), b[3] = std::max(b[3], y.number(i));
-        if (hasZ) b[4] = std::min(b[4], z.number(i)), b[5] = std::max(b[5], z.number(i));
+        b[0] = std::min(b[0], x->number(i)), b[1] = std::max(b[1], x->number(i));
+        b[2] = std::min(b[2], y->number(i)), b[3] = std::max(b[3], y->number(i));
+        if (hasZ) b[4] = std::min(b[4], z->number(i)), b[5] = std::max(b[5], z->number(i));
       } else if (start >= 0) {
         rings_.push_back({start, i - start});
         start = -1;
@@ -92,44 +92,45 @@ QRectF PatchItem::bounds(const AxesFrame& frame) {
 
 void PatchItem::mapVertices(const AxesFrame& frame) {
   if (frame.key() == mappingKey_) return;
-  const val::Value& x = hg::valueRef(handle_, prop::XData);
-  const val::Value& y = hg::valueRef(handle_, prop::YData);
-  const val::Value& z = hg::valueRef(handle_, prop::ZData);
-  const bool hasZ = z.numel() == x.numel();
-  points_.assign(x.numel(), QPointF(NAN, NAN));
+  const hg::StoredValue x = hg::valueRef(handle_, prop::XData);
+  const hg::StoredValue y = hg::valueRef(handle_, prop::YData);
+  const hg::StoredValue z = hg::valueRef(handle_, prop::ZData);
+  const bool hasZ = z->numel() == x->numel();
+  points_.assign(x->numel(), QPointF(NAN, NAN));
   for (const Ring& r : rings_)
     for (int i = r.begin; i < r.begin + r.count; ++i)
-      points_[i] = frame.map(x.number(i), y.number(i), hasZ ? z.number(i) : 0.0);
+      points_[i] = frame.map(x->number(i), y->number(i), hasZ ? z->number(i) : 0.0);
   mappingKey_ = frame.key();
 }
 
 std::optional<QRgb> PatchItem::dataColor(int face, const ColorMapping& colors) const {
-  const val::Value& c = hg::valueRef(handle_, prop::CData);
+  const hg::StoredValue c = hg::valueRef(handle_, prop::CData);
   const auto nf = static_cast<std::size_t>(faceCount_), m = static_cast<std::size_t>(perFace_);
   const auto f = static_cast<std::size_t>(face);
-  if (c.isNumeric() && c.numel() > 0) {
+  if (c->isNumeric() && c->numel() > 0) {
     // One value per face, or one per vertex (the face takes its first vertex's).
     if (isTruecolor(c)) {
-      const std::size_t plane = c.numel() / 3;
+      const std::size_t plane = c->numel() / 3;
       const std::size_t i = plane == nf ? f : plane == nf * m ? f * m : 0;
-      return truecolor(c.number(i), c.number(i + plane), c.number(i + 2 * plane));
+      return truecolor(c->number(i), c->number(i + plane), c->number(i + 2 * plane));
     }
-    const std::size_t i = c.numel() == nf ? f : c.numel() == nf * m ? f * m : 0;
-    return colors.indexed(c.number(i), scaled_);
+    const std::size_t i = c->numel() == nf ? f : c->numel() == nf * m ? f * m : 0;
+    return colors.indexed(c->number(i), scaled_);
   }
-  const val::Value& fv = hg::valueRef(handle_, prop::FaceVertexCData);
-  if (!fv.isNumeric() || fv.numel() == 0) return std::nullopt;
-  const std::size_t rows = fv.rows(), cols = fv.numel() / rows;
+  const hg::StoredValue fv = hg::valueRef(handle_, prop::FaceVertexCData);
+  if (!fv->isNumeric() || fv->numel() == 0) return std::nullopt;
+  const std::size_t rows = fv->rows(), cols = fv->numel() / rows;
   std::size_t row = 0;
   if (rows == nf) {
     row = f;
   } else {
-    const val::Value& faces = hg::valueRef(handle_, prop::Faces);
-    const double v = faces.numel() > f ? faces.number(f) : 1;
+    const hg::StoredValue faces = hg::valueRef(handle_, prop::Faces);
+    const double v = faces->numel() > f ? faces->number(f) : 1;
     row = v >= 1 && v <= static_cast<double>(rows) ? static_cast<std::size_t>(v) - 1 : 0;
   }
-  if (cols >= 3) return truecolor(fv.number(row), fv.number(row + rows), fv.number(row + 2 * rows));
-  return colors.indexed(fv.number(row), scaled_);
+  if (cols >= 3)
+    return truecolor(fv->number(row), fv->number(row + rows), fv->number(row + 2 * rows));
+  return colors.indexed(fv->number(row), scaled_);
 }
 
 QColor PatchItem::colorOf(ColorKind kind, const QColor& fixed, int face,
@@ -216,13 +217,13 @@ void PatchItem::paintOverDepth(PaintContext& ctx) {
 bool PatchItem::paintDepth(DepthPass& pass) {
   if (!hasData_) return true;
   mapVertices(pass.frame);
-  const val::Value& x = hg::valueRef(handle_, prop::XData);
-  const val::Value& y = hg::valueRef(handle_, prop::YData);
-  const val::Value& z = hg::valueRef(handle_, prop::ZData);
-  const bool hasZ = z.numel() == x.numel();
+  const hg::StoredValue x = hg::valueRef(handle_, prop::XData);
+  const hg::StoredValue y = hg::valueRef(handle_, prop::YData);
+  const hg::StoredValue z = hg::valueRef(handle_, prop::ZData);
+  const bool hasZ = z->numel() == x->numel();
   auto vertex = [&](int i) {
-    const double zi = hasZ ? z.number(i) : 0.0;
-    const DepthRaster::Point p = pass.frame.projector().point(x.number(i), y.number(i), zi);
+    const double zi = hasZ ? z->number(i) : 0.0;
+    const DepthRaster::Point p = pass.frame.projector().point(x->number(i), y->number(i), zi);
     return DepthRaster::Vertex{QPointF(p.x, p.y), p.depth, {}, p.ex, p.ey};
   };
   const Material material = Material::of(handle_);
@@ -237,7 +238,8 @@ bool PatchItem::paintDepth(DepthPass& pass) {
       std::vector<Vec3> scene;
       for (int i = ring.begin; i < ring.begin + ring.count; ++i) {
         v.push_back(vertex(i));
-        scene.push_back(pass.lighting.toScene(x.number(i), y.number(i), hasZ ? z.number(i) : 0.0));
+        scene.push_back(
+            pass.lighting.toScene(x->number(i), y->number(i), hasZ ? z->number(i) : 0.0));
       }
       if (fill.isValid() && ring.count >= 3) {
         Rgbf rgb{static_cast<float>(fill.red()), static_cast<float>(fill.green()),
@@ -279,14 +281,14 @@ void PatchItem::paintMarkers(PaintContext& ctx, const QColor& edgeColor) {
     return;
   }
   // In a scene, markers hidden by nearer faces are left out.
-  const val::Value& x = hg::valueRef(handle_, prop::XData);
-  const val::Value& y = hg::valueRef(handle_, prop::YData);
-  const val::Value& z = hg::valueRef(handle_, prop::ZData);
-  const bool hasZ = z.numel() == x.numel();
+  const hg::StoredValue x = hg::valueRef(handle_, prop::XData);
+  const hg::StoredValue y = hg::valueRef(handle_, prop::YData);
+  const hg::StoredValue z = hg::valueRef(handle_, prop::ZData);
+  const bool hasZ = z->numel() == x->numel();
   std::vector<QPointF> shown(points_);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const DepthRaster::Point p =
-        ctx.frame.projector().point(x.number(i), y.number(i), hasZ ? z.number(i) : 0.0);
+        ctx.frame.projector().point(x->number(i), y->number(i), hasZ ? z->number(i) : 0.0);
     if (ctx.hiddenInScene(p.x, p.y, p.depth)) shown[i] = QPointF(NAN, NAN);
   }
   render::paintMarkers(ctx, m, shown.data(), static_cast<int>(shown.size()), clipped_);

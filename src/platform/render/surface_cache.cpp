@@ -29,27 +29,27 @@ std::span<const double> colourData(const val::Value& cd, std::size_t nodes, bool
 }
 
 bool sameGrid(const SurfaceGrid& g, hg::Handle h, bool scaled) {
-  const val::Value& z = hg::valueRef(h, prop::ZData);
-  const val::Value& cd = hg::valueRef(h, prop::CData);
-  const std::size_t rows = z.rows();
+  const hg::StoredValue z = hg::valueRef(h, prop::ZData);
+  const hg::StoredValue cd = hg::valueRef(h, prop::CData);
+  const std::size_t rows = z->rows();
   if (g.rows != static_cast<int>(rows) || g.scaled != scaled || g.truecolor != isTruecolor(cd))
     return false;
-  return sameBits(g.z, z.numbers()) && sameBits(g.x, hg::xdataOf(h)) &&
+  return sameBits(g.z, z->numbers()) && sameBits(g.x, hg::xdataOf(h)) &&
          sameBits(g.y, hg::ydataOf(h)) && sameBits(g.c, colourData(cd, g.nodes(), g.truecolor));
 }
 
 void copyGrid(SurfaceGrid& g, hg::Handle h, bool scaled) {
-  const val::Value& z = hg::valueRef(h, prop::ZData);
+  const hg::StoredValue z = hg::valueRef(h, prop::ZData);
   const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
-  g.rows = static_cast<int>(z.rows());
-  g.cols = static_cast<int>(z.numel()) / g.rows;
+  g.rows = static_cast<int>(z->rows());
+  g.cols = static_cast<int>(z->numel()) / g.rows;
   g.x.assign(x.begin(), x.end());
   g.y.assign(y.begin(), y.end());
   g.xPerNode = x.size() == g.nodes() && x.size() != static_cast<std::size_t>(g.cols);
   g.yPerNode = y.size() == g.nodes() && y.size() != static_cast<std::size_t>(g.rows);
-  const auto zs = z.numbers();
+  const auto zs = z->numbers();
   g.z.assign(zs.begin(), zs.end());
-  const val::Value& cd = hg::valueRef(h, prop::CData);
+  const hg::StoredValue cd = hg::valueRef(h, prop::CData);
   g.truecolor = isTruecolor(cd);
   g.scaled = scaled;
   const auto cs = colourData(cd, g.nodes(), g.truecolor);

@@ -19,11 +19,11 @@ namespace calvian::render {
 namespace prop = hg::prop;
 
 SurfaceItem::SurfaceItem(hg::Handle h) : DrawnItem(h) {
-  const val::Value& z = hg::valueRef(h, prop::ZData);
+  const hg::StoredValue z = hg::valueRef(h, prop::ZData);
   faceWord_ =
-      hg::valueRef(h, prop::FaceColor).isChar() ? hg::valueRef(h, prop::FaceColor).str() : "";
+      hg::valueRef(h, prop::FaceColor)->isChar() ? hg::valueRef(h, prop::FaceColor)->str() : "";
   edgeWord_ =
-      hg::valueRef(h, prop::EdgeColor).isChar() ? hg::valueRef(h, prop::EdgeColor).str() : "";
+      hg::valueRef(h, prop::EdgeColor)->isChar() ? hg::valueRef(h, prop::EdgeColor)->str() : "";
   faceColor_ = qcolor(h, prop::FaceColor);
   edgeColor_ = qcolor(h, prop::EdgeColor);
   style_ = hg::wordOf(h, prop::LineStyle);
@@ -32,12 +32,12 @@ SurfaceItem::SurfaceItem(hg::Handle h) : DrawnItem(h) {
   widthPoints_ = hg::numberOf(h, prop::LineWidth);
   static const hg::PropId mapping = hg::propIdOf("CDataMapping");
   scaled_ = hg::wordOf(h, mapping) == "scaled";
-  if (!z.isNumeric() || z.numel() == 0) return;
-  rows_ = static_cast<int>(z.rows());
-  cols_ = static_cast<int>(z.numel()) / rows_;
+  if (!z->isNumeric() || z->numel() == 0) return;
+  rows_ = static_cast<int>(z->rows());
+  cols_ = static_cast<int>(z->numel()) / rows_;
   const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
-  const bool xOk = x.size() == static_cast<std::size_t>(cols_) || x.size() == z.numel();
-  const bool yOk = y.size() == static_cast<std::size_t>(rows_) || y.size() == z.numel();
+  const bool xOk = x.size() == static_cast<std::size_t>(cols_) || x.size() == z->numel();
+  const bool yOk = y.size() == static_cast<std::size_t>(rows_) || y.size() == z->numel();
   if (!xOk || !yOk) {
     rows_ = cols_ = 0;
     return;
@@ -65,15 +65,15 @@ QColor SurfaceItem::cellColor(const std::string& word, const QColor& fixed, int 
                               const ColorMapping* colors) const {
   if (word == "none") return {};
   if (word != "flat" && word != "interp" && word != "texturemap") return fixed;
-  const val::Value& cd = hg::valueRef(handle_, prop::CData);
+  const hg::StoredValue cd = hg::valueRef(handle_, prop::CData);
   const std::size_t plane = static_cast<std::size_t>(rows_ * cols_);
-  if (!cd.isNumeric() || cd.numel() < plane) return {};
+  if (!cd->isNumeric() || cd->numel() < plane) return {};
   // "interp" shows the mean of the cell's corners.
   const int corners = word == "interp" ? 4 : 1;
   double sum[3] = {0, 0, 0};
   for (int k = 0; k < corners; ++k) {
     const std::size_t i = static_cast<std::size_t>((r + (k & 1)) + (c + (k >> 1)) * rows_);
-    for (int ch = 0; ch < (isTruecolor(cd) ? 3 : 1); ++ch) sum[ch] += cd.number(i + ch * plane);
+    for (int ch = 0; ch < (isTruecolor(cd) ? 3 : 1); ++ch) sum[ch] += cd->number(i + ch * plane);
   }
   std::optional<QRgb> rgb;
   if (isTruecolor(cd)) {
@@ -86,7 +86,7 @@ QColor SurfaceItem::cellColor(const std::string& word, const QColor& fixed, int 
 
 void SurfaceItem::paint(PaintContext& ctx) {
   if (!hasData_ || rows_ < 2 || cols_ < 2) return;
-  const val::Value& z = hg::valueRef(handle_, prop::ZData);
+  const hg::StoredValue z = hg::valueRef(handle_, prop::ZData);
   struct Cell {
     int r, c;
     double depth;
@@ -97,7 +97,7 @@ void SurfaceItem::paint(PaintContext& ctx) {
   for (int c = 0; c < cols_; ++c) {
     for (int r = 0; r < rows_; ++r) {
       const std::size_t i = static_cast<std::size_t>(r + c * rows_);
-      const double xv = xAt(r, c), yv = yAt(r, c), zv = z.number(i);
+      const double xv = xAt(r, c), yv = yAt(r, c), zv = z->number(i);
       pts[i] = std::isfinite(xv + yv + zv) ? ctx.frame.map(xv, yv, zv) : QPointF(NAN, NAN);
       depth[i] = ctx.frame.isFlat() ? 0 : ctx.frame.depth(xv, yv, zv);
     }

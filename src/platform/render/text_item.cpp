@@ -13,7 +13,7 @@ namespace prop = hg::prop;
 
 TextItem::TextItem(hg::Handle h) : DrawnItem(h) {
   const hg::Font font = hg::fontOf(h);
-  block_ = TextBlock(hg::textLinesOf(hg::valueRef(h, prop::String)), qfont(font));
+  block_ = TextBlock(hg::textLinesOf(*hg::valueRef(h, prop::String)), qfont(font));
   color_ = qcolor(h, prop::Color);
   background_ = qcolor(h, prop::BackgroundColor);
   edge_ = qcolor(h, prop::EdgeColor);

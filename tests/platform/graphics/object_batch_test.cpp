@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,80 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
   for (std::size_t i = 0; i < twice.size(); ++i) expectSameProperties(twice[i], before[i]);
 }
 
+// A batch keeps its numbers bare in its table until a value of another kind comes: every value
+// then reads back bit for bit as given, through each way of reading it, and again once the
+// plan is saved and loaded. -0, a NaN with a payload and an infinite height among them; the
+// polyline in the middle of one batch turns its columns into values there.
+TEST_F(ObjectBatch, NumbersKeptBareReadBackBitForBitWhateverTheirColumnMeets) {
+  const double nan = std::nan("7");
+  struct Given {
+    Value x, y, z;
+  };
+  const std::vector<Given> mixed = {
+      {Value(412978.223), Value(6171318.972), Value(-0.0)},
+      {Value(-0.0), Value(6171308.013), Value(nan)},
+      {row({412015.91, 412016.5}), row({6171419.372, 6171420.125}), row({91.73, 91.8})},
+      {Value(413102.5), Value(6170998.25), Value(INFINITY)},
+      {Value(412263.871), Value(-6171308.5), Value(94.55)},
+  };
+  const std::vector<Given> bare = {mixed[0], mixed[1], mixed[3], mixed[4]};
+  const std::vector<std::string> own = {"XData", "YData", "ZData"};
+  auto batchOf = [&](const std::vector<Given>& given, const char* name) {
+    return createMany(Type::Line, ax, kStyle, own, given.size(), [&](std::size_t i, NewObject& o) {
+      o.values[0] = given[i].x;
+      o.values[1] = given[i].y;
+      o.values[2] = given[i].z;
+      o.tag = name + std::to_string(i);
+    });
+  };
+  // The objects made one by one in a window of their own, left out of the saved one.
+  const Handle other = create(Type::Axes, create(Type::Figure, kRoot, {{"Visible", "off"}}));
+  auto oneByOne = [&](const std::vector<Given>& given, const char* name) {
+    Handles out;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      PropList props = kStyle;
+      props.insert(props.end(), {{"XData", given[i].x},
+                                 {"YData", given[i].y},
+                                 {"ZData", given[i].z},
+                                 {"Tag", name + std::to_string(i)}});
+      out.push_back(create(Type::Line, other, props));
+    }
+    return out;
+  };
+  Handles made = batchOf(mixed, "M"), alone = oneByOne(mixed, "M");
+  for (Handle h : batchOf(bare, "B")) made.push_back(h);
+  for (Handle h : oneByOne(bare, "B")) alone.push_back(h);
+  const std::vector<PropId> ids = {prop::XData, prop::YData, prop::ZData};
+  auto bits = [](std::span<const double> v) {
+    std::vector<std::uint64_t> out(v.size());
+    if (!v.empty()) std::memcpy(out.data(), v.data(), v.size() * sizeof(double));
+    return out;
+  };
+  auto expectAsGiven = [&](const Handles& got) {
+    ASSERT_EQ(got.size(), alone.size());
+    ShownValues reader(ids);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      expectSameProperties(got[i], alone[i]);
+      const Object& o = world().require(got[i]);
+      const auto read = reader.read(ShownObject(o));
+      for (std::size_t j = 0; j < ids.size(); ++j) {
+        const StoredValue want = valueRef(alone[i], ids[j]), found = valueRef(got[i], ids[j]);
+        EXPECT_TRUE(found->identical(*want)) << tagOf(got[i]) << " property " << j;
+        EXPECT_TRUE(read[j]->identical(*want)) << tagOf(got[i]) << " property " << j;
+        EXPECT_EQ(bits(numbersOf(got[i], ids[j])), bits(want->numbers())) << tagOf(got[i]);
+      }
+    }
+  };
+  expectAsGiven(made);
+  calvian::test::ScratchFolder scratch;
+  hgsave(fig, scratch.path() / "plan.fig");
+  const Handle loadedFig = hgload(scratch.path() / "plan.fig");
+  Handles loaded;
+  for (const char* tag : {"M0", "M1", "M2", "M3", "M4", "B0", "B1", "B2", "B3"})
+    loaded.push_back(findobj(loadedFig, Query().tag(tag)).at(0));
+  expectAsGiven(loaded);
+}
+
 // A property one object changes stays that object's: its batch keeps the shared value, and a
 // change back to the type's default shows the default, not the batch's value.
 TEST_F(ObjectBatch, ChangingASharedValueTouchesOnlyThatObject) {
@@ -393,13 +470,31 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
                                    prop::Marker, prop::MarkerSize, prop::MarkerFaceColor};
   ShownValues reader(ids);
   std::size_t read = 0;
+  // What the read before found stays as it was, and a place found twice in a row holds one value
+  // (the looks of consecutive points are told alike by where they were read).
+  std::vector<const Value*> before;
+  Handle previous = kRoot;
   forEachShown(ax, [&](const ShownObject& o) {
     if (o.type() != Type::Line && o.type() != Type::Patch) return;
     const auto found = reader.read(o);
     ASSERT_EQ(found.size(), ids.size());
+    for (std::size_t j = 0; j < before.size(); ++j) {
+      const StoredValue was = valueRef(previous, ids[j]), now = o.value(ids[j]);
+      EXPECT_TRUE(before[j]->identical(*was)) << tagOf(previous) << " property " << j;
+      if (found[j] == before[j]) {
+        EXPECT_TRUE(now->identical(*was)) << o.tag() << " property " << j;
+      }
+    }
+    before.assign(found.begin(), found.end());
+    previous = o.handle();
     for (std::size_t j = 0; j < ids.size(); ++j) {
-      EXPECT_EQ(found[j], &o.value(ids[j])) << o.tag() << " property " << j;
-      EXPECT_EQ(ShownValues::numbers(*found[j]).data(), o.numbers(ids[j]).data());
+      const StoredValue alone = o.value(ids[j]);
+      EXPECT_TRUE(found[j]->identical(*alone)) << o.tag() << " property " << j;
+      // A value that lies in the drawing is read where it lies.
+      if (alone.address()) {
+        EXPECT_EQ(found[j], alone.address()) << o.tag() << " property " << j;
+      }
+      EXPECT_TRUE(std::ranges::equal(ShownValues::numbers(*found[j]), o.numbers(ids[j])));
     }
     ++read;
   });

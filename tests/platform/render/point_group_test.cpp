@@ -217,7 +217,7 @@ TEST_F(PointGroupTest, BatchedHighlightAndRestorePaintAsFresh) {
   std::vector<std::pair<std::vector<val::Value>, hg::Handles>> saved;
   for (hg::Handle h : chosen) {
     std::vector<val::Value> values;
-    for (hg::PropId id : look) values.push_back(hg::valueRef(h, id));
+    for (hg::PropId id : look) values.push_back(*hg::valueRef(h, id));
     auto it = std::find_if(saved.begin(), saved.end(), [&](const auto& g) {
       return std::equal(values.begin(), values.end(), g.first.begin(),
                         [](const val::Value& a, const val::Value& b) { return a.identical(b); });
