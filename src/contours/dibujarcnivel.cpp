@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "contours/contour_requests.h"
 #include "contours/draw_contour.h"
@@ -26,6 +27,7 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "terrain/default_variogram.h"
+#include "terrain/mdt_data.h"
 
 namespace calvian::contours {
 
@@ -191,23 +193,19 @@ int dibujarcnivel() {
   endArmedMode();
   informacion(texto("LEYENDAPORFAVORESPERE"));
   DrawingState& d = drawingState();
-  if (d.puntosDatoMDT.empty() ||
-      !std::all_of(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end(), dataObjectAlive)) {
+  std::optional<terrain::DataPointRows> chosen = terrain::chosenDataPoints();
+  if (!chosen) {
     warnAndWait("ERRORCNIVELNOPUNTOS", "CNConstruyendoCurvasDeNivel");
     informacion(texto("INFOListo"));
     return 1;
   }
-  d.seleccionados.clear();
-  d.seleccionados.reserve(d.puntosDatoMDT.size());
+  d.seleccionados = std::move(chosen->rows);
   ContourData data;
-  data.X.reserve(d.puntosDatoMDT.size());
-  data.Y.reserve(d.puntosDatoMDT.size());
-  data.Z.reserve(d.puntosDatoMDT.size());
-  for (hg::Handle h : d.puntosDatoMDT) {
-    const double x = hg::xdataOf(h)[0], y = hg::ydataOf(h)[0], z = hg::zdataOf(h)[0];
-    d.seleccionados.push_back({x, y, z, h});
-    data.X.push_back(x), data.Y.push_back(y), data.Z.push_back(z);
-  }
+  data.X.reserve(d.seleccionados.size());
+  data.Y.reserve(d.seleccionados.size());
+  data.Z.reserve(d.seleccionados.size());
+  for (const auto& r : d.seleccionados)
+    data.X.push_back(r[0]), data.Y.push_back(r[1]), data.Z.push_back(r[2]);
   data.levels = levelList();
   data.detail = preference("CNdetalle", 20);
   if (data.levels.size() > 1) {

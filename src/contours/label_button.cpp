@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "contours/clabel_morvela.h"
-#include "state/contour_state.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/console.h"
@@ -105,8 +104,10 @@ void labelShownContours(const dialogs::GuiHandles& h) {
   const Handle fig = mainWindowState().fig;
   if (hg::ishandle(fig)) hg::makeCurrentFigure(fig);
   informacion(texto("LEYENDASOBRECOMOACOTARCNIVEL"));
+  hg::Handles live;
   for (Handle p : drawingState().puntosDatoMDT)
-    if (hg::ishandle(p)) hg::set(p, "Selected", Value("off"));
+    if (hg::ishandle(p)) live.push_back(p);
+  hg::set(live, "Selected", Value("off"));  // one change for them all
   hg::Handles splineLines;
   hg::Handles made;
   if (std::optional<ShownSet> set = shownSet(h, splineLines)) {

@@ -1,6 +1,7 @@
 #include "contours/launchers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "contours/dibujarcnivel.h"
 #include "mainwin/informacion.h"
@@ -11,6 +12,7 @@
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/texts.h"
+#include "terrain/mdt_data.h"
 
 namespace calvian::contours {
 
@@ -20,15 +22,10 @@ void refreshWindowData(hg::Handle window, const std::string& dataButton,
                        const std::string& noDataControl) {
   const dialogs::GuiHandles h = toolWindowHandles(window);
   DrawingState& d = drawingState();
-  if (!d.puntosDatoMDT.empty() &&
-      std::all_of(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end(), dataObjectAlive)) {
-    d.seleccionados.clear();
-    for (hg::Handle p : d.puntosDatoMDT)
-      d.seleccionados.push_back(
-          {hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], static_cast<double>(p)});
+  if (std::optional<terrain::DataPointRows> chosen = terrain::chosenDataPoints()) {
+    d.seleccionados = std::move(chosen->rows);
     setIf(h, dataButton.c_str(), "String", Value(texto("Redefinir")));
-    const bool all = std::all_of(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end(),
-                                 [](hg::Handle p) { return hg::get(p, "Selected").str() == "on"; });
+    const bool all = chosen->allSelected;
     if (!all) hg::set(d.puntosDatoMDT, "Selected", Value("off"));
     const Value& images = mainWindowState().IMAGENES;
     const Value* picture =

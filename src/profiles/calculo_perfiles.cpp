@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "contours/dibujarcnivel.h"
 #include "platform/graphics/object_api.h"
@@ -9,6 +10,7 @@
 #include "state/drawing_state.h"
 #include "state/terrain_state.h"
 #include "terrain/default_variogram.h"
+#include "terrain/mdt_data.h"
 
 namespace calvian::profiles {
 
@@ -35,16 +37,10 @@ remote::ProfileAnswer calculoPerfiles(const remote::ProfileInputs& inputs) {
 }
 
 bool readDataPoints(std::vector<double>& X, std::vector<double>& Y, std::vector<double>& Z) {
-  const auto& points = drawingState().puntosDatoMDT;
-  if (points.empty() || !std::all_of(points.begin(), points.end(), contours::dataObjectAlive))
-    return false;
+  const std::optional<terrain::DataPointRows> chosen = terrain::chosenDataPoints();
+  if (!chosen) return false;
   X.clear(), Y.clear(), Z.clear();
-  for (hg::Handle h : points) {
-    X.push_back(hg::xdataOf(h)[0]);
-    Y.push_back(hg::ydataOf(h)[0]);
-    const auto z = hg::zdataOf(h);
-    Z.push_back(z.empty() ? 0.0 : z[0]);
-  }
+  for (const auto& r : chosen->rows) X.push_back(r[0]), Y.push_back(r[1]), Z.push_back(r[2]);
   return true;
 }
 

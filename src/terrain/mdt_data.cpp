@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "state/drawing_state.h"
@@ -41,17 +42,41 @@ bool dataObjectAlive(hg::Handle h) {
   return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
 }
 
-DataPoints modelDataPoints() {
+std::optional<DataPointRows> chosenDataPoints() {
   const hg::Handles& points = drawingState().puntosDatoMDT;
+  if (points.empty()) return std::nullopt;
+  DataPointRows out;
+  out.rows.reserve(points.size());
+  bool gone = false;
+  hg::ShownValues reader({hg::prop::XData, hg::prop::YData, hg::prop::ZData});
+  hg::forEachObject(points, [&](const hg::ShownObject& o) {
+    const Value& u = o.userData();
+    const auto v = reader.read(o);
+    const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
+               z = hg::ShownValues::numbers(*v[2]);
+    if ((u.isNumeric() && u.numel() == 1 && u.number(0) == -2) || x.empty() || y.empty()) {
+      gone = true;
+      return;
+    }
+    out.rows.push_back({x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()});
+    out.allSelected = out.allSelected && o.selected();
+  });
+  // Handles of no live object are passed over by the walk.
+  if (gone || out.rows.size() != points.size()) return std::nullopt;
+  return out;
+}
+
+DataPoints modelDataPoints() {
   DataPoints p;
-  if (points.empty() || !std::all_of(points.begin(), points.end(), dataObjectAlive)) return p;
-  p.X.reserve(points.size());
-  p.Y.reserve(points.size());
-  p.Z.reserve(points.size());
-  for (hg::Handle h : points) {
-    p.X.push_back(hg::xdataOf(h)[0]);
-    p.Y.push_back(hg::ydataOf(h)[0]);
-    p.Z.push_back(hg::zdataOf(h)[0]);
+  const std::optional<DataPointRows> chosen = chosenDataPoints();
+  if (!chosen) return p;
+  p.X.reserve(chosen->rows.size());
+  p.Y.reserve(chosen->rows.size());
+  p.Z.reserve(chosen->rows.size());
+  for (const auto& r : chosen->rows) {
+    p.X.push_back(r[0]);
+    p.Y.push_back(r[1]);
+    p.Z.push_back(r[2]);
   }
   return p;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,15 @@ namespace calvian::terrain {
 
 // A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
 bool dataObjectAlive(hg::Handle h);
+
+// The chosen data points read in one walk over them: rows [x y z handle], a point without a
+// height at 0, and whether every one of them is selected; nullopt when none is chosen or one of
+// them is gone (a point left without coordinates counts as gone).
+struct DataPointRows {
+  std::vector<std::array<double, 4>> rows;
+  bool allSelected = true;
+};
+std::optional<DataPointRows> chosenDataPoints();
 
 // The data points' coordinates; empty when none is chosen or one of them is gone.
 struct DataPoints {

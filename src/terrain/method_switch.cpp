@@ -93,8 +93,10 @@ void habilitoMDT() {
 void prendoApago(const GuiHandles& handles) {
   if (!handles.has("togglebutton1")) return;
   const bool highlight = hg::get(handles["togglebutton1"], "Value").number(0) == 0;
+  hg::Handles live;
   for (hg::Handle p : drawingState().puntosDatoMDT)
-    if (hg::ishandle(p)) hg::set(p, "Selected", Value(highlight ? "on" : "off"));
+    if (hg::ishandle(p)) live.push_back(p);
+  hg::set(live, "Selected", Value(highlight ? "on" : "off"));  // one change for them all
   const Value& images = mainWindowState().IMAGENES;
   const Value* picture =
       images.isStruct() ? images.findField(highlight ? "apagada" : "encendida") : nullptr;

@@ -2,6 +2,7 @@
 #include "mdt_window_fixture.h"
 #include "platform/graphics/camera.h"
 #include "terrain/mdt_blanking.h"
+#include "terrain/mdt_data.h"
 
 namespace calvian::terrain {
 namespace {
@@ -279,6 +280,43 @@ TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
   for (const char* tag : {"slider1", "pushbutton12"}) EXPECT_EQ(enabled(tag), "on") << tag;
   press("radiobutton7");
   EXPECT_EQ(enabled("pushbutton11"), "on");
+}
+
+// The chosen points read in one walk are those read point by point, in the order chosen: the
+// imported survey, a point set apart with a height of its own and one left without a height
+// (read at 0). A point soft-deleted or deleted leaves no data to read.
+TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
+  survey(60);
+  open();
+  chooseAll();
+  const hg::Handles& points = drawingState().puntosDatoMDT;
+  ASSERT_GT(points.size(), 50u);
+  hg::set(points[3], "ZData", Value(412.625));
+  hg::set(points[7], "ZData", Value());
+  hg::set(points[11], "Selected", "off");
+  for (bool selected : {false, true}) {
+    if (selected) hg::set(points, "Selected", Value("on"));
+    const std::optional<DataPointRows> chosen = chosenDataPoints();
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(chosen->rows.size(), points.size());
+    bool all = true;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const hg::Handle h = points[i];
+      const auto z = hg::zdataOf(h);
+      const std::array<double, 4> want = {hg::xdataOf(h)[0], hg::ydataOf(h)[0],
+                                          z.empty() ? 0.0 : z[0], h};
+      EXPECT_EQ(chosen->rows[i], want) << i;
+      all = all && hg::get(h, "Selected").isText("on");
+    }
+    EXPECT_EQ(chosen->allSelected, all);
+    EXPECT_EQ(all, selected);
+  }
+  hg::set(points[20], "UserData", Value(-2.0));
+  EXPECT_FALSE(chosenDataPoints());
+  hg::set(points[20], "UserData", Value(1.0));
+  EXPECT_TRUE(chosenDataPoints());
+  hg::deleteObject(points[30]);
+  EXPECT_FALSE(chosenDataPoints());
 }
 
 }  // namespace

@@ -193,6 +193,9 @@ bool ShownObject::selected() const {
 const std::string& ShownObject::tag() const {
   return o_->tag;
 }
+const Value& ShownObject::userData() const {
+  return o_->userData;
+}
 StoredValue ShownObject::value(PropId id) const {
   return detail::storedOrDefault(*o_, id);
 }

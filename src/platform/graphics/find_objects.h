@@ -83,6 +83,7 @@ class ShownObject {
   bool visible() const;
   bool selected() const;
   const std::string& tag() const;
+  const val::Value& userData() const;
   // The stored value of a property, or its default (as valueRef reads it).
   StoredValue value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).

@@ -23,7 +23,9 @@ void paintMarkers(PaintContext& ctx, const MarkerStyle& style, const QPointF* pt
       ctx.sprites ? ctx.sprites->spriteOf(style, ctx.area.size()) : nullptr;
   for (int i = 0; i < count; ++i) {
     const QPointF p = pts[i];
-    if (!near.contains(p) || !inside.contains(p)) continue;  // NaN fails both
+    // QRectF::contains takes a NaN coordinate as inside: left out first.
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+    if (!near.contains(p) || !inside.contains(p)) continue;
     if (sprite) {
       ctx.painter.drawImage(QPoint(static_cast<int>(std::floor(p.x())) - sprite->offset,
                                    static_cast<int>(std::floor(p.y())) - sprite->offset),
