@@ -208,13 +208,14 @@ ShownValues::ShownValues(std::vector<PropId> ids)
       found_(ids_.size(), nullptr),
       rowAt_(ids_.size(), SIZE_MAX),
       fixed_(ids_.size(), nullptr),
-      numbers_(2 * ids_.size(), Value(0.0)) {}
+      numbers_(2 * ids_.size(), Value(0.0)) {
+  for (Value& v : numbers_) numberAt_.push_back(v.numbers().data());
+}
 
 const Value* ShownValues::place(std::size_t j, const StoredValue& v) {
   if (const Value* at = v.address()) return at;
-  Value& held = numbers_[2 * j + turn_];
-  held.setNumber(0, v->number(0));
-  return &held;
+  *numberAt_[2 * j + turn_] = v->number(0);
+  return &numbers_[2 * j + turn_];
 }
 
 std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
@@ -256,9 +257,8 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
       found_[j] = &c.values[o.row];
       continue;
     }
-    Value& held = numbers_[2 * j + turn_];
-    held.setNumber(0, c.numbers[o.row]);
-    found_[j] = &held;
+    *numberAt_[2 * j + turn_] = c.numbers[o.row];
+    found_[j] = &numbers_[2 * j + turn_];
   }
   return found_;
 }

@@ -101,6 +101,11 @@ class ShownObject {
 class ShownValues {
  public:
   explicit ShownValues(std::vector<PropId> ids);
+  // Moved, not copied: it keeps where its own numbers lie.
+  ShownValues(ShownValues&&) noexcept = default;
+  ShownValues& operator=(ShownValues&&) noexcept = default;
+  ShownValues(const ShownValues&) = delete;
+  ShownValues& operator=(const ShownValues&) = delete;
   // The values of the reader's properties for `o`, in the order of the ids; valid while the
   // object is. A number the object keeps in a column of its batch's table is read into the
   // reader, where it stays until the read after next: a value read may be compared with the
@@ -119,8 +124,9 @@ class ShownValues {
   bool known_ = false;
   std::vector<std::size_t> rowAt_;
   std::vector<const val::Value*> fixed_;
-  // Two numbers per property, taken in turn by the reads.
+  // Two numbers per property, taken in turn by the reads, and where each keeps its number.
   std::vector<val::Value> numbers_;
+  std::vector<double*> numberAt_;
   std::size_t turn_ = 0;
   const val::Value* place(std::size_t j, const StoredValue& v);
 };
