@@ -16,8 +16,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
 #include "platform/render/figure_renderer.h"
+#include "terrain/terrain_styles.h"
 #include "terrain_grid.h"
-#include "terrain_styles.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void BM_StyleFrames(benchmark::State& state) {
       hg::create(hg::Type::Figure, hg::kRoot,
                  {{"Visible", "off"}, {"Position", Value::row({0, 0, 1280, 800})}});
   const hg::Handle ax = hg::create(hg::Type::Axes, fig, {});
-  test::drawTerrainStyle(ax, style, g);
+  terrain::plotTerrainStyle(ax, style, g);
   hg::view(ax, 3);
   hg::daspect(ax, {1, 1, 0.25});
   render::FigureRenderer renderer(fig);

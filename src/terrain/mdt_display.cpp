@@ -25,6 +25,7 @@
 #include "terrain/mdt_hooks.h"
 #include "terrain/mdt_record.h"
 #include "terrain/mdt_support.h"
+#include "terrain/terrain_styles.h"
 
 namespace calvian::terrain {
 
@@ -56,64 +57,30 @@ hg::Handles showCopies(const hg::Handles& lines, hg::Handle ax) {
   return copies;
 }
 
-// Round levels across the model's heights (the plots' own choice when there are none).
-std::vector<double> roundLevels(const plots::GridData& g) {
-  double lo = INFINITY, hi = -INFINITY;
-  for (double v : g.z)
-    if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-  return num::niceLevels(lo, hi);
-}
-
-// The drawing of one style into the cleared (or, for style 2 with lines, kept) axes.
+// The drawing of one style into the cleared (or, for style 2 with lines, kept) axes: with kept
+// contour lines, styles 2 and 4 show copies of them.
 void drawStyle(int style, const GuiHandles& h, const plots::GridData& g, const hg::Handles& lines,
                hg::Handle ax) {
-  if (!(style == 2 && !lines.empty())) plots::hold(ax, false);
-  switch (style) {
-    case 1: {
-      // Round levels, so the labels read as few digits as the levels need.
-      const std::vector<double> levels = roundLevels(g);
-      plots::contourf(ax, g, levels);
-      plots::shading(ax, "flat");
-      plots::hold(ax, true);
-      const plots::ContourPlot c = plots::contour(ax, g, {levels, Value::row({0, 0, 0}), false});
+  if (style == 2 && !lines.empty()) {
+    showCopies(lines, ax);
+  } else if (style == 4 && !lines.empty()) {
+    plots::hold(ax, false);
+    plots::mesh(ax, g);
+    const double floor = hg::get(ax, "ZLim").number(0);
+    for (hg::Handle copy : showCopies(lines, ax)) {
+      const std::size_t n = hg::get(copy, "XData").numel();
+      hg::set(copy, "ZData", Value::row(std::vector<double>(n, floor)));
+    }
+  } else {
+    const plots::ContourPlot c = plotTerrainStyle(ax, style, g);
+    if (style == 1) {
       if (mdtHooks().clabelMorvela) mdtHooks().clabelMorvela(c.cs, c.lines);
-      plots::hold(ax, false);
       enable(h,
              {"text7", "text5", "slider1", "radiobutton4", "radiobutton5", "radiobutton6",
               "pushbutton9", "pushbutton10", "pushbutton11"},
              false);
       setAll(h, {"radiobutton4", "radiobutton5", "radiobutton6"}, "Value", Value(0.0));
-      break;
     }
-    case 2:
-      if (lines.empty())
-        plots::contour3(ax, g);
-      else
-        showCopies(lines, ax);
-      break;
-    case 3:
-      plots::mesh(ax, g);
-      break;
-    case 4:
-      if (lines.empty()) {
-        plots::meshc(ax, g);
-      } else {
-        plots::mesh(ax, g);
-        const double floor = hg::get(ax, "ZLim").number(0);
-        for (hg::Handle copy : showCopies(lines, ax)) {
-          const std::size_t n = hg::get(copy, "XData").numel();
-          hg::set(copy, "ZData", Value::row(std::vector<double>(n, floor)));
-        }
-      }
-      break;
-    case 5:
-      plots::surf(ax, g);
-      plots::shading(ax, "interp");
-      break;
-    default:
-      plots::surfl(ax, g);
-      plots::shading(ax, "interp");
-      break;
   }
   plots::hold(ax, false);
 }

@@ -16,7 +16,7 @@
 
 #include "platform/graphics/camera.h"
 #include "render_fixture.h"
-#include "terrain_styles.h"
+#include "terrain/terrain_styles.h"
 #include "thread_counts.h"
 
 namespace calvian::render {
@@ -70,7 +70,7 @@ class TerrainStylesPictureTest : public RenderTest {
     for (int style = 1; style <= 6; ++style) {
       SCOPED_TRACE(style);
       hg::set(ax, {{"Position", row({10, 10, 400, 300})}});
-      test::drawTerrainStyle(ax, style, g);
+      terrain::plotTerrainStyle(ax, style, g);
       hg::set(ax, "Visible", "off");
       hg::view(ax, 3);
       hg::daspect(ax, {1, 1, 0.2});
