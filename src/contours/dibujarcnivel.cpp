@@ -246,7 +246,7 @@ int dibujarcnivel() {
   }
   // The record keeps what it was made from, so the terrain window can draw it as it is.
   Value mdt = answer.mdt;
-  if (mdt.isStruct()) mdt.setField("origen", terrain::mdtOrigin(tipo));
+  if (mdt.isStruct()) mdt.setField("origen", terrain::mdtOrigin(tipo, data.X, data.Y, data.Z));
   hg::setappdata(mw.fig, "MDT", mdt);
   drawingChanged();
   if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);

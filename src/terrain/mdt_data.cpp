@@ -140,11 +140,16 @@ VariogramRecord variogramOf(const Value& v) {
 
 Value mdtOrigin(int tipo) {
   const DataPoints p = modelDataPoints();
+  return mdtOrigin(tipo, p.X, p.Y, p.Z);
+}
+
+Value mdtOrigin(int tipo, std::span<const double> x, std::span<const double> y,
+                std::span<const double> z) {
   Value o = Value::structure();
   o.setField("tipo", Value(static_cast<double>(tipo)));
-  o.setField("X", Value::row(p.X));
-  o.setField("Y", Value::row(p.Y));
-  o.setField("Z", Value::row(p.Z));
+  o.setField("X", Value::row(x));
+  o.setField("Y", Value::row(y));
+  o.setField("Z", Value::row(z));
   const std::optional<Ring> boundary = modelBoundary();
   o.setField("borde", boundary ? ringsValue({*boundary}) : Value());
   o.setField("agujeros", ringsValue(modelHoles()));

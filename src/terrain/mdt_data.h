@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "kriging/mdt_shapes.h"
@@ -50,5 +51,8 @@ VariogramRecord variogramOf(const val::Value& variograma);
 // the holes and, for kriging, the variogram. Kept in the record as its field "origen"; a record
 // whose origin differs from the present one is out of date.
 val::Value mdtOrigin(int tipo);
+// The same, with the data points' coordinates already read.
+val::Value mdtOrigin(int tipo, std::span<const double> x, std::span<const double> y,
+                     std::span<const double> z);
 
 }  // namespace calvian::terrain
