@@ -5,10 +5,12 @@
 #include "contours/clabel_morvela.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/change_batch.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/value/text_number.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
@@ -107,7 +109,10 @@ void labelShownContours(const dialogs::GuiHandles& h) {
   hg::Handles live;
   for (Handle p : drawingState().puntosDatoMDT)
     if (hg::ishandle(p)) live.push_back(p);
-  hg::set(live, "Selected", Value("off"));  // one change for them all
+  {
+    hg::ChangeBatch batch;  // the window hears of them all at once
+    hg::setMany(live, {{"Selected", Value("off")}});
+  }
   hg::Handles splineLines;
   hg::Handles made;
   if (std::optional<ShownSet> set = shownSet(h, splineLines)) {

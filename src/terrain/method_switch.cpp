@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "mainwin/tool_window_controls.h"
+#include "platform/graphics/change_batch.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -96,7 +98,8 @@ void prendoApago(const GuiHandles& handles) {
   hg::Handles live;
   for (hg::Handle p : drawingState().puntosDatoMDT)
     if (hg::ishandle(p)) live.push_back(p);
-  hg::set(live, "Selected", Value(highlight ? "on" : "off"));  // one change for them all
+  hg::ChangeBatch batch;  // the window hears of them all at once
+  hg::setMany(live, {{"Selected", Value(highlight ? "on" : "off")}});
   const Value& images = mainWindowState().IMAGENES;
   const Value* picture =
       images.isStruct() ? images.findField(highlight ? "apagada" : "encendida") : nullptr;
