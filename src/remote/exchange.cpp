@@ -195,7 +195,7 @@ std::vector<std::string> helperEnvironment() {
       "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864"};
 }
 
-ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request) {
+ExchangeOutcome runExchange(const ExchangePlan& plan, std::string request) {
   if (underWay()) return failure(texto("ERRORCalculoRemotoEnCurso"));
   const UnderWay guard;
 
@@ -215,6 +215,8 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const std::string& request
   try {
     errno = 0;
     writeRequest(requestFile, request);
+    // Written: its room goes back before the helper, which needs the most, starts.
+    std::string().swap(request);
     if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
     if (present(marker)) removeOrFail(marker);
     if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);

@@ -1,5 +1,7 @@
 #include "remote/mlcv_call_ws.h"
 
+#include <utility>
+
 #include "platform/value/error.h"
 #include "remote/answer_reader.h"
 #include "remote/drift_codes.h"
@@ -18,7 +20,7 @@ VariogramFitAnswer mlcv_callWS(const Credentials& credentials, const std::vector
   ExchangePlan plan;
   plan.helper = "tavrop_mlcv";
   plan.deleteMarkerAfterWait = false;
-  const ExchangeOutcome outcome = runExchange(plan, w.bytes());
+  const ExchangeOutcome outcome = runExchange(plan, std::move(w).bytes());
   VariogramFitAnswer a;
   if (outcome.failed()) {
     a.Sill = Value(outcome.errorLine);
