@@ -208,6 +208,8 @@ ShownValues::ShownValues(std::vector<PropId> ids)
       found_(ids_.size(), nullptr),
       rowAt_(ids_.size(), SIZE_MAX),
       fixed_(ids_.size(), nullptr),
+      columnNumbers_(ids_.size(), nullptr),
+      columnValues_(ids_.size(), nullptr),
       numbers_(2 * ids_.size(), Value(0.0)) {
   for (Value& v : numbers_) numberAt_.push_back(v.numbers().data());
 }
@@ -234,9 +236,17 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
       const PropId id = ids_[j];
       rowAt_[j] = SIZE_MAX;
       fixed_[j] = nullptr;
+      columnNumbers_[j] = nullptr;
+      columnValues_[j] = nullptr;
       if (rows) {
         if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) {
           rowAt_[j] = k;
+          const SharedValues::Rows::Column& c = rows->columns[k];
+          if (c.numeric) {
+            columnNumbers_[j] = c.numbers.data();
+          } else {
+            columnValues_[j] = c.values.data();
+          }
           continue;
         }
       }
@@ -250,15 +260,12 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
   for (std::size_t j = 0; j < ids_.size(); ++j) {
     if (rowAt_[j] == SIZE_MAX) {
       found_[j] = fixed_[j];
-      continue;
+    } else if (columnValues_[j]) {
+      found_[j] = columnValues_[j] + o.row;
+    } else {
+      *numberAt_[2 * j + turn_] = columnNumbers_[j][o.row];
+      found_[j] = &numbers_[2 * j + turn_];
     }
-    const SharedValues::Rows::Column& c = set->rows->columns[rowAt_[j]];
-    if (!c.numeric) {
-      found_[j] = &c.values[o.row];
-      continue;
-    }
-    *numberAt_[2 * j + turn_] = c.numbers[o.row];
-    found_[j] = &numbers_[2 * j + turn_];
   }
   return found_;
 }

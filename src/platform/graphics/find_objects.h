@@ -124,6 +124,9 @@ class ShownValues {
   bool known_ = false;
   std::vector<std::size_t> rowAt_;
   std::vector<const val::Value*> fixed_;
+  // For a property in the set's table, its column: numbers, or values of any kind.
+  std::vector<const double*> columnNumbers_;
+  std::vector<const val::Value*> columnValues_;
   // Two numbers per property, taken in turn by the reads, and where each keeps its number.
   std::vector<val::Value> numbers_;
   std::vector<double*> numberAt_;
