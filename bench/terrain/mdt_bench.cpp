@@ -19,11 +19,10 @@
 #include "platform/numeric/contour_bands.h"
 #include "platform/plots/contour_lines.h"
 #include "platform/plots/filled_contours.h"
-#include "platform/plots/lit_surface.h"
-#include "platform/plots/mesh.h"
 #include "platform/plots/new_plot.h"
 #include "platform/plots/shading.h"
 #include "platform/render/figure_renderer.h"
+#include "terrain/terrain_styles.h"
 
 namespace {
 
@@ -67,28 +66,17 @@ struct Scene {
   hg::Handle ax = hg::create(hg::Type::Axes, fig, {});
 };
 
+// The terrain window's plot calls, but style 1 with 20 levels spread over the heights.
 void drawStyle(hg::Handle ax, int style, const plots::GridData& d) {
-  switch (style) {
-    case 1: {
-      plots::contourf(ax, d, plots::autoLevels(d.z, 20));
-      plots::shading(ax, "flat");
-      plots::hold(ax, true);
-      plots::contour(ax, d, {plots::autoLevels(d.z, 20), Value::row({0, 0, 0}), false});
-      plots::hold(ax, false);
-      break;
-    }
-    case 3:
-      plots::mesh(ax, d);
-      break;
-    case 5:
-      plots::surf(ax, d);
-      plots::shading(ax, "interp");
-      break;
-    default:
-      plots::surfl(ax, d);
-      plots::shading(ax, "interp");
-      break;
+  if (style != 1) {
+    terrain::plotTerrainStyle(ax, style, d);
+    return;
   }
+  plots::contourf(ax, d, plots::autoLevels(d.z, 20));
+  plots::shading(ax, "flat");
+  plots::hold(ax, true);
+  plots::contour(ax, d, {plots::autoLevels(d.z, 20), Value::row({0, 0, 0}), false});
+  plots::hold(ax, false);
 }
 
 double seconds(std::chrono::steady_clock::time_point since) {

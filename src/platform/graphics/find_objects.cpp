@@ -206,7 +206,6 @@ std::span<const double> ShownObject::numbers(PropId id) const {
 ShownValues::ShownValues(std::vector<PropId> ids)
     : ids_(std::move(ids)),
       found_(ids_.size(), nullptr),
-      rowAt_(ids_.size(), SIZE_MAX),
       fixed_(ids_.size(), nullptr),
       columnNumbers_(ids_.size(), nullptr),
       columnValues_(ids_.size(), nullptr),
@@ -214,9 +213,8 @@ ShownValues::ShownValues(std::vector<PropId> ids)
   for (Value& v : numbers_) numberAt_.push_back(v.numbers().data());
 }
 
-const Value* ShownValues::place(std::size_t j, const StoredValue& v) {
-  if (const Value* at = v.address()) return at;
-  *numberAt_[2 * j + turn_] = v->number(0);
+const Value* ShownValues::held(std::size_t j, double number) {
+  *numberAt_[2 * j + turn_] = number;
   return &numbers_[2 * j + turn_];
 }
 
@@ -225,8 +223,10 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
   turn_ ^= 1;
   if (!o.values.empty()) {
     // Values of its own come first: read one by one.
-    for (std::size_t j = 0; j < ids_.size(); ++j)
-      found_[j] = place(j, detail::storedOrDefault(o, ids_[j]));
+    for (std::size_t j = 0; j < ids_.size(); ++j) {
+      const StoredValue v = detail::storedOrDefault(o, ids_[j]);
+      found_[j] = v.address() ? v.address() : held(j, v->number(0));
+    }
     return found_;
   }
   const SharedValues* set = o.shared.get();
@@ -234,13 +234,11 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     const SharedValues::Rows* rows = set ? set->rows.get() : nullptr;
     for (std::size_t j = 0; j < ids_.size(); ++j) {
       const PropId id = ids_[j];
-      rowAt_[j] = SIZE_MAX;
       fixed_[j] = nullptr;
       columnNumbers_[j] = nullptr;
       columnValues_[j] = nullptr;
       if (rows) {
         if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) {
-          rowAt_[j] = k;
           const SharedValues::Rows::Column& c = rows->columns[k];
           if (c.numeric) {
             columnNumbers_[j] = c.numbers.data();
@@ -258,13 +256,12 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     known_ = true;
   }
   for (std::size_t j = 0; j < ids_.size(); ++j) {
-    if (rowAt_[j] == SIZE_MAX) {
-      found_[j] = fixed_[j];
+    if (columnNumbers_[j]) {
+      found_[j] = held(j, columnNumbers_[j][o.row]);
     } else if (columnValues_[j]) {
       found_[j] = columnValues_[j] + o.row;
     } else {
-      *numberAt_[2 * j + turn_] = columnNumbers_[j][o.row];
-      found_[j] = &numbers_[2 * j + turn_];
+      found_[j] = fixed_[j];
     }
   }
   return found_;

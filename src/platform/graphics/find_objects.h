@@ -117,21 +117,20 @@ class ShownValues {
  private:
   std::vector<PropId> ids_;
   std::vector<const val::Value*> found_;
-  // For the set last met (with the type of its objects): per property, its place in the set's
-  // row, or the value every object of the set has (shared or default).
+  // For the set last met (with the type of its objects): per property, the column of the set's
+  // table that holds it (numbers, or values of any kind), or the value every object of the set
+  // has (shared or default).
   const void* set_ = nullptr;
   Type type_ = Type::Root;
   bool known_ = false;
-  std::vector<std::size_t> rowAt_;
   std::vector<const val::Value*> fixed_;
-  // For a property in the set's table, its column: numbers, or values of any kind.
   std::vector<const double*> columnNumbers_;
   std::vector<const val::Value*> columnValues_;
   // Two numbers per property, taken in turn by the reads, and where each keeps its number.
   std::vector<val::Value> numbers_;
   std::vector<double*> numberAt_;
   std::size_t turn_ = 0;
-  const val::Value* place(std::size_t j, const StoredValue& v);
+  const val::Value* held(std::size_t j, double number);  // the number, held for property j
 };
 
 // Visits the live objects of a list of handles in its order, each read in place as forEachShown

@@ -304,29 +304,27 @@ std::size_t SharedValues::Rows::columnOf(PropId id) const {
   return r != ids.end() && *r == id ? static_cast<std::size_t>(r - ids.begin()) : ids.size();
 }
 
-StoredValue Object::findValue(PropId id) const {
+Object::Place Object::placeOf(PropId id) const {
   auto it = lowerById(values, id);
-  if (it != values.end() && it->first == id) return it->second;
+  if (it != values.end() && it->first == id) return {&it->second};
   if (!shared) return {};
   if (const SharedValues::Rows* rows = shared->rows.get())
-    if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) return rows->at(row, k);
+    if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) return {nullptr, rows, k};
   auto s = lowerById(shared->common, id);
-  if (s != shared->common.end() && s->first == id) return s->second;
+  if (s != shared->common.end() && s->first == id) return {&s->second};
   return {};
 }
 
+StoredValue Object::findValue(PropId id) const {
+  const Place p = placeOf(id);
+  if (p.value) return *p.value;
+  return p.rows ? p.rows->at(row, p.column) : StoredValue();
+}
+
 std::optional<std::span<const double>> Object::findNumbers(PropId id) const {
-  auto numbersOf = [](const val::Value& v) {
-    return v.isNumeric() ? v.numbers() : std::span<const double>();
-  };
-  auto it = lowerById(values, id);
-  if (it != values.end() && it->first == id) return numbersOf(it->second);
-  if (!shared) return std::nullopt;
-  if (const SharedValues::Rows* rows = shared->rows.get())
-    if (const std::size_t k = rows->columnOf(id); k < rows->ids.size())
-      return rows->numbersAt(row, k);
-  auto s = lowerById(shared->common, id);
-  if (s != shared->common.end() && s->first == id) return numbersOf(s->second);
+  const Place p = placeOf(id);
+  if (p.value) return p.value->isNumeric() ? p.value->numbers() : std::span<const double>();
+  if (p.rows) return p.rows->numbersAt(row, p.column);
   return std::nullopt;
 }
 

@@ -443,6 +443,13 @@ struct Object {
   // a StoredValue to tell a number of a batch's column from a value that lies in the drawing.
   template <class F>
   void forEachValue(F&& f) const;
+  // Where a stored value lies: an own or shared value, or column `column` of the batch's table.
+  struct Place {
+    const val::Value* value = nullptr;
+    const SharedValues::Rows* rows = nullptr;
+    std::size_t column = 0;
+  };
+  Place placeOf(PropId id) const;
   // Makes the shared values the object's own.
   void detachShared();
   val::Value& valueRef(PropId id);  // inserts an empty value when missing
@@ -459,15 +466,14 @@ void Object::forEachValue(F&& f) const {
   const auto ownEnd = values.end();
   const PropId* rowId = nullptr;
   const PropId* rowEnd = nullptr;
-  const SharedValues::Rows::Column* column = nullptr;
+  const SharedValues::Rows* rows = nullptr;
   PropValues::const_iterator common{}, commonEnd{};
   if (shared) {
     common = shared->common.begin();
     commonEnd = shared->common.end();
-    if (const SharedValues::Rows* rows = shared->rows.get()) {
+    if ((rows = shared->rows.get())) {
       rowId = rows->ids.data();
       rowEnd = rowId + rows->ids.size();
-      column = rows->columns.data();
     }
   }
   constexpr std::uint32_t kDone = 0x10000;
@@ -479,10 +485,8 @@ void Object::forEachValue(F&& f) const {
       f(own->first, own->second);
       ++own;
     } else if (b < c) {
-      const StoredValue v =
-          column->numeric ? StoredValue(column->numbers[row]) : StoredValue(column->values[row]);
+      const StoredValue v = rows->at(row, static_cast<std::size_t>(rowId - rows->ids.data()));
       f(*rowId++, v);
-      ++column;
     } else if (c < kDone) {
       f(common->first, common->second);
       ++common;

@@ -529,11 +529,9 @@ namespace detail {
 
 namespace {
 
-// A single real number: kept in a row of the table unless every object of the group holds the
+// A single real number is kept in a row of the table unless every object of the group holds the
 // same one.
-bool isRowNumber(const Value& v) {
-  return SharedValues::Rows::isBareNumber(v);
-}
+constexpr auto isRowNumber = SharedValues::Rows::isBareNumber;
 
 // Whether an object may take shared storage: values only stored, of kinds cheap to compare.
 bool mayShare(const Object& o) {
