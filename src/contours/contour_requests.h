@@ -43,7 +43,8 @@ void registerContourRequests();
 remote::ContourAnswer callContourRequest(std::string_view name, const ContourData& data,
                                          const VariogramFields& variogram);
 
-// The inputs of a request of one method, as sent.
+// The inputs of a request of one method, as sent; they read the points of `data`, which must
+// outlive them.
 remote::ContourInputs contourInputs(const std::string& tipo, const ContourData& data);
 
 }  // namespace calvian::contours

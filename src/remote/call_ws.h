@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@ namespace calvian::remote {
 // What the contour builders send: the method "TIN", "CUBICO" or "KRIGEADO", the data points,
 // the level list (its first element a placeholder), the grid detail, the model boundary and
 // holes in contour-matrix layout (empty when there are none) and, for "KRIGEADO" only, the
-// variogram.
+// variogram. The data points are the caller's own columns, read during the call and not
+// copied: a survey's millions of coordinates are held once.
 struct ContourInputs {
   std::string tipo;
-  std::vector<double> X, Y, Z, levels;
+  std::span<const double> X, Y, Z;
+  std::vector<double> levels;
   double detail = 20;
   num::ContourMatrix dentro, fuera;
   KrigingFields variogram;

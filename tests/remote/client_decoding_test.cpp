@@ -34,12 +34,15 @@ class ClientDecoding : public ::testing::Test {
  protected:
   RemoteSandbox sandbox;
 
+  // The inputs read these points, which outlive them.
+  const std::vector<double> x{0, 10, 0}, y{0, 0, 10}, z{1, 2, 3};
+
   ContourInputs contourInputs(const std::string& tipo) const {
     ContourInputs in;
     in.tipo = tipo;
-    in.X = {0, 10, 0};
-    in.Y = {0, 0, 10};
-    in.Z = {1, 2, 3};
+    in.X = x;
+    in.Y = y;
+    in.Z = z;
     in.levels = {0, 1.5};
     return in;
   }

@@ -64,11 +64,13 @@ TEST(RequestLines, DriftFieldsTravelAsCodesAndOtherTextsAsCharacterCodes) {
 }
 
 ContourInputs tinInputs() {
+  // The inputs read the caller's points, which outlive them here.
+  static const std::vector<double> x{0, 10}, y{0, 5}, z{1, kNaN};
   ContourInputs in;
   in.tipo = "TIN";
-  in.X = {0, 10};
-  in.Y = {0, 5};
-  in.Z = {1, kNaN};
+  in.X = x;
+  in.Y = y;
+  in.Z = z;
   in.levels = {0, 0.1, 0.2};
   in.detail = 20;
   return in;
