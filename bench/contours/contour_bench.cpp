@@ -2,6 +2,7 @@
 // helper's answer (request, helper and decoding), drawing that answer, the data refresh of the
 // window's launcher and the close button's visibility pass; the plan with those contours and the
 // points painted at 1920 x 1080: the first redraw, a pan frame and a zoom frame.
+#include <array>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,21 +36,30 @@ double terrain(double x, double y) {
   return 640 + 0.02 * (x - E0) + 35 * std::sin((y - N0) / 300) + 20 * std::cos((x - E0) / 170);
 }
 
-contours::ContourData survey(std::size_t n) {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<double> u(0, 1);
-  contours::ContourData d;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double x = E0 + 3000 * u(rng), y = N0 + 2000 * u(rng);
-    d.X.push_back(x);
-    d.Y.push_back(y);
-    d.Z.push_back(terrain(x, y));
-  }
-  d.levels = {0};
-  for (int k = 0; k < 50; ++k) d.levels.push_back(560 + 3.5 * k);
-  d.detail = 80;
-  d.dentro = {{0.0}, {0.0}};
-  d.fuera = {{0.0}, {0.0}};
+// The survey's points, made once and kept: the request reads them where they are.
+const contours::ContourData& survey() {
+  static const std::array<std::vector<double>, 3> points = [] {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::array<std::vector<double>, 3> p;
+    for (std::size_t i = 0; i < 100000; ++i) {
+      const double x = E0 + 3000 * u(rng), y = N0 + 2000 * u(rng);
+      p[0].push_back(x);
+      p[1].push_back(y);
+      p[2].push_back(terrain(x, y));
+    }
+    return p;
+  }();
+  static const contours::ContourData d = [] {
+    contours::ContourData d;
+    d.X = points[0], d.Y = points[1], d.Z = points[2];
+    d.levels = {0};
+    for (int k = 0; k < 50; ++k) d.levels.push_back(560 + 3.5 * k);
+    d.detail = 80;
+    d.dentro = {{0.0}, {0.0}};
+    d.fuera = {{0.0}, {0.0}};
+    return d;
+  }();
   return d;
 }
 
@@ -96,7 +106,7 @@ class Drawing {
 
 void BM_HelperAnswer(benchmark::State& state) {
   Drawing d;
-  const contours::ContourData data = survey(100000);
+  const contours::ContourData& data = survey();
   for (auto _ : state) {
     const remote::ContourAnswer a =
         state.range(0) == 0 ? contours::ISO_TINlineal(data) : contours::ISO_cubico(data);
@@ -108,7 +118,7 @@ BENCHMARK(BM_HelperAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_DrawContourOfTheAnswer(benchmark::State& state) {
   Drawing d;
-  const contours::ContourData data = survey(100000);
+  const contours::ContourData& data = survey();
   const remote::ContourAnswer a = contours::ISO_TINlineal(data);
   if (a.failed()) return state.SkipWithError(a.cs.str().c_str());
   for (auto _ : state) {
@@ -127,14 +137,14 @@ void BM_LauncherDataRefresh(benchmark::State& state) {
   hg::create(hg::Type::Uicontrol, window, {{"Tag", "pushbutton10"}});
   hg::create(hg::Type::Uicontrol, window, {{"Tag", "togglebutton1"}, {"Style", "togglebutton"}});
   dialogs::GuiHandles::collect(window).store(window);
-  programState().puntosDatoMDT = d.points(survey(100000));
+  programState().puntosDatoMDT = d.points(survey());
   for (auto _ : state) contours::refreshWindowData(window, "pushbutton10");
 }
 BENCHMARK(BM_LauncherDataRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_CloseVisibilityPass(benchmark::State& state) {
   Drawing d;
-  const contours::ContourData data = survey(100000);
+  const contours::ContourData& data = survey();
   d.points(data);
   const remote::ContourAnswer a = contours::ISO_TINlineal(data);
   if (!a.failed()) contours::drawContour(programState().ax, a.cs, data.levels, {});
@@ -148,7 +158,7 @@ BENCHMARK(BM_CloseVisibilityPass)->Unit(benchmark::kMillisecond);
 // (the view halved, then back).
 void BM_PlanWithContours(benchmark::State& state) {
   Drawing d;
-  const contours::ContourData data = survey(100000);
+  const contours::ContourData& data = survey();
   d.points(data);
   const remote::ContourAnswer a = contours::ISO_TINlineal(data);
   if (a.failed()) return state.SkipWithError(a.cs.str().c_str());

@@ -50,13 +50,15 @@ const remote::ContourAnswer& answer() {
     remote::setExchangeDir(exchange);
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(0, 1);
-    contours::ContourData d;
+    std::vector<double> X, Y, Z;
     for (int i = 0; i < 100000; ++i) {
       const double x = E0 + 3000 * u(rng), y = N0 + 2000 * u(rng);
-      d.X.push_back(x);
-      d.Y.push_back(y);
-      d.Z.push_back(terrain(x, y));
+      X.push_back(x);
+      Y.push_back(y);
+      Z.push_back(terrain(x, y));
     }
+    contours::ContourData d;
+    d.X = X, d.Y = Y, d.Z = Z;
     d.levels = {0};
     for (int k = 0; k < 40; ++k) d.levels.push_back(580 + 4.5 * k);
     d.detail = 80;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,10 @@
 // credentials, and returns the client's answer unchanged (a failure is the error text in `cs`).
 namespace calvian::contours {
 
+// The chosen points' coordinates are the caller's own columns, read during the request.
 struct ContourData {
-  std::vector<double> X, Y, Z, levels;
+  std::span<const double> X, Y, Z;
+  std::vector<double> levels;
   double detail = 20;
   num::ContourMatrix dentro, fuera;
 };

@@ -1,9 +1,11 @@
 #include "contours/dibujarcnivel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 
 #include "contours/contour_requests.h"
 #include "contours/draw_contour.h"
@@ -140,15 +142,20 @@ std::vector<double> fieldNumbers(const Value& record, const char* name) {
   return {v->numbers().begin(), v->numbers().end()};
 }
 
-// The grid nodes of the model inside the hull of the data pulse as red circles for about two
-// seconds, then go.
-void flashGrid(hg::Handle ax, const Value& mdt, const ContourData& data) {
-  const std::vector<double> gx = fieldNumbers(mdt, "ValoresX"), gy = fieldNumbers(mdt, "ValoresY");
+// The convex hull of the data points; none when they span no area.
+std::optional<num::Polygon> dataHull(const ContourData& data) {
   const num::ConvexHull hull = num::convhull(data.X, data.Y);
-  if (gx.empty() || gy.empty() || hull.shape != num::HullShape::Polygon) return;
+  if (hull.shape != num::HullShape::Polygon) return std::nullopt;
   std::vector<double> hx, hy;
   for (int i : hull.ring) hx.push_back(data.X[i]), hy.push_back(data.Y[i]);
-  const num::Polygon ring(hx, hy);
+  return num::Polygon(hx, hy);
+}
+
+// The grid nodes of the model inside the hull of the data pulse as red circles for about two
+// seconds, then go.
+void flashGrid(hg::Handle ax, const Value& mdt, const num::Polygon& ring) {
+  const std::vector<double> gx = fieldNumbers(mdt, "ValoresX"), gy = fieldNumbers(mdt, "ValoresY");
+  if (gx.empty() || gy.empty()) return;
   std::vector<double> nx, ny;
   for (double x : gx)
     for (double y : gy)
@@ -200,12 +207,15 @@ int dibujarcnivel() {
     return 1;
   }
   d.seleccionados = std::move(chosen->rows);
+  // The points' coordinates as the rows the model's record keeps; the request reads them there.
+  const std::size_t n = d.seleccionados.size();
+  std::array<Value, 3> columns{Value::zeros(1, n), Value::zeros(1, n), Value::zeros(1, n)};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::span<double> c = columns[k].numbers();
+    for (std::size_t i = 0; i < n; ++i) c[i] = d.seleccionados[i][k];
+  }
   ContourData data;
-  data.X.reserve(d.seleccionados.size());
-  data.Y.reserve(d.seleccionados.size());
-  data.Z.reserve(d.seleccionados.size());
-  for (const auto& r : d.seleccionados)
-    data.X.push_back(r[0]), data.Y.push_back(r[1]), data.Z.push_back(r[2]);
+  data.X = columns[0].numbers(), data.Y = columns[1].numbers(), data.Z = columns[2].numbers();
   data.levels = levelList();
   data.detail = preference("CNdetalle", 20);
   if (data.levels.size() > 1) {
@@ -244,12 +254,17 @@ int dibujarcnivel() {
       contourState().cnivelTIN.assign(answer.cnivel.numbers().begin(),
                                       answer.cnivel.numbers().end());
   }
+  // The grid is flashed inside the hull of the data, found before the record takes them.
+  const std::optional<num::Polygon> hull =
+      tipo != 3 ? dataHull(data) : std::optional<num::Polygon>();
   // The record keeps what it was made from, so the terrain window can draw it as it is.
   Value mdt = answer.mdt;
-  if (mdt.isStruct()) mdt.setField("origen", terrain::mdtOrigin(tipo, data.X, data.Y, data.Z));
-  hg::setappdata(mw.fig, "MDT", mdt);
+  if (mdt.isStruct())
+    mdt.setField("origen", terrain::mdtOrigin(tipo, std::move(columns[0]), std::move(columns[1]),
+                                              std::move(columns[2])));
+  hg::setappdata(mw.fig, "MDT", std::move(mdt));
   drawingChanged();
-  if (tipo != 3) flashGrid(mw.ax, answer.mdt, data);
+  if (hull) flashGrid(mw.ax, answer.mdt, *hull);
   informacion(texto("INFOListo"));
   return 0;
 }

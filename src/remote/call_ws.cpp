@@ -96,12 +96,10 @@ void decodeContours(AnswerDecoder& d, const ContourInputs& in, ContourAnswer& a)
 
 }  // namespace
 
-std::string callWSRequest(const Credentials& credentials, const ContourInputs& in) {
+namespace {
+
+RequestText contourRequest(const Credentials& credentials, const ContourInputs& in) {
   RequestWriter w(credentials);
-  // A real line takes at most 25 bytes.
-  const std::size_t values = in.X.size() + in.Y.size() + in.Z.size() + in.levels.size() +
-                             in.dentro.first.size() * 2 + in.fuera.first.size() * 2;
-  w.reserve(25 * values + 4096);
   w.text(in.tipo).vector(in.X).vector(in.Y).vector(in.Z).vector(in.levels).real(in.detail);
   w.twoRows(in.dentro).twoRows(in.fuera);
   if (isKriging(in)) {
@@ -109,7 +107,13 @@ std::string callWSRequest(const Credentials& credentials, const ContourInputs& i
     w.real(k.Sill).real(k.Rango).integer(k.modelo).integer(k.P).integerDrift(polinCode(k.Polin));
     w.real(k.r).real(k.b);
   }
-  return std::move(w).bytes();
+  return std::move(w).text();
+}
+
+}  // namespace
+
+std::string callWSRequest(const Credentials& credentials, const ContourInputs& in) {
+  return contourRequest(credentials, in).joined();
 }
 
 ContourAnswer callWS(const Credentials& credentials, const ContourInputs& in) {
@@ -117,7 +121,7 @@ ContourAnswer callWS(const Credentials& credentials, const ContourInputs& in) {
   plan.helper = "tavrop";
   plan.copy = ExchangePlan::RequestCopy::BeforeMarkerRemoval;
   plan.removeCopyBeforeLoad = false;
-  const ExchangeOutcome outcome = runExchange(plan, callWSRequest(credentials, in));
+  const ExchangeOutcome outcome = runExchange(plan, contourRequest(credentials, in));
   ContourAnswer a;
   if (outcome.failed()) {
     a.cs = Value(outcome.errorLine);

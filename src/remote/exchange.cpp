@@ -81,9 +81,10 @@ std::string lastLine(const std::string& text) {
   return text.substr(start, end - start + 1);
 }
 
-void writeRequest(const fs::path& file, const std::string& bytes) {
+void writeRequest(const fs::path& file, const RequestText& request) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
+  for (const std::string& piece : request.pieces())
+    out.write(piece.data(), std::streamsize(piece.size()));
   out.close();
   if (!out) {
     const int why = errno;
@@ -195,7 +196,7 @@ std::vector<std::string> helperEnvironment() {
       "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864"};
 }
 
-ExchangeOutcome runExchange(const ExchangePlan& plan, std::string request) {
+ExchangeOutcome runExchange(const ExchangePlan& plan, RequestText request) {
   if (underWay()) return failure(texto("ERRORCalculoRemotoEnCurso"));
   const UnderWay guard;
 
@@ -216,7 +217,7 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, std::string request) {
     errno = 0;
     writeRequest(requestFile, request);
     // Written: its room goes back before the helper, which needs the most, starts.
-    std::string().swap(request);
+    request = RequestText();
     if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
     if (present(marker)) removeOrFail(marker);
     if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);

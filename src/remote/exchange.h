@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "remote/request_text.h"
+
 // The one exchange every calculation client runs with its helper program: the request is
 // written to TEMPORAL in the exchange folder, the helper is started there (no shell), the client
 // polls for the marker END.txt every half second while the windows keep running and the status
@@ -50,7 +52,7 @@ std::vector<std::string> helperEnvironment();
 // that runs during the wait) is refused with a message in the status line and touches no file.
 // Throws calvian::Error when the request cannot be written or the answer numbers cannot be read.
 // The request is let go once written, before the helper starts.
-ExchangeOutcome runExchange(const ExchangePlan& plan, std::string request);
+ExchangeOutcome runExchange(const ExchangePlan& plan, RequestText request);
 
 // The error line of an answer that cannot be read or decoded (it ends early or holds something
 // that is no number), naming the helper; shown in the status line as any failed exchange is.

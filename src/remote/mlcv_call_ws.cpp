@@ -20,7 +20,7 @@ VariogramFitAnswer mlcv_callWS(const Credentials& credentials, const std::vector
   ExchangePlan plan;
   plan.helper = "tavrop_mlcv";
   plan.deleteMarkerAfterWait = false;
-  const ExchangeOutcome outcome = runExchange(plan, std::move(w).bytes());
+  const ExchangeOutcome outcome = runExchange(plan, std::move(w).text());
   VariogramFitAnswer a;
   if (outcome.failed()) {
     a.Sill = Value(outcome.errorLine);

@@ -61,14 +61,25 @@ std::string integerLine(double value) {
   return std::string(buffer, end);
 }
 
+std::string RequestText::joined() const {
+  std::size_t total = 0;
+  for (const std::string& piece : pieces_) total += piece.size();
+  std::string all;
+  all.reserve(total);
+  for (const std::string& piece : pieces_) all += piece;
+  return all;
+}
+
 RequestWriter::RequestWriter(const Credentials& credentials) {
+  text_.pieces_.emplace_back();
   line(credentials.user);
   line(credentials.key);
 }
 
 void RequestWriter::line(std::string_view text) {
-  bytes_ += text;
-  bytes_ += '\r';
+  std::string& last = text_.pieces_.back();
+  last += text;
+  last += '\r';
 }
 
 RequestWriter& RequestWriter::text(std::string_view text) {
@@ -93,24 +104,27 @@ RequestWriter& RequestWriter::real(const std::optional<double>& value) {
 
 RequestWriter& RequestWriter::vector(std::span<const double> values) {
   integer(double(values.size()));
-  // Long vectors are written in blocks on all cores, then joined in order.
+  // Long vectors are written in blocks on all cores.
   constexpr std::size_t kBlock = 65536;
   const std::size_t blocks = (values.size() + kBlock - 1) / kBlock;
+  std::vector<std::string>& pieces = text_.pieces_;
   if (blocks <= 1) {
-    appendRealLines(bytes_, values);
+    appendRealLines(pieces.back(), values);
     return *this;
   }
-  std::vector<std::string> parts(blocks);
+  // Each block becomes a piece, and the lines after them start a new one. A block is formatted
+  // in room for its longest lines (25 bytes each), then copied into a piece of its exact length:
+  // all the pieces are held until the request is written, and that room would be held with them.
+  const std::size_t first = pieces.size();
+  pieces.resize(first + blocks + 1);
   num::parallelFor(blocks, [&](std::size_t b) {
     const std::span<const double> block =
         values.subspan(b * kBlock, std::min(kBlock, values.size() - b * kBlock));
-    parts[b].reserve(33 * block.size());
-    appendRealLines(parts[b], block);
+    std::string room;
+    room.reserve(25 * block.size());
+    appendRealLines(room, block);
+    pieces[first + b] = room;
   });
-  std::size_t total = bytes_.size();
-  for (const std::string& part : parts) total += part.size();
-  bytes_.reserve(total);
-  for (const std::string& part : parts) bytes_ += part;
   return *this;
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/numeric/contour_matrix.h"
 #include "remote/credentials.h"
 #include "remote/drift_codes.h"
+#include "remote/request_text.h"
 
 // The request file of an exchange: plain text, one value per line, every line ended by a single
 // CR (no LF anywhere), the two credential lines first.
@@ -41,21 +43,15 @@ class RequestWriter {
   // A drift field of the real kind: a number as its real line, a text as it is.
   RequestWriter& realDrift(const DriftField& field);
 
-  // Makes room for a request of about this many bytes, so that long vectors are not moved as
-  // it grows; room never written costs no memory.
-  RequestWriter& reserve(std::size_t bytes) {
-    bytes_.reserve(bytes);
-    return *this;
-  }
-
-  const std::string& bytes() const& { return bytes_; }
-  // The request, handed over rather than copied.
-  std::string bytes() && { return std::move(bytes_); }
+  // The request as one text.
+  std::string bytes() const { return text_.joined(); }
+  // The request in its pieces, handed over rather than copied.
+  RequestText text() && { return std::move(text_); }
 
  private:
   void line(std::string_view text);
 
-  std::string bytes_;
+  RequestText text_;
 };
 
 }  // namespace calvian::remote

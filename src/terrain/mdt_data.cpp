@@ -140,16 +140,15 @@ VariogramRecord variogramOf(const Value& v) {
 
 Value mdtOrigin(int tipo) {
   const DataPoints p = modelDataPoints();
-  return mdtOrigin(tipo, p.X, p.Y, p.Z);
+  return mdtOrigin(tipo, Value::row(p.X), Value::row(p.Y), Value::row(p.Z));
 }
 
-Value mdtOrigin(int tipo, std::span<const double> x, std::span<const double> y,
-                std::span<const double> z) {
+Value mdtOrigin(int tipo, Value x, Value y, Value z) {
   Value o = Value::structure();
   o.setField("tipo", Value(static_cast<double>(tipo)));
-  o.setField("X", Value::row(x));
-  o.setField("Y", Value::row(y));
-  o.setField("Z", Value::row(z));
+  o.setField("X", std::move(x));
+  o.setField("Y", std::move(y));
+  o.setField("Z", std::move(z));
   const std::optional<Ring> boundary = modelBoundary();
   o.setField("borde", boundary ? ringsValue({*boundary}) : Value());
   o.setField("agujeros", ringsValue(modelHoles()));

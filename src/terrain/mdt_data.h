@@ -51,8 +51,7 @@ VariogramRecord variogramOf(const val::Value& variograma);
 // the holes and, for kriging, the variogram. Kept in the record as its field "origen"; a record
 // whose origin differs from the present one is out of date.
 val::Value mdtOrigin(int tipo);
-// The same, with the data points' coordinates already read.
-val::Value mdtOrigin(int tipo, std::span<const double> x, std::span<const double> y,
-                     std::span<const double> z);
+// The same, with the data points' coordinates already read, as rows, taken over.
+val::Value mdtOrigin(int tipo, val::Value x, val::Value y, val::Value z);
 
 }  // namespace calvian::terrain

@@ -466,7 +466,8 @@ TEST_F(ContourWindowTest, BoundaryAndHoleBlocks) {
   hg::set(b, "UserData", Value(-2.0));
   EXPECT_EQ(polygonBlock({a, b}).first, std::vector<double>{0});
   // The default variogram of points on one vertical line keeps a positive range.
-  const Value v = terrain::defaultedVariogram(Value(), {3, 3, 3}, {1, 4, 10}, {5, 5, 5});
+  const std::vector<double> x{3, 3, 3}, y{1, 4, 10}, z{5, 5, 5};
+  const Value v = terrain::defaultedVariogram(Value(), x, y, z);
   EXPECT_EQ(v.findField("Range")->number(0), 3);
   EXPECT_EQ(v.findField("Sill")->number(0), 1);
 }

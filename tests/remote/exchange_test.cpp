@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/external_program.h"
@@ -111,16 +114,39 @@ TEST(ExchangeLifecycle, AUsersOwnAllocatorSettingReachesTheHelperAsItIs) {
   }
 }
 
+// A survey large enough that its coordinates are written in many blocks.
+ContourInputs surveyInputs() {
+  static const auto columns = [] {
+    std::mt19937_64 random(83);
+    std::uniform_real_distribution<double> east(431207.25, 431986.5), north(4581033.1, 4581770.9);
+    std::array<std::vector<double>, 3> c;
+    for (int i = 0; i < 150001; ++i) {
+      c[0].push_back(east(random)), c[1].push_back(north(random));
+      c[2].push_back(612.4 + 0.013 * (c[0].back() - 431207.25) - 1e-5 * (c[1].back() - 4581033.1));
+    }
+    c[2][70000] = std::nan("");
+    return c;
+  }();
+  ContourInputs in = tinInputs();
+  in.X = columns[0], in.Y = columns[1], in.Z = columns[2];
+  in.levels = {0, 615, 620, 625};
+  return in;
+}
+
 TEST(ExchangeLifecycle, AnErrorLineLeavesTheRequestAndItsCopy) {
-  RemoteSandbox sandbox;
-  sandbox.script("tavrop", "error: the model area is empty\n");
-  const ContourAnswer a = callWS(credentials, tinInputs());
-  ASSERT_TRUE(a.failed());
-  EXPECT_EQ(a.cs.str(), "error: the model area is empty");
-  EXPECT_EQ(readFile(sandbox.exchange() / "TEMPORAL"), "error: the model area is empty\n");
-  EXPECT_TRUE(sandbox.inExchange("temporal.txt"));
-  EXPECT_EQ(readFile(sandbox.exchange() / "temporal.txt"), callWSRequest(credentials, tinInputs()));
-  EXPECT_FALSE(sandbox.inExchange("END.txt"));
+  for (const ContourInputs& in : {tinInputs(), surveyInputs()}) {
+    SCOPED_TRACE(in.X.size());
+    RemoteSandbox sandbox;
+    sandbox.script("tavrop", "error: the model area is empty\n");
+    const ContourAnswer a = callWS(credentials, in);
+    ASSERT_TRUE(a.failed());
+    EXPECT_EQ(a.cs.str(), "error: the model area is empty");
+    EXPECT_EQ(readFile(sandbox.exchange() / "TEMPORAL"), "error: the model area is empty\n");
+    EXPECT_TRUE(sandbox.inExchange("temporal.txt"));
+    // The copy holds the request as written, its blocks in order.
+    EXPECT_TRUE(readFile(sandbox.exchange() / "temporal.txt") == callWSRequest(credentials, in));
+    EXPECT_FALSE(sandbox.inExchange("END.txt"));
+  }
 }
 
 TEST(ExchangeWait, TheStatusLineCountsTheElapsedTime) {
