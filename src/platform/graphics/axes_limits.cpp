@@ -233,6 +233,9 @@ std::array<double, 2> axesColorLimits(const Object& axes) {
     const StoredValue v = storedOrDefault(axes, prop::CLim);
     return {v->number(0), v->number(1)};
   }
+  // Kept while nothing that can move them has changed, as the other automatic limits are.
+  Object::AutoLimits& cache = axes.autoLimits();
+  if (cache.colorAt == world().changes) return cache.color;
   Range r;
   for (Handle h : axes.children) {
     const Object* c = world().find(h);
@@ -240,9 +243,11 @@ std::array<double, 2> axesColorLimits(const Object& axes) {
         (c->type == Type::Patch || c->type == Type::Surface || c->type == Type::Image))
       addColorData(*c, r);
   }
-  if (r.empty()) return {0, 1};
-  if (r.lo == r.hi) return {r.lo - 1, r.hi + 1};
-  return {r.lo, r.hi};
+  cache.color = r.empty()         ? std::array<double, 2>{0, 1}
+                : r.lo == r.hi    ? std::array<double, 2>{r.lo - 1, r.hi + 1}
+                                  : std::array<double, 2>{r.lo, r.hi};
+  cache.colorAt = world().changes;
+  return cache.color;
 }
 
 std::vector<double> axesTicks(const Object& axes, int dim) {

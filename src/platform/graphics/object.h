@@ -337,6 +337,9 @@ class RareMembers {
   struct AutoLimits {
     std::array<std::uint64_t, 3> at{0, 0, 0};
     std::array<std::array<double, 2>, 3> limits{};
+    // The automatic color limits, found at the change count `colorAt`.
+    std::uint64_t colorAt = 0;
+    std::array<double, 2> color{};
   };
 
   RareMembers() = default;

@@ -107,6 +107,22 @@ TEST_F(AxesLimits, AutomaticLimitsFollowEveryChangeOfTheChildren) {
   EXPECT_EQ(zlim(), (std::vector<double>{0, 1}));
   set(ax, "ZLimMode", Value("auto"));
   EXPECT_EQ(zlim(), (std::vector<double>{2, 14}));
+  // The colour limits are kept the same way.
+  const Handle p = create(Type::Patch, ax, {{"CData", row({3, 5})}});
+  expectNear(get(ax, "CLim"), {3, 5});
+  set(p, "CData", row({-4, 5}));
+  expectNear(get(ax, "CLim"), {-4, 5});
+  set(p, "FaceVertexCData", Value::column({-9, 2}));
+  expectNear(get(ax, "CLim"), {-9, 5});
+  set(p, "CDataMapping", Value("direct"));
+  expectNear(get(ax, "CLim"), {0, 1});
+  set(p, "CDataMapping", Value("scaled"));
+  set(p, "Visible", Value("off"));
+  expectNear(get(ax, "CLim"), {0, 1});
+  set(p, "Visible", Value("on"));
+  expectNear(get(ax, "CLim"), {-9, 5});
+  deleteObject(p);
+  expectNear(get(ax, "CLim"), {0, 1});
 }
 
 // Tens of thousands of shots with the extremes of each axis at the start, the end and inside
