@@ -16,6 +16,9 @@ struct Record {
   std::vector<PropertyChange> changes;
   Handles objects;
   std::vector<PropId> ids;
+  // The world and its count of deletions when the record was begun.
+  const World* in = &world();
+  std::uint64_t deletionsAt = world().deletions;
   bool run() const { return !ids.empty(); }
 };
 
@@ -37,6 +40,9 @@ bool gone(World& w, Handle h) {
 // The objects still there; each run of one object is looked up once.
 void leaveOutDeleted(Record& r) {
   World& w = world();
+  // Nothing deleted since the record was begun and nothing part way: every object in it is
+  // still there.
+  if (r.in == &w && r.deletionsAt == w.deletions && w.deleting == 0) return;
   if (r.run()) {
     // Deleted objects are rare in a long run: they are looked for on several cores first.
     constexpr std::size_t kPart = std::size_t{1} << 15;
@@ -102,7 +108,10 @@ bool detail::deferChange(Handle object, PropId id) {
 void detail::deferRun(Handles objects, std::vector<PropId> ids) {
   Pending& p = pending();
   if (objects.empty() || ids.empty()) return;
-  p.records.push_back({{}, std::move(objects), std::move(ids)});
+  Record r;
+  r.objects = std::move(objects);
+  r.ids = std::move(ids);
+  p.records.push_back(std::move(r));
 }
 
 void detail::expectChanges(std::size_t count) {

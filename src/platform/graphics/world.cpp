@@ -57,8 +57,10 @@ Object& World::newObject(Type type) {
 void World::destroy(Handle h) {
   Object* o = find(h);
   if (!o || o == root_) return;
+  if (o->beingDeleted) --deleting;
   slots_[static_cast<std::size_t>(h - kFraction)].reset();
   ++changes;
+  ++deletions;
   --live_;
 }
 

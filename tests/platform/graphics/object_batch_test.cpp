@@ -653,6 +653,17 @@ TEST_F(ObjectBatch, SetManyTellsOneRecordInTheOrderOfABatch) {
   EXPECT_EQ(recorder.told,
             (std::vector<std::string>{"record " + n + "x2", "record " + kept + "x1", "changes 2",
                                       "record " + kept + "x1", "record 1x1"}));
+  // So is one whose deletion is under way while a batch is made and ended, in its DeleteFcn.
+  setCallback(batch[0], "DeleteFcn", Callback::bound([&](const CallContext&) {
+                ChangeBatch changes;
+                setMany({batch[0], batch[1]}, {{"Marker", "o"}});
+                set(batch[0], "Color", "b");
+              }));
+  recorder.told.clear();
+  addObserver(&recorder);
+  deleteObject(batch[0]);
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.told, (std::vector<std::string>{"record 1x1"}));
 }
 
 }  // namespace
