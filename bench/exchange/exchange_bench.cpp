@@ -39,7 +39,8 @@ void BM_InsertPoints(benchmark::State& state) {
       parsePointFile(pointFileText(static_cast<std::size_t>(state.range(0)), 2)));
   std::vector<ImportedPoint> points(data.size());
   for (std::size_t i = 0; i < data.size(); ++i)
-    points[i] = {data.first[i], data.second[i], data.height[i], data.ids[i], data.tags[i]};
+    points[i] = {data.first[i], data.second[i], data.height[i], std::string(data.ids[i]),
+                 std::string(data.tags[i])};
   for (auto _ : state) {
     state.PauseTiming();
     hg::ScopedWorld world;

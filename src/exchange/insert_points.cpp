@@ -113,11 +113,19 @@ struct LayerIndex {
   std::vector<std::uint32_t> pointLayer;
 };
 
-LayerIndex layerIndex(const std::vector<std::string>& tags) {
+// Over the tags as strings or as a text column.
+template <class Tags>
+LayerIndex layerIndex(const Tags& tags) {
   LayerIndex out;
-  std::map<std::string, std::size_t> counts;  // sorted by tag
-  for (const std::string& t : tags)
-    if (!t.empty()) ++counts[t];
+  std::map<std::string, std::size_t, std::less<>> counts;  // sorted by tag
+  for (std::size_t p = 0; p < tags.size(); ++p) {
+    const std::string_view t = tags[p];
+    if (t.empty()) continue;
+    if (const auto it = counts.find(t); it != counts.end())
+      ++it->second;
+    else
+      counts.emplace(t, 1);
+  }
   if (counts.size() < 2) return out;
 
   std::vector<std::string> ordered;
@@ -140,13 +148,13 @@ LayerIndex layerIndex(const std::vector<std::string>& tags) {
       out.layers.push_back(form);
   std::sort(out.layers.begin(), out.layers.end());
   // Each distinct tag's layer once; then each point by a lookup of its tag.
-  std::map<std::string, std::uint32_t> indexOf;
+  std::map<std::string, std::uint32_t, std::less<>> indexOf;
   for (const auto& [tag, form] : unified)
     indexOf[tag] = static_cast<std::uint32_t>(
         std::lower_bound(out.layers.begin(), out.layers.end(), form) - out.layers.begin());
   out.pointLayer.assign(tags.size(), kNoLayer);
   for (std::size_t p = 0; p < tags.size(); ++p)
-    if (!tags[p].empty()) out.pointLayer[p] = indexOf.find(tags[p])->second;
+    if (const std::string_view t = tags[p]; !t.empty()) out.pointLayer[p] = indexOf.find(t)->second;
   return out;
 }
 
@@ -183,11 +191,13 @@ hg::Handles insertPoints(ImportedColumns points) {
     for (const std::string& name : assignment.layers) layerNumber.push_back(numbers.at(name));
   }
   // With layers, a point's tag is its layer's name: the tags themselves are no longer needed.
-  if (!assignment.layers.empty()) std::vector<std::string>().swap(points.tags);
+  if (!assignment.layers.empty()) points.tags = TextColumn();
   // The drawing's extent needs only the extremes; the columns go as their points are drawn.
   const std::vector<double> xSpan = extremes(points.x), ySpan = extremes(points.y);
   Pieces<double> xs(points.x), ys(points.y), zs(points.z);
-  Pieces<std::string> ids(points.ids), tags(points.tags);
+  // The texts take little room beside the objects: kept whole until the end.
+  const TextColumn& ids = points.ids;
+  const TextColumn& tags = points.tags;
   const double current = currentLayer();
   const std::string noComment = texto("WARNSinComentarios");
 
@@ -212,8 +222,6 @@ hg::Handles insertPoints(ImportedColumns points) {
         [&](std::size_t i, hg::NewObject& o) {
           if (bar && i % step == 0) bar->update(static_cast<double>(i) / n);
           for (auto* column : {&xs, &ys, &zs}) column->releaseBefore(i);
-          ids.releaseBefore(i);
-          tags.releaseBefore(i);
           const std::uint32_t layer =
               assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
           o.values[0] = Value(xs[i]);
@@ -222,9 +230,9 @@ hg::Handles insertPoints(ImportedColumns points) {
           o.values[3] = Value(layer == kNoLayer ? current : layerNumber[layer]);
           // The tag in its unified form, or the no-comment text.
           const bool untagged = layer == kNoLayer && (tags.empty() || tags[i].empty());
-          const std::string& tag = layer != kNoLayer ? assignment.layers[layer]
-                                   : untagged        ? noComment
-                                                     : tags[i];
+          const std::string_view tag = layer != kNoLayer ? std::string_view(assignment.layers[layer])
+                                       : untagged        ? std::string_view(noComment)
+                                                         : tags[i];
           o.tag.reserve(ids[i].size() + 2 + tag.size());
           o.tag.append(ids[i]).append(": ").append(tag);
         });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/text_column.h"
 #include "platform/graphics/handle.h"
 
 // Imported survey points into the drawing: one point object per point (a line object with a
@@ -41,8 +42,8 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points);
 // a large import holds little besides its objects.
 struct ImportedColumns {
   std::vector<double> x, y, z;
-  std::vector<std::string> ids;
-  std::vector<std::string> tags;  // empty texts: no tag
+  TextColumn ids;
+  TextColumn tags;  // empty texts: no tag; none at all when no point has one
   std::size_t size() const { return x.size(); }
 };
 hg::Handles insertPoints(ImportedColumns points);

@@ -314,6 +314,8 @@ std::size_t lineCount(std::string_view text) {
 // `at` on, and the first problem among its lines.
 struct LineRun {
   std::size_t at = 0, points = 0;
+  // The identifiers and tags of the run's points, joined to the file's once every run is read.
+  TextColumn ids, tags;
   int firstDecimals = 0, secondDecimals = 0, heightDecimals = 0;
   std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
   WholeNumberLines whole;
@@ -361,16 +363,18 @@ void readRun(std::string_view text, std::size_t fieldCount, LineRun& run, PointF
     }
     if (bad) break;
     if (fields[0].size() >= 2 && fields[0].front() == '"')
-      data.ids[p] = textField(fields[0]);
+      run.ids.push_back(textField(fields[0]));
     else
-      data.ids[p].assign(fields[0]);
+      run.ids.push_back(fields[0]);
     data.first[p] = values[0];
     data.second[p] = values[1];
     data.height[p] = values[2];
     if (fieldCount >= 5) {
-      std::string& tag = data.tags[p];
-      tag = textField(fields[4]);
+      std::string tag = textField(fields[4]);
       std::erase(tag, ',');
+      run.tags.push_back(tag);
+    } else {
+      run.tags.push_back({});
     }
     ++p;
     run.firstDecimals = std::max(run.firstDecimals, decimals[0]);
@@ -444,7 +448,7 @@ void findFarPoints(std::string_view text, PointFileData& data) {
     if (trimmed(lines[l]).empty()) continue;
     if (point++ != named[next]) continue;
     const std::size_t i = named[next++];
-    FarPoint p{l + 1, data.ids[i], std::numeric_limits<double>::infinity()};
+    FarPoint p{l + 1, std::string(data.ids[i]), std::numeric_limits<double>::infinity()};
     for (std::size_t j = 0; j < n; ++j)
       if (!far[j])
         p.distance = std::min(
@@ -506,13 +510,21 @@ PointFileResult parsePointFile(std::string_view bytes) {
   for (std::size_t r = 0; r < runs.size(); ++r) read[r].at = total, total += room[r];
   // Every run writes its points straight into the columns of the whole file, from its start on.
   PointFileData data;
-  data.ids.resize(total);
   data.first.resize(total);
   data.second.resize(total);
   data.height.resize(total);
-  data.tags.resize(total);
-  num::parallelFor(runs.size(),
-                   [&](std::size_t r) { readRun(runs[r], fieldCount, read[r], data); });
+  num::parallelFor(runs.size(), [&](std::size_t r) {
+    read[r].ids.reserve(room[r], 8 * room[r]);
+    read[r].tags.reserve(room[r], fieldCount >= 5 ? 8 * room[r] : 0);
+    readRun(runs[r], fieldCount, read[r], data);
+  });
+  {
+    std::size_t texts = 0, idChars = 0, tagChars = 0;
+    for (const LineRun& run : read)
+      texts += run.ids.size(), idChars += run.ids.characters(), tagChars += run.tags.characters();
+    data.ids.reserve(texts, idChars);
+    data.tags.reserve(texts, tagChars);
+  }
 
   WholeNumberLines whole;
   std::size_t linesBefore = 0, points = 0;
@@ -529,23 +541,22 @@ PointFileResult parsePointFile(std::string_view bytes) {
     // Blank lines left room behind the points of the runs before: closed up.
     if (run.at != points) {
       for (std::size_t k = 0; k < run.points; ++k) {
-        data.ids[points + k] = std::move(data.ids[run.at + k]);
         data.first[points + k] = data.first[run.at + k];
         data.second[points + k] = data.second[run.at + k];
         data.height[points + k] = data.height[run.at + k];
-        data.tags[points + k] = std::move(data.tags[run.at + k]);
       }
     }
+    data.ids.append(run.ids);
+    data.tags.append(run.tags);
+    run.ids = TextColumn(), run.tags = TextColumn();
     points += run.points;
     data.firstDecimals = std::max(data.firstDecimals, run.firstDecimals);
     data.secondDecimals = std::max(data.secondDecimals, run.secondDecimals);
     data.heightDecimals = std::max(data.heightDecimals, run.heightDecimals);
   }
-  data.ids.resize(points);
   data.first.resize(points);
   data.second.resize(points);
   data.height.resize(points);
-  data.tags.resize(points);
   if (data.size() == 0) return PointFileProblem{};
   if (whole.splitAtDecimalCommas()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
   findFarPoints(text, data);

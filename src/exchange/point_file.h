@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "exchange/text_column.h"
+
 // The point files of the survey instruments and spreadsheets (*.mdt, *.txt, *.asc, *.csv): one
 // point per line, comma-separated fields, no header line:
 //   identifier, first coordinate, second coordinate, height [, tag [, ignored fields ...]]
@@ -32,9 +34,9 @@ struct FarPoint {
 // The points of a file in file order; fields 2, 3, 4 as written (the caller knows whether the
 // file is in XYZ or YXZ order). An absent or empty tag is the empty text.
 struct PointFileData {
-  std::vector<std::string> ids;
+  TextColumn ids;
   std::vector<double> first, second, height;
-  std::vector<std::string> tags;
+  TextColumn tags;
   // The most decimals written in each numeric column (an exponent counted in), at most 10.
   int firstDecimals = 0, secondDecimals = 0, heightDecimals = 0;
   // The points far from the rest, at most kFarPointsNamed of them, and how many there are.

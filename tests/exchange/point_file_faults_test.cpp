@@ -126,9 +126,9 @@ TEST(PointFileReader, WholeNumbersNumericCodesAndQuotedNamesStillRead) {
     const PointFileResult result = parsePointFile(c.text);
     ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
     const PointFileData& d = std::get<PointFileData>(result);
-    EXPECT_EQ(d.ids, c.ids);
+    EXPECT_EQ(d.ids.strings(), c.ids);
     EXPECT_EQ(d.first, c.first);
-    EXPECT_EQ(d.tags, c.tags);
+    EXPECT_EQ(d.tags.strings(), c.tags);
   }
   // A file with decimal points whose field count changes is still a field-count fault.
   const PointFileResult mixed = parsePointFile("A,1.5,2,3\nB,1,5,2,3\n");

@@ -76,11 +76,11 @@ TEST(PointFile, ReadsEachKindOfWellFormedFile) {
     const PointFileResult result = parsePointFile(c.text);
     ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
     const PointFileData& d = std::get<PointFileData>(result);
-    EXPECT_EQ(d.ids, c.ids);
+    EXPECT_EQ(d.ids.strings(), c.ids);
     EXPECT_EQ(d.first, c.first);
     EXPECT_EQ(d.second, c.second);
     EXPECT_EQ(d.height, c.height);
-    EXPECT_EQ(d.tags, c.tags);
+    EXPECT_EQ(d.tags.strings(), c.tags);
     EXPECT_EQ(d.firstDecimals, c.firstDecimals);
     EXPECT_EQ(d.secondDecimals, c.secondDecimals);
     EXPECT_EQ(d.heightDecimals, c.heightDecimals);

@@ -109,8 +109,8 @@ TEST(PointReadingDifferential, TheFileReadsAsTheGeneralConversionReadsItLineByLi
       const PointFileData& got = std::get<PointFileData>(result);
       const PointFileData want = readPlainly(text);
       SCOPED_TRACE("points " + std::to_string(n) + ", runs of " + std::to_string(runBytes));
-      EXPECT_EQ(got.ids, want.ids);
-      EXPECT_EQ(got.tags, want.tags);
+      EXPECT_EQ(got.ids.strings(), want.ids.strings());
+      EXPECT_EQ(got.tags.strings(), want.tags.strings());
       EXPECT_TRUE(sameBits(got.first, want.first));
       EXPECT_TRUE(sameBits(got.second, want.second));
       EXPECT_TRUE(sameBits(got.height, want.height));
