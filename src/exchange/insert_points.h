@@ -43,7 +43,7 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points);
 struct ImportedColumns {
   std::vector<double> x, y, z;
   TextColumn ids;
-  TextColumn tags;  // empty texts: no tag; none at all when no point has one
+  TextColumn tags;  // empty texts: no tag; an empty column when there are none at all
   std::size_t size() const { return x.size(); }
 };
 hg::Handles insertPoints(ImportedColumns points);

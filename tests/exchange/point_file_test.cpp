@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/value/text_number.h"
 #include "thread_counts.h"
@@ -200,6 +202,28 @@ TEST(PointFile, CountsTheDecimalsAsWritten) {
   EXPECT_EQ(decimalsWritten("1.5e-3"), 4);
   EXPECT_EQ(decimalsWritten("1.5e2"), 0);
   EXPECT_EQ(decimalsWritten("0.123456789012345"), 10);  // at most 10
+}
+
+// A column of texts joined from parts, some of which hold only empty texts (the tags of lines
+// without one), reads back text for text; equal columns compare equal however they were made.
+TEST(TextColumn, PartsOfEmptyTextsJoinInPlace) {
+  using Parts = std::vector<std::vector<std::string>>;
+  const Parts cases[] = {{{"", ""}, {"ARBOL", ""}, {"", "", ""}, {"TN"}},
+                         {{"P1", "P2"}, {"", ""}, {}, {"", "BORDE"}},
+                         {{"", ""}, {}, {""}},
+                         {{"poste"}, {"AR BOL", "", "TN"}}};
+  for (const Parts& parts : cases) {
+    TextColumn joined, pushed;
+    std::vector<std::string> want;
+    for (const std::vector<std::string>& part : parts) {
+      TextColumn c;
+      for (const std::string& t : part) c.push_back(t), pushed.push_back(t), want.push_back(t);
+      joined.append(c);
+    }
+    EXPECT_EQ(joined.strings(), want);
+    EXPECT_EQ(pushed.strings(), want);
+    EXPECT_TRUE(joined == pushed);
+  }
 }
 
 }  // namespace
