@@ -83,8 +83,9 @@ std::string lastLine(const std::string& text) {
 
 void writeRequest(const fs::path& file, const RequestText& request) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const std::string& piece : request.pieces())
-    out.write(piece.data(), std::streamsize(piece.size()));
+  request.writeTo([&](std::string_view piece) {
+    if (out) out.write(piece.data(), std::streamsize(piece.size()));
+  });
   out.close();
   if (!out) {
     const int why = errno;

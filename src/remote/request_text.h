@@ -1,26 +1,36 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace calvian::remote {
 
-// A request's text as its writer made it: pieces to be written one after the other. Long
-// vectors are formatted in blocks on all cores and each block stays a piece of its own, so a
-// large request goes to its file without being joined into one string first.
+// A request's text as its writer made it: texts, and long vectors of reals not yet formatted.
+// A long vector is formatted only as the request is written, a few blocks at a time on all
+// cores, so a large request never stands whole in memory. It is read where its owner keeps it:
+// the owner keeps it until the request is written.
 class RequestText {
  public:
   RequestText() = default;
   // A request written as one text.
-  RequestText(std::string text) { pieces_.push_back(std::move(text)); }
+  RequestText(std::string text) { segments_.push_back({std::move(text), {}}); }
 
-  const std::vector<std::string>& pieces() const { return pieces_; }
+  // Hands the request to `write` in order, in pieces.
+  void writeTo(const std::function<void(std::string_view)>& write) const;
   std::string joined() const;
 
  private:
   friend class RequestWriter;
-  std::vector<std::string> pieces_;
+  // A text, then the real lines of a long vector (none for most).
+  struct Segment {
+    std::string text;
+    std::span<const double> reals;
+  };
+  std::vector<Segment> segments_;
 };
 
 }  // namespace calvian::remote

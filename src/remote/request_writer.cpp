@@ -61,23 +61,43 @@ std::string integerLine(double value) {
   return std::string(buffer, end);
 }
 
+void RequestText::writeTo(const std::function<void(std::string_view)>& write) const {
+  // A long vector's blocks are formatted a wave at a time on all cores and handed on in order,
+  // each wave let go before the next is made.
+  constexpr std::size_t kBlock = 65536;
+  const std::size_t wave = 4 * std::size_t(num::threadCount());
+  std::vector<std::string> blocks;
+  for (const Segment& segment : segments_) {
+    write(segment.text);
+    const std::span<const double> reals = segment.reals;
+    const std::size_t count = (reals.size() + kBlock - 1) / kBlock;
+    for (std::size_t from = 0; from < count; from += wave) {
+      blocks.assign(std::min(wave, count - from), std::string());
+      num::parallelFor(blocks.size(), [&](std::size_t k) {
+        const std::size_t at = (from + k) * kBlock;
+        const std::span<const double> block = reals.subspan(at, std::min(kBlock, reals.size() - at));
+        blocks[k].reserve(25 * block.size());  // a real line takes at most 25 bytes
+        appendRealLines(blocks[k], block);
+      });
+      for (const std::string& b : blocks) write(b);
+    }
+  }
+}
+
 std::string RequestText::joined() const {
-  std::size_t total = 0;
-  for (const std::string& piece : pieces_) total += piece.size();
   std::string all;
-  all.reserve(total);
-  for (const std::string& piece : pieces_) all += piece;
+  writeTo([&](std::string_view piece) { all += piece; });
   return all;
 }
 
 RequestWriter::RequestWriter(const Credentials& credentials) {
-  text_.pieces_.emplace_back();
+  text_.segments_.emplace_back();
   line(credentials.user);
   line(credentials.key);
 }
 
 void RequestWriter::line(std::string_view text) {
-  std::string& last = text_.pieces_.back();
+  std::string& last = text_.segments_.back().text;
   last += text;
   last += '\r';
 }
@@ -104,27 +124,14 @@ RequestWriter& RequestWriter::real(const std::optional<double>& value) {
 
 RequestWriter& RequestWriter::vector(std::span<const double> values) {
   integer(double(values.size()));
-  // Long vectors are written in blocks on all cores.
-  constexpr std::size_t kBlock = 65536;
-  const std::size_t blocks = (values.size() + kBlock - 1) / kBlock;
-  std::vector<std::string>& pieces = text_.pieces_;
-  if (blocks <= 1) {
-    appendRealLines(pieces.back(), values);
+  // A long vector is formatted as the request is written; the lines after it start a new text.
+  constexpr std::size_t kLong = 65536;
+  if (values.size() <= kLong) {
+    appendRealLines(text_.segments_.back().text, values);
     return *this;
   }
-  // Each block becomes a piece, and the lines after them start a new one. A block is formatted
-  // in room for its longest lines (25 bytes each), then copied into a piece of its exact length:
-  // all the pieces are held until the request is written, and that room would be held with them.
-  const std::size_t first = pieces.size();
-  pieces.resize(first + blocks + 1);
-  num::parallelFor(blocks, [&](std::size_t b) {
-    const std::span<const double> block =
-        values.subspan(b * kBlock, std::min(kBlock, values.size() - b * kBlock));
-    std::string room;
-    room.reserve(25 * block.size());
-    appendRealLines(room, block);
-    pieces[first + b] = room;
-  });
+  text_.segments_.back().reals = values;
+  text_.segments_.emplace_back();
   return *this;
 }
 

@@ -33,7 +33,8 @@ class RequestWriter {
   RequestWriter& real(double value);
   // An empty value gives the line "[]".
   RequestWriter& real(const std::optional<double>& value);
-  // A count line, then one real line per element.
+  // A count line, then one real line per element. A long vector is read again when the request
+  // is written or joined: it must outlive the request.
   RequestWriter& vector(std::span<const double> values);
   // A 2 x N array: the count N, row 1, the count N again, row 2.
   RequestWriter& twoRows(const num::ContourMatrix& rows);
