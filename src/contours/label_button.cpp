@@ -5,7 +5,6 @@
 #include "contours/clabel_morvela.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
-#include "platform/graphics/change_batch.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/find_objects.h"
@@ -109,10 +108,7 @@ void labelShownContours(const dialogs::GuiHandles& h) {
   hg::Handles live;
   for (Handle p : drawingState().puntosDatoMDT)
     if (hg::ishandle(p)) live.push_back(p);
-  {
-    hg::ChangeBatch batch;  // the window hears of them all at once
-    hg::setMany(live, {{"Selected", Value("off")}});
-  }
+  hg::setMany(live, {{"Selected", Value("off")}});  // the window hears of them all at once
   hg::Handles splineLines;
   hg::Handles made;
   if (std::optional<ShownSet> set = shownSet(h, splineLines)) {

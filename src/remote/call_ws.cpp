@@ -94,10 +94,6 @@ void decodeContours(AnswerDecoder& d, const ContourInputs& in, ContourAnswer& a)
   a.markers = arrowRecord(d.read("markers").value);
 }
 
-}  // namespace
-
-namespace {
-
 RequestText contourRequest(const Credentials& credentials, const ContourInputs& in) {
   RequestWriter w(credentials);
   w.text(in.tipo).vector(in.X).vector(in.Y).vector(in.Z).vector(in.levels).real(in.detail);

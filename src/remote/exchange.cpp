@@ -197,7 +197,7 @@ std::vector<std::string> helperEnvironment() {
       "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864"};
 }
 
-ExchangeOutcome runExchange(const ExchangePlan& plan, RequestText request) {
+ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request) {
   if (underWay()) return failure(texto("ERRORCalculoRemotoEnCurso"));
   const UnderWay guard;
 
@@ -217,8 +217,6 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, RequestText request) {
   try {
     errno = 0;
     writeRequest(requestFile, request);
-    // Written: its room goes back before the helper, which needs the most, starts.
-    request = RequestText();
     if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
     if (present(marker)) removeOrFail(marker);
     if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);

@@ -51,8 +51,7 @@ std::vector<std::string> helperEnvironment();
 // Runs one exchange. Only one can be under way: a second one started meanwhile (from a callback
 // that runs during the wait) is refused with a message in the status line and touches no file.
 // Throws calvian::Error when the request cannot be written or the answer numbers cannot be read.
-// The request is let go once written, before the helper starts.
-ExchangeOutcome runExchange(const ExchangePlan& plan, RequestText request);
+ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request);
 
 // The error line of an answer that cannot be read or decoded (it ends early or holds something
 // that is no number), naming the helper; shown in the status line as any failed exchange is.

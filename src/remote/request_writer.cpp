@@ -11,6 +11,9 @@ namespace calvian::remote {
 
 namespace {
 
+// A vector longer than this is formatted as the request is written, in blocks of this length.
+constexpr std::size_t kRealBlock = 65536;
+
 // NaN and the infinities as the words every field kind uses for them; nullopt for a finite value.
 std::optional<std::string> nonFiniteWord(double value) {
   if (std::isnan(value)) return "NaN";
@@ -64,18 +67,18 @@ std::string integerLine(double value) {
 void RequestText::writeTo(const std::function<void(std::string_view)>& write) const {
   // A long vector's blocks are formatted a wave at a time on all cores and handed on in order,
   // each wave let go before the next is made.
-  constexpr std::size_t kBlock = 65536;
   const std::size_t wave = 4 * std::size_t(num::threadCount());
   std::vector<std::string> blocks;
   for (const Segment& segment : segments_) {
     write(segment.text);
     const std::span<const double> reals = segment.reals;
-    const std::size_t count = (reals.size() + kBlock - 1) / kBlock;
+    const std::size_t count = (reals.size() + kRealBlock - 1) / kRealBlock;
     for (std::size_t from = 0; from < count; from += wave) {
       blocks.assign(std::min(wave, count - from), std::string());
       num::parallelFor(blocks.size(), [&](std::size_t k) {
-        const std::size_t at = (from + k) * kBlock;
-        const std::span<const double> block = reals.subspan(at, std::min(kBlock, reals.size() - at));
+        const std::size_t at = (from + k) * kRealBlock;
+        const std::span<const double> block =
+            reals.subspan(at, std::min(kRealBlock, reals.size() - at));
         blocks[k].reserve(25 * block.size());  // a real line takes at most 25 bytes
         appendRealLines(blocks[k], block);
       });
@@ -125,8 +128,7 @@ RequestWriter& RequestWriter::real(const std::optional<double>& value) {
 RequestWriter& RequestWriter::vector(std::span<const double> values) {
   integer(double(values.size()));
   // A long vector is formatted as the request is written; the lines after it start a new text.
-  constexpr std::size_t kLong = 65536;
-  if (values.size() <= kLong) {
+  if (values.size() <= kRealBlock) {
     appendRealLines(text_.segments_.back().text, values);
     return *this;
   }

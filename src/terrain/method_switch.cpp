@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "mainwin/tool_window_controls.h"
-#include "platform/graphics/change_batch.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/value/text_number.h"
@@ -98,7 +97,7 @@ void prendoApago(const GuiHandles& handles) {
   hg::Handles live;
   for (hg::Handle p : drawingState().puntosDatoMDT)
     if (hg::ishandle(p)) live.push_back(p);
-  hg::ChangeBatch batch;  // the window hears of them all at once
+  // The window hears of them all at once.
   hg::setMany(live, {{"Selected", Value(highlight ? "on" : "off")}});
   const Value& images = mainWindowState().IMAGENES;
   const Value* picture =

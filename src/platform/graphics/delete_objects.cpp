@@ -35,7 +35,6 @@ void deleteObject(Handle h) {
   if (!o || o->beingDeleted) return;
   if (o->type == Type::Root) throw Error("The root object cannot be deleted");
   o->beingDeleted = true;
-  ++world().deletions;
   ++world().deleting;
   runCallback(h, prop::DeleteFcn);
   o = world().find(h);

@@ -61,9 +61,9 @@ class World {
   // and what they hold, children added, removed or reordered); the limits cached on an axes are
   // valid while it stays the same. Starts above 0, the "never" stamp.
   std::uint64_t changes = 1;
-  // Counts the objects whose deletion has begun, and holds how many of them are not yet gone:
-  // while the count stays the same and none is part way, every object that was there is still
-  // there and none is being deleted.
+  // Counts the objects destroyed, and holds how many are being deleted and not yet gone: while
+  // the count stays the same and none is part way, every object that was there is still there
+  // and none is being deleted.
   std::uint64_t deletions = 0;
   std::size_t deleting = 0;
 
