@@ -45,26 +45,36 @@ TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
     SCOPED_TRACE(pin.pinned());
     EXPECT_EQ(usableCores(), pin.pinned());
     EXPECT_EQ(threadCount(), pin.pinned());
-    ThreadsSeen seen;
+    // The bodies running at once: the pool's shared workers may take turns in a loop, so it is
+    // the threads at work together that the CPUs bound, not the threads seen.
+    std::atomic<std::size_t> running{0}, most{0};
     std::vector<std::atomic<int>> calls(400);
     // Each call waits a little, so that every thread of the loop gets its turn.
     parallelFor(calls.size(), [&](std::size_t i) {
       ++calls[i];
+      const std::size_t now = ++running;
+      for (std::size_t m = most; now > m && !most.compare_exchange_weak(m, now);) {
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(100));
-      seen.note();
+      --running;
     });
-    EXPECT_LE(seen.count(), pin.pinned());
+    EXPECT_LE(most.load(), pin.pinned());
     for (const auto& c : calls) EXPECT_EQ(c.load(), 1);
   }
 }
 
 // A forced thread count splits the work even on one CPU, and loop after loop runs on the same
-// threads: none is started per call.
+// threads: none is started per call. The workers are shared by loops of every size, so a loop of
+// four may be served by any of the pool's workers, which grows to the most threads ever asked
+// (the tests ask for up to the largest of kThreadCounts) or the machine's cores.
 TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
   const testing::PinnedCpus pin(1);
   const ScopedThreadCount threads(4);
+  const std::size_t pooled =
+      std::max({4u, std::max(kThreadCounts), std::thread::hardware_concurrency()});
+  constexpr int kLoops = 40;
   ThreadsSeen all;
-  for (int loop = 0; loop < 20; ++loop) {
+  for (int loop = 0; loop < kLoops; ++loop) {
     ThreadsSeen seen;
     parallelFor(32, [&](std::size_t) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -73,7 +83,8 @@ TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
     });
     EXPECT_GT(seen.count(), 1u) << "loop " << loop;
   }
-  EXPECT_LE(all.count(), 4u);
+  // The calling thread and the pool's workers; threads started per loop would exceed it.
+  EXPECT_LE(all.count(), pooled + 1);
 }
 
 // Terms of a slowly converging series per item, so that items differ in cost and the threads
