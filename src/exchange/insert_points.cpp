@@ -230,11 +230,11 @@ hg::Handles insertPoints(ImportedColumns points) {
           o.values[3] = Value(layer == kNoLayer ? current : layerNumber[layer]);
           // The tag in its unified form, or the no-comment text.
           const bool untagged = layer == kNoLayer && (tags.empty() || tags[i].empty());
-          const std::string_view tag = layer != kNoLayer ? std::string_view(assignment.layers[layer])
-                                       : untagged        ? std::string_view(noComment)
-                                                         : tags[i];
-          o.tag.reserve(ids[i].size() + 2 + tag.size());
-          o.tag.append(ids[i]).append(": ").append(tag);
+          const std::string_view tag = layer != kNoLayer
+                                           ? std::string_view(assignment.layers[layer])
+                                       : untagged ? std::string_view(noComment)
+                                                  : tags[i];
+          o.tag.assign({ids[i], ": ", tag});
         });
   }
   if (bar) bar->update(1);

@@ -190,7 +190,7 @@ bool ShownObject::visible() const {
 bool ShownObject::selected() const {
   return o_->selected;
 }
-const std::string& ShownObject::tag() const {
+std::string_view ShownObject::tag() const {
   return o_->tag;
 }
 const Value& ShownObject::userData() const {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,7 @@ class ShownObject {
   Type type() const;
   bool visible() const;
   bool selected() const;
-  const std::string& tag() const;
+  std::string_view tag() const;
   const val::Value& userData() const;
   // The stored value of a property, or its default (as valueRef reads it).
   StoredValue value(PropId id) const;

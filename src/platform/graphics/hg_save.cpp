@@ -25,7 +25,7 @@ struct Group {
   // Null where the object keeps the value as a bare number: the next one of `numbers`.
   std::vector<const Value*> values;
   std::vector<double> numbers;
-  std::vector<const std::string*> tags;
+  std::vector<const TagText*> tags;
 };
 
 // The groups in the order their properties are first met. A saved plan holds a million points:
@@ -51,7 +51,7 @@ class Collector {
     add(d, row, nullptr);
     groups_[byId_[d.id]].numbers.push_back(v->number(0));
   }
-  void addTag(std::uint32_t row, const std::string* tag) {
+  void addTag(std::uint32_t row, const TagText* tag) {
     Group& g = group("Tag");
     g.rows.push_back(row);
     g.tags.push_back(tag);
@@ -261,7 +261,7 @@ void hgsave(Handle h, const std::filesystem::path& file) {
     Group().rows.swap(groups[k].rows);
     std::vector<const Value*>().swap(groups[k].values);
     std::vector<double>().swap(groups[k].numbers);
-    std::vector<const std::string*>().swap(groups[k].tags);
+    std::vector<const TagText*>().swap(groups[k].tags);
   }
 
   // Moved in: a list written in braces would copy every value.

@@ -39,7 +39,7 @@ auto lowerById(Vec& v, PropId id) {
 }
 
 // Plans hold a million points: every word of an object counts.
-static_assert(sizeof(Object) <= 96);
+static_assert(sizeof(Object) <= 88);
 
 // Room for objects carved from large blocks; a freed object's room goes to the next one made.
 // Never destroyed: objects of static worlds may be freed after it would be.

@@ -17,6 +17,7 @@
 #include "platform/graphics/object_type.h"
 #include "platform/graphics/prop_id.h"
 #include "platform/graphics/stored_value.h"
+#include "platform/graphics/tag_text.h"
 #include "platform/value/value.h"
 
 namespace calvian::hg {
@@ -409,7 +410,7 @@ struct Object {
   Handle parent = kRoot;
   RareList<Handle> children;  // oldest first; the model shows them newest first
   // Hot properties kept typed.
-  std::string tag;
+  TagText tag;
   Type type = Type::Root;
   bool visible : 1 = true;
   bool selected : 1 = false;

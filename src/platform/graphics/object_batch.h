@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/tag_text.h"
 
 // Many objects of one kind made in one go (the points of an import): the properties they share
 // are checked once and held once for all of them, each object stores only what is its own, and
@@ -15,7 +16,7 @@ namespace calvian::hg {
 
 // What one object of a batch gets on its own, filled by the caller.
 struct NewObject {
-  std::string tag;               // its Tag
+  TagText tag;                   // its Tag
   std::span<val::Value> values;  // one per name of the batch's own properties, in that order
 };
 using NewObjectFill = std::function<void(std::size_t index, NewObject& object)>;

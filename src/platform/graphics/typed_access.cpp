@@ -7,8 +7,8 @@ namespace calvian::hg {
 
 using val::Value;
 
-const std::string& tagOf(Handle h) {
-  return world().require(h).tag;
+std::string tagOf(Handle h) {
+  return world().require(h).tag.str();
 }
 bool isVisible(Handle h) {
   return world().require(h).visible;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/color.h"
@@ -16,7 +17,7 @@
 // propIdOf("Name"). Reading a property the object's type lacks throws Error.
 namespace calvian::hg {
 
-const std::string& tagOf(Handle h);
+std::string tagOf(Handle h);  // a copy
 bool isVisible(Handle h);
 bool isSelected(Handle h);
 const val::Value& userDataOf(Handle h);
