@@ -48,6 +48,28 @@ struct Range {
   bool empty() const { return !(lo <= hi); }
 };
 
+// A range with a child that reaches each of its ends: while no such child changes, a change of
+// the others can only widen it.
+struct HeldRange : Range {
+  Handle loBy = kRoot, hiBy = kRoot;
+  HeldRange() = default;
+  explicit HeldRange(const RareMembers::HeldRange& kept) : Range{kept.lo, kept.hi} {
+    loBy = kept.loBy;
+    hiBy = kept.hiBy;
+  }
+  RareMembers::HeldRange kept() const { return {lo, hi, loBy, hiBy}; }
+  // Another range, reached by `by` or by the children that reach its own ends.
+  void add(const Range& other, Handle by) { add(other, by, by); }
+  void add(const HeldRange& other) { add(other, other.loBy, other.hiBy); }
+  bool heldBy(Handle h) const { return !empty() && (h == loBy || h == hiBy); }
+
+ private:
+  void add(const Range& other, Handle lowBy, Handle highBy) {
+    if (other.lo < lo) lo = other.lo, loBy = lowBy;
+    if (other.hi > hi) hi = other.hi, hiBy = highBy;
+  }
+};
+
 // The extent of a child's data along one dimension. Images fit the axes exactly (their cells
 // reach half a cell beyond the end coordinates); the rest is rounded out to tick steps.
 void addChildExtent(const Object& c, int dim, Range& r, Range& exact) {
@@ -83,6 +105,15 @@ void addChildExtent(const Object& c, int dim, Range& r, Range& exact) {
     default:
       break;
   }
+}
+
+// The extent of a child along one dimension, added with the child as the one reaching any end
+// it moves.
+void addHeldExtent(const Object& c, int dim, HeldRange& r, HeldRange& exact) {
+  Range own, ownExact;
+  addChildExtent(c, dim, own, ownExact);
+  r.add(own, c.handle);
+  exact.add(ownExact, c.handle);
 }
 
 // Colour data holding a colour map index or value per element, not RGB triples (m x n x 3
@@ -181,7 +212,7 @@ void refreshAutomatic(const Object& axes, int dim) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const std::size_t n = axes.children.size();
   struct Extent {
-    std::array<Range, 3> r, exact;
+    std::array<HeldRange, 3> r, exact;
   };
   std::vector<Extent> parts((n + kChunk - 1) / kChunk);
   const Handle* children = n > 0 ? &*axes.children.begin() : nullptr;
@@ -195,17 +226,19 @@ void refreshAutomatic(const Object& axes, int dim) {
       if (!c || !c->visible) continue;
       if (c->type == Type::Line || c->type == Type::Patch) {
         const auto data = reader.read(ShownObject(*c));
-        for (std::size_t d = 0; d < 3; ++d)
-          if (want[d]) e.r[d].add(*data[d]);
+        for (std::size_t d = 0; d < 3; ++d) {
+          if (!want[d]) continue;
+          Range own;
+          own.add(*data[d]);
+          e.r[d].add(own, c->handle);
+        }
         continue;
       }
-      for (int d = 0; d < 3; ++d)
-        if (want[static_cast<std::size_t>(d)])
-          addChildExtent(*c, d, e.r[static_cast<std::size_t>(d)],
-                         e.exact[static_cast<std::size_t>(d)]);
+      for (std::size_t d = 0; d < 3; ++d)
+        if (want[d]) addHeldExtent(*c, static_cast<int>(d), e.r[d], e.exact[d]);
     }
   });
-  std::array<Range, 3> r, exact;
+  std::array<HeldRange, 3> r, exact;
   for (const Extent& e : parts)
     for (std::size_t d = 0; d < 3; ++d) r[d].add(e.r[d]), exact[d].add(e.exact[d]);
   Object::AutoLimits& cache = axes.autoLimits();
@@ -213,8 +246,43 @@ void refreshAutomatic(const Object& axes, int dim) {
     const auto k = static_cast<std::size_t>(d);
     if (!want[k]) continue;
     cache.limits[k] = limitsOfExtent(r[k], exact[k], d);
+    cache.data[k] = r[k].kept();
+    cache.exact[k] = exact[k].kept();
     cache.at[k] = world().changes;
   }
+}
+
+// Brings the automatic limits of `dim` up to date from the objects changed since they were
+// found, when the world still lists them all and none of them is the axes itself or a child
+// that reached an end of the extent: the extent can then only have grown, by the changed
+// children as they are now. False, with nothing changed, when the children must be walked.
+bool catchUp(const Object& axes, int dim) {
+  // Beyond this many changes a walk over all children is as quick as looking at them.
+  constexpr std::size_t kMost = 1024;
+  const World& w = world();
+  Object::AutoLimits& cache = axes.autoLimits();
+  const auto k = static_cast<std::size_t>(dim);
+  const std::uint64_t since = cache.at[k];
+  if (since == 0 || since < w.changedFrom) return false;
+  const auto& list = w.recentChanges;
+  const auto first = std::upper_bound(
+      list.begin(), list.end(), since,
+      [](std::uint64_t at, const World::Change& c) { return at < c.at; });
+  if (static_cast<std::size_t>(list.end() - first) > kMost) return false;
+  HeldRange r(cache.data[k]), exact(cache.exact[k]);
+  for (auto it = first; it != list.end(); ++it) {
+    const Handle h = it->object;
+    if (h == axes.handle || r.heldBy(h) || exact.heldBy(h)) return false;
+  }
+  for (auto it = first; it != list.end(); ++it) {
+    const Object* c = world().find(it->object);
+    if (c && c->parent == axes.handle && c->visible) addHeldExtent(*c, dim, r, exact);
+  }
+  cache.limits[k] = limitsOfExtent(r, exact, dim);
+  cache.data[k] = r.kept();
+  cache.exact[k] = exact.kept();
+  cache.at[k] = w.changes;
+  return true;
 }
 
 }  // namespace
@@ -224,7 +292,8 @@ std::array<double, 2> axesLimits(const Object& axes, int dim) {
     const StoredValue v = storedOrDefault(axes, kLim[dim]);
     return {v->number(0), v->number(1)};
   }
-  if (axes.autoLimits().at[dim] != world().changes) refreshAutomatic(axes, dim);
+  if (axes.autoLimits().at[dim] != world().changes && !catchUp(axes, dim))
+    refreshAutomatic(axes, dim);
   return axes.autoLimits().limits[dim];
 }
 

@@ -55,13 +55,13 @@ bool handleShown(const Object& o) {
 }
 
 void linkChild(Object& parent, Object& child) {
-  ++world().changes;
+  world().changed(child.handle);
   child.parent = parent.handle;
   parent.children.push_back(child.handle);
 }
 
 void unlinkChild(Object& parent, Handle child) {
-  ++world().changes;
+  world().changed(child);
   auto& c = parent.children;
   // The newest children are the most often removed (previews, temporary objects).
   for (auto it = c.rbegin(); it != c.rend(); ++it) {
@@ -107,7 +107,7 @@ void notifyCreated(const Object& o) {
 }
 
 void notifyChanged(const Object& o, PropId id) {
-  if (mayMoveAxesLimits(o.type, id)) ++world().changes;
+  if (mayMoveAxesLimits(o.type, id)) world().changed(o.handle);
   if (!o.announced && o.type != Type::Root) return;
   if (deferChange(o.handle, id)) return;
   tellObservers([&](ModelObserver* obs) { obs->propertyChanged(o.handle, id); });
@@ -120,7 +120,7 @@ void notifyReordered(const Object& parent) {
 }
 
 void notifyDeleting(const Object& o) {
-  ++world().changes;
+  world().changed(o.handle);
   if (!o.announced) return;
   tellObservers([&](ModelObserver* obs) { obs->objectDeleting(o.handle); });
 }

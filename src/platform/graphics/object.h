@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -335,9 +336,18 @@ class RareMembers {
   using AppData = std::vector<std::pair<std::string, val::Value>>;
   using iterator = Callbacks::iterator;
   using const_iterator = Callbacks::const_iterator;
+  // The smallest and largest of some values, and an object that holds each of them.
+  struct HeldRange {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    Handle loBy = kRoot, hiBy = kRoot;
+  };
   struct AutoLimits {
     std::array<std::uint64_t, 3> at{0, 0, 0};
     std::array<std::array<double, 2>, 3> limits{};
+    // The children's data extent behind each limit: rounded out to ticks (data) and fitted
+    // exactly (images), with the children that reach its ends.
+    std::array<HeldRange, 3> data, exact;
     // The automatic color limits, found at the change count `colorAt`.
     std::uint64_t colorAt = 0;
     std::array<double, 2> color{};

@@ -510,7 +510,7 @@ void setMany(const Handles& hs, const PropList& props) {
       continue;
     }
     repointers[k].apply(o);
-    world().changes += limitMoves[k];
+    if (limitMoves[k] != 0) world().changed(h);
     if (!o.announced) continue;
     if (run.empty() || runIds.size() != c.defs.size() ||
         !std::equal(runIds.begin(), runIds.end(), c.defs.begin(),

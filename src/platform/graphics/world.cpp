@@ -39,6 +39,19 @@ World::World()
 
 World::~World() = default;
 
+void World::changed(Handle h) {
+  // Enough for the changes between two frames of an editing tool; a batch of thousands starts
+  // the list again.
+  constexpr std::size_t kKept = 4096;
+  ++changes;
+  if (recentChanges.size() == kKept) {
+    recentChanges.clear();
+    changedFrom = changes;
+    return;
+  }
+  recentChanges.push_back({changes, h});
+}
+
 Object& World::require(Handle h) {
   if (Object* o = find(h)) return *o;
   throw Error("Invalid or deleted graphics handle");
@@ -59,7 +72,7 @@ void World::destroy(Handle h) {
   if (!o || o == root_) return;
   if (o->beingDeleted) --deleting;
   slots_[static_cast<std::size_t>(h - kFraction)].reset();
-  ++changes;
+  changed(h);
   ++deletions;
   --live_;
 }

@@ -61,6 +61,18 @@ class World {
   // and what they hold, children added, removed or reordered); the limits cached on an axes are
   // valid while it stays the same. Starts above 0, the "never" stamp.
   std::uint64_t changes = 1;
+  // Counts a change of object `h`: its values, its visibility, its place in the tree or its end.
+  void changed(Handle h);
+  // The objects changed lately, each with the count its change reached, oldest first: every
+  // counted change of an object after `changedFrom` is here. What is worked out from all of an
+  // axes' children (its automatic limits) is brought up to date from the few changed since. The
+  // list is bounded: when full it is emptied, and starts again from the count then.
+  struct Change {
+    std::uint64_t at;
+    Handle object;
+  };
+  std::vector<Change> recentChanges;
+  std::uint64_t changedFrom = 1;
   // Counts the objects destroyed, and holds how many are being deleted and not yet gone: while
   // the count stays the same and none is part way, every object that was there is still there
   // and none is being deleted.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "graphics_fixture.h"
 #include "platform/graphics/hit_test.h"
+#include "platform/graphics/object_batch.h"
 #include "thread_counts.h"
 
 namespace calvian::hg {
@@ -123,6 +125,128 @@ TEST_F(AxesLimits, AutomaticLimitsFollowEveryChangeOfTheChildren) {
   expectNear(get(ax, "CLim"), {-9, 5});
   deleteObject(p);
   expectNear(get(ax, "CLim"), {0, 1});
+}
+
+// Random edits of a drawing of many kinds of children, a few at a time: the automatic limits
+// read after each group, brought up to date from the children changed since the last reading,
+// are those a walk over all the children gives (a change of the axes itself makes it walk). The
+// edits move, hide, delete and move away the children that hold the ends of the extent, widen
+// it, and make more children at once than the world lists.
+TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
+  std::mt19937 random(20261213);
+  const auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  const Handle other = create(Type::Axes, fig, {{"Visible", "off"}});
+  // Mostly within the survey, sometimes well beyond it.
+  const auto x = [&] {
+    return uniform(0, 1) < 0.15 ? uniform(510000, 515000) : uniform(512100, 512700);
+  };
+  const auto y = [&] {
+    return uniform(0, 1) < 0.15 ? uniform(4610000, 4615000) : uniform(4612000, 4612600);
+  };
+  const auto z = [&] { return uniform(0, 1) < 0.15 ? uniform(-50, 400) : uniform(80, 120); };
+  const auto points = [&](std::size_t n, const auto& f) {
+    std::vector<double> v(n);
+    for (double& e : v) e = f();
+    if (n > 2 && uniform(0, 1) < 0.2) v[1] = NAN;
+    return Value::row(v);
+  };
+  const auto make = [&](Handle parent) {
+    const std::size_t n = 1 + static_cast<std::size_t>(uniform(0, 1) < 0.3 ? uniform(1, 6) : 0);
+    switch (static_cast<int>(uniform(0, 6))) {
+      case 0:
+      case 1:
+        return create(Type::Line, parent,
+                      {{"XData", points(n, x)}, {"YData", points(n, y)}, {"ZData", points(n, z)}});
+      case 2:
+        return create(Type::Patch, parent,
+                      {{"XData", points(3, x)}, {"YData", points(3, y)}, {"ZData", points(3, z)}});
+      case 3:
+        return create(Type::Text, parent,
+                      {{"Position", row({x(), y(), z()})}, {"String", "BM"}, {"Units", "data"}});
+      case 4:
+        return create(Type::Rectangle, parent, {{"Position", row({x(), y(), 40, 25})}});
+      default:
+        return create(Type::Image, parent,
+                      {{"XData", row({x(), x()})},
+                       {"YData", row({y(), y()})},
+                       {"CData", Value::matrix(2, 3, {1, 2, 3, 4, 5, 6})}});
+    }
+  };
+  std::vector<Handle> made;
+  for (int i = 0; i < 80; ++i) made.push_back(make(ax));
+  const auto pick = [&] { return made[static_cast<std::size_t>(uniform(0, 1) * made.size())]; };
+  const auto limits = [&] {
+    std::vector<double> all;
+    for (const char* lim : {"XLim", "YLim", "ZLim"})
+      for (double v : get(ax, lim).toVector()) all.push_back(v);
+    return all;
+  };
+  for (int group = 0; group < 300; ++group) {
+    SCOPED_TRACE(group);
+    for (int edits = static_cast<int>(uniform(1, 5)); edits > 0; --edits) {
+      const Handle h = pick();
+      if (!ishandle(h)) continue;
+      const Type t = typeOf(h);
+      switch (static_cast<int>(uniform(0, 9))) {
+        case 0:
+          if (t == Type::Line || t == Type::Patch) {
+            const std::size_t n = get(h, "XData").numel();
+            set(h, {{"XData", points(n, x)}, {"YData", points(n, y)}, {"ZData", points(n, z)}});
+          } else if (t == Type::Text) {
+            set(h, "Position", row({x(), y(), z()}));
+          } else if (t == Type::Rectangle) {
+            set(h, "Position", row({x(), y(), 10, 60}));
+          } else {
+            set(h, "XData", row({x(), x()}));
+          }
+          break;
+        case 1:
+          set(h, "Visible", Value(get(h, "Visible").str() == "on" ? "off" : "on"));
+          break;
+        case 2:
+          deleteObject(h);
+          break;
+        case 3:
+          made.push_back(make(ax));
+          break;
+        case 4:
+          set(h, "Parent", get(h, "Parent").number(0) == ax ? other : ax);
+          break;
+        case 5: {
+          // Several children at once.
+          Handles some;
+          for (int k = 0; k < 3; ++k)
+            if (const Handle s = pick(); ishandle(s) && typeOf(s) == Type::Line) some.push_back(s);
+          if (!some.empty()) set(some, "ZData", Value(z()));
+          break;
+        }
+        case 6:
+          set(ax, "Color", row({1, 1, uniform(0, 1)}));
+          break;
+        default:
+          if (t == Type::Line) set(h, "Color", row({uniform(0, 1), 0, 0}));  // moves nothing
+          break;
+      }
+    }
+    if (group % 60 == 59) {
+      // A child far out, read, deleted, and more children made at once than the world lists as
+      // changed: the deletion is no longer listed.
+      const Handle far = create(Type::Line, ax, {{"XData", 530000.0}, {"YData", y()}});
+      limits();
+      deleteObject(far);
+      const Handles batch = createMany(Type::Line, ax, {{"Marker", "."}}, {"XData", "YData"}, 5000,
+                                       [&](std::size_t, NewObject& o) {
+                                         o.values[0] = Value(uniform(512100, 512700));
+                                         o.values[1] = Value(uniform(4612000, 4612600));
+                                       });
+      made.insert(made.end(), batch.begin(), batch.begin() + 20);
+    }
+    const std::vector<double> kept = limits();
+    set(ax, "XLimMode", "auto");  // the axes changed: the next reading walks
+    EXPECT_EQ(kept, limits());
+  }
 }
 
 // Tens of thousands of shots with the extremes of each axis at the start, the end and inside
