@@ -252,10 +252,27 @@ void refreshAutomatic(const Object& axes, int dim) {
   }
 }
 
+// Whether child `h` of `axes`, if it reached an end of `r` or `exact` when they were found,
+// still reaches it: shown, still a child, and its data still as far out.
+bool stillHolds(const Object& axes, Handle h, int dim, const HeldRange& r,
+                const HeldRange& exact) {
+  if (!r.heldBy(h) && !exact.heldBy(h)) return true;
+  const Object* c = world().find(h);
+  if (!c || c->parent != axes.handle || !c->visible) return false;
+  Range own, ownExact;
+  addChildExtent(*c, dim, own, ownExact);
+  const auto reaches = [&](const HeldRange& held, const Range& now) {
+    return held.empty() || ((held.loBy != h || now.lo <= held.lo) &&
+                            (held.hiBy != h || now.hi >= held.hi));
+  };
+  return reaches(r, own) && reaches(exact, ownExact);
+}
+
 // Brings the automatic limits of `dim` up to date from the objects changed since they were
-// found, when the world still lists them all and none of them is the axes itself or a child
-// that reached an end of the extent: the extent can then only have grown, by the changed
-// children as they are now. False, with nothing changed, when the children must be walked.
+// found, when the world still lists them all, none of them is the axes itself, and the children
+// that reached the ends of the extent still reach them: the extent can then only have grown, by
+// the changed children as they are now. False, with nothing changed, when the children must be
+// walked.
 bool catchUp(const Object& axes, int dim) {
   // Beyond this many changes a walk over all children is as quick as looking at them.
   constexpr std::size_t kMost = 1024;
@@ -272,7 +289,7 @@ bool catchUp(const Object& axes, int dim) {
   HeldRange r(cache.data[k]), exact(cache.exact[k]);
   for (auto it = first; it != list.end(); ++it) {
     const Handle h = it->object;
-    if (h == axes.handle || r.heldBy(h) || exact.heldBy(h)) return false;
+    if (h == axes.handle || !stillHolds(axes, h, dim, r, exact)) return false;
   }
   for (auto it = first; it != list.end(); ++it) {
     const Object* c = world().find(it->object);

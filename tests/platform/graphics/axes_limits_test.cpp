@@ -131,7 +131,7 @@ TEST_F(AxesLimits, AutomaticLimitsFollowEveryChangeOfTheChildren) {
 // read after each group, brought up to date from the children changed since the last reading,
 // are those a walk over all the children gives (a change of the axes itself makes it walk). The
 // edits move, hide, delete and move away the children that hold the ends of the extent, widen
-// it, and make more children at once than the world lists.
+// it, make a few children at once, and more at once than the world lists.
 TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
   std::mt19937 random(20261213);
   const auto uniform = [&](double lo, double hi) {
@@ -175,7 +175,7 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
     }
   };
   std::vector<Handle> made;
-  for (int i = 0; i < 80; ++i) made.push_back(make(ax));
+  for (int i = 0; i < 16; ++i) made.push_back(make(ax));
   const auto pick = [&] { return made[static_cast<std::size_t>(uniform(0, 1) * made.size())]; };
   const auto limits = [&] {
     std::vector<double> all;
@@ -209,7 +209,19 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
           deleteObject(h);
           break;
         case 3:
-          made.push_back(make(ax));
+          if (uniform(0, 1) < 0.5) {
+            made.push_back(make(ax));
+          } else {
+            // A few points made at once, told of only as they join the axes.
+            const Handles few =
+                createMany(Type::Line, ax, {{"Marker", "."}}, {"XData", "YData", "ZData"}, 2,
+                           [&](std::size_t, NewObject& o) {
+                             o.values[0] = Value(x());
+                             o.values[1] = Value(y());
+                             o.values[2] = Value(z());
+                           });
+            made.insert(made.end(), few.begin(), few.end());
+          }
           break;
         case 4:
           set(h, "Parent", get(h, "Parent").number(0) == ax ? other : ax);
