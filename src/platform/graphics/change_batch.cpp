@@ -114,11 +114,4 @@ void detail::deferRun(Handles objects, std::vector<PropId> ids) {
   p.records.push_back(std::move(r));
 }
 
-void detail::expectChanges(std::size_t count) {
-  Pending& p = pending();
-  if (p.depth == 0) return;
-  if (p.records.empty() || p.records.back().run()) p.records.emplace_back();
-  p.records.back().changes.reserve(p.records.back().changes.size() + count);
-}
-
 }  // namespace calvian::hg

@@ -24,8 +24,6 @@ namespace detail {
 bool deferChange(Handle object, PropId id);
 // Keeps one write of `ids` on every object of `objects` for the open batch, which must be open.
 void deferRun(Handles objects, std::vector<PropId> ids);
-// Room for `count` more changes in the open batch, if one is open.
-void expectChanges(std::size_t count);
 }  // namespace detail
 
 }  // namespace calvian::hg

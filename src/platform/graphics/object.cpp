@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/world.h"
 
 // Under AddressSanitizer a freed object's room is poisoned until it is taken again, so that a use
@@ -54,13 +55,36 @@ class ObjectPool {
       return p;
     }
     if (used_ == kPerBlock) {
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kPerBlock * sizeof(Object)));
-      CALVIAN_POISON(blocks_.back().get(), kPerBlock * sizeof(Object));
+      if (spare_.empty()) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+        CALVIAN_POISON(blocks_.back().get(), kBlockBytes);
+      } else {
+        blocks_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+      }
       used_ = 0;
     }
     void* p = blocks_.back().get() + sizeof(Object) * used_++;
     CALVIAN_UNPOISON(p, sizeof(Object));
     return p;
+  }
+  // Makes room for `count` more objects ready: the blocks are taken at once and their pages
+  // touched on every core, so that the system clears them in parallel rather than one at a time
+  // as the objects are made (most of the making of a large survey's points).
+  void reserve(std::size_t count) {
+    std::lock_guard lock(mutex_);
+    const std::size_t room = (kPerBlock - used_) + spare_.size() * kPerBlock;
+    if (count <= room) return;
+    std::vector<std::unique_ptr<std::byte[]>> fresh((count - room + kPerBlock - 1) / kPerBlock);
+    for (auto& b : fresh) b = std::make_unique_for_overwrite<std::byte[]>(kBlockBytes);
+    onEveryCore(fresh.size(), [&](std::size_t k) {
+      constexpr std::size_t kPage = 4096;
+      for (std::size_t at = 0; at < kBlockBytes; at += kPage) fresh[k][at] = std::byte{0};
+      CALVIAN_POISON(fresh[k].get(), kBlockBytes);
+    });
+    // Taken from the back: the first made is used first.
+    spare_.insert(spare_.begin(), std::make_move_iterator(fresh.rbegin()),
+                  std::make_move_iterator(fresh.rend()));
   }
   void give(void* p) {
     std::lock_guard lock(mutex_);
@@ -71,8 +95,10 @@ class ObjectPool {
 
  private:
   static constexpr std::size_t kPerBlock = 4096;
+  static constexpr std::size_t kBlockBytes = kPerBlock * sizeof(Object);
   std::mutex mutex_;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::unique_ptr<std::byte[]>> spare_;  // made ready ahead, the next last
   std::size_t used_ = kPerBlock;
   void* free_ = nullptr;
 };
@@ -86,6 +112,10 @@ ObjectPool& pool() {
 
 void* Object::operator new(std::size_t size) {
   return size == sizeof(Object) ? pool().take() : ::operator new(size);
+}
+
+void Object::reserve(std::size_t count) {
+  pool().reserve(count);
 }
 
 void Object::operator delete(void* p, std::size_t size) {

@@ -69,6 +69,14 @@ inline bool mayMoveAxesLimits(Type type, PropId id) {
   }
 }
 
+// Room for `extra` more items in a vector-like list, grown at least twofold: batches added one
+// after another to the same list cost a constant time per item, not a copy of the list each.
+template <class List>
+void reserveMore(List& list, std::size_t extra) {
+  const std::size_t need = list.size() + extra;
+  if (need > list.capacity()) list.reserve(std::max(need, 2 * list.capacity()));
+}
+
 // A list most objects leave empty (children, callbacks, application data): one pointer until it
 // is filled. Once filled it keeps its storage, so iterators behave as a vector's.
 template <class T>
@@ -97,6 +105,7 @@ class RareList {
 
   bool empty() const { return !items_ || items_->empty(); }
   std::size_t size() const { return items_ ? items_->size() : 0; }
+  std::size_t capacity() const { return items_ ? items_->capacity() : 0; }
   iterator begin() { return items_ ? items_->begin() : none().begin(); }
   iterator end() { return items_ ? items_->end() : none().end(); }
   const_iterator begin() const { return items_ ? items_->cbegin() : none().cbegin(); }
@@ -448,6 +457,8 @@ struct Object {
   // Drawings make and delete objects by the million: they come from blocks of the model's own.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size);
+  // Room made ready for `count` more objects, when many are about to be made.
+  static void reserve(std::size_t count);
 
   // The stored value, own or shared; none when the type's default holds.
   StoredValue findValue(PropId id) const;

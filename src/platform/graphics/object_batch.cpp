@@ -232,8 +232,9 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
 
   Handles made;
   made.reserve(count);
-  p.children.reserve(p.children.size() + count);
-  world().batched.reserve(world().batched.size() + count);
+  reserveMore(p.children, count);
+  reserveMore(world().batched, count);
+  world().reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;
   CreationBatch batch;
