@@ -10,6 +10,7 @@
 
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/world.h"
+#include "platform/numeric/parallel_for.h"
 
 // Under AddressSanitizer a freed object's room is poisoned until it is taken again, so that a use
 // of a deleted object is reported as with the system allocator.
@@ -308,7 +309,10 @@ void SharedValues::Rows::append(std::size_t k, val::Value v) {
 void SharedValues::Rows::reserve(std::size_t rows) {
   for (Column& c : columns) {
     if (c.numeric) {
+      if (rows <= c.numbers.size()) continue;
       c.numbers.reserve(rows);
+      num::readyPages(c.numbers.data() + c.numbers.size(),
+                      (rows - c.numbers.size()) * sizeof(double));
     } else {
       c.values.reserve(rows);
     }

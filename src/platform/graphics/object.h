@@ -106,6 +106,7 @@ class RareList {
   bool empty() const { return !items_ || items_->empty(); }
   std::size_t size() const { return items_ ? items_->size() : 0; }
   std::size_t capacity() const { return items_ ? items_->capacity() : 0; }
+  const T* data() const { return items_ ? items_->data() : nullptr; }
   iterator begin() { return items_ ? items_->begin() : none().begin(); }
   iterator end() { return items_ ? items_->end() : none().end(); }
   const_iterator begin() const { return items_ ? items_->cbegin() : none().cbegin(); }

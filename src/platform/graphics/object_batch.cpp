@@ -16,6 +16,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/value_check.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg {
@@ -233,7 +234,7 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   Handles made;
   made.reserve(count);
   reserveMore(p.children, count);
-  reserveMore(world().batched, count);
+  num::readyPages(p.children.data() + p.children.size(), count * sizeof(Handle));
   world().reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;

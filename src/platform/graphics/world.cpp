@@ -2,6 +2,7 @@
 
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/text_metrics.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg {
@@ -38,6 +39,14 @@ World::World()
 }
 
 World::~World() = default;
+
+void World::reserve(std::size_t count) {
+  reserveMore(slots_, count);
+  num::readyPages(slots_.data() + slots_.size(), count * sizeof(slots_[0]));
+  reserveMore(batched, count);  // objects made in a batch wait there to be told
+  num::readyPages(batched.data() + batched.size(), count * sizeof(Handle));
+  Object::reserve(count);
+}
 
 void World::changed(Handle h) {
   // Enough for the changes between two frames of an editing tool; a batch of thousands starts

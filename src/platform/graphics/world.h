@@ -55,10 +55,7 @@ class World {
   // A new, unlinked object with a fresh handle.
   Object& newObject(Type type);
   // Room for `count` more objects, when many are about to be made.
-  void reserve(std::size_t count) {
-    reserveMore(slots_, count);
-    Object::reserve(count);
-  }
+  void reserve(std::size_t count);
   // Frees an object that has been unlinked from the tree.
   void destroy(Handle h);
   std::size_t liveCount() const { return live_; }

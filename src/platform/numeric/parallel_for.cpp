@@ -1,5 +1,6 @@
 #include "platform/numeric/parallel_for.h"
 
+#include <sys/mman.h>
 #include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -164,6 +166,28 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
     });
   }
   failure.rethrow();
+}
+
+void readyPages(const void* begin, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  // Below this a thread clears the pages about as fast as the threads are set going. The parts
+  // are the system's large pages, so that no two threads clear the same one.
+  constexpr std::uintptr_t kLeast = std::uintptr_t{4} << 20, kPart = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t kPage = 4096;
+  if (bytes < kLeast || threadCount() <= 1) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t from = (at + kPage - 1) / kPage * kPage, to = (at + bytes) / kPage * kPage;
+  const std::uintptr_t base = from / kPart * kPart;
+  parallelFor((to - base + kPart - 1) / kPart, [&](std::size_t k) {
+    const std::uintptr_t a = std::max(from, base + k * kPart),
+                         b = std::min(to, base + (k + 1) * kPart);
+    // A system without it refuses: the pages then come as they are first written.
+    if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+  });
+#else
+  (void)begin;
+  (void)bytes;
+#endif
 }
 
 }  // namespace calvian::num

@@ -33,4 +33,10 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
                     const std::function<void(std::size_t, std::size_t)>& work,
                     const std::function<void(double)>& progress = {});
 
+// Has the system make the pages of [begin, begin + bytes) ready before they are first written,
+// in parts on the pool's threads: it clears them in parallel instead of one at a time as a single
+// thread first writes them. What they hold is kept. Small ranges, a single thread and systems
+// that cannot do it leave the pages to their first write.
+void readyPages(const void* begin, std::size_t bytes);
+
 }  // namespace calvian::num
