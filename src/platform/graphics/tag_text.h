@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -59,19 +58,6 @@ class TagText {
     return a.view() == b.view();
   }
   friend bool operator==(const TagText& a, std::string_view b) noexcept { return a.view() == b; }
-  friend bool operator==(const TagText& a, const std::string& b) noexcept { return a.view() == b; }
-  friend bool operator==(const TagText& a, const char* b) noexcept {
-    return a.view() == std::string_view(b);
-  }
-  friend std::string operator+(const std::string& a, const TagText& b) {
-    return a + std::string(b.view());
-  }
-  friend std::string operator+(const TagText& a, const std::string& b) {
-    return std::string(a.view()) + b;
-  }
-  friend std::string operator+(const TagText& a, const char* b) {
-    return std::string(a.view()) + b;
-  }
   friend std::string operator+(const char* a, const TagText& b) {
     return a + std::string(b.view());
   }
