@@ -14,6 +14,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
@@ -210,9 +211,14 @@ int dibujarcnivel() {
   // The points' coordinates as the rows the model's record keeps; the request reads them there.
   const std::size_t n = d.seleccionados.size();
   std::array<Value, 3> columns{Value::zeros(1, n), Value::zeros(1, n), Value::zeros(1, n)};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const std::span<double> c = columns[k].numbers();
-    for (std::size_t i = 0; i < n; ++i) c[i] = d.seleccionados[i][k];
+  {
+    const std::array<std::span<double>, 3> c = {columns[0].numbers(), columns[1].numbers(),
+                                                columns[2].numbers()};
+    constexpr std::size_t kPart = 65536;
+    hg::onEveryCore((n + kPart - 1) / kPart, [&](std::size_t part) {
+      for (std::size_t i = part * kPart; i < std::min(n, (part + 1) * kPart); ++i)
+        for (std::size_t k = 0; k < 3; ++k) c[k][i] = d.seleccionados[i][k];
+    });
   }
   ContourData data;
   data.X = columns[0].numbers(), data.Y = columns[1].numbers(), data.Z = columns[2].numbers();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
@@ -45,24 +47,34 @@ bool dataObjectAlive(hg::Handle h) {
 std::optional<DataPointRows> chosenDataPoints() {
   const hg::Handles& points = drawingState().puntosDatoMDT;
   if (points.empty()) return std::nullopt;
+  // Read in parts on every core, each part into its own rows: a survey's points by the million.
+  constexpr std::size_t kPart = 16384;
+  const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   DataPointRows out;
-  out.rows.reserve(points.size());
-  bool gone = false;
-  hg::ShownValues reader({hg::prop::XData, hg::prop::YData, hg::prop::ZData});
-  hg::forEachObject(points, [&](const hg::ShownObject& o) {
-    const Value& u = o.userData();
-    const auto v = reader.read(o);
-    const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
-               z = hg::ShownValues::numbers(*v[2]);
-    if ((u.isNumeric() && u.numel() == 1 && u.number(0) == -2) || x.empty() || y.empty()) {
-      gone = true;
-      return;
-    }
-    out.rows.push_back({x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()});
-    out.allSelected = out.allSelected && o.selected();
+  out.rows.resize(n);
+  std::vector<char> gone(parts, 0), unselected(parts, 0);
+  hg::onEveryCore(parts, [&](std::size_t k) {
+    const std::size_t begin = k * kPart, count = std::min(n, begin + kPart) - begin;
+    hg::ShownValues reader({hg::prop::XData, hg::prop::YData, hg::prop::ZData});
+    std::size_t at = begin;
+    hg::forEachObject(std::span(points).subspan(begin, count), [&](const hg::ShownObject& o) {
+      if (gone[k]) return;
+      const Value& u = o.userData();
+      const auto v = reader.read(o);
+      const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
+                 z = hg::ShownValues::numbers(*v[2]);
+      if ((u.isNumeric() && u.numel() == 1 && u.number(0) == -2) || x.empty() || y.empty()) {
+        gone[k] = 1;
+        return;
+      }
+      out.rows[at++] = {x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()};
+      if (!o.selected()) unselected[k] = 1;
+    });
+    // Handles of no live object are passed over by the walk.
+    if (at != begin + count) gone[k] = 1;
   });
-  // Handles of no live object are passed over by the walk.
-  if (gone || out.rows.size() != points.size()) return std::nullopt;
+  if (std::find(gone.begin(), gone.end(), 1) != gone.end()) return std::nullopt;
+  out.allSelected = std::find(unselected.begin(), unselected.end(), 1) == unselected.end();
   return out;
 }
 

@@ -1,4 +1,6 @@
 // The reference surface and the decoration of the 3-D axes, driven from the terrain-model window.
+#include <random>
+
 #include "mdt_window_fixture.h"
 #include "platform/graphics/camera.h"
 #include "terrain/mdt_blanking.h"
@@ -283,17 +285,28 @@ TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
 }
 
 // The chosen points read in one walk are those read point by point, in the order chosen: the
-// imported survey, a point set apart with a height of its own and one left without a height
-// (read at 0). A point soft-deleted or deleted leaves no data to read.
+// imported survey, points set apart with a height of their own and one left without a height
+// (read at 0). A point soft-deleted or deleted leaves no data to read. The survey is large
+// enough to be read in several parts, and the changed points lie in different parts.
 TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
-  survey(60);
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<test::SurveyPoint> shots;
+  for (int i = 0; i < 40000; ++i) {
+    const double x = 5 + 28 * u(rng), y = 4 + 21 * u(rng);
+    shots.push_back({X0 + x, Y0 + y, height(x, y)});
+  }
+  shots.push_back(shots[12345]);
+  importPoints(shots);
+  planView();
   open();
   chooseAll();
   const hg::Handles& points = drawingState().puntosDatoMDT;
-  ASSERT_GT(points.size(), 50u);
+  ASSERT_GT(points.size(), 35000u);
   hg::set(points[3], "ZData", Value(412.625));
-  hg::set(points[7], "ZData", Value());
-  hg::set(points[11], "Selected", "off");
+  hg::set(points[20011], "ZData", Value(398.5));
+  hg::set(points[34007], "ZData", Value());
+  hg::set(points[33333], "Selected", "off");
   for (bool selected : {false, true}) {
     if (selected) hg::set(points, "Selected", Value("on"));
     const std::optional<DataPointRows> chosen = chosenDataPoints();
@@ -311,11 +324,15 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
     EXPECT_EQ(chosen->allSelected, all);
     EXPECT_EQ(all, selected);
   }
-  hg::set(points[20], "UserData", Value(-2.0));
+  // Every point selected but one, in a late part.
+  hg::set(points[33333], "Selected", "off");
+  EXPECT_FALSE(chosenDataPoints()->allSelected);
+  const hg::Handle last = points.back();
+  hg::set(last, "UserData", Value(-2.0));
   EXPECT_FALSE(chosenDataPoints());
-  hg::set(points[20], "UserData", Value(1.0));
+  hg::set(last, "UserData", Value(1.0));
   EXPECT_TRUE(chosenDataPoints());
-  hg::deleteObject(points[30]);
+  hg::deleteObject(points[17000]);
   EXPECT_FALSE(chosenDataPoints());
 }
 
