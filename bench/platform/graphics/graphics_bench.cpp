@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -194,6 +195,45 @@ void BM_HighlightAndRestorePoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
 }
 BENCHMARK(BM_HighlightAndRestorePoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The points of an import made in one batch: x, y and z of each, its layer number as UserData and
+// a tag of its own ("<id>: <layer>"), the look shared.
+void BM_CreatePointBatch(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> coord(0, 1000);
+  std::vector<double> x(n), y(n), z(n);
+  for (std::size_t i = 0; i < n; ++i)
+    x[i] = 482311.0 + coord(rng), y[i] = 4390122.0 + coord(rng), z[i] = coord(rng) / 10;
+  const std::string layers[] = {"TERRAIN", "ROAD EDGE", "WALL", "TREE"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<ScopedWorld>();
+    const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    const Handle ax = create(Type::Axes, fig, {});
+    state.ResumeTiming();
+    Handles made;
+    {
+      CreationBatch batch;
+      made = createMany(
+          Type::Line, ax, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}},
+          {"XData", "YData", "ZData", "UserData"}, n, [&](std::size_t i, NewObject& o) {
+            o.values[0] = Value(x[i]);
+            o.values[1] = Value(y[i]);
+            o.values[2] = Value(z[i]);
+            o.values[3] = Value(double(i % 4 + 1));
+            const std::string id = std::to_string(i + 1);
+            o.tag.assign({id, ": ", layers[i % 4]});
+          });
+    }
+    benchmark::DoNotOptimize(made.data());
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_CreatePointBatch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
