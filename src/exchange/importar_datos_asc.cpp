@@ -61,11 +61,12 @@ class FileBytes {
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      const auto size = static_cast<std::size_t>(st.st_size);
+      void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
       if (p != MAP_FAILED) {
         f.mapped_ = p;
-        f.size_ = static_cast<std::size_t>(st.st_size);
+        f.size_ = size;
+        f.mapPages();
       }
     }
     ::close(fd);
@@ -82,6 +83,20 @@ class FileBytes {
   FileBytes& operator=(FileBytes&&) = delete;
   ~FileBytes() {
     if (mapped_) ::munmap(mapped_, size_);
+  }
+  // Maps the pages of the file the system holds, in parts on every core (a large file's pages
+  // one by one on one core take a good part of its reading). A system that cannot do it leaves
+  // them to the first reading of each page.
+  void mapPages() const {
+#ifdef MADV_POPULATE_READ
+    constexpr std::size_t kPart = std::size_t{4} << 20;
+    const std::size_t parts = (size_ + kPart - 1) / kPart;
+    num::parallelFor(parts, [&](std::size_t k) {
+      const std::size_t from = k * kPart;
+      ::madvise(static_cast<char*>(mapped_) + from, std::min(kPart, size_ - from),
+                MADV_POPULATE_READ);
+    });
+#endif
   }
   std::string_view view() const {
     return mapped_ ? std::string_view(static_cast<const char*>(mapped_), size_) : read_;

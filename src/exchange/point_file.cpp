@@ -480,8 +480,11 @@ void findFarPoints(const std::vector<RunPlace>& runs, PointFileData& data) {
   };
   const auto far = [&](std::size_t i) {
     const double dx = outside(data.first[i], x1, x2), dy = outside(data.second[i], y1, y2);
-    // hypot(d, 0) is d: only a point outside the box on both axes needs the root.
-    return (dx == 0 ? dy : dy == 0 ? dx : std::hypot(dx, dy)) > limit;
+    // hypot(d, 0) is d: only a point outside the box on both axes may need the root.
+    if (dx == 0 || dy == 0) return std::max(dx, dy) > limit;
+    // Below, the root is at most 1.42 times the larger part, whatever its rounding.
+    if (1.5 * std::max(dx, dy) < limit) return false;
+    return std::hypot(dx, dy) > limit;
   };
   // Each block of points counts its far points and keeps the first few.
   const std::size_t size = passSize();
@@ -593,10 +596,13 @@ PointFileResult parsePointFile(std::string_view bytes) {
   std::size_t total = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) read[r].at = total, total += room[r];
   // Every run writes its points straight into the columns of the whole file, from its start on.
+  // Their pages are made ready on every core first: the system clears them in parallel.
   PointFileData data;
-  data.first.resize(total);
-  data.second.resize(total);
-  data.height.resize(total);
+  for (std::vector<double>* column : {&data.first, &data.second, &data.height}) {
+    column->reserve(total);
+    num::readyPages(column->data(), total * sizeof(double));
+    column->resize(total);
+  }
   num::parallelFor(runs.size(), [&](std::size_t r) {
     read[r].ids.reserve(room[r], 8 * room[r]);
     read[r].tags.reserve(room[r], fieldCount >= 5 ? 8 * room[r] : 0);
