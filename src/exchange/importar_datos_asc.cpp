@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <utility>
@@ -61,12 +62,11 @@ class FileBytes {
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      const auto size = static_cast<std::size_t>(st.st_size);
-      void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
       if (p != MAP_FAILED) {
         f.mapped_ = p;
-        f.size_ = size;
-        f.mapPages();
+        f.size_ = static_cast<std::size_t>(st.st_size);
       }
     }
     ::close(fd);
@@ -83,20 +83,6 @@ class FileBytes {
   FileBytes& operator=(FileBytes&&) = delete;
   ~FileBytes() {
     if (mapped_) ::munmap(mapped_, size_);
-  }
-  // Maps the pages of the file the system holds, in parts on every core (a large file's pages
-  // one by one on one core take a good part of its reading). A system that cannot do it leaves
-  // them to the first reading of each page.
-  void mapPages() const {
-#ifdef MADV_POPULATE_READ
-    constexpr std::size_t kPart = std::size_t{4} << 20;
-    const std::size_t parts = (size_ + kPart - 1) / kPart;
-    num::parallelFor(parts, [&](std::size_t k) {
-      const std::size_t from = k * kPart;
-      ::madvise(static_cast<char*>(mapped_) + from, std::min(kPart, size_ - from),
-                MADV_POPULATE_READ);
-    });
-#endif
   }
   std::string_view view() const {
     return mapped_ ? std::string_view(static_cast<const char*>(mapped_), size_) : read_;
@@ -331,7 +317,9 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
     }
     groupStart[groups] = at;
   }
-  std::vector<std::uint32_t> dealt(n);
+  // The two lists of points are written in parallel before they are read: left unset until then,
+  // their pages are first touched by the threads that fill them.
+  auto dealt = std::make_unique_for_overwrite<std::uint32_t[]>(n);
   num::parallelFor(blocks, [&](std::size_t b) {
     std::uint32_t* next = shares.data() + b * groups;
     const std::size_t end = std::min(n, (b + 1) * size);
@@ -344,7 +332,7 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
     if (first[a] != first[b]) return first[a] < first[b];
     return a < b;
   };
-  std::vector<std::uint32_t> order(n);
+  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(n);
   num::parallelFor(groups, [&](std::size_t g) {
     const std::size_t from = groupStart[g], to = groupStart[g + 1];
     if (from == to) return;
@@ -360,10 +348,9 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
     }
     for (std::size_t c = 0; c < count; ++c)
       if (start[c + 1] - start[c] > 1)
-        std::sort(order.begin() + static_cast<std::ptrdiff_t>(from + start[c]),
-                  order.begin() + static_cast<std::ptrdiff_t>(from + start[c + 1]), before);
+        std::sort(order.get() + from + start[c], order.get() + from + start[c + 1], before);
   });
-  std::vector<std::uint32_t>().swap(dealt);
+  dealt.reset();
 
   // The places in the order where a point follows one at the same place with another height.
   const double myeps = std::max(xs.hi - xs.lo, ys.hi - ys.lo) * kDuplicateTolerance;

@@ -393,7 +393,7 @@ std::size_t& runBytes() {
 // that every run reads its lines exactly as the whole text would. Large files only.
 std::vector<std::string_view> runsOf(std::string_view text) {
   const std::size_t wanted =
-      std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 4);
+      std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 16);
   std::vector<std::string_view> runs;
   std::size_t start = 0;
   for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {
