@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -160,6 +162,11 @@ std::vector<std::string> farPointWarning(const PointFileData& data) {
 
 namespace {
 
+// Points nearer than this part of the larger side of the points' extent are at one place.
+constexpr double kDuplicateTolerance = 6.055454452393343e-06;
+constexpr const char* kDuplicateHeading =
+    "Duplicate x-y data points detected: using average of the z values.";
+
 // The report of duplicateReport, read from the points in `order` (sorted by second, then first
 // coordinate, then file order).
 template <class Index>
@@ -171,7 +178,7 @@ std::vector<std::string> duplicateRuns(const std::vector<double>& first,
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     return *hi - *lo;
   };
-  const double myeps = std::max(range(first), range(second)) * 6.055454452393343e-06;
+  const double myeps = std::max(range(first), range(second)) * kDuplicateTolerance;
   std::vector<std::string> lines;
   std::vector<double> run;
   const auto closeRun = [&] {
@@ -195,12 +202,8 @@ std::vector<std::string> duplicateRuns(const std::vector<double>& first,
   }
   closeRun();
   if (lines.empty()) return {};
-  lines.insert(lines.begin(), "Duplicate x-y data points detected: using average of the z values.");
+  lines.insert(lines.begin(), kDuplicateHeading);
   return lines;
-}
-
-bool allFinite(const std::vector<double>& v) {
-  return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
 }
 
 }  // namespace
@@ -229,42 +232,159 @@ std::vector<std::string> duplicateReportBySort(const std::vector<double>& first,
   return duplicateRuns(first, second, height, order);
 }
 
+namespace {
+
+// The smallest and the largest of some values, as std::minmax_element finds them (the first of
+// the smallest, the last of the largest), and whether all of them are finite.
+struct Extremes {
+  double lo = 0, hi = 0;
+  bool finite = true;
+
+  static Extremes of(const double* v, std::size_t count) {
+    const auto [lo, hi] = std::minmax_element(v, v + count);
+    return {*lo, *hi,
+            std::all_of(v, v + count, [](double x) { return std::isfinite(x); })};
+  }
+  // These values followed by `later`'s.
+  void then(const Extremes& later) {
+    if (later.lo < lo) lo = later.lo;
+    if (!(later.hi < hi)) hi = later.hi;
+    finite = finite && later.finite;
+  }
+};
+
+// The extremes of the values, block by block on several cores.
+Extremes extremes(const std::vector<double>& v) {
+  const std::size_t size = pointPassSize();
+  const std::size_t blocks = (v.size() + size - 1) / size;
+  if (blocks == 0) return {};
+  std::vector<Extremes> parts(blocks);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    const std::size_t begin = b * size;
+    parts[b] = Extremes::of(v.data() + begin, std::min(v.size() - begin, size));
+  });
+  Extremes all = parts[0];
+  for (std::size_t b = 1; b < blocks; ++b) all.then(parts[b]);
+  return all;
+}
+
+}  // namespace
+
+// The order of the full sort made in buckets of the second coordinate: a point's bucket grows
+// with its second coordinate, and points of one bucket are sorted on their own (there are as many
+// buckets as points, so a bucket holds a few). The buckets are first dealt into groups of
+// neighbouring buckets, block by block of the points (each block's share of a group has its own
+// place in the group, so a group lists its points in file order), then each group deals its
+// points into their buckets and sorts them, groups on several cores. Every order of the points
+// by second coordinate, first coordinate and file order is the same order, so the groups change
+// nothing in it. The report is then read from pairs of neighbours in that order, block by block.
 std::vector<std::string> duplicateReport(const std::vector<double>& first,
                                          const std::vector<double>& second,
                                          const std::vector<double>& height) {
   const std::size_t n = first.size();
   if (n < 2) return {};
-  if (n >= UINT32_MAX || !allFinite(first) || !allFinite(second))
-    return duplicateReportBySort(first, second, height);
-  // The same order as the full sort, in buckets of the second coordinate: a point's bucket grows
-  // with its second coordinate, so the buckets in turn, each sorted on its own (they hold a few
-  // points), give the sorted order; points go into their bucket in file order.
-  const auto [lo, hi] = std::minmax_element(second.begin(), second.end());
+  if (n >= UINT32_MAX) return duplicateReportBySort(first, second, height);
+  const Extremes xs = extremes(first), ys = extremes(second);
+  if (!xs.finite || !ys.finite) return duplicateReportBySort(first, second, height);
   const std::size_t buckets = n;
-  const double scale = static_cast<double>(buckets) / (*hi - *lo);
+  const double scale = static_cast<double>(buckets) / (ys.hi - ys.lo);
   const bool spread = std::isfinite(scale);
-  std::vector<std::uint32_t> bucket(n), start(buckets + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double at = spread ? (second[i] - *lo) * scale : 0.0;
-    bucket[i] = static_cast<std::uint32_t>(std::min(static_cast<double>(buckets - 1), at));
-    ++start[bucket[i] + 1];
-  }
-  for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
-  std::vector<std::uint32_t> order(n);
+  const auto bucketOf = [&](std::size_t i) {
+    const double at = spread ? (second[i] - ys.lo) * scale : 0.0;
+    return static_cast<std::uint32_t>(std::min(static_cast<double>(buckets - 1), at));
+  };
+  const std::size_t size = pointPassSize();
+  const std::size_t blocks = (n + size - 1) / size;
+  const std::size_t groups = std::clamp<std::size_t>(n / 1024, 1, 4096);
+  const std::size_t width = (buckets + groups - 1) / groups;  // buckets per group
+  // shares[b * groups + g]: the points of block b in group g, then where they go.
+  std::vector<std::uint32_t> shares(blocks * groups, 0);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::uint32_t* share = shares.data() + b * groups;
+    const std::size_t end = std::min(n, (b + 1) * size);
+    for (std::size_t i = b * size; i < end; ++i) ++share[bucketOf(i) / width];
+  });
+  std::vector<std::uint32_t> groupStart(groups + 1, 0);
   {
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) order[next[bucket[i]]++] = static_cast<std::uint32_t>(i);
+    std::uint32_t at = 0;
+    for (std::size_t g = 0; g < groups; ++g) {
+      groupStart[g] = at;
+      for (std::size_t b = 0; b < blocks; ++b) {
+        const std::uint32_t count = shares[b * groups + g];
+        shares[b * groups + g] = at;
+        at += count;
+      }
+    }
+    groupStart[groups] = at;
   }
-  std::vector<std::uint32_t>().swap(bucket);
+  // The two lists of points are written in parallel before they are read: left unset until then,
+  // their pages are first touched by the threads that fill them.
+  auto dealt = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::uint32_t* next = shares.data() + b * groups;
+    const std::size_t end = std::min(n, (b + 1) * size);
+    for (std::size_t i = b * size; i < end; ++i)
+      dealt[next[bucketOf(i) / width]++] = static_cast<std::uint32_t>(i);
+  });
+  std::vector<std::uint32_t>().swap(shares);
   const auto before = [&](std::uint32_t a, std::uint32_t b) {
     if (second[a] != second[b]) return second[a] < second[b];
     if (first[a] != first[b]) return first[a] < first[b];
     return a < b;
   };
-  for (std::size_t b = 0; b < buckets; ++b)
-    if (start[b + 1] - start[b] > 1)
-      std::sort(order.begin() + start[b], order.begin() + start[b + 1], before);
-  return duplicateRuns(first, second, height, order);
+  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+  num::parallelFor(groups, [&](std::size_t g) {
+    const std::size_t from = groupStart[g], to = groupStart[g + 1];
+    if (from == to) return;
+    const std::size_t firstBucket = g * width;
+    const std::size_t count = std::min(buckets, firstBucket + width) - firstBucket;
+    std::vector<std::uint32_t> start(count + 1, 0);
+    for (std::size_t k = from; k < to; ++k) ++start[bucketOf(dealt[k]) - firstBucket + 1];
+    for (std::size_t c = 0; c < count; ++c) start[c + 1] += start[c];
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t k = from; k < to; ++k) {
+      const std::uint32_t i = dealt[k];
+      order[from + next[bucketOf(i) - firstBucket]++] = i;
+    }
+    for (std::size_t c = 0; c < count; ++c)
+      if (start[c + 1] - start[c] > 1)
+        std::sort(order.get() + from + start[c], order.get() + from + start[c + 1], before);
+  });
+  dealt.reset();
+
+  // The places in the order where a point follows one at the same place with another height.
+  const double myeps = std::max(xs.hi - xs.lo, ys.hi - ys.lo) * kDuplicateTolerance;
+  std::vector<std::vector<std::size_t>> found(blocks);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    const std::size_t end = std::min(n, (b + 1) * size);
+    for (std::size_t k = std::max<std::size_t>(b * size, 1); k < end; ++k) {
+      const std::size_t a = order[k - 1], c = order[k];
+      if (std::abs(second[c] - second[a]) < myeps && std::abs(first[c] - first[a]) < myeps &&
+          std::abs(height[c] - height[a]) > 0)
+        found[b].push_back(k);
+    }
+  });
+  // Each run of such places is a line: the heights of its points, written on several cores.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // [first place, last place]
+  for (const std::vector<std::size_t>& places : found)
+    for (const std::size_t k : places) {
+      if (!runs.empty() && runs.back().second + 1 == k)
+        runs.back().second = k;
+      else
+        runs.emplace_back(k, k);
+    }
+  if (runs.empty()) return {};
+  std::vector<std::string> lines(runs.size() + 1);
+  lines[0] = kDuplicateHeading;
+  num::parallelFor(
+      runs.size(),
+      [&](std::size_t r) {
+        std::string& line = lines[r + 1];
+        for (std::size_t k = runs[r].first - 1; k <= runs[r].second; ++k)
+          line += (line.empty() ? "" : " ") + val::num2str(height[order[k]]);
+      },
+      64);
+  return lines;
 }
 
 ImportOutcome importardatosASC(ColumnOrder order) {
@@ -303,9 +423,9 @@ ImportOutcome importardatosASC(ColumnOrder order) {
   precision.xDecimals = yx ? data.secondDecimals : data.firstDecimals;
   precision.yDecimals = yx ? data.firstDecimals : data.secondDecimals;
   precision.zDecimals = data.heightDecimals;
-  const auto [lo, hi] = std::minmax_element(data.height.begin(), data.height.end());
-  precision.minZ = *lo;
-  precision.maxZ = *hi;
+  const Extremes heights = extremes(data.height);
+  precision.minZ = heights.lo;
+  precision.maxZ = heights.hi;
 
   // The columns go to the drawing as they are: large files leave room for the objects.
   ImportedColumns points;

@@ -393,7 +393,7 @@ std::size_t& runBytes() {
 // that every run reads its lines exactly as the whole text would. Large files only.
 std::vector<std::string_view> runsOf(std::string_view text) {
   const std::size_t wanted =
-      std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 4);
+      std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 16);
   std::vector<std::string_view> runs;
   std::size_t start = 0;
   for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {
@@ -407,52 +407,131 @@ std::vector<std::string_view> runsOf(std::string_view text) {
   return runs;
 }
 
+std::size_t& passSize() {
+  static std::size_t points = std::size_t(1) << 16;
+  return points;
+}
+
 // A point is far from the others when it lies outside the box of the middle half of the points
 // (between the quartiles of each coordinate) by more than this many times the box's longer side:
 // a point written with a missing easting, hundreds of kilometres away, but not a bench mark a
 // few kilometres from the site.
 constexpr double kFarFactor = 100;
 
-void findFarPoints(std::string_view text, PointFileData& data) {
+// The k-th smallest of the values (from 0), as std::nth_element finds it. Many values on several
+// cores: a sample of them gives two bounds around the k-th, the values between the bounds are
+// gathered and only they are ordered; when the counts show that the k-th is not among them, all
+// the values are.
+double kthSmallest(const std::vector<double>& values, std::size_t k) {
+  const std::size_t n = values.size();
+  const std::size_t blocks = (n + passSize() - 1) / passSize();
+  const auto byAll = [&] {
+    std::vector<double> v(values);
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+  };
+  if (blocks <= 1 || num::threadCount() == 1) return byAll();
+  const std::size_t m = std::min<std::size_t>(n, std::size_t(1) << 15);
+  std::vector<double> sample(m);
+  for (std::size_t i = 0; i < m; ++i) sample[i] = values[i * n / m];
+  std::sort(sample.begin(), sample.end());
+  const std::size_t rank = k * m / n;
+  const auto margin = static_cast<std::size_t>(4 * std::sqrt(double(m))) + 16;
+  const double lo = sample[rank > margin ? rank - margin : 0];
+  const double hi = sample[std::min(m - 1, rank + margin)];
+  std::vector<std::size_t> below(blocks, 0);
+  std::vector<std::vector<double>> between(blocks);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    const std::size_t end = std::min(n, (b + 1) * passSize());
+    for (std::size_t i = b * passSize(); i < end; ++i) {
+      const double v = values[i];
+      if (v < lo)
+        ++below[b];
+      else if (!(hi < v))
+        between[b].push_back(v);
+    }
+  });
+  std::size_t under = 0, inside = 0;
+  for (std::size_t b = 0; b < blocks; ++b) under += below[b], inside += between[b].size();
+  if (k < under || k >= under + inside) return byAll();
+  std::vector<double> v;
+  v.reserve(inside);
+  for (const std::vector<double>& part : between) v.insert(v.end(), part.begin(), part.end());
+  const auto at = v.begin() + static_cast<std::ptrdiff_t>(k - under);
+  std::nth_element(v.begin(), at, v.end());
+  return *at;
+}
+
+// Where a run of lines stands in the whole file.
+struct RunPlace {
+  std::string_view text;
+  std::size_t firstPoint = 0, linesBefore = 0;
+};
+
+void findFarPoints(const std::vector<RunPlace>& runs, PointFileData& data) {
   const std::size_t n = data.size();
   if (n < 4) return;
-  const auto quartiles = [n](const std::vector<double>& values) {
-    std::vector<double> v(values);
-    const auto lower = v.begin() + static_cast<std::ptrdiff_t>(n / 4);
-    const auto upper = v.begin() + static_cast<std::ptrdiff_t>(3 * n / 4);
-    std::nth_element(v.begin(), lower, v.end());
-    std::nth_element(lower, upper, v.end());
-    return std::pair{*lower, *upper};
-  };
-  const auto [x1, x2] = quartiles(data.first);
-  const auto [y1, y2] = quartiles(data.second);
+  const double x1 = kthSmallest(data.first, n / 4), x2 = kthSmallest(data.first, 3 * n / 4);
+  const double y1 = kthSmallest(data.second, n / 4), y2 = kthSmallest(data.second, 3 * n / 4);
   const double limit = kFarFactor * std::max(x2 - x1, y2 - y1);
   if (!(limit > 0)) return;
   const auto outside = [](double v, double lo, double hi) {
     return v < lo ? lo - v : v > hi ? v - hi : 0.0;
   };
-  std::vector<char> far(n, 0);
+  const auto far = [&](std::size_t i) {
+    const double dx = outside(data.first[i], x1, x2), dy = outside(data.second[i], y1, y2);
+    // hypot(d, 0) is d: only a point outside the box on both axes may need the root.
+    if (dx == 0 || dy == 0) return std::max(dx, dy) > limit;
+    // Below, the root is at most 1.42 times the larger part, whatever its rounding.
+    if (1.5 * std::max(dx, dy) < limit) return false;
+    return std::hypot(dx, dy) > limit;
+  };
+  // Each block of points counts its far points and keeps the first few.
+  const std::size_t size = passSize();
+  const std::size_t blocks = (n + size - 1) / size;
+  struct Found {
+    std::size_t count = 0;
+    std::vector<std::size_t> first;
+  };
+  std::vector<Found> found(blocks);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    const std::size_t end = std::min(n, (b + 1) * size);
+    for (std::size_t i = b * size; i < end; ++i) {
+      if (!far(i)) continue;
+      ++found[b].count;
+      if (found[b].first.size() < kFarPointsNamed) found[b].first.push_back(i);
+    }
+  });
   std::vector<std::size_t> named;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double d = std::hypot(outside(data.first[i], x1, x2), outside(data.second[i], y1, y2));
-    if (!(d > limit)) continue;
-    far[i] = 1;
-    ++data.farPointCount;
-    if (named.size() < kFarPointsNamed) named.push_back(i);
+  for (const Found& f : found) {
+    data.farPointCount += f.count;
+    for (std::size_t i : f.first)
+      if (named.size() < kFarPointsNamed) named.push_back(i);
   }
-  if (named.empty()) return;
-  // The line of each named point: points are the file's non-blank lines in order.
-  const std::vector<std::string_view> lines = linesOf(text);
-  std::size_t point = 0, next = 0;
-  for (std::size_t l = 0; l < lines.size() && next < named.size(); ++l) {
-    if (trimmed(lines[l]).empty()) continue;
-    if (point++ != named[next]) continue;
-    const std::size_t i = named[next++];
-    FarPoint p{l + 1, std::string(data.ids[i]), std::numeric_limits<double>::infinity()};
-    for (std::size_t j = 0; j < n; ++j)
-      if (!far[j])
-        p.distance = std::min(
-            p.distance, std::hypot(data.first[j] - data.first[i], data.second[j] - data.second[i]));
+  for (const std::size_t i : named) {
+    // The line of the point: points are the non-blank lines of their run in order.
+    std::size_t r = runs.size() - 1;
+    while (runs[r].firstPoint > i) --r;
+    LineReader reader(runs[r].text);
+    std::string_view line;
+    std::size_t lineNumber = 0;
+    for (std::size_t point = runs[r].firstPoint; reader.next(line);) {
+      ++lineNumber;
+      if (trimmed(line).empty()) continue;
+      if (point++ == i) break;
+    }
+    FarPoint p{runs[r].linesBefore + lineNumber, std::string(data.ids[i]),
+               std::numeric_limits<double>::infinity()};
+    // The nearest of the points that are not far, block by block.
+    std::vector<double> nearest(blocks, std::numeric_limits<double>::infinity());
+    num::parallelFor(blocks, [&](std::size_t b) {
+      const std::size_t end = std::min(n, (b + 1) * size);
+      for (std::size_t j = b * size; j < end; ++j)
+        if (!far(j))
+          nearest[b] = std::min(
+              nearest[b], std::hypot(data.first[j] - data.first[i], data.second[j] - data.second[i]));
+    });
+    for (const double d : nearest) p.distance = std::min(p.distance, d);
     data.farPoints.push_back(std::move(p));
   }
 }
@@ -463,15 +542,23 @@ void setPointFileRunBytes(std::size_t bytes) {
   runBytes() = std::max<std::size_t>(bytes, 1);
 }
 
+void setPointPassSize(std::size_t points) {
+  passSize() = std::max<std::size_t>(points, 1);
+}
+
+std::size_t pointPassSize() {
+  return passSize();
+}
+
 PointFileResult parsePointFile(std::string_view bytes) {
   if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
   // Valid UTF-8 is read where it lies; only Latin-1 needs a converted copy.
   std::string converted;
   std::string_view text = bytes;
-  if (isValidUtf8(bytes)) {
+  if (isValidUtf8(bytes, runBytes())) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   } else {
-    converted = utf8OrLatin1(bytes);
+    converted = latin1ToUtf8(bytes);
     text = converted;
   }
   // The first line with fields fixes F; a final comma adds no field.
@@ -509,10 +596,13 @@ PointFileResult parsePointFile(std::string_view bytes) {
   std::size_t total = 0;
   for (std::size_t r = 0; r < runs.size(); ++r) read[r].at = total, total += room[r];
   // Every run writes its points straight into the columns of the whole file, from its start on.
+  // Their pages are made ready on every core first: the system clears them in parallel.
   PointFileData data;
-  data.first.resize(total);
-  data.second.resize(total);
-  data.height.resize(total);
+  for (std::vector<double>* column : {&data.first, &data.second, &data.height}) {
+    column->reserve(total);
+    num::readyPages(column->data(), total * sizeof(double));
+    column->resize(total);
+  }
   num::parallelFor(runs.size(), [&](std::size_t r) {
     read[r].ids.reserve(room[r], 8 * room[r]);
     read[r].tags.reserve(room[r], fieldCount >= 5 ? 8 * room[r] : 0);
@@ -528,7 +618,10 @@ PointFileResult parsePointFile(std::string_view bytes) {
 
   WholeNumberLines whole;
   std::size_t linesBefore = 0, points = 0;
-  for (LineRun& run : read) {
+  std::vector<RunPlace> places(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    LineRun& run = read[r];
+    places[r] = {runs[r], points, linesBefore};
     if (run.problem) {
       PointFileProblem problem = std::move(*run.problem);
       if (problem.kind == PointFileProblem::Kind::FieldCount)
@@ -559,7 +652,7 @@ PointFileResult parsePointFile(std::string_view bytes) {
   data.height.resize(points);
   if (data.size() == 0) return PointFileProblem{};
   if (whole.splitAtDecimalCommas()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
-  findFarPoints(text, data);
+  findFarPoints(places, data);
   return data;
 }
 

@@ -73,6 +73,12 @@ using PointFileResult = std::variant<PointFileData, PointFileProblem>;
 // fuzzing harnesses make it small, so that their short inputs take the parallel path.
 void setPointFileRunBytes(std::size_t bytes);
 
+// How many points a core takes at a time in the passes over all the points of a file (65536):
+// finding the far points and the duplicate report. The tests make it small, so that their short
+// files take the parallel paths; the results are the same for every size and thread count.
+void setPointPassSize(std::size_t points);
+std::size_t pointPassSize();
+
 // Reads the bytes of a point file; nothing is read from a file that has a problem.
 PointFileResult parsePointFile(std::string_view bytes);
 

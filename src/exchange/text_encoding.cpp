@@ -1,9 +1,13 @@
 #include "exchange/text_encoding.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/value.h"
 
 namespace calvian::exchange {
@@ -51,10 +55,20 @@ int hexDigit(char c) {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) {
+namespace {
+
+// Whether the bytes are valid UTF-8, read in one pass from the first to the last.
+bool validUtf8From(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // Point files are nearly all ASCII: eight bytes at a time while none has its top bit set.
+    // Point files are nearly all ASCII: 32 bytes at a time while none has its top bit set, then
+    // eight at a time.
+    while (i + 32 <= bytes.size()) {
+      std::uint64_t words[4];
+      std::memcpy(words, bytes.data() + i, sizeof words);
+      if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) break;
+      i += 32;
+    }
     while (i + 8 <= bytes.size()) {
       std::uint64_t word;
       std::memcpy(&word, bytes.data() + i, sizeof word);
@@ -94,15 +108,53 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+bool continuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+// The bytes are cut before a byte that is no continuation byte. The whole is valid exactly when
+// every part is: a character that the cut would split has a continuation byte at the cut, so a
+// part never starts inside a character that the whole reads as one, and where the whole is read
+// up to the cut as the part before it is, the rest is read as the parts after it are. A
+// character cut short at the end of a part is no character of the whole either: the whole finds
+// no continuation byte where the part ends. Valid text has at most three continuation bytes in a
+// row, so a cut that finds more ends the check.
+bool isValidUtf8(std::string_view bytes, std::size_t partBytes) {
+  partBytes = std::max<std::size_t>(partBytes, 1);
+  const std::size_t parts = (bytes.size() + partBytes - 1) / partBytes;
+  if (parts <= 1 || num::threadCount() == 1) return validUtf8From(bytes);
+  std::vector<std::size_t> cuts(parts + 1, bytes.size());
+  cuts[0] = 0;
+  for (std::size_t p = 1; p < parts; ++p) {
+    std::size_t at = p * partBytes;
+    for (int k = 0; at < bytes.size() && continuationByte(bytes[at]); ++k, ++at)
+      if (k == 3) return false;
+    cuts[p] = at;
+  }
+  std::atomic<bool> valid = true;
+  num::parallelFor(parts, [&](std::size_t p) {
+    if (valid.load(std::memory_order_relaxed) &&
+        !validUtf8From(bytes.substr(cuts[p], cuts[p + 1] - cuts[p])))
+      valid.store(false, std::memory_order_relaxed);
+  });
+  return valid;
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) appendUtf8(out, static_cast<unsigned char>(ch));
+  return out;
+}
+
 std::string utf8OrLatin1(std::string_view bytes) {
   if (isValidUtf8(bytes)) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return std::string(bytes);
   }
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (char ch : bytes) appendUtf8(out, static_cast<unsigned char>(ch));
-  return out;
+  return latin1ToUtf8(bytes);
 }
 
 std::string toDxfCodePage(std::string_view utf8) {

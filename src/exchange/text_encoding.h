@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,13 @@
 // that their header declares.
 namespace calvian::exchange {
 
-// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates).
-bool isValidUtf8(std::string_view bytes);
+// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates). Bytes longer than
+// `partBytes` are checked in parts of about that size on several cores.
+inline constexpr std::size_t kUtf8CheckPartBytes = std::size_t(1) << 20;
+bool isValidUtf8(std::string_view bytes, std::size_t partBytes = kUtf8CheckPartBytes);
+
+// Each byte read as a Latin-1 character, in UTF-8.
+std::string latin1ToUtf8(std::string_view bytes);
 
 // The text of a file as UTF-8: the bytes as they are when they are valid UTF-8 (a leading byte
 // order mark dropped), otherwise each byte read as a Latin-1 character.
