@@ -1,5 +1,7 @@
 // The point-file reader: any bytes give points or a problem with its line, never more; and the
-// file read in runs of a few dozen bytes on several cores gives what it gives read in one piece.
+// file read in runs of a few dozen bytes, and its points passed over a few at a time, on several
+// cores gives what it gives read in one piece and passed over whole.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@ using calvian::exchange::PointFileProblem;
 using calvian::exchange::PointFileResult;
 
 constexpr std::size_t kSmallRuns = 40;
+constexpr std::size_t kSmallPasses = 3;
 
 bool sameData(const PointFileData& a, const PointFileData& b) {
   const auto sameNumbers = [](const std::vector<double>& x, const std::vector<double>& y) {
@@ -27,7 +30,11 @@ bool sameData(const PointFileData& a, const PointFileData& b) {
   return a.ids == b.ids && a.tags == b.tags && sameNumbers(a.first, b.first) &&
          sameNumbers(a.second, b.second) && sameNumbers(a.height, b.height) &&
          a.firstDecimals == b.firstDecimals && a.secondDecimals == b.secondDecimals &&
-         a.heightDecimals == b.heightDecimals && a.farPointCount == b.farPointCount;
+         a.heightDecimals == b.heightDecimals && a.farPointCount == b.farPointCount &&
+         std::equal(a.farPoints.begin(), a.farPoints.end(), b.farPoints.begin(), b.farPoints.end(),
+                    [](const auto& p, const auto& q) {
+                      return p.line == q.line && p.id == q.id && p.distance == q.distance;
+                    });
 }
 
 bool sameProblem(const PointFileProblem& a, const PointFileProblem& b) {
@@ -39,6 +46,7 @@ bool sameProblem(const PointFileProblem& a, const PointFileProblem& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   calvian::exchange::setPointFileRunBytes(kSmallRuns);
+  calvian::exchange::setPointPassSize(kSmallPasses);
   return 0;
 }
 
@@ -56,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(std::abs(v) <= calvian::exchange::kLargestPointCoordinate)) std::abort();
   }
   calvian::exchange::setPointFileRunBytes(std::size_t(1) << 40);
+  calvian::exchange::setPointPassSize(std::size_t(1) << 40);
   const PointFileResult whole = calvian::exchange::parsePointFile(bytes);
   calvian::exchange::setPointFileRunBytes(kSmallRuns);
+  calvian::exchange::setPointPassSize(kSmallPasses);
   if (result.index() != whole.index()) std::abort();
   if (const auto* points = std::get_if<PointFileData>(&result)) {
     if (!sameData(*points, std::get<PointFileData>(whole))) std::abort();

@@ -528,8 +528,8 @@ void findFarPoints(const std::vector<RunPlace>& runs, PointFileData& data) {
       const std::size_t end = std::min(n, (b + 1) * size);
       for (std::size_t j = b * size; j < end; ++j)
         if (!far(j))
-          nearest[b] = std::min(
-              nearest[b], std::hypot(data.first[j] - data.first[i], data.second[j] - data.second[i]));
+          nearest[b] = std::min(nearest[b], std::hypot(data.first[j] - data.first[i],
+                                                       data.second[j] - data.second[i]));
     });
     for (const double d : nearest) p.distance = std::min(p.distance, d);
     data.farPoints.push_back(std::move(p));
@@ -608,13 +608,6 @@ PointFileResult parsePointFile(std::string_view bytes) {
     read[r].tags.reserve(room[r], fieldCount >= 5 ? 8 * room[r] : 0);
     readRun(runs[r], fieldCount, read[r], data);
   });
-  {
-    std::size_t texts = 0, idChars = 0, tagChars = 0;
-    for (const LineRun& run : read)
-      texts += run.ids.size(), idChars += run.ids.characters(), tagChars += run.tags.characters();
-    data.ids.reserve(texts, idChars);
-    data.tags.reserve(texts, tagChars);
-  }
 
   WholeNumberLines whole;
   std::size_t linesBefore = 0, points = 0;
@@ -639,9 +632,6 @@ PointFileResult parsePointFile(std::string_view bytes) {
         data.height[points + k] = data.height[run.at + k];
       }
     }
-    data.ids.append(run.ids);
-    data.tags.append(run.tags);
-    run.ids = TextColumn(), run.tags = TextColumn();
     points += run.points;
     data.firstDecimals = std::max(data.firstDecimals, run.firstDecimals);
     data.secondDecimals = std::max(data.secondDecimals, run.secondDecimals);
@@ -650,6 +640,14 @@ PointFileResult parsePointFile(std::string_view bytes) {
   data.first.resize(points);
   data.second.resize(points);
   data.height.resize(points);
+  // The runs' identifiers and tags joined on several cores.
+  for (auto [column, of] :
+       {std::pair{&data.ids, &LineRun::ids}, std::pair{&data.tags, &LineRun::tags}}) {
+    std::vector<const TextColumn*> parts;
+    for (const LineRun& run : read) parts.push_back(&(run.*of));
+    *column = TextColumn::joined(parts);
+    for (LineRun& run : read) run.*of = TextColumn();
+  }
   if (data.size() == 0) return PointFileProblem{};
   if (whole.splitAtDecimalCommas()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
   findFarPoints(places, data);

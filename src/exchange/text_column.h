@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ class TextColumn {
     for (std::uint64_t end : other.ends_) ends_.push_back(shift + end);
     count_ += other.count_;
   }
+
+  // The texts of `parts` one after the other, as appending each in turn would give them; the
+  // parts are copied on several cores into room made ready on every core.
+  static TextColumn joined(std::span<const TextColumn* const> parts);
 
   // Each text as a string of its own, in order.
   std::vector<std::string> strings() const {

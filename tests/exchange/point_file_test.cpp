@@ -205,7 +205,8 @@ TEST(PointFile, CountsTheDecimalsAsWritten) {
 }
 
 // A column of texts joined from parts, some of which hold only empty texts (the tags of lines
-// without one), reads back text for text; equal columns compare equal however they were made.
+// without one), reads back text for text, whether the parts are appended one by one or joined all
+// at once; equal columns compare equal however they were made.
 TEST(TextColumn, PartsOfEmptyTextsJoinInPlace) {
   using Parts = std::vector<std::vector<std::string>>;
   const Parts cases[] = {{{"", ""}, {"ARBOL", ""}, {"", "", ""}, {"TN"}},
@@ -215,14 +216,26 @@ TEST(TextColumn, PartsOfEmptyTextsJoinInPlace) {
   for (const Parts& parts : cases) {
     TextColumn joined, pushed;
     std::vector<std::string> want;
+    std::vector<TextColumn> columns;
     for (const std::vector<std::string>& part : parts) {
       TextColumn c;
       for (const std::string& t : part) c.push_back(t), pushed.push_back(t), want.push_back(t);
       joined.append(c);
+      columns.push_back(std::move(c));
     }
     EXPECT_EQ(joined.strings(), want);
     EXPECT_EQ(pushed.strings(), want);
     EXPECT_TRUE(joined == pushed);
+    // All the parts at once, on several cores, as appended one after another.
+    std::vector<const TextColumn*> all;
+    for (const TextColumn& c : columns) all.push_back(&c);
+    for (unsigned threads : testing::kThreadCounts) {
+      testing::ScopedThreadCount count(threads);
+      const TextColumn atOnce = TextColumn::joined(all);
+      EXPECT_EQ(atOnce.strings(), want) << threads;
+      EXPECT_TRUE(atOnce == pushed) << threads;
+      EXPECT_EQ(atOnce.characters(), pushed.characters()) << threads;
+    }
   }
 }
 
