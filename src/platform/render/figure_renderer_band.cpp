@@ -77,15 +77,19 @@ void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> 
   };
   const std::size_t count = oldestFirst.size(), chunk = PointGroup::kReadChunk;
   std::vector<char> fits(count, 0);
-  num::parallelFor((count + chunk - 1) / chunk, [&](std::size_t r) {
+  const std::size_t runs = (count + chunk - 1) / chunk;
+  std::vector<char> colored(runs, 0);
+  num::parallelFor(runs, [&](std::size_t r) {
     const std::size_t from = r * chunk, to = std::min(count, from + chunk);
     hg::ShownValues reader(PointGroup::readIds());
     std::size_t k = from;
     hg::forEachObject(oldestFirst.subspan(from, to - from), [&](const hg::ShownObject& o) {
       while (oldestFirst[k] != o.handle()) ++k;
       fits[k++] = o.type() == hg::Type::Line && PointGroup::fits(o, reader.read(o));
+      if (usesColorData(o.type())) colored[r] = 1;
     });
   });
+  if (std::find(colored.begin(), colored.end(), 1) != colored.end()) c.colorData = true;
   std::size_t runStart = 0;
   auto endRun = [&](std::size_t runEnd) {
     const std::span<const hg::Handle> run = oldestFirst.subspan(runStart, runEnd - runStart);
@@ -120,9 +124,17 @@ void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> 
 bool FigureRenderer::appendCreated(hg::Handle axes, AxesState& state, const hg::Handles& created) {
   if (!state.content) return true;
   if (!hg::newestChildrenAre(axes, created)) return false;
+  // Whether the title or a label is among them, looked for in runs on several cores.
   const std::vector<hg::Handle> labels = labelsOf(axes);
-  for (hg::Handle h : created)
-    if (std::find(labels.begin(), labels.end(), h) != labels.end()) return false;
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  std::vector<char> labelled((created.size() + kRun - 1) / kRun, 0);
+  num::parallelFor(labelled.size(), [&](std::size_t r) {
+    const auto from = created.begin() + static_cast<std::ptrdiff_t>(r * kRun);
+    const auto to = created.begin() + static_cast<std::ptrdiff_t>(
+                                          std::min(created.size(), (r + 1) * kRun));
+    labelled[r] = std::find_first_of(from, to, labels.begin(), labels.end()) != to;
+  });
+  if (std::find(labelled.begin(), labelled.end(), 1) != labelled.end()) return false;
   appendChildren(*state.content, created, {});
   return true;
 }
@@ -171,7 +183,10 @@ void FigureRenderer::startBand(hg::Handle ax, AxesState& state, std::size_t begi
 }
 
 bool FigureRenderer::childCreated(hg::Handle ax, AxesState& state, hg::Handle h) {
-  if (state.content) state.content->children.push_back({h, &items_[h]});
+  if (state.content) {
+    state.content->children.push_back({h, &items_[h]});
+    if (usesColorData(hg::typeOf(h))) state.content->colorData = true;
+  }
   if (band_.axes != ax) {
     startBand(ax, state, state.content ? state.content->children.size() - 1 : 0);
     band_.members.insert(h);
