@@ -130,8 +130,8 @@ bool FigureRenderer::appendCreated(hg::Handle axes, AxesState& state, const hg::
   std::vector<char> labelled((created.size() + kRun - 1) / kRun, 0);
   num::parallelFor(labelled.size(), [&](std::size_t r) {
     const auto from = created.begin() + static_cast<std::ptrdiff_t>(r * kRun);
-    const auto to = created.begin() + static_cast<std::ptrdiff_t>(
-                                          std::min(created.size(), (r + 1) * kRun));
+    const auto to =
+        created.begin() + static_cast<std::ptrdiff_t>(std::min(created.size(), (r + 1) * kRun));
     labelled[r] = std::find_first_of(from, to, labels.begin(), labels.end()) != to;
   });
   if (std::find(labelled.begin(), labelled.end(), 1) != labelled.end()) return false;

@@ -27,10 +27,9 @@ struct LineLook {
   static LineLook of(hg::Handle h);
   // The look made of the values of kProps, in that order (as a ShownValues reader gives them).
   static LineLook of(std::span<const val::Value* const> values);
-  static constexpr hg::PropId kProps[] = {hg::prop::LineStyle,      hg::prop::LineWidth,
-                                          hg::prop::Color,          hg::prop::Marker,
-                                          hg::prop::MarkerSize,     hg::prop::MarkerEdgeColor,
-                                          hg::prop::MarkerFaceColor};
+  static constexpr hg::PropId kProps[] = {
+      hg::prop::LineStyle,  hg::prop::LineWidth,       hg::prop::Color,          hg::prop::Marker,
+      hg::prop::MarkerSize, hg::prop::MarkerEdgeColor, hg::prop::MarkerFaceColor};
   bool drawsLine() const { return style != "none" && color.isValid(); }
   LineStroke stroke(double pixelsPerPoint) const;
   MarkerStyle markerStyle(double pixelsPerPoint, const QColor& axesColor) const;

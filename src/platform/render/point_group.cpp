@@ -81,8 +81,8 @@ namespace {
 // The look of a member from the values of kLookProps.
 template <class Look>
 Look lookFrom(std::span<const val::Value* const> values) {
-  static_assert(std::equal(std::begin(LineLook::kProps), std::end(LineLook::kProps),
-                           std::begin(kLookProps)));
+  static_assert(
+      std::equal(std::begin(LineLook::kProps), std::end(LineLook::kProps), std::begin(kLookProps)));
   return {std::make_shared<const LineLook>(LineLook::of(values.first(std::size(LineLook::kProps)))),
           values[kLookCount - 1]->str() == "on"};
 }
@@ -329,6 +329,7 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
     z_.shrink_to_fit();
   }
   if (!joinLooks(runs, chunk, first)) {
+    lookReader_.hasLast = false;
     hg::ShownValues reader(readIds());
     std::size_t i = 0;
     hg::forEachObject(members, [&](const hg::ShownObject& o) {
@@ -342,13 +343,12 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
 bool PointGroup::sameAs(const PointGroup& other) const {
   auto sameNumbers = [](const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) {
-             return std::memcmp(&u, &v, sizeof u) == 0;
-           });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; });
   };
-  if (size() != other.size() || ascending_ != other.ascending_ ||
-      !sameNumbers(x_, other.x_) || !sameNumbers(y_, other.y_) || !sameNumbers(z_, other.z_) ||
-      look_ != other.look_ || left_ != other.left_ || looks_.size() != other.looks_.size() ||
+  if (size() != other.size() || ascending_ != other.ascending_ || !sameNumbers(x_, other.x_) ||
+      !sameNumbers(y_, other.y_) || !sameNumbers(z_, other.z_) || look_ != other.look_ ||
+      left_ != other.left_ || looks_.size() != other.looks_.size() ||
       std::memcmp(box_, other.box_, sizeof box_) != 0)
     return false;
   for (std::uint32_t m = 0; m < size(); ++m)
