@@ -3,8 +3,8 @@
 // drawing keeps its points) and 2 000 texts, a quarter of them turned. Each frame paints the
 // whole view: after invalidating every cached picture, after a zoom and after a pan (XLim and
 // YLim set), and from a new renderer with no cache at all; a last case repaints one changed
-// polyline. Apart, a survey of a million points (or as many as the argument says) arrives in one
-// batch on a painted plan, as an import brings it, and the frame that shows it is painted.
+// polyline. Apart, a survey of a million or ten million points arrives in one batch on a painted
+// plan, as an import brings it, and the frame that shows it is painted.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -213,6 +213,11 @@ void BM_PointsArriveOnAPaintedPlan(benchmark::State& state) {
 BENCHMARK(BM_PointsArriveOnAPaintedPlan)
     ->Arg(1000000)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PointsArriveOnAPaintedPlan)
+    ->Arg(10000000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
