@@ -3,15 +3,20 @@
 // drawing keeps its points) and 2 000 texts, a quarter of them turned. Each frame paints the
 // whole view: after invalidating every cached picture, after a zoom and after a pan (XLim and
 // YLim set), and from a new renderer with no cache at all; a last case repaints one changed
-// polyline.
+// polyline. Apart, a survey of a million or ten million points arrives in one batch on a painted
+// plan, as an import brings it, and the frame that shows it is painted.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/object_batch.h"
+#include "platform/graphics/world.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_painter.h"
+#include "platform/render/figure_renderer.h"
 
 namespace {
 
@@ -166,5 +171,54 @@ void BM_OneObjectChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneObjectChanged)->Unit(benchmark::kMillisecond);
+
+// The renderer's part of an import: the new points (coordinates, height and layer in each
+// point's row of the batch, their look shared) gathered into groups when the batch ends, and the
+// first frame that shows them. Making the points is not timed.
+void BM_PointsArriveOnAPaintedPlan(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      hg::ScopedWorld world;
+      const Handle fig =
+          hg::create(hg::Type::Figure, hg::kRoot,
+                     {{"Visible", "off"}, {"Position", Value::row({0, 0, 1920, 1080})}});
+      const Handle ax = hg::create(hg::Type::Axes, fig,
+                                   {{"Position", Value::row({0, 0, 1, 1})},
+                                    {"XLim", Value::row({0, kWidth})},
+                                    {"YLim", Value::row({0, kHeight})}});
+      render::FigureRenderer renderer(fig);
+      renderer.render();
+      std::mt19937 rng(20240611);
+      std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), uz(600, 700);
+      std::optional<hg::CreationBatch> batch(std::in_place);
+      hg::createMany(hg::Type::Line, ax,
+                     {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
+                     {"XData", "YData", "ZData", "UserData"}, n,
+                     [&](std::size_t i, hg::NewObject& o) {
+                       o.values[0] = ux(rng);
+                       o.values[1] = uy(rng);
+                       o.values[2] = uz(rng);
+                       o.values[3] = 1.0 + static_cast<double>(i % 3);
+                     });
+      state.ResumeTiming();
+      batch.reset();
+      benchmark::DoNotOptimize(renderer.render());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PointsArriveOnAPaintedPlan)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PointsArriveOnAPaintedPlan)
+    ->Arg(10000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -37,6 +37,8 @@ struct AxesContent {
   PaintOrder children;  // without the title and labels
   ChildSlot title, xLabel, yLabel;
   std::vector<std::unique_ptr<PointGroup>> groups;
+  // Whether a child coloured by its data was put in the order (it may have left since).
+  bool colorData = false;
 };
 
 // Which part of an axes one pass paints: its base (background, and grid and box when they lie

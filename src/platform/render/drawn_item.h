@@ -99,5 +99,7 @@ std::unique_ptr<DrawnItem> makeDrawnItem(hg::Handle h);
 // Whether objects of a type are painted from their own properties, so that a change of one of
 // them makes its drawn item stale (lines, patches, surfaces, texts, rectangles, images).
 bool paintsItself(hg::Type t);
+// Whether objects of type t are coloured through the colormap by their data.
+bool usesColorData(hg::Type t);
 
 }  // namespace calvian::render

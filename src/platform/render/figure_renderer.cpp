@@ -75,8 +75,11 @@ void FigureRenderer::renderArea(QPainter& painter, ThinLineRaster* raster, bool 
   for (hg::Handle ax : axesOldestFirst(figure_)) {
     AxesState& state = axes_[ax];
     if (!state.frame) continue;
-    if (!state.colorLimits) state.colorLimits = colorLimitsOf(ax);
-    const ColorMapping colors(colormap, *state.colorLimits);
+    // The automatic colour limits walk every child: found only when a child is coloured by its
+    // data (any limits paint the others alike).
+    if (!state.colorLimits && contentOf(ax, state).colorData) state.colorLimits = colorLimitsOf(ax);
+    const ColorMapping colors(colormap,
+                              state.colorLimits ? *state.colorLimits : std::array<double, 2>{0, 1});
     AxesPart part;
     if (pass != Pass::All && ax == band_.axes) {
       const AxesContent& content = contentOf(ax, state);

@@ -10,6 +10,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/graphics/backend.h"
 #include "platform/graphics/handle.h"
@@ -145,8 +146,9 @@ class FigureRenderer : public hg::ModelObserver {
   // Marks a rectangle for repainting: in the band only (the kept image below it stays) or
   // everywhere.
   void invalidate(const QRectF& r, bool bandOnly = false);
-  void invalidateUnder(const QRectF& r);               // the kept image below the band only
-  static bool isLabel(hg::Handle axes, hg::Handle h);  // the title or an axis label
+  void invalidateUnder(const QRectF& r);                     // the kept image below the band only
+  static bool isLabel(hg::Handle axes, hg::Handle h);        // the title or an axis label
+  static std::vector<hg::Handle> labelsOf(hg::Handle axes);  // its title and axis labels
   void forgetSizeDependentItems();
 };
 

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/newest_children.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/point_group.h"
 
@@ -27,6 +29,15 @@ constexpr std::size_t kReorderMost = 4096;
 
 }  // namespace
 
+std::vector<hg::Handle> FigureRenderer::labelsOf(hg::Handle axes) {
+  std::vector<hg::Handle> labels;
+  for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
+    const hg::StoredValue v = hg::valueRef(axes, id);
+    if (v->isNumeric() && v->numel() == 1) labels.push_back(v->number(0));
+  }
+  return labels;
+}
+
 bool FigureRenderer::isLabel(hg::Handle axes, hg::Handle h) {
   for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
     const hg::StoredValue v = hg::valueRef(axes, id);
@@ -46,11 +57,7 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
   c.title = label(prop::Title);
   c.xLabel = label(prop::XLabel);
   c.yLabel = label(prop::YLabel);
-  std::vector<hg::Handle> labels;
-  for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
-    const hg::StoredValue v = hg::valueRef(axes, id);
-    if (v->isNumeric() && v->numel() == 1) labels.push_back(v->number(0));
-  }
+  const std::vector<hg::Handle> labels = labelsOf(axes);
   hg::Handles children = hg::allChildren(axes);
   std::reverse(children.begin(), children.end());
   appendChildren(c, children, labels);
@@ -61,47 +68,55 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
 
 // Appends children to the paint order, oldest first; points next to each other are gathered
 // into groups as they come, each group one entry of the order. Each child is read in place, its
-// coordinates and look found once per batch of objects holding them alike.
+// coordinates and look found once per batch of objects holding them alike, in runs read on
+// several cores.
 void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> oldestFirst,
                                     std::span<const hg::Handle> labels) {
   auto isLabelOf = [&](hg::Handle h) {
     return std::find(labels.begin(), labels.end(), h) != labels.end();
   };
-  hg::ShownValues reader(PointGroup::readIds());
-  std::vector<char> fits(oldestFirst.size(), 0);
-  std::size_t k = 0;
-  hg::forEachObject(oldestFirst, [&](const hg::ShownObject& o) {
-    while (oldestFirst[k] != o.handle()) ++k;
-    fits[k++] = o.type() == hg::Type::Line && PointGroup::fits(o, reader.read(o));
+  const std::size_t count = oldestFirst.size(), chunk = PointGroup::kReadChunk;
+  std::vector<char> fits(count, 0);
+  const std::size_t runs = (count + chunk - 1) / chunk;
+  std::vector<char> colored(runs, 0);
+  num::parallelFor(runs, [&](std::size_t r) {
+    const std::size_t from = r * chunk, to = std::min(count, from + chunk);
+    hg::ShownValues reader(PointGroup::readIds());
+    std::size_t k = from;
+    hg::forEachObject(oldestFirst.subspan(from, to - from), [&](const hg::ShownObject& o) {
+      while (oldestFirst[k] != o.handle()) ++k;
+      fits[k++] = o.type() == hg::Type::Line && PointGroup::fits(o, reader.read(o));
+      if (usesColorData(o.type())) colored[r] = 1;
+    });
   });
+  if (std::find(colored.begin(), colored.end(), 1) != colored.end()) c.colorData = true;
   std::size_t runStart = 0;
   auto endRun = [&](std::size_t runEnd) {
-    std::size_t n = 0;
-    for (std::size_t i = runStart; i < runEnd; ++i) n += isLabelOf(oldestFirst[i]) ? 0 : 1;
-    if (n >= kGroupLeast) {
+    const std::span<const hg::Handle> run = oldestFirst.subspan(runStart, runEnd - runStart);
+    // The title and labels among them are not drawn in the order.
+    const bool labelled = std::any_of(run.begin(), run.end(), isLabelOf);
+    std::vector<hg::Handle> members;
+    if (labelled)
+      std::copy_if(run.begin(), run.end(), std::back_inserter(members),
+                   [&](hg::Handle h) { return !isLabelOf(h); });
+    const std::span<const hg::Handle> points = labelled ? members : run;
+    if (points.size() >= kGroupLeast) {
       auto group = std::make_unique<PointGroup>();
-      group->reserve(n);
-      std::vector<hg::Handle> members;
-      members.reserve(n);
-      for (std::size_t i = runStart; i < runEnd; ++i)
-        if (!isLabelOf(oldestFirst[i])) members.push_back(oldestFirst[i]);
-      hg::forEachObject(members, [&](const hg::ShownObject& o) { group->add(o, reader.read(o)); });
+      group->addAll(points);
       c.children.appendRun(group.get(), 0, group->size());
       c.groups.push_back(std::move(group));
     } else {
-      for (std::size_t i = runStart; i < runEnd; ++i)
-        if (!isLabelOf(oldestFirst[i]))
-          c.children.push_back({oldestFirst[i], &items_[oldestFirst[i]]});
+      for (hg::Handle h : points) c.children.push_back({h, &items_[h]});
     }
   };
-  for (std::size_t i = 0; i < oldestFirst.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const hg::Handle h = oldestFirst[i];
     if (isLabelOf(h) || fits[i]) continue;
     endRun(i);
     c.children.push_back({h, &items_[h]});
     runStart = i + 1;
   }
-  endRun(oldestFirst.size());
+  endRun(count);
 }
 
 // Children created in one batch on top of an axes whose paint order is known join its top;
@@ -109,8 +124,17 @@ void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> 
 bool FigureRenderer::appendCreated(hg::Handle axes, AxesState& state, const hg::Handles& created) {
   if (!state.content) return true;
   if (!hg::newestChildrenAre(axes, created)) return false;
-  for (hg::Handle h : created)
-    if (isLabel(axes, h)) return false;
+  // Whether the title or a label is among them, looked for in runs on several cores.
+  const std::vector<hg::Handle> labels = labelsOf(axes);
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  std::vector<char> labelled((created.size() + kRun - 1) / kRun, 0);
+  num::parallelFor(labelled.size(), [&](std::size_t r) {
+    const auto from = created.begin() + static_cast<std::ptrdiff_t>(r * kRun);
+    const auto to =
+        created.begin() + static_cast<std::ptrdiff_t>(std::min(created.size(), (r + 1) * kRun));
+    labelled[r] = std::find_first_of(from, to, labels.begin(), labels.end()) != to;
+  });
+  if (std::find(labelled.begin(), labelled.end(), 1) != labelled.end()) return false;
   appendChildren(*state.content, created, {});
   return true;
 }
@@ -159,7 +183,10 @@ void FigureRenderer::startBand(hg::Handle ax, AxesState& state, std::size_t begi
 }
 
 bool FigureRenderer::childCreated(hg::Handle ax, AxesState& state, hg::Handle h) {
-  if (state.content) state.content->children.push_back({h, &items_[h]});
+  if (state.content) {
+    state.content->children.push_back({h, &items_[h]});
+    if (usesColorData(hg::typeOf(h))) state.content->colorData = true;
+  }
   if (band_.axes != ax) {
     startBand(ax, state, state.content ? state.content->children.size() - 1 : 0);
     band_.members.insert(h);
@@ -177,9 +204,7 @@ bool FigureRenderer::childDeleted(AxesState& state, hg::Handle h) {
   PaintOrder& children = state.content->children;
   // The newest objects are the most often deleted: look for the slot from the top.
   const std::size_t reach = children.size() - std::min(band_.begin, children.size()) + kLiftDepth;
-  for (std::size_t n = 0; n < std::min(reach, children.size()); ++n) {
-    const std::size_t k = children.size() - 1 - n;
-    if (children.handle(k) != h) continue;
+  if (const std::size_t k = children.findFromTop(h, reach); k < children.size()) {
     children.erase(k);
     if (k < band_.begin && band_.begin > 0) --band_.begin;
     return member;
@@ -223,11 +248,7 @@ bool FigureRenderer::liftIntoBand(hg::Handle ax, AxesState& state, hg::Handle h)
 // image.
 void FigureRenderer::reordered(hg::Handle ax, AxesState& state) {
   PaintOrder& painted = state.content->children;
-  std::vector<hg::Handle> labels;
-  for (hg::PropId id : {prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel}) {
-    const hg::StoredValue v = hg::valueRef(ax, id);
-    if (v->isNumeric() && v->numel() == 1) labels.push_back(v->number(0));
-  }
+  const std::vector<hg::Handle> labels = labelsOf(ax);
   const std::size_t reach = hg::reorderedNewest(ax);
   hg::Handles order = hg::newestChildren(ax, reach);  // the new order from painted[base] on
   std::reverse(order.begin(), order.end());

@@ -75,11 +75,11 @@ bool paintsItself(hg::Type t) {
   }
 }
 
-namespace {
-
 bool usesColorData(hg::Type t) {
   return t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image;
 }
+
+namespace {
 
 // Whether the limits that place objects in the view follow the data: in a flat view the z
 // limits place nothing.

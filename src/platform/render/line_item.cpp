@@ -2,9 +2,12 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "platform/graphics/color.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/render/color_mapping.h"
 #include "platform/render/depth_raster.h"
 #include "platform/render/device_shapes.h"
 #include "platform/render/scene_lighting.h"
@@ -16,16 +19,32 @@ namespace calvian::render {
 namespace prop = hg::prop;
 
 LineLook LineLook::of(hg::Handle h) {
+  std::vector<hg::StoredValue> stored;
+  std::array<const val::Value*, std::size(kProps)> values;
+  stored.reserve(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    stored.push_back(hg::valueRef(h, kProps[k]));
+    values[k] = &*stored.back();
+  }
+  return of(values);
+}
+
+LineLook LineLook::of(std::span<const val::Value* const> values) {
+  // Read as the typed accessors read each property: a word, a number (0 when empty), a colour.
+  auto number = [](const val::Value& v) { return v.isEmpty() ? 0.0 : v.number(0); };
+  auto color = [](const val::Value& v) {
+    const auto rgb = hg::rgbOf(v);
+    return rgb ? qcolor(*rgb) : QColor();
+  };
   LineLook look;
-  look.style = hg::wordOf(h, prop::LineStyle);
-  look.widthPoints = hg::numberOf(h, prop::LineWidth);
-  look.color = qcolor(h, prop::Color);
-  look.marker = markerFromWord(hg::wordOf(h, prop::Marker));
-  look.markerPoints = hg::numberOf(h, prop::MarkerSize);
-  const hg::StoredValue edge = hg::valueRef(h, prop::MarkerEdgeColor);
-  look.markerEdge = edge->isText("auto") ? look.color : qcolor(h, prop::MarkerEdgeColor);
-  look.faceAuto = hg::valueRef(h, prop::MarkerFaceColor)->isText("auto");
-  look.markerFace = qcolor(h, prop::MarkerFaceColor);
+  look.style = values[0]->str();
+  look.widthPoints = number(*values[1]);
+  look.color = color(*values[2]);
+  look.marker = markerFromWord(values[3]->str());
+  look.markerPoints = number(*values[4]);
+  look.markerEdge = values[5]->isText("auto") ? look.color : color(*values[5]);
+  look.faceAuto = values[6]->isText("auto");
+  look.markerFace = color(*values[6]);
   return look;
 }
 

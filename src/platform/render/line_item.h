@@ -2,12 +2,15 @@
 
 #include <QPointF>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/prop_id.h"
 #include "platform/render/drawn_item.h"
 #include "platform/render/line_stroke.h"
 #include "platform/render/marker_shape.h"
+#include "platform/value/value.h"
 
 namespace calvian::render {
 
@@ -22,6 +25,11 @@ struct LineLook {
   bool faceAuto = false;
 
   static LineLook of(hg::Handle h);
+  // The look made of the values of kProps, in that order (as a ShownValues reader gives them).
+  static LineLook of(std::span<const val::Value* const> values);
+  static constexpr hg::PropId kProps[] = {
+      hg::prop::LineStyle,  hg::prop::LineWidth,       hg::prop::Color,          hg::prop::Marker,
+      hg::prop::MarkerSize, hg::prop::MarkerEdgeColor, hg::prop::MarkerFaceColor};
   bool drawsLine() const { return style != "none" && color.isValid(); }
   LineStroke stroke(double pixelsPerPoint) const;
   MarkerStyle markerStyle(double pixelsPerPoint, const QColor& axesColor) const;

@@ -29,6 +29,23 @@ void PaintOrder::appendRun(PointGroup* group, std::uint32_t from, std::uint32_t 
   size_ += to - from;
 }
 
+std::size_t PaintOrder::findFromTop(hg::Handle h, std::size_t reach) const {
+  const std::size_t lowest = size_ - std::min(reach, size_);
+  // Entry by entry: a run of a group's members is asked for h once.
+  for (std::size_t e = entries_.size(); e-- > 0 && starts_[e] + entries_[e].count > lowest;) {
+    const Entry& entry = entries_[e];
+    std::size_t k = size_;
+    if (entry.count == 1) {
+      if (entry.slot.handle == h) k = starts_[e];
+    } else if (const std::int64_t m = entry.slot.group->find(h);
+               m >= entry.slot.member && m < std::int64_t{entry.slot.member} + entry.count) {
+      k = starts_[e] + static_cast<std::size_t>(m - entry.slot.member);
+    }
+    if (k < size_) return k >= lowest ? k : size_;
+  }
+  return size_;
+}
+
 void PaintOrder::truncate(std::size_t n) {
   if (n >= size_) return;
   if (n == 0) {

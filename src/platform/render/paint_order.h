@@ -37,6 +37,9 @@ class PaintOrder {
   void push_back(const ChildSlot& slot);
   // Appends members [from, to) of a group, in their order.
   void appendRun(PointGroup* group, std::uint32_t from, std::uint32_t to);
+  // The place of h among the last `reach` children, looked for from the top; size() when it is
+  // not there.
+  std::size_t findFromTop(hg::Handle h, std::size_t reach) const;
   // Keeps the first n children.
   void truncate(std::size_t n);
   void erase(std::size_t k);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/graphics/object_api.h"
@@ -48,6 +49,17 @@ class PixelMask {
   std::vector<std::uint64_t> bits_;
 };
 
+// Resizes `list` to n, the pages of what it gains made ready on every core before they are
+// written.
+template <class List>
+void resizeReady(List& list, std::size_t n) {
+  if (n > list.size()) {
+    list.reserve(n);
+    num::readyPages(list.data() + list.size(), (n - list.size()) * sizeof(list[0]));
+  }
+  list.resize(n);
+}
+
 }  // namespace
 
 bool PointGroup::fits(hg::Handle h) {
@@ -75,26 +87,82 @@ bool PointGroup::isLook(hg::PropId id) {
   return std::find(std::begin(kLookProps), std::end(kLookProps), id) != std::end(kLookProps);
 }
 
-std::uint16_t PointGroup::lookOf(hg::Handle h, std::span<const val::Value* const> read) {
-  static_assert(kLookCount == std::tuple_size_v<decltype(lastValues_)>);
-  std::array<const val::Value*, kLookCount> values;
-  bool same = hasLast_ && !looks_.empty();
-  for (std::size_t k = 0; k < kLookCount; ++k) {
-    values[k] = read[k];
-    if (same && values[k] != lastValues_[k] && !(*values[k] == *lastValues_[k])) same = false;
+namespace {
+
+// The look of a member from the values of kLookProps.
+template <class Look>
+Look lookFrom(std::span<const val::Value* const> values) {
+  static_assert(
+      std::equal(std::begin(LineLook::kProps), std::end(LineLook::kProps), std::begin(kLookProps)));
+  return {std::make_shared<const LineLook>(LineLook::of(values.first(std::size(LineLook::kProps)))),
+          values[kLookCount - 1]->str() == "on"};
+}
+
+// The index of `look` among `looks`, where it is put when it is new; 0 once an index cannot
+// hold more.
+template <class Look>
+std::uint16_t placeLook(Look look, std::vector<Look>& looks) {
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    if (*looks[i].line == *look.line && looks[i].clipped == look.clipped)
+      return static_cast<std::uint16_t>(i);
+  if (looks.size() > std::numeric_limits<std::uint16_t>::max()) return 0;
+  looks.push_back(std::move(look));
+  return static_cast<std::uint16_t>(looks.size() - 1);
+}
+
+}  // namespace
+
+std::uint16_t PointGroup::LookReader::lookOf(std::span<const val::Value* const> values,
+                                             std::vector<Look>& looks) {
+  static_assert(kLookCount == std::tuple_size_v<decltype(last)>);
+  bool same = hasLast && !looks.empty();
+  for (std::size_t k = 0; k < kLookCount && same; ++k)
+    same = values[k] == last[k] || *values[k] == *last[k];
+  std::copy_n(values.begin(), kLookCount, last.begin());
+  hasLast = true;
+  if (same) return lastLook;
+  return lastLook = placeLook(lookFrom<Look>(values), looks);
+}
+
+// The members of one run of a parallel read: the looks met in it, in the order first met (the
+// members hold their indices among these until the runs are joined), and the extent of the
+// coordinates read.
+struct PointGroup::LookRun {
+  std::vector<Look> looks;
+  LookReader reader;
+  std::vector<std::uint32_t> skipped;  // members given no look: left the group, or deleted
+  double box[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+  bool height = false;  // a height other than 0 was read
+};
+
+bool PointGroup::joinLooks(std::vector<LookRun>& runs, std::size_t chunk, std::size_t first) {
+  // A run whose looks filled an index: the indices are found in one walk instead.
+  for (const LookRun& run : runs)
+    if (run.looks.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+  std::vector<std::vector<std::uint16_t>> global(runs.size());
+  std::vector<char> moved(runs.size(), 0);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    for (Look& look : runs[r].looks) {
+      const auto local = static_cast<std::uint16_t>(global[r].size());
+      global[r].push_back(placeLook(std::move(look), looks_));
+      if (global[r].back() != local) moved[r] = 1;
+    }
+    if (!runs[r].skipped.empty()) moved[r] = 1;
   }
-  lastValues_ = values;
-  hasLast_ = true;
-  if (same) return lastLook_;
-  Look look{std::make_shared<const LineLook>(LineLook::of(h)),
-            hg::wordOf(h, prop::Clipping) == "on"};
-  lastLook_ = 0;
-  for (std::size_t i = 0; i < looks_.size(); ++i)
-    if (*looks_[i].line == *look.line && looks_[i].clipped == look.clipped)
-      return lastLook_ = static_cast<std::uint16_t>(i);
-  if (looks_.size() > std::numeric_limits<std::uint16_t>::max()) return 0;
-  looks_.push_back(std::move(look));
-  return lastLook_ = static_cast<std::uint16_t>(looks_.size() - 1);
+  num::parallelFor(runs.size(), [&](std::size_t r) {
+    if (!moved[r]) return;
+    const std::size_t from = first + r * chunk, to = std::min(look_.size(), from + chunk);
+    auto skip = runs[r].skipped.begin();
+    for (std::size_t m = from; m < to; ++m) {
+      if (skip != runs[r].skipped.end() && *skip == m) {
+        look_[m] = 0;
+        ++skip;
+      } else {
+        look_[m] = global[r][look_[m]];
+      }
+    }
+  });
+  return true;
 }
 
 void PointGroup::looksChanged() {
@@ -102,23 +170,49 @@ void PointGroup::looksChanged() {
   for (auto& [m, item] : own_) item.reset();
 }
 
-void PointGroup::settleLooks() {
+void PointGroup::settleLooks(std::size_t chunk) {
   if (!looksStale_) return;
   looksStale_ = false;
   looks_.clear();
-  hasLast_ = false;
-  // Members that left keep an index the group never paints with.
-  // The members' looks read in one walk of their handles; a member deleted reads none.
-  std::vector<hg::Handle> members(size());
-  for (std::uint32_t m = 0; m < size(); ++m) members[m] = handle(m);
-  std::fill(look_.begin(), look_.end(), std::uint16_t{0});
-  hg::ShownValues reader(std::vector<hg::PropId>(std::begin(kLookProps), std::end(kLookProps)));
-  std::uint32_t m = 0;
-  hg::forEachObject(members, [&](const hg::ShownObject& o) {
-    while (members[m] != o.handle()) ++m;  // past the deleted ones
-    if (!left_[m]) look_[m] = lookOf(o.handle(), reader.read(o));
-    ++m;
+  lookReader_ = {};
+  // Members that left keep an index the group never paints with; a member deleted reads none.
+  // The members' looks are read in runs, each walking its members' handles in order.
+  const std::vector<hg::PropId> ids(std::begin(kLookProps), std::end(kLookProps));
+  const std::size_t n = size(), runCount = (n + chunk - 1) / chunk;
+  std::vector<LookRun> runs(runCount);
+  num::parallelFor(runCount, [&](std::size_t r) {
+    LookRun& run = runs[r];
+    const std::uint32_t from = static_cast<std::uint32_t>(r * chunk);
+    const auto to = static_cast<std::uint32_t>(std::min(n, (r + 1) * chunk));
+    std::vector<hg::Handle> members(to - from);
+    for (std::uint32_t m = from; m < to; ++m) members[m - from] = handle(m);
+    hg::ShownValues reader(ids);
+    std::uint32_t m = from;
+    hg::forEachObject(members, [&](const hg::ShownObject& o) {
+      for (; members[m - from] != o.handle(); ++m) run.skipped.push_back(m);  // deleted
+      if (left_[m]) {
+        run.skipped.push_back(m);
+      } else {
+        look_[m] = run.reader.lookOf(reader.read(o), run.looks);
+      }
+      ++m;
+    });
+    for (; m < to; ++m) run.skipped.push_back(m);
   });
+  if (!joinLooks(runs, chunk, 0)) {
+    looks_.clear();
+    std::vector<hg::Handle> members(n);
+    for (std::uint32_t m = 0; m < n; ++m) members[m] = handle(m);
+    std::fill(look_.begin(), look_.end(), std::uint16_t{0});
+    hg::ShownValues reader(ids);
+    std::uint32_t m = 0;
+    hg::forEachObject(members, [&](const hg::ShownObject& o) {
+      while (members[m] != o.handle()) ++m;  // past the deleted ones
+      if (!left_[m]) look_[m] = lookReader_.lookOf(reader.read(o), looks_);
+      ++m;
+    });
+  }
+  lookReader_ = {};  // the values it holds went with the readers
   if (looks_.empty()) looks_.push_back({std::make_shared<const LineLook>(), true});
 }
 
@@ -133,11 +227,10 @@ void PointGroup::add(hg::Handle h) {
   hg::ShownValues reader(readIds());
   const hg::Handle one[] = {h};
   hg::forEachObject(one, [&](const hg::ShownObject& o) { add(o, reader.read(o)); });
+  lookReader_.hasLast = false;  // the values it holds went with the reader
 }
 
-void PointGroup::add(const hg::ShownObject& o, std::span<const val::Value* const> read) {
-  const hg::Handle h = o.handle();
-  const std::uint32_t m = size();
+void PointGroup::noteHandle(hg::Handle h, std::uint32_t m) {
   if (m > 0 && !(last_ < h)) ascending_ = false;
   last_ = h;
   if (!handles_.empty()) {
@@ -154,6 +247,11 @@ void PointGroup::add(const hg::ShownObject& o, std::span<const val::Value* const
       handleRuns_ = {};
     }
   }
+}
+
+void PointGroup::add(const hg::ShownObject& o, std::span<const val::Value* const> read) {
+  const hg::Handle h = o.handle();
+  noteHandle(h, size());
   double x = hg::ShownValues::numbers(*read[0])[0], y = hg::ShownValues::numbers(*read[1])[0];
   const auto zs = hg::ShownValues::numbers(*read[2]);
   const double z = zs.size() == 1 ? zs[0] : 0.0;
@@ -167,12 +265,105 @@ void PointGroup::add(const hg::ShownObject& o, std::span<const val::Value* const
   if (!z_.empty() || z != 0) z_.push_back(z);
   x_.push_back(x);
   y_.push_back(y);
-  look_.push_back(lookOf(h, read.subspan(3)));
+  look_.push_back(lookReader_.lookOf(read.subspan(3), looks_));
   left_.push_back(false);
   if (std::isnan(x)) return;
   box_[0] = std::min(box_[0], x), box_[1] = std::max(box_[1], x);
   box_[2] = std::min(box_[2], y), box_[3] = std::max(box_[3], y);
   box_[4] = std::min(box_[4], z), box_[5] = std::max(box_[5], z);
+}
+
+void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) {
+  const std::size_t n = members.size(), first = size();
+  if (n == 0) return;
+  reserve(first + n);
+  for (std::size_t i = 0; i < n; ++i) noteHandle(members[i], static_cast<std::uint32_t>(first + i));
+  // Every member's place is written once, by the run that reads it; pages are made ready on
+  // every core. The heights are read into place too, and let go when none is other than 0.
+  const bool hadHeights = !z_.empty();
+  resizeReady(x_, first + n);
+  resizeReady(y_, first + n);
+  resizeReady(z_, first + n);
+  resizeReady(look_, first + n);
+  left_.resize(first + n, false);
+  const std::size_t runCount = (n + chunk - 1) / chunk;
+  std::vector<LookRun> runs(runCount);
+  num::parallelFor(runCount, [&](std::size_t r) {
+    LookRun& run = runs[r];
+    const std::size_t from = r * chunk, to = std::min(n, from + chunk);
+    const std::span<const hg::Handle> part = members.subspan(from, to - from);
+    hg::ShownValues reader(readIds());
+    std::size_t i = from;
+    auto put = [&](std::size_t at, double x, double y, double z) {
+      x_[first + at] = x, y_[first + at] = y, z_[first + at] = z;
+    };
+    hg::forEachObject(part, [&](const hg::ShownObject& o) {
+      for (; members[i] != o.handle(); ++i) {  // gone: draws nothing
+        put(i, NAN, NAN, 0.0);
+        run.skipped.push_back(static_cast<std::uint32_t>(first + i));
+      }
+      const auto read = reader.read(o);
+      double x = hg::ShownValues::numbers(*read[0])[0], y = hg::ShownValues::numbers(*read[1])[0];
+      const auto zs = hg::ShownValues::numbers(*read[2]);
+      const double z = zs.size() == 1 ? zs[0] : 0.0;
+      if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) x = NAN;
+      if (z != 0) run.height = true;
+      put(i, x, y, z);
+      look_[first + i] = run.reader.lookOf(read.subspan(3), run.looks);
+      if (!std::isnan(x)) {
+        run.box[0] = std::min(run.box[0], x), run.box[1] = std::max(run.box[1], x);
+        run.box[2] = std::min(run.box[2], y), run.box[3] = std::max(run.box[3], y);
+        run.box[4] = std::min(run.box[4], z), run.box[5] = std::max(run.box[5], z);
+      }
+      ++i;
+    });
+    for (; i < to; ++i) {
+      put(i, NAN, NAN, 0.0);
+      run.skipped.push_back(static_cast<std::uint32_t>(first + i));
+    }
+  });
+  // The extent met in order: each end keeps the first of equal values, as one walk keeps it.
+  bool height = false;
+  for (const LookRun& run : runs) {
+    for (int k = 0; k < 6; k += 2) {
+      box_[k] = std::min(box_[k], run.box[k]);
+      box_[k + 1] = std::max(box_[k + 1], run.box[k + 1]);
+    }
+    height = height || run.height;
+  }
+  if (!hadHeights && !height) {
+    z_.clear();
+    z_.shrink_to_fit();
+  }
+  if (!joinLooks(runs, chunk, first)) {
+    lookReader_.hasLast = false;
+    hg::ShownValues reader(readIds());
+    std::size_t i = 0;
+    hg::forEachObject(members, [&](const hg::ShownObject& o) {
+      while (members[i] != o.handle()) look_[first + i++] = 0;
+      look_[first + i++] = lookReader_.lookOf(reader.read(o).subspan(3), looks_);
+    });
+  }
+  lookReader_.hasLast = false;  // the values it holds went with the readers
+}
+
+bool PointGroup::sameAs(const PointGroup& other) const {
+  auto sameNumbers = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; });
+  };
+  if (size() != other.size() || ascending_ != other.ascending_ || !sameNumbers(x_, other.x_) ||
+      !sameNumbers(y_, other.y_) || !sameNumbers(z_, other.z_) || look_ != other.look_ ||
+      left_ != other.left_ || looks_.size() != other.looks_.size() ||
+      std::memcmp(box_, other.box_, sizeof box_) != 0)
+    return false;
+  for (std::uint32_t m = 0; m < size(); ++m)
+    if (handle(m) != other.handle(m)) return false;
+  for (std::size_t i = 0; i < looks_.size(); ++i)
+    if (!(*looks_[i].line == *other.looks_[i].line) || looks_[i].clipped != other.looks_[i].clipped)
+      return false;
+  return true;
 }
 
 hg::Handle PointGroup::handle(std::uint32_t m) const {
@@ -246,9 +437,9 @@ void PointGroup::map(const AxesFrame& frame) {
   if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;
   const std::size_t n = size();
   // Every vertex is written once, in parts mapped on several cores for a large group.
-  points_.resize(n);
+  resizeReady(points_, n);
   const bool flat = frame.isFlat();
-  depths_.resize(flat ? 0 : n);
+  resizeReady(depths_, flat ? 0 : n);
   auto mapPart = [&](int part, int parts) {
     const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
     for (std::size_t m = from; m < to; ++m) {

@@ -41,6 +41,10 @@ class PointGroup {
   void add(hg::Handle h);
   // Appends o (which fits), from the values of readIds() read for it.
   void add(const hg::ShownObject& o, std::span<const val::Value* const> read);
+  // Appends live objects that all fit, in their order: the group add() of each in turn makes.
+  // A long list is read in runs of `chunk` members on several cores.
+  static constexpr std::size_t kReadChunk = std::size_t{1} << 14;
+  void addAll(std::span<const hg::Handle> members, std::size_t chunk = kReadChunk);
   std::uint32_t size() const { return static_cast<std::uint32_t>(x_.size()); }
   hg::Handle handle(std::uint32_t m) const;
   // The member holding h, or -1.
@@ -54,14 +58,18 @@ class PointGroup {
   // The looks of the members changed: they are read again before the group is next measured or
   // painted, and the members' own items are made again.
   void looksChanged();
-  // Reads the looks again when they changed (before painting, on the painting thread).
-  void settleLooks();
+  // Reads the looks again when they changed (before painting, on the painting thread), in runs
+  // of `chunk` members on several cores for a large group.
+  void settleLooks(std::size_t chunk = kReadChunk);
   std::unique_ptr<DrawnItem>& ownItem(std::uint32_t m) { return own_[m]; }
 
   // The device box member m covered in the last frame painted; empty before any.
   QRectF memberBounds(std::uint32_t m) const;
   // The device box of every member in a frame.
   QRectF bounds(const AxesFrame& frame) const;
+
+  // Whether the two groups hold the same members with the same coordinates, looks and extent.
+  bool sameAs(const PointGroup& other) const;
 
   // Paints members [from, to), all drawn by the group, in a flat view or over a 3-D scene.
   void paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to);
@@ -91,11 +99,16 @@ class PointGroup {
   std::unordered_map<std::uint32_t, std::unique_ptr<DrawnItem>> own_;
   double box_[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
 
-  // The looks' raw values of the member added last: a member whose values are the same objects
-  // or equal takes its look without reading it again.
-  std::array<const val::Value*, 8> lastValues_{};
-  bool hasLast_ = false;
-  std::uint16_t lastLook_ = 0;
+  // Finds the looks of members met one after another among `looks`, which it extends: a member
+  // whose values are the same objects as those of the member before, or equal, takes its look
+  // without reading it again (the values read before must still be valid).
+  struct LookReader {
+    std::array<const val::Value*, 8> last{};
+    bool hasLast = false;
+    std::uint16_t lastLook = 0;
+    std::uint16_t lookOf(std::span<const val::Value* const> values, std::vector<Look>& looks);
+  };
+  LookReader lookReader_;
   bool looksStale_ = false;
   mutable std::vector<std::pair<hg::Handle, std::uint32_t>> sorted_;  // when not ascending
 
@@ -104,8 +117,15 @@ class PointGroup {
   std::shared_ptr<const std::vector<double>> mappingKey_;
   double pixelsPerPoint_ = 0;  // of the frame last painted
 
-  // The look of a member from the values of its look's properties, in kLookProps order.
-  std::uint16_t lookOf(hg::Handle h, std::span<const val::Value* const> values);
+  // Notes the handle of member m, the next one.
+  void noteHandle(hg::Handle h, std::uint32_t m);
+  // The looks of a run of members, found apart from the others' (LookRun in point_group.cpp).
+  struct LookRun;
+  // Gives the members of each run (of `chunk` members from member `first` on) the indices of
+  // their looks among the group's, the looks first met in earlier runs first, as one walk over
+  // all members gives them; false, with nothing changed, when a run met more looks than an
+  // index holds.
+  bool joinLooks(std::vector<LookRun>& runs, std::size_t chunk, std::size_t first);
 };
 
 // A run of a group's members as one item of a frame: what the axes' painter culls and paints.

@@ -291,6 +291,34 @@ TEST_F(CachedRenderTest, AChangedObjectAsksForItsOwnRectangleOnly) {
   expectSameAsFresh();
 }
 
+// A plan of points needs no colour limits; patches coloured by their data, made in it one by
+// one or in a batch once it is painted, take limits found from their data.
+TEST_F(CachedRenderTest, ColourDataComingIntoAPaintedPlanTakesItsOwnLimits) {
+  hg::set(fig, "Colormap", Value::matrix(2, 3, {1, 0, 0, 0, 0, 1}));  // red, blue
+  for (int i = 0; i < 40; ++i)
+    create(Type::Line, ax,
+           {{"XData", 1.3 + 0.7 * i}, {"YData", 9.1 - 0.05 * i}, {"Marker", "o"}, {"Color", "k"}});
+  renderer.render();
+  auto patch = [&](double x, double c0, double c1) {
+    return create(Type::Patch, ax,
+                  {{"XData", Value::matrix(3, 2, {x, x + 4, x, x + 9, x + 13, x + 9})},
+                   {"YData", Value::matrix(3, 2, {1, 1, 5, 1, 1, 5})},
+                   {"CData", row({c0, c1})},
+                   {"FaceColor", "flat"},
+                   {"EdgeColor", "none"}});
+  };
+  patch(1, 4, 10);
+  expectSameAsFresh();
+  EXPECT_EQ(rgb(renderer.render(), at(2, 2)), kRed);  // 4, the lowest colour datum
+  {
+    hg::CreationBatch batch;
+    patch(3, -20, -20);
+  }
+  expectSameAsFresh();
+  EXPECT_EQ(rgb(renderer.render(), at(4, 2)), kRed);
+  EXPECT_EQ(rgb(renderer.render(), at(2, 2)), kBlue);
+}
+
 TEST_F(CachedRenderTest, LimitsAndFigureChangesAskForEverything) {
   renderer.render();
   const QRect all(0, 0, 400, 300);

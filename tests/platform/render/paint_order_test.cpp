@@ -49,6 +49,18 @@ TEST_F(RenderTest, PaintOrderReadsAsOneSlotPerChild) {
       EXPECT_TRUE(same(s, plain[k])) << step << " at " << k;
     });
     EXPECT_EQ(next, plain.size()) << step;
+    // Each point is found from the top where it lies last within reach, or not at all.
+    for (std::size_t reach : {std::size_t{1}, plain.size() / 2, plain.size() + 64}) {
+      for (hg::Handle h : points) {
+        std::size_t want = plain.size();
+        for (std::size_t k = plain.size(); k-- > plain.size() - std::min(reach, plain.size());)
+          if (plain[k].handle == h) {
+            want = k;
+            break;
+          }
+        ASSERT_EQ(order.findFromTop(h, reach), want) << step << " reach " << reach;
+      }
+    }
     // Pieces of entries within a window cover it exactly, in order.
     const std::size_t from = plain.size() / 3, to = plain.size() - plain.size() / 5;
     next = from;

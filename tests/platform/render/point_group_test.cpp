@@ -359,6 +359,122 @@ TEST(LargeSurveyRendering, PaintsAndRepaintsALookChangeAlikeOnAnyThreadCount) {
   }
 }
 
+// A drawing as imports and edits leave it, oldest first: points made one by one on the plan (no
+// heights), some hidden or chosen; an import whose points hold coordinates, height and layer in
+// their rows of the batch's table and share their look; stations of other layers holding their
+// marker size and colour in their rows too; longer lines here and there; then some points given
+// another look, which takes them out of their batch's shared values.
+hg::Handles makeLayeredDrawing(hg::Handle axes) {
+  std::mt19937 rng(90210);
+  std::uniform_real_distribution<double> east(-1.5, 31.5), north(-0.7, 10.7);
+  hg::Handles made;
+  for (int i = 0; i < 230; ++i) {
+    hg::PropList props = kLooks[i % 5];
+    props.push_back({"XData", east(rng)});
+    props.push_back({"YData", north(rng)});
+    if (i % 23 == 4) props.push_back({"Visible", "off"});
+    if (i % 31 == 9) props.push_back({"Selected", "on"});
+    made.push_back(create(Type::Line, axes, props));
+    if (i % 90 == 50)
+      create(Type::Line, axes, {{"XData", row({2.1, 7.7, 9.3})}, {"YData", row({1.4, 3.9, 2.2})}});
+  }
+  hg::CreationBatch batch;
+  const hg::Handles shots = hg::createMany(
+      Type::Line, axes,
+      {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", row({0, 0, 0})}},
+      {"XData", "YData", "ZData", "UserData"}, 1300, [&](std::size_t i, hg::NewObject& o) {
+        o.values[0] = i % 97 == 5 ? std::numeric_limits<double>::quiet_NaN() : east(rng);
+        o.values[1] = north(rng);
+        o.values[2] = i % 11 == 0 ? 0.0 : 412.5 + (i % 17) * 0.37 - (i % 5) * 1.9;
+        o.values[3] = 1.0 + static_cast<double>(i % 4);
+      });
+  made.insert(made.end(), shots.begin(), shots.end());
+  create(Type::Line, axes, {{"XData", row({12.1, 17.7})}, {"YData", row({6.4, 8.9})}});
+  const hg::Handles stations = hg::createMany(
+      Type::Line, axes, {{"LineStyle", "none"}, {"Marker", "o"}, {"MarkerFaceColor", "auto"}},
+      {"XData", "YData", "MarkerSize", "Color", "UserData"}, 600,
+      [&](std::size_t i, hg::NewObject& o) {
+        o.values[0] = east(rng);
+        o.values[1] = north(rng);
+        o.values[2] = i % 5 ? 6.0 : 4.5;
+        o.values[3] = i % 7 ? row({0, 0, 1}) : row({0.2, 0.6, 0.1});
+        o.values[4] = 5.0 + static_cast<double>(i % 3);
+      });
+  made.insert(made.end(), stations.begin(), stations.end());
+  hg::Handles moved;
+  for (std::size_t k = 240; k < made.size(); k += 37) moved.push_back(made[k]);
+  hg::setMany(moved, {{"Color", "r"}, {"Clipping", "off"}});
+  return made;
+}
+
+// The groups gathered in runs on several cores, and the looks they read again after a change,
+// are those one walk over the points gives: for any thread count and any length of run, and
+// after members added one by one.
+TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
+  const hg::Handles drawing = makeLayeredDrawing(ax);
+  hg::Handles members;
+  for (hg::Handle h : drawing)
+    if (PointGroup::fits(h)) members.push_back(h);
+  ASSERT_GT(members.size(), 1900u);
+  ASSERT_LT(members.size(), drawing.size());
+  auto oneWalk = [&] {
+    PointGroup group;
+    hg::ShownValues reader(PointGroup::readIds());
+    hg::forEachObject(members, [&](const hg::ShownObject& o) { group.add(o, reader.read(o)); });
+    return group;
+  };
+  const PointGroup walked = oneWalk();
+  for (unsigned threads : testing::kThreadCounts) {
+    const testing::ScopedThreadCount pool(threads);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{5000}}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
+      PointGroup gathered;
+      gathered.addAll(members, chunk);
+      EXPECT_TRUE(gathered.sameAs(walked));
+      // The first members (made one by one, with no heights) added alone, then the rest.
+      PointGroup after;
+      for (std::size_t i = 0; i < 150; ++i) after.add(members[i]);
+      after.addAll(std::span<const hg::Handle>(members).subspan(150), chunk);
+      EXPECT_TRUE(after.sameAs(walked));
+    }
+  }
+  // Their looks changed by a batched write: read again, they are those of a fresh walk.
+  std::vector<std::unique_ptr<PointGroup>> groups;
+  for (unsigned threads : testing::kThreadCounts) {
+    for (std::size_t chunk : {std::size_t{5}, std::size_t{300}}) {
+      groups.push_back(std::make_unique<PointGroup>());
+      const testing::ScopedThreadCount pool(threads);
+      groups.back()->addAll(members, chunk);
+    }
+  }
+  hg::Handles recoloured;
+  for (std::size_t k = 3; k < members.size(); k += 5) recoloured.push_back(members[k]);
+  hg::setMany(recoloured, {{"Marker", "s"}, {"MarkerSize", 2.5}});
+  hg::setMany({members[10], members[1700]}, {{"LineStyle", ":"}});
+  const PointGroup fresh = oneWalk();
+  auto settleAll = [&] {
+    std::size_t g = 0;
+    for (unsigned threads : testing::kThreadCounts) {
+      for (std::size_t chunk : {std::size_t{5}, std::size_t{300}}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
+        const testing::ScopedThreadCount pool(threads);
+        PointGroup& group = *groups[g++];
+        group.looksChanged();
+        group.settleLooks(chunk);
+      }
+    }
+  };
+  settleAll();
+  for (const auto& group : groups) EXPECT_TRUE(group->sameAs(fresh));
+  // Some members leave their groups, some are deleted: those read no look.
+  for (const auto& group : groups)
+    for (std::uint32_t m : {0u, 4u, 999u, 1000u, 1001u, 1899u}) group->release(m);
+  hg::deleteObject(members[77]);
+  hg::deleteObject(members[1204]);
+  settleAll();
+  for (const auto& group : groups) EXPECT_TRUE(group->sameAs(*groups.front()));
+}
+
 TEST_F(RenderTest, GroupFindsItsMembersWhateverTheirHandles) {
   std::mt19937 rng(77);
   std::uniform_real_distribution<double> east(0.3, 29.6), north(0.2, 9.8);
