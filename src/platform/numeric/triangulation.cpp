@@ -2,6 +2,101 @@
 // into the plain index arrays every other numeric routine works on.
 #include "platform/numeric/triangulation.h"
 
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace calvian::num {
+
+namespace {
+
+// The room a triangulation's vertex and face records are taken from: one allocation sized from
+// the point count before any point is inserted, its pages made ready on all cores, so that the
+// insertion, which runs on one core, does not wait for the system to clear page after page as
+// its containers grow. The containers take their blocks from it front to back and give nothing
+// back before the triangulation goes; a block that no longer fits is allocated as usual. The room
+// is freed as a whole, after the triangulation that used it.
+class RecordRoom {
+ public:
+  explicit RecordRoom(std::size_t bytes)
+      : begin_(bytes > 0 ? new std::byte[bytes] : nullptr), size_(bytes) {}
+  RecordRoom(const RecordRoom&) = delete;
+  RecordRoom& operator=(const RecordRoom&) = delete;
+
+  std::byte* begin() const { return begin_.get(); }
+  std::size_t size() const { return size_; }
+
+  // `bytes` aligned to `align` from the part not yet handed out; nullptr when they do not fit.
+  void* take(std::size_t bytes, std::size_t align) {
+    const std::size_t at = (used_ + align - 1) / align * align;
+    if (at > size_ || bytes > size_ - at) return nullptr;
+    used_ = at + bytes;
+    return begin_.get() + at;
+  }
+  bool holds(const void* p) const {
+    const auto* b = static_cast<const std::byte*>(p);
+    return size_ > 0 && b >= begin_.get() && b < begin_.get() + size_;
+  }
+
+  // The room that the record containers made on this thread take their blocks from, while a
+  // `Use` of it lasts; the containers made outside any `Use` allocate as usual.
+  class Use {
+   public:
+    explicit Use(RecordRoom& room) : previous_(current()) { current() = &room; }
+    ~Use() { current() = previous_; }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    RecordRoom* previous_;
+  };
+  static RecordRoom*& current() {
+    thread_local RecordRoom* room = nullptr;
+    return room;
+  }
+
+ private:
+  std::unique_ptr<std::byte[]> begin_;
+  std::size_t size_ = 0, used_ = 0;
+};
+
+// The allocator of CGAL's containers in this file: a container made during a `RecordRoom::Use`
+// takes its blocks from that room while they fit; every other one, and every block beyond the
+// room, allocates as std::allocator does.
+template <typename T>
+class RecordAllocator {
+ public:
+  using value_type = T;
+  RecordAllocator() noexcept : room_(RecordRoom::current()) {}
+  template <typename U>
+  RecordAllocator(const RecordAllocator<U>& other) noexcept : room_(other.room()) {}
+
+  T* allocate(std::size_t n) {
+    if (room_ && n <= std::size_t(-1) / sizeof(T))
+      if (void* p = room_->take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (room_ && room_->holds(p)) return;
+    std::allocator<T>().deallocate(p, n);
+  }
+
+  RecordRoom* room() const { return room_; }
+  template <typename U>
+  bool operator==(const RecordAllocator<U>& other) const noexcept {
+    return room_ == other.room();
+  }
+
+ private:
+  RecordRoom* room_;
+};
+
+}  // namespace
+
+}  // namespace calvian::num
+
+#define CGAL_ALLOCATOR(T) ::calvian::num::RecordAllocator<T>
+
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
@@ -255,6 +350,35 @@ std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span
 }
 
 using Face = Delaunay::Face;
+using Vertex = Delaunay::Vertex;
+
+// The bytes a record container of CGAL asks for to hold `count` records of type T: blocks of
+// growing length, each with the room of two more records, which mark its ends.
+template <typename T>
+std::size_t containerBytes(std::size_t count) {
+  std::size_t capacity = 0, block = CGAL_INIT_COMPACT_CONTAINER_BLOCK_SIZE, records = 0;
+  while (capacity < count) {
+    records += block + 2;
+    capacity += block;
+    block += CGAL_INCREMENT_COMPACT_CONTAINER_BLOCK_SIZE;
+  }
+  return records * sizeof(T);
+}
+
+// The room for the records of the triangulation of `points` distinct points: a vertex for each
+// and the one at infinity, and the 2 * points - 2 faces that a triangulation of the plane closed
+// at infinity has (the faces during insertion are never more than at its end). Points that share
+// a position leave part of it unused.
+std::size_t recordBytes(std::size_t points) {
+  if (points < 3) return 0;
+  return containerBytes<Face>(2 * points - 2) + containerBytes<Vertex>(points + 1);
+}
+
+// An empty triangulation whose record containers take their blocks from `room`.
+Delaunay delaunayIn(RecordRoom& room) {
+  const RecordRoom::Use use(room);
+  return Delaunay();
+}
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
 // and walks a block in address order, so the numbers are known from the faces' addresses: a
@@ -400,7 +524,9 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   // vertices, -1 for the others.
   vertexTriangle_.resize(x.size());
   {
-    Delaunay dt;
+    RecordRoom room(recordBytes(x.size()));
+    readyPages(room.begin(), room.size());
+    Delaunay dt = delaunayIn(room);
     const std::vector<int> unused = insertPoints(dt, x, y);
     if (dt.dimension() < 2) {
       state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
