@@ -189,13 +189,8 @@ double spread(const Rows& rows, int key) {
 
 // Finite and no -0: such numbers order alike by < and compare alike by == as bits.
 bool plainNumbers(const std::vector<double>& values) {
-  std::vector<char> plain((values.size() + kStretch - 1) / kStretch, 1);
-  byStretches(values.size(), [&](std::size_t begin, std::size_t end) {
-    plain[begin / kStretch] =
-        std::all_of(values.begin() + std::ptrdiff_t(begin), values.begin() + std::ptrdiff_t(end),
-                    [](double v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); });
-  });
-  return std::all_of(plain.begin(), plain.end(), [](char p) { return p != 0; });
+  return allValues(values,
+                   [](double v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); });
 }
 
 // The points whose x, y and z are the columns ix, iy and iz of the rows, copied on all cores into
@@ -229,6 +224,8 @@ DataPoints mergedBySort(const DataPoints& points) {
 }  // namespace
 
 void requireFinite(std::span<const double> values, std::string_view field) {
+  // Looked at on all cores; the first value that is not finite, if any, is then found in order.
+  if (allValues(values, [](double v) { return std::isfinite(v); })) return;
   for (std::size_t i = 0; i < values.size(); ++i)
     if (!std::isfinite(values[i]))
       throw RequestError("malformed request: field \"" + std::string(field) + "\": element " +
