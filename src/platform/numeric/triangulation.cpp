@@ -105,6 +105,7 @@ class RecordAllocator {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/random/linear_congruential.hpp>
 #include <boost/random/random_number_generator.hpp>
 #include <cmath>
@@ -150,6 +151,13 @@ using PointIterator = IndexedPoint*;
 // step for step, with the rounds and the curve's quarters sorted on all cores: the quarters are
 // disjoint, so the order does not depend on the number of threads.
 class HilbertOrder {
+  // A stretch still to be put in curve order: the axis split first and the two directions.
+  struct Range {
+    PointIterator begin, end;
+    int axis;
+    bool upAxis, upOther;
+  };
+
  public:
   // The points of x and y with their indices, shuffled. The shuffle moves indices, which are
   // small, and the points are then gathered in the shuffled order on all cores.
@@ -191,22 +199,74 @@ class HilbertOrder {
     sortRanges(std::move(pending), 0);
   }
 
-  // Puts one round in curve order on at most `threads` threads (0: all).
-  static void sortRound(PointIterator begin, PointIterator end, unsigned threads) {
-    sortRanges({Range{begin, end, 0, false, false}}, threads);
+  // Puts one round in curve order on all threads.
+  static void sortRound(PointIterator begin, PointIterator end) {
+    sortRanges({Range{begin, end, 0, false, false}}, 0);
   }
 
- private:
-  // A stretch still to be put in curve order: the axis split first and the two directions.
-  struct Range {
-    PointIterator begin, end;
-    int axis;
-    bool upAxis, upOther;
+  // A round put in curve order piece by piece on other threads, while the pieces already in
+  // order are inserted: the pieces follow each other along the curve, and each is done as a
+  // whole by one thread, so the order does not depend on the threads.
+  class Pieces {
+   public:
+    Pieces(PointIterator begin, PointIterator end) : begin_(begin), end_(end) {}
+
+    // Cuts the round into pieces, then puts them in order one after the other, each taken by
+    // the next thread that comes free, on at most `threads` threads. Run on a thread of its own.
+    void sort(unsigned threads) {
+      try {
+        pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
+        done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
+        state_ = kSplit;
+      } catch (...) {
+        state_ = kFailed;
+        state_.notify_all();
+        throw;
+      }
+      state_.notify_all();
+      std::atomic<std::size_t> next{0};
+      parallelFor(
+          pieces_.size(),
+          [&](std::size_t) {
+            const std::size_t k = next.fetch_add(1);
+            sortPiece(pieces_[k]);
+            done_[k] = 1;
+            done_[k].notify_all();
+          },
+          1, threads);
+    }
+
+    // Calls insert(begin, end) for each piece in order once it is in order; false when the
+    // pieces could not be made (the sort then says why).
+    template <typename Insert>
+    bool inOrder(Insert&& insert) {
+      state_.wait(kWaiting);
+      if (state_ == kFailed) return false;
+      for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        done_[k].wait(0);
+        insert(pieces_[k].begin, pieces_[k].end);
+      }
+      return true;
+    }
+
+   private:
+    static constexpr char kWaiting = 0, kSplit = 1, kFailed = 2;
+    PointIterator begin_, end_;
+    std::vector<Range> pieces_;
+    std::unique_ptr<std::atomic<char>[]> done_;
+    std::atomic<char> state_{kWaiting};
   };
 
+ private:
   static void sortRanges(std::vector<Range> pending, unsigned threads) {
-    // The first splits of the large rounds, level by level, until there are enough pieces for
-    // every core; then each piece finishes on its own.
+    pending = splitRanges(std::move(pending), threads);
+    parallelFor(
+        pending.size(), [&](std::size_t k) { sortPiece(pending[k]); }, 1, threads);
+  }
+
+  // The first splits of the large ranges, level by level, until there are enough pieces for
+  // every core, each of which can then finish on its own; in curve order.
+  static std::vector<Range> splitRanges(std::vector<Range> pending, unsigned threads) {
     const std::size_t enough = 8 * std::size_t(threadCount());
     while (pending.size() < enough) {
       std::vector<std::array<Range, 4>> quarters(pending.size());
@@ -229,8 +289,7 @@ class HilbertOrder {
       if (next.size() == pending.size()) break;
       pending = std::move(next);
     }
-    parallelFor(
-        pending.size(), [&](std::size_t k) { sortPiece(pending[k]); }, 1, threads);
+    return pending;
   }
 
   static constexpr std::ptrdiff_t kLeafSize = 4;
@@ -325,7 +384,8 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 
 // Inserts the points in Hilbert order and gives the indices of the points that share a vertex
 // with a lower index. With more than one core, a large last round (three quarters of the points)
-// is put in order on the other cores while the rounds before it are inserted.
+// is put in order on the other cores while the rounds before it are inserted, piece by piece, and
+// each of its pieces is inserted as soon as it is in order.
 std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
   const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
   const PointIterator begin = points.get(), end = begin + x.size();
@@ -337,15 +397,17 @@ std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span
   // Below this a thread of its own costs more than the sort it would hide.
   constexpr std::ptrdiff_t kOverlappedRound = 65536;
   if (threads > 1 && end - last >= kOverlappedRound) {
-    std::future<void> ordered =
-        std::async(std::launch::async, [&] { HilbertOrder::sortRound(last, end, threads - 1); });
+    HilbertOrder::Pieces pieces(last, end);
+    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
     insertInOrder(dt, begin, last, hint, unused);
+    pieces.inOrder(
+        [&](PointIterator from, PointIterator to) { insertInOrder(dt, from, to, hint, unused); });
     ordered.get();
   } else {
-    HilbertOrder::sortRound(last, end, 0);
+    HilbertOrder::sortRound(last, end);
     insertInOrder(dt, begin, last, hint, unused);
+    insertInOrder(dt, last, end, hint, unused);
   }
-  insertInOrder(dt, last, end, hint, unused);
   return unused;
 }
 

@@ -244,16 +244,19 @@ std::uint64_t digest(const Triangulation& tri, std::size_t points) {
 }
 
 // The triangles are numbered in the order the triangulation library keeps its records, which
-// follows from the blocks it takes them from and the order it reuses them in. Where those blocks
-// come from (the room taken for them ahead of the insertion) must leave that order as it was:
-// the digest was taken from the triangulation as it was made before the room, on this library.
+// follows from the blocks it takes them from, the order it reuses them in and the order the
+// points are inserted in. Where those blocks come from (the room taken for them ahead of the
+// insertion) and how the insertion order is found (its last round put in order piece by piece
+// while it is inserted) must leave the triangles as they were: the digest was taken from the
+// triangulation as it was made before either, with this library. The set is large enough for
+// its last round to be put in order beside the insertion.
 TEST(Triangulation, RecordsTakenAheadKeepTheOrderOfTheTriangles) {
-  const testing::Scatter s = walkedSurvey(30, 1000, 40000);
+  const testing::Scatter s = walkedSurvey(40, 1500, 60000);
   for (const unsigned threads : calvian::testing::kThreadCounts) {
     const calvian::testing::ScopedThreadCount pool(threads);
     const Triangulation tri(s.x, s.y);
-    EXPECT_EQ(tri.triangleCount(), 139985u) << threads;
-    EXPECT_EQ(digest(tri, s.x.size()), 5698177218704148558ull) << threads;
+    EXPECT_EQ(tri.triangleCount(), 239979u) << threads;
+    EXPECT_EQ(digest(tri, s.x.size()), 10181831240632792985ull) << threads;
   }
 }
 
