@@ -145,6 +145,9 @@ struct IndexedPoint {
 };
 using PointIterator = IndexedPoint*;
 
+// Below this many points a thread of its own costs more than the work it would hide.
+constexpr std::size_t kOwnThreadPoints = 65536;
+
 // The insertion order: the points shuffled by a fixed random sequence, then cut into rounds of
 // growing size (the last three quarters, then three quarters of the rest, ...), each round put
 // in Hilbert-curve order by median splits. This is CGAL's spatial sort with its default settings,
@@ -160,14 +163,22 @@ class HilbertOrder {
 
  public:
   // The points of x and y with their indices, shuffled. The shuffle moves indices, which are
-  // small, and the points are then gathered in the shuffled order on all cores.
+  // small, on one core, while `beside` runs on the others; the points are then gathered in the
+  // shuffled order on all cores.
+  template <typename Beside>
   static std::unique_ptr<IndexedPoint[]> shuffled(std::span<const double> x,
-                                                  std::span<const double> y) {
+                                                  std::span<const double> y, Beside&& beside) {
+    std::future<void> besides;
+    if (x.size() >= kOwnThreadPoints)
+      besides = std::async(std::launch::async, std::forward<Beside>(beside));
+    else
+      beside();
     std::vector<int> order(x.size());
     std::iota(order.begin(), order.end(), 0);
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
     CGAL::cpp98::random_shuffle(order.begin(), order.end(), draw);
+    if (besides.valid()) besides.get();
     std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[x.size()]);
     constexpr std::size_t kChunk = 65536;
     parallelFor((x.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
@@ -386,17 +397,20 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 // with a lower index. With more than one core, a large last round (three quarters of the points)
 // is put in order on the other cores while the rounds before it are inserted, piece by piece, and
 // each of its pieces is inserted as soon as it is in order.
-std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
-  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
+//
+// The pages of the room that the records are taken from are made ready on the other cores while
+// the insertion order is drawn on one.
+std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
+                              std::span<const double> y) {
+  const std::unique_ptr<IndexedPoint[]> points =
+      HilbertOrder::shuffled(x, y, [&] { readyPages(room.begin(), room.size()); });
   const PointIterator begin = points.get(), end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
   Delaunay::Face_handle hint;
   std::vector<int> unused;
   const unsigned threads = threadCount();
-  // Below this a thread of its own costs more than the sort it would hide.
-  constexpr std::ptrdiff_t kOverlappedRound = 65536;
-  if (threads > 1 && end - last >= kOverlappedRound) {
+  if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
     HilbertOrder::Pieces pieces(last, end);
     std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
     insertInOrder(dt, begin, last, hint, unused);
@@ -587,9 +601,8 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   vertexTriangle_.resize(x.size());
   {
     RecordRoom room(recordBytes(x.size()));
-    readyPages(room.begin(), room.size());
     Delaunay dt = delaunayIn(room);
-    const std::vector<int> unused = insertPoints(dt, x, y);
+    const std::vector<int> unused = insertPoints(dt, room, x, y);
     if (dt.dimension() < 2) {
       state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                            : TriangulationState::Collinear;
@@ -600,9 +613,12 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
       for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
     }
   }
-  // Copied once CGAL's records are gone, into the memory they leave.
-  x_.assign(x.begin(), x.end());
-  y_.assign(y.begin(), y.end());
+  // Copied once CGAL's records are gone, into pages made ready on all cores.
+  for (auto [to, from] : {std::pair{&x_, x}, std::pair{&y_, y}}) {
+    to->reserve(from.size());
+    readyPages(to->data(), from.size() * sizeof(double));
+    to->assign(from.begin(), from.end());
+  }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }
 
