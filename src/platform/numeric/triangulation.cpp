@@ -220,10 +220,13 @@ class HilbertOrder {
   // whole by one thread, so the order does not depend on the threads.
   class Pieces {
    public:
-    Pieces(PointIterator begin, PointIterator end) : begin_(begin), end_(end) {}
+    Pieces(PointIterator begin, PointIterator end, std::byte* ready, std::size_t readyBytes)
+        : begin_(begin), end_(end), ready_(ready), readyBytes_(readyBytes) {}
 
     // Cuts the round into pieces, then puts them in order one after the other, each taken by
-    // the next thread that comes free, on at most `threads` threads. Run on a thread of its own.
+    // the next thread that comes free, on at most `threads` threads; then makes the pages of
+    // [ready, ready + readyBytes) ready, front to back, ahead of the insertion that fills them.
+    // Run on a thread of its own.
     void sort(unsigned threads) {
       try {
         pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
@@ -236,10 +239,17 @@ class HilbertOrder {
       }
       state_.notify_all();
       std::atomic<std::size_t> next{0};
+      constexpr std::size_t kSlice = std::size_t(16) << 20;
+      const std::size_t slices = (readyBytes_ + kSlice - 1) / kSlice;
       parallelFor(
-          pieces_.size(),
+          pieces_.size() + slices,
           [&](std::size_t) {
             const std::size_t k = next.fetch_add(1);
+            if (k >= pieces_.size()) {
+              const std::size_t at = (k - pieces_.size()) * kSlice;
+              readyPages(ready_ + at, std::min(kSlice, readyBytes_ - at));
+              return;
+            }
             sortPiece(pieces_[k]);
             done_[k] = 1;
             done_[k].notify_all();
@@ -263,6 +273,8 @@ class HilbertOrder {
    private:
     static constexpr char kWaiting = 0, kSplit = 1, kFailed = 2;
     PointIterator begin_, end_;
+    std::byte* ready_;
+    std::size_t readyBytes_;
     std::vector<Range> pieces_;
     std::unique_ptr<std::atomic<char>[]> done_;
     std::atomic<char> state_{kWaiting};
@@ -398,12 +410,15 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 // is put in order on the other cores while the rounds before it are inserted, piece by piece, and
 // each of its pieces is inserted as soon as it is in order.
 //
-// The pages of the room that the records are taken from are made ready on the other cores while
-// the insertion order is drawn on one.
+// The pages of the room that the records are taken from are made ready on the other cores: those
+// the first rounds fill while the insertion order is drawn on one core, the others once the last
+// round is in order, while it is inserted.
 std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
                               std::span<const double> y) {
+  // The first rounds hold a quarter of the points, and take about as much of the room.
+  const std::size_t firstPart = room.size() / 10 * 3;
   const std::unique_ptr<IndexedPoint[]> points =
-      HilbertOrder::shuffled(x, y, [&] { readyPages(room.begin(), room.size()); });
+      HilbertOrder::shuffled(x, y, [&] { readyPages(room.begin(), firstPart); });
   const PointIterator begin = points.get(), end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
@@ -411,7 +426,7 @@ std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<co
   std::vector<int> unused;
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
-    HilbertOrder::Pieces pieces(last, end);
+    HilbertOrder::Pieces pieces(last, end, room.begin() + firstPart, room.size() - firstPart);
     std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
     insertInOrder(dt, begin, last, hint, unused);
     pieces.inOrder(
@@ -419,6 +434,7 @@ std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<co
     ordered.get();
   } else {
     HilbertOrder::sortRound(last, end);
+    readyPages(room.begin() + firstPart, room.size() - firstPart);
     insertInOrder(dt, begin, last, hint, unused);
     insertInOrder(dt, last, end, hint, unused);
   }
