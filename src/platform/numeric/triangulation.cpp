@@ -231,7 +231,7 @@ class HilbertOrder {
       try {
         pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
         done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
-        state_ = kSplit;
+        state_ = kDone;
       } catch (...) {
         state_ = kFailed;
         state_.notify_all();
@@ -241,37 +241,49 @@ class HilbertOrder {
       std::atomic<std::size_t> next{0};
       constexpr std::size_t kSlice = std::size_t(16) << 20;
       const std::size_t slices = (readyBytes_ + kSlice - 1) / kSlice;
-      parallelFor(
-          pieces_.size() + slices,
-          [&](std::size_t) {
-            const std::size_t k = next.fetch_add(1);
-            if (k >= pieces_.size()) {
-              const std::size_t at = (k - pieces_.size()) * kSlice;
-              readyPages(ready_ + at, std::min(kSlice, readyBytes_ - at));
-              return;
-            }
-            sortPiece(pieces_[k]);
-            done_[k] = 1;
+      try {
+        parallelFor(
+            pieces_.size() + slices,
+            [&](std::size_t) {
+              const std::size_t k = next.fetch_add(1);
+              if (k >= pieces_.size()) {
+                const std::size_t at = (k - pieces_.size()) * kSlice;
+                readyPages(ready_ + at, std::min(kSlice, readyBytes_ - at));
+                return;
+              }
+              sortPiece(pieces_[k]);
+              done_[k] = kDone;
+              done_[k].notify_all();
+            },
+            1, threads);
+      } catch (...) {
+        // No piece is being sorted any more: the insertion stops at the first one not done.
+        for (std::size_t k = 0; k < pieces_.size(); ++k)
+          if (done_[k] == kWaiting) {
+            done_[k] = kFailed;
             done_[k].notify_all();
-          },
-          1, threads);
+          }
+        throw;
+      }
     }
 
     // Calls insert(begin, end) for each piece in order once it is in order; false when the
-    // pieces could not be made (the sort then says why).
+    // pieces could not all be put in order (the sort then says why).
     template <typename Insert>
     bool inOrder(Insert&& insert) {
       state_.wait(kWaiting);
       if (state_ == kFailed) return false;
       for (std::size_t k = 0; k < pieces_.size(); ++k) {
-        done_[k].wait(0);
+        done_[k].wait(kWaiting);
+        if (done_[k] == kFailed) return false;
         insert(pieces_[k].begin, pieces_[k].end);
       }
       return true;
     }
 
    private:
-    static constexpr char kWaiting = 0, kSplit = 1, kFailed = 2;
+    // Where the cutting into pieces, and each piece, stand.
+    static constexpr char kWaiting = 0, kDone = 1, kFailed = 2;
     PointIterator begin_, end_;
     std::byte* ready_;
     std::size_t readyBytes_;
