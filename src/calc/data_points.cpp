@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <span>
 #include <string>
 
 #include "calc/value_range.h"
 #include "kriging/griddata_duplicates.h"
 #include "platform/numeric/parallel_for.h"
+#include "platform/numeric/triangulation.h"
 
 namespace calvian::calc {
 
@@ -19,6 +21,18 @@ namespace {
 
 // A data row with its sort keys first: (y, x, z) or, after averaging, (x, y, z).
 using Row = std::array<double, 3>;
+// Rows whose room is left as it comes when they are made without a value: every row is written
+// before it is read, so the pages are first touched by the loops that fill them, on all cores.
+using Rows = std::vector<Row, num::UnfilledAllocator<Row>>;
+
+constexpr std::size_t kStretch = 65536;
+
+// Runs work(begin, end) over [0, n) in stretches of kStretch on all cores.
+template <typename Work>
+void byStretches(std::size_t n, const Work& work) {
+  num::parallelFor((n + kStretch - 1) / kStretch,
+                   [&](std::size_t s) { work(s * kStretch, std::min(n, (s + 1) * kStretch)); });
+}
 
 // The rows' lexicographic order, written out: the rows hold no NaN.
 bool rowLess(const Row& a, const Row& b) {
@@ -27,10 +41,40 @@ bool rowLess(const Row& a, const Row& b) {
   return a[2] < b[2];
 }
 
+// How many rows of `a` are among the first k rows of the merge of the sorted runs a and b, rows
+// of a going first among equal ones (as std::merge takes them).
+std::size_t rowsFromFirst(std::span<const Row> a, std::span<const Row> b, std::size_t k) {
+  std::size_t lo = k > b.size() ? k - b.size() : 0, hi = std::min(k, a.size());
+  // The least i for which the row of a after the i taken does not go before the last row of b
+  // taken, found by bisection: the test turns from false to true once as i grows.
+  while (lo < hi) {
+    const std::size_t i = lo + (hi - lo) / 2, j = k - i;
+    if (j == 0 || rowLess(b[j - 1], a[i]))
+      hi = i;
+    else
+      lo = i + 1;
+  }
+  return lo;
+}
+
+// Merges the sorted runs a and b into `out` (as long as both) on all cores: the output is cut
+// into stretches, and where each stretch's rows come from is found on its own, so that every
+// stretch is merged apart from the others.
+void mergeRows(std::span<const Row> a, std::span<const Row> b, std::span<Row> out) {
+  const std::size_t stretches = (out.size() + kStretch - 1) / kStretch;
+  num::parallelFor(stretches, [&](std::size_t s) {
+    const std::size_t from = s * kStretch, to = std::min(out.size(), from + kStretch);
+    const std::size_t i0 = rowsFromFirst(a, b, from), i1 = rowsFromFirst(a, b, to);
+    std::merge(a.begin() + std::ptrdiff_t(i0), a.begin() + std::ptrdiff_t(i1),
+               b.begin() + std::ptrdiff_t(from - i0), b.begin() + std::ptrdiff_t(to - i1),
+               out.begin() + std::ptrdiff_t(from), rowLess);
+  });
+}
+
 // Sorts rows: blocks sorted on all cores, then merged pairwise through `scratch`, which is kept
-// for the next sort. Rows that compare equal are equal bit for bit, so the result does not
-// depend on the number of blocks.
-void sortRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
+// for the next sort, each merge on all cores. Rows that compare equal are equal bit for bit, so
+// the result does not depend on the number of blocks.
+void sortRows(Rows& rows, Rows& scratch) {
   const std::size_t blocks = std::min<std::size_t>(num::threadCount(), rows.size() / 32768 + 1);
   std::vector<std::size_t> bound(blocks + 1);
   for (std::size_t b = 0; b <= blocks; ++b) bound[b] = rows.size() * b / blocks;
@@ -38,19 +82,19 @@ void sortRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
     std::sort(rows.begin() + std::ptrdiff_t(bound[b]), rows.begin() + std::ptrdiff_t(bound[b + 1]),
               rowLess);
   });
-  std::vector<Row>& merged = scratch;
+  Rows& merged = scratch;
   merged.resize(rows.size());
   while (bound.size() > 2) {
-    const std::size_t pairs = (bound.size() - 1) / 2;
-    num::parallelFor(pairs, [&](std::size_t p) {
-      const auto at = [&](std::size_t k) { return rows.begin() + std::ptrdiff_t(bound[k]); };
-      std::merge(at(2 * p), at(2 * p + 1), at(2 * p + 1), at(2 * p + 2),
-                 merged.begin() + std::ptrdiff_t(bound[2 * p]), rowLess);
-    });
+    const auto run = [&](Rows& v, std::size_t k, std::size_t end) {
+      return std::span<Row>(v.data() + bound[k], bound[end] - bound[k]);
+    };
+    for (std::size_t p = 0; p + 2 < bound.size(); p += 2)
+      mergeRows(run(rows, p, p + 1), run(rows, p + 1, p + 2), run(merged, p, p + 2));
     // An odd block out goes over as it is.
-    if ((bound.size() - 1) % 2)
-      std::copy(rows.begin() + std::ptrdiff_t(bound[bound.size() - 2]), rows.end(),
-                merged.begin() + std::ptrdiff_t(bound[bound.size() - 2]));
+    if ((bound.size() - 1) % 2) {
+      const std::size_t k = bound.size() - 2;
+      mergeRows(run(rows, k, k + 1), {}, run(merged, k, k + 1));
+    }
     std::swap(rows, merged);
     std::vector<std::size_t> next;
     for (std::size_t k = 0; k < bound.size(); k += 2) next.push_back(bound[k]);
@@ -69,7 +113,7 @@ std::uint64_t orderKey(double v) {
 // sort of the keys' 16-bit digits from the lowest, each digit's pass done in blocks on all cores
 // and skipped where every row has the same digit. The result does not depend on the number of
 // blocks.
-void stableSortByKey(std::vector<Row>& rows, std::vector<Row>& scratch, int key) {
+void stableSortByKey(Rows& rows, Rows& scratch, int key) {
   constexpr std::size_t kDigits = 65536;
   const std::size_t n = rows.size();
   const std::size_t blocks = std::min<std::size_t>(num::threadCount(), n / 65536 + 1);
@@ -98,29 +142,71 @@ void stableSortByKey(std::vector<Row>& rows, std::vector<Row>& scratch, int key)
       }
     num::parallelFor(blocks, [&](std::size_t b) {
       std::size_t* next = count.data() + b * kDigits;
-      for (std::size_t i = bound[b]; i < bound[b + 1]; ++i) scratch[next[digit(rows[i])]++] = rows[i];
+      for (std::size_t i = bound[b]; i < bound[b + 1]; ++i)
+        scratch[next[digit(rows[i])]++] = rows[i];
     });
     std::swap(rows, scratch);
   }
 }
 
-// Sorted, then each row once.
-void sortUniqueRows(std::vector<Row>& rows, std::vector<Row>& scratch) {
+// Sorted, then each row once: the rows unlike the one before them are gathered into `scratch` on
+// all cores, each stretch where the counts of the stretches before it say, and copied back, so
+// that the rows keep their own memory, as the later stages find it.
+void sortUniqueRows(Rows& rows, Rows& scratch) {
   sortRows(rows, scratch);
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const std::size_t n = rows.size(), stretches = (n + kStretch - 1) / kStretch;
+  const auto first = [&](std::size_t i) { return i == 0 || rows[i] != rows[i - 1]; };
+  std::vector<std::size_t> at(stretches + 1, 0);
+  byStretches(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) at[begin / kStretch + 1] += first(i);
+  });
+  for (std::size_t s = 0; s < stretches; ++s) at[s + 1] += at[s];
+  scratch.resize(n);
+  byStretches(n, [&](std::size_t begin, std::size_t end) {
+    std::size_t k = at[begin / kStretch];
+    for (std::size_t i = begin; i < end; ++i)
+      if (first(i)) scratch[k++] = rows[i];
+  });
+  rows.resize(at[stretches]);
+  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    std::copy(scratch.begin() + std::ptrdiff_t(begin), scratch.begin() + std::ptrdiff_t(end),
+              rows.begin() + std::ptrdiff_t(begin));
+  });
 }
 
-double spread(const std::vector<Row>& rows, int key) {
+double spread(const Rows& rows, int key) {
   if (rows.empty()) return 0;
-  double lo = rows.front()[key], hi = lo;
-  for (const Row& r : rows) lo = std::min(lo, r[key]), hi = std::max(hi, r[key]);
-  return hi - lo;
+  const std::size_t stretches = (rows.size() + kStretch - 1) / kStretch;
+  std::vector<double> lo(stretches), hi(stretches);
+  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    double l = rows[begin][key], h = l;
+    for (std::size_t i = begin; i < end; ++i)
+      l = std::min(l, rows[i][key]), h = std::max(h, rows[i][key]);
+    lo[begin / kStretch] = l, hi[begin / kStretch] = h;
+  });
+  return *std::max_element(hi.begin(), hi.end()) - *std::min_element(lo.begin(), lo.end());
 }
 
 // Finite and no -0: such numbers order alike by < and compare alike by == as bits.
 bool plainNumbers(const std::vector<double>& values) {
-  return std::all_of(values.begin(), values.end(),
-                     [](double v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); });
+  return allValues(values,
+                   [](double v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); });
+}
+
+// The points whose x, y and z are the columns ix, iy and iz of the rows, copied on all cores into
+// vectors whose pages are made ready first.
+DataPoints pointsOfRows(const Rows& rows, int ix, int iy, int iz) {
+  DataPoints out;
+  for (std::vector<double>* v : {&out.x, &out.y, &out.z}) {
+    v->reserve(rows.size());
+    num::readyPages(v->data(), rows.size() * sizeof(double));
+    v->resize(rows.size());
+  }
+  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      out.x[i] = rows[i][ix], out.y[i] = rows[i][iy], out.z[i] = rows[i][iz];
+  });
+  return out;
 }
 
 DataPoints mergedBySort(const DataPoints& points) {
@@ -138,6 +224,8 @@ DataPoints mergedBySort(const DataPoints& points) {
 }  // namespace
 
 void requireFinite(std::span<const double> values, std::string_view field) {
+  // Looked at on all cores; the first value that is not finite, if any, is then found in order.
+  if (allValues(values, [](double v) { return std::isfinite(v); })) return;
   for (std::size_t i = 0; i < values.size(); ++i)
     if (!std::isfinite(values[i]))
       throw RequestError("malformed request: field \"" + std::string(field) + "\": element " +
@@ -169,37 +257,31 @@ DataPoints mergedDataPoints(const DataPoints& points) {
     return mergedBySort(points);
 
   // The distinct rows in y, then x, then z order.
-  std::vector<Row> rows(points.size());
-  num::parallelFor((rows.size() + 65535) / 65536, [&](std::size_t b) {
-    const std::size_t end = std::min(rows.size(), (b + 1) * 65536);
-    for (std::size_t i = b * 65536; i < end; ++i) rows[i] = {points.y[i], points.x[i], points.z[i]};
+  Rows rows(points.size());
+  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) rows[i] = {points.y[i], points.x[i], points.z[i]};
   });
-  std::vector<Row> scratch;
+  Rows scratch;
   sortUniqueRows(rows, scratch);
 
   // Neighbours in that order closer than the cube root of the machine epsilon (relative to the
   // extent of the data) in x and in y, with different heights, share one averaged point.
   const double myeps = std::max(spread(rows, 1), spread(rows, 0)) * 6.055454452393343e-06;
   std::vector<char> marked(rows.size(), 0);
-  bool any = false;
-  for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
-    const Row &a = rows[k], &b = rows[k + 1];
-    if (std::fabs(b[0] - a[0]) < myeps && std::fabs(b[1] - a[1]) < myeps &&
-        std::fabs(b[2] - a[2]) > 0) {
-      marked[k + 1] = 1;
-      any = true;
+  std::vector<char> anyIn((rows.size() + kStretch - 1) / kStretch, 0);
+  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end && k + 1 < rows.size(); ++k) {
+      const Row &a = rows[k], &b = rows[k + 1];
+      if (std::fabs(b[0] - a[0]) < myeps && std::fabs(b[1] - a[1]) < myeps &&
+          std::fabs(b[2] - a[2]) > 0) {
+        marked[k + 1] = 1;
+        anyIn[begin / kStretch] = 1;
+      }
     }
-  }
+  });
+  const bool any = std::any_of(anyIn.begin(), anyIn.end(), [](char a) { return a != 0; });
 
-  DataPoints out;
-  if (!any) {
-    out.x.resize(rows.size());
-    out.y.resize(rows.size());
-    out.z.resize(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      out.x[i] = rows[i][1], out.y[i] = rows[i][0], out.z[i] = rows[i][2];
-    return out;
-  }
+  if (!any) return pointsOfRows(rows, 1, 0, 2);
 
   std::cout << "Duplicate x-y data points detected: using average of the z values.\n";
   // A run is an unmarked row and the marked rows after it: its last row keeps the mean height,
@@ -220,13 +302,8 @@ DataPoints mergedDataPoints(const DataPoints& points) {
   rows.resize(kept);
   std::vector<char>().swap(marked);
   stableSortByKey(rows, scratch, 0);
-  std::vector<Row>().swap(scratch);
-  out.x.resize(rows.size());
-  out.y.resize(rows.size());
-  out.z.resize(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    out.x[i] = rows[i][0], out.y[i] = rows[i][1], out.z[i] = rows[i][2];
-  return out;
+  Rows().swap(scratch);
+  return pointsOfRows(rows, 0, 1, 2);
 }
 
 }  // namespace calvian::calc

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -40,7 +41,11 @@ std::string readRequestFile(const fs::path& file) {
   // One read of the whole file, sized beforehand: requests run to tens of megabytes.
   const std::streamoff size = in.tellg();
   if (size < 0) return std::string(std::istreambuf_iterator<char>(in), {});
-  std::string bytes(size > 0 ? std::size_t(size) : 0, '\0');
+  // Its pages made ready on all cores before it is cleared and read into.
+  std::string bytes;
+  bytes.reserve(size > 0 ? std::size_t(size) : 0);
+  num::readyPages(bytes.data(), bytes.capacity());
+  bytes.resize(size > 0 ? std::size_t(size) : 0, '\0');
   in.seekg(0);
   if (!bytes.empty()) in.read(bytes.data(), std::streamsize(bytes.size()));
   if (in.bad() || (!bytes.empty() && in.gcount() != std::streamsize(bytes.size())))

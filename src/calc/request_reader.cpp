@@ -272,7 +272,11 @@ double RequestReader::element(std::string_view field, std::size_t index) {
 
 std::vector<double> RequestReader::vector(std::string_view field) {
   const std::size_t count = countLine(field);
-  std::vector<double> values(count);
+  // The pages made ready on all cores before the values are cleared and read into them.
+  std::vector<double> values;
+  values.reserve(count);
+  num::readyPages(values.data(), count * sizeof(double));
+  values.resize(count);
   // The elements are read block by block on all cores, each block from its first line (the
   // first block from the current one); the first one that is not a number is then read again
   // in order, so its error names it as a reading from the front would.

@@ -19,6 +19,9 @@ constexpr double kLargestCoordinate = 1e15;
 // of the checks for malformed requests and pass here.
 void requireCoordinatesInRange(std::span<const double> values, std::string_view field);
 
+// Whether every value passes `test`, looked at on all cores.
+bool allValues(std::span<const double> values, bool (*test)(double));
+
 // The same for one value, element `element` (counted from 1) of the field.
 void requireCoordinateInRange(double value, std::string_view field, std::size_t element);
 

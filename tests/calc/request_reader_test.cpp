@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "calc/data_points.h"
+#include "platform/value/error.h"
+#include "thread_counts.h"
 
 namespace calvian::calc {
 namespace {
@@ -122,6 +127,52 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"u\rk\rTIN\r0\r[]\r", "\"modelo\": no value"},
                       Malformed{"u\rk\rTIN\r0\r4\r1\r5\r2\r5\r6\r",
                                 "\"dentro\": its two rows have 1 and 2"}));
+
+// The points' checks look at long fields on all cores; the value they name is still the first
+// that fails, in X, then Y, then Z, and the same on any thread count.
+TEST(DataPointChecks, NameTheFirstFailingValueOfALongField) {
+  const std::size_t n = 200000;
+  const auto request = [&](std::size_t nanAt, std::size_t farAt, std::size_t farToo) {
+    std::string text = "user\rkey\r";
+    for (int field = 0; field < 3; ++field) {
+      text += std::to_string(n) + "\r";
+      for (std::size_t i = 0; i < n; ++i) {
+        std::string v = std::to_string(431000.25 + 0.37 * double(i % 977) + double(field));
+        if (field == 1 && i == nanAt) v = "NaN";
+        if (field == 2 && (i == farAt || i == farToo)) v = "-3e17";
+        text += v + "\r";
+      }
+    }
+    return text;
+  };
+  const struct {
+    std::size_t nanAt, farAt, farToo;
+    const char* message;
+  } cases[] = {
+      {n, n, n, ""},
+      {151234, n, n, "malformed request: field \"Y\": element 151235 is not a finite number"},
+      {n, 190001, 70000,
+       "coordinates out of range: field \"Z\": element 70001 is -3e+17; the calculations take "
+       "coordinates and heights up to 1e+15 in size"},
+      {199999, 3, 4, "malformed request: field \"Y\": element 200000 is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = request(c.nanAt, c.farAt, c.farToo);
+    for (unsigned threads : testing::kThreadCounts) {
+      SCOPED_TRACE(threads);
+      const testing::ScopedThreadCount pool(threads);
+      RequestReader reader(text);
+      std::string message;
+      try {
+        const DataPoints p = readDataPoints(reader);
+        EXPECT_EQ(p.size(), n);
+      } catch (const Error& e) {
+        message = e.what();
+      }
+      EXPECT_EQ(message, c.message);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace calvian::calc

@@ -2,6 +2,101 @@
 // into the plain index arrays every other numeric routine works on.
 #include "platform/numeric/triangulation.h"
 
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace calvian::num {
+
+namespace {
+
+// The room a triangulation's vertex and face records are taken from: one allocation sized from
+// the point count before any point is inserted, its pages made ready on all cores, so that the
+// insertion, which runs on one core, does not wait for the system to clear page after page as
+// its containers grow. The containers take their blocks from it front to back and give nothing
+// back before the triangulation goes; a block that no longer fits is allocated as usual. The room
+// is freed as a whole, after the triangulation that used it.
+class RecordRoom {
+ public:
+  explicit RecordRoom(std::size_t bytes)
+      : begin_(bytes > 0 ? new std::byte[bytes] : nullptr), size_(bytes) {}
+  RecordRoom(const RecordRoom&) = delete;
+  RecordRoom& operator=(const RecordRoom&) = delete;
+
+  std::byte* begin() const { return begin_.get(); }
+  std::size_t size() const { return size_; }
+
+  // `bytes` aligned to `align` from the part not yet handed out; nullptr when they do not fit.
+  void* take(std::size_t bytes, std::size_t align) {
+    const std::size_t at = (used_ + align - 1) / align * align;
+    if (at > size_ || bytes > size_ - at) return nullptr;
+    used_ = at + bytes;
+    return begin_.get() + at;
+  }
+  bool holds(const void* p) const {
+    const auto* b = static_cast<const std::byte*>(p);
+    return size_ > 0 && b >= begin_.get() && b < begin_.get() + size_;
+  }
+
+  // The room that the record containers made on this thread take their blocks from, while a
+  // `Use` of it lasts; the containers made outside any `Use` allocate as usual.
+  class Use {
+   public:
+    explicit Use(RecordRoom& room) : previous_(current()) { current() = &room; }
+    ~Use() { current() = previous_; }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    RecordRoom* previous_;
+  };
+  static RecordRoom*& current() {
+    thread_local RecordRoom* room = nullptr;
+    return room;
+  }
+
+ private:
+  std::unique_ptr<std::byte[]> begin_;
+  std::size_t size_ = 0, used_ = 0;
+};
+
+// The allocator of CGAL's containers in this file: a container made during a `RecordRoom::Use`
+// takes its blocks from that room while they fit; every other one, and every block beyond the
+// room, allocates as std::allocator does.
+template <typename T>
+class RecordAllocator {
+ public:
+  using value_type = T;
+  RecordAllocator() noexcept : room_(RecordRoom::current()) {}
+  template <typename U>
+  RecordAllocator(const RecordAllocator<U>& other) noexcept : room_(other.room()) {}
+
+  T* allocate(std::size_t n) {
+    if (room_ && n <= std::size_t(-1) / sizeof(T))
+      if (void* p = room_->take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (room_ && room_->holds(p)) return;
+    std::allocator<T>().deallocate(p, n);
+  }
+
+  RecordRoom* room() const { return room_; }
+  template <typename U>
+  bool operator==(const RecordAllocator<U>& other) const noexcept {
+    return room_ == other.room();
+  }
+
+ private:
+  RecordRoom* room_;
+};
+
+}  // namespace
+
+}  // namespace calvian::num
+
+#define CGAL_ALLOCATOR(T) ::calvian::num::RecordAllocator<T>
+
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
@@ -10,6 +105,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/random/linear_congruential.hpp>
 #include <boost/random/random_number_generator.hpp>
 #include <cmath>
@@ -49,22 +145,40 @@ struct IndexedPoint {
 };
 using PointIterator = IndexedPoint*;
 
+// Below this many points a thread of its own costs more than the work it would hide.
+constexpr std::size_t kOwnThreadPoints = 65536;
+
 // The insertion order: the points shuffled by a fixed random sequence, then cut into rounds of
 // growing size (the last three quarters, then three quarters of the rest, ...), each round put
 // in Hilbert-curve order by median splits. This is CGAL's spatial sort with its default settings,
 // step for step, with the rounds and the curve's quarters sorted on all cores: the quarters are
 // disjoint, so the order does not depend on the number of threads.
 class HilbertOrder {
+  // A stretch still to be put in curve order: the axis split first and the two directions.
+  struct Range {
+    PointIterator begin, end;
+    int axis;
+    bool upAxis, upOther;
+  };
+
  public:
   // The points of x and y with their indices, shuffled. The shuffle moves indices, which are
-  // small, and the points are then gathered in the shuffled order on all cores.
+  // small, on one core, while `beside` runs on the others; the points are then gathered in the
+  // shuffled order on all cores.
+  template <typename Beside>
   static std::unique_ptr<IndexedPoint[]> shuffled(std::span<const double> x,
-                                                  std::span<const double> y) {
+                                                  std::span<const double> y, Beside&& beside) {
+    std::future<void> besides;
+    if (x.size() >= kOwnThreadPoints)
+      besides = std::async(std::launch::async, std::forward<Beside>(beside));
+    else
+      beside();
     std::vector<int> order(x.size());
     std::iota(order.begin(), order.end(), 0);
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
     CGAL::cpp98::random_shuffle(order.begin(), order.end(), draw);
+    if (besides.valid()) besides.get();
     std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[x.size()]);
     constexpr std::size_t kChunk = 65536;
     parallelFor((x.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
@@ -96,22 +210,98 @@ class HilbertOrder {
     sortRanges(std::move(pending), 0);
   }
 
-  // Puts one round in curve order on at most `threads` threads (0: all).
-  static void sortRound(PointIterator begin, PointIterator end, unsigned threads) {
-    sortRanges({Range{begin, end, 0, false, false}}, threads);
+  // Puts one round in curve order on all threads.
+  static void sortRound(PointIterator begin, PointIterator end) {
+    sortRanges({Range{begin, end, 0, false, false}}, 0);
   }
 
- private:
-  // A stretch still to be put in curve order: the axis split first and the two directions.
-  struct Range {
-    PointIterator begin, end;
-    int axis;
-    bool upAxis, upOther;
+  // A round put in curve order piece by piece on other threads, while the pieces already in
+  // order are inserted: the pieces follow each other along the curve, and each is done as a
+  // whole by one thread, so the order does not depend on the threads.
+  class Pieces {
+   public:
+    Pieces(PointIterator begin, PointIterator end, std::byte* ready, std::size_t readyBytes)
+        : begin_(begin), end_(end), ready_(ready), readyBytes_(readyBytes) {}
+
+    // Cuts the round into pieces, then puts them in order one after the other, each taken by
+    // the next thread that comes free, on at most `threads` threads; then makes the pages of
+    // [ready, ready + readyBytes) ready, front to back, ahead of the insertion that fills them.
+    // Run on a thread of its own.
+    void sort(unsigned threads) {
+      try {
+        pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
+        done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
+        state_ = kDone;
+      } catch (...) {
+        state_ = kFailed;
+        state_.notify_all();
+        throw;
+      }
+      state_.notify_all();
+      std::atomic<std::size_t> next{0};
+      constexpr std::size_t kSlice = std::size_t(16) << 20;
+      const std::size_t slices = (readyBytes_ + kSlice - 1) / kSlice;
+      try {
+        parallelFor(
+            pieces_.size() + slices,
+            [&](std::size_t) {
+              const std::size_t k = next.fetch_add(1);
+              if (k >= pieces_.size()) {
+                const std::size_t at = (k - pieces_.size()) * kSlice;
+                readyPages(ready_ + at, std::min(kSlice, readyBytes_ - at));
+                return;
+              }
+              sortPiece(pieces_[k]);
+              done_[k] = kDone;
+              done_[k].notify_all();
+            },
+            1, threads);
+      } catch (...) {
+        // No piece is being sorted any more: the insertion stops at the first one not done.
+        for (std::size_t k = 0; k < pieces_.size(); ++k)
+          if (done_[k] == kWaiting) {
+            done_[k] = kFailed;
+            done_[k].notify_all();
+          }
+        throw;
+      }
+    }
+
+    // Calls insert(begin, end) for each piece in order once it is in order; false when the
+    // pieces could not all be put in order (the sort then says why).
+    template <typename Insert>
+    bool inOrder(Insert&& insert) {
+      state_.wait(kWaiting);
+      if (state_ == kFailed) return false;
+      for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        done_[k].wait(kWaiting);
+        if (done_[k] == kFailed) return false;
+        insert(pieces_[k].begin, pieces_[k].end);
+      }
+      return true;
+    }
+
+   private:
+    // Where the cutting into pieces, and each piece, stand.
+    static constexpr char kWaiting = 0, kDone = 1, kFailed = 2;
+    PointIterator begin_, end_;
+    std::byte* ready_;
+    std::size_t readyBytes_;
+    std::vector<Range> pieces_;
+    std::unique_ptr<std::atomic<char>[]> done_;
+    std::atomic<char> state_{kWaiting};
   };
 
+ private:
   static void sortRanges(std::vector<Range> pending, unsigned threads) {
-    // The first splits of the large rounds, level by level, until there are enough pieces for
-    // every core; then each piece finishes on its own.
+    pending = splitRanges(std::move(pending), threads);
+    parallelFor(
+        pending.size(), [&](std::size_t k) { sortPiece(pending[k]); }, 1, threads);
+  }
+
+  // The first splits of the large ranges, level by level, until there are enough pieces for
+  // every core, each of which can then finish on its own; in curve order.
+  static std::vector<Range> splitRanges(std::vector<Range> pending, unsigned threads) {
     const std::size_t enough = 8 * std::size_t(threadCount());
     while (pending.size() < enough) {
       std::vector<std::array<Range, 4>> quarters(pending.size());
@@ -134,8 +324,7 @@ class HilbertOrder {
       if (next.size() == pending.size()) break;
       pending = std::move(next);
     }
-    parallelFor(
-        pending.size(), [&](std::size_t k) { sortPiece(pending[k]); }, 1, threads);
+    return pending;
   }
 
   static constexpr std::ptrdiff_t kLeafSize = 4;
@@ -230,31 +419,70 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 
 // Inserts the points in Hilbert order and gives the indices of the points that share a vertex
 // with a lower index. With more than one core, a large last round (three quarters of the points)
-// is put in order on the other cores while the rounds before it are inserted.
-std::vector<int> insertPoints(Delaunay& dt, std::span<const double> x, std::span<const double> y) {
-  const std::unique_ptr<IndexedPoint[]> points = HilbertOrder::shuffled(x, y);
+// is put in order on the other cores while the rounds before it are inserted, piece by piece, and
+// each of its pieces is inserted as soon as it is in order.
+//
+// The pages of the room that the records are taken from are made ready on the other cores: those
+// the first rounds fill while the insertion order is drawn on one core, the others once the last
+// round is in order, while it is inserted.
+std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
+                              std::span<const double> y) {
+  // The first rounds hold a quarter of the points, and take about as much of the room.
+  const std::size_t firstPart = room.size() / 10 * 3;
+  const std::unique_ptr<IndexedPoint[]> points =
+      HilbertOrder::shuffled(x, y, [&] { readyPages(room.begin(), firstPart); });
   const PointIterator begin = points.get(), end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
   Delaunay::Face_handle hint;
   std::vector<int> unused;
   const unsigned threads = threadCount();
-  // Below this a thread of its own costs more than the sort it would hide.
-  constexpr std::ptrdiff_t kOverlappedRound = 65536;
-  if (threads > 1 && end - last >= kOverlappedRound) {
-    std::future<void> ordered =
-        std::async(std::launch::async, [&] { HilbertOrder::sortRound(last, end, threads - 1); });
+  if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
+    HilbertOrder::Pieces pieces(last, end, room.begin() + firstPart, room.size() - firstPart);
+    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
     insertInOrder(dt, begin, last, hint, unused);
+    pieces.inOrder(
+        [&](PointIterator from, PointIterator to) { insertInOrder(dt, from, to, hint, unused); });
     ordered.get();
   } else {
-    HilbertOrder::sortRound(last, end, 0);
+    HilbertOrder::sortRound(last, end);
+    readyPages(room.begin() + firstPart, room.size() - firstPart);
     insertInOrder(dt, begin, last, hint, unused);
+    insertInOrder(dt, last, end, hint, unused);
   }
-  insertInOrder(dt, last, end, hint, unused);
   return unused;
 }
 
 using Face = Delaunay::Face;
+using Vertex = Delaunay::Vertex;
+
+// The bytes a record container of CGAL asks for to hold `count` records of type T: blocks of
+// growing length, each with the room of two more records, which mark its ends.
+template <typename T>
+std::size_t containerBytes(std::size_t count) {
+  std::size_t capacity = 0, block = CGAL_INIT_COMPACT_CONTAINER_BLOCK_SIZE, records = 0;
+  while (capacity < count) {
+    records += block + 2;
+    capacity += block;
+    block += CGAL_INCREMENT_COMPACT_CONTAINER_BLOCK_SIZE;
+  }
+  return records * sizeof(T);
+}
+
+// The room for the records of the triangulation of `points` distinct points: a vertex for each
+// and the one at infinity, and the 2 * points - 2 faces that a triangulation of the plane closed
+// at infinity has (the faces during insertion are never more than at its end). Points that share
+// a position leave part of it unused.
+std::size_t recordBytes(std::size_t points) {
+  if (points < 3) return 0;
+  return containerBytes<Face>(2 * points - 2) + containerBytes<Vertex>(points + 1);
+}
+
+// An empty triangulation whose record containers take their blocks from `room`.
+Delaunay delaunayIn(RecordRoom& room) {
+  const RecordRoom::Use use(room);
+  return Delaunay();
+}
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
 // and walks a block in address order, so the numbers are known from the faces' addresses: a
@@ -400,8 +628,9 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   // vertices, -1 for the others.
   vertexTriangle_.resize(x.size());
   {
-    Delaunay dt;
-    const std::vector<int> unused = insertPoints(dt, x, y);
+    RecordRoom room(recordBytes(x.size()));
+    Delaunay dt = delaunayIn(room);
+    const std::vector<int> unused = insertPoints(dt, room, x, y);
     if (dt.dimension() < 2) {
       state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                            : TriangulationState::Collinear;
@@ -412,9 +641,12 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
       for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
     }
   }
-  // Copied once CGAL's records are gone, into the memory they leave.
-  x_.assign(x.begin(), x.end());
-  y_.assign(y.begin(), y.end());
+  // Copied once CGAL's records are gone, into pages made ready on all cores.
+  for (auto [to, from] : {std::pair{&x_, x}, std::pair{&y_, y}}) {
+    to->reserve(from.size());
+    readyPages(to->data(), from.size() * sizeof(double));
+    to->assign(from.begin(), from.end());
+  }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <set>
@@ -225,6 +226,37 @@ TEST(Triangulation, TheSameWhereverItsRecordsLieInMemory) {
       ASSERT_EQ(other->neighbours(int(t)), alone.neighbours(int(t))) << t;
     for (std::size_t i = 0; i < s.x.size(); ++i)
       ASSERT_EQ(other->triangleOf(int(i)), alone.triangleOf(int(i))) << i;
+  }
+}
+
+// A digest of everything a triangulation gives: its triangles, their neighbours and each point's
+// triangle, in order.
+std::uint64_t digest(const Triangulation& tri, std::size_t points) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&](int v) {
+    for (int b = 0; b < 32; b += 8)
+      h = (h ^ std::uint64_t((unsigned(v) >> b) & 255u)) * 1099511628211ull;
+  };
+  for (std::size_t t = 0; t < tri.triangleCount(); ++t)
+    for (int k = 0; k < 3; ++k) mix(tri.triangle(int(t))[k]), mix(tri.neighbours(int(t))[k]);
+  for (std::size_t i = 0; i < points; ++i) mix(tri.triangleOf(int(i)));
+  return h;
+}
+
+// The triangles are numbered in the order the triangulation library keeps its records, which
+// follows from the blocks it takes them from, the order it reuses them in and the order the
+// points are inserted in. Where those blocks come from (the room taken for them ahead of the
+// insertion) and how the insertion order is found (its last round put in order piece by piece
+// while it is inserted) must leave the triangles as they were: the digest was taken from the
+// triangulation as it was made before either, with this library. The set is large enough for
+// its last round to be put in order beside the insertion.
+TEST(Triangulation, RecordsTakenAheadKeepTheOrderOfTheTriangles) {
+  const testing::Scatter s = walkedSurvey(40, 1500, 60000);
+  for (const unsigned threads : calvian::testing::kThreadCounts) {
+    const calvian::testing::ScopedThreadCount pool(threads);
+    const Triangulation tri(s.x, s.y);
+    EXPECT_EQ(tri.triangleCount(), 239979u) << threads;
+    EXPECT_EQ(digest(tri, s.x.size()), 10181831240632792985ull) << threads;
   }
 }
 
