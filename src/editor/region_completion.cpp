@@ -26,6 +26,7 @@
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/text_number.h"
 #include "polygon/polybool.h"
 #include "state/armed_mode.h"
@@ -75,6 +76,14 @@ hg::Handles candidates() {
   for (hg::Handle h : found) (hg::typeOf(h) == hg::Type::Patch ? patches : lines).push_back(h);
   patches.insert(patches.end(), lines.begin(), lines.end());
   return patches;
+}
+
+// Room for `count` items at the end of `list`, its pages made ready on every core before they
+// are written: a million chosen points fill tens of megabytes that are mostly new to the process.
+template <class List>
+void readyRoom(List& list, std::size_t count) {
+  list.reserve(list.size() + count);
+  num::readyPages(list.data() + list.size(), count * sizeof(list[0]));
 }
 
 // The box of a polygon's vertices (NaN separators left out): points outside it need no test.
@@ -135,7 +144,7 @@ class LookSaver {
       std::size_t count = 0;
       for (const auto& [from, to] : g.runs) count += to - from;
       hg::Handles points;
-      points.reserve(count);
+      readyRoom(points, count);
       for (const auto& [from, to] : g.runs)
         points.insert(points.end(), owners.begin() + static_cast<std::ptrdiff_t>(from),
                       owners.begin() + static_cast<std::ptrdiff_t>(to));
@@ -252,7 +261,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
   std::size_t lines = 0, patches = 0;
   for (const ChosenPart& part : parts) lines += part.rows.size(), patches += part.patchRows.size();
   Choice out;
-  out.rows.reserve(lines + patches);
+  readyRoom(out.rows, lines + patches);
   for (const ChosenPart& part : parts)
     out.rows.insert(out.rows.end(), part.patchRows.begin(), part.patchRows.end());
   LookSaver looks;
@@ -262,7 +271,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     part = ChosenPart{};  // each part's memory given back as soon as it is copied
   }
   // Each row ends with its owner's handle.
-  out.owners.reserve(out.rows.size());
+  readyRoom(out.owners, out.rows.size());
   for (const auto& r : out.rows) out.owners.push_back(r[3]);
   if (patches == 0) out.looks = looks.take(out.owners);
   return out;
@@ -319,7 +328,16 @@ void highlight(const hg::Handles& owners) {
 void restoreLooks(std::vector<LookGroup>& groups) {
   hg::ChangeBatch batch;
   for (LookGroup& g : groups) {
-    std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });
+    // Points deleted meanwhile are rare: they are looked for on several cores first.
+    constexpr std::size_t kPart = std::size_t{1} << 15;
+    const std::size_t parts = (g.owners.size() + kPart - 1) / kPart;
+    std::vector<char> gone(parts, 0);
+    hg::onEveryCore(parts, [&](std::size_t k) {
+      const std::size_t end = std::min(g.owners.size(), (k + 1) * kPart);
+      for (std::size_t i = k * kPart; i < end && !gone[k]; ++i) gone[k] = !alive(g.owners[i]);
+    });
+    if (std::find(gone.begin(), gone.end(), 1) != gone.end())
+      std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });
     hg::setMany(
         g.owners,
         {{"Marker", g.look.marker}, {"MarkerSize", g.look.size}, {"MarkerFaceColor", g.look.face}});
