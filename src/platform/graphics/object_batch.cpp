@@ -457,7 +457,7 @@ struct PartMet {
   }
 };
 
-constexpr std::size_t kPart = std::size_t{1} << 12;
+constexpr std::size_t kPart = std::size_t{1} << 10;
 
 std::size_t partEnd(const Handles& hs, std::size_t k) {
   return std::min(hs.size(), (k + 1) * kPart);
