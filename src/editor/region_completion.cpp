@@ -99,6 +99,57 @@ struct Box {
   bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
+// A box wholly inside a region and clear of its edges, so that the points in it are inside
+// without the region's test: the region's test is exact, and a box its edges never meet lies all
+// on one side of them, the side of its corners. Found by shrinking the box of the vertices about
+// its middle; empty when no box passes.
+struct InnerBox {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  InnerBox(const std::vector<double>& x, const std::vector<double>& y,
+           const num::Polygon& region, const Box& bounds) {
+    // The region's edges as it makes them: rings split at NaN vertices, each closed.
+    std::vector<std::array<double, 4>> edges;
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0, start = 0; i <= n; ++i) {
+      if (i < n && !std::isnan(x[i]) && !std::isnan(y[i])) continue;
+      for (std::size_t k = start; k < i; ++k) {
+        const std::size_t next = k + 1 < i ? k + 1 : start;
+        edges.push_back({x[k], y[k], x[next], y[next]});
+      }
+      start = i + 1;
+    }
+    if (edges.empty() || !(bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1)) return;
+    const double cx = bounds.x0 + 0.5 * (bounds.x1 - bounds.x0),
+                 cy = bounds.y0 + 0.5 * (bounds.y1 - bounds.y0);
+    for (double t : {0.98, 0.95, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3}) {
+      const double bx0 = cx + t * (bounds.x0 - cx), bx1 = cx + t * (bounds.x1 - cx),
+                   by0 = cy + t * (bounds.y0 - cy), by1 = cy + t * (bounds.y1 - cy);
+      if (!(bx0 <= bx1 && by0 <= by1)) return;
+      const std::array<std::array<double, 2>, 4> corners{
+          {{bx0, by0}, {bx1, by0}, {bx1, by1}, {bx0, by1}}};
+      // An edge misses the box when its own box does, or when every corner lies strictly on one
+      // side of its line.
+      auto misses = [&](const std::array<double, 4>& e) {
+        if (std::max(e[0], e[2]) < bx0 || std::min(e[0], e[2]) > bx1 ||
+            std::max(e[1], e[3]) < by0 || std::min(e[1], e[3]) > by1)
+          return true;
+        int sides = 0;
+        for (const auto& c : corners) sides += num::orientation(e[0], e[1], e[2], e[3], c[0], c[1]);
+        return sides == 4 || sides == -4;
+      };
+      if (!std::all_of(edges.begin(), edges.end(), misses)) continue;
+      if (!std::all_of(corners.begin(), corners.end(), [&](const auto& c) {
+            const num::PolygonTest at = region.test(c[0], c[1]);
+            return at.in && !at.on;
+          }))
+        continue;
+      x0 = bx0, x1 = bx1, y0 = by0, y1 = by1;
+      return;
+    }
+  }
+  bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
 struct MarkerLook {
   Value marker, size, face;
 };
@@ -225,7 +276,7 @@ struct ChosenPart {
 
 // The one-vertex visible patches and lines inside a region, patches first, each in search order:
 // one walk over the drawing on several cores, reading the data and the looks in place.
-Choice pointsInside(const num::Polygon& region, const Box& bounds) {
+Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBox& inner) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
   std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
@@ -246,7 +297,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     const auto xs = hg::ShownValues::numbers(*v[1]), ys = hg::ShownValues::numbers(*v[2]);
     if (xs.size() != 1 || ys.size() != 1) return;
     const double x = xs[0], y = ys[0];
-    if (!bounds.holds(x, y) || !region.test(x, y).in) return;
+    if (!bounds.holds(x, y) || !(inner.holds(x, y) || region.test(x, y).in)) return;
     const double h = static_cast<double>(o.handle());
     ChosenPart& part = parts[k];
     if (t == hg::Type::Patch) {
@@ -476,7 +527,9 @@ void selectData() {
   if (!alive(poly)) return;
   const std::vector<double> px = dataOf(poly, true), py = dataOf(poly, false);
   hg::set(poly, {{"Visible", Value("off")}, {"UserData", Value(-1.0)}});
-  Choice choice = pointsInside(num::Polygon(px, py), Box(px, py));
+  const num::Polygon region(px, py);
+  const Box bounds(px, py);
+  Choice choice = pointsInside(region, bounds, InnerBox(px, py, region, bounds));
   std::vector<std::array<double, 4>>& rows = choice.rows;
   if (rows.empty()) {
     // The previous selection stays whole; the drawn polygon is no part of the drawing.
