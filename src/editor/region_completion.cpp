@@ -288,6 +288,9 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData,
                                                  hg::prop::Marker, hg::prop::MarkerSize,
                                                  hg::prop::MarkerFaceColor});
+  // The room of the parts is taken here rather than by the threads that fill it: once the
+  // parts are joined it is given back in one piece, and the lists that follow reuse it.
+  for (std::size_t k = 1; k < parts.size(); ++k) parts[k].rows.reserve(kChunk);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
@@ -390,7 +393,7 @@ void restoreLooks(std::vector<LookGroup>& groups) {
     if (std::find(gone.begin(), gone.end(), 1) != gone.end())
       std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });
     hg::setMany(
-        g.owners,
+        std::move(g.owners),
         {{"Marker", g.look.marker}, {"MarkerSize", g.look.size}, {"MarkerFaceColor", g.look.face}});
   }
 }

@@ -507,7 +507,7 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
 // object is re-pointed on the core that reads its part. False, with nothing changed, for the
 // lists only one after another can set: a handle given twice, objects set one by one, changes
 // that touch rows of a batch's table, or types whose pairs would tell apart records.
-bool setInParts(const Handles& hs, std::vector<PartMet>& parts,
+bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
                 const std::vector<TypeChanges>& types, std::vector<Repointer>& repointers,
                 const std::vector<std::size_t>& limitMoves) {
   if (hs.empty()) return true;
@@ -537,10 +537,14 @@ bool setInParts(const Handles& hs, std::vector<PartMet>& parts,
     part.runAt = announced;
     announced += part.announced;
   }
+  // A list given away whose objects are all known to the observers is their record itself.
+  const bool whole = given && announced == hs.size();
   Handles run;
-  run.reserve(announced);
-  num::readyPages(run.data(), announced * sizeof(Handle));
-  run.resize(announced);
+  if (!whole) {
+    run.reserve(announced);
+    num::readyPages(run.data(), announced * sizeof(Handle));
+    run.resize(announced);
+  }
   World& w = world();
   onEveryCore(parts.size(), [&](std::size_t p) {
     PartMet& part = parts[p];
@@ -557,7 +561,7 @@ bool setInParts(const Handles& hs, std::vector<PartMet>& parts,
         });
       o.shared.repointUncounted(repointers[k].made[entry].second.get());
       ++part.moved[j];
-      if (o.announced) run[at++] = o.handle;
+      if (o.announced && !whole) run[at++] = o.handle;
     }
   });
   for (const PartMet& part : parts)
@@ -568,13 +572,16 @@ bool setInParts(const Handles& hs, std::vector<PartMet>& parts,
       if (limitMoves[typeIndex(w.find(h)->type)] != 0) w.changed(h);
   std::vector<PropId> ids;
   for (const PropertyDef* d : types[0].defs) ids.push_back(d->id);
+  if (whole) run = std::move(*given);
   if (!run.empty()) detail::deferRun(std::move(run), std::move(ids));
   return true;
 }
 
 }  // namespace
 
-void setMany(const Handles& hs, const PropList& props) {
+namespace {
+
+void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
   if (props.empty()) return;
   // Every object and value checked first, once per type, in the order the objects come.
   TypesMet met;
@@ -604,7 +611,7 @@ void setMany(const Handles& hs, const PropList& props) {
     }
     ~Settle() { (*this)(); }
   } settle{repointers};
-  if (setInParts(hs, parts, types, repointers, limitMoves)) return;
+  if (setInParts(hs, given, parts, types, repointers, limitMoves)) return;
   Handles run;
   std::vector<PropId> runIds;
   auto endRun = [&] {
@@ -638,6 +645,16 @@ void setMany(const Handles& hs, const PropList& props) {
     run.push_back(h);
   }
   endRun();
+}
+
+}  // namespace
+
+void setMany(const Handles& hs, const PropList& props) {
+  setManyOf(hs, nullptr, props);
+}
+
+void setMany(Handles&& hs, const PropList& props) {
+  setManyOf(hs, &hs, props);
 }
 
 namespace detail {

@@ -506,7 +506,8 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
 // in turn whatever the number of threads: two batches of shots with objects made one by one
 // between them, some shots with a look of their own, in the order made and newest first, whole
 // and every other one. Restoring the look gives the batches their very sets again, and
-// observers hear of one record of the objects they know, in the list's order.
+// observers hear of one record of the objects they know, in the list's order, whether the list
+// is lent or given away.
 TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) {
   auto shots = [&](unsigned seed) {
     return createMany(Type::Line, ax, kStyle, kOwn, 1500, [seed](std::size_t i, NewObject& o) {
@@ -562,7 +563,11 @@ TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) 
         EXPECT_EQ(record.told[0], many);
         for (std::size_t i = 0; i < each.size(); ++i) expectSameProperties(each[i], many[i]);
         setEach(each, back);
-        setMany(many, back);
+        addObserver(&record);
+        setMany(Handles(many), back);  // a list given away may become the record itself
+        removeObserver(&record);
+        ASSERT_EQ(record.told.size(), 2u);
+        EXPECT_EQ(record.told[1], many);
         EXPECT_EQ(world().find(manyAll[2])->shared.get(), batchSet.get());
         setEach(each, clip);
         setMany(many, clip);
@@ -576,12 +581,12 @@ TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) 
           mixed.insert(newestFirst ? mixed.begin() : mixed.end(), fresh.begin(), fresh.end());
           if (newestFirst) std::reverse(mixed.begin(), mixed.begin() + fresh.size());
           addObserver(&record);
-          setMany(mixed, look);
+          setMany(std::move(mixed), look);
           removeObserver(&record);
           for (Handle h : fresh) EXPECT_EQ(get(h, "Marker").str(), "o");
         }
-        ASSERT_EQ(record.told.size(), 2u);
-        EXPECT_EQ(record.told[1], many);
+        ASSERT_EQ(record.told.size(), 3u);
+        EXPECT_EQ(record.told[2], many);
         for (Handle h : manyAll) deleteObject(h);
         for (Handle h : eachAll) deleteObject(h);
       }
