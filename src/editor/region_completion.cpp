@@ -370,9 +370,8 @@ void integrationBorder() {
 }
 
 // The chosen points as red filled circles while the summary is read, told to the renderer as one
-// change.
+// change (setMany's own).
 void highlight(const hg::Handles& owners) {
-  hg::ChangeBatch batch;
   hg::setMany(owners, {{"Marker", Value("o")},
                        {"MarkerFaceColor", Value::row({1, 0, 0})},
                        {"MarkerSize", Value(2.0)}});

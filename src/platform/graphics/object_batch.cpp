@@ -537,8 +537,10 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
     part.runAt = announced;
     announced += part.announced;
   }
-  // A list given away whose objects are all known to the observers is their record itself.
-  const bool whole = given && announced == hs.size();
+  // A list of objects all known to the observers is their record itself: given away, or lent
+  // while setMany's own batch is the only one open (it ends before setMany returns).
+  const bool whole =
+      announced == hs.size() && (given != nullptr || detail::openBatches() == 1);
   Handles run;
   if (!whole) {
     run.reserve(announced);
@@ -572,6 +574,10 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
       if (limitMoves[typeIndex(w.find(h)->type)] != 0) w.changed(h);
   std::vector<PropId> ids;
   for (const PropertyDef* d : types[0].defs) ids.push_back(d->id);
+  if (whole && !given) {
+    detail::deferLentRun(hs, std::move(ids));
+    return true;
+  }
   if (whole) run = std::move(*given);
   if (!run.empty()) detail::deferRun(std::move(run), std::move(ids));
   return true;

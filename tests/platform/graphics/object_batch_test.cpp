@@ -756,6 +756,17 @@ TEST_F(ObjectBatch, SetManyTellsOneRecordInTheOrderOfABatch) {
   deleteObject(batch[0]);
   removeObserver(&recorder);
   EXPECT_EQ(recorder.told, (std::vector<std::string>{"record 1x1"}));
+  // Also when setMany's own batch is the only one, its record made of the list it was lent.
+  const Handles lent = {batch[1], batch[2], batch[3]};
+  setCallback(batch[1], "DeleteFcn", Callback::bound([&](const CallContext&) {
+                setMany(lent, {{"Marker", "s"}});
+              }));
+  recorder.told.clear();
+  addObserver(&recorder);
+  deleteObject(batch[1]);
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.told, (std::vector<std::string>{"record 2x1"}));
+  EXPECT_EQ(get(batch[3], "Marker").str(), "square");
 }
 
 }  // namespace
