@@ -26,6 +26,7 @@
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/text_number.h"
 #include "polygon/polybool.h"
 #include "state/armed_mode.h"
@@ -77,6 +78,14 @@ hg::Handles candidates() {
   return patches;
 }
 
+// Room for `count` items at the end of `list`, its pages made ready on every core before they
+// are written: a million chosen points fill tens of megabytes that are mostly new to the process.
+template <class List>
+void readyRoom(List& list, std::size_t count) {
+  list.reserve(list.size() + count);
+  num::readyPages(list.data() + list.size(), count * sizeof(list[0]));
+}
+
 // The box of a polygon's vertices (NaN separators left out): points outside it need no test.
 struct Box {
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
@@ -85,6 +94,57 @@ struct Box {
       if (std::isnan(x[i]) || std::isnan(y[i])) continue;
       x0 = std::min(x0, x[i]), x1 = std::max(x1, x[i]);
       y0 = std::min(y0, y[i]), y1 = std::max(y1, y[i]);
+    }
+  }
+  bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// A box wholly inside a region and clear of its edges, so that the points in it are inside
+// without the region's test: the region's test is exact, and a box its edges never meet lies all
+// on one side of them, the side of its corners. Found by shrinking the box of the vertices about
+// its middle; empty when no box passes.
+struct InnerBox {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  InnerBox(const std::vector<double>& x, const std::vector<double>& y,
+           const num::Polygon& region, const Box& bounds) {
+    // The region's edges as it makes them: rings split at NaN vertices, each closed.
+    std::vector<std::array<double, 4>> edges;
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0, start = 0; i <= n; ++i) {
+      if (i < n && !std::isnan(x[i]) && !std::isnan(y[i])) continue;
+      for (std::size_t k = start; k < i; ++k) {
+        const std::size_t next = k + 1 < i ? k + 1 : start;
+        edges.push_back({x[k], y[k], x[next], y[next]});
+      }
+      start = i + 1;
+    }
+    if (edges.empty() || !(bounds.x0 <= bounds.x1 && bounds.y0 <= bounds.y1)) return;
+    const double cx = bounds.x0 + 0.5 * (bounds.x1 - bounds.x0),
+                 cy = bounds.y0 + 0.5 * (bounds.y1 - bounds.y0);
+    for (double t : {0.98, 0.95, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3}) {
+      const double bx0 = cx + t * (bounds.x0 - cx), bx1 = cx + t * (bounds.x1 - cx),
+                   by0 = cy + t * (bounds.y0 - cy), by1 = cy + t * (bounds.y1 - cy);
+      if (!(bx0 <= bx1 && by0 <= by1)) return;
+      const std::array<std::array<double, 2>, 4> corners{
+          {{bx0, by0}, {bx1, by0}, {bx1, by1}, {bx0, by1}}};
+      // An edge misses the box when its own box does, or when every corner lies strictly on one
+      // side of its line.
+      auto misses = [&](const std::array<double, 4>& e) {
+        if (std::max(e[0], e[2]) < bx0 || std::min(e[0], e[2]) > bx1 ||
+            std::max(e[1], e[3]) < by0 || std::min(e[1], e[3]) > by1)
+          return true;
+        int sides = 0;
+        for (const auto& c : corners) sides += num::orientation(e[0], e[1], e[2], e[3], c[0], c[1]);
+        return sides == 4 || sides == -4;
+      };
+      if (!std::all_of(edges.begin(), edges.end(), misses)) continue;
+      if (!std::all_of(corners.begin(), corners.end(), [&](const auto& c) {
+            const num::PolygonTest at = region.test(c[0], c[1]);
+            return at.in && !at.on;
+          }))
+        continue;
+      x0 = bx0, x1 = bx1, y0 = by0, y1 = by1;
+      return;
     }
   }
   bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
@@ -135,7 +195,7 @@ class LookSaver {
       std::size_t count = 0;
       for (const auto& [from, to] : g.runs) count += to - from;
       hg::Handles points;
-      points.reserve(count);
+      readyRoom(points, count);
       for (const auto& [from, to] : g.runs)
         points.insert(points.end(), owners.begin() + static_cast<std::ptrdiff_t>(from),
                       owners.begin() + static_cast<std::ptrdiff_t>(to));
@@ -216,7 +276,7 @@ struct ChosenPart {
 
 // The one-vertex visible patches and lines inside a region, patches first, each in search order:
 // one walk over the drawing on several cores, reading the data and the looks in place.
-Choice pointsInside(const num::Polygon& region, const Box& bounds) {
+Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBox& inner) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
   std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
@@ -228,6 +288,9 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData,
                                                  hg::prop::Marker, hg::prop::MarkerSize,
                                                  hg::prop::MarkerFaceColor});
+  // The room of the parts is taken here rather than by the threads that fill it: once the
+  // parts are joined it is given back in one piece, and the lists that follow reuse it.
+  for (std::size_t k = 1; k < parts.size(); ++k) parts[k].rows.reserve(kChunk);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
@@ -237,7 +300,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     const auto xs = hg::ShownValues::numbers(*v[1]), ys = hg::ShownValues::numbers(*v[2]);
     if (xs.size() != 1 || ys.size() != 1) return;
     const double x = xs[0], y = ys[0];
-    if (!bounds.holds(x, y) || !region.test(x, y).in) return;
+    if (!bounds.holds(x, y) || !(inner.holds(x, y) || region.test(x, y).in)) return;
     const double h = static_cast<double>(o.handle());
     ChosenPart& part = parts[k];
     if (t == hg::Type::Patch) {
@@ -252,7 +315,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
   std::size_t lines = 0, patches = 0;
   for (const ChosenPart& part : parts) lines += part.rows.size(), patches += part.patchRows.size();
   Choice out;
-  out.rows.reserve(lines + patches);
+  readyRoom(out.rows, lines + patches);
   for (const ChosenPart& part : parts)
     out.rows.insert(out.rows.end(), part.patchRows.begin(), part.patchRows.end());
   LookSaver looks;
@@ -262,7 +325,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds) {
     part = ChosenPart{};  // each part's memory given back as soon as it is copied
   }
   // Each row ends with its owner's handle.
-  out.owners.reserve(out.rows.size());
+  readyRoom(out.owners, out.rows.size());
   for (const auto& r : out.rows) out.owners.push_back(r[3]);
   if (patches == 0) out.looks = looks.take(out.owners);
   return out;
@@ -307,9 +370,8 @@ void integrationBorder() {
 }
 
 // The chosen points as red filled circles while the summary is read, told to the renderer as one
-// change.
+// change (setMany's own).
 void highlight(const hg::Handles& owners) {
-  hg::ChangeBatch batch;
   hg::setMany(owners, {{"Marker", Value("o")},
                        {"MarkerFaceColor", Value::row({1, 0, 0})},
                        {"MarkerSize", Value(2.0)}});
@@ -319,9 +381,18 @@ void highlight(const hg::Handles& owners) {
 void restoreLooks(std::vector<LookGroup>& groups) {
   hg::ChangeBatch batch;
   for (LookGroup& g : groups) {
-    std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });
+    // Points deleted meanwhile are rare: they are looked for on several cores first.
+    constexpr std::size_t kPart = std::size_t{1} << 15;
+    const std::size_t parts = (g.owners.size() + kPart - 1) / kPart;
+    std::vector<char> gone(parts, 0);
+    hg::onEveryCore(parts, [&](std::size_t k) {
+      const std::size_t end = std::min(g.owners.size(), (k + 1) * kPart);
+      for (std::size_t i = k * kPart; i < end && !gone[k]; ++i) gone[k] = !alive(g.owners[i]);
+    });
+    if (std::find(gone.begin(), gone.end(), 1) != gone.end())
+      std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });
     hg::setMany(
-        g.owners,
+        std::move(g.owners),
         {{"Marker", g.look.marker}, {"MarkerSize", g.look.size}, {"MarkerFaceColor", g.look.face}});
   }
 }
@@ -458,7 +529,9 @@ void selectData() {
   if (!alive(poly)) return;
   const std::vector<double> px = dataOf(poly, true), py = dataOf(poly, false);
   hg::set(poly, {{"Visible", Value("off")}, {"UserData", Value(-1.0)}});
-  Choice choice = pointsInside(num::Polygon(px, py), Box(px, py));
+  const num::Polygon region(px, py);
+  const Box bounds(px, py);
+  Choice choice = pointsInside(region, bounds, InnerBox(px, py, region, bounds));
   std::vector<std::array<double, 4>>& rows = choice.rows;
   if (rows.empty()) {
     // The previous selection stays whole; the drawn polygon is no part of the drawing.

@@ -15,8 +15,10 @@
 #include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/numeric/inpolygon.h"
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
+#include "state/terrain_state.h"
 #include "state/tool_windows_state.h"
 #include "thread_counts.h"
 #include "user_program.h"
@@ -238,6 +240,50 @@ TEST_F(DataChoiceLookTest, ALargeSurveyIsChosenInTheDrawingsOrderAndGetsItsLooks
     EXPECT_EQ(told.single, 0);
     EXPECT_EQ(told.records, 3 + 1);  // the highlight and the three looks given back
   }
+}
+
+// A notched region over shots on a half-metre grid, some of them on its edges, and scattered
+// shots: the points chosen, in the drawing's order, are those the region's own test finds inside
+// or on its edges, point by point, over the polygon as it was drawn.
+TEST_F(DataChoiceLookTest, ANotchedRegionChoosesWhatItsOwnTestFindsPointByPoint) {
+  std::mt19937 rng(4411);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<test::SurveyPoint> pts;
+  for (int i = 0; i < 124; ++i)
+    for (int j = 0; j < 85; ++j) {
+      const double x = 0.5 * i, y = 0.5 * j;
+      pts.push_back({X0 + x, Y0 + y, ground(x, y)});
+    }
+  for (int i = 0; i < 3000; ++i) {
+    const double x = 62 * u(rng), y = 42 * u(rng);
+    pts.push_back({X0 + x, Y0 + y, ground(x, y)});
+  }
+  const hg::Handles points = importPoints(pts);
+  ASSERT_EQ(points.size(), pts.size());
+
+  menu("menucnivel");
+  user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+  // Edges along the grid's rows and columns, and a notch cut in from the north.
+  const double qx[] = {2.5, 58.5, 58.5, 30.5, 2.5}, qy[] = {1.5, 1.5, 40.5, 32.5, 40.5};
+  for (int i = 0; i < 5; ++i)
+    at(qx[i], qy[i], i == 4 ? hg::MouseButton::Right : hg::MouseButton::Left);
+  user.press("OKButton").run();
+
+  const hg::Handle drawn = terrainState().PoligonalPuntosDatoMDT;
+  ASSERT_TRUE(hg::ishandle(drawn));
+  const auto vx = hg::xdataOf(drawn), vy = hg::ydataOf(drawn);
+  ASSERT_GE(vx.size(), 5u);
+  const num::Polygon region(vx, vy);
+  std::vector<std::array<double, 4>> expected;
+  std::size_t onEdges = 0;
+  for (std::size_t i = points.size(); i-- > 0;) {
+    const double x = hg::xdataOf(points[i])[0], y = hg::ydataOf(points[i])[0];
+    const num::PolygonTest t = region.test(x, y);
+    onEdges += t.on;
+    if (t.in) expected.push_back({x, y, hg::zdataOf(points[i])[0], points[i]});
+  }
+  EXPECT_GT(onEdges, 100u);
+  EXPECT_EQ(drawingState().seleccionados, expected);
 }
 
 }  // namespace

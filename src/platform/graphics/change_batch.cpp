@@ -15,11 +15,13 @@ namespace {
 struct Record {
   std::vector<PropertyChange> changes;
   Handles objects;
+  std::span<const Handle> lent;  // the objects when their list is lent instead
   std::vector<PropId> ids;
   // The world and its count of deletions when the record was begun.
   const World* in = &world();
   std::uint64_t deletionsAt = world().deletions;
   bool run() const { return !ids.empty(); }
+  std::span<const Handle> runObjects() const { return lent.empty() ? objects : lent; }
 };
 
 struct Pending {
@@ -46,16 +48,18 @@ void leaveOutDeleted(Record& r) {
   if (r.run()) {
     // Deleted objects are rare in a long run: they are looked for on several cores first.
     constexpr std::size_t kPart = std::size_t{1} << 15;
-    const std::size_t parts = (r.objects.size() + kPart - 1) / kPart;
+    const std::span<const Handle> objects = r.runObjects();
+    const std::size_t parts = (objects.size() + kPart - 1) / kPart;
     std::vector<char> found(parts, 0);
     onEveryCore(parts, [&](std::size_t k) {
-      const auto from = r.objects.begin() + static_cast<std::ptrdiff_t>(k * kPart);
-      const auto to = r.objects.begin() +
-                      static_cast<std::ptrdiff_t>(std::min(r.objects.size(), (k + 1) * kPart));
+      const auto from = objects.begin() + static_cast<std::ptrdiff_t>(k * kPart);
+      const auto to = objects.begin() +
+                      static_cast<std::ptrdiff_t>(std::min(objects.size(), (k + 1) * kPart));
       found[k] = std::any_of(from, to, [&](Handle h) { return gone(w, h); }) ? 1 : 0;
     });
-    if (std::find(found.begin(), found.end(), 1) != found.end())
-      std::erase_if(r.objects, [&](Handle h) { return gone(w, h); });
+    if (std::find(found.begin(), found.end(), 1) == found.end()) return;
+    if (!r.lent.empty()) r.objects.assign(r.lent.begin(), r.lent.end()), r.lent = {};
+    std::erase_if(r.objects, [&](Handle h) { return gone(w, h); });
     return;
   }
   Handle last = kRoot;
@@ -82,14 +86,14 @@ ChangeBatch::~ChangeBatch() {
   p.records.clear();
   for (Record& r : records) {
     leaveOutDeleted(r);
-    if (r.run() ? r.objects.empty() : r.changes.empty()) continue;
+    if (r.run() ? r.runObjects().empty() : r.changes.empty()) continue;
     // A snapshot of the observers: one removed while another is told is not called.
     const std::vector<ModelObserver*> snapshot = world().observers;
     for (ModelObserver* obs : snapshot) {
       const auto& live = world().observers;
       if (std::find(live.begin(), live.end(), obs) == live.end()) continue;
       if (r.run()) {
-        obs->objectsChanged(r.objects, r.ids);
+        obs->objectsChanged(r.runObjects(), r.ids);
       } else {
         obs->propertiesChanged(r.changes);
       }
@@ -112,6 +116,19 @@ void detail::deferRun(Handles objects, std::vector<PropId> ids) {
   r.objects = std::move(objects);
   r.ids = std::move(ids);
   p.records.push_back(std::move(r));
+}
+
+void detail::deferLentRun(std::span<const Handle> objects, std::vector<PropId> ids) {
+  Pending& p = pending();
+  if (objects.empty() || ids.empty()) return;
+  Record r;
+  r.lent = objects;
+  r.ids = std::move(ids);
+  p.records.push_back(std::move(r));
+}
+
+int detail::openBatches() {
+  return pending().depth;
 }
 
 }  // namespace calvian::hg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/graphics/backend.h"
@@ -24,6 +25,11 @@ namespace detail {
 bool deferChange(Handle object, PropId id);
 // Keeps one write of `ids` on every object of `objects` for the open batch, which must be open.
 void deferRun(Handles objects, std::vector<PropId> ids);
+// The same with the list lent rather than given: it must stay as it is until the outermost
+// batch ends.
+void deferLentRun(std::span<const Handle> objects, std::vector<PropId> ids);
+// How many batches are open.
+int openBatches();
 }  // namespace detail
 
 }  // namespace calvian::hg

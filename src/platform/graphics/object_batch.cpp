@@ -347,13 +347,18 @@ SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
   return ref;
 }
 
-// Whether a change touches a value the object keeps in its row of a batch's table.
-bool touchesRow(const Object& o, const TypeChanges& c) {
-  if (!o.shared || !o.shared->rows) return false;
-  const auto& ids = o.shared->rows->ids;
+// Whether a change touches a value that objects holding `set` keep in their rows of a batch's
+// table.
+bool touchesRows(const SharedValues* set, const TypeChanges& c) {
+  if (!set || !set->rows) return false;
+  const auto& ids = set->rows->ids;
   return std::any_of(c.checked.begin(), c.checked.end(), [&](const auto& e) {
     return std::binary_search(ids.begin(), ids.end(), e.first);
   });
+}
+
+bool touchesRow(const Object& o, const TypeChanges& c) {
+  return touchesRows(o.shared.get(), c);
 }
 
 // Re-points an object to the set of its old set with the changes applied, made once per old set.
@@ -423,21 +428,51 @@ struct Repointer {
 };
 
 // The types of the objects, each with the place it first comes at, in that order, and the place
-// of the first handle of no live object (the count when none); read on several cores.
+// of the first handle of no live object (the count when none).
 struct TypesMet {
   std::vector<std::pair<Type, std::size_t>> first;
   std::size_t invalid = 0;
 };
 
-TypesMet typesOf(const Handles& hs) {
-  constexpr std::size_t kPart = std::size_t{1} << 15;
-  const std::size_t parts = (hs.size() + kPart - 1) / kPart;
-  std::vector<TypesMet> found(parts);
+// What one part of the objects holds, read on one core: what TypesMet tells of it, the sets its
+// objects hold by type in the order they first come, whether its handles run strictly one way as
+// the list's first two do (then no object comes twice), and how many the observers know.
+struct PartMet {
+  TypesMet types;
+  std::vector<std::pair<Type, const SharedValues*>> sets;
+  bool oneWay = true;
+  std::size_t announced = 0;
+  std::size_t runAt = 0;  // where the part's announced objects come in the record
+  // Filled as the part is set: per set, its type's place and its entry among that type's new
+  // sets, and how many objects of the part moved to the new set.
+  std::vector<std::pair<std::size_t, std::size_t>> entries;
+  std::vector<std::uint32_t> moved;
+
+  // The place of the set of `o` among `sets`, looking first at the one found last.
+  std::size_t setOf(const Object& o, std::size_t& last) const {
+    const std::pair<Type, const SharedValues*> key{o.type, o.shared.get()};
+    if (last < sets.size() && sets[last] == key) return last;
+    last = static_cast<std::size_t>(std::find(sets.begin(), sets.end(), key) - sets.begin());
+    return last;
+  }
+};
+
+constexpr std::size_t kPart = std::size_t{1} << 10;
+
+std::size_t partEnd(const Handles& hs, std::size_t k) {
+  return std::min(hs.size(), (k + 1) * kPart);
+}
+
+// The objects read in parts on several cores, and the types met over all of them.
+std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
+  std::vector<PartMet> parts((hs.size() + kPart - 1) / kPart);
   World& w = world();
-  onEveryCore(parts, [&](std::size_t k) {
-    TypesMet& f = found[k];
+  const bool rising = hs.size() < 2 || hs[0] < hs[1];
+  onEveryCore(parts.size(), [&](std::size_t k) {
+    PartMet& part = parts[k];
+    TypesMet& f = part.types;
     f.invalid = hs.size();
-    const std::size_t end = std::min(hs.size(), (k + 1) * kPart);
+    const std::size_t end = partEnd(hs, k);
     for (std::size_t i = k * kPart; i < end; ++i) {
       const Object* o = w.find(hs[i]);
       if (!o) {
@@ -447,26 +482,116 @@ TypesMet typesOf(const Handles& hs) {
       if (std::none_of(f.first.begin(), f.first.end(),
                        [&](const auto& e) { return e.first == o->type; }))
         f.first.emplace_back(o->type, i);
+      if (i > 0 && (rising ? !(hs[i - 1] < hs[i]) : !(hs[i - 1] > hs[i]))) part.oneWay = false;
+      const std::pair<Type, const SharedValues*> set{o->type, o->shared.get()};
+      if (part.sets.empty() || part.sets.back() != set)
+        if (std::find(part.sets.begin(), part.sets.end(), set) == part.sets.end())
+          part.sets.push_back(set);
+      if (o->announced) ++part.announced;
     }
   });
-  TypesMet all;
   all.invalid = hs.size();
-  for (const TypesMet& f : found) {
+  for (const PartMet& part : parts) {
+    const TypesMet& f = part.types;
     all.invalid = std::min(all.invalid, f.invalid);
     for (const auto& [t, i] : f.first)
       if (std::none_of(all.first.begin(), all.first.end(),
                        [type = t](const auto& e) { return e.first == type; }))
         all.first.emplace_back(t, i);
   }
-  return all;
+  return parts;
+}
+
+// Sets objects that hold few sets on several cores, as setting them one after another does:
+// each new set is made once, in the order the objects first bring their old set, then every
+// object is re-pointed on the core that reads its part. False, with nothing changed, for the
+// lists only one after another can set: a handle given twice, objects set one by one, changes
+// that touch rows of a batch's table, or types whose pairs would tell apart records.
+bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
+                const std::vector<TypeChanges>& types, std::vector<Repointer>& repointers,
+                const std::vector<std::size_t>& limitMoves) {
+  if (hs.empty()) return true;
+  auto typeIndex = [&](Type t) {
+    return static_cast<std::size_t>(
+        std::find_if(types.begin(), types.end(), [&](const TypeChanges& c) { return c.type == t; }) -
+        types.begin());
+  };
+  for (const TypeChanges& c : types) {
+    if (!c.plain || c.defs.size() != types[0].defs.size()) return false;
+    for (std::size_t k = 0; k < c.defs.size(); ++k)
+      if (c.defs[k]->id != types[0].defs[k]->id) return false;
+  }
+  for (const PartMet& part : parts) {
+    if (!part.oneWay) return false;
+    for (const auto& [t, set] : part.sets)
+      if (touchesRows(set, types[typeIndex(t)])) return false;
+  }
+  // The new sets, in the order the old ones first come.
+  std::size_t announced = 0;
+  for (PartMet& part : parts) {
+    for (const auto& [t, set] : part.sets) {
+      const std::size_t k = typeIndex(t);
+      part.entries.emplace_back(k, repointers[k].indexOf(SharedRef(set)));
+    }
+    part.moved.assign(part.sets.size(), 0);
+    part.runAt = announced;
+    announced += part.announced;
+  }
+  // A list of objects all known to the observers is their record itself: given away, or lent
+  // while setMany's own batch is the only one open (it ends before setMany returns).
+  const bool whole =
+      announced == hs.size() && (given != nullptr || detail::openBatches() == 1);
+  Handles run;
+  if (!whole) {
+    run.reserve(announced);
+    num::readyPages(run.data(), announced * sizeof(Handle));
+    run.resize(announced);
+  }
+  World& w = world();
+  onEveryCore(parts.size(), [&](std::size_t p) {
+    PartMet& part = parts[p];
+    std::size_t at = part.runAt, last = 0;
+    for (std::size_t i = p * kPart; i < partEnd(hs, p); ++i) {
+      Object& o = *w.find(hs[i]);
+      const std::size_t j = part.setOf(o, last);
+      const auto [k, entry] = part.entries[j];
+      const TypeChanges& changes = types[k];
+      if (!o.values.empty())
+        o.values.eraseIf([&](const auto& e) {
+          return std::any_of(changes.checked.begin(), changes.checked.end(),
+                             [&](const auto& c) { return c.first == e.first; });
+        });
+      o.shared.repointUncounted(repointers[k].made[entry].second.get());
+      ++part.moved[j];
+      if (o.announced && !whole) run[at++] = o.handle;
+    }
+  });
+  for (const PartMet& part : parts)
+    for (std::size_t j = 0; j < part.sets.size(); ++j)
+      repointers[part.entries[j].first].moved[part.entries[j].second] += part.moved[j];
+  if (std::any_of(limitMoves.begin(), limitMoves.end(), [](std::size_t n) { return n != 0; }))
+    for (Handle h : hs)
+      if (limitMoves[typeIndex(w.find(h)->type)] != 0) w.changed(h);
+  std::vector<PropId> ids;
+  for (const PropertyDef* d : types[0].defs) ids.push_back(d->id);
+  if (whole && !given) {
+    detail::deferLentRun(hs, std::move(ids));
+    return true;
+  }
+  if (whole) run = std::move(*given);
+  if (!run.empty()) detail::deferRun(std::move(run), std::move(ids));
+  return true;
 }
 
 }  // namespace
 
-void setMany(const Handles& hs, const PropList& props) {
+namespace {
+
+void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
   if (props.empty()) return;
   // Every object and value checked first, once per type, in the order the objects come.
-  const TypesMet met = typesOf(hs);
+  TypesMet met;
+  std::vector<PartMet> parts = survey(hs, met);
   std::vector<TypeChanges> types;
   for (const auto& [t, i] : met.first) {
     if (met.invalid < i) break;
@@ -492,6 +617,7 @@ void setMany(const Handles& hs, const PropList& props) {
     }
     ~Settle() { (*this)(); }
   } settle{repointers};
+  if (setInParts(hs, given, parts, types, repointers, limitMoves)) return;
   Handles run;
   std::vector<PropId> runIds;
   auto endRun = [&] {
@@ -525,6 +651,16 @@ void setMany(const Handles& hs, const PropList& props) {
     run.push_back(h);
   }
   endRun();
+}
+
+}  // namespace
+
+void setMany(const Handles& hs, const PropList& props) {
+  setManyOf(hs, nullptr, props);
+}
+
+void setMany(Handles&& hs, const PropList& props) {
+  setManyOf(hs, &hs, props);
 }
 
 namespace detail {

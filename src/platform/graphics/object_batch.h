@@ -40,6 +40,8 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
 // the changes applied instead of copies of their own; a change that brings a set back to the one it
 // came from gives the objects that set again.
 void setMany(const Handles& hs, const PropList& props);
+// The same, free to take `hs` as the observers' record of the objects (it may be left empty).
+void setMany(Handles&& hs, const PropList& props);
 
 struct Object;
 namespace detail {

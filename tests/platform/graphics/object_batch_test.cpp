@@ -19,6 +19,7 @@
 #include "platform/graphics/hg_file.h"
 #include "platform/value/error.h"
 #include "scratch_folder.h"
+#include "thread_counts.h"
 
 namespace calvian::hg {
 namespace {
@@ -501,6 +502,97 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
   EXPECT_EQ(read, 3 * kShots.size() + 1);
 }
 
+// Lists of thousands of objects, set in parts on several cores, read back as setting each object
+// in turn whatever the number of threads: two batches of shots with objects made one by one
+// between them, some shots with a look of their own, in the order made and newest first, whole
+// and every other one. Restoring the look gives the batches their very sets again, and
+// observers hear of one record of the objects they know, in the list's order, whether the list
+// is lent or given away.
+TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) {
+  auto shots = [&](unsigned seed) {
+    return createMany(Type::Line, ax, kStyle, kOwn, 1500, [seed](std::size_t i, NewObject& o) {
+      const double t = static_cast<double>(i * 7 + seed);
+      o.values[0] = Value(412000.125 + std::fmod(t * 13.37, 1500.0));
+      o.values[1] = Value(6171000.5 + std::fmod(t * 7.919, 900.0));
+      o.values[2] = Value(90.0 + 12.5 * std::sin(t / 31.0));
+      o.values[3] = Value(static_cast<double>(1 + i % 3));
+      o.tag = "P" + std::to_string(i);
+    });
+  };
+  auto make = [&] {
+    Handles hs = shots(3);
+    for (std::size_t i = 5; i < hs.size(); i += 377)
+      set(hs[i], {{"Marker", "s"}, {"MarkerSize", Value(7.5)}});
+    const Handles single = makeOneByOne(ax), more = shots(11);
+    hs.insert(hs.end(), single.begin(), single.end());
+    hs.insert(hs.end(), more.begin(), more.end());
+    return hs;
+  };
+  struct Record : ModelObserver {
+    std::vector<Handles> told;
+    void objectsChanged(std::span<const Handle> objects, std::span<const PropId>) override {
+      told.emplace_back(objects.begin(), objects.end());
+    }
+  };
+  const PropList look = {{"Marker", "o"}, {"MarkerFaceColor", "r"}, {"MarkerSize", Value(2.0)}};
+  const PropList back = {{"Marker", "o"}, {"MarkerSize", Value(3.0)}, {"MarkerFaceColor", "none"}};
+  const PropList clip = {{"Clipping", "off"}, {"LineStyle", "--"}};  // the first may move limits
+  for (unsigned threads : testing::kThreadCounts) {
+    const testing::ScopedThreadCount pool(threads);
+    for (bool newestFirst : {false, true})
+      for (std::size_t step : {1, 2}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, step " + std::to_string(step) +
+                     (newestFirst ? ", newest first" : ""));
+        const Handles eachAll = make(), manyAll = make();
+        Handles each, many;
+        for (std::size_t i = 0; i < manyAll.size(); i += step) {
+          each.push_back(eachAll[i]);
+          many.push_back(manyAll[i]);
+        }
+        if (newestFirst) {
+          std::reverse(each.begin(), each.end());
+          std::reverse(many.begin(), many.end());
+        }
+        const auto batchSet = world().find(manyAll[2])->shared;
+        Record record;
+        addObserver(&record);
+        setEach(each, look);
+        setMany(many, look);
+        removeObserver(&record);
+        ASSERT_EQ(record.told.size(), 1u);
+        EXPECT_EQ(record.told[0], many);
+        for (std::size_t i = 0; i < each.size(); ++i) expectSameProperties(each[i], many[i]);
+        setEach(each, back);
+        addObserver(&record);
+        setMany(Handles(many), back);  // a list given away may become the record itself
+        removeObserver(&record);
+        ASSERT_EQ(record.told.size(), 2u);
+        EXPECT_EQ(record.told[1], many);
+        EXPECT_EQ(world().find(manyAll[2])->shared.get(), batchSet.get());
+        setEach(each, clip);
+        setMany(many, clip);
+        for (std::size_t i = 0; i < eachAll.size(); ++i)
+          expectSameProperties(eachAll[i], manyAll[i]);
+        {
+          // Objects not yet told to the observers are left out of the record.
+          CreationBatch creating;
+          const Handles fresh = makeOneByOne(ax);
+          Handles mixed = many;
+          mixed.insert(newestFirst ? mixed.begin() : mixed.end(), fresh.begin(), fresh.end());
+          if (newestFirst) std::reverse(mixed.begin(), mixed.begin() + fresh.size());
+          addObserver(&record);
+          setMany(std::move(mixed), look);
+          removeObserver(&record);
+          for (Handle h : fresh) EXPECT_EQ(get(h, "Marker").str(), "o");
+        }
+        ASSERT_EQ(record.told.size(), 3u);
+        EXPECT_EQ(record.told[2], many);
+        for (Handle h : manyAll) deleteObject(h);
+        for (Handle h : eachAll) deleteObject(h);
+      }
+  }
+}
+
 // A list that gives objects twice, mixed with one-by-one objects and a patch, reads back as
 // setting each once; the objects then change and go as any others.
 TEST_F(ObjectBatch, SetManyOfAListGivingObjectsTwiceReadsBackAsSettingEachOnce) {
@@ -664,6 +756,17 @@ TEST_F(ObjectBatch, SetManyTellsOneRecordInTheOrderOfABatch) {
   deleteObject(batch[0]);
   removeObserver(&recorder);
   EXPECT_EQ(recorder.told, (std::vector<std::string>{"record 1x1"}));
+  // Also when setMany's own batch is the only one, its record made of the list it was lent.
+  const Handles lent = {batch[1], batch[2], batch[3]};
+  setCallback(batch[1], "DeleteFcn", Callback::bound([&](const CallContext&) {
+                setMany(lent, {{"Marker", "s"}});
+              }));
+  recorder.told.clear();
+  addObserver(&recorder);
+  deleteObject(batch[1]);
+  removeObserver(&recorder);
+  EXPECT_EQ(recorder.told, (std::vector<std::string>{"record 2x1"}));
+  EXPECT_EQ(get(batch[3], "Marker").str(), "square");
 }
 
 }  // namespace
