@@ -105,8 +105,8 @@ struct Box {
 // its middle; empty when no box passes.
 struct InnerBox {
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
-  InnerBox(const std::vector<double>& x, const std::vector<double>& y,
-           const num::Polygon& region, const Box& bounds) {
+  InnerBox(const std::vector<double>& x, const std::vector<double>& y, const num::Polygon& region,
+           const Box& bounds) {
     // The region's edges as it makes them: rings split at NaN vertices, each closed.
     std::vector<std::array<double, 4>> edges;
     const std::size_t n = std::min(x.size(), y.size());

@@ -242,8 +242,7 @@ struct Extremes {
 
   static Extremes of(const double* v, std::size_t count) {
     const auto [lo, hi] = std::minmax_element(v, v + count);
-    return {*lo, *hi,
-            std::all_of(v, v + count, [](double x) { return std::isfinite(x); })};
+    return {*lo, *hi, std::all_of(v, v + count, [](double x) { return std::isfinite(x); })};
   }
   // These values followed by `later`'s.
   void then(const Extremes& later) {

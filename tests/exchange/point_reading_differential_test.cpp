@@ -131,11 +131,34 @@ TEST(PointReadingDifferential, TheFileReadsAsTheGeneralConversionReadsItLineByLi
 // Numbers in every form the conversion takes or refuses, alone in a file: the same number, bit
 // for bit, or the same refusal.
 TEST(PointReadingDifferential, EachFormOfNumberReadsAsTheGeneralConversion) {
-  const char* forms[] = {"12",    "-12",      "+12",     "12.5",  "-0",     "-0.0",   ".5",
-                         "+.5",   "-.5",      "5.",      "1e3",   "1.5D-2", "1.5e+2", "0012.50",
-                         "1.2.3", "+-1",      "1 5",     "inf",   "NaN",    "-",      ".",
-                         "1e",    "12a",      "0x1A",    "1e400", "2601374.2500000000000001",
-                         "9007199254740993", "0.1000000000000000055511151231257827"};
+  const char* forms[] = {"12",
+                         "-12",
+                         "+12",
+                         "12.5",
+                         "-0",
+                         "-0.0",
+                         ".5",
+                         "+.5",
+                         "-.5",
+                         "5.",
+                         "1e3",
+                         "1.5D-2",
+                         "1.5e+2",
+                         "0012.50",
+                         "1.2.3",
+                         "+-1",
+                         "1 5",
+                         "inf",
+                         "NaN",
+                         "-",
+                         ".",
+                         "1e",
+                         "12a",
+                         "0x1A",
+                         "1e400",
+                         "2601374.2500000000000001",
+                         "9007199254740993",
+                         "0.1000000000000000055511151231257827"};
   for (const char* f : forms) {
     const std::string text = std::string("P,1,2,") + f + "\n";
     const PointFileResult result = parsePointFile(text);
@@ -175,8 +198,7 @@ bool plainlyUtf8(std::string_view s) {
       length = 3;
     else if (b == 0xF0 && in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF))
       length = 4;
-    else if (b >= 0xF1 && b <= 0xF3 && in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) &&
-             in(3, 0x80, 0xBF))
+    else if (b >= 0xF1 && b <= 0xF3 && in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF))
       length = 4;
     else if (b == 0xF4 && in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF))
       length = 4;
@@ -190,13 +212,30 @@ bool plainlyUtf8(std::string_view s) {
 // Survey lines with names in several scripts, and every kind of fault a file of another encoding
 // or a cut file shows, at every place relative to the parts the text is checked in.
 TEST(PointReadingDifferential, TheUtf8VerdictIsTheSameInPartsAsWhole) {
-  const std::vector<std::string> good = {
-      "P12,2601374.25,1248862.5,512.4,", "Cami\xC3\xB1o", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E",
-      "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\r\n", "\xC2\x80", "\xE0\xA0\x80"};
-  const std::vector<std::string> bad = {
-      "Cami\xF1o",        "\x80",         "\xC0\xAF",     "\xC1\xBF",         "\xE0\x80\xAF",
-      "\xED\xA0\x80",    "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF",     "\xE2\x82",
-      "\xBF\xBF\xBF\xBF\xBF", "\xF0\x9D\x84",  "\xC3\xB1\xB1",  "\xF0\x80\x80\x80"};
+  const std::vector<std::string> good = {"P12,2601374.25,1248862.5,512.4,",
+                                         "Cami\xC3\xB1o",
+                                         "\xE2\x82\xAC",
+                                         "\xF0\x9D\x84\x9E",
+                                         "\xEF\xBF\xBF",
+                                         "\xF4\x8F\xBF\xBF",
+                                         "\xED\x9F\xBF",
+                                         "\r\n",
+                                         "\xC2\x80",
+                                         "\xE0\xA0\x80"};
+  const std::vector<std::string> bad = {"Cami\xF1o",
+                                        "\x80",
+                                        "\xC0\xAF",
+                                        "\xC1\xBF",
+                                        "\xE0\x80\xAF",
+                                        "\xED\xA0\x80",
+                                        "\xF4\x90\x80\x80",
+                                        "\xF8\x88\x80\x80\x80",
+                                        "\xFF",
+                                        "\xE2\x82",
+                                        "\xBF\xBF\xBF\xBF\xBF",
+                                        "\xF0\x9D\x84",
+                                        "\xC3\xB1\xB1",
+                                        "\xF0\x80\x80\x80"};
   std::mt19937 rng(41);
   std::vector<std::string> texts;
   for (int t = 0; t < 1500; ++t) {
@@ -226,7 +265,10 @@ TEST(PointReadingDifferential, LatinOneAndUtf8FilesReadAlikeInShortRuns) {
   std::string latin1, utf8;
   const char* names[][2] = {{"Cami\xF1o", "Cami\xC3\xB1o"},
                             {"\xC1lamo", "\xC3\x81lamo"},
-                            {"Ca\xF1" "ada alta", "Ca\xC3\xB1" "ada alta"},
+                            {"Ca\xF1"
+                             "ada alta",
+                             "Ca\xC3\xB1"
+                             "ada alta"},
                             {"Pe\xF1\xF3n", "Pe\xC3\xB1\xC3\xB3n"}};
   for (int i = 0; i < 400; ++i) {
     char coords[96];
@@ -325,13 +367,17 @@ std::string twoCrews(std::size_t n) {
 // Lines of points written with a coordinate left out (as 0) or far off, put in after the line
 // ends nearest to `count` places spread over the text.
 std::string withFarLines(std::string text, int count) {
-  const char* far[] = {"F1,0,1248900.5,512.3,BORDE",  "F2,2601400.1,0,515.07,EJE",
-                       "F3,0,0,510,",                 "F4,2661374.5,1308862.25,520.5,BM",
-                       "F5,2604374.5,1251862.25,517,", "F6,-2601374.25,1248862.5,512.4,X",
-                       "F7,2601374.25,-1248862.5,0,X", "F8,2501374.25,1148862.5,500,"};
+  const char* far[] = {"F1,0,1248900.5,512.3,BORDE",
+                       "F2,2601400.1,0,515.07,EJE",
+                       "F3,0,0,510,",
+                       "F4,2661374.5,1308862.25,520.5,BM",
+                       "F5,2604374.5,1251862.25,517,",
+                       "F6,-2601374.25,1248862.5,512.4,X",
+                       "F7,2601374.25,-1248862.5,0,X",
+                       "F8,2501374.25,1148862.5,500,"};
   for (int k = count; k >= 1; --k) {
-    std::size_t at = text.find_first_of("\r\n", text.size() * static_cast<std::size_t>(k) /
-                                                    static_cast<std::size_t>(count + 1));
+    std::size_t at = text.find_first_of(
+        "\r\n", text.size() * static_cast<std::size_t>(k) / static_cast<std::size_t>(count + 1));
     if (at == std::string::npos) at = text.size();
     text.insert(std::min(text.size(), at + 1), std::string(far[k % 8]) + "\n");
   }
@@ -399,8 +445,7 @@ TEST(PointReadingDifferential, TheDuplicateReportIsTheFullSortsReport) {
   std::vector<Case> cases;
   {
     // The irregular survey's own points.
-    const PointFileData d =
-        std::get<PointFileData>(parsePointFile(irregularSurvey(40000, 5)));
+    const PointFileData d = std::get<PointFileData>(parsePointFile(irregularSurvey(40000, 5)));
     cases.push_back({"survey", d.first, d.second, d.height});
   }
   {

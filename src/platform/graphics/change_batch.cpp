@@ -53,8 +53,8 @@ void leaveOutDeleted(Record& r) {
     std::vector<char> found(parts, 0);
     onEveryCore(parts, [&](std::size_t k) {
       const auto from = objects.begin() + static_cast<std::ptrdiff_t>(k * kPart);
-      const auto to = objects.begin() +
-                      static_cast<std::ptrdiff_t>(std::min(objects.size(), (k + 1) * kPart));
+      const auto to =
+          objects.begin() + static_cast<std::ptrdiff_t>(std::min(objects.size(), (k + 1) * kPart));
       found[k] = std::any_of(from, to, [&](Handle h) { return gone(w, h); }) ? 1 : 0;
     });
     if (std::find(found.begin(), found.end(), 1) == found.end()) return;

@@ -513,7 +513,8 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   if (hs.empty()) return true;
   auto typeIndex = [&](Type t) {
     return static_cast<std::size_t>(
-        std::find_if(types.begin(), types.end(), [&](const TypeChanges& c) { return c.type == t; }) -
+        std::find_if(types.begin(), types.end(),
+                     [&](const TypeChanges& c) { return c.type == t; }) -
         types.begin());
   };
   for (const TypeChanges& c : types) {
@@ -539,8 +540,7 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   }
   // A list of objects all known to the observers is their record itself: given away, or lent
   // while setMany's own batch is the only one open (it ends before setMany returns).
-  const bool whole =
-      announced == hs.size() && (given != nullptr || detail::openBatches() == 1);
+  const bool whole = announced == hs.size() && (given != nullptr || detail::openBatches() == 1);
   Handles run;
   if (!whole) {
     run.reserve(announced);
