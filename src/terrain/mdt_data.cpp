@@ -8,6 +8,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/numeric/parallel_for.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -51,6 +52,9 @@ std::optional<DataPointRows> chosenDataPoints() {
   constexpr std::size_t kPart = 16384;
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   DataPointRows out;
+  // Tens of megabytes new to the process: their pages are made ready on every core.
+  out.rows.reserve(n);
+  num::readyPages(out.rows.data(), n * sizeof(out.rows[0]));
   out.rows.resize(n);
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {

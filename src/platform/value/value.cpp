@@ -197,7 +197,12 @@ const Value::Rest& Value::rest() const {
 }
 
 Value Value::zeros(std::size_t rows, std::size_t cols) {
-  return matrix(rows, cols, std::vector<double>(rows * cols, 0.0));
+  // Cleared where they lie, not copied from a cleared list: columns of a million numbers.
+  Value v;
+  v.dims_ = normalisedDims({rows, cols});
+  const std::size_t n = numelOf(v.dims_);
+  if (n > 1) v.numbers_.many = new double[n]();
+  return v;
 }
 
 Value Value::matrix(std::size_t rows, std::size_t cols, std::span<const double> columnMajor) {

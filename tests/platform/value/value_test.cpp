@@ -164,5 +164,20 @@ TEST(Value, IsequalComparesValuesWhileIdenticalComparesBits) {
   EXPECT_FALSE(ab.identical(ba));
 }
 
+// Zeros of every shape are the numbers written out: cleared where they lie, a scalar in place.
+TEST(Value, ZerosAreTheMatrixOfZerosOfTheirShape) {
+  const std::pair<std::size_t, std::size_t> shapes[] = {{0, 0}, {0, 3}, {3, 0},     {1, 1},
+                                                        {1, 2}, {2, 3}, {100000, 1}};
+  for (const auto& [rows, cols] : shapes) {
+    const Value z = Value::zeros(rows, cols);
+    EXPECT_TRUE(z.identical(Value::matrix(rows, cols, std::vector<double>(rows * cols, 0.0))))
+        << rows << "x" << cols;
+    EXPECT_TRUE(z.isDouble());
+    Value copy = z;
+    if (!copy.isEmpty()) copy.numbers()[0] = 1;
+    EXPECT_TRUE(z.identical(Value::matrix(rows, cols, std::vector<double>(rows * cols, 0.0))));
+  }
+}
+
 }  // namespace
 }  // namespace calvian::val
