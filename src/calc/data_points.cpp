@@ -13,7 +13,7 @@
 #include "calc/value_range.h"
 #include "kriging/griddata_duplicates.h"
 #include "platform/numeric/parallel_for.h"
-#include "platform/numeric/triangulation.h"
+#include "platform/numeric/unfilled_allocator.h"
 
 namespace calvian::calc {
 
