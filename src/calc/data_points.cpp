@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <span>
 #include <string>
@@ -28,10 +29,8 @@ using Rows = std::vector<Row, num::UnfilledAllocator<Row>>;
 constexpr std::size_t kStretch = 65536;
 
 // Runs work(begin, end) over [0, n) in stretches of kStretch on all cores.
-template <typename Work>
-void byStretches(std::size_t n, const Work& work) {
-  num::parallelFor((n + kStretch - 1) / kStretch,
-                   [&](std::size_t s) { work(s * kStretch, std::min(n, (s + 1) * kStretch)); });
+void byStretches(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work) {
+  num::parallelChunks(n, kStretch, 0, work);
 }
 
 // The rows' lexicographic order, written out: the rows hold no NaN.
@@ -197,11 +196,7 @@ bool plainNumbers(const std::vector<double>& values) {
 // vectors whose pages are made ready first.
 DataPoints pointsOfRows(const Rows& rows, int ix, int iy, int iz) {
   DataPoints out;
-  for (std::vector<double>* v : {&out.x, &out.y, &out.z}) {
-    v->reserve(rows.size());
-    num::readyPages(v->data(), rows.size() * sizeof(double));
-    v->resize(rows.size());
-  }
+  for (std::vector<double>* v : {&out.x, &out.y, &out.z}) num::resizeReady(*v, rows.size());
   byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
       out.x[i] = rows[i][ix], out.y[i] = rows[i][iy], out.z[i] = rows[i][iz];

@@ -599,9 +599,7 @@ PointFileResult parsePointFile(std::string_view bytes) {
   // Their pages are made ready on every core first: the system clears them in parallel.
   PointFileData data;
   for (std::vector<double>* column : {&data.first, &data.second, &data.height}) {
-    column->reserve(total);
-    num::readyPages(column->data(), total * sizeof(double));
-    column->resize(total);
+    num::resizeReady(*column, total);
   }
   num::parallelFor(runs.size(), [&](std::size_t r) {
     read[r].ids.reserve(room[r], 8 * room[r]);

@@ -19,12 +19,8 @@ TextColumn TextColumn::joined(std::span<const TextColumn* const> parts) {
   out.count_ = textsAt.back();
   if (!ended) return out;
   out.ended_ = true;
-  out.chars_.reserve(charsAt.back());
-  num::readyPages(out.chars_.data(), charsAt.back());
-  out.chars_.resize(charsAt.back());
-  out.ends_.reserve(out.count_);
-  num::readyPages(out.ends_.data(), out.count_ * sizeof(std::uint64_t));
-  out.ends_.resize(out.count_);
+  num::resizeReady(out.chars_, charsAt.back());
+  num::resizeReady(out.ends_, out.count_);
   num::parallelFor(parts.size(), [&](std::size_t k) {
     const TextColumn& part = *parts[k];
     std::copy(part.chars_.begin(), part.chars_.end(), out.chars_.begin() + charsAt[k]);

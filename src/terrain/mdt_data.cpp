@@ -53,9 +53,7 @@ std::optional<DataPointRows> chosenDataPoints() {
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   DataPointRows out;
   // Tens of megabytes new to the process: their pages are made ready on every core.
-  out.rows.reserve(n);
-  num::readyPages(out.rows.data(), n * sizeof(out.rows[0]));
-  out.rows.resize(n);
+  num::resizeReady(out.rows, n);
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {
     const std::size_t begin = k * kPart, count = std::min(n, begin + kPart) - begin;

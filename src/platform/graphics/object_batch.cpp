@@ -543,9 +543,7 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   const bool whole = announced == hs.size() && (given != nullptr || detail::openBatches() == 1);
   Handles run;
   if (!whole) {
-    run.reserve(announced);
-    num::readyPages(run.data(), announced * sizeof(Handle));
-    run.resize(announced);
+    num::resizeReady(run, announced);
   }
   World& w = world();
   onEveryCore(parts.size(), [&](std::size_t p) {

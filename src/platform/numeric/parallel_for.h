@@ -39,4 +39,15 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
 // that cannot do it leave the pages to their first write.
 void readyPages(const void* begin, std::size_t bytes);
 
+// Resizes `list` to `size` items, the pages of the items it gains made ready first: for lists of
+// numbers new to the process whose every new item is written straight after.
+template <class List>
+void resizeReady(List& list, std::size_t size) {
+  if (size > list.size()) {
+    list.reserve(size);
+    readyPages(list.data() + list.size(), (size - list.size()) * sizeof(*list.data()));
+  }
+  list.resize(size);
+}
+
 }  // namespace calvian::num

@@ -49,17 +49,6 @@ class PixelMask {
   std::vector<std::uint64_t> bits_;
 };
 
-// Resizes `list` to n, the pages of what it gains made ready on every core before they are
-// written.
-template <class List>
-void resizeReady(List& list, std::size_t n) {
-  if (n > list.size()) {
-    list.reserve(n);
-    num::readyPages(list.data() + list.size(), (n - list.size()) * sizeof(list[0]));
-  }
-  list.resize(n);
-}
-
 }  // namespace
 
 bool PointGroup::fits(hg::Handle h) {
@@ -281,10 +270,10 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
   // Every member's place is written once, by the run that reads it; pages are made ready on
   // every core. The heights are read into place too, and let go when none is other than 0.
   const bool hadHeights = !z_.empty();
-  resizeReady(x_, first + n);
-  resizeReady(y_, first + n);
-  resizeReady(z_, first + n);
-  resizeReady(look_, first + n);
+  num::resizeReady(x_, first + n);
+  num::resizeReady(y_, first + n);
+  num::resizeReady(z_, first + n);
+  num::resizeReady(look_, first + n);
   left_.resize(first + n, false);
   const std::size_t runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
@@ -437,9 +426,9 @@ void PointGroup::map(const AxesFrame& frame) {
   if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;
   const std::size_t n = size();
   // Every vertex is written once, in parts mapped on several cores for a large group.
-  resizeReady(points_, n);
+  num::resizeReady(points_, n);
   const bool flat = frame.isFlat();
-  resizeReady(depths_, flat ? 0 : n);
+  num::resizeReady(depths_, flat ? 0 : n);
   auto mapPart = [&](int part, int parts) {
     const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
     for (std::size_t m = from; m < to; ++m) {
