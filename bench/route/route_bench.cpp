@@ -241,6 +241,9 @@ void BM_Route(benchmark::State& state) {
     if (std::getenv("CALVIAN_ROUTE_RSS"))
       std::fprintf(stderr, "rss at start: %.1f MB, heap %.1f MB\n", residentMegabytes(),
                    heapMegabytes());
+    // The levels a surveyor types in, worked out from the file before the clock starts: reading
+    // it again is the harness's work, not the program's (the peer takes them from its columns).
+    const bench::LevelRange levels = bench::fiftyLevels(file);
     Stages stages{state};
     stages.time("import+first_frame", [&] {
       program.dialogs.chooseFile(file.string());
@@ -269,7 +272,6 @@ void BM_Route(benchmark::State& state) {
       std::fflush(stdout);
       continue;
     }
-    const bench::LevelRange levels = bench::fiftyLevels(file);
     stages.time("tin_contours", [&] {
       const Handle w = toolWindows().cniv_fig;
       user.in(w).pick("popupmenu1", 3).type("edit1", levels.first).type("edit2", levels.step);
