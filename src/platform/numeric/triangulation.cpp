@@ -98,6 +98,7 @@ class RecordAllocator {
 #define CGAL_ALLOCATOR(T) ::calvian::num::RecordAllocator<T>
 
 #include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Dummy_tds_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
@@ -134,9 +135,94 @@ struct VertexInfo {
   int lastFace = -1;
 };
 
+// A face's record: its three corners and the three faces across its edges, counter-clockwise,
+// and nothing else. The data structure's own face record also holds a mark for the conflict
+// zones of other insertion methods, which the insertion here never reads: without it a face
+// takes 48 bytes instead of 56, and there are two faces for every point. The records are made,
+// linked and visited exactly as with that record, so the faces come in the same order.
+template <typename Tds = void>
+class FaceRecord {
+ public:
+  using Triangulation_data_structure = Tds;
+  using Vertex_handle = typename Tds::Vertex_handle;
+  using Face_handle = typename Tds::Face_handle;
+  template <typename Tds2>
+  struct Rebind_TDS {
+    using Other = FaceRecord<Tds2>;
+  };
+
+  FaceRecord() = default;
+  FaceRecord(Vertex_handle v0, Vertex_handle v1, Vertex_handle v2) : v_{v0, v1, v2} {}
+  FaceRecord(Vertex_handle v0, Vertex_handle v1, Vertex_handle v2, Face_handle n0, Face_handle n1,
+             Face_handle n2)
+      : v_{v0, v1, v2}, n_{n0, n1, n2} {}
+
+  Vertex_handle vertex(int i) const { return v_[i]; }
+  bool has_vertex(Vertex_handle v) const { return v_[0] == v || v_[1] == v || v_[2] == v; }
+  bool has_vertex(Vertex_handle v, int& i) const { return find(v_, v, i); }
+  int index(Vertex_handle v) const { return v == v_[0] ? 0 : v == v_[1] ? 1 : 2; }
+  Face_handle neighbor(int i) const { return n_[i]; }
+  bool has_neighbor(Face_handle n) const { return n_[0] == n || n_[1] == n || n_[2] == n; }
+  bool has_neighbor(Face_handle n, int& i) const { return find(n_, n, i); }
+  int index(Face_handle n) const { return n == n_[0] ? 0 : n == n_[1] ? 1 : 2; }
+
+  void set_vertex(int i, Vertex_handle v) { v_[i] = v; }
+  void set_vertices() { v_[0] = v_[1] = v_[2] = Vertex_handle(); }
+  void set_vertices(Vertex_handle v0, Vertex_handle v1, Vertex_handle v2) { v_ = {v0, v1, v2}; }
+  void set_neighbor(int i, Face_handle n) { n_[i] = n; }
+  void set_neighbors() { n_[0] = n_[1] = n_[2] = Face_handle(); }
+  void set_neighbors(Face_handle n0, Face_handle n1, Face_handle n2) { n_ = {n0, n1, n2}; }
+  // Corners 0 and 1 exchanged, and the neighbours with them.
+  void reorient() {
+    std::swap(v_[0], v_[1]);
+    std::swap(n_[0], n_[1]);
+  }
+  void ccw_permute() {
+    v_ = {v_[2], v_[0], v_[1]};
+    n_ = {n_[2], n_[0], n_[1]};
+  }
+  void cw_permute() {
+    v_ = {v_[1], v_[2], v_[0]};
+    n_ = {n_[1], n_[2], n_[0]};
+  }
+  int dimension() const {
+    if (v_[2] != Vertex_handle()) return 2;
+    return v_[1] != Vertex_handle() ? 1 : 0;
+  }
+  bool is_valid(bool = false, int = 0) const { return true; }
+
+  // The record container keeps its free list and its marks in the first neighbour's place.
+  void* for_compact_container() const { return n_[0].for_compact_container(); }
+  void for_compact_container(void* p) { n_[0].for_compact_container(p); }
+
+ private:
+  template <typename Handle>
+  static bool find(const std::array<Handle, 3>& in, Handle h, int& i) {
+    for (i = 0; i < 3; ++i)
+      if (in[std::size_t(i)] == h) return true;
+    return false;
+  }
+
+  std::array<Vertex_handle, 3> v_{};
+  std::array<Face_handle, 3> n_{};
+};
+
+// Before the data structure is known, the record only says how to be rebound to it.
+template <>
+class FaceRecord<void> {
+ public:
+  using Triangulation_data_structure = CGAL::Dummy_tds_2;
+  using Vertex_handle = CGAL::Dummy_tds_2::Vertex_handle;
+  using Face_handle = CGAL::Dummy_tds_2::Face_handle;
+  template <typename Tds2>
+  struct Rebind_TDS {
+    using Other = FaceRecord<Tds2>;
+  };
+};
+
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-using DataStructure =
-    CGAL::Triangulation_data_structure_2<VertexBase, CGAL::Triangulation_face_base_2<Kernel>>;
+using FaceBase = CGAL::Triangulation_face_base_2<Kernel, FaceRecord<>>;
+using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
 // A point to insert and its index in the input.
 struct IndexedPoint {
@@ -455,6 +541,7 @@ std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<co
 
 using Face = Delaunay::Face;
 using Vertex = Delaunay::Vertex;
+static_assert(sizeof(Face) == 6 * sizeof(void*), "a face holds its corners and neighbours only");
 
 // The bytes a record container of CGAL asks for to hold `count` records of type T: blocks of
 // growing length, each with the room of two more records, which mark its ends.
