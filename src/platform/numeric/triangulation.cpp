@@ -765,6 +765,9 @@ std::array<int, 6> faceNumbers(const Face& f, int t, const FaceNumbers& numbers,
 // are copied while the triangulation stands.
 void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& triangles,
                IndexTriples& neighbours, PointTriangles& vertexTriangle) {
+  // Taken before anything else, so that the triangles go where the sorted points were.
+  triangles.resize(dt->number_of_faces());
+  neighbours.resize(dt->number_of_faces());
   const FaceNumbers numbers(*dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
