@@ -50,14 +50,16 @@ class Pages {
   std::byte* begin() const { return begin_; }
   std::size_t size() const { return size_; }
 
-  // Gives back the large pages wholly before `to` that are not given back yet; nothing is read
-  // or written there afterwards. A small block is kept whole.
+  // Gives back the large pages wholly before `to` that are not given back yet, once they make an
+  // eighth of the whole or `to` is its end; nothing is read or written there afterwards. A small
+  // block is kept whole. Few and large steps: giving back stops the process's other threads
+  // from taking new pages meanwhile.
   void giveBackBefore(const void* to) {
     if (!mapped_) return;
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage;
     const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(kept_);
-    if (end <= from) return;
+    if (end <= from || (end - from < size_ / 8 && to != begin_ + size_)) return;
     ::munmap(kept_, end - from);
     kept_ = reinterpret_cast<std::byte*>(end);
   }
