@@ -14,6 +14,25 @@ using val::Value;
 
 class MdtReferenceTest : public MdtWindowTest {
  protected:
+  // 40 000 shots scattered over [x0, x0 + dx] x [y0, y0 + dy] of the site: enough to be read
+  // in several parts.
+  std::vector<test::SurveyPoint> shots(unsigned seed, double x0, double dx, double y0, double dy) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<test::SurveyPoint> out;
+    for (int i = 0; i < 40000; ++i) {
+      const double x = x0 + dx * u(rng), y = y0 + dy * u(rng);
+      out.push_back({X0 + x, Y0 + y, height(x, y)});
+    }
+    return out;
+  }
+  // The shots imported, seen in plan and chosen whole as the model's data points.
+  void chosen(const std::vector<test::SurveyPoint>& shots) {
+    importPoints(shots);
+    planView();
+    open();
+    chooseAll();
+  }
   void drawn(int style = 0) {
     survey(60);
     open();
@@ -290,18 +309,9 @@ TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
 // (read at 0). A point soft-deleted or deleted leaves no data to read. The survey is large
 // enough to be read in several parts, and the changed points lie in different parts.
 TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
-  std::mt19937 rng(23);
-  std::uniform_real_distribution<double> u(0, 1);
-  std::vector<test::SurveyPoint> shots;
-  for (int i = 0; i < 40000; ++i) {
-    const double x = 5 + 28 * u(rng), y = 4 + 21 * u(rng);
-    shots.push_back({X0 + x, Y0 + y, height(x, y)});
-  }
-  shots.push_back(shots[12345]);
-  importPoints(shots);
-  planView();
-  open();
-  chooseAll();
+  std::vector<test::SurveyPoint> survey = shots(23, 5, 28, 4, 21);
+  survey.push_back(survey[12345]);
+  chosen(survey);
   const hg::Handles& points = drawingState().puntosDatoMDT;
   ASSERT_GT(points.size(), 35000u);
   hg::set(points[3], "ZData", Value(412.625));
@@ -341,17 +351,7 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
 // points changed since in several parts included; when a point is gone, in a late part, the rows
 // stay as they were, those of the parts read before it included.
 TEST_F(MdtReferenceTest, TheChosenPointsReadAgainInPlaceAreANewReadingOrNothing) {
-  std::mt19937 rng(31);
-  std::uniform_real_distribution<double> u(0, 1);
-  std::vector<test::SurveyPoint> shots;
-  for (int i = 0; i < 40000; ++i) {
-    const double x = 3 + 30 * u(rng), y = 6 + 19 * u(rng);
-    shots.push_back({X0 + x, Y0 + y, height(x, y)});
-  }
-  importPoints(shots);
-  planView();
-  open();
-  chooseAll();
+  chosen(shots(31, 3, 30, 6, 19));
   const hg::Handles& points = drawingState().puntosDatoMDT;
   ASSERT_GT(points.size(), 35000u);
   std::vector<std::array<double, 4>> rows = chosenDataPoints()->rows;
