@@ -2,74 +2,15 @@
 // into the plain index arrays every other numeric routine works on.
 #include "platform/numeric/triangulation.h"
 
-#include <sys/mman.h>
-
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <new>
+
+#include "platform/numeric/releasable_memory.h"
 
 namespace calvian::num {
 
 namespace {
-
-// What the heap's allocator maps on its own anyway, as the helpers set it: below it the heap's
-// memory freed earlier serves better.
-std::size_t& ownMappingBytes() {
-  static std::size_t bytes = std::size_t{32} << 20;
-  return bytes;
-}
-
-// Working memory that can be given back from its front while the rest is still in use: a large
-// one is mapped from the system on its own, so that its pages, once behind the work, leave the
-// process at once; a small one comes from the heap and goes back whole.
-class Pages {
- public:
-  explicit Pages(std::size_t bytes) : size_(bytes) {
-    if (bytes >= ownMappingBytes()) {
-      void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (p == MAP_FAILED) throw std::bad_alloc();
-      // Large pages, as the heap has them: the records are read all over.
-      ::madvise(p, bytes, MADV_HUGEPAGE);
-      begin_ = static_cast<std::byte*>(p);
-      mapped_ = true;
-    } else if (bytes > 0) {
-      begin_ = new std::byte[bytes];
-    }
-    kept_ = begin_;
-  }
-  ~Pages() {
-    if (mapped_)
-      ::munmap(kept_, std::size_t(begin_ + size_ - kept_));
-    else
-      delete[] begin_;
-  }
-  Pages(const Pages&) = delete;
-  Pages& operator=(const Pages&) = delete;
-
-  std::byte* begin() const { return begin_; }
-  std::size_t size() const { return size_; }
-
-  // Gives back the large pages wholly before `to` that are not given back yet, once they make an
-  // eighth of the whole or `to` is its end; nothing is read or written there afterwards. A small
-  // block is kept whole. Few and large steps: giving back stops the process's other threads
-  // from taking new pages meanwhile.
-  void giveBackBefore(const void* to) {
-    if (!mapped_) return;
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage;
-    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(kept_);
-    if (end <= from || (end - from < size_ / 8 && to != begin_ + size_)) return;
-    ::munmap(kept_, end - from);
-    kept_ = reinterpret_cast<std::byte*>(end);
-  }
-
- private:
-  std::byte* begin_ = nullptr;
-  std::byte* kept_ = nullptr;  // the first byte not given back
-  std::size_t size_ = 0;
-  bool mapped_ = false;
-};
 
 // The room a triangulation's vertex and face records are taken from: one allocation sized from
 // the point count before any point is inserted, its pages made ready on all cores, so that the
@@ -88,7 +29,7 @@ class RecordRoom {
   std::size_t size() const { return pages_.size(); }
   // Whether every block was taken from the room.
   bool holdsAll() const { return !overflowed_; }
-  void giveBackBefore(const void* to) { pages_.giveBackBefore(to); }
+  void releaseBefore(const void* to) { pages_.releaseBefore(to); }
 
   // `bytes` aligned to `align` from the part not yet handed out; nullptr when they do not fit.
   void* take(std::size_t bytes, std::size_t align) {
@@ -123,7 +64,7 @@ class RecordRoom {
   }
 
  private:
-  Pages pages_;
+  ReleasableMemory pages_;
   std::size_t used_ = 0;
   bool overflowed_ = false;
 };
@@ -166,7 +107,6 @@ class RecordAllocator {
 #define CGAL_ALLOCATOR(T) ::calvian::num::RecordAllocator<T>
 
 #include <CGAL/Delaunay_triangulation_2.h>
-#include <CGAL/Dummy_tds_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
@@ -190,6 +130,7 @@ class RecordAllocator {
 #include <utility>
 #include <vector>
 
+#include "platform/numeric/face_record.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -203,100 +144,6 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 struct VertexInfo {
   int index = -1;
   int lastFace = -1;
-};
-
-// A face's record: its three corners and the three faces across its edges, counter-clockwise,
-// and nothing else. The data structure's own face record also holds a mark for the conflict
-// zones of other insertion methods, which the insertion here never reads: without it a face
-// takes 48 bytes instead of 56, and there are two faces for every point. The records are made,
-// linked and visited exactly as with that record, so the faces come in the same order.
-template <typename Tds = void>
-class FaceRecord {
- public:
-  using Triangulation_data_structure = Tds;
-  using Vertex_handle = typename Tds::Vertex_handle;
-  using Face_handle = typename Tds::Face_handle;
-  template <typename Tds2>
-  struct Rebind_TDS {
-    using Other = FaceRecord<Tds2>;
-  };
-
-  FaceRecord() = default;
-  FaceRecord(Vertex_handle v0, Vertex_handle v1, Vertex_handle v2) : v_{v0, v1, v2} {}
-  FaceRecord(Vertex_handle v0, Vertex_handle v1, Vertex_handle v2, Face_handle n0, Face_handle n1,
-             Face_handle n2)
-      : v_{v0, v1, v2}, n_{n0, n1, n2} {}
-
-  Vertex_handle vertex(int i) const { return v_[i]; }
-  bool has_vertex(Vertex_handle v) const { return v_[0] == v || v_[1] == v || v_[2] == v; }
-  bool has_vertex(Vertex_handle v, int& i) const { return find(v_, v, i); }
-  int index(Vertex_handle v) const { return v == v_[0] ? 0 : v == v_[1] ? 1 : 2; }
-  Face_handle neighbor(int i) const { return n_[i]; }
-  bool has_neighbor(Face_handle n) const { return n_[0] == n || n_[1] == n || n_[2] == n; }
-  bool has_neighbor(Face_handle n, int& i) const { return find(n_, n, i); }
-  int index(Face_handle n) const { return n == n_[0] ? 0 : n == n_[1] ? 1 : 2; }
-
-  void set_vertex(int i, Vertex_handle v) { v_[i] = v; }
-  void set_vertices() { v_[0] = v_[1] = v_[2] = Vertex_handle(); }
-  void set_vertices(Vertex_handle v0, Vertex_handle v1, Vertex_handle v2) { v_ = {v0, v1, v2}; }
-  void set_neighbor(int i, Face_handle n) { n_[i] = n; }
-  void set_neighbors() { n_[0] = n_[1] = n_[2] = Face_handle(); }
-  void set_neighbors(Face_handle n0, Face_handle n1, Face_handle n2) { n_ = {n0, n1, n2}; }
-  // Corners 0 and 1 exchanged, and the neighbours with them.
-  void reorient() {
-    std::swap(v_[0], v_[1]);
-    std::swap(n_[0], n_[1]);
-  }
-  void ccw_permute() {
-    v_ = {v_[2], v_[0], v_[1]};
-    n_ = {n_[2], n_[0], n_[1]};
-  }
-  void cw_permute() {
-    v_ = {v_[1], v_[2], v_[0]};
-    n_ = {n_[1], n_[2], n_[0]};
-  }
-  int dimension() const {
-    if (v_[2] != Vertex_handle()) return 2;
-    return v_[1] != Vertex_handle() ? 1 : 0;
-  }
-  bool is_valid(bool = false, int = 0) const { return true; }
-
-  // Once the triangulation is complete and about to go: the numbers the face is read out as
-  // (its corners' points, then its neighbours' faces), kept in its record over its corners,
-  // which are not read again. They are read back from the record's bytes at `kept()`.
-  void keep(const std::array<int, 6>& numbers) {
-    static_assert(sizeof numbers == sizeof v_);
-    std::memcpy(static_cast<void*>(v_.data()), numbers.data(), sizeof numbers);
-  }
-  const std::byte* kept() const { return reinterpret_cast<const std::byte*>(v_.data()); }
-
-  // The record container keeps its free list and its marks in the first neighbour's place.
-  void* for_compact_container() const { return n_[0].for_compact_container(); }
-  void for_compact_container(void* p) { n_[0].for_compact_container(p); }
-
- private:
-  template <typename Handle>
-  static bool find(const std::array<Handle, 3>& in, Handle h, int& i) {
-    for (i = 0; i < 3; ++i)
-      if (in[std::size_t(i)] == h) return true;
-    return false;
-  }
-
-  std::array<Vertex_handle, 3> v_{};
-  std::array<Face_handle, 3> n_{};
-};
-
-// Before the data structure is known, the record only says how to be rebound to it.
-template <>
-class FaceRecord<void> {
- public:
-  using Triangulation_data_structure = CGAL::Dummy_tds_2;
-  using Vertex_handle = CGAL::Dummy_tds_2::Vertex_handle;
-  using Face_handle = CGAL::Dummy_tds_2::Face_handle;
-  template <typename Tds2>
-  struct Rebind_TDS {
-    using Other = FaceRecord<Tds2>;
-  };
 };
 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
@@ -331,8 +178,8 @@ class HilbertOrder {
   // small, on one core, while `beside` runs on the others; the points are then gathered in the
   // shuffled order on all cores.
   template <typename Beside>
-  static IndexedPoint* shuffled(std::span<const double> x, std::span<const double> y, Pages& into,
-                                Beside&& beside) {
+  static IndexedPoint* shuffled(std::span<const double> x, std::span<const double> y,
+                                ReleasableMemory& into, Beside&& beside) {
     std::future<void> besides;
     if (x.size() >= kOwnThreadPoints)
       besides = std::async(std::launch::async, std::forward<Beside>(beside));
@@ -570,10 +417,11 @@ class HilbertOrder {
 // index of the points at its position; the other indices there go to `unused`. The points
 // inserted are given back from `points` as the insertion goes.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint, std::vector<int>& unused, Pages& points) {
+                   Delaunay::Face_handle& hint, std::vector<int>& unused,
+                   ReleasableMemory& points) {
   constexpr std::ptrdiff_t kGiveBack = 65536;
   for (const IndexedPoint* p = begin; p != end; ++p) {
-    if ((p - begin) % kGiveBack == 0) points.giveBackBefore(p);
+    if ((p - begin) % kGiveBack == 0) points.releaseBefore(p);
     const std::size_t before = dt.number_of_vertices();
     const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
     if (dt.number_of_vertices() > before) {
@@ -598,7 +446,7 @@ std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<co
                               std::span<const double> y) {
   // The first rounds hold a quarter of the points, and take about as much of the room.
   const std::size_t firstPart = room.size() / 10 * 3;
-  Pages points(x.size() * sizeof(IndexedPoint));
+  ReleasableMemory points(x.size() * sizeof(IndexedPoint));
   const PointIterator begin =
       HilbertOrder::shuffled(x, y, points, [&] { readyPages(room.begin(), firstPart); });
   const PointIterator end = begin + x.size();
@@ -824,16 +672,12 @@ void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& tria
         put(std::size_t(s.first + k), n);
       }
     });
-    room.giveBackBefore(to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin)
-                                           : room.begin() + room.size());
+    room.releaseBefore(to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin)
+                                          : room.begin() + room.size());
   }
 }
 
 }  // namespace
-
-void setOwnMappingBytes(std::size_t bytes) {
-  ownMappingBytes() = std::max<std::size_t>(bytes, 1);
-}
 
 Triangulation::Triangulation(std::span<const double> x, std::span<const double> y) {
   if (x.size() != y.size()) {

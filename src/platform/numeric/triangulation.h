@@ -34,12 +34,6 @@ using IndexTriples = std::vector<std::array<int, 3>, UnfilledAllocator<std::arra
 // A triangle for each point.
 using PointTriangles = std::vector<int, UnfilledAllocator<int>>;
 
-// The least size of the working memory of a triangulation (its records, the points in their
-// insertion order) that is mapped on its own and given back from its front as the work goes on
-// (32 MiB); smaller working memory comes from the heap. The tests make it small, so that small
-// sets take that path.
-void setOwnMappingBytes(std::size_t bytes);
-
 // Delaunay triangulation of scattered points in the plane. Points are addressed by their index
 // in the input (0-based); points that share a position are represented by the lowest of their
 // indices, the others belong to no triangle. The triangles are counter-clockwise. A set that

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/releasable_memory.h"
 #include "platform/value/error.h"
 #include "test_points.h"
 #include "thread_counts.h"
@@ -254,7 +255,7 @@ std::uint64_t digest(const Triangulation& tri, std::size_t points) {
 TEST(Triangulation, RecordsTakenAheadKeepTheOrderOfTheTriangles) {
   const testing::Scatter s = walkedSurvey(40, 1500, 60000);
   for (const std::size_t mapped : {std::size_t{32} << 20, std::size_t{4096}}) {
-    setOwnMappingBytes(mapped);
+    setReleasableMappingBytes(mapped);
     for (const unsigned threads : calvian::testing::kThreadCounts) {
       const calvian::testing::ScopedThreadCount pool(threads);
       const Triangulation tri(s.x, s.y);
@@ -262,7 +263,7 @@ TEST(Triangulation, RecordsTakenAheadKeepTheOrderOfTheTriangles) {
       EXPECT_EQ(digest(tri, s.x.size()), 10181831240632792985ull) << threads << " " << mapped;
     }
   }
-  setOwnMappingBytes(std::size_t{32} << 20);
+  setReleasableMappingBytes(std::size_t{32} << 20);
 }
 
 }  // namespace
