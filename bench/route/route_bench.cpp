@@ -286,6 +286,9 @@ void BM_Route(benchmark::State& state) {
       canvas.paint();
     });
     const double total = secondsSince(stages.start);
+    // The program's peak, taken before the counting below, which lists every drawn object (after
+    // the job's save and opening when they run).
+    double peak = peakMegabytes();
     const std::size_t chosen = drawingState().seleccionados.size(), lines = contourLines(ax);
     if (std::getenv("CALVIAN_ROUTE_REOPEN")) {  // the job saved, then opened again from File
       const std::string job = (program.home.path / "route.tmt").string();
@@ -303,16 +306,17 @@ void BM_Route(benchmark::State& state) {
         canvas.paint();
       });
       if (hg::childCountOf(programState().ax) < n) std::printf("refused: the job did not open\n");
+      peak = peakMegabytes();
     }
     std::printf("route %-22s %9.3f\n", "whole_route", total);
-    std::printf("route %-22s %9.1f\n", "peak_rss_mb", peakMegabytes());
+    std::printf("route %-22s %9.1f\n", "peak_rss_mb", peak);
     std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", helperPeak.megabytes());
     std::printf("route %-22s %9zu\n", "chosen_points", chosen);
     std::printf("route %-22s %9zu\n", "contour_lines", lines);
     for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
     std::fflush(stdout);
     state.counters["whole_route"] = total;
-    state.counters["peak_rss_mb"] = peakMegabytes();
+    state.counters["peak_rss_mb"] = peak;
     state.counters["helper_peak_rss_mb"] = helperPeak.megabytes();
   }
 }

@@ -201,13 +201,13 @@ int dibujarcnivel() {
   endArmedMode();
   informacion(texto("LEYENDAPORFAVORESPERE"));
   DrawingState& d = drawingState();
-  std::optional<terrain::DataPointRows> chosen = terrain::chosenDataPoints();
-  if (!chosen) {
+  // Read again where the choice keeps them, rather than beside them: a survey's rows are
+  // hundreds of megabytes.
+  if (!terrain::rereadChosenDataPoints(d.seleccionados)) {
     warnAndWait("ERRORCNIVELNOPUNTOS", "CNConstruyendoCurvasDeNivel");
     informacion(texto("INFOListo"));
     return 1;
   }
-  d.seleccionados = std::move(chosen->rows);
   // The points' coordinates as the rows the model's record keeps; the request reads them there.
   const std::size_t n = d.seleccionados.size();
   std::array<Value, 3> columns{Value::zeros(1, n), Value::zeros(1, n), Value::zeros(1, n)};

@@ -22,10 +22,9 @@ void refreshWindowData(hg::Handle window, const std::string& dataButton,
                        const std::string& noDataControl) {
   const dialogs::GuiHandles h = toolWindowHandles(window);
   DrawingState& d = drawingState();
-  if (std::optional<terrain::DataPointRows> chosen = terrain::chosenDataPoints()) {
-    d.seleccionados = std::move(chosen->rows);
+  if (const std::optional<bool> allSelected = terrain::rereadChosenDataPoints(d.seleccionados)) {
     setIf(h, dataButton.c_str(), "String", Value(texto("Redefinir")));
-    const bool all = chosen->allSelected;
+    const bool all = *allSelected;
     if (!all) hg::set(d.puntosDatoMDT, "Selected", Value("off"));
     const Value& images = mainWindowState().IMAGENES;
     const Value* picture =

@@ -37,10 +37,9 @@ remote::ProfileAnswer calculoPerfiles(const remote::ProfileInputs& inputs) {
 }
 
 bool readDataPoints(std::vector<double>& X, std::vector<double>& Y, std::vector<double>& Z) {
-  const std::optional<terrain::DataPointRows> chosen = terrain::chosenDataPoints();
-  if (!chosen) return false;
-  X.clear(), Y.clear(), Z.clear();
-  for (const auto& r : chosen->rows) X.push_back(r[0]), Y.push_back(r[1]), Z.push_back(r[2]);
+  terrain::DataPoints chosen = terrain::modelDataPoints();
+  if (chosen.X.empty()) return false;
+  X = std::move(chosen.X), Y = std::move(chosen.Y), Z = std::move(chosen.Z);
   return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/find_objects.h"
@@ -45,15 +47,17 @@ bool dataObjectAlive(hg::Handle h) {
   return !(u.isNumeric() && u.numel() == 1 && u.number(0) == -2);
 }
 
-std::optional<DataPointRows> chosenDataPoints() {
-  const hg::Handles& points = drawingState().puntosDatoMDT;
-  if (points.empty()) return std::nullopt;
-  // Read in parts on every core, each part into its own rows: a survey's points by the million.
-  constexpr std::size_t kPart = 16384;
+namespace {
+
+using Row = std::array<double, 4>;
+constexpr std::size_t kPart = 16384;
+
+// Reads the chosen points in parts on every core (a survey's points by the million), handing
+// each row to put(part, place, row), every place in [0, points) once; nullopt when one of them
+// is gone, else whether every one is selected.
+template <typename Put>
+std::optional<bool> readChosen(const hg::Handles& points, Put&& put) {
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
-  DataPointRows out;
-  // Tens of megabytes new to the process: their pages are made ready on every core.
-  num::resizeReady(out.rows, n);
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {
     const std::size_t begin = k * kPart, count = std::min(n, begin + kPart) - begin;
@@ -69,29 +73,65 @@ std::optional<DataPointRows> chosenDataPoints() {
         gone[k] = 1;
         return;
       }
-      out.rows[at++] = {x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()};
+      put(k, at++, Row{x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()});
       if (!o.selected()) unselected[k] = 1;
     });
     // Handles of no live object are passed over by the walk.
     if (at != begin + count) gone[k] = 1;
   });
   if (std::find(gone.begin(), gone.end(), 1) != gone.end()) return std::nullopt;
-  out.allSelected = std::find(unselected.begin(), unselected.end(), 1) == unselected.end();
+  return std::find(unselected.begin(), unselected.end(), 1) == unselected.end();
+}
+
+}  // namespace
+
+std::optional<DataPointRows> chosenDataPoints() {
+  const hg::Handles& points = drawingState().puntosDatoMDT;
+  if (points.empty()) return std::nullopt;
+  DataPointRows out;
+  // Tens of megabytes new to the process: their pages are made ready on every core.
+  num::resizeReady(out.rows, points.size());
+  const std::optional<bool> allSelected =
+      readChosen(points, [&](std::size_t, std::size_t at, const Row& r) { out.rows[at] = r; });
+  if (!allSelected) return std::nullopt;
+  out.allSelected = *allSelected;
   return out;
+}
+
+std::optional<bool> rereadChosenDataPoints(std::vector<Row>& rows) {
+  const hg::Handles& points = drawingState().puntosDatoMDT;
+  if (points.empty()) return std::nullopt;
+  if (rows.size() != points.size()) {
+    std::optional<DataPointRows> chosen = chosenDataPoints();
+    if (!chosen) return std::nullopt;
+    rows = std::move(chosen->rows);
+    return chosen->allSelected;
+  }
+  // Read over the rows in place: a row that changes keeps its old value aside, to be put back
+  // when a point turns out gone. Most rows read as they were, so little is kept aside.
+  std::vector<std::vector<std::pair<std::size_t, Row>>> before((points.size() + kPart - 1) / kPart);
+  const std::optional<bool> allSelected =
+      readChosen(points, [&](std::size_t part, std::size_t at, const Row& r) {
+        if (std::memcmp(&rows[at], &r, sizeof r) == 0) return;
+        before[part].emplace_back(at, rows[at]);
+        rows[at] = r;
+      });
+  if (!allSelected)
+    for (const auto& part : before)
+      for (const auto& [at, r] : part) rows[at] = r;
+  return allSelected;
 }
 
 DataPoints modelDataPoints() {
   DataPoints p;
-  const std::optional<DataPointRows> chosen = chosenDataPoints();
-  if (!chosen) return p;
-  p.X.reserve(chosen->rows.size());
-  p.Y.reserve(chosen->rows.size());
-  p.Z.reserve(chosen->rows.size());
-  for (const auto& r : chosen->rows) {
-    p.X.push_back(r[0]);
-    p.Y.push_back(r[1]);
-    p.Z.push_back(r[2]);
-  }
+  const hg::Handles& points = drawingState().puntosDatoMDT;
+  if (points.empty()) return p;
+  // Read straight into the columns, without rows beside them.
+  for (std::vector<double>* c : {&p.X, &p.Y, &p.Z}) num::resizeReady(*c, points.size());
+  if (!readChosen(points, [&](std::size_t, std::size_t at, const Row& r) {
+        p.X[at] = r[0], p.Y[at] = r[1], p.Z[at] = r[2];
+      }))
+    return {};
   return p;
 }
 

@@ -27,6 +27,10 @@ struct DataPointRows {
   bool allSelected = true;
 };
 std::optional<DataPointRows> chosenDataPoints();
+// The chosen data points read again into `rows`, which hold them as they were read last, as
+// chosenDataPoints gives them: whether every one is selected. nullopt, with the rows as they
+// were, when none is chosen or one of them is gone.
+std::optional<bool> rereadChosenDataPoints(std::vector<std::array<double, 4>>& rows);
 
 // The data points' coordinates; empty when none is chosen or one of them is gone.
 struct DataPoints {

@@ -1,4 +1,5 @@
 // The reference surface and the decoration of the 3-D axes, driven from the terrain-model window.
+#include <cstring>
 #include <random>
 
 #include "mdt_window_fixture.h"
@@ -13,6 +14,25 @@ using val::Value;
 
 class MdtReferenceTest : public MdtWindowTest {
  protected:
+  // 40 000 shots scattered over [x0, x0 + dx] x [y0, y0 + dy] of the site: enough to be read
+  // in several parts.
+  std::vector<test::SurveyPoint> shots(unsigned seed, double x0, double dx, double y0, double dy) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<test::SurveyPoint> out;
+    for (int i = 0; i < 40000; ++i) {
+      const double x = x0 + dx * u(rng), y = y0 + dy * u(rng);
+      out.push_back({X0 + x, Y0 + y, height(x, y)});
+    }
+    return out;
+  }
+  // The shots imported, seen in plan and chosen whole as the model's data points.
+  void chosen(const std::vector<test::SurveyPoint>& shots) {
+    importPoints(shots);
+    planView();
+    open();
+    chooseAll();
+  }
   void drawn(int style = 0) {
     survey(60);
     open();
@@ -289,18 +309,9 @@ TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
 // (read at 0). A point soft-deleted or deleted leaves no data to read. The survey is large
 // enough to be read in several parts, and the changed points lie in different parts.
 TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
-  std::mt19937 rng(23);
-  std::uniform_real_distribution<double> u(0, 1);
-  std::vector<test::SurveyPoint> shots;
-  for (int i = 0; i < 40000; ++i) {
-    const double x = 5 + 28 * u(rng), y = 4 + 21 * u(rng);
-    shots.push_back({X0 + x, Y0 + y, height(x, y)});
-  }
-  shots.push_back(shots[12345]);
-  importPoints(shots);
-  planView();
-  open();
-  chooseAll();
+  std::vector<test::SurveyPoint> survey = shots(23, 5, 28, 4, 21);
+  survey.push_back(survey[12345]);
+  chosen(survey);
   const hg::Handles& points = drawingState().puntosDatoMDT;
   ASSERT_GT(points.size(), 35000u);
   hg::set(points[3], "ZData", Value(412.625));
@@ -334,6 +345,36 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
   EXPECT_TRUE(chosenDataPoints());
   hg::deleteObject(points[17000]);
   EXPECT_FALSE(chosenDataPoints());
+}
+
+// The chosen points read again over the rows of the last reading are those a new reading gives,
+// points changed since in several parts included; when a point is gone, in a late part, the rows
+// stay as they were, those of the parts read before it included.
+TEST_F(MdtReferenceTest, TheChosenPointsReadAgainInPlaceAreANewReadingOrNothing) {
+  chosen(shots(31, 3, 30, 6, 19));
+  const hg::Handles& points = drawingState().puntosDatoMDT;
+  ASSERT_GT(points.size(), 35000u);
+  std::vector<std::array<double, 4>> rows = chosenDataPoints()->rows;
+  hg::set(points[7], "ZData", Value(-0.0));
+  hg::set(points[19000], "XData", Value(X0 + 0.125));
+  hg::set(points[36001], "ZData", Value());
+  hg::set(points[30000], "Selected", "off");
+  const std::optional<DataPointRows> fresh = chosenDataPoints();
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(rereadChosenDataPoints(rows), std::optional<bool>(false));
+  ASSERT_EQ(rows.size(), fresh->rows.size());
+  EXPECT_EQ(0, std::memcmp(rows.data(), fresh->rows.data(), rows.size() * sizeof rows[0]));
+
+  const std::vector<std::array<double, 4>> kept = rows;
+  hg::set(points[2], "YData", Value(Y0 + 1.5));
+  hg::set(points[20000], "ZData", Value(401.25));
+  hg::set(points[39000], "UserData", Value(-2.0));
+  EXPECT_FALSE(rereadChosenDataPoints(rows));
+  EXPECT_EQ(0, std::memcmp(rows.data(), kept.data(), rows.size() * sizeof rows[0]));
+  hg::set(points[39000], "UserData", Value(1.0));
+  EXPECT_EQ(rereadChosenDataPoints(rows), std::optional<bool>(false));
+  EXPECT_EQ(
+      0, std::memcmp(rows.data(), chosenDataPoints()->rows.data(), rows.size() * sizeof rows[0]));
 }
 
 }  // namespace

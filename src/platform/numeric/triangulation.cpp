@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "platform/numeric/releasable_memory.h"
+
 namespace calvian::num {
 
 namespace {
@@ -15,27 +17,33 @@ namespace {
 // insertion, which runs on one core, does not wait for the system to clear page after page as
 // its containers grow. The containers take their blocks from it front to back and give nothing
 // back before the triangulation goes; a block that no longer fits is allocated as usual. The room
-// is freed as a whole, after the triangulation that used it.
+// outlives the triangulation that used it, so that what was kept in its records can be read out
+// while its front is given back.
 class RecordRoom {
  public:
-  explicit RecordRoom(std::size_t bytes)
-      : begin_(bytes > 0 ? new std::byte[bytes] : nullptr), size_(bytes) {}
+  explicit RecordRoom(std::size_t bytes) : pages_(bytes) {}
   RecordRoom(const RecordRoom&) = delete;
   RecordRoom& operator=(const RecordRoom&) = delete;
 
-  std::byte* begin() const { return begin_.get(); }
-  std::size_t size() const { return size_; }
+  std::byte* begin() const { return pages_.begin(); }
+  std::size_t size() const { return pages_.size(); }
+  // Whether every block was taken from the room.
+  bool holdsAll() const { return !overflowed_; }
+  void releaseBefore(const void* to) { pages_.releaseBefore(to); }
 
   // `bytes` aligned to `align` from the part not yet handed out; nullptr when they do not fit.
   void* take(std::size_t bytes, std::size_t align) {
     const std::size_t at = (used_ + align - 1) / align * align;
-    if (at > size_ || bytes > size_ - at) return nullptr;
+    if (at > size() || bytes > size() - at) {
+      overflowed_ = true;
+      return nullptr;
+    }
     used_ = at + bytes;
-    return begin_.get() + at;
+    return begin() + at;
   }
   bool holds(const void* p) const {
     const auto* b = static_cast<const std::byte*>(p);
-    return size_ > 0 && b >= begin_.get() && b < begin_.get() + size_;
+    return size() > 0 && b >= begin() && b < begin() + size();
   }
 
   // The room that the record containers made on this thread take their blocks from, while a
@@ -56,8 +64,9 @@ class RecordRoom {
   }
 
  private:
-  std::unique_ptr<std::byte[]> begin_;
-  std::size_t size_ = 0, used_ = 0;
+  ReleasableMemory pages_;
+  std::size_t used_ = 0;
+  bool overflowed_ = false;
 };
 
 // The allocator of CGAL's containers in this file: a container made during a `RecordRoom::Use`
@@ -111,14 +120,17 @@ class RecordAllocator {
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/numeric/face_record.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -135,8 +147,8 @@ struct VertexInfo {
 };
 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-using DataStructure =
-    CGAL::Triangulation_data_structure_2<VertexBase, CGAL::Triangulation_face_base_2<Kernel>>;
+using FaceBase = CGAL::Triangulation_face_base_2<Kernel, FaceRecord<>>;
+using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
 // A point to insert and its index in the input.
 struct IndexedPoint {
@@ -166,8 +178,8 @@ class HilbertOrder {
   // small, on one core, while `beside` runs on the others; the points are then gathered in the
   // shuffled order on all cores.
   template <typename Beside>
-  static std::unique_ptr<IndexedPoint[]> shuffled(std::span<const double> x,
-                                                  std::span<const double> y, Beside&& beside) {
+  static IndexedPoint* shuffled(std::span<const double> x, std::span<const double> y,
+                                ReleasableMemory& into, Beside&& beside) {
     std::future<void> besides;
     if (x.size() >= kOwnThreadPoints)
       besides = std::async(std::launch::async, std::forward<Beside>(beside));
@@ -179,7 +191,8 @@ class HilbertOrder {
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
     CGAL::cpp98::random_shuffle(order.begin(), order.end(), draw);
     if (besides.valid()) besides.get();
-    std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[x.size()]);
+    IndexedPoint* const points = reinterpret_cast<IndexedPoint*>(into.begin());
+    std::uninitialized_default_construct_n(points, x.size());
     constexpr std::size_t kChunk = 65536;
     parallelFor((x.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
       for (std::size_t k = c * kChunk; k < std::min(x.size(), (c + 1) * kChunk); ++k) {
@@ -401,10 +414,14 @@ class HilbertOrder {
 };
 
 // Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
-// index of the points at its position; the other indices there go to `unused`.
+// index of the points at its position; the other indices there go to `unused`. The points
+// inserted are given back from `points` as the insertion goes.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint, std::vector<int>& unused) {
+                   Delaunay::Face_handle& hint, std::vector<int>& unused,
+                   ReleasableMemory& points) {
+  constexpr std::ptrdiff_t kGiveBack = 65536;
   for (const IndexedPoint* p = begin; p != end; ++p) {
+    if ((p - begin) % kGiveBack == 0) points.releaseBefore(p);
     const std::size_t before = dt.number_of_vertices();
     const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
     if (dt.number_of_vertices() > before) {
@@ -429,9 +446,10 @@ std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<co
                               std::span<const double> y) {
   // The first rounds hold a quarter of the points, and take about as much of the room.
   const std::size_t firstPart = room.size() / 10 * 3;
-  const std::unique_ptr<IndexedPoint[]> points =
-      HilbertOrder::shuffled(x, y, [&] { readyPages(room.begin(), firstPart); });
-  const PointIterator begin = points.get(), end = begin + x.size();
+  ReleasableMemory points(x.size() * sizeof(IndexedPoint));
+  const PointIterator begin =
+      HilbertOrder::shuffled(x, y, points, [&] { readyPages(room.begin(), firstPart); });
+  const PointIterator end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
   Delaunay::Face_handle hint;
@@ -440,21 +458,23 @@ std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<co
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
     HilbertOrder::Pieces pieces(last, end, room.begin() + firstPart, room.size() - firstPart);
     std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
-    insertInOrder(dt, begin, last, hint, unused);
-    pieces.inOrder(
-        [&](PointIterator from, PointIterator to) { insertInOrder(dt, from, to, hint, unused); });
+    insertInOrder(dt, begin, last, hint, unused, points);
+    pieces.inOrder([&](PointIterator from, PointIterator to) {
+      insertInOrder(dt, from, to, hint, unused, points);
+    });
     ordered.get();
   } else {
     HilbertOrder::sortRound(last, end);
     readyPages(room.begin() + firstPart, room.size() - firstPart);
-    insertInOrder(dt, begin, last, hint, unused);
-    insertInOrder(dt, last, end, hint, unused);
+    insertInOrder(dt, begin, last, hint, unused, points);
+    insertInOrder(dt, last, end, hint, unused, points);
   }
   return unused;
 }
 
 using Face = Delaunay::Face;
 using Vertex = Delaunay::Vertex;
+static_assert(sizeof(Face) == 6 * sizeof(void*), "a face holds its corners and neighbours only");
 
 // The bytes a record container of CGAL asks for to hold `count` records of type T: blocks of
 // growing length, each with the room of two more records, which mark its ends.
@@ -478,12 +498,6 @@ std::size_t recordBytes(std::size_t points) {
   return containerBytes<Face>(2 * points - 2) + containerBytes<Vertex>(points + 1);
 }
 
-// An empty triangulation whose record containers take their blocks from `room`.
-Delaunay delaunayIn(RecordRoom& room) {
-  const RecordRoom::Use use(room);
-  return Delaunay();
-}
-
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
 // and walks a block in address order, so the numbers are known from the faces' addresses: a
 // stretch is a run of finite faces lying next to each other in memory with consecutive numbers,
@@ -494,7 +508,10 @@ class FaceNumbers {
   struct Stretch {
     std::uintptr_t begin;  // the first face's address
     int first, count;      // its number and the number of faces
-    const Face& face(int k) const { return reinterpret_cast<const Face*>(begin)[k]; }
+    Face& face(int k) const { return reinterpret_cast<Face*>(begin)[k]; }
+    const std::byte* bytes(int k) const {
+      return reinterpret_cast<const std::byte*>(begin + std::uintptr_t(k) * kSize);
+    }
   };
 
   // The stretches in number order. Each vertex notes the last face having it as a corner, which
@@ -574,15 +591,34 @@ class FaceNumbers {
   std::vector<int> firstInCell_;
 };
 
-// The finite faces copied on all cores, straight from CGAL's records into the index arrays: a
-// face's corners, its neighbours' numbers (-1 across the hull), and for each vertex's point the
-// last face having it as a corner.
-void copyFaces(Delaunay& dt, IndexTriples& triangles, IndexTriples& neighbours,
-               PointTriangles& vertexTriangle) {
+// A face's numbers as the index arrays hold them: its corners' points, then its neighbours'
+// faces (-1 across the hull). The one face that is a vertex's last notes itself as the vertex's
+// triangle.
+std::array<int, 6> faceNumbers(const Face& f, int t, const FaceNumbers& numbers,
+                               const FaceNumbers::Stretch& s, PointTriangles& vertexTriangle) {
+  std::array<int, 6> out;
+  for (int c = 0; c < 3; ++c) {
+    const VertexInfo& corner = f.vertex(c)->info();
+    out[std::size_t(c)] = corner.index;
+    if (corner.lastFace == t) vertexTriangle[std::size_t(corner.index)] = t;
+    out[std::size_t(3 + c)] = numbers(*f.neighbor(c), s);
+  }
+  return out;
+}
+
+// The finite faces read out of CGAL's records into the index arrays on all cores, and for each
+// vertex's point the last face having it as a corner. The records and the arrays are not held
+// whole at once: while the triangulation stands, each face's numbers are kept in its own record;
+// the triangulation then goes, and the numbers are copied out in face order, a wave of faces at
+// a time, the room before the next wave given back after each. That needs the faces to lie in
+// the room front to back in their order; where they do not (a block taken beyond the room), they
+// are copied while the triangulation stands.
+void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& triangles,
+               IndexTriples& neighbours, PointTriangles& vertexTriangle) {
   // Taken before anything else, so that the triangles go where the sorted points were.
-  triangles.resize(dt.number_of_faces());
-  neighbours.resize(dt.number_of_faces());
-  const FaceNumbers numbers(dt);
+  triangles.resize(dt->number_of_faces());
+  neighbours.resize(dt->number_of_faces());
+  const FaceNumbers numbers(*dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
   // Pieces of at most kChunk faces, none crossing a stretch.
@@ -595,20 +631,50 @@ void copyFaces(Delaunay& dt, IndexTriples& triangles, IndexTriples& neighbours,
   for (const FaceNumbers::Stretch& s : numbers.stretches())
     for (int k = 0; k < s.count; k += kChunk)
       pieces.push_back({&s, k, std::min(s.count, k + kChunk)});
+  const auto put = [&](std::size_t t, const std::array<int, 6>& n) {
+    triangles[t] = {n[0], n[1], n[2]};
+    neighbours[t] = {n[3], n[4], n[5]};
+  };
+  const std::vector<FaceNumbers::Stretch>& stretches = numbers.stretches();
+  const bool frontToBack = room.holdsAll() && std::adjacent_find(stretches.begin(), stretches.end(),
+                                                                 [](const auto& a, const auto& b) {
+                                                                   return b.begin <= a.begin;
+                                                                 }) == stretches.end();
+  if (!frontToBack) {
+    parallelFor(pieces.size(), [&](std::size_t p) {
+      const FaceNumbers::Stretch& s = *pieces[p].stretch;
+      for (int k = pieces[p].begin; k < pieces[p].end; ++k)
+        put(std::size_t(s.first + k),
+            faceNumbers(s.face(k), s.first + k, numbers, s, vertexTriangle));
+    });
+    return;
+  }
   parallelFor(pieces.size(), [&](std::size_t p) {
     const FaceNumbers::Stretch& s = *pieces[p].stretch;
     for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
-      const Face& f = s.face(k);
-      const std::size_t t = std::size_t(s.first + k);
-      for (int c = 0; c < 3; ++c) {
-        const VertexInfo& corner = f.vertex(c)->info();
-        triangles[t][c] = corner.index;
-        // Once for each vertex, by the one face that is its last.
-        if (corner.lastFace == int(t)) vertexTriangle[std::size_t(corner.index)] = int(t);
-        neighbours[t][c] = numbers(*f.neighbor(c), s);
-      }
+      Face& f = s.face(k);
+      f.keep(faceNumbers(f, s.first + k, numbers, s, vertexTriangle));
     }
   });
+  const Face& first = stretches.front().face(0);
+  const std::ptrdiff_t keptAt = first.kept() - reinterpret_cast<const std::byte*>(&first);
+  dt.reset();
+  // A wave is a piece for every thread.
+  const std::size_t wave = threadCount();
+  for (std::size_t from = 0; from < pieces.size(); from += wave) {
+    const std::size_t to = std::min(pieces.size(), from + wave);
+    parallelFor(to - from, [&](std::size_t w) {
+      const Piece& piece = pieces[from + w];
+      const FaceNumbers::Stretch& s = *piece.stretch;
+      for (int k = piece.begin; k < piece.end; ++k) {
+        std::array<int, 6> n;
+        std::memcpy(n.data(), s.bytes(k) + keptAt, sizeof n);
+        put(std::size_t(s.first + k), n);
+      }
+    });
+    room.releaseBefore(to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin)
+                                          : room.begin() + room.size());
+  }
 }
 
 }  // namespace
@@ -629,15 +695,20 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   vertexTriangle_.resize(x.size());
   {
     RecordRoom room(recordBytes(x.size()));
-    Delaunay dt = delaunayIn(room);
-    const std::vector<int> unused = insertPoints(dt, room, x, y);
-    if (dt.dimension() < 2) {
-      state_ = dt.number_of_vertices() < 3 ? TriangulationState::TooFewPoints
-                                           : TriangulationState::Collinear;
+    // Made after the room, so that it goes first on every path.
+    std::optional<Delaunay> dt;
+    {
+      const RecordRoom::Use use(room);
+      dt.emplace();
+    }
+    const std::vector<int> unused = insertPoints(*dt, room, x, y);
+    if (dt->dimension() < 2) {
+      state_ = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
+                                            : TriangulationState::Collinear;
       std::fill(vertexTriangle_.begin(), vertexTriangle_.end(), -1);
     } else {
       state_ = TriangulationState::Ok;
-      copyFaces(dt, triangles_, neighbours_, vertexTriangle_);
+      copyFaces(dt, room, triangles_, neighbours_, vertexTriangle_);
       for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
     }
   }

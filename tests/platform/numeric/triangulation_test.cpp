@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/releasable_memory.h"
 #include "platform/value/error.h"
 #include "test_points.h"
 #include "thread_counts.h"
@@ -249,15 +250,20 @@ std::uint64_t digest(const Triangulation& tri, std::size_t points) {
 // insertion) and how the insertion order is found (its last round put in order piece by piece
 // while it is inserted) must leave the triangles as they were: the digest was taken from the
 // triangulation as it was made before either, with this library. The set is large enough for
-// its last round to be put in order beside the insertion.
+// its last round to be put in order beside the insertion. So must working memory mapped on its
+// own and given back from its front as the points are inserted and the triangles copied out.
 TEST(Triangulation, RecordsTakenAheadKeepTheOrderOfTheTriangles) {
   const testing::Scatter s = walkedSurvey(40, 1500, 60000);
-  for (const unsigned threads : calvian::testing::kThreadCounts) {
-    const calvian::testing::ScopedThreadCount pool(threads);
-    const Triangulation tri(s.x, s.y);
-    EXPECT_EQ(tri.triangleCount(), 239979u) << threads;
-    EXPECT_EQ(digest(tri, s.x.size()), 10181831240632792985ull) << threads;
+  for (const std::size_t mapped : {std::size_t{32} << 20, std::size_t{4096}}) {
+    setReleasableMappingBytes(mapped);
+    for (const unsigned threads : calvian::testing::kThreadCounts) {
+      const calvian::testing::ScopedThreadCount pool(threads);
+      const Triangulation tri(s.x, s.y);
+      EXPECT_EQ(tri.triangleCount(), 239979u) << threads << " " << mapped;
+      EXPECT_EQ(digest(tri, s.x.size()), 10181831240632792985ull) << threads << " " << mapped;
+    }
   }
+  setReleasableMappingBytes(std::size_t{32} << 20);
 }
 
 }  // namespace
