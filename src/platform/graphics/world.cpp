@@ -61,6 +61,27 @@ void World::changed(Handle h) {
   recentChanges.push_back({changes, h});
 }
 
+void World::reordered(Handle parent, std::size_t newest) {
+  constexpr std::size_t kKept = 256;
+  if (recentReorders.size() == kKept) {
+    recentReorders.clear();
+    reorderedFrom = changes;
+    return;
+  }
+  recentReorders.push_back({changes, parent, newest});
+}
+
+void World::resized(Handle h) {
+  constexpr std::size_t kKept = 4096;
+  ++resizes;
+  if (recentResizes.size() == kKept) {
+    recentResizes.clear();
+    resizedFrom = resizes;
+    return;
+  }
+  recentResizes.push_back({resizes, h});
+}
+
 Object& World::require(Handle h) {
   if (Object* o = find(h)) return *o;
   throw Error("Invalid or deleted graphics handle");
