@@ -121,6 +121,10 @@ class IrregularPlan {
       batch(again);
       hg::copyobj(s[700], ax_);
     });
+    c.emplace_back("a shot without an x made, and a shot after it", [this] {
+      line({std::nan("")}, {y0_ + 12}, {{"ZData", val::Value(3.0)}});
+      line({x0_ + 12}, {y0_ + 12});
+    });
     c.emplace_back("the children given in another order", [this] {
       hg::Handles all = hg::children(ax_);
       // The newest children, shots read once more, go behind the first readings.
