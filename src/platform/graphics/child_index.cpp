@@ -380,20 +380,22 @@ void ChildIndex::placeInCells(const std::vector<std::uint32_t>& cells) {
     for (std::size_t j = k * kChunk; j < std::min(points, (k + 1) * kChunk); ++j)
       byBand[at[k * bands + bandOf(cells[j])]++] = static_cast<std::uint32_t>(j);
   });
+  // Each band sorted by cell where it lies: the list by bands becomes the grid's.
   cellStart_.clear();
-  items_.clear();
   num::resizeReady(cellStart_, cellCount + 1);
-  num::resizeReady(items_, points);
   onEveryCore(bands, [&](std::size_t b) {
     const std::size_t lo = firstCell(b), hi = firstCell(b + 1);
+    const std::size_t from = bandStart[b], to = bandStart[b + 1];
     std::vector<std::uint32_t> next(hi - lo + 1, 0);
-    for (std::size_t i = bandStart[b]; i < bandStart[b + 1]; ++i) ++next[cells[byBand[i]] - lo + 1];
+    for (std::size_t i = from; i < to; ++i) ++next[cells[byBand[i]] - lo + 1];
     for (std::size_t c = 0; c < hi - lo; ++c) next[c + 1] += next[c];
     for (std::size_t c = 0; c < hi - lo; ++c)
-      cellStart_[lo + c] = static_cast<std::uint32_t>(bandStart[b] + next[c]);
-    for (std::size_t i = bandStart[b]; i < bandStart[b + 1]; ++i)
-      items_[bandStart[b] + next[cells[byBand[i]] - lo]++] = byBand[i];
+      cellStart_[lo + c] = static_cast<std::uint32_t>(from + next[c]);
+    const std::vector<std::uint32_t> band(byBand.begin() + static_cast<std::ptrdiff_t>(from),
+                                          byBand.begin() + static_cast<std::ptrdiff_t>(to));
+    for (std::uint32_t j : band) byBand[from + next[cells[j] - lo]++] = j;
   });
+  items_ = std::move(byBand);
   cellStart_[cellCount] = static_cast<std::uint32_t>(points);
 }
 

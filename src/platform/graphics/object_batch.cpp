@@ -610,7 +610,7 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
         return std::any_of(c.defs.begin(), c.defs.end(),
                            [](const PropertyDef* d) { return d->id == prop::MarkerSize; });
       }))
-    for (Handle h : hs) world().resized(h);
+    world().resized(hs);
   // The objects written alike, told as one record; objects set one by one end the run.
   ChangeBatch batch;
   // The counts are settled before the batch tells anyone, however the loop ends.

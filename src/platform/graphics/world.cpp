@@ -71,15 +71,29 @@ void World::reordered(Handle parent, std::size_t newest) {
   recentReorders.push_back({changes, parent, newest});
 }
 
+namespace {
+constexpr std::size_t kResizesKept = 4096;
+}  // namespace
+
 void World::resized(Handle h) {
-  constexpr std::size_t kKept = 4096;
   ++resizes;
-  if (recentResizes.size() == kKept) {
+  if (recentResizes.size() == kResizesKept) {
     recentResizes.clear();
     resizedFrom = resizes;
     return;
   }
   recentResizes.push_back({resizes, h});
+}
+
+void World::resized(std::span<const Handle> hs) {
+  if (hs.size() < kResizesKept) {
+    for (Handle h : hs) resized(h);
+    return;
+  }
+  // More than the list keeps: it starts again after them all.
+  resizes += hs.size();
+  recentResizes.clear();
+  resizedFrom = resizes;
 }
 
 Object& World::require(Handle h) {

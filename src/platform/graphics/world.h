@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,6 +102,7 @@ class World {
   std::vector<Change> recentResizes;
   std::uint64_t resizedFrom = 1;
   void resized(Handle h);
+  void resized(std::span<const Handle> hs);
 
   // Installed services (not owned) and their defaults.
   TextMetrics* metrics = nullptr;
