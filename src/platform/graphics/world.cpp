@@ -48,45 +48,42 @@ void World::reserve(std::size_t count) {
   Object::reserve(count);
 }
 
-void World::changed(Handle h) {
-  // Enough for the changes between two frames of an editing tool; a batch of thousands starts
-  // the list again.
-  constexpr std::size_t kKept = 4096;
-  ++changes;
-  if (recentChanges.size() == kKept) {
-    recentChanges.clear();
-    changedFrom = changes;
+namespace {
+
+// Enough for the changes between two frames of an editing tool; a batch of thousands starts
+// the list again.
+constexpr std::size_t kChangesKept = 4096;
+
+// Lists a change at `at`, or empties the list when it is full and has it start again from there.
+template <class Entry>
+void listChange(std::vector<Entry>& list, std::uint64_t& from, std::size_t kept, std::uint64_t at,
+                Entry entry) {
+  if (list.size() == kept) {
+    list.clear();
+    from = at;
     return;
   }
-  recentChanges.push_back({changes, h});
+  list.push_back(entry);
+}
+
+}  // namespace
+
+void World::changed(Handle h) {
+  ++changes;
+  listChange(recentChanges, changedFrom, kChangesKept, changes, Change{changes, h});
 }
 
 void World::reordered(Handle parent, std::size_t newest) {
-  constexpr std::size_t kKept = 256;
-  if (recentReorders.size() == kKept) {
-    recentReorders.clear();
-    reorderedFrom = changes;
-    return;
-  }
-  recentReorders.push_back({changes, parent, newest});
+  listChange(recentReorders, reorderedFrom, 256, changes, Reorder{changes, parent, newest});
 }
-
-namespace {
-constexpr std::size_t kResizesKept = 4096;
-}  // namespace
 
 void World::resized(Handle h) {
   ++resizes;
-  if (recentResizes.size() == kResizesKept) {
-    recentResizes.clear();
-    resizedFrom = resizes;
-    return;
-  }
-  recentResizes.push_back({resizes, h});
+  listChange(recentResizes, resizedFrom, kChangesKept, resizes, Change{resizes, h});
 }
 
 void World::resized(std::span<const Handle> hs) {
-  if (hs.size() < kResizesKept) {
+  if (hs.size() < kChangesKept) {
     for (Handle h : hs) resized(h);
     return;
   }
