@@ -10,12 +10,16 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/model.h"
 #include "platform/numeric/parallel_for.h"
+#include "platform/numeric/unfilled_allocator.h"
 
 namespace calvian::hg {
 
 using val::Value;
 
 namespace {
+
+// Lists whose every item is written once they are sized.
+using Numbers = std::vector<std::uint32_t, num::UnfilledAllocator<std::uint32_t>>;
 
 constexpr std::uint32_t kLeft = 0x80000000u;  // rank flag: the point left the grid
 constexpr std::size_t kChunk = std::size_t{1} << 14;
@@ -131,11 +135,11 @@ class ChildIndex {
  private:
   std::uint64_t at_ = 0, resizedAt_ = 0;  // 0: never laid
   // The points of the grid by serial number, each with its rank (kLeft once it left the grid).
-  std::vector<std::uint32_t> serial_, rank_;
+  Numbers serial_, rank_;
   // The grid: cells row by row, each with the places in serial_ of its points.
   std::int64_t nx_ = 0, ny_ = 0;
   double x0_ = 0, y0_ = 0, invW_ = 0, invH_ = 0, step_ = 0;
-  std::vector<std::uint32_t> cellStart_, items_;
+  Numbers cellStart_, items_;
   double markerSize_ = 0;
   // The children outside the grid, by handle and by rank.
   std::unordered_map<Handle, std::uint32_t> rankOf_;
@@ -165,8 +169,8 @@ class ChildIndex {
 
   bool catchUp(const Object& axes);
   void lay(const Object& axes);
-  void layGrid(std::vector<std::uint32_t>& cells, double x0, double x1, double y0, double y1);
-  void placeInCells(const std::vector<std::uint32_t>& cells);
+  void layGrid(std::size_t points, double x0, double x1, double y0, double y1);
+  void placeInCells(const Numbers& cells);
 };
 
 void ChildIndexDeleter::operator()(ChildIndex* index) const {
@@ -306,10 +310,10 @@ void ChildIndex::lay(const Object& axes) {
   rank_.clear();
   num::resizeReady(serial_, points);
   num::resizeReady(rank_, points);
-  std::vector<std::uint32_t> cells;
+  Numbers cells;
   num::resizeReady(cells, points);
   // The grid's shape, then each point's serial number, rank and cell, in the children's order.
-  layGrid(cells, x0, x1, y0, y1);
+  layGrid(points, x0, x1, y0, y1);
   onEveryCore(runs, [&](std::size_t k) {
     ShownValues reader({prop::XData, prop::YData});
     std::size_t j = offset[k];
@@ -333,8 +337,8 @@ void ChildIndex::lay(const Object& axes) {
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(),
               [&](std::uint32_t a, std::uint32_t b) { return serial_[a] < serial_[b]; });
-    auto permuted = [&](const std::vector<std::uint32_t>& v) {
-      std::vector<std::uint32_t> out(points);
+    auto permuted = [&](const Numbers& v) {
+      Numbers out(points);
       for (std::size_t j = 0; j < points; ++j) out[j] = v[order[j]];
       return out;
     };
@@ -347,7 +351,7 @@ void ChildIndex::lay(const Object& axes) {
   laidOutside_ = rankOf_.size();
 }
 
-void ChildIndex::placeInCells(const std::vector<std::uint32_t>& cells) {
+void ChildIndex::placeInCells(const Numbers& cells) {
   // The points of each cell in serial order, sorted by cell in two steps that each run on
   // several cores: into bands of cells, run by run of points, then within each band.
   const std::size_t points = cells.size();
@@ -374,7 +378,7 @@ void ChildIndex::placeInCells(const std::vector<std::uint32_t>& cells) {
     }
     bandStart[b + 1] = sum;
   }
-  std::vector<std::uint32_t> byBand;
+  Numbers byBand;
   num::resizeReady(byBand, points);
   onEveryCore(runs, [&](std::size_t k) {
     for (std::size_t j = k * kChunk; j < std::min(points, (k + 1) * kChunk); ++j)
@@ -399,9 +403,7 @@ void ChildIndex::placeInCells(const std::vector<std::uint32_t>& cells) {
   cellStart_[cellCount] = static_cast<std::uint32_t>(points);
 }
 
-void ChildIndex::layGrid(std::vector<std::uint32_t>& cells, double x0, double x1, double y0,
-                         double y1) {
-  const std::size_t points = cells.size();
+void ChildIndex::layGrid(std::size_t points, double x0, double x1, double y0, double y1) {
   if (points == 0) {
     nx_ = ny_ = 0;
     return;
