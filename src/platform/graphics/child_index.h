@@ -47,7 +47,7 @@ namespace detail {
 double gridMarkerSize(const Object& axes);
 // Visits every point of the grid that may lie in [x0, x1] x [y0, y1] (and some beside it), in no
 // particular order, with its rank: the caller checks each one. A bound that is NaN leaves that
-// axis unbounded. Only after gridMarkerSize, with nothing changed in between.
+// axis unbounded. The visit must not change the drawing.
 void forEachGridPointIn(const Object& axes, double x0, double x1, double y0, double y1,
                         const std::function<void(const Object&, std::uint32_t)>& visit);
 
