@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "editor/editor_idioms.h"
 #include "editor/segment_frame.h"
+#include "platform/graphics/child_index.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -80,99 +82,100 @@ std::size_t nearestIndex(hg::Handle h, double px, double py, double& d) {
   return best;
 }
 
-// Rows a, then rows b in list order, as offering them all to one Best would keep them, when no
-// distance is NaN.
-Best joined(const Best& a, const Best& b) {
-  if (!b.first.found) return a;
-  if (!a.first.found || b.first.d < a.first.d) return b;
-  if (a.first.d < b.first.d || a.firstSingle.found) return a;
-  Best out = a;
-  out.firstSingle = b.firstSingle;
-  return out;
+// A candidate with its place in the search order: lines before patches, each newest first.
+struct Placed {
+  Candidate c;
+  bool patch = false;
+  std::uint32_t rank = 0;
+};
+bool before(const Placed& a, const Placed& b) {
+  return a.patch != b.patch ? !a.patch : a.rank > b.rank;
 }
 
-// The vertices of a run of objects, kept so that runs met apart can be joined in order: a Best
-// keeps its first vertex for good when its distance is NaN (nothing compares below it) and
-// otherwise never takes a NaN distance, so the first vertex is kept apart from the others.
-struct Offers {
-  Candidate head;
-  bool headSingle = false;
-  Best clean;
-
-  // `data`: the object's XData, YData and ZData as a ShownValues reader gives them.
-  void add(hg::Handle h, std::span<const val::Value* const> data, double px, double py) {
-    const auto xs = hg::ShownValues::numbers(*data[0]), ys = hg::ShownValues::numbers(*data[1]);
+// The first vertex at the smallest distance and the first at it owned by a one-vertex object, in
+// search order, over vertices whose distance is not NaN.
+struct PlacedBest {
+  Placed first, firstSingle;
+  // The vertices of object h: its XData, YData and ZData.
+  void offer(hg::Handle h, std::span<const double> xs, std::span<const double> ys,
+             std::span<const double> zs, bool patch, std::uint32_t rank, double px, double py) {
     const std::size_t n = std::min(xs.size(), ys.size());
+    const bool hasZ = zs.size() >= n;
     for (std::size_t i = 0; i < n; ++i) {
       const double dx = xs[i] - px, dy = ys[i] - py, d = dx * dx + dy * dy;
-      const bool first = !head.found;
-      if (!first && (std::isnan(d) || !clean.takes(d, xs.size()))) continue;
-      const auto zs = hg::ShownValues::numbers(*data[2]);
-      const double z = zs.size() >= n ? zs[i] : 0.0;
-      if (first) head = {d, h, xs[i], ys[i], z, true}, headSingle = xs.size() == 1;
-      if (!std::isnan(d)) clean.offer(d, h, xs.size(), xs[i], ys[i], z);
+      if (std::isnan(d)) continue;
+      const Placed v{{d, h, xs[i], ys[i], hasZ ? zs[i] : 0.0, true}, patch, rank};
+      if (!first.c.found || d < first.c.d) {
+        first = v;
+        firstSingle = xs.size() == 1 ? v : Placed{};
+      } else if (d == first.c.d && xs.size() == 1 && !firstSingle.c.found) {
+        firstSingle = v;
+      }
     }
   }
-  // These runs, then `next`.
-  void append(const Offers& next) {
-    if (!head.found) head = next.head, headSingle = next.headSingle;
-    clean = joined(clean, next.clean);
-  }
-  Best best() const {
-    if (!head.found || !std::isnan(head.d)) return clean;
-    Best out;
-    out.first = head;
-    if (headSingle) out.firstSingle = head;
-    return out;
-  }
 };
 
-// What one part of the walk met: its first line apart (it may be the newest of the drawing),
-// the vertices of its other lines, and its patches.
-struct Part {
-  hg::Handle firstLine = 0;
-  Offers ofFirstLine, others;
-  hg::Handles patches;
-};
-
-// The visible lines, then the visible patches, each in search order, in one walk over the tree
-// on several cores: the newest of them is kept apart and the others are offered to `rest` in
-// that order (lines as they are met; patches, few in a drawing, once the walk is over).
+// The vertices of every visible line and then every visible patch of the axes whose handles are
+// shown, each newest first, as offering them all in that order to one Best would keep them; the
+// newest of those objects (a line when there is one) is kept apart and returned. The single
+// points come from the axes' grid, nearest first, and only the other children are walked.
 hg::Handle offerSearched(hg::Handle ax, Best& rest, double px, double py) {
-  constexpr std::size_t kChunk = std::size_t{1} << 14;
-  std::vector<Part> parts(hg::shownPartCount(ax, kChunk));
-  // Each part reads the vertices where the lines' batch holds them, found once per batch.
-  std::vector<hg::ShownValues> readers;
-  readers.reserve(parts.size());
-  for (std::size_t k = 0; k < parts.size(); ++k)
-    readers.emplace_back(
-        std::vector<hg::PropId>{hg::prop::XData, hg::prop::YData, hg::prop::ZData});
-  hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
-    const hg::Type t = o.type();
-    if ((t != hg::Type::Line && t != hg::Type::Patch) || !o.visible()) return;
-    Part& part = parts[k];
-    if (t == hg::Type::Patch) {
-      part.patches.push_back(o.handle());
-    } else if (part.firstLine == 0) {
-      part.firstLine = o.handle();
-      part.ofFirstLine.add(o.handle(), readers[k].read(o), px, py);
-    } else {
-      part.others.add(o.handle(), readers[k].read(o), px, py);
-    }
-  });
-  hg::Handle newest = 0;
-  hg::Handles patches;
-  Offers lines;
-  for (const Part& part : parts) {
-    if (newest != 0) lines.append(part.ofFirstLine);
-    if (newest == 0) newest = part.firstLine;
-    lines.append(part.others);
-    patches.insert(patches.end(), part.patches.begin(), part.patches.end());
+  // The newest line (or patch, when there is no line), and the first object after it with a
+  // vertex: a Best keeps that vertex for good when its distance is NaN.
+  hg::Handle newest = 0, head = 0;
+  for (const hg::Type wanted : {hg::Type::Line, hg::Type::Patch}) {
+    hg::forEachShownChild(ax, [&](const hg::ShownObject& o) {
+      if (o.type() != wanted || !o.visible() || o.handle() == newest) return true;
+      if (newest == 0) {
+        newest = o.handle();
+        return true;
+      }
+      const bool hasVertex =
+          !o.numbers(hg::prop::XData).empty() && !o.numbers(hg::prop::YData).empty();
+      if (hasVertex) head = o.handle();
+      return !hasVertex;
+    });
+    if (head != 0) break;
   }
-  rest = lines.best();
-  std::size_t k = 0;
-  if (newest == 0 && !patches.empty()) newest = patches[k++];
-  for (; k < patches.size(); ++k) offerObject(rest, patches[k], px, py, std::string::npos);
+  if (head == 0) return newest;
+  {
+    const auto xs = hg::xdataOf(head), ys = hg::ydataOf(head), zs = hg::zdataOf(head);
+    const double dx = xs[0] - px, dy = ys[0] - py, d = dx * dx + dy * dy;
+    if (std::isnan(d)) {
+      const std::size_t n = std::min(xs.size(), ys.size());
+      rest.first = {d, head, xs[0], ys[0], zs.size() >= n ? zs[0] : 0.0, true};
+      if (xs.size() == 1) rest.firstSingle = rest.first;
+      return newest;
+    }
+  }
+  // The children outside the grid: lines as they come, patches after them.
+  PlacedBest others;
+  std::vector<std::pair<hg::Handle, std::uint32_t>> patches;
+  hg::forEachChildOutsideGrid(ax, false, [&](const hg::ShownObject& o, std::uint32_t rank) {
+    if (o.handle() == newest || !o.visible()) return true;
+    if (o.type() == hg::Type::Line) {
+      others.offer(o.handle(), o.numbers(hg::prop::XData), o.numbers(hg::prop::YData),
+                   o.numbers(hg::prop::ZData), false, rank, px, py);
+    } else if (o.type() == hg::Type::Patch) {
+      patches.emplace_back(o.handle(), rank);
+    }
+    return true;
+  });
+  for (const auto& [h, rank] : patches)
+    others.offer(h, hg::xdataOf(h), hg::ydataOf(h), hg::zdataOf(h), true, rank, px, py);
+  const hg::GridPoint g = hg::nearestGridPoint(ax, px, py, newest);
+  const Placed point{{g.d, g.handle, g.x, g.y, g.z, g.found}, false, g.rank};
+  const Placed& first = others.first;
+  if (!g.found || (first.c.found && first.c.d < g.d)) {
+    rest.first = first.c;
+    rest.firstSingle = others.firstSingle.c;
+  } else if (!first.c.found || g.d < first.c.d) {
+    rest.first = rest.firstSingle = point.c;
+  } else {
+    rest.first = before(point, first) ? point.c : first.c;
+    const Placed& single = others.firstSingle;
+    rest.firstSingle = single.c.found && before(single, point) ? single.c : point.c;
+  }
   return newest;
 }
 

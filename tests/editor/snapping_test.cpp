@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "editor_program_fixture.h"
 #include "error_of.h"
+#include "irregular_plan.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_batch.h"
+#include "platform/graphics/typed_access.h"
+#include "thread_counts.h"
 
 namespace calvian {
 namespace {
@@ -154,6 +160,109 @@ TEST_F(SnappingTest, ALargeSurveyKeepsTheListOrderAndTieRules) {
   EXPECT_EQ(s.hh[0], madeAt(nearAt));
   EXPECT_EQ(s.pt[0][2], 214.75);
   EXPECT_NEAR(s.distance, std::hypot(0.375, 0.25), 1e-9);
+}
+
+// The snap by a walk over the whole drawing: the visible lines, then the visible patches, whose
+// handles are shown, newest first, every vertex offered in turn; the newest of them apart, its
+// nearest vertex passed over when it is the overall nearest and one of `own`.
+editor::SnapResult walkedSnap(hg::Handle ax, const PointRows& pick, const hg::Handles& own) {
+  struct Candidate {
+    double d = INFINITY, x = 0, y = 0, z = 0;
+    hg::Handle owner = 0;
+    bool found = false;
+  };
+  struct Best {
+    Candidate first, firstSingle;
+    void offer(hg::Handle h, double px, double py, std::size_t skip) {
+      const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h), zs = hg::zdataOf(h);
+      const std::size_t n = std::min(xs.size(), ys.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i == skip) continue;
+        const double dx = xs[i] - px, dy = ys[i] - py, d = dx * dx + dy * dy;
+        const Candidate c{d, xs[i], ys[i], zs.size() >= n ? zs[i] : 0.0, h, true};
+        if (!first.found || d < first.d) {
+          first = c;
+          firstSingle = xs.size() == 1 ? c : Candidate{};
+        } else if (d == first.d && xs.size() == 1 && !firstSingle.found) {
+          firstSingle = c;
+        }
+      }
+    }
+  };
+  hg::Handles lines, patches;
+  hg::forEachShown(ax, [&](const hg::ShownObject& o) {
+    if (o.visible() && o.type() == hg::Type::Line) lines.push_back(o.handle());
+    if (o.visible() && o.type() == hg::Type::Patch) patches.push_back(o.handle());
+  });
+  const hg::Handle newest = !lines.empty() ? lines[0] : !patches.empty() ? patches[0] : 0;
+  if (newest == 0) return {};
+  const double px = pick[0][0], py = pick[0][1];
+  Best rest;
+  for (const hg::Handles* list : {&lines, &patches})
+    for (hg::Handle h : *list)
+      if (h != newest) rest.offer(h, px, py, std::string::npos);
+  Best alone;
+  alone.offer(newest, px, py, std::string::npos);
+  std::size_t skip = std::string::npos;
+  if (std::find(own.begin(), own.end(), newest) != own.end() && alone.first.found) {
+    const auto xs = hg::xdataOf(newest), ys = hg::ydataOf(newest);
+    double d = INFINITY;
+    for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+      const double dx = xs[i] - px, dy = ys[i] - py, di = dx * dx + dy * dy;
+      if (skip == std::string::npos || di < d) d = di, skip = i;
+    }
+    if (rest.first.found && !(d <= rest.first.d)) skip = std::string::npos;
+  }
+  Best first;
+  first.offer(newest, px, py, skip);
+  auto choice = [](const Best& b) { return b.firstSingle.found ? b.firstSingle : b.first; };
+  Candidate c;
+  if (!first.first.found) {
+    c = choice(rest);
+  } else if (!rest.first.found || first.first.d < rest.first.d) {
+    c = choice(first);
+  } else if (rest.first.d < first.first.d) {
+    c = choice(rest);
+  } else {
+    c = first.firstSingle.found  ? first.firstSingle
+        : rest.firstSingle.found ? rest.firstSingle
+                                 : first.first;
+  }
+  if (!c.found) return {};
+  return {{{c.x, c.y, c.z}, {c.x, c.y, c.z}}, {c.owner}, std::sqrt(c.d)};
+}
+
+// The snap through the axes' grid of points against the walk, on an irregular plan, after each
+// change a session makes once the grid is laid, with and without the newest line as the pending
+// operation's own, on one, two and eight threads.
+TEST_F(SnappingTest, TheGridOfPointsSnapsAsTheWalkAfterEveryChange) {
+  const hg::Handle elsewhere = hg::create(hg::Type::Axes, fig(), {{"Visible", "off"}});
+  auto expectSame = [&](test::IrregularPlan& plan, const std::string& after) {
+    const hg::Handles drawn = hg::children(ax());
+    const hg::Handles own{drawn.front()};
+    int k = 0;
+    for (const auto& q : plan.probes()) {
+      const PointRows at{{q[0], q[1], 0}, {q[0], q[1], 1}};
+      const hg::Handles mine = ++k % 2 ? own : hg::Handles{};
+      const editor::SnapResult got = puntoMasCercano(at, mine), want = walkedSnap(ax(), at, mine);
+      ASSERT_EQ(got.hh, want.hh) << "after " << after << ", at " << q[0] << " " << q[1];
+      EXPECT_EQ(got.pt, want.pt) << "after " << after;
+      EXPECT_TRUE(got.distance == want.distance ||
+                  (std::isnan(got.distance) && std::isnan(want.distance)))
+          << "after " << after;
+    }
+  };
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    for (hg::Handle h : hg::allChildren(ax())) hg::deleteObject(h);
+    test::IrregularPlan plan(ax(), elsewhere, E, N, 977 + threads);
+    expectSame(plan, "the plan was drawn");
+    for (auto& [what, change] : plan.changes()) {
+      change();
+      expectSame(plan, what);
+    }
+  }
 }
 
 TEST_F(SnappingTest, TheRubberBandsFreeEndIsPassedOverButTheSegmentJustDrawnIsReachable) {

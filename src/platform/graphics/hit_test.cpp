@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
+#include "platform/graphics/child_index.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/image_axis.h"
 #include "platform/graphics/model.h"
@@ -84,8 +85,12 @@ bool holdsWord(const Object& o, PropId id, std::u16string_view w) {
   return v->isChar() && v->rows() <= 1 && v->utf16() == w;
 }
 
+double markerTolerance(double markerSize) {
+  return std::max(kHitTolerance, markerSize / 2 + 1);
+}
+
 double markerTolerance(const Value& markerSize) {
-  return std::max(kHitTolerance, (markerSize.isEmpty() ? 0.0 : markerSize.number(0)) / 2 + 1);
+  return markerTolerance(markerSize.isEmpty() ? 0.0 : markerSize.number(0));
 }
 
 double markerTolerance(const Object& o) {
@@ -224,49 +229,58 @@ struct DataWindow {
   }
 };
 
-// Which children are single points far from the pointer, one flag per child in the axes' list,
-// worked out on several cores for large drawings (reading only): the walk in order then looks
-// at the rest alone. Empty when the view gives no such shortcut.
-std::vector<char> farPoints(const Object& ax, const DataWindow& near) {
-  const std::size_t n = ax.children.size();
-  constexpr std::size_t kChunk = std::size_t{1} << 14;
-  if (near.kx == 0 || n < 2 * kChunk) return {};
-  std::vector<char> far(n);
-  const Handle* children = &*ax.children.begin();
-  onEveryCore((n + kChunk - 1) / kChunk, [&](std::size_t k) {
-    // The values are found where each batch of points holds them, once per batch.
-    ShownValues reader({prop::XData, prop::YData, prop::MarkerSize});
-    for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
-      const Object* c = world().find(children[i]);
-      if (!c || c->type != Type::Line) continue;
-      const auto v = reader.read(ShownObject(*c));
-      far[i] = near.farSinglePoint(*v[0], *v[1], *v[2]);
-    }
-  });
-  return far;
+// Whether the walk over the children takes this one: the newest it takes is the hit.
+bool takes(const Object& c, const AxesView& view, const DataWindow& near, Px p) {
+  if (!c.visible || c.role != LabelRole::None) return false;
+  if (c.type == Type::Line && near.farSinglePoint(c)) return false;
+  return pickable(c) && hitDrawn(c, view, p);
 }
 
-Handle hitInAxes(const Object& ax, Px p) {
-  const AxesView view(ax.handle);
-  const DataWindow near(view, p);
-  const std::vector<char> far = farPoints(ax, near);
-  std::size_t i = ax.children.size();
-  for (auto it = ax.children.rbegin(); it != ax.children.rend(); ++it) {
-    --i;
-    if (!far.empty() && far[i]) continue;
-    const Object* c = world().find(*it);
-    if (!c || !c->visible || c->role != LabelRole::None) continue;
-    if (far.empty() && c->type == Type::Line && near.farSinglePoint(*c)) continue;
-    if (!pickable(*c)) continue;
-    if (hitDrawn(*c, view, p)) return c->handle;
-  }
+Handle plotBoxHit(const Object& ax, const AxesView& view, Px p) {
   // Invisible axes still show their objects but take no clicks themselves.
   return ax.visible && view.plotBox().contains(p.x, p.y) ? ax.handle : kRoot;
 }
 
-}  // namespace
+Handle hitInAxesWalking(const Object& ax, const AxesView& view, const DataWindow& near, Px p) {
+  for (auto it = ax.children.rbegin(); it != ax.children.rend(); ++it) {
+    const Object* c = world().find(*it);
+    if (c && takes(*c, view, near, p)) return c->handle;
+  }
+  return plotBoxHit(ax, view, p);
+}
 
-Handle hitTest(Handle figure, double px, double py) {
+// Where the view maps each axis alone, the single points are looked for in the axes' grid, in a
+// box as wide as the widest marker reaches; the other children are walked newest first down to
+// the newest point hit.
+Handle hitInAxes(const Object& ax, Px p) {
+  const AxesView view(ax.handle);
+  const DataWindow near(view, p);
+  if (near.kx == 0) return hitInAxesWalking(ax, view, near, p);
+  const double reach = markerTolerance(detail::gridMarkerSize(ax)) + 1;
+  // Room for the rounding of the far test and of the box's bounds.
+  const double hx = reach / near.kx * 1.001 + std::fabs(near.x) * 1e-12;
+  const double hy = reach / near.ky * 1.001 + std::fabs(near.y) * 1e-12;
+  const Object* point = nullptr;
+  std::uint32_t pointRank = 0;
+  detail::forEachGridPointIn(ax, near.x - hx, near.x + hx, near.y - hy, near.y + hy,
+                             [&](const Object& c, std::uint32_t rank) {
+                               if ((!point || rank > pointRank) && takes(c, view, near, p))
+                                 point = &c, pointRank = rank;
+                             });
+  Handle hit = kRoot;
+  forEachChildOutsideGrid(ax.handle, true, [&](const ShownObject& o, std::uint32_t rank) {
+    if (point && rank < pointRank) return false;
+    const Object& c = world().require(o.handle());
+    if (takes(c, view, near, p)) hit = c.handle;
+    return hit == kRoot;
+  });
+  if (hit != kRoot) return hit;
+  return point ? point->handle : plotBoxHit(ax, view, p);
+}
+
+// The object under a pixel, with `inAxes` finding it among an axes' children.
+template <class InAxes>
+Handle hitWith(Handle figure, double px, double py, InAxes inAxes) {
   const Object& f = world().require(figure);
   const Px p{px, py};
   // Controls are drawn over axes.
@@ -279,7 +293,7 @@ Handle hitTest(Handle figure, double px, double py) {
   for (auto it = f.children.rbegin(); it != f.children.rend(); ++it) {
     const Object* c = world().find(*it);
     if (!c || c->type != Type::Axes) continue;
-    const Handle h = hitInAxes(*c, p);
+    const Handle h = inAxes(*c, p);
     if (h != kRoot) {
       if (h == c->handle && word(*c, prop::HitTest) != "on") continue;
       return h;
@@ -287,5 +301,22 @@ Handle hitTest(Handle figure, double px, double py) {
   }
   return figure;
 }
+
+}  // namespace
+
+Handle hitTest(Handle figure, double px, double py) {
+  return hitWith(figure, px, py, hitInAxes);
+}
+
+namespace detail {
+
+Handle hitTestWalking(Handle figure, double px, double py) {
+  return hitWith(figure, px, py, [](const Object& ax, Px p) {
+    const AxesView view(ax.handle);
+    return hitInAxesWalking(ax, view, DataWindow(view, p), p);
+  });
+}
+
+}  // namespace detail
 
 }  // namespace calvian::hg

@@ -15,4 +15,10 @@ Handle hitTest(Handle figure, double px, double py);
 // How near (pixels) a line must pass to be hit.
 inline constexpr double kHitTolerance = 4.0;
 
+namespace detail {
+// The same, found by looking at every child of each axes in turn, newest first: how a view that
+// turns the drawing is searched, and what the axes' grid of points must always agree with.
+Handle hitTestWalking(Handle figure, double px, double py);
+}  // namespace detail
+
 }  // namespace calvian::hg

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/backend.h"
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/newest_children.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg::detail {
@@ -115,6 +116,7 @@ void notifyChanged(const Object& o, PropId id) {
 
 void notifyReordered(const Object& parent) {
   ++world().changes;
+  world().reordered(parent.handle, reorderedNewest(parent.handle));
   if (!parent.announced && parent.type != Type::Root) return;
   tellObservers([&](ModelObserver* obs) { obs->childrenReordered(parent.handle); });
 }

@@ -387,6 +387,7 @@ bool sharesValue(const Object& o, PropId id) {
 
 val::Value& Object::valueRef(PropId id) {
   if (mayMoveAxesLimits(type, id)) world().changed(handle);
+  if (id == prop::MarkerSize) world().resized(handle);
   if (sharesValue(*this, id)) detachShared();
   auto it = lowerById(values, id);
   if (it == values.end() || it->first != id) it = values.emplace(it, id, val::Value());
@@ -399,6 +400,7 @@ void Object::storeValue(PropId id, val::Value v) {
 
 void Object::eraseValue(PropId id) {
   if (mayMoveAxesLimits(type, id)) world().changed(handle);
+  if (id == prop::MarkerSize) world().resized(handle);
   if (sharesValue(*this, id)) detachShared();
   auto it = lowerById(values, id);
   if (it != values.end() && it->first == id) values.erase(it);

@@ -340,6 +340,13 @@ class SharedValue {
 // member reads as that list), application data in insertion order, and an axes' automatic limits
 // per dimension, valid while the world's change count equals the count they were computed at
 // (computing them reads every child).
+// What an axes keeps of its children for clicks (child_index.h), freed where it is defined.
+class ChildIndex;
+struct ChildIndexDeleter {
+  void operator()(ChildIndex* index) const;
+};
+using ChildIndexSlot = std::unique_ptr<ChildIndex, ChildIndexDeleter>;
+
 class RareMembers {
  public:
   using Callbacks = std::vector<std::pair<PropId, Callback>>;
@@ -395,6 +402,8 @@ class RareMembers {
     if (!b.autoLimits) b.autoLimits = std::make_unique<AutoLimits>();
     return *b.autoLimits;
   }
+  // An axes' index of its children for clicks, empty until first asked for.
+  ChildIndexSlot& childIndex() const { return made().childIndex; }
   // The callbacks and application data of another object (automatic limits are the object's own).
   void copyFrom(const RareMembers& other) {
     if (other.empty() && other.appData().empty()) {
@@ -413,6 +422,7 @@ class RareMembers {
     Callbacks callbacks;
     AppData appData;
     std::unique_ptr<AutoLimits> autoLimits;
+    ChildIndexSlot childIndex;
   };
   mutable std::unique_ptr<Block> block_;
   static Block& none() {

@@ -605,6 +605,12 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
         std::count_if(c.defs.begin(), c.defs.end(),
                       [&](const PropertyDef* d) { return mayMoveAxesLimits(c.type, d->id); })));
   }
+  // A new marker size is counted for every object given, whichever way it is written below.
+  if (std::any_of(types.begin(), types.end(), [](const TypeChanges& c) {
+        return std::any_of(c.defs.begin(), c.defs.end(),
+                           [](const PropertyDef* d) { return d->id == prop::MarkerSize; });
+      }))
+    world().resized(hs);
   // The objects written alike, told as one record; objects set one by one end the run.
   ChangeBatch batch;
   // The counts are settled before the batch tells anyone, however the loop ends.

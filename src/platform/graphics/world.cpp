@@ -48,17 +48,49 @@ void World::reserve(std::size_t count) {
   Object::reserve(count);
 }
 
-void World::changed(Handle h) {
-  // Enough for the changes between two frames of an editing tool; a batch of thousands starts
-  // the list again.
-  constexpr std::size_t kKept = 4096;
-  ++changes;
-  if (recentChanges.size() == kKept) {
-    recentChanges.clear();
-    changedFrom = changes;
+namespace {
+
+// Enough for the changes between two frames of an editing tool; a batch of thousands starts
+// the list again.
+constexpr std::size_t kChangesKept = 4096;
+
+// Lists a change at `at`, or empties the list when it is full and has it start again from there.
+template <class Entry>
+void listChange(std::vector<Entry>& list, std::uint64_t& from, std::size_t kept, std::uint64_t at,
+                Entry entry) {
+  if (list.size() == kept) {
+    list.clear();
+    from = at;
     return;
   }
-  recentChanges.push_back({changes, h});
+  list.push_back(entry);
+}
+
+}  // namespace
+
+void World::changed(Handle h) {
+  ++changes;
+  listChange(recentChanges, changedFrom, kChangesKept, changes, Change{changes, h});
+}
+
+void World::reordered(Handle parent, std::size_t newest) {
+  listChange(recentReorders, reorderedFrom, 256, changes, Reorder{changes, parent, newest});
+}
+
+void World::resized(Handle h) {
+  ++resizes;
+  listChange(recentResizes, resizedFrom, kChangesKept, resizes, Change{resizes, h});
+}
+
+void World::resized(std::span<const Handle> hs) {
+  if (hs.size() < kChangesKept) {
+    for (Handle h : hs) resized(h);
+    return;
+  }
+  // More than the list keeps: it starts again after them all.
+  resizes += hs.size();
+  recentResizes.clear();
+  resizedFrom = resizes;
 }
 
 Object& World::require(Handle h) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -59,6 +60,9 @@ class World {
   // Frees an object that has been unlinked from the tree.
   void destroy(Handle h);
   std::size_t liveCount() const { return live_; }
+  // The serial number a handle was made with, and the handle of a serial number.
+  static std::size_t serialOf(Handle h) { return static_cast<std::size_t>(h - kFraction); }
+  static Handle handleOf(std::size_t serial) { return static_cast<double>(serial) + kFraction; }
   // Counts the changes that can move an axes' automatic limits (values and visibility of axes
   // and what they hold, children added, removed or reordered); the limits cached on an axes are
   // valid while it stays the same. Starts above 0, the "never" stamp.
@@ -80,6 +84,25 @@ class World {
   // and none is being deleted.
   std::uint64_t deletions = 0;
   std::size_t deleting = 0;
+  // The reorderings of children, each with the count of changes it reached and how many of the
+  // parent's newest children it moved (all of them when a whole list was given): the rest kept
+  // their places. Bounded like the list above; when full it is emptied and starts again from
+  // `reorderedFrom`.
+  struct Reorder {
+    std::uint64_t at;
+    Handle parent;
+    std::size_t newest;
+  };
+  std::vector<Reorder> recentReorders;
+  std::uint64_t reorderedFrom = 1;
+  void reordered(Handle parent, std::size_t newest);
+  // Changes of marker sizes, which move no limits (choosing points restyles them by the million)
+  // but set how far from a point a click still takes it: counted and listed as `changes` are.
+  std::uint64_t resizes = 1;
+  std::vector<Change> recentResizes;
+  std::uint64_t resizedFrom = 1;
+  void resized(Handle h);
+  void resized(std::span<const Handle> hs);
 
   // Installed services (not owned) and their defaults.
   TextMetrics* metrics = nullptr;
