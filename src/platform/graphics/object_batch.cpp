@@ -259,8 +259,13 @@ class BatchValues {
 
 namespace {
 
-// Objects of a batch are made in parts of this many, each on one core, in order.
+// Objects of a batch are made in parts, each on one core, in order: parts of at most this many,
+// and at least four to a step of progress, so that every core has some while it is shown.
 constexpr std::size_t kMakePart = 2048;
+
+std::size_t partOf(std::size_t count) {
+  return std::clamp<std::size_t>(count / (4 * kProgressSteps), 256, kMakePart);
+}
 
 // What making one part of a batch met: the first object it could not make, with what fill gave
 // it and what was thrown; objects whose stored values cannot take a row of bare numbers, with
@@ -306,13 +311,13 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   std::vector<std::uint64_t> dataWords;  // the bits of each object's application data
   if (plan.userData) num::resizeReady(dataWords, count);
 
-  const std::size_t parts = (count + kMakePart - 1) / kMakePart;
+  const std::size_t size = partOf(count), parts = (count + size - 1) / size;
   std::vector<PartMade> partsMade(parts);
   std::atomic<std::size_t> firstBad{SIZE_MAX};
   const auto makePart = [&](std::size_t begin, std::size_t end) {
     // Parts after a bad object are not needed.
     if (firstBad.load(std::memory_order_relaxed) < begin) return;
-    PartMade& part = partsMade[begin / kMakePart];
+    PartMade& part = partsMade[begin / size];
     std::vector<Value> values(plan.ownDefs.size()), checked(plan.stored.size());
     NewObject object;
     const std::size_t columns = plan.stored.size();
@@ -370,9 +375,9 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   // In steps, when progress is shown between them.
   const std::size_t steps = progress ? std::min(kProgressSteps, parts) : std::min<std::size_t>(1, parts);
   for (std::size_t step = 0; step < steps; ++step) {
-    const std::size_t from = parts * step / steps * kMakePart,
-                      to = std::min(count, parts * (step + 1) / steps * kMakePart);
-    num::parallelChunks(to - from, kMakePart, 0, [&](std::size_t begin, std::size_t end) {
+    const std::size_t from = parts * step / steps * size,
+                      to = std::min(count, parts * (step + 1) / steps * size);
+    num::parallelChunks(to - from, size, 0, [&](std::size_t begin, std::size_t end) {
       makePart(from + begin, from + end);
     });
     if (firstBad.load() != SIZE_MAX) break;
@@ -405,7 +410,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   if (!inTurn && batchValues.hasRows()) batchValues.keepRows(n);
   const SharedValues* set = batchValues.rowSet();
   if (!inTurn || plan.userData)
-    num::parallelChunks(n, kMakePart, 0, [&](std::size_t begin, std::size_t end) {
+    num::parallelChunks(n, size, 0, [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         Object& o = *w.find(made[i]);
         if (!inTurn) o.shared.repointUncounted(set);
