@@ -50,22 +50,8 @@ class ObjectPool {
  public:
   void* take() {
     std::lock_guard lock(mutex_);
-    if (free_) {
-      void* p = free_;
-      CALVIAN_UNPOISON(p, sizeof(Object));
-      free_ = *static_cast<void**>(p);
-      return p;
-    }
-    if (used_ == kPerBlock) {
-      if (spare_.empty()) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-        CALVIAN_POISON(blocks_.back().get(), kBlockBytes);
-      } else {
-        blocks_.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-      }
-      used_ = 0;
-    }
+    if (free_) return takeFreed();
+    roomInLastBlock();
     void* p = blocks_.back().get() + sizeof(Object) * used_++;
     CALVIAN_UNPOISON(p, sizeof(Object));
     return p;
@@ -94,23 +80,11 @@ class ObjectPool {
     std::vector<Object::RoomRun> runs;
     while (count > 0) {
       if (free_) {
-        auto* p = static_cast<std::byte*>(free_);
-        CALVIAN_UNPOISON(p, sizeof(Object));
-        free_ = *static_cast<void**>(free_);
-        runs.emplace_back(p, 1);
+        runs.emplace_back(static_cast<std::byte*>(takeFreed()), 1);
         --count;
         continue;
       }
-      if (used_ == kPerBlock) {
-        if (spare_.empty()) {
-          blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-          CALVIAN_POISON(blocks_.back().get(), kBlockBytes);
-        } else {
-          blocks_.push_back(std::move(spare_.back()));
-          spare_.pop_back();
-        }
-        used_ = 0;
-      }
+      roomInLastBlock();
       const std::size_t n = std::min(count, kPerBlock - used_);
       std::byte* p = blocks_.back().get() + sizeof(Object) * used_;
       CALVIAN_UNPOISON(p, n * sizeof(Object));
@@ -135,6 +109,26 @@ class ObjectPool {
   std::vector<std::unique_ptr<std::byte[]>> spare_;  // made ready ahead, the next last
   std::size_t used_ = kPerBlock;
   void* free_ = nullptr;
+
+  // The room freed last (there is one).
+  void* takeFreed() {
+    void* p = free_;
+    CALVIAN_UNPOISON(p, sizeof(Object));
+    free_ = *static_cast<void**>(p);
+    return p;
+  }
+  // Makes sure the last block has room left, taking a spare one or a new one.
+  void roomInLastBlock() {
+    if (used_ < kPerBlock) return;
+    if (spare_.empty()) {
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+      CALVIAN_POISON(blocks_.back().get(), kBlockBytes);
+    } else {
+      blocks_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
+    used_ = 0;
+  }
 };
 
 ObjectPool& pool() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <exception>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -68,8 +68,7 @@ bool oneByOne(Type type, Handle parent) {
 // How many times a batch made object by object reports its progress.
 constexpr std::size_t kProgressSteps = 50;
 
-void reportProgress(const std::function<void(double)>& progress, std::size_t i,
-                    std::size_t count) {
+void reportProgress(const std::function<void(double)>& progress, std::size_t i, std::size_t count) {
   if (progress && i % std::max<std::size_t>(1, count / kProgressSteps) == 0)
     progress(static_cast<double>(i) / static_cast<double>(count));
 }
@@ -373,7 +372,8 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     }
   };
   // In steps, when progress is shown between them.
-  const std::size_t steps = progress ? std::min(kProgressSteps, parts) : std::min<std::size_t>(1, parts);
+  const std::size_t steps =
+      progress ? std::min(kProgressSteps, parts) : std::min<std::size_t>(1, parts);
   for (std::size_t step = 0; step < steps; ++step) {
     const std::size_t from = parts * step / steps * size,
                       to = std::min(count, parts * (step + 1) / steps * size);
@@ -437,8 +437,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     }
   }
   // Each object counts as changed as it joins the parent, and again as its data are written.
-  const std::size_t changes =
-      plan.userData && mayMoveAxesLimits(plan.type, prop::UserData) ? 2 : 1;
+  const std::size_t changes = plan.userData && mayMoveAxesLimits(plan.type, prop::UserData) ? 2 : 1;
   w.changedInTurn(n * changes, [&](std::size_t k) { return made[k / changes]; });
 
   if (badPart) {

@@ -64,8 +64,7 @@ void World::changed(Handle h) {
   recentChanges.push_back({changes, h});
 }
 
-void World::changedInTurn(std::size_t count,
-                          const std::function<Handle(std::size_t)>& objectOf) {
+void World::changedInTurn(std::size_t count, const std::function<Handle(std::size_t)>& objectOf) {
   // The list fills, then the next change empties it: only the changes after the last emptying
   // are kept.
   std::size_t k = 0;

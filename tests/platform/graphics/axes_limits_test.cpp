@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "graphics_fixture.h"
 #include "fill_in_order.h"
+#include "graphics_fixture.h"
 #include "platform/graphics/hit_test.h"
 #include "platform/graphics/object_batch.h"
 #include "thread_counts.h"
@@ -249,12 +249,11 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
       const Handle far = create(Type::Line, ax, {{"XData", 530000.0}, {"YData", y()}});
       limits();
       deleteObject(far);
-      const Handles batch =
-          createMany(Type::Line, ax, {{"Marker", "."}}, {"XData", "YData"}, 5000,
-                     test::fillInOrder(5000, 2, [&](std::size_t, NewObject& o) {
-                       o.values[0] = Value(uniform(512100, 512700));
-                       o.values[1] = Value(uniform(4612000, 4612600));
-                     }));
+      const Handles batch = createMany(Type::Line, ax, {{"Marker", "."}}, {"XData", "YData"}, 5000,
+                                       test::fillInOrder(5000, 2, [&](std::size_t, NewObject& o) {
+                                         o.values[0] = Value(uniform(512100, 512700));
+                                         o.values[1] = Value(uniform(4612000, 4612600));
+                                       }));
       made.insert(made.end(), batch.begin(), batch.begin() + 20);
     }
     const std::vector<double> kept = limits();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <random>
 
-#include "graphics_fixture.h"
 #include "fill_in_order.h"
+#include "graphics_fixture.h"
 #include "platform/graphics/object_batch.h"
 
 namespace calvian::hg {

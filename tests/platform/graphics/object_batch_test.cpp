@@ -864,14 +864,15 @@ MadeBatch makeShots(Making making, std::size_t count, bool odd, std::size_t bad 
     } else {
       PropList style = kStyle;
       if (making == Making::BatchInTurn) style.emplace_back("Visible", "on");
-      out.handles = createMany(Type::Line, ax, style, kOwn, count, [&](std::size_t i, NewObject& o) {
-        SurveyShot s = given(i);
-        o.values[0] = std::move(s.x);
-        o.values[1] = std::move(s.y);
-        o.values[2] = std::move(s.z);
-        o.values[3] = std::move(s.layer);
-        o.tag = s.tag;
-      });
+      out.handles =
+          createMany(Type::Line, ax, style, kOwn, count, [&](std::size_t i, NewObject& o) {
+            SurveyShot s = given(i);
+            o.values[0] = std::move(s.x);
+            o.values[1] = std::move(s.y);
+            o.values[2] = std::move(s.z);
+            o.values[3] = std::move(s.layer);
+            o.tag = s.tag;
+          });
     }
   } catch (const Error& e) {
     out.error = e.what();
@@ -907,7 +908,8 @@ MadeBatch makeShots(Making making, std::size_t count, bool odd, std::size_t bad 
   out.next = create(Type::Line, ax);
   out.changes = world().changes;
   out.changedFrom = world().changedFrom;
-  for (const World::Change& c : world().recentChanges) out.recentChanges.emplace_back(c.at, c.object);
+  for (const World::Change& c : world().recentChanges)
+    out.recentChanges.emplace_back(c.at, c.object);
   return out;
 }
 
@@ -945,9 +947,9 @@ TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
     std::size_t bad;
     bool throwing;
   };
-  for (const Case& c : {Case{false, SIZE_MAX, false}, Case{true, SIZE_MAX, false},
-                        Case{false, 3001, false}, Case{true, 3333, false},
-                        Case{false, 2047, true}, Case{true, 0, false}}) {
+  for (const Case& c :
+       {Case{false, SIZE_MAX, false}, Case{true, SIZE_MAX, false}, Case{false, 3001, false},
+        Case{true, 3333, false}, Case{false, 2047, true}, Case{true, 0, false}}) {
     SCOPED_TRACE(::testing::Message() << "odd " << c.odd << " bad " << c.bad);
     const MadeBatch oneByOne = makeShots(Making::OneByOne, kCount, c.odd, c.bad, c.throwing);
     const MadeBatch inTurn = makeShots(Making::BatchInTurn, kCount, c.odd, c.bad, c.throwing);
@@ -985,9 +987,10 @@ TEST_F(ObjectBatch, ChangesCountedAtOnceAreChangesCountedInTurn) {
       };
       reset();
       for (std::size_t k = 0; k < count; ++k) w.changed(objectOf(k));
-      const auto want = std::make_tuple(w.changes, w.changedFrom, w.recentChanges.size(),
-                                        w.recentChanges.empty() ? 0 : w.recentChanges.front().at,
-                                        w.recentChanges.empty() ? 0 : w.recentChanges.back().object);
+      const auto want =
+          std::make_tuple(w.changes, w.changedFrom, w.recentChanges.size(),
+                          w.recentChanges.empty() ? 0 : w.recentChanges.front().at,
+                          w.recentChanges.empty() ? 0 : w.recentChanges.back().object);
       reset();
       w.changedInTurn(count, objectOf);
       EXPECT_EQ(std::make_tuple(w.changes, w.changedFrom, w.recentChanges.size(),

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "fill_in_order.h"
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_batch.h"
@@ -16,7 +17,6 @@
 #include "platform/render/point_item.h"
 #include "platform/render/thin_line_raster.h"
 #include "render_fixture.h"
-#include "fill_in_order.h"
 #include "thread_counts.h"
 
 namespace calvian::render {
