@@ -77,15 +77,16 @@ class Pieces {
     std::vector<T>().swap(all);
   }
   bool empty() const { return pieces_.empty(); }
-  T& operator[](std::size_t i) { return pieces_[i / kPiece][i % kPiece]; }
+  const T& operator[](std::size_t i) const { return pieces_[i / kPiece][i % kPiece]; }
   // Frees the pieces wholly before point i.
   void releaseBefore(std::size_t i) {
-    if (i % kPiece == 0 && i > 0 && i / kPiece <= pieces_.size())
-      std::vector<T>().swap(pieces_[i / kPiece - 1]);
+    for (; released_ < std::min(i / kPiece, pieces_.size()); ++released_)
+      std::vector<T>().swap(pieces_[released_]);
   }
 
  private:
   std::vector<std::vector<T>> pieces_;
+  std::size_t released_ = 0;
 };
 
 // The least and greatest of the numbers that are not NaN (none when all are NaN).
@@ -212,7 +213,13 @@ hg::Handles insertPoints(ImportedColumns points) {
   std::unique_ptr<hg::WaitBar> bar;
   if (n >= kProgressFrom)
     bar = hg::standardDialogs().openWaitBar(0, texto("LEYENDAPORFAVORESPERE"));
-  const std::size_t step = std::max<std::size_t>(1, n / 50);
+  // The points are made on several cores; between their steps the wait bar moves and the
+  // columns of the points made so far go.
+  const auto progress = [&](double share) {
+    if (bar) bar->update(share);
+    const auto before = static_cast<std::size_t>(share * static_cast<double>(n));
+    for (auto* column : {&xs, &ys, &zs}) column->releaseBefore(before);
+  };
   hg::Handles made;
   {
     // The window hears of the new points once, when they are all made.
@@ -220,8 +227,6 @@ hg::Handles insertPoints(ImportedColumns points) {
     made = hg::createMany(
         hg::Type::Line, mainWindowState().ax, style, {"XData", "YData", "ZData", "UserData"}, n,
         [&](std::size_t i, hg::NewObject& o) {
-          if (bar && i % step == 0) bar->update(static_cast<double>(i) / n);
-          for (auto* column : {&xs, &ys, &zs}) column->releaseBefore(i);
           const std::uint32_t layer =
               assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
           o.values[0] = Value(xs[i]);
@@ -235,7 +240,8 @@ hg::Handles insertPoints(ImportedColumns points) {
                                        : untagged ? std::string_view(noComment)
                                                   : tags[i];
           o.tag.assign({ids[i], ": ", tag});
-        });
+        },
+        progress);
   }
   if (bar) bar->update(1);
   fitDrawingToImport(xSpan, ySpan);

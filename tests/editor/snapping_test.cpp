@@ -10,6 +10,7 @@
 
 #include "editor_program_fixture.h"
 #include "error_of.h"
+#include "fill_in_order.h"
 #include "irregular_plan.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_batch.h"
@@ -111,7 +112,7 @@ TEST_F(SnappingTest, ALargeSurveyKeepsTheListOrderAndTieRules) {
   std::uniform_real_distribution<double> u(0, 1);
   const hg::Handles made =
       hg::createMany(hg::Type::Line, ax(), {{"Marker", Value("o")}}, {"XData", "YData", "ZData"},
-                     count, [&](std::size_t c, hg::NewObject& o) {
+                     count, test::fillInOrder(count, 3, [&](std::size_t c, hg::NewObject& o) {
                        const std::size_t at = count - 1 - c;
                        std::vector<double> x{0}, y{0};
                        double z = 230 + 0.004 * static_cast<double>(c);
@@ -139,7 +140,7 @@ TEST_F(SnappingTest, ALargeSurveyKeepsTheListOrderAndTieRules) {
                        o.values[0] = Value::row(x);
                        o.values[1] = Value::row(y);
                        o.values[2] = x.size() == 1 ? Value(z) : Value::row({z, z + 1});
-                     });
+                     }));
   auto madeAt = [&](std::size_t at) { return made[count - 1 - at]; };
 
   // The line comes first at the spot, but the first one-vertex shot there wins.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/graphics.h"
@@ -176,12 +177,14 @@ void BM_HighlightAndRestorePoints(benchmark::State& state) {
   const Handle ax = create(Type::Axes, fig, {});
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> coord(0, 1000);
+  std::vector<double> xyz(3 * n);
+  for (double& v : xyz) v = coord(rng);
   const Handles points = createMany(
       Type::Line, ax, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}},
-      {"XData", "YData", "ZData"}, n, [&](std::size_t, NewObject& o) {
-        o.values[0] = Value(482311.0 + coord(rng));
-        o.values[1] = Value(4390122.0 + coord(rng));
-        o.values[2] = Value(coord(rng) / 10);
+      {"XData", "YData", "ZData"}, n, [&](std::size_t i, NewObject& o) {
+        o.values[0] = Value(482311.0 + xyz[3 * i]);
+        o.values[1] = Value(4390122.0 + xyz[3 * i + 1]);
+        o.values[2] = Value(xyz[3 * i + 2] / 10);
       });
   for (auto _ : state) {
     {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/object_batch.h"
@@ -192,14 +193,20 @@ void BM_PointsArriveOnAPaintedPlan(benchmark::State& state) {
       renderer.render();
       std::mt19937 rng(20240611);
       std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), uz(600, 700);
+      std::vector<double> xyz(3 * n);
+      for (std::size_t i = 0; i < n; ++i) {
+        xyz[3 * i] = ux(rng);
+        xyz[3 * i + 1] = uy(rng);
+        xyz[3 * i + 2] = uz(rng);
+      }
       std::optional<hg::CreationBatch> batch(std::in_place);
       hg::createMany(hg::Type::Line, ax,
                      {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
                      {"XData", "YData", "ZData", "UserData"}, n,
                      [&](std::size_t i, hg::NewObject& o) {
-                       o.values[0] = ux(rng);
-                       o.values[1] = uy(rng);
-                       o.values[2] = uz(rng);
+                       o.values[0] = xyz[3 * i];
+                       o.values[1] = xyz[3 * i + 1];
+                       o.values[2] = xyz[3 * i + 2];
                        o.values[3] = 1.0 + static_cast<double>(i % 3);
                      });
       state.ResumeTiming();

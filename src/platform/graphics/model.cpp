@@ -1,10 +1,13 @@
 #include "platform/graphics/model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 
 #include "platform/graphics/backend.h"
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/newest_children.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg::detail {
@@ -185,12 +188,19 @@ CreationBatch::~CreationBatch() {
   if (!made.empty()) {
     const Object* first = w.find(made.front());
     const Handle parent = first ? first->parent : kRoot;
-    const bool oneRun = std::all_of(made.begin(), made.end(), [&](Handle h) {
-      const Object* o = w.find(h);
-      return o && !o->beingDeleted && o->parent == parent;
+    // Read and marked in parts on every core: a batch may hold a survey's million points.
+    constexpr std::size_t kPart = std::size_t{1} << 14;
+    std::atomic<bool> oneRun{true};
+    num::parallelChunks(made.size(), kPart, 0, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end && oneRun.load(std::memory_order_relaxed); ++i) {
+        const Object* o = w.find(made[i]);
+        if (!o || o->beingDeleted || o->parent != parent) oneRun.store(false);
+      }
     });
-    if (oneRun) {
-      for (Handle h : made) w.find(h)->announced = true;
+    if (oneRun.load()) {
+      num::parallelChunks(made.size(), kPart, 0, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) w.find(made[i])->announced = true;
+      });
       detail::tellObservers([&](ModelObserver* obs) { obs->objectsCreated(parent, made); });
       return;
     }

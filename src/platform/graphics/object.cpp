@@ -1,6 +1,7 @@
 #include "platform/graphics/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -49,22 +50,8 @@ class ObjectPool {
  public:
   void* take() {
     std::lock_guard lock(mutex_);
-    if (free_) {
-      void* p = free_;
-      CALVIAN_UNPOISON(p, sizeof(Object));
-      free_ = *static_cast<void**>(p);
-      return p;
-    }
-    if (used_ == kPerBlock) {
-      if (spare_.empty()) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-        CALVIAN_POISON(blocks_.back().get(), kBlockBytes);
-      } else {
-        blocks_.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-      }
-      used_ = 0;
-    }
+    if (free_) return takeFreed();
+    roomInLastBlock();
     void* p = blocks_.back().get() + sizeof(Object) * used_++;
     CALVIAN_UNPOISON(p, sizeof(Object));
     return p;
@@ -87,6 +74,26 @@ class ObjectPool {
     spare_.insert(spare_.begin(), std::make_move_iterator(fresh.rbegin()),
                   std::make_move_iterator(fresh.rend()));
   }
+  // Rooms for `count` objects as `count` calls of take() would give them, in runs side by side.
+  std::vector<Object::RoomRun> takeRuns(std::size_t count) {
+    std::lock_guard lock(mutex_);
+    std::vector<Object::RoomRun> runs;
+    while (count > 0) {
+      if (free_) {
+        runs.emplace_back(static_cast<std::byte*>(takeFreed()), 1);
+        --count;
+        continue;
+      }
+      roomInLastBlock();
+      const std::size_t n = std::min(count, kPerBlock - used_);
+      std::byte* p = blocks_.back().get() + sizeof(Object) * used_;
+      CALVIAN_UNPOISON(p, n * sizeof(Object));
+      runs.emplace_back(p, n);
+      used_ += n;
+      count -= n;
+    }
+    return runs;
+  }
   void give(void* p) {
     std::lock_guard lock(mutex_);
     *static_cast<void**>(p) = free_;
@@ -102,6 +109,26 @@ class ObjectPool {
   std::vector<std::unique_ptr<std::byte[]>> spare_;  // made ready ahead, the next last
   std::size_t used_ = kPerBlock;
   void* free_ = nullptr;
+
+  // The room freed last (there is one).
+  void* takeFreed() {
+    void* p = free_;
+    CALVIAN_UNPOISON(p, sizeof(Object));
+    free_ = *static_cast<void**>(p);
+    return p;
+  }
+  // Makes sure the last block has room left, taking a spare one or a new one.
+  void roomInLastBlock() {
+    if (used_ < kPerBlock) return;
+    if (spare_.empty()) {
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+      CALVIAN_POISON(blocks_.back().get(), kBlockBytes);
+    } else {
+      blocks_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+    }
+    used_ = 0;
+  }
 };
 
 ObjectPool& pool() {
@@ -117,6 +144,14 @@ void* Object::operator new(std::size_t size) {
 
 void Object::reserve(std::size_t count) {
   pool().reserve(count);
+}
+
+std::vector<Object::RoomRun> Object::takeRooms(std::size_t count) {
+  return pool().takeRuns(count);
+}
+
+void Object::giveRoom(void* room) {
+  pool().give(room);
 }
 
 void Object::operator delete(void* p, std::size_t size) {
@@ -185,6 +220,76 @@ std::array<SharedValue::Block*, SharedValue::kRecent>& SharedValue::recent() {
   return blocks;
 }
 
+std::size_t& SharedValue::nextRecent() {
+  static std::size_t next = 0;
+  return next;
+}
+
+void SharedValue::plan(std::span<std::uint64_t> words,
+                       std::span<std::pair<std::size_t, val::Value>> others) {
+  std::array<Block*, kRecent>& blocks = recent();
+  std::size_t& next = nextRecent();
+  // The holders each recent block gained, counted once the block leaves the list or at the end;
+  // and the bits of the recent blocks that hold a single real number, for a quick comparison.
+  std::array<std::uint32_t, kRecent> gained{};
+  std::array<std::uint64_t, kRecent> bits{};
+  std::array<bool, kRecent> bare{};
+  const auto look = [&](std::size_t s) {
+    bare[s] = blocks[s] && SharedValues::Rows::isBareNumber(blocks[s]->value);
+    if (bare[s]) bits[s] = std::bit_cast<std::uint64_t>(blocks[s]->value.number(0));
+  };
+  const auto settle = [&](std::size_t s) {
+    if (gained[s] != 0) blocks[s]->refs.fetch_add(gained[s], std::memory_order_relaxed);
+    gained[s] = 0;
+  };
+  for (std::size_t s = 0; s < kRecent; ++s) look(s);
+  // A new block for a number, taking its place among the recent ones.
+  const auto remember = [&](Block* made) {
+    const std::size_t s = next++ % kRecent;
+    settle(s);
+    blocks[s] = made;
+    look(s);
+    return s;
+  };
+  std::size_t other = 0, last = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    Block* taken = nullptr;
+    if (other < others.size() && others[other].first == i) {
+      val::Value& value = others[other++].second;
+      const bool number = value.isDouble() && value.numel() == 1;
+      if (number)
+        for (std::size_t s = 0; s < kRecent && !taken; ++s)
+          if (blocks[s] && blocks[s]->value.identical(value)) {
+            ++gained[s];
+            taken = blocks[s];
+          }
+      if (!taken) {
+        taken = new Block{std::move(value)};
+        if (number) remember(taken);
+      }
+    } else {
+      const std::uint64_t x = words[i];
+      if (!(bare[last] && bits[last] == x)) {
+        last = kRecent;
+        for (std::size_t s = 0; s < kRecent; ++s)
+          if (bare[s] && bits[s] == x) {
+            last = s;
+            break;
+          }
+      }
+      if (last < kRecent) {
+        ++gained[last];
+        taken = blocks[last];
+      } else {
+        taken = new Block{val::Value(std::bit_cast<double>(x))};
+        last = remember(taken);
+      }
+    }
+    words[i] = reinterpret_cast<std::uintptr_t>(taken);
+  }
+  for (std::size_t s = 0; s < kRecent; ++s) settle(s);
+}
+
 SharedValue& SharedValue::operator=(val::Value value) {
   if (block_ && block_->refs.load(std::memory_order_relaxed) == 1) {
     block_->value = std::move(value);
@@ -207,10 +312,7 @@ SharedValue& SharedValue::operator=(val::Value value) {
   Block* made = new Block{std::move(value)};
   release();
   block_ = made;
-  if (number) {
-    static std::size_t next = 0;
-    blocks[next++ % kRecent] = made;
-  }
+  if (number) blocks[nextRecent()++ % kRecent] = made;
   return *this;
 }
 

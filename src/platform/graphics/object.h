@@ -105,6 +105,9 @@ class RareList {
 
   bool empty() const { return !items_ || items_->empty(); }
   std::size_t size() const { return items_ ? items_->size() : 0; }
+  void resize(std::size_t n) {
+    if (n > 0 || items_) made().resize(n);
+  }
   std::size_t capacity() const { return items_ ? items_->capacity() : 0; }
   const T* data() const { return items_ ? items_->data() : nullptr; }
   iterator begin() { return items_ ? items_->begin() : none().begin(); }
@@ -315,6 +318,15 @@ class SharedValue {
   SharedValue& operator=(val::Value value);
   ~SharedValue() { release(); }
 
+  // Values for many empty holders at once, as assigning them one after another would give them:
+  // plan() reads the holders' values in order, each word the bits of a single real number except
+  // at the places `others` names (in increasing order), and leaves in each word the block that
+  // holder is to take, already counted; the holders then take theirs with takePlanned(), on any
+  // core. Nothing else may assign or release values in between.
+  static void plan(std::span<std::uint64_t> words,
+                   std::span<std::pair<std::size_t, val::Value>> others);
+  void takePlanned(std::uint64_t word) { block_ = reinterpret_cast<Block*>(word); }
+
   const val::Value& get() const { return block_ ? block_->value : none(); }
   operator const val::Value&() const { return get(); }
   bool identical(const val::Value& other) const { return get().identical(other); }
@@ -330,6 +342,7 @@ class SharedValue {
   static const val::Value& none();
   // The blocks of the numbers written last, not held: a block leaves when its last holder goes.
   static std::array<Block*, kRecent>& recent();
+  static std::size_t& nextRecent();  // the entry of `recent` a new number takes
   void hold() {
     if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
   }
@@ -470,6 +483,12 @@ struct Object {
   static void operator delete(void* p, std::size_t size);
   // Room made ready for `count` more objects, when many are about to be made.
   static void reserve(std::size_t count);
+  // Rooms for `count` objects taken at once, in the order objects made one after another would
+  // take them: runs of rooms side by side, each its first room and how many follow. An object is
+  // made in a room with ::new; a room left without one goes back with giveRoom.
+  using RoomRun = std::pair<std::byte*, std::size_t>;
+  static std::vector<RoomRun> takeRooms(std::size_t count);
+  static void giveRoom(void* room);
 
   // The stored value, own or shared; none when the type's default holds.
   StoredValue findValue(PropId id) const;

@@ -1,8 +1,11 @@
 #include "platform/graphics/object_batch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -62,15 +65,24 @@ bool oneByOne(Type type, Handle parent) {
                      [type](const auto& entry) { return std::get<0>(entry) == type; });
 }
 
+// How many times a batch made object by object reports its progress.
+constexpr std::size_t kProgressSteps = 50;
+
+void reportProgress(const std::function<void(double)>& progress, std::size_t i, std::size_t count) {
+  if (progress && i % std::max<std::size_t>(1, count / kProgressSteps) == 0)
+    progress(static_cast<double>(i) / static_cast<double>(count));
+}
+
 Handles createEach(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::size_t count,
-                   const NewObjectFill& fill) {
+                   const NewObjectFill& fill, const std::function<void(double)>& progress) {
   Handles made;
   made.reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;
   CreationBatch batch;
   for (std::size_t i = 0; i < count; ++i) {
+    reportProgress(progress, i, count);
     object.tag.clear();
     object.values = values;
     fill(i, object);
@@ -151,10 +163,54 @@ class BatchValues {
   // Gives `o` the shared values and its own stored ones, taken from `values` by `order`.
   void give(Object& o, std::vector<Value>& values, const std::vector<std::size_t>& order) {
     bool inRow = !stored_.empty() && (o.values.empty() || holdsNoneOf(o, table_->ids));
-    for (std::size_t j = 0; j < stored_.size(); ++j) {
+    for (std::size_t j = 0; j < stored_.size(); ++j)
       checked_[j] = checkValue(type_, *stored_[j], values[order[j]]);
-      inRow = inRow && !checked_[j].identical(stored_[j]->defaultValue);
+    place(o, inRow && noneIsDefault(checked_));
+  }
+
+  // The stored values of one object checked into `checked`: on any core.
+  void check(const std::vector<Value>& values, const std::vector<std::size_t>& order,
+             std::vector<Value>& checked) const {
+    for (std::size_t j = 0; j < stored_.size(); ++j)
+      checked[j] = checkValue(type_, *stored_[j], values[order[j]]);
+  }
+  // Whether checked values that fill a row of the table differ each from its default.
+  bool noneIsDefault(const std::vector<Value>& checked) const {
+    for (std::size_t j = 0; j < stored_.size(); ++j)
+      if (checked[j].identical(stored_[j]->defaultValue)) return false;
+    return true;
+  }
+  bool hasRows() const { return !stored_.empty(); }
+
+  // Objects made in parts: every row given at once, row i to object i, its numbers written in
+  // place (rowNumbers) before keepRows(n) keeps the first n; or, when some object cannot take a
+  // row of bare numbers, restartRows() and each object placed again in turn.
+  void prepareRows(std::size_t count) {
+    for (SharedValues::Rows::Column& c : table_->columns) c.numbers.resize(count);
+  }
+  double* rowNumbers(std::size_t j) { return table_->columns[j].numbers.data(); }
+  void keepRows(std::size_t n) {
+    for (SharedValues::Rows::Column& c : table_->columns) c.numbers.resize(n);
+    rowsGiven_ = static_cast<std::uint32_t>(n);
+  }
+  // The set of an object given a row (or every object, when none has own stored values).
+  const SharedValues* rowSet() const { return withRows_.get(); }
+  // Empties the table for placing the objects again; gives back the numbers written in place.
+  std::vector<std::vector<double>> restartRows() {
+    std::vector<std::vector<double>> written;
+    for (SharedValues::Rows::Column& c : table_->columns) {
+      written.push_back(std::move(c.numbers));
+      const std::size_t room = written.back().capacity();
+      c = SharedValues::Rows::Column();
+      c.numbers.reserve(room);
     }
+    rowsGiven_ = 0;
+    return written;
+  }
+  std::vector<Value>& checked() { return checked_; }
+
+  // Gives `o` the shared values and the checked ones, in a row of the table when `inRow`.
+  void place(Object& o, bool inRow) {
     if (inRow) {
       o.row = rowsGiven_++;
       for (std::size_t j = 0; j < checked_.size(); ++j) table_->append(j, std::move(checked_[j]));
@@ -200,10 +256,219 @@ class BatchValues {
 
 }  // namespace
 
+namespace {
+
+// Objects of a batch are made in parts, each on one core, in order: parts of at most this many,
+// and at least four to a step of progress, so that every core has some while it is shown.
+constexpr std::size_t kMakePart = 2048;
+
+std::size_t partOf(std::size_t count) {
+  return std::clamp<std::size_t>(count / (4 * kProgressSteps), 256, kMakePart);
+}
+
+// What making one part of a batch met: the first object it could not make, with what fill gave
+// it and what was thrown; objects whose stored values cannot take a row of bare numbers, with
+// those values checked; and the application data that are not single real numbers.
+struct PartMade {
+  std::size_t bad = SIZE_MAX;
+  std::exception_ptr error;
+  bool filled = false;  // the bad object's fill returned
+  std::vector<Value> badValues;
+  TagText badTag;
+  std::vector<std::pair<std::size_t, std::vector<Value>>> apart;
+  std::vector<std::pair<std::size_t, Value>> otherData;
+};
+
+// What createMany needs to make a batch in parts.
+struct PartsPlan {
+  Type type;
+  Object& parent;
+  const std::vector<const PropertyDef*>& ownDefs;
+  const std::vector<std::size_t>& stored;  // the places in `own` of the values only stored
+  const PropertyDef* userData;             // none when it is not among the own values
+  std::size_t userDataAt;
+  BatchValues& values;
+};
+
+// Makes the objects of a batch whose own values are only stored, apart from its application
+// data, as making them one after another would. Each part fills, checks and makes its objects
+// on one core; in order, on one core, come only what depends on the objects before: which
+// object is the first bad one, which block of application data each object takes, and the rows
+// of objects that cannot take one of bare numbers.
+Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectFill& fill,
+                      const std::function<void(double)>& progress) {
+  World& w = world();
+  Object& p = plan.parent;
+  BatchValues& batchValues = plan.values;
+  const std::size_t kids = p.children.size(), told = w.batched.size();
+  w.prepareObjects(count);
+  if (batchValues.hasRows()) batchValues.prepareRows(count);
+  Handles made;
+  num::resizeReady(made, count);
+  p.children.resize(kids + count);
+  w.batched.resize(told + count);
+  std::vector<std::uint64_t> dataWords;  // the bits of each object's application data
+  if (plan.userData) num::resizeReady(dataWords, count);
+
+  const std::size_t size = partOf(count), parts = (count + size - 1) / size;
+  std::vector<PartMade> partsMade(parts);
+  std::atomic<std::size_t> firstBad{SIZE_MAX};
+  const auto makePart = [&](std::size_t begin, std::size_t end) {
+    // Parts after a bad object are not needed.
+    if (firstBad.load(std::memory_order_relaxed) < begin) return;
+    PartMade& part = partsMade[begin / size];
+    std::vector<Value> values(plan.ownDefs.size()), checked(plan.stored.size());
+    NewObject object;
+    const std::size_t columns = plan.stored.size();
+    std::vector<double*> rows(columns);
+    for (std::size_t j = 0; j < columns; ++j) rows[j] = batchValues.rowNumbers(j);
+    auto children = p.children.begin() + static_cast<std::ptrdiff_t>(kids);
+    for (std::size_t i = begin; i < end; ++i) {
+      object.tag.clear();
+      object.values = values;
+      bool usual = true, filled = false;
+      Value data;
+      try {
+        fill(i, object);
+        filled = true;
+        batchValues.check(values, plan.stored, checked);
+        if (plan.userData) data = checkValue(plan.type, *plan.userData, values[plan.userDataAt]);
+        if (columns > 0)
+          usual = batchValues.noneIsDefault(checked) &&
+                  std::all_of(checked.begin(), checked.end(), SharedValues::Rows::isBareNumber);
+      } catch (...) {
+        part.bad = i;
+        part.error = std::current_exception();
+        part.filled = filled;
+        if (filled) {
+          part.badValues = std::move(values);
+          part.badTag = std::move(object.tag);
+        }
+        std::size_t seen = firstBad.load(std::memory_order_relaxed);
+        while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+        }
+        return;
+      }
+      Object& o = w.placeObject(i, plan.type);
+      o.parent = p.handle;
+      o.tag = std::move(object.tag);
+      if (usual && columns > 0) {
+        o.row = static_cast<std::uint32_t>(i);
+        for (std::size_t j = 0; j < columns; ++j) rows[j][i] = checked[j].number(0);
+      } else if (!usual) {
+        part.apart.emplace_back(i, std::move(checked));
+        checked.assign(columns, Value());
+      }
+      if (plan.userData) {
+        if (SharedValues::Rows::isBareNumber(data)) {
+          dataWords[i] = std::bit_cast<std::uint64_t>(data.number(0));
+        } else {
+          part.otherData.emplace_back(i, std::move(data));
+        }
+      }
+      made[i] = o.handle;
+      children[static_cast<std::ptrdiff_t>(i)] = o.handle;
+      w.batched[told + i] = o.handle;
+    }
+  };
+  // In steps, when progress is shown between them.
+  const std::size_t steps =
+      progress ? std::min(kProgressSteps, parts) : std::min<std::size_t>(1, parts);
+  for (std::size_t step = 0; step < steps; ++step) {
+    const std::size_t from = parts * step / steps * size,
+                      to = std::min(count, parts * (step + 1) / steps * size);
+    num::parallelChunks(to - from, size, 0, [&](std::size_t begin, std::size_t end) {
+      makePart(from + begin, from + end);
+    });
+    if (firstBad.load() != SIZE_MAX) break;
+    if (progress) progress(static_cast<double>(to) / static_cast<double>(count));
+  }
+
+  // Every object before the first bad one is made.
+  PartMade* badPart = nullptr;
+  for (PartMade& part : partsMade)
+    if (part.bad != SIZE_MAX) {
+      badPart = &part;
+      break;
+    }
+  const std::size_t n = badPart ? badPart->bad : count;
+  w.keepObjects(n);
+  made.resize(n);
+  p.children.resize(kids + n);
+  w.batched.resize(told + n);
+
+  std::vector<std::pair<std::size_t, std::vector<Value>>> apart;
+  std::vector<std::pair<std::size_t, Value>> otherData;
+  for (PartMade& part : partsMade) {
+    for (auto& entry : part.apart)
+      if (entry.first < n) apart.push_back(std::move(entry));
+    for (auto& entry : part.otherData)
+      if (entry.first < n) otherData.push_back(std::move(entry));
+  }
+  if (plan.userData) SharedValue::plan(std::span(dataWords.data(), n), otherData);
+  const bool inTurn = !apart.empty();
+  if (!inTurn && batchValues.hasRows()) batchValues.keepRows(n);
+  const SharedValues* set = batchValues.rowSet();
+  if (!inTurn || plan.userData)
+    num::parallelChunks(n, size, 0, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        Object& o = *w.find(made[i]);
+        if (!inTurn) o.shared.repointUncounted(set);
+        if (plan.userData) o.userData.takePlanned(dataWords[i]);
+      }
+    });
+  if (!inTurn) {
+    SharedRef::addHolders(set, static_cast<std::uint32_t>(n));
+  } else {
+    // Some object keeps its values itself, or a column holds more than bare numbers: the rows
+    // are given in turn.
+    std::vector<std::vector<double>> written = batchValues.restartRows();
+    std::vector<Value>& checked = batchValues.checked();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      Object& o = *w.find(made[i]);
+      if (next < apart.size() && apart[next].first == i) {
+        checked = std::move(apart[next++].second);
+        batchValues.place(o, batchValues.hasRows() && batchValues.noneIsDefault(checked));
+        continue;
+      }
+      for (std::size_t j = 0; j < written.size(); ++j) checked[j] = Value(written[j][i]);
+      batchValues.place(o, batchValues.hasRows());
+    }
+  }
+  // Each object counts as changed as it joins the parent, and again as its data are written.
+  const std::size_t changes = plan.userData && mayMoveAxesLimits(plan.type, prop::UserData) ? 2 : 1;
+  w.changedInTurn(n * changes, [&](std::size_t k) { return made[k / changes]; });
+
+  if (badPart) {
+    // The bad object is made as one after another makes it, and refused as it is refused there.
+    if (!badPart->filled) std::rethrow_exception(badPart->error);
+    Object& o = w.newObject(plan.type);
+    detail::linkChild(p, o);
+    try {
+      batchValues.give(o, badPart->badValues, plan.stored);
+      if (plan.userData)
+        detail::writeProperty(o, *plan.userData, badPart->badValues[plan.userDataAt]);
+      o.tag = std::move(badPart->badTag);
+    } catch (...) {
+      discardNew(o);
+      batchValues.finish();
+      throw;
+    }
+    discardNew(o);
+    batchValues.finish();
+    std::rethrow_exception(badPart->error);
+  }
+  batchValues.finish();
+  return made;
+}
+
+}  // namespace
+
 Handles createMany(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::size_t count,
-                   const NewObjectFill& fill) {
-  if (oneByOne(type, parent)) return createEach(type, parent, shared, own, count, fill);
+                   const NewObjectFill& fill, const std::function<void(double)>& progress) {
+  if (oneByOne(type, parent)) return createEach(type, parent, shared, own, count, fill, progress);
   const TypeTable& table = typeTable(type);
   Object& p = world().require(parent);
   if (!canBeChildOf(type, p.type))
@@ -216,7 +481,7 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   // A change of units converts what was set before it: the given order decides.
   for (const auto& [d, v] : writeEach)
     if (d->id == prop::Units || d->id == prop::FontUnits)
-      return createEach(type, parent, shared, own, count, fill);
+      return createEach(type, parent, shared, own, count, fill, progress);
   // The own values that are only stored, in id order, and those the model writes.
   std::vector<std::size_t> stored, written;
   for (std::size_t k = 0; k < ownDefs.size(); ++k)
@@ -226,20 +491,36 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   // A property named twice among the own ones: the later wins, as one by one.
   for (std::size_t j = 1; j < stored.size(); ++j)
     if (ownDefs[stored[j]]->id == ownDefs[stored[j - 1]]->id)
-      return createEach(type, parent, shared, own, count, fill);
+      return createEach(type, parent, shared, own, count, fill, progress);
   std::vector<const PropertyDef*> storedDefs;
   for (std::size_t k : stored) storedDefs.push_back(ownDefs[k]);
   BatchValues batchValues(type, std::move(common), std::move(storedDefs), count);
 
   Handles made;
-  made.reserve(count);
   reserveMore(p.children, count);
   num::readyPages(p.children.data() + p.children.size(), count * sizeof(Handle));
   world().reserve(count);
+  CreationBatch batch;
+  // Objects that only store what they are given, their application data apart, are made on
+  // every core; nothing they are given can run a callback.
+  if (writeEach.empty() &&
+      (written.empty() || (written.size() == 1 && ownDefs[written[0]]->id == prop::UserData))) {
+    const PartsPlan plan{type,
+                         p,
+                         ownDefs,
+                         stored,
+                         written.empty() ? nullptr : ownDefs[written[0]],
+                         written.empty() ? 0 : written[0],
+                         batchValues};
+    made = createInParts(plan, count, fill, progress);
+    ++world().changes;
+    return made;
+  }
+  made.reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;
-  CreationBatch batch;
   for (std::size_t i = 0; i < count; ++i) {
+    reportProgress(progress, i, count);
     object.tag.clear();
     object.values = values;
     fill(i, object);

@@ -24,13 +24,21 @@ using NewObjectFill = std::function<void(std::size_t index, NewObject& object)>;
 // Makes `count` objects of `type` under `parent`, oldest first, as `count` calls of create() with
 // the `shared` pairs followed by the object's own pairs (`own` names, then Tag) would: the same
 // properties, defaults, checks, order among the children and CreateFcn. `fill(i, object)` gives
-// object i its own values (they may be moved from). Objects of a type that owns children of its
-// own (figures, axes) and parents chosen by kAutoParent go the way of create() one by one. A bad
-// shared value throws before anything is made; a bad own value throws with the objects made
-// before it kept. The observers hear of the objects once, when the outermost CreationBatch ends.
+// object i its own values (they may be moved from): it must set every one of them, as `object`
+// comes with the values of some earlier object. Objects of a type that owns children of its own
+// (figures, axes) and parents chosen by kAutoParent go the way of create() one by one. A bad
+// shared value throws before anything is made; a bad own value (or a fill that throws) throws
+// with the objects made before it kept. The observers hear of the objects once, when the
+// outermost CreationBatch ends. `progress`, when given, is called now and then on the calling
+// thread, while no fill runs, with a share of `count`: the objects before it are all made.
+//
+// `fill` is called on several threads at once, each call for another object and with an
+// `object` of its own: it may only read what it shares with the other calls (no generator of
+// random numbers, no progress shown, no model calls). It is called at most once per object, not
+// always in order, and may be called for objects after a bad one, which are then not made.
 Handles createMany(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::size_t count,
-                   const NewObjectFill& fill);
+                   const NewObjectFill& fill, const std::function<void(double)>& progress = {});
 
 // Sets the same pairs on every object of `hs`, as set(h, props) on each in turn would: the same
 // values read back and the same side effects. Observers are told when the outermost ChangeBatch

@@ -1,5 +1,9 @@
 #include "platform/graphics/world.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/text_metrics.h"
 #include "platform/numeric/parallel_for.h"
@@ -50,10 +54,6 @@ void World::reserve(std::size_t count) {
 
 namespace {
 
-// Enough for the changes between two frames of an editing tool; a batch of thousands starts
-// the list again.
-constexpr std::size_t kChangesKept = 4096;
-
 // Lists a change at `at`, or empties the list when it is full and has it start again from there.
 template <class Entry>
 void listChange(std::vector<Entry>& list, std::uint64_t& from, std::size_t kept, std::uint64_t at,
@@ -70,7 +70,7 @@ void listChange(std::vector<Entry>& list, std::uint64_t& from, std::size_t kept,
 
 void World::changed(Handle h) {
   ++changes;
-  listChange(recentChanges, changedFrom, kChangesKept, changes, Change{changes, h});
+  listChange(recentChanges, changedFrom, kKeptChanges, changes, Change{changes, h});
 }
 
 void World::reordered(Handle parent, std::size_t newest) {
@@ -79,11 +79,11 @@ void World::reordered(Handle parent, std::size_t newest) {
 
 void World::resized(Handle h) {
   ++resizes;
-  listChange(recentResizes, resizedFrom, kChangesKept, resizes, Change{resizes, h});
+  listChange(recentResizes, resizedFrom, kKeptChanges, resizes, Change{resizes, h});
 }
 
 void World::resized(std::span<const Handle> hs) {
-  if (hs.size() < kChangesKept) {
+  if (hs.size() < kKeptChanges) {
     for (Handle h : hs) resized(h);
     return;
   }
@@ -91,6 +91,65 @@ void World::resized(std::span<const Handle> hs) {
   resizes += hs.size();
   recentResizes.clear();
   resizedFrom = resizes;
+}
+
+void World::changedInTurn(std::size_t count, const std::function<Handle(std::size_t)>& objectOf) {
+  // The list fills, then the next change empties it: only the changes after the last emptying
+  // are kept.
+  std::size_t k = 0;
+  const std::size_t untilFull = kKeptChanges - recentChanges.size();
+  if (count > untilFull) {
+    const std::size_t lastEmptying =
+        untilFull + (count - 1 - untilFull) / (kKeptChanges + 1) * (kKeptChanges + 1);
+    changes += lastEmptying + 1;
+    recentChanges.clear();
+    changedFrom = changes;
+    k = lastEmptying + 1;
+  }
+  for (; k < count; ++k) changed(objectOf(k));
+}
+
+void World::prepareObjects(std::size_t count) {
+  rooms_ = Object::takeRooms(count);
+  roomStarts_.clear();
+  std::size_t at = 0;
+  for (const Object::RoomRun& run : rooms_) {
+    roomStarts_.push_back(at);
+    at += run.second;
+  }
+  placeFrom_ = slots_.size();
+  placing_ = count;
+  slots_.resize(slots_.size() + count);
+}
+
+Object& World::placeObject(std::size_t i, Type type) {
+  const std::size_t r = static_cast<std::size_t>(
+      std::upper_bound(roomStarts_.begin(), roomStarts_.end(), i) - roomStarts_.begin() - 1);
+  std::byte* room = rooms_[r].first + (i - roomStarts_[r]) * sizeof(Object);
+  const std::size_t serial = placeFrom_ + i;
+  auto* object = ::new (room) Object;
+  object->type = type;
+  object->handle = static_cast<double>(serial) + kFraction;
+  slots_[serial].reset(object);
+  return *object;
+}
+
+void World::keepObjects(std::size_t n) {
+  std::size_t r = 0;
+  for (std::size_t i = n; i < placing_; ++i) {
+    auto& slot = slots_[placeFrom_ + i];
+    if (slot) {
+      slot.reset();
+      continue;
+    }
+    while (r + 1 < roomStarts_.size() && roomStarts_[r + 1] <= i) ++r;
+    Object::giveRoom(rooms_[r].first + (i - roomStarts_[r]) * sizeof(Object));
+  }
+  slots_.resize(placeFrom_ + n);
+  live_ += n;
+  rooms_.clear();
+  roomStarts_.clear();
+  placing_ = 0;
 }
 
 Object& World::require(Handle h) {

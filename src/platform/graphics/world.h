@@ -59,6 +59,13 @@ class World {
   void reserve(std::size_t count);
   // Frees an object that has been unlinked from the tree.
   void destroy(Handle h);
+  // Many new, unlinked objects made on several cores, numbered as calls of newObject one after
+  // another would number them: prepareObjects(count) gives them room; placeObject(i, type) makes
+  // the i-th of them (each once, on any core); keepObjects(n) keeps the first n, all of them
+  // made, and lets the others go. Nothing else may make or free objects in between.
+  void prepareObjects(std::size_t count);
+  Object& placeObject(std::size_t i, Type type);
+  void keepObjects(std::size_t n);
   std::size_t liveCount() const { return live_; }
   // The serial number a handle was made with, and the handle of a serial number.
   static std::size_t serialOf(Handle h) { return static_cast<std::size_t>(h - kFraction); }
@@ -69,6 +76,8 @@ class World {
   std::uint64_t changes = 1;
   // Counts a change of object `h`: its values, its visibility, its place in the tree or its end.
   void changed(Handle h);
+  // As `count` calls of changed(objectOf(k)) for k = 0, 1, ... in turn.
+  void changedInTurn(std::size_t count, const std::function<Handle(std::size_t)>& objectOf);
   // The objects changed lately, each with the count its change reached, oldest first: every
   // counted change of an object after `changedFrom` is here. What is worked out from all of an
   // axes' children (its automatic limits) is brought up to date from the few changed since. The
@@ -135,6 +144,11 @@ class World {
   std::unique_ptr<Object> rootObject_;
   Object* root_ = nullptr;
   std::size_t live_ = 0;
+  // The rooms of the objects being placed, and where in the rooms each run starts.
+  std::vector<Object::RoomRun> rooms_;
+  std::vector<std::size_t> roomStarts_;
+  std::size_t placeFrom_ = 0, placing_ = 0;  // the serial of the first, and how many
+  static constexpr std::size_t kKeptChanges = 4096;
 };
 
 // The current world.

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "fill_in_order.h"
 #include "graphics_fixture.h"
 #include "platform/graphics/hit_test.h"
 #include "platform/graphics/object_batch.h"
@@ -215,11 +216,11 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
             // A few points made at once, told of only as they join the axes.
             const Handles few =
                 createMany(Type::Line, ax, {{"Marker", "."}}, {"XData", "YData", "ZData"}, 2,
-                           [&](std::size_t, NewObject& o) {
+                           test::fillInOrder(2, 3, [&](std::size_t, NewObject& o) {
                              o.values[0] = Value(x());
                              o.values[1] = Value(y());
                              o.values[2] = Value(z());
-                           });
+                           }));
             made.insert(made.end(), few.begin(), few.end());
           }
           break;
@@ -249,10 +250,10 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
       limits();
       deleteObject(far);
       const Handles batch = createMany(Type::Line, ax, {{"Marker", "."}}, {"XData", "YData"}, 5000,
-                                       [&](std::size_t, NewObject& o) {
+                                       test::fillInOrder(5000, 2, [&](std::size_t, NewObject& o) {
                                          o.values[0] = Value(uniform(512100, 512700));
                                          o.values[1] = Value(uniform(4612000, 4612600));
-                                       });
+                                       }));
       made.insert(made.end(), batch.begin(), batch.begin() + 20);
     }
     const std::vector<double> kept = limits();

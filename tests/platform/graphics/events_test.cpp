@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "fill_in_order.h"
 #include "graphics_fixture.h"
 #include "platform/graphics/object_batch.h"
 
@@ -137,11 +138,11 @@ void pressNearShots(Handle fig, Handle ax, std::size_t filler) {
   auto addFiller = [&] {
     if (filler == 0) return;
     createMany(Type::Line, ax, {{"Marker", "."}, {"MarkerSize", 9.0}}, {"XData", "YData", "ZData"},
-               filler, [&](std::size_t, NewObject& o) {
+               filler, test::fillInOrder(filler, 3, [&](std::size_t, NewObject& o) {
                  o.values[0] = Value(513180.5 + std::uniform_real_distribution<>(0, 300)(far));
                  o.values[1] = Value(4612905.25 + std::uniform_real_distribution<>(0, 90)(far));
                  o.values[2] = Value(120.75);
-               });
+               }));
   };
   std::mt19937 random(7);
   std::uniform_real_distribution<double> along(0, 1);

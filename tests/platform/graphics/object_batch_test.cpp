@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphics_fixture.h"
@@ -767,6 +768,238 @@ TEST_F(ObjectBatch, SetManyTellsOneRecordInTheOrderOfABatch) {
   removeObserver(&recorder);
   EXPECT_EQ(recorder.told, (std::vector<std::string>{"record 2x1"}));
   EXPECT_EQ(get(batch[3], "Marker").str(), "square");
+}
+
+// A survey of thousands of shots, for batches larger than a part made on one core: irregular
+// coordinates and heights, layer numbers of more kinds than the model keeps at hand (in no
+// order), two layers given as a pair and as a text; and, when `odd`, shots that cannot take a
+// row of bare numbers (no height, a polyline, -0 stays bare).
+struct SurveyShot {
+  Value x, y, z, layer;
+  std::string tag;
+};
+SurveyShot surveyShot(std::size_t i, bool odd) {
+  const double t = static_cast<double>(i);
+  const double layers[] = {2, 3, 3, 1, 7, 2, 11, 5, 4, 9, 6, 8, 10, 12};
+  SurveyShot s{Value(412000.125 + std::fmod(t * 13.37, 1500.0) + 0.001 * std::sin(t)),
+               Value(6171000.5 + std::fmod(t * 7.919, 900.0)),
+               Value(90.0 + 12.5 * std::sin(t / 31.0)), Value(layers[(i * 7 + i / 13) % 14]),
+               "P" + std::to_string(i) + (i % 3 ? ": CERCO" : ": ARBOL")};
+  if (i % 1500 == 600) s.layer = row({3, 3.5});
+  if (i % 1700 == 900) s.layer = Value("borde");
+  if (!odd) return s;
+  if (i % 997 == 13) s.z = Value();
+  if (i % 1201 == 77) s.x = Value(-0.0);
+  if (i == 3100) {
+    s.x = row({412015.91, 412016.5});
+    s.y = row({6171419.372, 6171420.125});
+    s.z = row({91.73, 91.8});
+  }
+  return s;
+}
+
+// How a batch is made: by createMany on its usual way, by createMany object after object (a
+// property it writes itself sends it that way: the reference for its storage), or by create().
+enum class Making { Batch, BatchInTurn, OneByOne };
+
+// Everything a batch leaves behind that anyone can tell apart.
+struct MadeBatch {
+  Handles handles, children;
+  std::vector<Value> properties;
+  std::vector<std::string> told;
+  // Per object: the first of the batch holding the same shared set and the same block of
+  // application data, and its row.
+  std::vector<std::size_t> sameSet, sameData;
+  std::vector<std::uint32_t> rows;
+  std::vector<Value> table;  // the batch's table, column by column
+  std::vector<bool> numericColumns;
+  std::string error;
+  Handle next = kRoot;  // the handle of the object made after the batch
+  std::uint64_t changes = 0, changedFrom = 0;
+  std::vector<std::pair<std::uint64_t, Handle>> recentChanges;
+};
+
+// Makes `count` shots in a world of their own under axes that already hold objects, the shot at
+// `bad` (if any) and a later one given an easting that is a word, or their fill throwing when
+// `throwing`.
+MadeBatch makeShots(Making making, std::size_t count, bool odd, std::size_t bad = SIZE_MAX,
+                    bool throwing = false) {
+  ScopedWorld scoped;
+  struct Recorder : ModelObserver {
+    std::vector<std::string> told;
+    void objectCreated(Handle h) override { told.push_back("one " + std::to_string(h)); }
+    void objectsCreated(Handle parent, const Handles& made) override {
+      std::string line = "many " + std::to_string(parent);
+      for (Handle h : made) line += " " + std::to_string(h);
+      told.push_back(line);
+    }
+  } recorder;
+  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, fig);
+  create(Type::Line, ax, {{"XData", row({412015.9, 412263.871})}, {"Tag", "borde"}});
+  create(Type::Line, ax, {{"XData", Value(412978.223)}, {"UserData", Value(2.0)}});
+  addObserver(&recorder);
+  const auto given = [&](std::size_t i) {
+    SurveyShot s = surveyShot(i, odd);
+    // A second bad shot in a later part: the first one decides.
+    const bool isBad = i == bad || (bad != SIZE_MAX && i == bad + 1499);
+    if (isBad && throwing) throw Error("the survey file ends early at " + std::to_string(i));
+    if (isBad) s.x = Value("east");
+    return s;
+  };
+  MadeBatch out;
+  try {
+    CreationBatch batch;
+    if (making == Making::OneByOne) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const SurveyShot s = given(i);
+        PropList props = kStyle;
+        props.insert(props.end(), {{"XData", s.x},
+                                   {"YData", s.y},
+                                   {"ZData", s.z},
+                                   {"UserData", s.layer},
+                                   {"Tag", s.tag}});
+        out.handles.push_back(create(Type::Line, ax, props));
+      }
+    } else {
+      PropList style = kStyle;
+      if (making == Making::BatchInTurn) style.emplace_back("Visible", "on");
+      out.handles =
+          createMany(Type::Line, ax, style, kOwn, count, [&](std::size_t i, NewObject& o) {
+            SurveyShot s = given(i);
+            o.values[0] = std::move(s.x);
+            o.values[1] = std::move(s.y);
+            o.values[2] = std::move(s.z);
+            o.values[3] = std::move(s.layer);
+            o.tag = s.tag;
+          });
+    }
+  } catch (const Error& e) {
+    out.error = e.what();
+    // What was made before the bad one, as the children show it.
+    out.handles.clear();
+    for (Handle h : findobj(ax, Query().type(Type::Line)))
+      if (tagOf(h).starts_with("P")) out.handles.insert(out.handles.begin(), h);
+  }
+  removeObserver(&recorder);
+  out.told = recorder.told;
+  out.children = children(ax);
+  const SharedValues* set = nullptr;
+  for (std::size_t i = 0; i < out.handles.size(); ++i) {
+    const Object& o = world().require(out.handles[i]);
+    Value all = getAll(o.handle);
+    all.removeField("Parent");
+    out.properties.push_back(all);
+    std::size_t s = 0, d = 0;
+    while (world().require(out.handles[s]).shared != o.shared) ++s;
+    while (&world().require(out.handles[d]).userData.get() != &o.userData.get()) ++d;
+    out.sameSet.push_back(s);
+    out.sameData.push_back(d);
+    out.rows.push_back(o.row);
+    if (o.shared && o.shared->rows) set = o.shared.get();
+  }
+  if (set) {
+    for (const auto& column : set->rows->columns) {
+      out.numericColumns.push_back(column.numeric);
+      for (double x : column.numbers) out.table.emplace_back(x);
+      for (const Value& v : column.values) out.table.push_back(v);
+    }
+  }
+  out.next = create(Type::Line, ax);
+  out.changes = world().changes;
+  out.changedFrom = world().changedFrom;
+  for (const World::Change& c : world().recentChanges)
+    out.recentChanges.emplace_back(c.at, c.object);
+  return out;
+}
+
+void expectSameValues(const MadeBatch& got, const MadeBatch& want) {
+  ASSERT_EQ(got.handles, want.handles);
+  EXPECT_EQ(got.children, want.children);
+  EXPECT_EQ(got.told, want.told);
+  EXPECT_EQ(got.error, want.error);
+  ASSERT_EQ(got.properties.size(), want.properties.size());
+  for (std::size_t i = 0; i < got.properties.size(); ++i)
+    EXPECT_TRUE(got.properties[i].identical(want.properties[i])) << tagOf(got.handles[i]);
+}
+
+void expectSameStorage(const MadeBatch& got, const MadeBatch& want) {
+  EXPECT_EQ(got.sameSet, want.sameSet);
+  EXPECT_EQ(got.sameData, want.sameData);
+  EXPECT_EQ(got.rows, want.rows);
+  EXPECT_EQ(got.numericColumns, want.numericColumns);
+  ASSERT_EQ(got.table.size(), want.table.size());
+  for (std::size_t i = 0; i < got.table.size(); ++i)
+    EXPECT_TRUE(got.table[i].identical(want.table[i])) << "table entry " << i;
+  EXPECT_EQ(got.next, want.next);
+}
+
+// A batch of thousands of shots, larger than a part, under axes that already hold objects,
+// made on one, two and eight threads: the same handles, children, values, observers' record
+// and errors as creating each shot in turn, the same storage as making the batch object after
+// object, and the same world whatever the threads. Shots whose values all fit a row of bare
+// numbers (an import) and shots with odd ones among them; a bad easting in the middle of the
+// batch, a fill that throws at the end of a part, and a bad first shot.
+TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
+  constexpr std::size_t kCount = 5000;
+  struct Case {
+    bool odd;
+    std::size_t bad;
+    bool throwing;
+  };
+  for (const Case& c :
+       {Case{false, SIZE_MAX, false}, Case{true, SIZE_MAX, false}, Case{false, 3001, false},
+        Case{true, 3333, false}, Case{false, 2047, true}, Case{true, 0, false}}) {
+    SCOPED_TRACE(::testing::Message() << "odd " << c.odd << " bad " << c.bad);
+    const MadeBatch oneByOne = makeShots(Making::OneByOne, kCount, c.odd, c.bad, c.throwing);
+    const MadeBatch inTurn = makeShots(Making::BatchInTurn, kCount, c.odd, c.bad, c.throwing);
+    MadeBatch first;
+    for (unsigned threads : testing::kThreadCounts) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads");
+      testing::ScopedThreadCount scoped(threads);
+      const MadeBatch made = makeShots(Making::Batch, kCount, c.odd, c.bad, c.throwing);
+      EXPECT_EQ(made.handles.size(), std::min(kCount, c.bad));
+      expectSameValues(made, oneByOne);
+      expectSameStorage(made, inTurn);
+      if (threads == *testing::kThreadCounts.begin()) {
+        first = made;
+        continue;
+      }
+      EXPECT_EQ(made.changes, first.changes);
+      EXPECT_EQ(made.changedFrom, first.changedFrom);
+      EXPECT_EQ(made.recentChanges, first.recentChanges);
+    }
+  }
+}
+
+// Counting many changes at once leaves the list of recent changes as counting each in turn,
+// from any fill of the list and across the times it fills and starts again.
+TEST_F(ObjectBatch, ChangesCountedAtOnceAreChangesCountedInTurn) {
+  for (std::size_t before : {0, 1, 4095, 4096, 2500}) {
+    for (std::size_t count : {0, 1, 2, 1595, 1596, 1597, 4097, 4098, 8193, 12000}) {
+      World& w = world();
+      const auto objectOf = [](std::size_t k) { return 7.0 + static_cast<double>(k / 2); };
+      auto reset = [&] {
+        w.recentChanges.clear();
+        w.changes = 1;
+        w.changedFrom = 1;
+        for (std::size_t k = 0; k < before; ++k) w.changed(3.0);
+      };
+      reset();
+      for (std::size_t k = 0; k < count; ++k) w.changed(objectOf(k));
+      const auto want =
+          std::make_tuple(w.changes, w.changedFrom, w.recentChanges.size(),
+                          w.recentChanges.empty() ? 0 : w.recentChanges.front().at,
+                          w.recentChanges.empty() ? 0 : w.recentChanges.back().object);
+      reset();
+      w.changedInTurn(count, objectOf);
+      EXPECT_EQ(std::make_tuple(w.changes, w.changedFrom, w.recentChanges.size(),
+                                w.recentChanges.empty() ? 0 : w.recentChanges.front().at,
+                                w.recentChanges.empty() ? 0 : w.recentChanges.back().object),
+                want)
+          << before << " before, " << count << " counted";
+    }
+  }
 }
 
 }  // namespace

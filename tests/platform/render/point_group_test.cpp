@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "fill_in_order.h"
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_batch.h"
@@ -382,24 +383,25 @@ hg::Handles makeLayeredDrawing(hg::Handle axes) {
   const hg::Handles shots = hg::createMany(
       Type::Line, axes,
       {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", row({0, 0, 0})}},
-      {"XData", "YData", "ZData", "UserData"}, 1300, [&](std::size_t i, hg::NewObject& o) {
+      {"XData", "YData", "ZData", "UserData"}, 1300,
+      test::fillInOrder(1300, 4, [&](std::size_t i, hg::NewObject& o) {
         o.values[0] = i % 97 == 5 ? std::numeric_limits<double>::quiet_NaN() : east(rng);
         o.values[1] = north(rng);
         o.values[2] = i % 11 == 0 ? 0.0 : 412.5 + (i % 17) * 0.37 - (i % 5) * 1.9;
         o.values[3] = 1.0 + static_cast<double>(i % 4);
-      });
+      }));
   made.insert(made.end(), shots.begin(), shots.end());
   create(Type::Line, axes, {{"XData", row({12.1, 17.7})}, {"YData", row({6.4, 8.9})}});
   const hg::Handles stations = hg::createMany(
       Type::Line, axes, {{"LineStyle", "none"}, {"Marker", "o"}, {"MarkerFaceColor", "auto"}},
       {"XData", "YData", "MarkerSize", "Color", "UserData"}, 600,
-      [&](std::size_t i, hg::NewObject& o) {
+      test::fillInOrder(600, 5, [&](std::size_t i, hg::NewObject& o) {
         o.values[0] = east(rng);
         o.values[1] = north(rng);
         o.values[2] = i % 5 ? 6.0 : 4.5;
         o.values[3] = i % 7 ? row({0, 0, 1}) : row({0.2, 0.6, 0.1});
         o.values[4] = 5.0 + static_cast<double>(i % 3);
-      });
+      }));
   made.insert(made.end(), stations.begin(), stations.end());
   hg::Handles moved;
   for (std::size_t k = 240; k < made.size(); k += 37) moved.push_back(made[k]);
