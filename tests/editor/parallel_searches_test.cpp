@@ -23,6 +23,7 @@
 #include "state/shell_state.h"
 #include "state/tool_windows_state.h"
 #include "thread_counts.h"
+#include "walked_strings.h"
 
 namespace calvian {
 namespace {
@@ -45,13 +46,7 @@ class ParallelSearchesTest : public test::PlanUserTest {
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<test::SurveyPoint> pts;
     auto shot = [&](double x, double y) { pts.push_back({X0 + x, Y0 + y, ground(x, y)}); };
-    for (int s = 0; s < 55; ++s) {
-      const double y0 = 6 + 5.2 * s + 2 * u(rng), bend = 3 + 6 * u(rng);
-      for (int i = 0; i < 420; ++i) {
-        const double x = 0.68 * i + 0.25 * u(rng);
-        shot(x, y0 + bend * std::sin(x / 29 + 0.7 * s));
-      }
-    }
+    test::walkStrings(rng, 55, 5.2, 0.68, shot);
     for (int i = 0; i < 19000; ++i) {
       const double y = 300 * u(rng);
       shot(290 * u(rng), y);

@@ -12,6 +12,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/object_batch.h"
+#include "walked_strings.h"
 
 // A survey plan as irregular as real ones, for checking what a click finds among an axes'
 // children against a walk over all of them: tens of thousands of shots along walked strings and
@@ -180,13 +181,7 @@ class IrregularPlan {
     };
     std::vector<std::array<double, 3>> xyz;
     auto shot = [&](double x, double y) { xyz.push_back({x0_ + x, y0_ + y, ground(x, y)}); };
-    for (int s = 0; s < 40; ++s) {
-      const double ys = 6 + 7.1 * s + 2 * u(rng_), bend = 3 + 6 * u(rng_);
-      for (int i = 0; i < 420; ++i) {
-        const double x = 0.71 * i + 0.25 * u(rng_);
-        shot(x, ys + bend * std::sin(x / 29 + 0.7 * s));
-      }
-    }
+    walkStrings(rng_, 40, 7.1, 0.71, shot);
     while (xyz.size() < 32000) shot(300 * u(rng_), 290 * u(rng_));
     // Shots measured again, far apart in the list; pairs either side of a place.
     for (std::size_t i = 13; i < 32000; i += 389)
