@@ -46,7 +46,7 @@ void BM_InsertPoints(benchmark::State& state) {
     hg::ScopedWorld world;
     setUpMainWindow();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(insertPoints(points));
+    insertPoints(points);
     state.PauseTiming();
     programState() = ProgramState{};
     state.ResumeTiming();

@@ -1,7 +1,5 @@
 #include "exchange/insert_points.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -59,8 +57,6 @@ double currentLayer() {
 
 // Imports of this many points take longer than a moment: they show their progress.
 constexpr std::size_t kProgressFrom = 10000;
-// Imports from this size give the memory their parsing used back to the system.
-constexpr std::size_t kTrimFrom = 100000;
 
 // A column cut into pieces, each freed once the objects of its points are made, so that a large
 // import holds little more than its objects at its end.
@@ -171,7 +167,7 @@ TagLayers tagLayers(const std::vector<std::string>& tags) {
   return out;
 }
 
-hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
+void insertPoints(const std::vector<ImportedPoint>& points) {
   ImportedColumns columns;
   for (const ImportedPoint& p : points) {
     columns.x.push_back(p.x);
@@ -180,10 +176,10 @@ hg::Handles insertPoints(const std::vector<ImportedPoint>& points) {
     columns.ids.push_back(p.id);
     columns.tags.push_back(p.tag);
   }
-  return insertPoints(std::move(columns));
+  insertPoints(std::move(columns));
 }
 
-hg::Handles insertPoints(ImportedColumns points) {
+void insertPoints(ImportedColumns points) {
   const std::size_t n = points.size();
   LayerIndex assignment = layerIndex(points.tags);
   std::vector<double> layerNumber;
@@ -196,7 +192,7 @@ hg::Handles insertPoints(ImportedColumns points) {
   // The drawing's extent needs only the extremes; the columns go as their points are drawn.
   const std::vector<double> xSpan = extremes(points.x), ySpan = extremes(points.y);
   Pieces<double> xs(points.x), ys(points.y), zs(points.z);
-  // The texts take little room beside the objects: kept whole until the end.
+  // The texts are kept whole until every point is made.
   const TextColumn& ids = points.ids;
   const TextColumn& tags = points.tags;
   const double current = currentLayer();
@@ -220,11 +216,10 @@ hg::Handles insertPoints(ImportedColumns points) {
     const auto before = static_cast<std::size_t>(share * static_cast<double>(n));
     for (auto* column : {&xs, &ys, &zs}) column->releaseBefore(before);
   };
-  hg::Handles made;
   {
     // The window hears of the new points once, when they are all made.
     hg::CreationBatch batch;
-    made = hg::createMany(
+    hg::createMany(
         hg::Type::Line, mainWindowState().ax, style, {"XData", "YData", "ZData", "UserData"}, n,
         [&](std::size_t i, hg::NewObject& o) {
           const std::uint32_t layer =
@@ -242,12 +237,12 @@ hg::Handles insertPoints(ImportedColumns points) {
           o.tag.assign({ids[i], ": ", tag});
         },
         progress);
+    // Every text was read: their memory goes before the window makes room for the points.
+    points.ids = TextColumn();
+    points.tags = TextColumn();
   }
   if (bar) bar->update(1);
   fitDrawingToImport(xSpan, ySpan);
-  // The parsed columns were freed piece by piece between the new points: give those pages back.
-  if (n >= kTrimFrom) malloc_trim(0);
-  return made;
 }
 
 }  // namespace calvian::exchange

@@ -34,9 +34,8 @@ TagLayers tagLayers(const std::vector<std::string>& tags);
 // tag, appended to the layer list when it has no layer of exactly that name (visible), when the
 // points carry two or more tags; every other point goes to the current layer. Then the extent,
 // limits and tolerance follow (fitDrawingToImport). The window hears of the points once, when
-// all are made; from 10 000 points on the wait bar shows the progress. Returns the new objects
-// in point order.
-hg::Handles insertPoints(const std::vector<ImportedPoint>& points);
+// all are made; from 10 000 points on the wait bar shows the progress.
+void insertPoints(const std::vector<ImportedPoint>& points);
 
 // The same points as columns (point i is element i of each), consumed as they are drawn so that
 // a large import holds little besides its objects.
@@ -46,6 +45,6 @@ struct ImportedColumns {
   TextColumn tags;  // empty texts: no tag; an empty column when there are none at all
   std::size_t size() const { return x.size(); }
 };
-hg::Handles insertPoints(ImportedColumns points);
+void insertPoints(ImportedColumns points);
 
 }  // namespace calvian::exchange

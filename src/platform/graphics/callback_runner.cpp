@@ -1,5 +1,7 @@
 #include "platform/graphics/callback_runner.h"
 
+#include <chrono>
+
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_parser.h"
 #include "platform/graphics/console.h"
@@ -10,12 +12,16 @@
 #include "platform/graphics/model.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "platform/numeric/freed_memory.h"
 
 namespace calvian::hg {
 
 using val::Value;
 
 namespace {
+
+// How long an action runs before the memory it freed is given back when it ends.
+constexpr std::chrono::milliseconds kLongAction{50};
 
 using Builtin = void (*)(const std::vector<Value>&, const CallContext&);
 
@@ -142,9 +148,18 @@ void runCallbackValue(const Callback& callback, Handle h, const Value& eventData
   auto& stack = world().callbackStack;
   stack.push_back({h, figureOf(h), eventData});
   const CallContext ctx = stack.back();
+  // A user's action that ran long may have freed hundreds of megabytes on its way (the columns
+  // of an import, a request's text): once it is over, they go back to the system rather than
+  // stay with the allocator. Short actions, such as the pointer's motion, are not held up.
   struct Pop {
-    ~Pop() { world().callbackStack.pop_back(); }
-  } pop;
+    bool outermost;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~Pop() {
+      world().callbackStack.pop_back();
+      if (outermost && std::chrono::steady_clock::now() - start >= kLongAction)
+        num::returnFreedMemory();
+    }
+  } pop{stack.size() == 1};
   try {
     if (callback.isBound()) {
       callback.function()(ctx);

@@ -61,6 +61,7 @@ bool handleShown(const Object& o) {
 void linkChild(Object& parent, Object& child) {
   world().changed(child.handle);
   child.parent = parent.handle;
+  reserveMore(parent.children, 1);
   parent.children.push_back(child.handle);
 }
 

@@ -69,12 +69,16 @@ inline bool mayMoveAxesLimits(Type type, PropId id) {
   }
 }
 
-// Room for `extra` more items in a vector-like list, grown at least twofold: batches added one
-// after another to the same list cost a constant time per item, not a copy of the list each.
+// Room for `extra` more items in a vector-like list, grown by a constant factor: batches and items
+// added one after another to the same list cost a constant time per item, not a copy of the list
+// each. A small list doubles; a large one grows by an eighth, so that the first object drawn over
+// a survey of millions of points does not leave room for millions more.
 template <class List>
 void reserveMore(List& list, std::size_t extra) {
-  const std::size_t need = list.size() + extra;
-  if (need > list.capacity()) list.reserve(std::max(need, 2 * list.capacity()));
+  const std::size_t need = list.size() + extra, room = list.capacity();
+  if (need <= room) return;
+  constexpr std::size_t kLarge = std::size_t{1} << 16;
+  list.reserve(std::max(need, room < kLarge ? 2 * room : room + room / 8));
 }
 
 // A list most objects leave empty (children, callbacks, application data): one pointer until it

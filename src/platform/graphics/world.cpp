@@ -162,6 +162,7 @@ Object& World::newObject(Type type) {
   auto object = std::make_unique<Object>();
   object->type = type;
   object->handle = static_cast<double>(serial) + kFraction;
+  reserveMore(slots_, 1);
   slots_.push_back(std::move(object));
   ++live_;
   return *slots_.back();
