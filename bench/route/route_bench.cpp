@@ -165,6 +165,7 @@ double heapMegabytes() {
 // The largest peak resident memory of the helpers the program starts, read from their /proc
 // status every few milliseconds while they run (the kernel's count for waited children would
 // take in the program's own peak, since a helper is spawned sharing its memory until it starts).
+// Also the most the program and its helpers held at one moment of those readings.
 class HelperPeak {
  public:
   HelperPeak() : watcher_([this] { watch(); }) {}
@@ -173,6 +174,7 @@ class HelperPeak {
     watcher_.join();
   }
   double megabytes() const { return double(peakKb_.load()) / 1024.0; }
+  double togetherMegabytes() const { return double(togetherKb_.load()) / 1024.0; }
 
  private:
   // The children are read from the kernel's list of each thread's children (cheap, unlike a
@@ -183,6 +185,7 @@ class HelperPeak {
     std::getline(self, own);  // the "Name:" line
     while (!done_) {
       std::error_code ec;
+      long helpersKb = 0;
       for (fs::directory_iterator task("/proc/self/task", ec), end; !ec && task != end;
            task.increment(ec)) {
         std::ifstream children(task->path() / "children");
@@ -196,14 +199,18 @@ class HelperPeak {
               long seen = peakKb_.load();
               while (kb > seen && !peakKb_.compare_exchange_weak(seen, kb)) {
               }
+            } else if (line.rfind("VmRSS:", 0) == 0) {
+              helpersKb += std::atol(line.c_str() + 6);
             }
         }
       }
+      const long kb = helpersKb + static_cast<long>(residentMegabytes() * 1024.0);
+      if (kb > togetherKb_.load()) togetherKb_ = kb;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
   std::atomic<bool> done_{false};
-  std::atomic<long> peakKb_{0};
+  std::atomic<long> peakKb_{0}, togetherKb_{0};
   std::thread watcher_;
 };
 
@@ -311,6 +318,7 @@ void BM_Route(benchmark::State& state) {
     std::printf("route %-22s %9.3f\n", "whole_route", total);
     std::printf("route %-22s %9.1f\n", "peak_rss_mb", peak);
     std::printf("route %-22s %9.1f\n", "helper_peak_rss_mb", helperPeak.megabytes());
+    std::printf("route %-22s %9.1f\n", "together_peak_mb", helperPeak.togetherMegabytes());
     std::printf("route %-22s %9zu\n", "chosen_points", chosen);
     std::printf("route %-22s %9zu\n", "contour_lines", lines);
     for (const std::string& r : user.refusals()) std::printf("refused: %s\n", r.c_str());
@@ -318,6 +326,7 @@ void BM_Route(benchmark::State& state) {
     state.counters["whole_route"] = total;
     state.counters["peak_rss_mb"] = peak;
     state.counters["helper_peak_rss_mb"] = helperPeak.megabytes();
+    state.counters["together_peak_mb"] = helperPeak.togetherMegabytes();
   }
 }
 

@@ -35,7 +35,7 @@ join -j 2 <(grep '^route' "$ours" | sort -k2,2) <(sort -k2,2 "$peer") |
   sort -k1,1 --stable -t' ' |
   awk 'BEGIN { split("import+first_frame data_polygon tin_contours frame_with_contours redraw pan whole_route peak_rss_mb chosen_points contour_lines", o, " "); for (i in o) rank[o[i]] = i }
        { line[rank[$1]] = $0 } END { for (i = 1; i <= 10; ++i) if (i in line) print line[i] }'
-grep '^route helper_peak_rss_mb' "$ours" | awk '{ printf "%-22s %12s\n", $2, $3 }'
+grep '^route helper_peak_rss_mb\|^route together_peak_mb' "$ours" | awk '{ printf "%-22s %12s\n", $2, $3 }'
 
 if [ -x "$build/bench/calvian_render_bench" ]; then
   echo
