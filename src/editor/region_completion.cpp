@@ -267,15 +267,20 @@ struct Choice {
   std::optional<std::vector<LookGroup>> looks;
 };
 
-// What one part of the walk over the drawing chose: rows [x y z handle] of lines and of
-// patches, and the looks of the lines by their place among the part's lines.
+// What one part of the walk over the drawing chose: rows [x y z handle] of patches, which lines
+// of the part's visits (one mark a visit, set for a chosen line) and how many, and the looks of
+// the lines by their place among the part's chosen lines.
 struct ChosenPart {
-  std::vector<std::array<double, 4>> rows, patchRows;
+  std::vector<std::array<double, 4>> patchRows;
+  std::vector<bool> lineMarks;
+  std::size_t lines = 0, visits = 0;
   LookSaver looks;
 };
 
 // The one-vertex visible patches and lines inside a region, patches first, each in search order:
-// one walk over the drawing on several cores, reading the data and the looks in place.
+// one walk over the drawing on several cores, reading the data and the looks in place, that
+// marks the chosen lines; a second walk writes their rows straight into the list, each part at
+// its own place. The rows of a survey's millions of points are thus never held twice.
 Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBox& inner) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
@@ -288,10 +293,9 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData,
                                                  hg::prop::Marker, hg::prop::MarkerSize,
                                                  hg::prop::MarkerFaceColor});
-  // The room of the parts is taken here rather than by the threads that fill it: once the
-  // parts are joined it is given back in one piece, and the lists that follow reuse it.
-  for (std::size_t k = 1; k < parts.size(); ++k) parts[k].rows.reserve(kChunk);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
+    ChosenPart& part = parts[k];
+    const std::size_t visit = part.visits++;
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
     const auto v = readers[k].read(o);
@@ -301,29 +305,46 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     if (xs.size() != 1 || ys.size() != 1) return;
     const double x = xs[0], y = ys[0];
     if (!bounds.holds(x, y) || !(inner.holds(x, y) || region.test(x, y).in)) return;
-    const double h = static_cast<double>(o.handle());
-    ChosenPart& part = parts[k];
     if (t == hg::Type::Patch) {
-      part.patchRows.push_back({x, y, z[0], h});
+      part.patchRows.push_back({x, y, z[0], static_cast<double>(o.handle())});
       return;
     }
-    // A part holds at most a chunk of points: room for them all at once, not grown by copies.
-    if (part.rows.capacity() == 0) part.rows.reserve(kChunk);
-    part.looks.add(part.rows.size(), *v[3], *v[4], *v[5]);
-    part.rows.push_back({x, y, z[0], h});
+    part.looks.add(part.lines++, *v[3], *v[4], *v[5]);
+    if (part.lineMarks.size() <= visit) part.lineMarks.resize(visit + 1);
+    part.lineMarks[visit] = true;
   });
   std::size_t lines = 0, patches = 0;
-  for (const ChosenPart& part : parts) lines += part.rows.size(), patches += part.patchRows.size();
+  for (const ChosenPart& part : parts) lines += part.lines, patches += part.patchRows.size();
   Choice out;
-  readyRoom(out.rows, lines + patches);
-  for (const ChosenPart& part : parts)
-    out.rows.insert(out.rows.end(), part.patchRows.begin(), part.patchRows.end());
-  LookSaver looks;
+  num::resizeReady(out.rows, lines + patches);
+  std::size_t at = 0;
   for (ChosenPart& part : parts) {
-    if (patches == 0) looks.append(std::move(part.looks), out.rows.size());
-    out.rows.insert(out.rows.end(), part.rows.begin(), part.rows.end());
-    part = ChosenPart{};  // each part's memory given back as soon as it is copied
+    std::copy(part.patchRows.begin(), part.patchRows.end(), out.rows.begin() + std::ptrdiff_t(at));
+    at += part.patchRows.size();
+    part.patchRows = {};
   }
+  // Where each part's lines go; the walk visits the same objects in the same order again.
+  std::vector<std::size_t> next(parts.size());
+  LookSaver looks;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (patches == 0) looks.append(std::move(parts[k].looks), at);
+    parts[k].looks = LookSaver{};
+    next[k] = at;
+    at += parts[k].lines;
+    parts[k].visits = 0;
+  }
+  readers.clear();
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    readers.emplace_back(
+        std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData});
+  hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
+    ChosenPart& part = parts[k];
+    const std::size_t visit = part.visits++;
+    if (visit >= part.lineMarks.size() || !part.lineMarks[visit]) return;
+    const auto v = readers[k].read(o);
+    out.rows[next[k]++] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
+                           hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
+  });
   // Each row ends with its owner's handle.
   readyRoom(out.owners, out.rows.size());
   for (const auto& r : out.rows) out.owners.push_back(r[3]);

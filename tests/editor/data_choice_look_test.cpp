@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/graphics/backend.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/numeric/inpolygon.h"
@@ -284,6 +285,85 @@ TEST_F(DataChoiceLookTest, ANotchedRegionChoosesWhatItsOwnTestFindsPointByPoint)
   }
   EXPECT_GT(onEdges, 100u);
   EXPECT_EQ(drawingState().seleccionados, expected);
+}
+
+// Two surveys imported one after the other, with one-vertex patches, hidden shots, two-vertex
+// lines and shots without a height made between and after them, so that every kind lies in
+// several of the runs the drawing is searched in. The rows chosen are those of a plain walk over
+// the drawing that keeps the patches' rows and the lines' rows apart and puts the patches first,
+// each kind in the order met, on any thread count.
+TEST_F(DataChoiceLookTest, PatchesAndLinesAmongManyRunsAreChosenAsOneWalkFindsThem) {
+  std::mt19937 rng(3307);
+  std::uniform_real_distribution<double> u(0, 1);
+  auto surveyOf = [&](std::size_t n) {
+    std::vector<test::SurveyPoint> pts;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = 250 * u(rng), y = 180 * u(rng) + 0.3 * x;
+      pts.push_back({X0 + x, Y0 + y, ground(x, y)});
+    }
+    return pts;
+  };
+  const hg::Handle ax = hg::parentOf(importPoints(surveyOf(21000), "first.csv")[0]);
+  auto others = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const double x = X0 + 250 * u(rng), y = Y0 + 180 * u(rng) + 75 * u(rng);
+      const Value z(ground(x - X0, y - Y0));
+      switch (i % 4) {
+        case 0:
+          hg::create(hg::Type::Patch, ax, {{"XData", Value(x)}, {"YData", Value(y)}, {"ZData", z}});
+          break;
+        case 1:
+          hg::create(hg::Type::Line, ax,
+                     {{"XData", Value(x)}, {"YData", Value(y)}, {"ZData", z}, {"Visible", "off"}});
+          break;
+        case 2:
+          hg::create(hg::Type::Line, ax,
+                     {{"XData", Value::row({x, x + 1.5})},
+                      {"YData", Value::row({y, y - 0.7})},
+                      {"ZData", Value::row({z.number(0), z.number(0)})}});
+          break;
+        default:
+          hg::create(hg::Type::Line, ax, {{"XData", Value(x)}, {"YData", Value(y)}});
+      }
+    }
+  };
+  others(37);
+  importPoints(surveyOf(26000), "second.csv");
+  others(22);
+
+  // A leaning quadrilateral that leaves shots out on every side.
+  const double qx[] = {8.3, 231.9, 262.4, 21.7}, qy[] = {17.1, 3.6, 301.2, 244.8};
+  menu("menucnivel");
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const testing::ScopedThreadCount pool(threads);
+    user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+    for (int i = 0; i < 4; ++i)
+      at(qx[i], qy[i], i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
+    user.press("OKButton").run();
+
+    const hg::Handle drawn = terrainState().PoligonalPuntosDatoMDT;
+    ASSERT_TRUE(hg::ishandle(drawn));
+    const num::Polygon region(hg::xdataOf(drawn), hg::ydataOf(drawn));
+    std::vector<std::array<double, 4>> patches, lines;
+    hg::forEachShown(ax, [&](const hg::ShownObject& o) {
+      const hg::Handle h = o.handle();
+      const hg::Type t = hg::typeOf(h);
+      if ((t != hg::Type::Patch && t != hg::Type::Line) || !hg::get(h, "Visible").isText("on"))
+        return;
+      const auto x = hg::xdataOf(h), y = hg::ydataOf(h), z = hg::zdataOf(h);
+      if (x.size() != 1 || y.size() != 1 || z.size() != 1 || !region.test(x[0], y[0]).in) return;
+      (t == hg::Type::Patch ? patches : lines).push_back({x[0], y[0], z[0], double(h)});
+    });
+    ASSERT_GT(patches.size(), 3u);
+    ASSERT_GT(lines.size(), 2u * 16384);
+    std::vector<std::array<double, 4>> expected = patches;
+    expected.insert(expected.end(), lines.begin(), lines.end());
+    ASSERT_EQ(drawingState().seleccionados, expected);
+    ASSERT_EQ(drawingState().puntosDatoMDT.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(drawingState().puntosDatoMDT[i], hg::Handle(expected[i][3])) << i;
+  }
 }
 
 }  // namespace
