@@ -210,12 +210,12 @@ void refreshAutomatic(const Object& axes, int dim) {
   // Runs of children on several cores; the smallest and largest values do not depend on the
   // order they are met in.
   constexpr std::size_t kChunk = std::size_t{1} << 14;
-  const std::size_t n = axes.children.size();
+  const std::size_t n = axes.children().size();
   struct Extent {
     std::array<HeldRange, 3> r, exact;
   };
   std::vector<Extent> parts((n + kChunk - 1) / kChunk);
-  const Handle* children = n > 0 ? &*axes.children.begin() : nullptr;
+  const Handle* children = n > 0 ? &*axes.children().begin() : nullptr;
   onEveryCore(parts.size(), [&](std::size_t k) {
     Extent& e = parts[k];
     // The data of lines and patches, found where each batch holds them, once per batch; a
@@ -254,16 +254,15 @@ void refreshAutomatic(const Object& axes, int dim) {
 
 // Whether child `h` of `axes`, if it reached an end of `r` or `exact` when they were found,
 // still reaches it: shown, still a child, and its data still as far out.
-bool stillHolds(const Object& axes, Handle h, int dim, const HeldRange& r,
-                const HeldRange& exact) {
+bool stillHolds(const Object& axes, Handle h, int dim, const HeldRange& r, const HeldRange& exact) {
   if (!r.heldBy(h) && !exact.heldBy(h)) return true;
   const Object* c = world().find(h);
   if (!c || c->parent != axes.handle || !c->visible) return false;
   Range own, ownExact;
   addChildExtent(*c, dim, own, ownExact);
   const auto reaches = [&](const HeldRange& held, const Range& now) {
-    return held.empty() || ((held.loBy != h || now.lo <= held.lo) &&
-                            (held.hiBy != h || now.hi >= held.hi));
+    return held.empty() ||
+           ((held.loBy != h || now.lo <= held.lo) && (held.hiBy != h || now.hi >= held.hi));
   };
   return reaches(r, own) && reaches(exact, ownExact);
 }
@@ -282,9 +281,9 @@ bool catchUp(const Object& axes, int dim) {
   const std::uint64_t since = cache.at[k];
   if (since == 0 || since < w.changedFrom) return false;
   const auto& list = w.recentChanges;
-  const auto first = std::upper_bound(
-      list.begin(), list.end(), since,
-      [](std::uint64_t at, const World::Change& c) { return at < c.at; });
+  const auto first =
+      std::upper_bound(list.begin(), list.end(), since,
+                       [](std::uint64_t at, const World::Change& c) { return at < c.at; });
   if (static_cast<std::size_t>(list.end() - first) > kMost) return false;
   HeldRange r(cache.data[k]), exact(cache.exact[k]);
   for (auto it = first; it != list.end(); ++it) {
@@ -323,15 +322,15 @@ std::array<double, 2> axesColorLimits(const Object& axes) {
   Object::AutoLimits& cache = axes.autoLimits();
   if (cache.colorAt == world().changes) return cache.color;
   Range r;
-  for (Handle h : axes.children) {
+  for (Handle h : axes.children()) {
     const Object* c = world().find(h);
     if (c && c->visible &&
         (c->type == Type::Patch || c->type == Type::Surface || c->type == Type::Image))
       addColorData(*c, r);
   }
-  cache.color = r.empty()         ? std::array<double, 2>{0, 1}
-                : r.lo == r.hi    ? std::array<double, 2>{r.lo - 1, r.hi + 1}
-                                  : std::array<double, 2>{r.lo, r.hi};
+  cache.color = r.empty()      ? std::array<double, 2>{0, 1}
+                : r.lo == r.hi ? std::array<double, 2>{r.lo - 1, r.hi + 1}
+                               : std::array<double, 2>{r.lo, r.hi};
   cache.colorAt = world().changes;
   return cache.color;
 }

@@ -195,7 +195,7 @@ bool changedSince(const Object& axes, std::uint64_t since, std::size_t& tail,
   for (auto it = first; it != list.end(); ++it) changed.push_back(it->object);
   for (const World::Reorder& r : w.recentReorders)
     if (r.at > since && r.parent == axes.handle) tail += r.newest;
-  return tail <= kMostChanges + axes.children.size() / 4 + 64;
+  return tail <= kMostChanges + axes.children().size() / 4 + 64;
 }
 
 }  // namespace
@@ -209,8 +209,8 @@ bool ChildIndex::catchUp(const Object& axes) {
   if (nextRank_ + tail >= kLeft) return false;  // ranks run out: laid again from 0
   // The newest children take new ranks in order: those that moved or came since keep the order
   // of the list, and the older ones before them kept their places.
-  const std::size_t n = axes.children.size();
-  const Handle* children = axes.children.data();
+  const std::size_t n = axes.children().size();
+  const Handle* children = axes.children().data();
   for (std::size_t i = n - std::min(tail, n); i < n; ++i) {
     const Handle h = children[i];
     const std::uint32_t rank = nextRank_++;
@@ -255,8 +255,8 @@ bool ChildIndex::catchUp(const Object& axes) {
 }
 
 void ChildIndex::lay(const Object& axes) {
-  const std::size_t n = axes.children.size();
-  const Handle* children = axes.children.data();
+  const std::size_t n = axes.children().size();
+  const Handle* children = axes.children().data();
   // What each run of children holds: its points (counted, with their extent and largest
   // marker) and the other children.
   struct Run {
@@ -455,7 +455,7 @@ void forEachChildOutsideGrid(
 
 void forEachShownChild(Handle axes, const std::function<bool(const ShownObject&)>& visit) {
   const Object& a = world().require(axes);
-  for (auto it = a.children.rbegin(); it != a.children.rend(); ++it) {
+  for (auto it = a.children().rbegin(); it != a.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && detail::handleShown(*c) && !visit(ShownObject(*c))) return;
   }

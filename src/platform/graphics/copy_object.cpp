@@ -56,7 +56,7 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
     });
   }
   detail::linkChild(parent, c);
-  for (Handle h : src.children)
+  for (Handle h : src.children())
     if (const Object* child = world().find(h)) cloneTree(*child, c, map);
   return c;
 }
@@ -79,7 +79,7 @@ void remapHandles(Object& c, const HandleMap& map, Object* destFigure) {
     }
     ++it;
   }
-  for (Handle h : c.children)
+  for (Handle h : c.children())
     if (Object* child = world().find(h)) remapHandles(*child, map, destFigure);
 }
 

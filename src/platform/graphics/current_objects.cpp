@@ -26,7 +26,7 @@ Handle currentFigure() {
   const Handle h = storedHandle(root, prop::CurrentFigure);
   if (h != kRoot) return h;
   // The newest remaining figure takes over.
-  for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) {
+  for (auto it = root.children().rbegin(); it != root.children().rend(); ++it) {
     Object* f = world().find(*it);
     if (f && detail::handleShown(*f)) {
       root.storeValue(prop::CurrentFigure, Value(f->handle));
@@ -41,7 +41,7 @@ Handle currentAxes(Handle figure) {
   if (f.type != Type::Figure) throw Error("currentAxes: not a figure");
   const Handle h = storedHandle(f, prop::CurrentAxes);
   if (h != kRoot) return h;
-  for (auto it = f.children.rbegin(); it != f.children.rend(); ++it) {
+  for (auto it = f.children().rbegin(); it != f.children().rend(); ++it) {
     Object* c = world().find(*it);
     if (c && c->type == Type::Axes && detail::handleShown(*c)) {
       f.storeValue(prop::CurrentAxes, Value(c->handle));

@@ -17,7 +17,7 @@ void forgetCurrent(Object& parent, PropId slot, Handle gone) {
 
 void removeTree(Object& o) {
   // Children were deleted first; anything left (created meanwhile by a DeleteFcn) goes too.
-  for (Handle c : std::vector<Handle>(o.children))
+  for (Handle c : std::vector<Handle>(o.children()))
     if (Object* child = world().find(c)) removeTree(*child);
   detail::notifyDeleting(o);
   if (Object* p = world().find(o.parent)) {
@@ -39,14 +39,14 @@ void deleteObject(Handle h) {
   runCallback(h, prop::DeleteFcn);
   o = world().find(h);
   if (!o) return;
-  for (auto it = o->children.rbegin(); it != o->children.rend();) {
+  for (auto it = o->children().rbegin(); it != o->children().rend();) {
     const Handle c = *it;
     deleteObject(c);
     o = world().find(h);
     if (!o) return;
     // The list may have changed; continue from the newest child not yet being deleted.
-    it = o->children.rbegin();
-    while (it != o->children.rend()) {
+    it = o->children().rbegin();
+    while (it != o->children().rend()) {
       const Object* child = world().find(*it);
       if (child && !child->beingDeleted) break;
       ++it;

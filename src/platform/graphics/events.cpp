@@ -29,7 +29,7 @@ Object* liveFigure(Handle figure) {
 void updatePointer(Object& f, double px, double py) {
   const auto p = figurePointInUnits(f.handle, px, py);
   f.storeValue(prop::CurrentPoint, Value::row({p[0], p[1]}));
-  for (Handle h : f.children) {
+  for (Handle h : f.children()) {
     Object* ax = world().find(h);
     if (!ax || ax->type != Type::Axes) continue;
     const auto los = AxesView(h).lineOfSight(px, py);

@@ -78,8 +78,8 @@ bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted)
 void collect(const Object& o, const Query& q, int level, bool all, Handles& out) {
   if (q.matches(o)) out.push_back(o.handle);
   if (q.maxDepth() >= 0 && level >= q.maxDepth()) return;
-  if (o.children.empty() || !q.mayMatchBelow(o.type)) return;
-  for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+  if (o.children().empty() || !q.mayMatchBelow(o.type)) return;
+  for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, out);
   }
@@ -87,7 +87,7 @@ void collect(const Object& o, const Query& q, int level, bool all, Handles& out)
 
 void visitShown(const Object& o, const std::function<void(const ShownObject&)>& visit) {
   visit(ShownObject(o));
-  for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+  for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && detail::handleShown(*c)) visitShown(*c, visit);
   }
@@ -96,7 +96,7 @@ void visitShown(const Object& o, const std::function<void(const ShownObject&)>& 
 template <class F>
 void visitShownWith(const Object& o, F& visit) {
   visit(ShownObject(o));
-  for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+  for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && detail::handleShown(*c)) visitShownWith(*c, visit);
   }
@@ -289,7 +289,7 @@ void onEveryCore(std::size_t count, const std::function<void(std::size_t)>& body
 
 std::size_t shownPartCount(Handle from, std::size_t chunk) {
   const Object* o = world().find(from);
-  return o ? 1 + (o->children.size() + chunk - 1) / chunk : 0;
+  return o ? 1 + (o->children().size() + chunk - 1) / chunk : 0;
 }
 
 void forEachShownInParts(Handle from, std::size_t chunk,
@@ -297,9 +297,9 @@ void forEachShownInParts(Handle from, std::size_t chunk,
   const Object* o = world().find(from);
   if (!o) return;
   visit(0, ShownObject(*o));
-  const std::size_t n = o->children.size();
+  const std::size_t n = o->children().size();
   if (n == 0) return;
-  const Handle* oldest = &*o->children.begin();
+  const Handle* oldest = &*o->children().begin();
   onEveryCore((n + chunk - 1) / chunk, [&](std::size_t k) {
     auto inPart = [&](const ShownObject& s) { visit(k + 1, s); };
     for (std::size_t i = k * chunk; i < std::min(n, (k + 1) * chunk); ++i) {

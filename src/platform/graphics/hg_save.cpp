@@ -81,7 +81,7 @@ class Collector {
 void preorder(const Object& o, std::vector<const Object*>& out) {
   static const PropId serializable = propIdOf("Serializable");
   out.push_back(&o);
-  for (Handle h : o.children)
+  for (Handle h : o.children())
     if (const Object* c = world().find(h);
         c && !detail::storedOrDefault(*c, serializable)->isText("off"))
       preorder(*c, out);

@@ -242,7 +242,7 @@ Handle plotBoxHit(const Object& ax, const AxesView& view, Px p) {
 }
 
 Handle hitInAxesWalking(const Object& ax, const AxesView& view, const DataWindow& near, Px p) {
-  for (auto it = ax.children.rbegin(); it != ax.children.rend(); ++it) {
+  for (auto it = ax.children().rbegin(); it != ax.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && takes(*c, view, near, p)) return c->handle;
   }
@@ -284,13 +284,13 @@ Handle hitWith(Handle figure, double px, double py, InAxes inAxes) {
   const Object& f = world().require(figure);
   const Px p{px, py};
   // Controls are drawn over axes.
-  for (auto it = f.children.rbegin(); it != f.children.rend(); ++it) {
+  for (auto it = f.children().rbegin(); it != f.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (c && c->type == Type::Uicontrol && pickable(*c) &&
         pixelPosition(c->handle).contains(px, py))
       return c->handle;
   }
-  for (auto it = f.children.rbegin(); it != f.children.rend(); ++it) {
+  for (auto it = f.children().rbegin(); it != f.children().rend(); ++it) {
     const Object* c = world().find(*it);
     if (!c || c->type != Type::Axes) continue;
     const Handle h = inAxes(*c, p);

@@ -61,13 +61,15 @@ bool handleShown(const Object& o) {
 void linkChild(Object& parent, Object& child) {
   world().changed(child.handle);
   child.parent = parent.handle;
-  reserveMore(parent.children, 1);
-  parent.children.push_back(child.handle);
+  RareList<Handle>& children = parent.childrenToChange();
+  reserveMore(children, 1);
+  children.push_back(child.handle);
 }
 
 void unlinkChild(Object& parent, Handle child) {
   world().changed(child);
-  auto& c = parent.children;
+  if (parent.children().empty()) return;
+  auto& c = parent.childrenToChange();
   // The newest children are the most often removed (previews, temporary objects).
   for (auto it = c.rbegin(); it != c.rend(); ++it) {
     if (*it == child) {
@@ -134,12 +136,12 @@ void notifyDeleting(const Object& o) {
 void announceTree(Object& o) {
   o.announced = true;
   notifyCreated(o);
-  for (Handle h : o.children)
+  for (Handle h : o.children())
     if (Object* c = world().find(h)) announceTree(*c);
 }
 
 void announceCreated(Object& o) {
-  if (world().batchDepth > 0 && o.children.empty()) {
+  if (world().batchDepth > 0 && o.children().empty()) {
     world().batched.push_back(o.handle);
     return;
   }

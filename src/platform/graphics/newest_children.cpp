@@ -26,24 +26,24 @@ NewestReorder& lastReorder() {
 
 Handles newestChildren(Handle h, std::size_t n) {
   const Object& o = world().require(h);
-  const std::size_t take = std::min(n, o.children.size());
-  return Handles(o.children.rbegin(), o.children.rbegin() + static_cast<std::ptrdiff_t>(take));
+  const std::size_t take = std::min(n, o.children().size());
+  return Handles(o.children().rbegin(), o.children().rbegin() + static_cast<std::ptrdiff_t>(take));
 }
 
 bool newestChildrenAre(Handle h, std::span<const Handle> oldestFirst) {
-  const auto& children = world().require(h).children;
+  const auto& children = world().require(h).children();
   if (oldestFirst.size() > children.size()) return false;
   return std::equal(oldestFirst.begin(), oldestFirst.end(),
                     children.end() - static_cast<std::ptrdiff_t>(oldestFirst.size()));
 }
 
 std::size_t childCount(Handle h) {
-  return world().require(h).children.size();
+  return world().require(h).children().size();
 }
 
 std::size_t reorderedNewest(Handle h) {
   World& w = world();
-  const std::size_t all = w.require(h).children.size();
+  const std::size_t all = w.require(h).children().size();
   const NewestReorder& r = lastReorder();
   if (r.parent != h || r.in != &w || r.stamp != w.changes) return all;
   return std::min(r.count, all);

@@ -421,6 +421,9 @@ class RareMembers {
   }
   // An axes' index of its children for clicks, empty until first asked for.
   ChildIndexSlot& childIndex() const { return made().childIndex; }
+  // The children, oldest first: read without making the block, changed through childrenToChange.
+  const RareList<Handle>& children() const { return block_ ? block_->children : none().children; }
+  RareList<Handle>& childrenToChange() { return made().children; }
   // The callbacks and application data of another object (automatic limits are the object's own).
   void copyFrom(const RareMembers& other) {
     if (other.empty() && other.appData().empty()) {
@@ -440,6 +443,7 @@ class RareMembers {
     AppData appData;
     std::unique_ptr<AutoLimits> autoLimits;
     ChildIndexSlot childIndex;
+    RareList<Handle> children;
   };
   mutable std::unique_ptr<Block> block_;
   static Block& none() {
@@ -455,7 +459,6 @@ class RareMembers {
 struct Object {
   Handle handle = kRoot;
   Handle parent = kRoot;
-  RareList<Handle> children;  // oldest first; the model shows them newest first
   // Hot properties kept typed.
   TagText tag;
   Type type = Type::Root;
@@ -475,9 +478,13 @@ struct Object {
   using Values = PropValues;
   PropValueList values;
   SharedRef shared;
-  // Callbacks by id, with application data and automatic limits behind the same pointer.
+  // Callbacks by id, with application data, automatic limits and children behind the same
+  // pointer (drawings hold millions of objects with none of them).
   RareMembers callbacks;
   using AutoLimits = RareMembers::AutoLimits;
+  // The children, oldest first (the model shows them newest first).
+  const RareList<Handle>& children() const { return callbacks.children(); }
+  RareList<Handle>& childrenToChange() { return callbacks.childrenToChange(); }
   const RareMembers::AppData& appData() const { return callbacks.appData(); }
   RareMembers::AppData& appDataToChange() { return callbacks.appDataToChange(); }
   AutoLimits& autoLimits() const { return callbacks.autoLimits(); }

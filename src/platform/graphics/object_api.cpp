@@ -68,7 +68,7 @@ void createAxesLabels(Object& axes) {
 }
 
 void discard(Object& o) {
-  for (Handle h : std::vector<Handle>(o.children))
+  for (Handle h : std::vector<Handle>(o.children()))
     if (Object* c = world().find(h)) discard(*c);
   if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
   world().destroy(o.handle);
@@ -148,12 +148,12 @@ Handles children(Handle h) {
 
 Handles allChildren(Handle h) {
   const Object& o = world().require(h);
-  return Handles(o.children.rbegin(), o.children.rend());
+  return Handles(o.children().rbegin(), o.children().rend());
 }
 
 void bringToFront(Handle h, const Handles& front) {
   Object& o = world().require(h);
-  auto& c = o.children;                     // oldest first: the front is the end
+  auto& c = o.childrenToChange();           // oldest first: the front is the end
   std::size_t placed = 0, kept = c.size();  // kept: the oldest children left in place
   bool moved = false;
   for (auto f = front.begin(); f != front.end(); ++f) {

@@ -300,12 +300,12 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   World& w = world();
   Object& p = plan.parent;
   BatchValues& batchValues = plan.values;
-  const std::size_t kids = p.children.size(), told = w.batched.size();
+  const std::size_t kids = p.children().size(), told = w.batched.size();
   w.prepareObjects(count);
   if (batchValues.hasRows()) batchValues.prepareRows(count);
   Handles made;
   num::resizeReady(made, count);
-  p.children.resize(kids + count);
+  p.childrenToChange().resize(kids + count);
   w.batched.resize(told + count);
   std::vector<std::uint64_t> dataWords;  // the bits of each object's application data
   if (plan.userData) num::resizeReady(dataWords, count);
@@ -322,7 +322,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     const std::size_t columns = plan.stored.size();
     std::vector<double*> rows(columns);
     for (std::size_t j = 0; j < columns; ++j) rows[j] = batchValues.rowNumbers(j);
-    auto children = p.children.begin() + static_cast<std::ptrdiff_t>(kids);
+    auto children = p.childrenToChange().begin() + static_cast<std::ptrdiff_t>(kids);
     for (std::size_t i = begin; i < end; ++i) {
       object.tag.clear();
       object.values = values;
@@ -394,7 +394,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   const std::size_t n = badPart ? badPart->bad : count;
   w.keepObjects(n);
   made.resize(n);
-  p.children.resize(kids + n);
+  p.childrenToChange().resize(kids + n);
   w.batched.resize(told + n);
 
   std::vector<std::pair<std::size_t, std::vector<Value>>> apart;
@@ -497,8 +497,8 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   BatchValues batchValues(type, std::move(common), std::move(storedDefs), count);
 
   Handles made;
-  reserveMore(p.children, count);
-  num::readyPages(p.children.data() + p.children.size(), count * sizeof(Handle));
+  reserveMore(p.childrenToChange(), count);
+  num::readyPages(p.children().data() + p.children().size(), count * sizeof(Handle));
   world().reserve(count);
   CreationBatch batch;
   // Objects that only store what they are given, their application data apart, are made on

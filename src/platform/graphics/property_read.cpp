@@ -123,7 +123,7 @@ double menuPosition(const Object& o) {
   const Object* parent = world().find(o.parent);
   if (!parent) return 1;
   double n = 0;
-  for (Handle h : parent->children) {
+  for (Handle h : parent->children()) {
     const Object* c = world().find(h);
     if (c && c->type == Type::Uimenu) ++n;
     if (h == o.handle) break;
@@ -137,7 +137,7 @@ Value readProperty(const Object& o, const PropertyDef& def) {
   switch (def.id) {
     case prop::Children: {
       Handles shown;
-      for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
+      for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
         const Object* c = world().find(*it);
         if (c && handleShown(*c)) shown.push_back(*it);
       }

@@ -62,7 +62,7 @@ Handle singleHandle(const Object& o, const PropertyDef& def, const Value& v) {
 void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
   const Handles given = handlesOf(v);
   std::vector<Handle> shown, hidden;
-  for (Handle h : o.children) {
+  for (Handle h : o.children()) {
     const Object* c = world().find(h);
     if (c && handleShown(*c)) {
       shown.push_back(h);
@@ -86,8 +86,9 @@ void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
     fail(o, def, "must be a reordering of the current children");
   }
   // Hidden children keep their places below the shown ones.
-  o.children = hidden;
-  o.children.insert(o.children.end(), given.rbegin(), given.rend());
+  RareList<Handle>& children = o.childrenToChange();
+  children = hidden;
+  children.insert(children.end(), given.rbegin(), given.rend());
   notifyReordered(o);
 }
 
@@ -193,7 +194,7 @@ void setMenuPosition(Object& o, const PropertyDef& def, const Value& v) {
   Object* parent = world().find(o.parent);
   const double want = std::round(v.number(0));
   if (!parent || want < 1) fail(o, def, "must be a position from 1");
-  auto& c = parent->children;
+  auto& c = parent->childrenToChange();
   c.erase(std::find(c.begin(), c.end(), o.handle));
   double n = 0;
   auto it = c.begin();

@@ -21,7 +21,7 @@ const Value& userDataOf(Handle h) {
 }
 
 std::size_t childCountOf(Handle h) {
-  return world().require(h).children.size();
+  return world().require(h).children().size();
 }
 
 StoredValue valueRef(Handle h, PropId id) {
