@@ -7,8 +7,10 @@
 // plan, as an import brings it, and the frame that shows it is painted; and such a survey's
 // points are gathered into one group, with the memory the group keeps for them.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
@@ -231,8 +233,20 @@ BENCHMARK(BM_PointsArriveOnAPaintedPlan)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The bytes of the heap in use, large blocks included.
+// The bytes of the heap in use: what jemalloc has handed out and not had back, when the program
+// runs on it, else what glibc's heap holds, large blocks included.
 double heapInUse() {
+  using Ctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+  static const auto ctl = reinterpret_cast<Ctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+  if (ctl) {
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof(epoch);
+    ctl("epoch", &epoch, &size, &epoch, size);
+    std::size_t allocated = 0;
+    size = sizeof(allocated);
+    if (ctl("stats.allocated", &allocated, &size, nullptr, 0) == 0)
+      return static_cast<double>(allocated);
+  }
   const struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd);
 }
@@ -265,7 +279,9 @@ void BM_GroupOfImportedPoints(benchmark::State& state) {
   xyz = {};
   double kept = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     const double before = heapInUse();
+    state.ResumeTiming();
     std::optional<render::PointGroup> group(std::in_place);
     group->addAll(points);
     state.PauseTiming();
