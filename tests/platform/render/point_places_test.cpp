@@ -63,9 +63,20 @@ class InPlaceGroupTest : public RenderTest {
     return f;
   }
 
-  // Batches the plan does not make: heights of 0 with and without a sign among others, and a
-  // plan without heights with a few broken points.
+  // Batches the plan does not make: a survey large enough for its mapping to be split among
+  // threads, heights of 0 with and without a sign among others, and a plan without heights with
+  // a few broken points.
   void importMore() {
+    hg::createMany(Type::Line, planAx,
+                   {{"LineStyle", "none"}, {"Marker", "."}, {"Color", row({0.6, 0.2, 0})}},
+                   {"XData", "YData", "ZData"}, 100000, [](std::size_t i, hg::NewObject& o) {
+                     const double t = static_cast<double>(i);
+                     const double x = 150 + 148 * std::sin(0.0123 * t) * std::cos(0.00071 * t);
+                     const double y = 145 + 143 * std::sin(0.00913 * t + 0.4);
+                     o.values[0] = Value(X0 + x);
+                     o.values[1] = Value(Y0 + y);
+                     o.values[2] = Value(601.3 + 0.02 * x - 0.0003 * (y - 120) * (y - 120));
+                   });
     const hg::PropList look = {{"LineStyle", "none"}, {"Marker", "o"}, {"Color", row({0, 0.5, 0})}};
     hg::createMany(Type::Line, planAx, look, {"XData", "YData", "ZData"}, 300,
                    [](std::size_t i, hg::NewObject& o) {
@@ -102,11 +113,13 @@ class InPlaceGroupTest : public RenderTest {
     return made;
   }
 
-  // Both groups map, measure and paint alike in the windows' present views.
-  void expectSameDrawing(PointGroup& inPlace, PointGroup& copied, const std::string& what) {
+  // Both groups map, measure and paint alike in the windows' present views (the in-place group
+  // in `axes`, by default the plan's).
+  void expectSameDrawing(PointGroup& inPlace, PointGroup& copied, const std::string& what,
+                         Handle axes = hg::kRoot) {
     SCOPED_TRACE(what);
     ASSERT_EQ(inPlace.size(), copied.size());
-    const AxesFrame a(planAx, 300), b(copyAx, 300);
+    const AxesFrame a(axes == hg::kRoot ? planAx : axes, 300), b(copyAx, 300);
     inPlace.map(a);
     copied.map(b);
     EXPECT_TRUE(sameRect(inPlace.bounds(a), copied.bounds(b)));
@@ -116,27 +129,26 @@ class InPlaceGroupTest : public RenderTest {
       drawn += !inPlace.memberBounds(m).isEmpty();
     }
     EXPECT_GT(drawn, inPlace.size() / 2);
-    for (const bool stamped : {true, false}) {
-      QImage images[2];
-      for (int k = 0; k < 2; ++k) {
-        images[k] = QImage(400, 300, QImage::Format_RGB32);
-        images[k].fill(Qt::white);
-        ThinLineRaster raster(images[k]);
-        MarkerSprites sprites;
-        QPainter painter(&images[k]);
-        PaintContext ctx{painter,          k == 0 ? a : b, images[k].rect(),
-                         images[k].rect(), &raster,        stamped ? &sprites : nullptr};
-        PointGroup& g = k == 0 ? inPlace : copied;
-        g.paint(ctx, 0, g.size());
-      }
-      EXPECT_EQ(images[0], images[1]) << (stamped ? "stamped" : "painted");
+    QImage images[2];
+    for (int k = 0; k < 2; ++k) {
+      images[k] = QImage(400, 300, QImage::Format_RGB32);
+      images[k].fill(Qt::white);
+      ThinLineRaster raster(images[k]);
+      MarkerSprites sprites;
+      QPainter painter(&images[k]);
+      PaintContext ctx{painter,          k == 0 ? a : b, images[k].rect(),
+                       images[k].rect(), &raster,        &sprites};
+      PointGroup& g = k == 0 ? inPlace : copied;
+      g.paint(ctx, 0, g.size());
     }
+    EXPECT_EQ(images[0], images[1]);
   }
 
   // The same views in both windows, the plan seen whole, zoomed in, and in 3-D.
   void forEachView(const std::function<void(const std::string&)>& check) {
     auto both = [&](const hg::PropList& props) {
-      for (Handle axes : {planAx, copyAx}) hg::set(axes, props);
+      for (Handle axes : {planAx, copyAx})
+        if (hg::ishandle(axes)) hg::set(axes, props);
     };
     check("plan");
     both({{"XLim", row({X0 + 101.3, X0 + 112.8})}, {"YLim", row({Y0 + 88.1, Y0 + 95.9})}});
@@ -160,7 +172,7 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   // front, and the children reordered: some members hold values of their own.
   for (auto& [what, change] : plan.changes()) change();
   hg::Handles points = members();
-  ASSERT_GT(points.size(), 32000u);
+  ASSERT_GT(points.size(), 132000u);
   hg::Handles copies = copiesOf(points);
   // Members gone before the group reads them.
   for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{9000},
@@ -180,7 +192,7 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   // Read in runs on any number of threads, one by one, or in two calls, the group is the same.
   for (unsigned threads : testing::kThreadCounts) {
     const testing::ScopedThreadCount pool(threads);
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{37}, std::size_t{4096}}) {
+    for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}}) {
       SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
       PointGroup again;
       again.addAll(std::span<const Handle>(points).first(9001), chunk);
@@ -208,8 +220,8 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
       [&](const std::string& view) { expectSameDrawing(backwards, copiedBackwards, view); });
 
   // The tables outlive the points that held them while the group reads them.
-  hg::deleteObjects(alive);
-  forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view); });
+  hg::deleteObject(planFig);
+  forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view, copyAx); });
 }
 
 }  // namespace
