@@ -82,7 +82,11 @@ class InPlaceGroupTest : public RenderTest {
                    [](std::size_t i, hg::NewObject& o) {
                      o.values[0] = Value(X0 + 3.7 + 0.97 * static_cast<double>(i));
                      o.values[1] = Value(Y0 + 140 + 60 * std::sin(0.05 * static_cast<double>(i)));
-                     o.values[2] = Value(i % 3 == 0 ? -0.0 : i % 3 == 1 ? 0.0 : 608.5 + 0.01 * i);
+                     o.values[2] = Value(i == 77      ? HUGE_VAL
+                                         : i == 78    ? std::nan("")
+                                         : i % 3 == 0 ? -0.0
+                                         : i % 3 == 1 ? 0.0
+                                                      : 608.5 + 0.01 * i);
                    });
     hg::createMany(Type::Line, planAx, {{"LineStyle", "none"}, {"Marker", "s"}}, {"XData", "YData"},
                    250, [](std::size_t i, hg::NewObject& o) {
@@ -188,6 +192,21 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   EXPECT_LT(inPlace.copies(), points.size() / 4);
   EXPECT_EQ(copied.copies(), copies.size());
   forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view); });
+  // A point with a coordinate that is not finite draws nothing, even where a flat view would not
+  // need its height.
+  inPlace.map(AxesFrame(planAx, 300));
+  std::size_t broken = 0;
+  for (std::uint32_t m = 0; m < copies.size(); ++m) {
+    if (!hg::ishandle(copies[m])) continue;
+    const Value z = hg::get(copies[m], "ZData");
+    if (std::isfinite(hg::get(copies[m], "XData").number(0)) &&
+        std::isfinite(hg::get(copies[m], "YData").number(0)) &&
+        (z.isEmpty() || std::isfinite(z.number(0))))
+      continue;
+    ++broken;
+    EXPECT_TRUE(inPlace.memberBounds(m).isEmpty()) << "member " << m;
+  }
+  EXPECT_GE(broken, 7u);
 
   // Read in runs on any number of threads, one by one, or in two calls, the group is the same.
   for (unsigned threads : testing::kThreadCounts) {
