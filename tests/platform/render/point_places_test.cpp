@@ -64,8 +64,8 @@ class InPlaceGroupTest : public RenderTest {
   }
 
   // Batches the plan does not make: a survey large enough for its mapping to be split among
-  // threads, heights of 0 with and without a sign among others, and a plan without heights with
-  // a few broken points.
+  // threads, heights of 0 with and without a sign among others, a plan without heights with a
+  // few broken points, and points sharing one height.
   void importMore() {
     hg::createMany(Type::Line, planAx,
                    {{"LineStyle", "none"}, {"Marker", "."}, {"Color", row({0.6, 0.2, 0})}},
@@ -93,6 +93,12 @@ class InPlaceGroupTest : public RenderTest {
                      const double t = 0.031 * static_cast<double>(i);
                      o.values[0] = Value(i == 40 ? -HUGE_VAL : X0 + 150 + 90 * std::cos(t));
                      o.values[1] = Value(i == 41 ? std::nan("") : Y0 + 150 + 70 * std::sin(2 * t));
+                   });
+    // One height for the whole batch, shared rather than in the table.
+    hg::createMany(Type::Line, planAx, {{"LineStyle", "none"}, {"Marker", "x"}, {"ZData", 47.5}},
+                   {"XData", "YData"}, 120, [](std::size_t i, hg::NewObject& o) {
+                     o.values[0] = Value(X0 + 20 + 2.3 * static_cast<double>(i));
+                     o.values[1] = Value(Y0 + 250 - 0.07 * static_cast<double>(i * i % 97));
                    });
   }
 
