@@ -267,13 +267,13 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
   left_.resize(first + n, false);
   const std::size_t runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
-  std::vector<PointPlaces::Run> places;
-  places.reserve(runCount);
+  std::vector<PointPlaces::Run> placeRuns;
+  placeRuns.reserve(runCount);
   for (std::size_t r = 0; r < runCount; ++r)
-    places.emplace_back(static_cast<std::uint32_t>(first + r * chunk));
+    placeRuns.emplace_back(static_cast<std::uint32_t>(first + r * chunk));
   num::parallelFor(runCount, [&](std::size_t r) {
     LookRun& run = runs[r];
-    PointPlaces::Run& place = places[r];
+    PointPlaces::Run& place = placeRuns[r];
     const std::size_t from = r * chunk, to = std::min(n, from + chunk);
     const std::span<const hg::Handle> part = members.subspan(from, to - from);
     hg::ShownValues reader(readIds());
@@ -302,7 +302,7 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
       run.skipped.push_back(static_cast<std::uint32_t>(first + i));
     }
   });
-  for (PointPlaces::Run& place : places) places_.append(place);
+  for (PointPlaces::Run& place : placeRuns) places_.append(place);
   // The extent met in order: each end keeps the first of equal values, as one walk keeps it.
   for (const LookRun& run : runs) {
     for (int k = 0; k < 6; k += 2) {

@@ -31,7 +31,7 @@ class PointPlaces {
   // read); joined to the group's in order by append.
   class Run {
    public:
-    explicit Run(std::uint32_t first = 0) : first_(first), next_(first) {}
+    explicit Run(std::uint32_t first = 0) : next_(first) {}
     // Appends a member read at x, y, z from `o` by `reader`, whose properties 0, 1 and 2 are its
     // coordinates; `height`: the member has a height of its own (else z is 0).
     void add(const hg::ShownObject& o, const hg::ShownValues& reader, double x, double y, double z,
@@ -41,7 +41,7 @@ class PointPlaces {
 
    private:
     friend class PointPlaces;
-    std::uint32_t first_, next_;
+    std::uint32_t next_;  // the member added next
     std::vector<Segment> segments_;
     std::vector<std::shared_ptr<const void>> tables_;
     std::vector<double> x_, y_, z_;  // z_ empty while every height kept is +0
@@ -51,13 +51,11 @@ class PointPlaces {
   };
 
   void reserve(std::size_t n) { blank_.reserve(n); }
-  // Joins the members of runs read after the group's, in order.
+  // Joins the members of a run that starts at the group's next member, taking its tables.
   void append(Run& run);
   std::size_t size() const { return blank_.size(); }
   // How many members the own lists keep coordinates for; the others are read in their tables.
   std::size_t copies() const { return x_.size(); }
-  // Whether member m draws nothing.
-  bool blank(std::size_t m) const { return blank_[m]; }
 
   // Calls drawn(m, x, y, z) for each member m of [from, to) that draws, blank(m) for the others,
   // in order; z is 0 while no member read has a height other than 0.
