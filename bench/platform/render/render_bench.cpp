@@ -4,9 +4,13 @@
 // whole view: after invalidating every cached picture, after a zoom and after a pan (XLim and
 // YLim set), and from a new renderer with no cache at all; a last case repaints one changed
 // polyline. Apart, a survey of a million or ten million points arrives in one batch on a painted
-// plan, as an import brings it, and the frame that shows it is painted.
+// plan, as an import brings it, and the frame that shows it is painted; and such a survey's
+// points are gathered into one group, with the memory the group keeps for them.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <malloc.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,6 +22,7 @@
 #include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_painter.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/render/point_group.h"
 
 namespace {
 
@@ -225,6 +230,72 @@ BENCHMARK(BM_PointsArriveOnAPaintedPlan)
 BENCHMARK(BM_PointsArriveOnAPaintedPlan)
     ->Arg(10000000)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The bytes of the heap in use: what jemalloc has handed out and not had back, when the program
+// runs on it, else what glibc's heap holds, large blocks included.
+double heapInUse() {
+  using Ctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+  static const auto ctl = reinterpret_cast<Ctl>(dlsym(RTLD_DEFAULT, "mallctl"));
+  if (ctl) {
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof(epoch);
+    ctl("epoch", &epoch, &size, &epoch, size);
+    std::size_t allocated = 0;
+    size = sizeof(allocated);
+    if (ctl("stats.allocated", &allocated, &size, nullptr, 0) == 0)
+      return static_cast<double>(allocated);
+  }
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// The renderer's reading of an import's points into one group, as it gathers them when the batch
+// ends (the points, made untimed, hold coordinates, height and layer in their batch's table),
+// and the heap the group keeps: what it holds of their coordinates, looks and handles.
+void BM_GroupOfImportedPoints(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  hg::ScopedWorld world;
+  const Handle fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
+  const Handle ax = hg::create(hg::Type::Axes, fig, {});
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), uz(600, 700);
+  std::vector<double> xyz(3 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    xyz[3 * i] = ux(rng);
+    xyz[3 * i + 1] = uy(rng);
+    xyz[3 * i + 2] = uz(rng);
+  }
+  const hg::Handles points = hg::createMany(
+      hg::Type::Line, ax,
+      {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
+      {"XData", "YData", "ZData", "UserData"}, n, [&](std::size_t i, hg::NewObject& o) {
+        o.values[0] = xyz[3 * i];
+        o.values[1] = xyz[3 * i + 1];
+        o.values[2] = xyz[3 * i + 2];
+        o.values[3] = 1.0 + static_cast<double>(i % 3);
+      });
+  xyz = {};
+  double kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = heapInUse();
+    state.ResumeTiming();
+    std::optional<render::PointGroup> group(std::in_place);
+    group->addAll(points);
+    state.PauseTiming();
+    kept = heapInUse() - before;
+    group.reset();
+    state.ResumeTiming();
+  }
+  state.counters["group_MB"] = kept / (1024.0 * 1024.0);
+  state.counters["bytes_per_point"] = kept / static_cast<double>(n);
+}
+BENCHMARK(BM_GroupOfImportedPoints)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -202,6 +202,10 @@ StoredValue ShownObject::value(PropId id) const {
 std::span<const double> ShownObject::numbers(PropId id) const {
   return detail::storedNumbers(*o_, id);
 }
+std::shared_ptr<const void> ShownObject::holdTable() const {
+  if (!o_->shared) return nullptr;
+  return o_->shared->rows;
+}
 
 ShownValues::ShownValues(std::vector<PropId> ids)
     : ids_(std::move(ids)),
@@ -220,6 +224,7 @@ const Value* ShownValues::held(std::size_t j, double number) {
 
 std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
   const Object& o = *shown.o_;
+  last_ = &o;
   turn_ ^= 1;
   if (!o.values.empty()) {
     // Values of its own come first: read one by one.
@@ -265,6 +270,18 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     }
   }
   return found_;
+}
+
+NumberInTable ShownValues::inTable(std::size_t j) const {
+  if (!last_ || !last_->shared) return {};
+  const Object& o = *last_;
+  // Without values of its own, the last read found the columns of the object's set.
+  if (o.values.empty())
+    return columnNumbers_[j] ? NumberInTable{o.shared->rows.get(), columnNumbers_[j], o.row}
+                             : NumberInTable{};
+  const Object::Place p = o.placeOf(ids_[j]);
+  if (!p.rows || !p.rows->columns[p.column].numeric) return {};
+  return {p.rows, p.rows->columns[p.column].numbers.data(), o.row};
 }
 
 std::span<const double> ShownValues::numbers(const Value& v) {

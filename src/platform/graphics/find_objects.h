@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,15 @@ Handles findobj(Handle from, const Query& query = Query());
 Handles findall(const Handles& from, const Query& query = Query());
 Handles findall(Handle from, const Query& query = Query());
 
+// Where a number lies in a column of bare numbers of a batch's table. A table never changes once
+// made (an object given another value takes its own copy of them all), so the number may be read
+// there after the walk, for as long as the table is held (ShownObject::holdTable).
+struct NumberInTable {
+  const void* table = nullptr;     // the table; nullptr when the number lies elsewhere
+  const double* column = nullptr;  // the column's numbers, one a row
+  std::uint32_t row = 0;
+};
+
 // One object met by forEachShown, read in place: valid only during the visit, and the visit
 // must not change the drawing.
 class ShownObject {
@@ -89,6 +99,9 @@ class ShownObject {
   StoredValue value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).
   std::span<const double> numbers(PropId id) const;
+  // Keeps the table of the object's batch alive (its address is NumberInTable::table); empty
+  // when the object's values lie in no table.
+  std::shared_ptr<const void> holdTable() const;
 
  private:
   friend class ShownValues;
@@ -112,12 +125,17 @@ class ShownValues {
   // reader, where it stays until the read after next: a value read may be compared with the
   // one read before it, and the same address in two reads in a row is the same value.
   std::span<const val::Value* const> read(const ShownObject& o);
+  // Where the number read last for property j lies when the object keeps it in a column of bare
+  // numbers of its batch's table; no table when it lies elsewhere (a value of the object's own, a
+  // value the batch shares, the default) or the column holds values of other kinds.
+  NumberInTable inTable(std::size_t j) const;
   // Its numbers; empty when the value is not numeric (as ShownObject::numbers reads them).
   static std::span<const double> numbers(const val::Value& v);
 
  private:
   std::vector<PropId> ids_;
   std::vector<const val::Value*> found_;
+  const Object* last_ = nullptr;  // the object read last
   // For the set last met (with the type of its objects): per property, the column of the set's
   // table that holds it (numbers, or values of any kind), or the value every object of the set
   // has (shared or default).

@@ -121,7 +121,6 @@ struct PointGroup::LookRun {
   LookReader reader;
   std::vector<std::uint32_t> skipped;  // members given no look: left the group, or deleted
   double box[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
-  bool height = false;  // a height other than 0 was read
 };
 
 bool PointGroup::joinLooks(std::vector<LookRun>& runs, std::size_t chunk, std::size_t first) {
@@ -206,8 +205,7 @@ void PointGroup::settleLooks(std::size_t chunk) {
 }
 
 void PointGroup::reserve(std::size_t n) {
-  x_.reserve(n);
-  y_.reserve(n);
+  places_.reserve(n);
   look_.reserve(n);
   left_.reserve(n);
 }
@@ -215,7 +213,7 @@ void PointGroup::reserve(std::size_t n) {
 void PointGroup::add(hg::Handle h) {
   hg::ShownValues reader(readIds());
   const hg::Handle one[] = {h};
-  hg::forEachObject(one, [&](const hg::ShownObject& o) { add(o, reader.read(o)); });
+  hg::forEachObject(one, [&](const hg::ShownObject& o) { add(o, reader); });
   lookReader_.hasLast = false;  // the values it holds went with the reader
 }
 
@@ -230,7 +228,7 @@ void PointGroup::noteHandle(hg::Handle h, std::uint32_t m) {
     // Runs that save nothing give way to the handles one by one.
     if (handleRuns_.size() > 64 && handleRuns_.size() * 4 > m) {
       std::vector<hg::Handle> each;
-      each.reserve(std::max<std::size_t>(x_.capacity(), m + 1));
+      each.reserve(std::max<std::size_t>(look_.capacity(), m + 1));
       for (std::uint32_t k = 0; k <= m; ++k) each.push_back(handle(k));
       handles_ = std::move(each);
       handleRuns_ = {};
@@ -238,25 +236,21 @@ void PointGroup::noteHandle(hg::Handle h, std::uint32_t m) {
   }
 }
 
-void PointGroup::add(const hg::ShownObject& o, std::span<const val::Value* const> read) {
+void PointGroup::add(const hg::ShownObject& o, hg::ShownValues& reader) {
   const hg::Handle h = o.handle();
-  noteHandle(h, size());
-  double x = hg::ShownValues::numbers(*read[0])[0], y = hg::ShownValues::numbers(*read[1])[0];
+  const std::uint32_t m = size();
+  noteHandle(h, m);
+  const auto read = reader.read(o);
+  const double x = hg::ShownValues::numbers(*read[0])[0], y = hg::ShownValues::numbers(*read[1])[0];
   const auto zs = hg::ShownValues::numbers(*read[2]);
   const double z = zs.size() == 1 ? zs[0] : 0.0;
-  // A member with a coordinate that is not finite draws nothing: its x is NaN.
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) x = NAN;
-  // The first height given: the members before it lie at 0.
-  if (z != 0 && z_.empty()) {
-    z_.reserve(x_.capacity());
-    z_.assign(x_.size(), 0.0);
-  }
-  if (!z_.empty() || z != 0) z_.push_back(z);
-  x_.push_back(x);
-  y_.push_back(y);
+  PointPlaces::Run run(m);
+  run.add(o, reader, x, y, z, zs.size() == 1);
+  places_.append(run);
   look_.push_back(lookReader_.lookOf(read.subspan(3), looks_));
   left_.push_back(false);
-  if (std::isnan(x)) return;
+  // A member with a coordinate that is not finite draws nothing.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
   box_[0] = std::min(box_[0], x), box_[1] = std::max(box_[1], x);
   box_[2] = std::min(box_[2], y), box_[3] = std::max(box_[3], y);
   box_[4] = std::min(box_[4], z), box_[5] = std::max(box_[5], z);
@@ -267,39 +261,36 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
   if (n == 0) return;
   reserve(first + n);
   for (std::size_t i = 0; i < n; ++i) noteHandle(members[i], static_cast<std::uint32_t>(first + i));
-  // Every member's place is written once, by the run that reads it; pages are made ready on
-  // every core. The heights are read into place too, and let go when none is other than 0.
-  const bool hadHeights = !z_.empty();
-  num::resizeReady(x_, first + n);
-  num::resizeReady(y_, first + n);
-  num::resizeReady(z_, first + n);
+  // Every member's look is written once, by the run that reads it; the runs find where their
+  // members' coordinates lie, joined in order afterwards.
   num::resizeReady(look_, first + n);
   left_.resize(first + n, false);
   const std::size_t runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
+  std::vector<PointPlaces::Run> placeRuns;
+  placeRuns.reserve(runCount);
+  for (std::size_t r = 0; r < runCount; ++r)
+    placeRuns.emplace_back(static_cast<std::uint32_t>(first + r * chunk));
   num::parallelFor(runCount, [&](std::size_t r) {
     LookRun& run = runs[r];
+    PointPlaces::Run& place = placeRuns[r];
     const std::size_t from = r * chunk, to = std::min(n, from + chunk);
     const std::span<const hg::Handle> part = members.subspan(from, to - from);
     hg::ShownValues reader(readIds());
     std::size_t i = from;
-    auto put = [&](std::size_t at, double x, double y, double z) {
-      x_[first + at] = x, y_[first + at] = y, z_[first + at] = z;
-    };
     hg::forEachObject(part, [&](const hg::ShownObject& o) {
       for (; members[i] != o.handle(); ++i) {  // gone: draws nothing
-        put(i, NAN, NAN, 0.0);
+        place.addGone();
         run.skipped.push_back(static_cast<std::uint32_t>(first + i));
       }
       const auto read = reader.read(o);
-      double x = hg::ShownValues::numbers(*read[0])[0], y = hg::ShownValues::numbers(*read[1])[0];
+      const double x = hg::ShownValues::numbers(*read[0])[0];
+      const double y = hg::ShownValues::numbers(*read[1])[0];
       const auto zs = hg::ShownValues::numbers(*read[2]);
       const double z = zs.size() == 1 ? zs[0] : 0.0;
-      if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) x = NAN;
-      if (z != 0) run.height = true;
-      put(i, x, y, z);
+      place.add(o, reader, x, y, z, zs.size() == 1);
       look_[first + i] = run.reader.lookOf(read.subspan(3), run.looks);
-      if (!std::isnan(x)) {
+      if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
         run.box[0] = std::min(run.box[0], x), run.box[1] = std::max(run.box[1], x);
         run.box[2] = std::min(run.box[2], y), run.box[3] = std::max(run.box[3], y);
         run.box[4] = std::min(run.box[4], z), run.box[5] = std::max(run.box[5], z);
@@ -307,22 +298,17 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
       ++i;
     });
     for (; i < to; ++i) {
-      put(i, NAN, NAN, 0.0);
+      place.addGone();
       run.skipped.push_back(static_cast<std::uint32_t>(first + i));
     }
   });
+  for (PointPlaces::Run& place : placeRuns) places_.append(place);
   // The extent met in order: each end keeps the first of equal values, as one walk keeps it.
-  bool height = false;
   for (const LookRun& run : runs) {
     for (int k = 0; k < 6; k += 2) {
       box_[k] = std::min(box_[k], run.box[k]);
       box_[k + 1] = std::max(box_[k + 1], run.box[k + 1]);
     }
-    height = height || run.height;
-  }
-  if (!hadHeights && !height) {
-    z_.clear();
-    z_.shrink_to_fit();
   }
   if (!joinLooks(runs, chunk, first)) {
     lookReader_.hasLast = false;
@@ -337,14 +323,8 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
 }
 
 bool PointGroup::sameAs(const PointGroup& other) const {
-  auto sameNumbers = [](const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; });
-  };
-  if (size() != other.size() || ascending_ != other.ascending_ || !sameNumbers(x_, other.x_) ||
-      !sameNumbers(y_, other.y_) || !sameNumbers(z_, other.z_) || look_ != other.look_ ||
-      left_ != other.left_ || looks_.size() != other.looks_.size() ||
+  if (size() != other.size() || ascending_ != other.ascending_ || !places_.sameAs(other.places_) ||
+      look_ != other.look_ || left_ != other.left_ || looks_.size() != other.looks_.size() ||
       std::memcmp(box_, other.box_, sizeof box_) != 0)
     return false;
   for (std::uint32_t m = 0; m < size(); ++m)
@@ -431,21 +411,25 @@ void PointGroup::map(const AxesFrame& frame) {
   num::resizeReady(depths_, flat ? 0 : n);
   auto mapPart = [&](int part, int parts) {
     const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
-    for (std::size_t m = from; m < to; ++m) {
-      if (std::isnan(x_[m])) {
-        points_[m] = QPointF(NAN, NAN);
-        if (!flat) depths_[m] = 0.0;
-        continue;
-      }
-      const double z = z_.empty() ? 0.0 : z_[m];
-      if (flat) {
-        points_[m] = frame.map(x_[m], y_[m], z);
-        continue;
-      }
-      const DepthRaster::Point p = frame.projector().point(x_[m], y_[m], z);
-      points_[m] = QPointF(p.x, p.y);
-      depths_[m] = p.depth;
+    auto blank = [&](std::size_t m) {
+      points_[m] = QPointF(NAN, NAN);
+      if (!flat) depths_[m] = 0.0;
+    };
+    if (flat) {
+      places_.forEach(
+          from, to,
+          [&](std::size_t m, double x, double y, double z) { points_[m] = frame.map(x, y, z); },
+          blank);
+      return;
     }
+    places_.forEach(
+        from, to,
+        [&](std::size_t m, double x, double y, double z) {
+          const DepthRaster::Point p = frame.projector().point(x, y, z);
+          points_[m] = QPointF(p.x, p.y);
+          depths_[m] = p.depth;
+        },
+        blank);
   };
   constexpr std::size_t kPartLeast = 65536;  // members worth a thread of their own
   const int parts = static_cast<int>(std::min<std::size_t>(16, n / kPartLeast));

@@ -14,15 +14,17 @@
 #include "platform/graphics/prop_id.h"
 #include "platform/render/drawn_item.h"
 #include "platform/render/line_item.h"
+#include "platform/render/point_places.h"
 
 namespace calvian::render {
 
 // The one-vertex lines (survey points) that follow each other in an axes' paint order, drawn as
-// one: their coordinates and looks are read once, and their markers are painted in one pass in
-// paint order. On raster targets a marker is left out when a later one of the same look lands
-// on the same pixel, as that one covers it exactly. A member that changes leaves the group and
-// is drawn by an item of its own from then on; many members whose look changed at once stay and
-// the looks are read again before the next paint.
+// one: their looks are read once, their coordinates read where their batch's table holds them
+// (or copied once when it does not), and their markers are painted in one pass in paint order. On
+// raster targets a marker is left out when a later one of the same look lands on the same pixel, as
+// that one covers it exactly. A member that changes leaves the group and is drawn by an item of its
+// own from then on; many members whose look changed at once stay and the looks are read again
+// before the next paint.
 class PointGroup {
  public:
   // Whether id is one of the properties a member's look is made of.
@@ -39,14 +41,17 @@ class PointGroup {
   void reserve(std::size_t n);
   // Appends h (which fits) as the last member.
   void add(hg::Handle h);
-  // Appends o (which fits), from the values of readIds() read for it.
-  void add(const hg::ShownObject& o, std::span<const val::Value* const> read);
+  // Appends o (which fits), read by `reader` (made with readIds()).
+  void add(const hg::ShownObject& o, hg::ShownValues& reader);
   // Appends live objects that all fit, in their order: the group add() of each in turn makes.
   // A long list is read in runs of `chunk` members on several cores.
   static constexpr std::size_t kReadChunk = std::size_t{1} << 14;
   void addAll(std::span<const hg::Handle> members, std::size_t chunk = kReadChunk);
-  std::uint32_t size() const { return static_cast<std::uint32_t>(x_.size()); }
+  std::uint32_t size() const { return static_cast<std::uint32_t>(look_.size()); }
   hg::Handle handle(std::uint32_t m) const;
+  // How many members' coordinates the group keeps copies of; it reads the others' coordinates
+  // where their batch's table holds them.
+  std::size_t copies() const { return places_.copies(); }
   // The member holding h, or -1.
   std::int64_t find(hg::Handle h) const;
 
@@ -90,8 +95,8 @@ class PointGroup {
   std::vector<HandleRun> handleRuns_;
   std::vector<hg::Handle> handles_;  // used instead of handleRuns_ once it is not shorter
   hg::Handle last_ = hg::kRoot;
-  bool ascending_ = true;          // handles in ascending order (as creation order gives them)
-  std::vector<double> x_, y_, z_;  // x NaN: nothing to draw; z_ empty while every height is 0
+  bool ascending_ = true;  // handles in ascending order (as creation order gives them)
+  PointPlaces places_;     // the members' coordinates
   std::vector<std::uint16_t> look_;
   std::vector<Look> looks_;
   std::vector<bool> left_;

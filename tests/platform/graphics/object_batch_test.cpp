@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
@@ -458,14 +459,16 @@ TEST_F(ObjectBatch, SetManyReadsBackAsSettingEachObject) {
 
 // A walk that reads the same properties of every object through one reader finds what reading
 // each object on its own finds, the very same values: two batches, one of them partly given a
-// new look and one shot its own marker, objects made one by one, a patch, and a shot with no
-// height (the default).
+// new look and shots their own marker or width, objects made one by one, a patch, and a shot with
+// no height (the default). It tells which numbers lie in a column of a batch's table, and there
+// they can still be read once the objects are gone, while the table is held.
 TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
   const Handles first = makeBatch(ax);
   makeOneByOne(ax);
   const Handles second = makeBatch(ax);
   setMany({second[0], second[2], second[4]}, {{"Marker", "o"}, {"MarkerFaceColor", "r"}});
   set(first[1], "Marker", "x");
+  set(second[4], "LineWidth", Value(2.0));
   set(second[3], "ZData", Value());
   create(Type::Patch, ax, {{"XData", row({0, 1, 1})}, {"YData", row({2, 2, 3})}});
   const std::vector<PropId> ids = {prop::ZData,  prop::XData,      prop::YData,
@@ -476,6 +479,12 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
   // (the looks of consecutive points are told alike by where they were read).
   std::vector<const Value*> before;
   Handle previous = kRoot;
+  struct Held {
+    std::shared_ptr<const void> table;
+    const double* at;
+    double number;
+  };
+  std::vector<Held> held;
   forEachShown(ax, [&](const ShownObject& o) {
     if (o.type() != Type::Line && o.type() != Type::Patch) return;
     const auto found = reader.read(o);
@@ -497,10 +506,21 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
         EXPECT_EQ(found[j], alone.address()) << o.tag() << " property " << j;
       }
       EXPECT_TRUE(std::ranges::equal(ShownValues::numbers(*found[j]), o.numbers(ids[j])));
+      const NumberInTable at = reader.inTable(j);
+      ASSERT_EQ(at.table != nullptr, alone && !alone.address()) << o.tag() << " property " << j;
+      if (!at.table) continue;
+      EXPECT_EQ(at.table, o.holdTable().get());
+      const double number = alone->number(0);
+      EXPECT_EQ(std::memcmp(&at.column[at.row], &number, sizeof number), 0);
+      held.push_back({o.holdTable(), at.column + at.row, number});
     }
     ++read;
   });
   EXPECT_EQ(read, 3 * kShots.size() + 1);
+  EXPECT_GT(held.size(), 2 * kShots.size());
+  deleteObject(ax);
+  for (const auto& [table, at, number] : held)
+    EXPECT_EQ(std::memcmp(at, &number, sizeof number), 0);
 }
 
 // Lists of thousands of objects, set in parts on several cores, read back as setting each object

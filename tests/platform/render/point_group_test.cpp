@@ -422,7 +422,7 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
   auto oneWalk = [&] {
     PointGroup group;
     hg::ShownValues reader(PointGroup::readIds());
-    hg::forEachObject(members, [&](const hg::ShownObject& o) { group.add(o, reader.read(o)); });
+    hg::forEachObject(members, [&](const hg::ShownObject& o) { group.add(o, reader); });
     return group;
   };
   const PointGroup walked = oneWalk();

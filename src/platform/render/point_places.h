@@ -1,0 +1,109 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/find_objects.h"
+
+namespace calvian::render {
+
+// Where the coordinates of a point group's members lie. Points made together keep theirs in
+// columns of their batch's table, which never changes once made: members that are rows one after
+// another of one table are kept as one run read where the table holds them, the table held alive
+// meanwhile, and cost nothing each. Other members (values of their own, a height their set
+// shares) keep a copy in the group's own lists, in runs as well. A member gone when read, or
+// with a coordinate that is not finite, draws nothing: a bit of its own says so.
+class PointPlaces {
+  // A run of members whose rows follow each other: in a table's columns, or in the own lists.
+  struct Segment {
+    std::uint32_t member;       // the first
+    std::uint32_t row;          // its row in the table, or its place in the own lists
+    const double* x = nullptr;  // the table's columns; nullptr: the own lists
+    const double* y = nullptr;
+    const double* z = nullptr;  // of a table: nullptr when its members have no heights
+  };
+
+ public:
+  // Members read one after another from member `first` on, by one walk (one run of a parallel
+  // read); joined to the group's in order by append.
+  class Run {
+   public:
+    explicit Run(std::uint32_t first = 0) : next_(first) {}
+    // Appends a member read at x, y, z from `o` by `reader`, whose properties 0, 1 and 2 are its
+    // coordinates; `height`: the member has a height of its own (else z is 0).
+    void add(const hg::ShownObject& o, const hg::ShownValues& reader, double x, double y, double z,
+             bool height);
+    // Appends a member gone when read.
+    void addGone();
+
+   private:
+    friend class PointPlaces;
+    std::uint32_t next_;  // the member added next
+    std::vector<Segment> segments_;
+    std::vector<std::shared_ptr<const void>> tables_;
+    std::vector<double> x_, y_, z_;  // z_ empty while every height kept is +0
+    std::vector<std::uint32_t> blank_;
+    bool heights_ = false;
+    void addOwn(std::uint32_t m, double x, double y, double z);
+  };
+
+  void reserve(std::size_t n) { blank_.reserve(n); }
+  // Joins the members of a run that starts at the group's next member, taking its tables.
+  void append(Run& run);
+  std::size_t size() const { return blank_.size(); }
+  // How many members the own lists keep coordinates for; the others are read in their tables.
+  std::size_t copies() const { return x_.size(); }
+
+  // Calls drawn(m, x, y, z) for each member m of [from, to) that draws, blank(m) for the others,
+  // in order; z is 0 while no member read has a height other than 0.
+  template <class Drawn, class Blank>
+  void forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank) const;
+
+  // Whether both hold the same members, drawing at the same coordinates (bit for bit).
+  bool sameAs(const PointPlaces& other) const;
+
+ private:
+  std::vector<Segment> segments_;
+  std::vector<std::shared_ptr<const void>> tables_;  // the tables segments_ read
+  std::vector<double> x_, y_, z_;                    // own lists; z_ empty while all are +0
+  std::vector<bool> blank_;
+  bool heights_ = false;  // a member read has a height other than 0
+  // Every member's coordinates are in the own lists: runs of rows were too short to save any.
+  bool copied_ = false;
+
+  // Appends segment s of members [s.member, end), rows of a table or of the own lists xs, ys, zs
+  // (zs nullptr while all are +0), to the group's: own rows are copied, and so are a table's
+  // once the group keeps copies only.
+  void appendSegment(const Segment& s, std::uint32_t end, const double* xs, const double* ys,
+                     const double* zs);
+  void copyAll();
+  std::size_t segmentOf(std::size_t m) const;
+};
+
+template <class Drawn, class Blank>
+void PointPlaces::forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank) const {
+  if (from >= to) return;
+  for (std::size_t s = segmentOf(from), m = from; m < to; ++s) {
+    const Segment& seg = segments_[s];
+    const std::size_t end =
+        std::min(to, s + 1 < segments_.size() ? segments_[s + 1].member : size());
+    const double* xs = seg.x ? seg.x : x_.data();
+    const double* ys = seg.x ? seg.y : y_.data();
+    const double* zs = !heights_ ? nullptr : seg.x ? seg.z : z_.empty() ? nullptr : z_.data();
+    // Member k lies at row k + shift (in modular arithmetic: rows may start below members).
+    const std::size_t shift = std::size_t{seg.row} - seg.member;
+    for (; m < end; ++m) {
+      if (blank_[m]) {
+        blank(m);
+        continue;
+      }
+      const std::size_t r = m + shift;
+      drawn(m, xs[r], ys[r], zs ? zs[r] : 0.0);
+    }
+  }
+}
+
+}  // namespace calvian::render

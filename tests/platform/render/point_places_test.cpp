@@ -1,0 +1,253 @@
+#include "platform/render/point_places.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "irregular_plan.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
+#include "platform/render/axes_frame.h"
+#include "platform/render/marker_sprites.h"
+#include "platform/render/point_group.h"
+#include "platform/render/thin_line_raster.h"
+#include "render_fixture.h"
+#include "thread_counts.h"
+
+namespace calvian::render {
+namespace {
+
+using hg::Handle;
+using hg::Type;
+using val::Value;
+
+constexpr double X0 = 431807.25, Y0 = 4581213.5;
+
+// What a member's copy is made of: its coordinates and the properties of its look.
+const char* const kCopied[] = {"XData",           "YData",           "ZData",   "LineStyle",
+                               "LineWidth",       "Color",           "Marker",  "MarkerSize",
+                               "MarkerEdgeColor", "MarkerFaceColor", "Clipping"};
+
+bool sameRect(const QRectF& a, const QRectF& b) {
+  const double u[] = {a.x(), a.y(), a.width(), a.height()};
+  const double v[] = {b.x(), b.y(), b.width(), b.height()};
+  return std::memcmp(u, v, sizeof u) == 0;
+}
+
+// The points of a survey plan as imports and edits leave them, read by a group where their
+// batches' tables hold them, against copies of the same points made one by one, which a group
+// can only copy: both must map, measure and paint bit for bit alike.
+class InPlaceGroupTest : public RenderTest {
+ protected:
+  InPlaceGroupTest() {
+    planFig = window(planAx);
+    copyFig = window(copyAx);
+  }
+
+  Handle window(Handle& axes) {
+    const Handle f = hg::create(
+        Type::Figure, hg::kRoot,
+        {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
+    axes = hg::create(Type::Axes, f,
+                      {{"Units", "pixels"},
+                       {"Position", row({50, 50, 300, 200})},
+                       {"XLim", row({X0 - 6, X0 + 306})},
+                       {"YLim", row({Y0 - 4, Y0 + 296})},
+                       {"ZLim", row({-3, 640})}});
+    return f;
+  }
+
+  // Batches the plan does not make: a survey large enough for its mapping to be split among
+  // threads, heights of 0 with and without a sign among others, a plan without heights with a
+  // few broken points, and points sharing one height.
+  void importMore() {
+    hg::createMany(Type::Line, planAx,
+                   {{"LineStyle", "none"}, {"Marker", "."}, {"Color", row({0.6, 0.2, 0})}},
+                   {"XData", "YData", "ZData"}, 100000, [](std::size_t i, hg::NewObject& o) {
+                     const double t = static_cast<double>(i);
+                     const double x = 150 + 148 * std::sin(0.0123 * t) * std::cos(0.00071 * t);
+                     const double y = 145 + 143 * std::sin(0.00913 * t + 0.4);
+                     o.values[0] = Value(X0 + x);
+                     o.values[1] = Value(Y0 + y);
+                     o.values[2] = Value(601.3 + 0.02 * x - 0.0003 * (y - 120) * (y - 120));
+                   });
+    const hg::PropList look = {{"LineStyle", "none"}, {"Marker", "o"}, {"Color", row({0, 0.5, 0})}};
+    hg::createMany(Type::Line, planAx, look, {"XData", "YData", "ZData"}, 300,
+                   [](std::size_t i, hg::NewObject& o) {
+                     o.values[0] = Value(X0 + 3.7 + 0.97 * static_cast<double>(i));
+                     o.values[1] = Value(Y0 + 140 + 60 * std::sin(0.05 * static_cast<double>(i)));
+                     o.values[2] = Value(i == 77      ? HUGE_VAL
+                                         : i == 78    ? std::nan("")
+                                         : i % 3 == 0 ? -0.0
+                                         : i % 3 == 1 ? 0.0
+                                                      : 608.5 + 0.01 * i);
+                   });
+    hg::createMany(Type::Line, planAx, {{"LineStyle", "none"}, {"Marker", "s"}}, {"XData", "YData"},
+                   250, [](std::size_t i, hg::NewObject& o) {
+                     const double t = 0.031 * static_cast<double>(i);
+                     o.values[0] = Value(i == 40 ? -HUGE_VAL : X0 + 150 + 90 * std::cos(t));
+                     o.values[1] = Value(i == 41 ? std::nan("") : Y0 + 150 + 70 * std::sin(2 * t));
+                   });
+    // One height for the whole batch, shared rather than in the table.
+    hg::createMany(Type::Line, planAx, {{"LineStyle", "none"}, {"Marker", "x"}, {"ZData", 47.5}},
+                   {"XData", "YData"}, 120, [](std::size_t i, hg::NewObject& o) {
+                     o.values[0] = Value(X0 + 20 + 2.3 * static_cast<double>(i));
+                     o.values[1] = Value(Y0 + 250 - 0.07 * static_cast<double>(i * i % 97));
+                   });
+  }
+
+  // The plan's children a group draws, oldest first.
+  hg::Handles members() const {
+    hg::Handles all = hg::allChildren(planAx);
+    std::reverse(all.begin(), all.end());
+    hg::Handles fitting;
+    for (Handle h : all)
+      if (PointGroup::fits(h)) fitting.push_back(h);
+    return fitting;
+  }
+
+  // A copy of each member made on its own, in the other window.
+  hg::Handles copiesOf(const hg::Handles& points) {
+    hg::Handles made;
+    for (Handle h : points) {
+      hg::PropList props;
+      for (const char* name : kCopied) props.push_back({name, hg::get(h, name)});
+      made.push_back(hg::create(Type::Line, copyAx, props));
+    }
+    return made;
+  }
+
+  // Both groups map, measure and paint alike in the windows' present views (the in-place group
+  // in `axes`, by default the plan's).
+  void expectSameDrawing(PointGroup& inPlace, PointGroup& copied, const std::string& what,
+                         Handle axes = hg::kRoot) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(inPlace.size(), copied.size());
+    const AxesFrame a(axes == hg::kRoot ? planAx : axes, 300), b(copyAx, 300);
+    inPlace.map(a);
+    copied.map(b);
+    EXPECT_TRUE(sameRect(inPlace.bounds(a), copied.bounds(b)));
+    std::size_t drawn = 0;
+    for (std::uint32_t m = 0; m < inPlace.size(); ++m) {
+      ASSERT_TRUE(sameRect(inPlace.memberBounds(m), copied.memberBounds(m))) << "member " << m;
+      drawn += !inPlace.memberBounds(m).isEmpty();
+    }
+    EXPECT_GT(drawn, inPlace.size() / 2);
+    QImage images[2];
+    for (int k = 0; k < 2; ++k) {
+      images[k] = QImage(400, 300, QImage::Format_RGB32);
+      images[k].fill(Qt::white);
+      ThinLineRaster raster(images[k]);
+      MarkerSprites sprites;
+      QPainter painter(&images[k]);
+      PaintContext ctx{painter,          k == 0 ? a : b, images[k].rect(),
+                       images[k].rect(), &raster,        &sprites};
+      PointGroup& g = k == 0 ? inPlace : copied;
+      g.paint(ctx, 0, g.size());
+    }
+    EXPECT_EQ(images[0], images[1]);
+  }
+
+  // The same views in both windows, the plan seen whole, zoomed in, and in 3-D.
+  void forEachView(const std::function<void(const std::string&)>& check) {
+    auto both = [&](const hg::PropList& props) {
+      for (Handle axes : {planAx, copyAx})
+        if (hg::ishandle(axes)) hg::set(axes, props);
+    };
+    check("plan");
+    both({{"XLim", row({X0 + 101.3, X0 + 112.8})}, {"YLim", row({Y0 + 88.1, Y0 + 95.9})}});
+    check("zoomed in");
+    both({{"XLim", row({X0 - 6, X0 + 306})},
+          {"YLim", row({Y0 - 4, Y0 + 296})},
+          {"View", row({-37.5, 30})}});
+    check("3-D");
+    both({{"View", row({0, 90})}});
+  }
+
+  Handle planFig = hg::kRoot, planAx = hg::kRoot, copyFig = hg::kRoot, copyAx = hg::kRoot;
+};
+
+TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
+  const Handle elsewhere =
+      hg::create(Type::Axes, planFig, {{"Position", row({0.9, 0.9, 0.05, 0.05})}});
+  test::IrregularPlan plan(planAx, elsewhere, X0, Y0, 5171);
+  importMore();
+  // Shots moved, deleted, hidden, taken out and back, given a shared height, brought to the
+  // front, and the children reordered: some members hold values of their own.
+  for (auto& [what, change] : plan.changes()) change();
+  hg::Handles points = members();
+  ASSERT_GT(points.size(), 132000u);
+  hg::Handles copies = copiesOf(points);
+  // Members gone before the group reads them.
+  for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{9000},
+                        std::size_t{9001}, std::size_t{20417}, points.size() - 1}) {
+    hg::deleteObject(points[k]);
+    hg::deleteObject(copies[k]);
+  }
+
+  PointGroup inPlace, copied;
+  inPlace.addAll(points);
+  copied.addAll(copies);
+  // Those copied hold a coordinate outside their table: the plan changed them after their batch.
+  EXPECT_LT(inPlace.copies(), points.size() / 4);
+  EXPECT_EQ(copied.copies(), copies.size());
+  forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view); });
+  // A point with a coordinate that is not finite draws nothing, even where a flat view would not
+  // need its height.
+  inPlace.map(AxesFrame(planAx, 300));
+  std::size_t broken = 0;
+  for (std::uint32_t m = 0; m < copies.size(); ++m) {
+    if (!hg::ishandle(copies[m])) continue;
+    const Value z = hg::get(copies[m], "ZData");
+    if (std::isfinite(hg::get(copies[m], "XData").number(0)) &&
+        std::isfinite(hg::get(copies[m], "YData").number(0)) &&
+        (z.isEmpty() || std::isfinite(z.number(0))))
+      continue;
+    ++broken;
+    EXPECT_TRUE(inPlace.memberBounds(m).isEmpty()) << "member " << m;
+  }
+  EXPECT_GE(broken, 7u);
+
+  // Read in runs on any number of threads, one by one, or in two calls, the group is the same.
+  for (unsigned threads : testing::kThreadCounts) {
+    const testing::ScopedThreadCount pool(threads);
+    for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}}) {
+      SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
+      PointGroup again;
+      again.addAll(std::span<const Handle>(points).first(9001), chunk);
+      again.addAll(std::span<const Handle>(points).subspan(9001), chunk);
+      EXPECT_TRUE(again.sameAs(inPlace));
+    }
+  }
+  PointGroup oneByOne;
+  for (Handle h : points)
+    if (hg::ishandle(h)) oneByOne.add(h);
+  PointGroup live;
+  hg::Handles alive;
+  std::copy_if(points.begin(), points.end(), std::back_inserter(alive),
+               [](Handle h) { return hg::ishandle(h); });
+  live.addAll(alive);
+  EXPECT_TRUE(oneByOne.sameAs(live));
+
+  // Taken newest first, rows no longer follow each other: the group copies them.
+  const hg::Handles newestFirst(points.rbegin(), points.rend());
+  const hg::Handles copiesNewestFirst(copies.rbegin(), copies.rend());
+  PointGroup backwards, copiedBackwards;
+  backwards.addAll(newestFirst);
+  copiedBackwards.addAll(copiesNewestFirst);
+  forEachView(
+      [&](const std::string& view) { expectSameDrawing(backwards, copiedBackwards, view); });
+
+  // The tables outlive the points that held them while the group reads them.
+  hg::deleteObject(planFig);
+  forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view, copyAx); });
+}
+
+}  // namespace
+}  // namespace calvian::render
