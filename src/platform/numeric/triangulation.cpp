@@ -15,31 +15,46 @@ namespace {
 // The room a triangulation's vertex and face records are taken from: one allocation sized from
 // the point count before any point is inserted, its pages made ready on all cores, so that the
 // insertion, which runs on one core, does not wait for the system to clear page after page as
-// its containers grow. The containers take their blocks from it front to back and give nothing
-// back before the triangulation goes; a block that no longer fits is allocated as usual. The room
-// outlives the triangulation that used it, so that what was kept in its records can be read out
-// while its front is given back.
+// its containers grow. The vertex records' blocks are taken from its back, back to front, the
+// others' from its front, front to back; nothing is given back before the triangulation goes,
+// and a block that no longer fits is allocated as usual. The room outlives the triangulation
+// that used it, so that what was kept in its face records can be read out while its front is
+// given back, the vertex records staying whole at its back.
 class RecordRoom {
  public:
-  explicit RecordRoom(std::size_t bytes) : pages_(bytes) {}
+  // `backBytes` of the room are meant for the vertex records.
+  RecordRoom(std::size_t bytes, std::size_t backBytes)
+      : pages_(bytes), back_(bytes), backBytes_(backBytes) {}
   RecordRoom(const RecordRoom&) = delete;
   RecordRoom& operator=(const RecordRoom&) = delete;
 
   std::byte* begin() const { return pages_.begin(); }
   std::size_t size() const { return pages_.size(); }
+  // The bytes meant for the vertex records, at the back.
+  std::size_t backBytes() const { return backBytes_; }
+  // The end of the blocks taken from the front.
+  const std::byte* frontEnd() const { return begin() + used_; }
   // Whether every block was taken from the room.
   bool holdsAll() const { return !overflowed_; }
   void releaseBefore(const void* to) { pages_.releaseBefore(to); }
 
-  // `bytes` aligned to `align` from the part not yet handed out; nullptr when they do not fit.
-  void* take(std::size_t bytes, std::size_t align) {
-    const std::size_t at = (used_ + align - 1) / align * align;
-    if (at > size() || bytes > size() - at) {
-      overflowed_ = true;
-      return nullptr;
+  // `bytes` aligned to `align` from the front or the back of the part not yet handed out;
+  // nullptr when they do not fit.
+  void* take(std::size_t bytes, std::size_t align, bool fromBack) {
+    if (fromBack) {
+      if (bytes <= back_ && (back_ - bytes) / align * align >= used_) {
+        back_ = (back_ - bytes) / align * align;
+        return begin() + back_;
+      }
+    } else {
+      const std::size_t at = (used_ + align - 1) / align * align;
+      if (at <= back_ && bytes <= back_ - at) {
+        used_ = at + bytes;
+        return begin() + at;
+      }
     }
-    used_ = at + bytes;
-    return begin() + at;
+    overflowed_ = true;
+    return nullptr;
   }
   bool holds(const void* p) const {
     const auto* b = static_cast<const std::byte*>(p);
@@ -65,13 +80,16 @@ class RecordRoom {
 
  private:
   ReleasableMemory pages_;
-  std::size_t used_ = 0;
+  std::size_t used_ = 0;  // the front handed out
+  std::size_t back_;      // where the back handed out begins
+  std::size_t backBytes_;
   bool overflowed_ = false;
 };
 
 // The allocator of CGAL's containers in this file: a container made during a `RecordRoom::Use`
-// takes its blocks from that room while they fit; every other one, and every block beyond the
-// room, allocates as std::allocator does.
+// takes its blocks from that room while they fit, the blocks of records that hold a point (the
+// vertices) from its back; every other container, and every block beyond the room, allocates as
+// std::allocator does.
 template <typename T>
 class RecordAllocator {
  public:
@@ -82,7 +100,7 @@ class RecordAllocator {
 
   T* allocate(std::size_t n) {
     if (room_ && n <= std::size_t(-1) / sizeof(T))
-      if (void* p = room_->take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+      if (void* p = room_->take(n * sizeof(T), alignof(T), kHoldsPoint)) return static_cast<T*>(p);
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, std::size_t n) noexcept {
@@ -97,6 +115,7 @@ class RecordAllocator {
   }
 
  private:
+  static constexpr bool kHoldsPoint = requires(const T& record) { record.point(); };
   RecordRoom* room_;
 };
 
@@ -413,12 +432,27 @@ class HilbertOrder {
   }
 };
 
+// The coordinates of a point that the vertex records do not give: a point inserted where a
+// vertex already stood, or the point whose index a vertex gave up for a lower one. A vertex has
+// the coordinates of the first point inserted there, which equal those of the others there but
+// may differ in the sign of a zero; so a point's first record is its own coordinates.
+struct PointAside {
+  int index;
+  double x, y;
+};
+
+// What the insertion leaves beside the records: the indices of the points that share a vertex
+// with a lower index, and the coordinates of the points that a vertex does not give.
+struct Inserted {
+  std::vector<int> unused;
+  std::vector<PointAside> aside;
+};
+
 // Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
-// index of the points at its position; the other indices there go to `unused`. The points
-// inserted are given back from `points` as the insertion goes.
+// index of the points at its position; the others there are noted aside. The points inserted
+// are given back from `points` as the insertion goes.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint, std::vector<int>& unused,
-                   ReleasableMemory& points) {
+                   Delaunay::Face_handle& hint, Inserted& inserted, ReleasableMemory& points) {
   constexpr std::ptrdiff_t kGiveBack = 65536;
   for (const IndexedPoint* p = begin; p != end; ++p) {
     if ((p - begin) % kGiveBack == 0) points.releaseBefore(p);
@@ -427,49 +461,59 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
     if (dt.number_of_vertices() > before) {
       v->info().index = p->index;
     } else {
-      unused.push_back(std::max(v->info().index, p->index));
-      v->info().index = std::min(v->info().index, p->index);
+      const int held = v->info().index;
+      inserted.aside.push_back({p->index, p->x, p->y});
+      if (p->index < held) inserted.aside.push_back({held, v->point().x(), v->point().y()});
+      inserted.unused.push_back(std::max(held, p->index));
+      v->info().index = std::min(held, p->index);
     }
     hint = v->face();
   }
 }
 
-// Inserts the points in Hilbert order and gives the indices of the points that share a vertex
-// with a lower index. With more than one core, a large last round (three quarters of the points)
-// is put in order on the other cores while the rounds before it are inserted, piece by piece, and
-// each of its pieces is inserted as soon as it is in order.
+// Inserts the points in Hilbert order and says what it left beside the records. `letGo` is
+// called once the points are taken in: x and y are not read afterwards. With more than one core, a
+// large last round (three quarters of the points) is put in order on the other cores while the
+// rounds before it are inserted, piece by piece, and each of its pieces is inserted as soon as it
+// is in order.
 //
 // The pages of the room that the records are taken from are made ready on the other cores: those
-// the first rounds fill while the insertion order is drawn on one core, the others once the last
-// round is in order, while it is inserted.
-std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
-                              std::span<const double> y) {
-  // The first rounds hold a quarter of the points, and take about as much of the room.
-  const std::size_t firstPart = room.size() / 10 * 3;
+// the first rounds fill (at both of its ends) while the insertion order is drawn on one core, the
+// others (between them) once the last round is in order, while it is inserted.
+template <typename LetGo>
+Inserted insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
+                      std::span<const double> y, LetGo&& letGo) {
+  // The first rounds hold a quarter of the points, and take about as much of either end.
+  const std::size_t frontPart = (room.size() - room.backBytes()) / 10 * 3;
+  const std::size_t backPart = room.backBytes() / 10 * 3;
+  const std::size_t middle = room.size() - frontPart - backPart;
   ReleasableMemory points(x.size() * sizeof(IndexedPoint));
-  const PointIterator begin =
-      HilbertOrder::shuffled(x, y, points, [&] { readyPages(room.begin(), firstPart); });
+  const PointIterator begin = HilbertOrder::shuffled(x, y, points, [&] {
+    readyPages(room.begin(), frontPart);
+    readyPages(room.begin() + frontPart + middle, backPart);
+  });
+  letGo();
   const PointIterator end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
   Delaunay::Face_handle hint;
-  std::vector<int> unused;
+  Inserted inserted;
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
-    HilbertOrder::Pieces pieces(last, end, room.begin() + firstPart, room.size() - firstPart);
+    HilbertOrder::Pieces pieces(last, end, room.begin() + frontPart, middle);
     std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
-    insertInOrder(dt, begin, last, hint, unused, points);
+    insertInOrder(dt, begin, last, hint, inserted, points);
     pieces.inOrder([&](PointIterator from, PointIterator to) {
-      insertInOrder(dt, from, to, hint, unused, points);
+      insertInOrder(dt, from, to, hint, inserted, points);
     });
     ordered.get();
   } else {
     HilbertOrder::sortRound(last, end);
-    readyPages(room.begin() + firstPart, room.size() - firstPart);
-    insertInOrder(dt, begin, last, hint, unused, points);
-    insertInOrder(dt, last, end, hint, unused, points);
+    readyPages(room.begin() + frontPart, middle);
+    insertInOrder(dt, begin, last, hint, inserted, points);
+    insertInOrder(dt, last, end, hint, inserted, points);
   }
-  return unused;
+  return inserted;
 }
 
 using Face = Delaunay::Face;
@@ -489,13 +533,14 @@ std::size_t containerBytes(std::size_t count) {
   return records * sizeof(T);
 }
 
-// The room for the records of the triangulation of `points` distinct points: a vertex for each
-// and the one at infinity, and the 2 * points - 2 faces that a triangulation of the plane closed
-// at infinity has (the faces during insertion are never more than at its end). Points that share
-// a position leave part of it unused.
-std::size_t recordBytes(std::size_t points) {
-  if (points < 3) return 0;
-  return containerBytes<Face>(2 * points - 2) + containerBytes<Vertex>(points + 1);
+// The room for the records of the triangulation of `points` distinct points: the 2 * points - 2
+// faces that a triangulation of the plane closed at infinity has (the faces during insertion are
+// never more than at its end), and at the back a vertex for each point and the one at infinity.
+// Points that share a position leave part of it unused.
+RecordRoom recordRoom(std::size_t points) {
+  if (points < 3) return RecordRoom(0, 0);
+  const std::size_t vertices = containerBytes<Vertex>(points + 1);
+  return RecordRoom(containerBytes<Face>(2 * points - 2) + vertices, vertices);
 }
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
@@ -609,16 +654,16 @@ std::array<int, 6> faceNumbers(const Face& f, int t, const FaceNumbers& numbers,
 // The finite faces read out of CGAL's records into the index arrays on all cores, and for each
 // vertex's point the last face having it as a corner. The records and the arrays are not held
 // whole at once: while the triangulation stands, each face's numbers are kept in its own record;
-// the triangulation then goes, and the numbers are copied out in face order, a wave of faces at
-// a time, the room before the next wave given back after each. That needs the faces to lie in
-// the room front to back in their order; where they do not (a block taken beyond the room), they
-// are copied while the triangulation stands.
-void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& triangles,
-               IndexTriples& neighbours, PointTriangles& vertexTriangle) {
+// the faces then go, and the numbers are copied out in face order, a wave of faces at a time, the
+// room before the next wave given back after each. That needs the faces to lie in the room front
+// to back in their order; where they do not (a block taken beyond the room), they are copied
+// while the triangulation stands. The vertices stay.
+void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTriples& neighbours,
+               PointTriangles& vertexTriangle) {
   // Taken before anything else, so that the triangles go where the sorted points were.
-  triangles.resize(dt->number_of_faces());
-  neighbours.resize(dt->number_of_faces());
-  const FaceNumbers numbers(*dt);
+  triangles.resize(dt.number_of_faces());
+  neighbours.resize(dt.number_of_faces());
+  const FaceNumbers numbers(dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
   // Pieces of at most kChunk faces, none crossing a stretch.
@@ -658,7 +703,8 @@ void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& tria
   });
   const Face& first = stretches.front().face(0);
   const std::ptrdiff_t keptAt = first.kept() - reinterpret_cast<const std::byte*>(&first);
-  dt.reset();
+  // Clearing a face record writes only where its container marks it, away from what it kept.
+  dt.tds().faces().clear();
   // A wave is a piece for every thread.
   const std::size_t wave = threadCount();
   for (std::size_t from = 0; from < pieces.size(); from += wave) {
@@ -673,13 +719,45 @@ void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& tria
       }
     });
     room.releaseBefore(to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin)
-                                          : room.begin() + room.size());
+                                          : room.frontEnd());
+  }
+}
+
+// The coordinates of every point read back from the vertex records and from what was noted
+// aside, bit for bit as they were given, into pages made ready on all cores.
+void readCoordinates(const Delaunay& dt, const std::vector<PointAside>& aside, std::size_t count,
+                     std::vector<double>& x, std::vector<double>& y) {
+  for (std::vector<double>* to : {&x, &y}) {
+    to->reserve(count);
+    readyPages(to->data(), count * sizeof(double));
+    to->resize(count);
+  }
+  for (const Vertex& v : dt.tds().vertices()) {
+    const int i = v.info().index;
+    if (i < 0) continue;  // the vertex at infinity
+    x[std::size_t(i)] = v.point().x();
+    y[std::size_t(i)] = v.point().y();
+  }
+  // Backwards, so that each point's first record is the one that stays.
+  for (auto a = aside.rbegin(); a != aside.rend(); ++a) {
+    x[std::size_t(a->index)] = a->x;
+    y[std::size_t(a->index)] = a->y;
   }
 }
 
 }  // namespace
 
-Triangulation::Triangulation(std::span<const double> x, std::span<const double> y) {
+Triangulation::Triangulation(std::span<const double> x, std::span<const double> y)
+    : Triangulation(x, y, [] {}) {}
+
+Triangulation::Triangulation(SharedCoordinates x, SharedCoordinates y)
+    : Triangulation(*x, *y, [&] {
+        x.reset();
+        y.reset();
+      }) {}
+
+Triangulation::Triangulation(std::span<const double> x, std::span<const double> y,
+                             const std::function<void()>& letGo) {
   if (x.size() != y.size()) {
     throw Error("triangulation: x and y have different lengths (" + std::to_string(x.size()) +
                 " and " + std::to_string(y.size()) + ")");
@@ -693,30 +771,27 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   // Every point's triangle is written once below: by the copy for the points that are
   // vertices, -1 for the others.
   vertexTriangle_.resize(x.size());
+  const std::size_t count = x.size();
   {
-    RecordRoom room(recordBytes(x.size()));
+    RecordRoom room = recordRoom(count);
     // Made after the room, so that it goes first on every path.
     std::optional<Delaunay> dt;
     {
       const RecordRoom::Use use(room);
       dt.emplace();
     }
-    const std::vector<int> unused = insertPoints(*dt, room, x, y);
+    const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
     if (dt->dimension() < 2) {
       state_ = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                             : TriangulationState::Collinear;
       std::fill(vertexTriangle_.begin(), vertexTriangle_.end(), -1);
     } else {
       state_ = TriangulationState::Ok;
-      copyFaces(dt, room, triangles_, neighbours_, vertexTriangle_);
-      for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
+      copyFaces(*dt, room, triangles_, neighbours_, vertexTriangle_);
+      for (const int i : inserted.unused) vertexTriangle_[std::size_t(i)] = -1;
     }
-  }
-  // Copied once CGAL's records are gone, into pages made ready on all cores.
-  for (auto [to, from] : {std::pair{&x_, x}, std::pair{&y_, y}}) {
-    to->reserve(from.size());
-    readyPages(to->data(), from.size() * sizeof(double));
-    to->assign(from.begin(), from.end());
+    // Once the faces are out: the coordinates cost no more than the face records given back.
+    readCoordinates(*dt, inserted.aside, count, x_, y_);
   }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }
