@@ -2,10 +2,13 @@
 // into the plain index arrays every other numeric routine works on.
 #include "platform/numeric/triangulation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/numeric/releasable_memory.h"
 
 namespace calvian::num {
@@ -33,7 +36,7 @@ class RecordRoom {
   // The bytes meant for the vertex records, at the back.
   std::size_t backBytes() const { return backBytes_; }
   // The end of the blocks taken from the front.
-  const std::byte* frontEnd() const { return begin() + used_; }
+  const std::byte* frontEnd() const { return begin() + used_.load(); }
   // Whether every block was taken from the room.
   bool holdsAll() const { return !overflowed_; }
   void releaseBefore(const void* to) { pages_.releaseBefore(to); }
@@ -41,20 +44,64 @@ class RecordRoom {
   // `bytes` aligned to `align` from the front or the back of the part not yet handed out;
   // nullptr when they do not fit.
   void* take(std::size_t bytes, std::size_t align, bool fromBack) {
+    const std::size_t used = used_.load(std::memory_order_relaxed);
+    const std::size_t back = back_.load(std::memory_order_relaxed);
+    void* block = nullptr;
     if (fromBack) {
-      if (bytes <= back_ && (back_ - bytes) / align * align >= used_) {
-        back_ = (back_ - bytes) / align * align;
-        return begin() + back_;
+      if (bytes <= back && (back - bytes) / align * align >= used) {
+        back_.store((back - bytes) / align * align, std::memory_order_relaxed);
+        block = begin() + back_.load(std::memory_order_relaxed);
       }
     } else {
-      const std::size_t at = (used_ + align - 1) / align * align;
-      if (at <= back_ && bytes <= back_ - at) {
-        used_ = at + bytes;
-        return begin() + at;
+      const std::size_t at = (used + align - 1) / align * align;
+      if (at <= back && bytes <= back - at) {
+        used_.store(at + bytes, std::memory_order_relaxed);
+        block = begin() + at;
       }
     }
-    overflowed_ = true;
-    return nullptr;
+    if (!block) {
+      overflowed_ = true;
+      return nullptr;
+    }
+    moves_.fetch_add(1, std::memory_order_release);
+    moves_.notify_all();
+    return block;
+  }
+
+  // Makes the pages of [from, to) ready a slice at a time, each once the blocks taken come near
+  // it: what lies before the vertex records front to back, the rest back to front, as the
+  // blocks are taken. Pages made ready long before they are written would only add to the
+  // process's peak. Stops once the room is settled. Run on a thread of its own.
+  void readyAhead(std::size_t from, std::size_t to) {
+    constexpr std::size_t kSlice = std::size_t(16) << 20, kLead = std::size_t(64) << 20;
+    const std::size_t middle = std::clamp(size() - backBytes_, from, to);
+    std::size_t front = from, back = to;
+    while (front < middle || back > middle) {
+      const unsigned seen = moves_.load(std::memory_order_acquire);
+      if (settled_.load()) return;
+      const std::size_t used = used_.load(std::memory_order_relaxed);
+      const std::size_t taken = back_.load(std::memory_order_relaxed);
+      bool readied = false;
+      if (front < middle && front <= used + kLead) {
+        const std::size_t n = std::min(kSlice, middle - front);
+        readyPages(begin() + front, n);
+        front += n;
+        readied = true;
+      }
+      if (back > middle && back + kLead >= taken) {
+        const std::size_t n = std::min(kSlice, back - middle);
+        back -= n;
+        readyPages(begin() + back, n);
+        readied = true;
+      }
+      if (!readied) moves_.wait(seen, std::memory_order_acquire);
+    }
+  }
+  // No block will be taken any more: readying ahead stops.
+  void settle() {
+    settled_ = true;
+    moves_.fetch_add(1, std::memory_order_release);
+    moves_.notify_all();
   }
   bool holds(const void* p) const {
     const auto* b = static_cast<const std::byte*>(p);
@@ -80,8 +127,11 @@ class RecordRoom {
 
  private:
   ReleasableMemory pages_;
-  std::size_t used_ = 0;  // the front handed out
-  std::size_t back_;      // where the back handed out begins
+  // Taken on the inserting thread, read by the one readying pages ahead.
+  std::atomic<std::size_t> used_ = 0;  // the front handed out
+  std::atomic<std::size_t> back_;      // where the back handed out begins
+  std::atomic<unsigned> moves_ = 0;    // blocks taken, and the settling
+  std::atomic<bool> settled_ = false;
   std::size_t backBytes_;
   bool overflowed_ = false;
 };
@@ -252,13 +302,10 @@ class HilbertOrder {
   // whole by one thread, so the order does not depend on the threads.
   class Pieces {
    public:
-    Pieces(PointIterator begin, PointIterator end, std::byte* ready, std::size_t readyBytes)
-        : begin_(begin), end_(end), ready_(ready), readyBytes_(readyBytes) {}
+    Pieces(PointIterator begin, PointIterator end) : begin_(begin), end_(end) {}
 
     // Cuts the round into pieces, then puts them in order one after the other, each taken by
-    // the next thread that comes free, on at most `threads` threads; then makes the pages of
-    // [ready, ready + readyBytes) ready, front to back, ahead of the insertion that fills them.
-    // Run on a thread of its own.
+    // the next thread that comes free, on at most `threads` threads. Run on a thread of its own.
     void sort(unsigned threads) {
       try {
         pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
@@ -271,18 +318,11 @@ class HilbertOrder {
       }
       state_.notify_all();
       std::atomic<std::size_t> next{0};
-      constexpr std::size_t kSlice = std::size_t(16) << 20;
-      const std::size_t slices = (readyBytes_ + kSlice - 1) / kSlice;
       try {
         parallelFor(
-            pieces_.size() + slices,
+            pieces_.size(),
             [&](std::size_t) {
               const std::size_t k = next.fetch_add(1);
-              if (k >= pieces_.size()) {
-                const std::size_t at = (k - pieces_.size()) * kSlice;
-                readyPages(ready_ + at, std::min(kSlice, readyBytes_ - at));
-                return;
-              }
               sortPiece(pieces_[k]);
               done_[k] = kDone;
               done_[k].notify_all();
@@ -317,8 +357,6 @@ class HilbertOrder {
     // Where the cutting into pieces, and each piece, stand.
     static constexpr char kWaiting = 0, kDone = 1, kFailed = 2;
     PointIterator begin_, end_;
-    std::byte* ready_;
-    std::size_t readyBytes_;
     std::vector<Range> pieces_;
     std::unique_ptr<std::atomic<char>[]> done_;
     std::atomic<char> state_{kWaiting};
@@ -479,9 +517,10 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 //
 // The pages of the room that the records are taken from are made ready on the other cores: those
 // the first rounds fill (at both of its ends) while the insertion order is drawn on one core, the
-// others (between them) once the last round is in order, while it is inserted.
+// others (between them) a little ahead of the insertion that fills them, while the points not
+// yet inserted are still held.
 template <typename LetGo>
-Inserted insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
+Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
                       std::span<const double> y, LetGo&& letGo) {
   // The first rounds hold a quarter of the points, and take about as much of either end.
   const std::size_t frontPart = (room.size() - room.backBytes()) / 10 * 3;
@@ -500,8 +539,15 @@ Inserted insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const doub
   Inserted inserted;
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
-    HilbertOrder::Pieces pieces(last, end, room.begin() + frontPart, middle);
+    HilbertOrder::Pieces pieces(last, end);
+    const std::future<void> readied =
+        std::async(std::launch::async, [&] { room.readyAhead(frontPart, frontPart + middle); });
     std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
+    // Settled on every way out, before the readying is waited for.
+    struct Settle {
+      RecordRoom& room;
+      ~Settle() { room.settle(); }
+    } const settle{room};
     insertInOrder(dt, begin, last, hint, inserted, points);
     pieces.inOrder([&](PointIterator from, PointIterator to) {
       insertInOrder(dt, from, to, hint, inserted, points);
