@@ -769,21 +769,28 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
   }
 }
 
-// The coordinates of every point read back from the vertex records and from what was noted
-// aside, bit for bit as they were given, into pages made ready on all cores.
+// The coordinates of every point read back from the vertex records, on all cores, and from what
+// was noted aside, bit for bit as they were given, into pages made ready on all cores. Every
+// point is either a vertex's or noted aside, so every coordinate is written.
 void readCoordinates(const Delaunay& dt, const std::vector<PointAside>& aside, std::size_t count,
-                     std::vector<double>& x, std::vector<double>& y) {
-  for (std::vector<double>* to : {&x, &y}) {
+                     Coordinates& x, Coordinates& y) {
+  for (Coordinates* to : {&x, &y}) {
     to->reserve(count);
     readyPages(to->data(), count * sizeof(double));
     to->resize(count);
   }
-  for (const Vertex& v : dt.tds().vertices()) {
-    const int i = v.info().index;
-    if (i < 0) continue;  // the vertex at infinity
-    x[std::size_t(i)] = v.point().x();
-    y[std::size_t(i)] = v.point().y();
-  }
+  const auto& vertices = dt.tds().vertices();
+  constexpr std::size_t kChunk = 65536;
+  parallelFor((vertices.capacity() + kChunk - 1) / kChunk, [&](std::size_t c) {
+    for (std::size_t k = c * kChunk; k < std::min(vertices.capacity(), (c + 1) * kChunk); ++k) {
+      if (!vertices.is_used(k)) continue;
+      const Vertex& v = vertices[k];
+      const int i = v.info().index;
+      if (i < 0) continue;  // the vertex at infinity
+      x[std::size_t(i)] = v.point().x();
+      y[std::size_t(i)] = v.point().y();
+    }
+  });
   // Backwards, so that each point's first record is the one that stays.
   for (auto a = aside.rbegin(); a != aside.rend(); ++a) {
     x[std::size_t(a->index)] = a->x;

@@ -34,6 +34,8 @@ struct TriangleLocation {
 using IndexTriples = std::vector<std::array<int, 3>, UnfilledAllocator<std::array<int, 3>>>;
 // A triangle for each point.
 using PointTriangles = std::vector<int, UnfilledAllocator<int>>;
+// A coordinate for each point.
+using Coordinates = std::vector<double, UnfilledAllocator<double>>;
 // Coordinates of points handed to a triangulation together with whoever else still reads them.
 using SharedCoordinates = std::shared_ptr<const std::vector<double>>;
 
@@ -92,7 +94,7 @@ class Triangulation {
   void buildStartIndex();
   int startTriangle(double x, double y) const;
 
-  std::vector<double> x_, y_;
+  Coordinates x_, y_;
   IndexTriples triangles_;
   IndexTriples neighbours_;
   PointTriangles vertexTriangle_;
