@@ -683,29 +683,25 @@ class FaceNumbers {
 };
 
 // A face's numbers as the index arrays hold them: its corners' points, then its neighbours'
-// faces (-1 across the hull). The one face that is a vertex's last notes itself as the vertex's
-// triangle.
-std::array<int, 6> faceNumbers(const Face& f, int t, const FaceNumbers& numbers,
-                               const FaceNumbers::Stretch& s, PointTriangles& vertexTriangle) {
+// faces (-1 across the hull).
+std::array<int, 6> faceNumbers(const Face& f, const FaceNumbers& numbers,
+                               const FaceNumbers::Stretch& s) {
   std::array<int, 6> out;
   for (int c = 0; c < 3; ++c) {
-    const VertexInfo& corner = f.vertex(c)->info();
-    out[std::size_t(c)] = corner.index;
-    if (corner.lastFace == t) vertexTriangle[std::size_t(corner.index)] = t;
+    out[std::size_t(c)] = f.vertex(c)->info().index;
     out[std::size_t(3 + c)] = numbers(*f.neighbor(c), s);
   }
   return out;
 }
 
-// The finite faces read out of CGAL's records into the index arrays on all cores, and for each
-// vertex's point the last face having it as a corner. The records and the arrays are not held
+// The finite faces read out of CGAL's records into the index arrays on all cores; each vertex
+// notes the last face having it as a corner. The records and the arrays are not held
 // whole at once: while the triangulation stands, each face's numbers are kept in its own record;
 // the faces then go, and the numbers are copied out in face order, a wave of faces at a time, the
 // room before the next wave given back after each. That needs the faces to lie in the room front
 // to back in their order; where they do not (a block taken beyond the room), they are copied
 // while the triangulation stands. The vertices stay.
-void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTriples& neighbours,
-               PointTriangles& vertexTriangle) {
+void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTriples& neighbours) {
   // Taken before anything else, so that the triangles go where the sorted points were.
   triangles.resize(dt.number_of_faces());
   neighbours.resize(dt.number_of_faces());
@@ -735,8 +731,7 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     parallelFor(pieces.size(), [&](std::size_t p) {
       const FaceNumbers::Stretch& s = *pieces[p].stretch;
       for (int k = pieces[p].begin; k < pieces[p].end; ++k)
-        put(std::size_t(s.first + k),
-            faceNumbers(s.face(k), s.first + k, numbers, s, vertexTriangle));
+        put(std::size_t(s.first + k), faceNumbers(s.face(k), numbers, s));
     });
     return;
   }
@@ -744,7 +739,7 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     const FaceNumbers::Stretch& s = *pieces[p].stretch;
     for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
       Face& f = s.face(k);
-      f.keep(faceNumbers(f, s.first + k, numbers, s, vertexTriangle));
+      f.keep(faceNumbers(f, numbers, s));
     }
   });
   const Face& first = stretches.front().face(0);
@@ -769,16 +764,21 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
   }
 }
 
-// The coordinates of every point read back from the vertex records, on all cores, and from what
-// was noted aside, bit for bit as they were given, into pages made ready on all cores. Every
-// point is either a vertex's or noted aside, so every coordinate is written.
-void readCoordinates(const Delaunay& dt, const std::vector<PointAside>& aside, std::size_t count,
-                     Coordinates& x, Coordinates& y) {
+// The coordinates of every point and the triangle of every vertex's point (the last face having
+// it as a corner, -1 without faces) read back from the vertex records on all cores; then the
+// coordinates noted aside, bit for bit as they were given, and -1 as the triangle of the points
+// that share a vertex with a lower index. Every point is either a vertex's or noted aside, so
+// everything is written, into pages made ready on all cores.
+void readVertices(const Delaunay& dt, const Inserted& inserted, std::size_t count, Coordinates& x,
+                  Coordinates& y, PointTriangles& vertexTriangle) {
   for (Coordinates* to : {&x, &y}) {
     to->reserve(count);
     readyPages(to->data(), count * sizeof(double));
     to->resize(count);
   }
+  vertexTriangle.reserve(count);
+  readyPages(vertexTriangle.data(), count * sizeof(int));
+  vertexTriangle.resize(count);
   const auto& vertices = dt.tds().vertices();
   constexpr std::size_t kChunk = 65536;
   parallelFor((vertices.capacity() + kChunk - 1) / kChunk, [&](std::size_t c) {
@@ -789,13 +789,15 @@ void readCoordinates(const Delaunay& dt, const std::vector<PointAside>& aside, s
       if (i < 0) continue;  // the vertex at infinity
       x[std::size_t(i)] = v.point().x();
       y[std::size_t(i)] = v.point().y();
+      vertexTriangle[std::size_t(i)] = v.info().lastFace;
     }
   });
   // Backwards, so that each point's first record is the one that stays.
-  for (auto a = aside.rbegin(); a != aside.rend(); ++a) {
+  for (auto a = inserted.aside.rbegin(); a != inserted.aside.rend(); ++a) {
     x[std::size_t(a->index)] = a->x;
     y[std::size_t(a->index)] = a->y;
   }
+  for (const int i : inserted.unused) vertexTriangle[std::size_t(i)] = -1;
 }
 
 }  // namespace
@@ -821,9 +823,6 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                   " has a coordinate that is not a finite number");
     }
   }
-  // Every point's triangle is written once below: by the copy for the points that are
-  // vertices, -1 for the others.
-  vertexTriangle_.resize(x.size());
   const std::size_t count = x.size();
   {
     RecordRoom room = recordRoom(count);
@@ -837,14 +836,13 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
     if (dt->dimension() < 2) {
       state_ = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                             : TriangulationState::Collinear;
-      std::fill(vertexTriangle_.begin(), vertexTriangle_.end(), -1);
     } else {
       state_ = TriangulationState::Ok;
-      copyFaces(*dt, room, triangles_, neighbours_, vertexTriangle_);
-      for (const int i : inserted.unused) vertexTriangle_[std::size_t(i)] = -1;
+      copyFaces(*dt, room, triangles_, neighbours_);
     }
-    // Once the faces are out: the coordinates cost no more than the face records given back.
-    readCoordinates(*dt, inserted.aside, count, x_, y_);
+    // Once the faces are out: what is read from the vertices costs no more than the face records
+    // given back.
+    readVertices(*dt, inserted, count, x_, y_, vertexTriangle_);
   }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }
