@@ -4,7 +4,9 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 
 #include "calc/area_clipping.h"
 #include "calc/contour_request.h"
@@ -28,8 +30,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ModelArea modelAreaOf(const DataPoints& merged, const ContourRequest& request) {
-  ModelArea area(merged.x, merged.y, request.boundaries, request.holes);
+ModelArea modelAreaOf(std::span<const double> x, std::span<const double> y,
+                      const ContourRequest& request) {
+  ModelArea area(x, y, request.boundaries, request.holes);
   if (area.hull().size() < 3)
     throw Error(
         "the data points do not enclose an area: there are fewer than three distinct"
@@ -132,18 +135,27 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   // The request text and the points as sent are not read again: their memory serves what
   // follows.
   request.release();
-  const DataPoints merged = mergedDataPoints(r.points);
+  DataPoints merged = mergedDataPoints(r.points);
   r.points = {};
   // The model area is found beside the triangulation; a triangulation's own failure (too few or
-  // collinear points) says more than an empty area, so it is reported first.
+  // collinear points) says more than an empty area, so it is reported first. The plan positions
+  // are shared by the two: the area lets go of them once found, the triangulation once it has
+  // taken them in, so that they are gone before its records are at their largest.
   std::future<ModelArea> areaBeside;
   std::optional<MethodSurface> surface;
   if (r.method != SurfaceMethod::Kriging) {
-    areaBeside = std::async(std::launch::async, [&] { return modelAreaOf(merged, r); });
-    surface.emplace(merged, r.method, r.variogram);
+    auto x = std::make_shared<const std::vector<double>>(std::move(merged.x));
+    auto y = std::make_shared<const std::vector<double>>(std::move(merged.y));
+    areaBeside = std::async(std::launch::async, [&r, x, y]() mutable {
+      ModelArea area = modelAreaOf(*x, *y, r);
+      x.reset();
+      y.reset();
+      return area;
+    });
+    surface.emplace(std::move(x), std::move(y), std::move(merged.z), r.method);
   }
   // The model area before kriging: its failure costs nothing to find.
-  const ModelArea area = areaBeside.valid() ? areaBeside.get() : modelAreaOf(merged, r);
+  const ModelArea area = areaBeside.valid() ? areaBeside.get() : modelAreaOf(merged.x, merged.y, r);
   const Grid grid = gridRule(area.bounds(), r.detail);
   const bool kriging = r.method == SurfaceMethod::Kriging;
   const double nodes = double(grid.nodes());

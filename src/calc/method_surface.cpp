@@ -29,6 +29,12 @@ MethodSurface::MethodSurface(const DataPoints& merged, SurfaceMethod method,
   }
 }
 
+MethodSurface::MethodSurface(num::SharedCoordinates x, num::SharedCoordinates y,
+                             std::vector<double> z, SurfaceMethod method)
+    : method_(method),
+      triangulated_(std::make_unique<TriangulatedSurface>(std::move(x), std::move(y), std::move(z),
+                                                          method)) {}
+
 MethodSurface::~MethodSurface() = default;
 
 SurfaceValues MethodSurface::at(std::span<const double> xq, std::span<const double> yq,

@@ -10,6 +10,7 @@
 #include "calc/surface_method.h"
 #include "kriging/variogram_record.h"
 #include "platform/numeric/progress.h"
+#include "platform/numeric/triangulation.h"
 
 namespace calvian::calc {
 
@@ -32,6 +33,10 @@ class MethodSurface {
  public:
   MethodSurface(const DataPoints& merged, SurfaceMethod method,
                 const std::optional<terrain::VariogramRecord>& variogram);
+  // The surface of a triangulated method ("TIN", "CUBICO") whose triangulation lets go of the
+  // plan positions once it has taken them in (see num::Triangulation).
+  MethodSurface(num::SharedCoordinates x, num::SharedCoordinates y, std::vector<double> z,
+                SurfaceMethod method);
   ~MethodSurface();
 
   SurfaceMethod method() const { return method_; }

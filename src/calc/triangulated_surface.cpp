@@ -12,14 +12,25 @@ namespace calvian::calc {
 
 TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod method)
     : triangulation_(std::make_unique<num::Triangulation>(merged.x, merged.y)), z_(merged.z) {
+  build(method);
+}
+
+TriangulatedSurface::TriangulatedSurface(num::SharedCoordinates x, num::SharedCoordinates y,
+                                         std::vector<double> z, SurfaceMethod method)
+    : triangulation_(std::make_unique<num::Triangulation>(std::move(x), std::move(y))),
+      z_(std::move(z)) {
+  build(method);
+}
+
+void TriangulatedSurface::build(SurfaceMethod method) {
   if (triangulation_->degenerate())
     throw Error("the data points cannot be triangulated: " + triangulation_->degenerateReason());
   if (method == SurfaceMethod::Cubic) {
-    auto cubic = std::make_unique<num::CubicInterpolant>(*triangulation_, merged.z);
+    auto cubic = std::make_unique<num::CubicInterpolant>(*triangulation_, z_);
     cubic_ = cubic.get();
     kernel_ = std::move(cubic);
   } else if (method == SurfaceMethod::Linear) {
-    kernel_ = std::make_unique<num::LinearInterpolant>(*triangulation_, merged.z);
+    kernel_ = std::make_unique<num::LinearInterpolant>(*triangulation_, z_);
   } else {
     throw Error("a triangulated surface is linear or cubic");
   }

@@ -23,6 +23,10 @@ namespace calvian::calc {
 class TriangulatedSurface {
  public:
   TriangulatedSurface(const DataPoints& merged, SurfaceMethod method);
+  // The same surface of the plan positions *x, *y and the heights z, which the triangulation
+  // lets go of once it has taken them in (see num::Triangulation).
+  TriangulatedSurface(num::SharedCoordinates x, num::SharedCoordinates y, std::vector<double> z,
+                      SurfaceMethod method);
   ~TriangulatedSurface();
 
   // Heights at the grid nodes, row-major. Nodes outside the hull continue the surface: the
@@ -37,6 +41,8 @@ class TriangulatedSurface {
   std::span<const double> heights() const { return z_; }
 
  private:
+  // The interpolation kernel of the method and the hull's border, on the triangulation made.
+  void build(SurfaceMethod method);
   void fillGaps(std::vector<double>& z, std::span<const double> xq,
                 std::span<const double> yq) const;
   // The surface's tangent plane at the nearest border point, evaluated at (x, y).

@@ -2,10 +2,13 @@
 // into the plain index arrays every other numeric routine works on.
 #include "platform/numeric/triangulation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/numeric/releasable_memory.h"
 
 namespace calvian::num {
@@ -15,31 +18,90 @@ namespace {
 // The room a triangulation's vertex and face records are taken from: one allocation sized from
 // the point count before any point is inserted, its pages made ready on all cores, so that the
 // insertion, which runs on one core, does not wait for the system to clear page after page as
-// its containers grow. The containers take their blocks from it front to back and give nothing
-// back before the triangulation goes; a block that no longer fits is allocated as usual. The room
-// outlives the triangulation that used it, so that what was kept in its records can be read out
-// while its front is given back.
+// its containers grow. The vertex records' blocks are taken from its back, back to front, the
+// others' from its front, front to back; nothing is given back before the triangulation goes,
+// and a block that no longer fits is allocated as usual. The room outlives the triangulation
+// that used it, so that what was kept in its face records can be read out while its front is
+// given back, the vertex records staying whole at its back.
 class RecordRoom {
  public:
-  explicit RecordRoom(std::size_t bytes) : pages_(bytes) {}
+  // `backBytes` of the room are meant for the vertex records.
+  RecordRoom(std::size_t bytes, std::size_t backBytes)
+      : pages_(bytes), back_(bytes), backBytes_(backBytes) {}
   RecordRoom(const RecordRoom&) = delete;
   RecordRoom& operator=(const RecordRoom&) = delete;
 
   std::byte* begin() const { return pages_.begin(); }
   std::size_t size() const { return pages_.size(); }
+  // The bytes meant for the vertex records, at the back.
+  std::size_t backBytes() const { return backBytes_; }
+  // The end of the blocks taken from the front.
+  const std::byte* frontEnd() const { return begin() + used_.load(); }
   // Whether every block was taken from the room.
   bool holdsAll() const { return !overflowed_; }
   void releaseBefore(const void* to) { pages_.releaseBefore(to); }
 
-  // `bytes` aligned to `align` from the part not yet handed out; nullptr when they do not fit.
-  void* take(std::size_t bytes, std::size_t align) {
-    const std::size_t at = (used_ + align - 1) / align * align;
-    if (at > size() || bytes > size() - at) {
+  // `bytes` aligned to `align` from the front or the back of the part not yet handed out;
+  // nullptr when they do not fit.
+  void* take(std::size_t bytes, std::size_t align, bool fromBack) {
+    const std::size_t used = used_.load(std::memory_order_relaxed);
+    const std::size_t back = back_.load(std::memory_order_relaxed);
+    void* block = nullptr;
+    if (fromBack) {
+      if (bytes <= back && (back - bytes) / align * align >= used) {
+        back_.store((back - bytes) / align * align, std::memory_order_relaxed);
+        block = begin() + back_.load(std::memory_order_relaxed);
+      }
+    } else {
+      const std::size_t at = (used + align - 1) / align * align;
+      if (at <= back && bytes <= back - at) {
+        used_.store(at + bytes, std::memory_order_relaxed);
+        block = begin() + at;
+      }
+    }
+    if (!block) {
       overflowed_ = true;
       return nullptr;
     }
-    used_ = at + bytes;
-    return begin() + at;
+    moves_.fetch_add(1, std::memory_order_release);
+    moves_.notify_all();
+    return block;
+  }
+
+  // Makes the pages of [from, to) ready a slice at a time, each once the blocks taken come near
+  // it: what lies before the vertex records front to back, the rest back to front, as the
+  // blocks are taken. Pages made ready long before they are written would only add to the
+  // process's peak. Stops once the room is settled. Run on a thread of its own.
+  void readyAhead(std::size_t from, std::size_t to) {
+    constexpr std::size_t kSlice = std::size_t(16) << 20, kLead = std::size_t(64) << 20;
+    const std::size_t middle = std::clamp(size() - backBytes_, from, to);
+    std::size_t front = from, back = to;
+    while (front < middle || back > middle) {
+      const unsigned seen = moves_.load(std::memory_order_acquire);
+      if (settled_.load()) return;
+      const std::size_t used = used_.load(std::memory_order_relaxed);
+      const std::size_t taken = back_.load(std::memory_order_relaxed);
+      bool readied = false;
+      if (front < middle && front <= used + kLead) {
+        const std::size_t n = std::min(kSlice, middle - front);
+        readyPages(begin() + front, n);
+        front += n;
+        readied = true;
+      }
+      if (back > middle && back + kLead >= taken) {
+        const std::size_t n = std::min(kSlice, back - middle);
+        back -= n;
+        readyPages(begin() + back, n);
+        readied = true;
+      }
+      if (!readied) moves_.wait(seen, std::memory_order_acquire);
+    }
+  }
+  // No block will be taken any more: readying ahead stops.
+  void settle() {
+    settled_ = true;
+    moves_.fetch_add(1, std::memory_order_release);
+    moves_.notify_all();
   }
   bool holds(const void* p) const {
     const auto* b = static_cast<const std::byte*>(p);
@@ -65,13 +127,19 @@ class RecordRoom {
 
  private:
   ReleasableMemory pages_;
-  std::size_t used_ = 0;
+  // Taken on the inserting thread, read by the one readying pages ahead.
+  std::atomic<std::size_t> used_ = 0;  // the front handed out
+  std::atomic<std::size_t> back_;      // where the back handed out begins
+  std::atomic<unsigned> moves_ = 0;    // blocks taken, and the settling
+  std::atomic<bool> settled_ = false;
+  std::size_t backBytes_;
   bool overflowed_ = false;
 };
 
 // The allocator of CGAL's containers in this file: a container made during a `RecordRoom::Use`
-// takes its blocks from that room while they fit; every other one, and every block beyond the
-// room, allocates as std::allocator does.
+// takes its blocks from that room while they fit, the blocks of records that hold a point (the
+// vertices) from its back; every other container, and every block beyond the room, allocates as
+// std::allocator does.
 template <typename T>
 class RecordAllocator {
  public:
@@ -82,7 +150,7 @@ class RecordAllocator {
 
   T* allocate(std::size_t n) {
     if (room_ && n <= std::size_t(-1) / sizeof(T))
-      if (void* p = room_->take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+      if (void* p = room_->take(n * sizeof(T), alignof(T), kHoldsPoint)) return static_cast<T*>(p);
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, std::size_t n) noexcept {
@@ -97,6 +165,7 @@ class RecordAllocator {
   }
 
  private:
+  static constexpr bool kHoldsPoint = requires(const T& record) { record.point(); };
   RecordRoom* room_;
 };
 
@@ -233,13 +302,10 @@ class HilbertOrder {
   // whole by one thread, so the order does not depend on the threads.
   class Pieces {
    public:
-    Pieces(PointIterator begin, PointIterator end, std::byte* ready, std::size_t readyBytes)
-        : begin_(begin), end_(end), ready_(ready), readyBytes_(readyBytes) {}
+    Pieces(PointIterator begin, PointIterator end) : begin_(begin), end_(end) {}
 
     // Cuts the round into pieces, then puts them in order one after the other, each taken by
-    // the next thread that comes free, on at most `threads` threads; then makes the pages of
-    // [ready, ready + readyBytes) ready, front to back, ahead of the insertion that fills them.
-    // Run on a thread of its own.
+    // the next thread that comes free, on at most `threads` threads. Run on a thread of its own.
     void sort(unsigned threads) {
       try {
         pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
@@ -252,18 +318,11 @@ class HilbertOrder {
       }
       state_.notify_all();
       std::atomic<std::size_t> next{0};
-      constexpr std::size_t kSlice = std::size_t(16) << 20;
-      const std::size_t slices = (readyBytes_ + kSlice - 1) / kSlice;
       try {
         parallelFor(
-            pieces_.size() + slices,
+            pieces_.size(),
             [&](std::size_t) {
               const std::size_t k = next.fetch_add(1);
-              if (k >= pieces_.size()) {
-                const std::size_t at = (k - pieces_.size()) * kSlice;
-                readyPages(ready_ + at, std::min(kSlice, readyBytes_ - at));
-                return;
-              }
               sortPiece(pieces_[k]);
               done_[k] = kDone;
               done_[k].notify_all();
@@ -298,8 +357,6 @@ class HilbertOrder {
     // Where the cutting into pieces, and each piece, stand.
     static constexpr char kWaiting = 0, kDone = 1, kFailed = 2;
     PointIterator begin_, end_;
-    std::byte* ready_;
-    std::size_t readyBytes_;
     std::vector<Range> pieces_;
     std::unique_ptr<std::atomic<char>[]> done_;
     std::atomic<char> state_{kWaiting};
@@ -413,12 +470,27 @@ class HilbertOrder {
   }
 };
 
+// The coordinates of a point that the vertex records do not give: a point inserted where a
+// vertex already stood, or the point whose index a vertex gave up for a lower one. A vertex has
+// the coordinates of the first point inserted there, which equal those of the others there but
+// may differ in the sign of a zero; so a point's first record is its own coordinates.
+struct PointAside {
+  int index;
+  double x, y;
+};
+
+// What the insertion leaves beside the records: the indices of the points that share a vertex
+// with a lower index, and the coordinates of the points that a vertex does not give.
+struct Inserted {
+  std::vector<int> unused;
+  std::vector<PointAside> aside;
+};
+
 // Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
-// index of the points at its position; the other indices there go to `unused`. The points
-// inserted are given back from `points` as the insertion goes.
+// index of the points at its position; the others there are noted aside. The points inserted
+// are given back from `points` as the insertion goes.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint, std::vector<int>& unused,
-                   ReleasableMemory& points) {
+                   Delaunay::Face_handle& hint, Inserted& inserted, ReleasableMemory& points) {
   constexpr std::ptrdiff_t kGiveBack = 65536;
   for (const IndexedPoint* p = begin; p != end; ++p) {
     if ((p - begin) % kGiveBack == 0) points.releaseBefore(p);
@@ -427,49 +499,67 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
     if (dt.number_of_vertices() > before) {
       v->info().index = p->index;
     } else {
-      unused.push_back(std::max(v->info().index, p->index));
-      v->info().index = std::min(v->info().index, p->index);
+      const int held = v->info().index;
+      inserted.aside.push_back({p->index, p->x, p->y});
+      if (p->index < held) inserted.aside.push_back({held, v->point().x(), v->point().y()});
+      inserted.unused.push_back(std::max(held, p->index));
+      v->info().index = std::min(held, p->index);
     }
     hint = v->face();
   }
 }
 
-// Inserts the points in Hilbert order and gives the indices of the points that share a vertex
-// with a lower index. With more than one core, a large last round (three quarters of the points)
-// is put in order on the other cores while the rounds before it are inserted, piece by piece, and
-// each of its pieces is inserted as soon as it is in order.
+// Inserts the points in Hilbert order and says what it left beside the records. `letGo` is
+// called once the points are taken in: x and y are not read afterwards. With more than one core, a
+// large last round (three quarters of the points) is put in order on the other cores while the
+// rounds before it are inserted, piece by piece, and each of its pieces is inserted as soon as it
+// is in order.
 //
 // The pages of the room that the records are taken from are made ready on the other cores: those
-// the first rounds fill while the insertion order is drawn on one core, the others once the last
-// round is in order, while it is inserted.
-std::vector<int> insertPoints(Delaunay& dt, const RecordRoom& room, std::span<const double> x,
-                              std::span<const double> y) {
-  // The first rounds hold a quarter of the points, and take about as much of the room.
-  const std::size_t firstPart = room.size() / 10 * 3;
+// the first rounds fill (at both of its ends) while the insertion order is drawn on one core, the
+// others (between them) a little ahead of the insertion that fills them, while the points not
+// yet inserted are still held.
+template <typename LetGo>
+Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
+                      std::span<const double> y, LetGo&& letGo) {
+  // The first rounds hold a quarter of the points, and take about as much of either end.
+  const std::size_t frontPart = (room.size() - room.backBytes()) / 10 * 3;
+  const std::size_t backPart = room.backBytes() / 10 * 3;
+  const std::size_t middle = room.size() - frontPart - backPart;
   ReleasableMemory points(x.size() * sizeof(IndexedPoint));
-  const PointIterator begin =
-      HilbertOrder::shuffled(x, y, points, [&] { readyPages(room.begin(), firstPart); });
+  const PointIterator begin = HilbertOrder::shuffled(x, y, points, [&] {
+    readyPages(room.begin(), frontPart);
+    readyPages(room.begin() + frontPart + middle, backPart);
+  });
+  letGo();
   const PointIterator end = begin + x.size();
   const PointIterator last = HilbertOrder::lastRound(begin, end);
   HilbertOrder::sortInRounds(begin, last);
   Delaunay::Face_handle hint;
-  std::vector<int> unused;
+  Inserted inserted;
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
-    HilbertOrder::Pieces pieces(last, end, room.begin() + firstPart, room.size() - firstPart);
+    HilbertOrder::Pieces pieces(last, end);
+    const std::future<void> readied =
+        std::async(std::launch::async, [&] { room.readyAhead(frontPart, frontPart + middle); });
     std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
-    insertInOrder(dt, begin, last, hint, unused, points);
+    // Settled on every way out, before the readying is waited for.
+    struct Settle {
+      RecordRoom& room;
+      ~Settle() { room.settle(); }
+    } const settle{room};
+    insertInOrder(dt, begin, last, hint, inserted, points);
     pieces.inOrder([&](PointIterator from, PointIterator to) {
-      insertInOrder(dt, from, to, hint, unused, points);
+      insertInOrder(dt, from, to, hint, inserted, points);
     });
     ordered.get();
   } else {
     HilbertOrder::sortRound(last, end);
-    readyPages(room.begin() + firstPart, room.size() - firstPart);
-    insertInOrder(dt, begin, last, hint, unused, points);
-    insertInOrder(dt, last, end, hint, unused, points);
+    readyPages(room.begin() + frontPart, middle);
+    insertInOrder(dt, begin, last, hint, inserted, points);
+    insertInOrder(dt, last, end, hint, inserted, points);
   }
-  return unused;
+  return inserted;
 }
 
 using Face = Delaunay::Face;
@@ -489,13 +579,14 @@ std::size_t containerBytes(std::size_t count) {
   return records * sizeof(T);
 }
 
-// The room for the records of the triangulation of `points` distinct points: a vertex for each
-// and the one at infinity, and the 2 * points - 2 faces that a triangulation of the plane closed
-// at infinity has (the faces during insertion are never more than at its end). Points that share
-// a position leave part of it unused.
-std::size_t recordBytes(std::size_t points) {
-  if (points < 3) return 0;
-  return containerBytes<Face>(2 * points - 2) + containerBytes<Vertex>(points + 1);
+// The room for the records of the triangulation of `points` distinct points: the 2 * points - 2
+// faces that a triangulation of the plane closed at infinity has (the faces during insertion are
+// never more than at its end), and at the back a vertex for each point and the one at infinity.
+// Points that share a position leave part of it unused.
+RecordRoom recordRoom(std::size_t points) {
+  if (points < 3) return RecordRoom(0, 0);
+  const std::size_t vertices = containerBytes<Vertex>(points + 1);
+  return RecordRoom(containerBytes<Face>(2 * points - 2) + vertices, vertices);
 }
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
@@ -592,33 +683,29 @@ class FaceNumbers {
 };
 
 // A face's numbers as the index arrays hold them: its corners' points, then its neighbours'
-// faces (-1 across the hull). The one face that is a vertex's last notes itself as the vertex's
-// triangle.
-std::array<int, 6> faceNumbers(const Face& f, int t, const FaceNumbers& numbers,
-                               const FaceNumbers::Stretch& s, PointTriangles& vertexTriangle) {
+// faces (-1 across the hull).
+std::array<int, 6> faceNumbers(const Face& f, const FaceNumbers& numbers,
+                               const FaceNumbers::Stretch& s) {
   std::array<int, 6> out;
   for (int c = 0; c < 3; ++c) {
-    const VertexInfo& corner = f.vertex(c)->info();
-    out[std::size_t(c)] = corner.index;
-    if (corner.lastFace == t) vertexTriangle[std::size_t(corner.index)] = t;
+    out[std::size_t(c)] = f.vertex(c)->info().index;
     out[std::size_t(3 + c)] = numbers(*f.neighbor(c), s);
   }
   return out;
 }
 
-// The finite faces read out of CGAL's records into the index arrays on all cores, and for each
-// vertex's point the last face having it as a corner. The records and the arrays are not held
+// The finite faces read out of CGAL's records into the index arrays on all cores; each vertex
+// notes the last face having it as a corner. The records and the arrays are not held
 // whole at once: while the triangulation stands, each face's numbers are kept in its own record;
-// the triangulation then goes, and the numbers are copied out in face order, a wave of faces at
-// a time, the room before the next wave given back after each. That needs the faces to lie in
-// the room front to back in their order; where they do not (a block taken beyond the room), they
-// are copied while the triangulation stands.
-void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& triangles,
-               IndexTriples& neighbours, PointTriangles& vertexTriangle) {
+// the faces then go, and the numbers are copied out in face order, a wave of faces at a time, the
+// room before the next wave given back after each. That needs the faces to lie in the room front
+// to back in their order; where they do not (a block taken beyond the room), they are copied
+// while the triangulation stands. The vertices stay.
+void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTriples& neighbours) {
   // Taken before anything else, so that the triangles go where the sorted points were.
-  triangles.resize(dt->number_of_faces());
-  neighbours.resize(dt->number_of_faces());
-  const FaceNumbers numbers(*dt);
+  triangles.resize(dt.number_of_faces());
+  neighbours.resize(dt.number_of_faces());
+  const FaceNumbers numbers(dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
   // Pieces of at most kChunk faces, none crossing a stretch.
@@ -644,8 +731,7 @@ void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& tria
     parallelFor(pieces.size(), [&](std::size_t p) {
       const FaceNumbers::Stretch& s = *pieces[p].stretch;
       for (int k = pieces[p].begin; k < pieces[p].end; ++k)
-        put(std::size_t(s.first + k),
-            faceNumbers(s.face(k), s.first + k, numbers, s, vertexTriangle));
+        put(std::size_t(s.first + k), faceNumbers(s.face(k), numbers, s));
     });
     return;
   }
@@ -653,12 +739,13 @@ void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& tria
     const FaceNumbers::Stretch& s = *pieces[p].stretch;
     for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
       Face& f = s.face(k);
-      f.keep(faceNumbers(f, s.first + k, numbers, s, vertexTriangle));
+      f.keep(faceNumbers(f, numbers, s));
     }
   });
   const Face& first = stretches.front().face(0);
   const std::ptrdiff_t keptAt = first.kept() - reinterpret_cast<const std::byte*>(&first);
-  dt.reset();
+  // Clearing a face record writes only where its container marks it, away from what it kept.
+  dt.tds().faces().clear();
   // A wave is a piece for every thread.
   const std::size_t wave = threadCount();
   for (std::size_t from = 0; from < pieces.size(); from += wave) {
@@ -673,13 +760,59 @@ void copyFaces(std::optional<Delaunay>& dt, RecordRoom& room, IndexTriples& tria
       }
     });
     room.releaseBefore(to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin)
-                                          : room.begin() + room.size());
+                                          : room.frontEnd());
   }
+}
+
+// The coordinates of every point and the triangle of every vertex's point (the last face having
+// it as a corner, -1 without faces) read back from the vertex records on all cores; then the
+// coordinates noted aside, bit for bit as they were given, and -1 as the triangle of the points
+// that share a vertex with a lower index. Every point is either a vertex's or noted aside, so
+// everything is written, into pages made ready on all cores.
+void readVertices(const Delaunay& dt, const Inserted& inserted, std::size_t count, Coordinates& x,
+                  Coordinates& y, PointTriangles& vertexTriangle) {
+  for (Coordinates* to : {&x, &y}) {
+    to->reserve(count);
+    readyPages(to->data(), count * sizeof(double));
+    to->resize(count);
+  }
+  vertexTriangle.reserve(count);
+  readyPages(vertexTriangle.data(), count * sizeof(int));
+  vertexTriangle.resize(count);
+  const auto& vertices = dt.tds().vertices();
+  constexpr std::size_t kChunk = 65536;
+  parallelFor((vertices.capacity() + kChunk - 1) / kChunk, [&](std::size_t c) {
+    for (std::size_t k = c * kChunk; k < std::min(vertices.capacity(), (c + 1) * kChunk); ++k) {
+      if (!vertices.is_used(k)) continue;
+      const Vertex& v = vertices[k];
+      const int i = v.info().index;
+      if (i < 0) continue;  // the vertex at infinity
+      x[std::size_t(i)] = v.point().x();
+      y[std::size_t(i)] = v.point().y();
+      vertexTriangle[std::size_t(i)] = v.info().lastFace;
+    }
+  });
+  // Backwards, so that each point's first record is the one that stays.
+  for (auto a = inserted.aside.rbegin(); a != inserted.aside.rend(); ++a) {
+    x[std::size_t(a->index)] = a->x;
+    y[std::size_t(a->index)] = a->y;
+  }
+  for (const int i : inserted.unused) vertexTriangle[std::size_t(i)] = -1;
 }
 
 }  // namespace
 
-Triangulation::Triangulation(std::span<const double> x, std::span<const double> y) {
+Triangulation::Triangulation(std::span<const double> x, std::span<const double> y)
+    : Triangulation(x, y, [] {}) {}
+
+Triangulation::Triangulation(SharedCoordinates x, SharedCoordinates y)
+    : Triangulation(*x, *y, [&] {
+        x.reset();
+        y.reset();
+      }) {}
+
+Triangulation::Triangulation(std::span<const double> x, std::span<const double> y,
+                             const std::function<void()>& letGo) {
   if (x.size() != y.size()) {
     throw Error("triangulation: x and y have different lengths (" + std::to_string(x.size()) +
                 " and " + std::to_string(y.size()) + ")");
@@ -690,33 +823,26 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                   " has a coordinate that is not a finite number");
     }
   }
-  // Every point's triangle is written once below: by the copy for the points that are
-  // vertices, -1 for the others.
-  vertexTriangle_.resize(x.size());
+  const std::size_t count = x.size();
   {
-    RecordRoom room(recordBytes(x.size()));
+    RecordRoom room = recordRoom(count);
     // Made after the room, so that it goes first on every path.
     std::optional<Delaunay> dt;
     {
       const RecordRoom::Use use(room);
       dt.emplace();
     }
-    const std::vector<int> unused = insertPoints(*dt, room, x, y);
+    const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
     if (dt->dimension() < 2) {
       state_ = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
                                             : TriangulationState::Collinear;
-      std::fill(vertexTriangle_.begin(), vertexTriangle_.end(), -1);
     } else {
       state_ = TriangulationState::Ok;
-      copyFaces(dt, room, triangles_, neighbours_, vertexTriangle_);
-      for (const int i : unused) vertexTriangle_[std::size_t(i)] = -1;
+      copyFaces(*dt, room, triangles_, neighbours_);
     }
-  }
-  // Copied once CGAL's records are gone, into pages made ready on all cores.
-  for (auto [to, from] : {std::pair{&x_, x}, std::pair{&y_, y}}) {
-    to->reserve(from.size());
-    readyPages(to->data(), from.size() * sizeof(double));
-    to->assign(from.begin(), from.end());
+    // Once the faces are out: what is read from the vertices costs no more than the face records
+    // given back.
+    readVertices(*dt, inserted, count, x_, y_, vertexTriangle_);
   }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }

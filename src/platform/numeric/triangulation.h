@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +34,10 @@ struct TriangleLocation {
 using IndexTriples = std::vector<std::array<int, 3>, UnfilledAllocator<std::array<int, 3>>>;
 // A triangle for each point.
 using PointTriangles = std::vector<int, UnfilledAllocator<int>>;
+// A coordinate for each point.
+using Coordinates = std::vector<double, UnfilledAllocator<double>>;
+// Coordinates of points handed to a triangulation together with whoever else still reads them.
+using SharedCoordinates = std::shared_ptr<const std::vector<double>>;
 
 // Delaunay triangulation of scattered points in the plane. Points are addressed by their index
 // in the input (0-based); points that share a position are represented by the lowest of their
@@ -43,6 +48,10 @@ class Triangulation {
  public:
   Triangulation() = default;
   Triangulation(std::span<const double> x, std::span<const double> y);
+  // The same triangulation of the points *x and *y (neither null), which it lets go of as soon as
+  // it has taken them into its records, before it inserts them: they go then unless another
+  // share holds them. x() and y() still give them back, bit for bit.
+  Triangulation(SharedCoordinates x, SharedCoordinates y);
 
   TriangulationState state() const { return state_; }
   bool degenerate() const { return state_ != TriangulationState::Ok; }
@@ -80,10 +89,12 @@ class Triangulation {
   ConvexHull convexHull() const { return convhull(x_, y_); }
 
  private:
+  Triangulation(std::span<const double> x, std::span<const double> y,
+                const std::function<void()>& letGo);
   void buildStartIndex();
   int startTriangle(double x, double y) const;
 
-  std::vector<double> x_, y_;
+  Coordinates x_, y_;
   IndexTriples triangles_;
   IndexTriples neighbours_;
   PointTriangles vertexTriangle_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -261,6 +262,67 @@ TEST(Triangulation, RecordsTakenAheadKeepTheOrderOfTheTriangles) {
       const Triangulation tri(s.x, s.y);
       EXPECT_EQ(tri.triangleCount(), 239979u) << threads << " " << mapped;
       EXPECT_EQ(digest(tri, s.x.size()), 10181831240632792985ull) << threads << " " << mapped;
+    }
+  }
+  setReleasableMappingBytes(std::size_t{32} << 20);
+}
+
+// Near a station at the origin: scattered shots, and shots taken two and three times on the axes,
+// where a zero may come written with either sign. The triangulation cannot tell those apart.
+testing::Scatter shotsAroundStation() {
+  std::mt19937_64 rng(41);
+  std::uniform_real_distribution<double> u(-6, 6);
+  testing::Scatter s;
+  for (int i = 0; i < 300; ++i) s.x.push_back(u(rng)), s.y.push_back(u(rng) * 0.7);
+  const double zeros[] = {0.0, -0.0};
+  for (int k = 0; k < 8; ++k) {
+    const double along = 0.37 * (k + 1);
+    for (int taken = 0; taken < 3; ++taken) {
+      const double zero = zeros[(k >> taken) & 1];
+      s.x.push_back(zero), s.y.push_back(k % 2 ? along : -along);
+      s.x.push_back(k % 2 ? -along : along), s.y.push_back(zero);
+      s.x.push_back(zeros[(k + taken) & 1]), s.y.push_back(zero);
+    }
+  }
+  return s;
+}
+
+bool sameBits(std::span<const double> a, const std::vector<double>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double p, double q) {
+    return std::bit_cast<std::uint64_t>(p) == std::bit_cast<std::uint64_t>(q);
+  });
+}
+
+// The coordinates a triangulation gives back are read from its own records once its triangles
+// are out, not kept from its input: they are the input bit for bit, shots taken twice included.
+// Handed its points, it builds the same triangulation as when it reads the caller's, and lets go
+// of them. Small sets, collinear sets and sets whose working memory is mapped and given back.
+TEST(Triangulation, GivesItsPointsBackBitForBitWhetherHandedThemOrNot) {
+  testing::Scatter line;
+  for (int i = 0; i < 40; ++i)
+    line.x.push_back(i % 3 ? 0.25 * i : -0.0), line.y.push_back(i % 3 ? -0.5 * i : 0.0);
+  const std::vector<testing::Scatter> sets = {
+      walkedSurvey(20, 800, 20000), shotsAroundStation(), line, {{-0.0, 0.0}, {0.0, -0.0}}, {}};
+  for (const std::size_t mapped : {std::size_t{32} << 20, std::size_t{4096}}) {
+    setReleasableMappingBytes(mapped);
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+      const testing::Scatter& s = sets[k];
+      const Triangulation read(s.x, s.y);
+      auto x = std::make_shared<const std::vector<double>>(s.x);
+      auto y = std::make_shared<const std::vector<double>>(s.y);
+      const std::weak_ptr<const std::vector<double>> heldX = x, heldY = y;
+      const Triangulation handed(std::move(x), std::move(y));
+      EXPECT_TRUE(heldX.expired() && heldY.expired()) << k;
+      for (const Triangulation* tri : {&read, &handed}) {
+        EXPECT_TRUE(sameBits(tri->x(), s.x)) << k << " " << mapped;
+        EXPECT_TRUE(sameBits(tri->y(), s.y)) << k << " " << mapped;
+      }
+      ASSERT_EQ(handed.state(), read.state()) << k;
+      ASSERT_EQ(handed.triangles(), read.triangles()) << k;
+      for (std::size_t t = 0; t < read.triangleCount(); ++t)
+        ASSERT_EQ(handed.neighbours(int(t)), read.neighbours(int(t))) << k << " " << t;
+      for (std::size_t i = 0; i < s.x.size(); ++i)
+        ASSERT_EQ(handed.triangleOf(int(i)), read.triangleOf(int(i))) << k << " " << i;
     }
   }
   setReleasableMappingBytes(std::size_t{32} << 20);
