@@ -178,6 +178,19 @@ void BM_OneObjectChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_OneObjectChanged)->Unit(benchmark::kMillisecond);
 
+// n shots scattered over the plan, with heights: x, y and z of each in turn, the same every run.
+std::vector<double> scatteredShots(std::size_t n) {
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), uz(600, 700);
+  std::vector<double> xyz(3 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    xyz[3 * i] = ux(rng);
+    xyz[3 * i + 1] = uy(rng);
+    xyz[3 * i + 2] = uz(rng);
+  }
+  return xyz;
+}
+
 // The renderer's part of an import: the new points (coordinates, height and layer in each
 // point's row of the batch, their look shared) gathered into groups when the batch ends, and the
 // first frame that shows them. Making the points is not timed.
@@ -196,14 +209,7 @@ void BM_PointsArriveOnAPaintedPlan(benchmark::State& state) {
                                     {"YLim", Value::row({0, kHeight})}});
       render::FigureRenderer renderer(fig);
       renderer.render();
-      std::mt19937 rng(20240611);
-      std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), uz(600, 700);
-      std::vector<double> xyz(3 * n);
-      for (std::size_t i = 0; i < n; ++i) {
-        xyz[3 * i] = ux(rng);
-        xyz[3 * i + 1] = uy(rng);
-        xyz[3 * i + 2] = uz(rng);
-      }
+      const std::vector<double> xyz = scatteredShots(n);
       std::optional<hg::CreationBatch> batch(std::in_place);
       hg::createMany(hg::Type::Line, ax,
                      {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
@@ -259,14 +265,7 @@ void BM_GroupOfImportedPoints(benchmark::State& state) {
   hg::ScopedWorld world;
   const Handle fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
   const Handle ax = hg::create(hg::Type::Axes, fig, {});
-  std::mt19937 rng(20240611);
-  std::uniform_real_distribution<double> ux(0, kWidth), uy(0, kHeight), uz(600, 700);
-  std::vector<double> xyz(3 * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    xyz[3 * i] = ux(rng);
-    xyz[3 * i + 1] = uy(rng);
-    xyz[3 * i + 2] = uz(rng);
-  }
+  std::vector<double> xyz = scatteredShots(n);
   const hg::Handles points = hg::createMany(
       hg::Type::Line, ax,
       {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
