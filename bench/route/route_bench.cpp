@@ -11,7 +11,6 @@
 // set, the resident memory, the allocator's live bytes and the peak after each stage go to
 // standard error.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +31,7 @@
 #include "app/shell_actions.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/value/mat_file.h"
 #include "remote/exchange_folders.h"
@@ -150,16 +150,7 @@ double residentMegabytes() {
 
 // What the allocator has handed out and not had back, when it is jemalloc; 0 otherwise.
 double heapMegabytes() {
-  using Ctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
-  static const auto ctl = reinterpret_cast<Ctl>(dlsym(RTLD_DEFAULT, "mallctl"));
-  if (!ctl) return 0;
-  std::uint64_t epoch = 1;
-  std::size_t size = sizeof(epoch);
-  ctl("epoch", &epoch, &size, &epoch, size);
-  std::size_t allocated = 0;
-  size = sizeof(allocated);
-  if (ctl("stats.allocated", &allocated, &size, nullptr, 0) != 0) return 0;
-  return static_cast<double>(allocated) / (1024.0 * 1024.0);
+  return static_cast<double>(num::allocatedBytes().value_or(0)) / (1024.0 * 1024.0);
 }
 
 // The largest peak resident memory of the helpers the program starts, read from their /proc

@@ -7,7 +7,6 @@
 // plan, as an import brings it, and the frame that shows it is painted; and such a survey's
 // points are gathered into one group, with the memory the group keeps for them.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/graphics/world.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/render/figure_painter.h"
 #include "platform/render/figure_renderer.h"
@@ -242,17 +242,7 @@ BENCHMARK(BM_PointsArriveOnAPaintedPlan)
 // The bytes of the heap in use: what jemalloc has handed out and not had back, when the program
 // runs on it, else what glibc's heap holds, large blocks included.
 double heapInUse() {
-  using Ctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
-  static const auto ctl = reinterpret_cast<Ctl>(dlsym(RTLD_DEFAULT, "mallctl"));
-  if (ctl) {
-    std::uint64_t epoch = 1;
-    std::size_t size = sizeof(epoch);
-    ctl("epoch", &epoch, &size, &epoch, size);
-    std::size_t allocated = 0;
-    size = sizeof(allocated);
-    if (ctl("stats.allocated", &allocated, &size, nullptr, 0) == 0)
-      return static_cast<double>(allocated);
-  }
+  if (const auto allocated = num::allocatedBytes()) return static_cast<double>(*allocated);
   const struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd);
 }
