@@ -30,7 +30,7 @@ class FileMenu : public test::DocumentsTest {
     for (hg::Handle h : hg::findall(hg::kRoot)) {
       const hg::Object* o = hg::world().find(h);
       if (!o) continue;
-      for (const auto& [id, callback] : o->callbacks) {
+      for (const auto& [id, callback] : o->rare()) {
         if (!callback.isText()) continue;
         for (const std::string& w : words)
           if (callback.text().find(w) != std::string::npos) found.push_back(callback.text());

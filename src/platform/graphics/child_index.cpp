@@ -439,7 +439,7 @@ void ChildIndex::layGrid(std::size_t points, double x0, double x1, double y0, do
 namespace {
 
 ChildIndex& upToDate(const Object& axes) {
-  ChildIndexSlot& slot = axes.callbacks.childIndex();
+  ChildIndexSlot& slot = axes.rareMade().childIndex();
   if (!slot) slot.reset(new ChildIndex);
   slot->update(axes);
   return *slot;

@@ -38,7 +38,8 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
   c.handleVisibility = src.handleVisibility;
   c.role = src.role;
   c.userData = src.userData;
-  c.callbacks.copyFrom(src.callbacks);  // with the application data
+  // The callbacks with the application data.
+  if (!src.rare().empty() || !src.appData().empty()) c.rareMade().copyFrom(src.rare());
   const TypeTable& table = typeTable(src.type);
   auto copied = [&](PropId id) {
     const PropertyDef* d = table.find(id);

@@ -15,7 +15,7 @@ void CallbackTexts::addFrom(Handle top) {
   for (Handle h : findall(top)) {
     const Object* o = world().find(h);
     if (!o) continue;
-    for (const auto& [id, callback] : o->callbacks)
+    for (const auto& [id, callback] : o->rare())
       if (callback.isText() && !callback.isEmpty()) add(o->type, id, callback.text());
   }
 }
@@ -28,8 +28,8 @@ std::size_t clearForeignCallbacks(Handle top, const CallbackTexts& known) {
   std::size_t cleared = 0;
   for (Handle h : findall(top)) {
     Object* o = world().find(h);
-    if (!o) continue;
-    auto& callbacks = o->callbacks;
+    if (!o || o->rare().empty()) continue;
+    RareMembers& callbacks = o->rareMade();
     const auto kept = std::remove_if(callbacks.begin(), callbacks.end(), [&](const auto& entry) {
       const Callback& callback = entry.second;
       return callback.isText() && !callback.isEmpty() &&

@@ -120,7 +120,7 @@ void collectObject(const Object& o, std::uint32_t row,
     if (d->transient() || value->identical(d->defaultValue)) return;
     c.add(*d, row, value);
   });
-  for (const auto& [id, cb] : o.callbacks) {
+  for (const auto& [id, cb] : o.rare()) {
     if (cb.isBound()) continue;
     const PropertyDef* d = table.find(id);
     if (d && !Value(cb.text()).identical(d->defaultValue))

@@ -42,7 +42,7 @@ auto lowerById(Vec& v, PropId id) {
 }
 
 // Plans hold a million points: every word of an object counts.
-static_assert(sizeof(Object) <= 88);
+static_assert(sizeof(Object) <= 64);
 
 // Room for objects carved from large blocks; a freed object's room goes to the next one made.
 // Never destroyed: objects of static worlds may be freed after it would be.
@@ -334,23 +334,43 @@ PropValueList& PropValueList::operator=(const PropValueList& other) {
   return *this;
 }
 
-PropValueList& PropValueList::operator=(PropValueList&& other) noexcept {
+PropValueList& PropValueList::operator=(PropValueList&& other) {
   if (this != &other) {
-    release();
-    block_ = std::exchange(other.block_, nullptr);
+    clearValues();
+    takeValues(other);
   }
   return *this;
 }
 
 PropValueList& PropValueList::operator=(PropValues&& values) {
-  release();
-  reserve(values.size());
+  clearValues();
+  if (capacity() != values.size()) regrow(values.size());
   for (value_type& v : values) emplace_back(std::move(v));
   return *this;
 }
 
+void PropValueList::takeValues(PropValueList& other) {
+  if (!other.block_) return;
+  if (!other.holdsRare()) {
+    // The block changes hands, with this list's rare members moved into it.
+    if (block_) other.block_->rare = std::move(block_->rare);
+    release();
+    block_ = std::exchange(other.block_, nullptr);
+    return;
+  }
+  reserve(other.size());
+  for (value_type& v : other) emplace_back(std::move(v));
+  other.clearValues();
+}
+
+void PropValueList::clearValues() {
+  if (!block_) return;
+  while (block_->size > 0) popBack();
+  if (!holdsRare()) release();
+}
+
 void PropValueList::shrink_to_fit() {
-  if (empty()) {
+  if (empty() && !holdsRare()) {
     release();
   } else if (size() < capacity()) {
     regrow(size());
@@ -364,12 +384,21 @@ PropValueList::iterator PropValueList::erase(const_iterator at) {
   return begin() + i;
 }
 
-void PropValueList::regrow(std::size_t capacity) {
+void PropValueList::regrow(std::size_t capacity) const {
   void* room = ::operator new(sizeof(Block) + capacity * sizeof(value_type));
-  auto* block = new (room) Block{0, static_cast<std::uint32_t>(capacity)};
-  auto* moved = reinterpret_cast<value_type*>(block + 1);
-  for (value_type& v : *this) new (moved + block->size++) value_type(std::move(v));
-  release();
+  auto* block = new (room) Block{0, static_cast<std::uint32_t>(capacity), {}};
+  if (Block* old = block_) {
+    auto* moved = reinterpret_cast<value_type*>(block + 1);
+    auto* from = reinterpret_cast<value_type*>(old + 1);
+    for (std::uint32_t k = 0; k < old->size; ++k) {
+      new (moved + block->size++) value_type(std::move(from[k]));
+      from[k].~value_type();
+    }
+    old->size = 0;
+    block->rare = std::move(old->rare);
+    old->~Block();
+    ::operator delete(old);
+  }
   block_ = block;
 }
 
@@ -381,6 +410,7 @@ void PropValueList::popBack() {
 void PropValueList::release() {
   if (!block_) return;
   while (block_->size > 0) popBack();
+  block_->~Block();
   ::operator delete(block_);
   block_ = nullptr;
 }
@@ -509,11 +539,13 @@ void Object::eraseValue(PropId id) {
 }
 
 const Callback* Object::findCallback(PropId id) const {
+  const RareMembers& callbacks = rare();
   auto it = lowerById(callbacks, id);
   return it != callbacks.end() && it->first == id ? &it->second : nullptr;
 }
 
 void Object::storeCallback(PropId id, Callback cb) {
+  RareMembers& callbacks = rareMade();
   auto it = lowerById(callbacks, id);
   if (it != callbacks.end() && it->first == id) {
     it->second = std::move(cb);

@@ -161,11 +161,119 @@ class RareList {
   }
 };
 
+// The members few objects use, in one block made when first needed: callbacks by id (the
+// member reads as that list), application data in insertion order, and an axes' automatic limits
+// per dimension, valid while the world's change count equals the count they were computed at
+// (computing them reads every child).
+// What an axes keeps of its children for clicks (child_index.h), freed where it is defined.
+class ChildIndex;
+struct ChildIndexDeleter {
+  void operator()(ChildIndex* index) const;
+};
+using ChildIndexSlot = std::unique_ptr<ChildIndex, ChildIndexDeleter>;
+
+class RareMembers {
+ public:
+  using Callbacks = std::vector<std::pair<PropId, Callback>>;
+  using AppData = std::vector<std::pair<std::string, val::Value>>;
+  using iterator = Callbacks::iterator;
+  using const_iterator = Callbacks::const_iterator;
+  // The smallest and largest of some values, and an object that holds each of them.
+  struct HeldRange {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    Handle loBy = kRoot, hiBy = kRoot;
+  };
+  struct AutoLimits {
+    std::array<std::uint64_t, 3> at{0, 0, 0};
+    std::array<std::array<double, 2>, 3> limits{};
+    // The children's data extent behind each limit: rounded out to ticks (data) and fitted
+    // exactly (images), with the children that reach its ends.
+    std::array<HeldRange, 3> data, exact;
+    // The automatic color limits, found at the change count `colorAt`.
+    std::uint64_t colorAt = 0;
+    std::array<double, 2> color{};
+  };
+
+  RareMembers() = default;
+  RareMembers(RareMembers&&) noexcept = default;
+  RareMembers& operator=(RareMembers&&) noexcept = default;
+
+  // The callbacks.
+  bool empty() const { return !block_ || block_->callbacks.empty(); }
+  std::size_t size() const { return block_ ? block_->callbacks.size() : 0; }
+  iterator begin() { return block_ ? block_->callbacks.begin() : none().callbacks.begin(); }
+  iterator end() { return block_ ? block_->callbacks.end() : none().callbacks.end(); }
+  const_iterator begin() const {
+    return block_ ? block_->callbacks.cbegin() : none().callbacks.cbegin();
+  }
+  const_iterator end() const { return block_ ? block_->callbacks.cend() : none().callbacks.cend(); }
+  // `at` is begin() or end() while there are none.
+  template <class... A>
+  iterator emplace(const_iterator at, A&&... a) {
+    if (!block_) return made().callbacks.emplace(made().callbacks.end(), std::forward<A>(a)...);
+    return block_->callbacks.emplace(at, std::forward<A>(a)...);
+  }
+  iterator erase(const_iterator at) { return block_->callbacks.erase(at); }
+  iterator erase(const_iterator first, const_iterator last) {
+    return block_ ? block_->callbacks.erase(first, last) : begin();
+  }
+
+  const AppData& appData() const { return block_ ? block_->appData : none().appData; }
+  AppData& appDataToChange() { return made().appData; }
+  // The automatic limits, made when first asked for.
+  AutoLimits& autoLimits() {
+    Block& b = made();
+    if (!b.autoLimits) b.autoLimits = std::make_unique<AutoLimits>();
+    return *b.autoLimits;
+  }
+  // An axes' index of its children for clicks, empty until first asked for.
+  ChildIndexSlot& childIndex() { return made().childIndex; }
+  // The children, oldest first: read without making the block, changed through childrenToChange.
+  const RareList<Handle>& children() const { return block_ ? block_->children : none().children; }
+  RareList<Handle>& childrenToChange() { return made().children; }
+  // Whether the block is made.
+  bool held() const { return block_ != nullptr; }
+  // The callbacks and application data of another object (automatic limits are the object's own).
+  void copyFrom(const RareMembers& other) {
+    if (other.empty() && other.appData().empty()) {
+      if (block_) {
+        block_->callbacks.clear();
+        block_->appData.clear();
+      }
+      return;
+    }
+    made().callbacks = other.block_->callbacks;
+    block_->appData = other.block_->appData;
+  }
+
+ private:
+  struct Block {
+    Callbacks callbacks;
+    AppData appData;
+    std::unique_ptr<AutoLimits> autoLimits;
+    ChildIndexSlot childIndex;
+    RareList<Handle> children;
+  };
+  std::unique_ptr<Block> block_;
+  static Block& none() {
+    static Block empty;  // never filled
+    return empty;
+  }
+  Block& made() {
+    if (!block_) block_ = std::make_unique<Block>();
+    return *block_;
+  }
+};
+
 // Property values with their ids, sorted by id.
 using PropValues = std::vector<std::pair<PropId, val::Value>>;
 
 // An object's own values, sorted by id: one pointer while empty, the count and room kept in the
-// block with the values (drawings hold millions of objects).
+// block with the values (drawings hold millions of objects). The block also holds the object's
+// rare members (RareMembers), so that an object with neither spends one pointer on both: the
+// list's copies, moves and assignments concern its values only, and the rare members stay with
+// the list they were made in until it goes.
 class PropValueList {
  public:
   using value_type = std::pair<PropId, val::Value>;
@@ -174,9 +282,9 @@ class PropValueList {
 
   PropValueList() = default;
   PropValueList(const PropValueList& other);
-  PropValueList(PropValueList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  PropValueList(PropValueList&& other) { takeValues(other); }
   PropValueList& operator=(const PropValueList& other);
-  PropValueList& operator=(PropValueList&& other) noexcept;
+  PropValueList& operator=(PropValueList&& other);
   PropValueList& operator=(PropValues&& values);
   ~PropValueList() { release(); }
 
@@ -212,18 +320,35 @@ class PropValueList {
     while (end() != kept) popBack();
   }
 
+  // The rare members: read without making the block, or made (with room for no values) when
+  // first needed. Made on a list read as constant too: an axes keeps its automatic limits there
+  // while it is read.
+  const RareMembers& rare() const { return block_ ? block_->rare : kNoRare; }
+  RareMembers& rareMade() const {
+    if (!block_) regrow(0);
+    return block_->rare;
+  }
+
  private:
   struct Block {
     std::uint32_t size = 0, capacity = 0;
+    RareMembers rare;
   };
-  static_assert(alignof(value_type) <= sizeof(Block));
-  Block* block_ = nullptr;
+  static_assert(sizeof(Block) % alignof(value_type) == 0 && alignof(value_type) <= alignof(Block));
+  mutable Block* block_ = nullptr;
 
   std::size_t capacity() const { return block_ ? block_->capacity : 0; }
   value_type* items() const { return block_ ? reinterpret_cast<value_type*>(block_ + 1) : nullptr; }
-  void regrow(std::size_t capacity);
+  bool holdsRare() const { return block_ && block_->rare.held(); }
+  static inline const RareMembers kNoRare{};  // never made
+  // A new block with room for `capacity` values, the values and rare members moved there.
+  void regrow(std::size_t capacity) const;
   void popBack();
-  void release();
+  // The values moved from `other`, whose rare members stay where they are; this list holds none.
+  void takeValues(PropValueList& other);
+  // The values gone, with the block unless it holds rare members.
+  void clearValues();
+  void release();  // the values, the rare members and the block
 };
 
 // Values held once for the objects made together: those they all share, and a table with a row
@@ -353,112 +478,36 @@ class SharedValue {
   void release();
 };
 
-// The members few objects use, in one block made when first needed: callbacks by id (the
-// member reads as that list), application data in insertion order, and an axes' automatic limits
-// per dimension, valid while the world's change count equals the count they were computed at
-// (computing them reads every child).
-// What an axes keeps of its children for clicks (child_index.h), freed where it is defined.
-class ChildIndex;
-struct ChildIndexDeleter {
-  void operator()(ChildIndex* index) const;
-};
-using ChildIndexSlot = std::unique_ptr<ChildIndex, ChildIndexDeleter>;
-
-class RareMembers {
+// A handle kept in four bytes (drawings hold millions of objects): its serial number, 0 for the
+// root. Handles are serial numbers plus a fraction (World); a world refuses to number more objects
+// than four bytes count, which its table of objects by serial could not hold in memory anyway.
+class HandleSerial {
  public:
-  using Callbacks = std::vector<std::pair<PropId, Callback>>;
-  using AppData = std::vector<std::pair<std::string, val::Value>>;
-  using iterator = Callbacks::iterator;
-  using const_iterator = Callbacks::const_iterator;
-  // The smallest and largest of some values, and an object that holds each of them.
-  struct HeldRange {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
-    Handle loBy = kRoot, hiBy = kRoot;
-  };
-  struct AutoLimits {
-    std::array<std::uint64_t, 3> at{0, 0, 0};
-    std::array<std::array<double, 2>, 3> limits{};
-    // The children's data extent behind each limit: rounded out to ticks (data) and fitted
-    // exactly (images), with the children that reach its ends.
-    std::array<HeldRange, 3> data, exact;
-    // The automatic color limits, found at the change count `colorAt`.
-    std::uint64_t colorAt = 0;
-    std::array<double, 2> color{};
-  };
+  static constexpr double kFraction = 1.0 / 4096.0;
+  static constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
 
-  RareMembers() = default;
-  RareMembers(RareMembers&&) noexcept = default;
-  RareMembers& operator=(RareMembers&&) noexcept = default;
-
-  // The callbacks.
-  bool empty() const { return !block_ || block_->callbacks.empty(); }
-  std::size_t size() const { return block_ ? block_->callbacks.size() : 0; }
-  iterator begin() { return block_ ? block_->callbacks.begin() : none().callbacks.begin(); }
-  iterator end() { return block_ ? block_->callbacks.end() : none().callbacks.end(); }
-  const_iterator begin() const {
-    return block_ ? block_->callbacks.cbegin() : none().callbacks.cbegin();
+  HandleSerial() = default;
+  explicit HandleSerial(Handle h) : serial_(serialOf(h)) {}
+  HandleSerial& operator=(Handle h) {
+    serial_ = serialOf(h);
+    return *this;
   }
-  const_iterator end() const { return block_ ? block_->callbacks.cend() : none().callbacks.cend(); }
-  // `at` is begin() or end() while there are none.
-  template <class... A>
-  iterator emplace(const_iterator at, A&&... a) {
-    if (!block_) return made().callbacks.emplace(made().callbacks.end(), std::forward<A>(a)...);
-    return block_->callbacks.emplace(at, std::forward<A>(a)...);
+  operator Handle() const {  // NOLINT(google-explicit-constructor)
+    return serial_ == 0 ? kRoot : static_cast<double>(serial_) + kFraction;
   }
-  iterator erase(const_iterator at) { return block_->callbacks.erase(at); }
-  iterator erase(const_iterator first, const_iterator last) {
-    return block_ ? block_->callbacks.erase(first, last) : begin();
-  }
-
-  const AppData& appData() const { return block_ ? block_->appData : none().appData; }
-  AppData& appDataToChange() { return made().appData; }
-  // The automatic limits, made when first asked for.
-  AutoLimits& autoLimits() const {
-    Block& b = made();
-    if (!b.autoLimits) b.autoLimits = std::make_unique<AutoLimits>();
-    return *b.autoLimits;
-  }
-  // An axes' index of its children for clicks, empty until first asked for.
-  ChildIndexSlot& childIndex() const { return made().childIndex; }
-  // The children, oldest first: read without making the block, changed through childrenToChange.
-  const RareList<Handle>& children() const { return block_ ? block_->children : none().children; }
-  RareList<Handle>& childrenToChange() { return made().children; }
-  // The callbacks and application data of another object (automatic limits are the object's own).
-  void copyFrom(const RareMembers& other) {
-    if (other.empty() && other.appData().empty()) {
-      if (block_) {
-        block_->callbacks.clear();
-        block_->appData.clear();
-      }
-      return;
-    }
-    made().callbacks = other.block_->callbacks;
-    block_->appData = other.block_->appData;
-  }
+  std::uint32_t serial() const { return serial_; }
 
  private:
-  struct Block {
-    Callbacks callbacks;
-    AppData appData;
-    std::unique_ptr<AutoLimits> autoLimits;
-    ChildIndexSlot childIndex;
-    RareList<Handle> children;
-  };
-  mutable std::unique_ptr<Block> block_;
-  static Block& none() {
-    static Block empty;  // never filled
-    return empty;
-  }
-  Block& made() const {
-    if (!block_) block_ = std::make_unique<Block>();
-    return *block_;
+  std::uint32_t serial_ = 0;
+  // `h` is the root or a handle the world made.
+  static std::uint32_t serialOf(Handle h) {
+    return h == kRoot ? 0 : static_cast<std::uint32_t>(h - kFraction);
   }
 };
 
 struct Object {
-  Handle handle = kRoot;
-  Handle parent = kRoot;
+  HandleSerial handle;
+  HandleSerial parent;
   // Hot properties kept typed.
   TagText tag;
   Type type = Type::Root;
@@ -478,16 +527,22 @@ struct Object {
   using Values = PropValues;
   PropValueList values;
   SharedRef shared;
-  // Callbacks by id, with application data, automatic limits and children behind the same
-  // pointer (drawings hold millions of objects with none of them).
-  RareMembers callbacks;
+  // Callbacks by id, with application data, automatic limits and children, in the block of the
+  // own values (drawings hold millions of objects with none of them): read without making it, or
+  // made when needed.
+  const RareMembers& rare() const { return values.rare(); }
+  RareMembers& rareMade() const { return values.rareMade(); }
   using AutoLimits = RareMembers::AutoLimits;
   // The children, oldest first (the model shows them newest first).
-  const RareList<Handle>& children() const { return callbacks.children(); }
-  RareList<Handle>& childrenToChange() { return callbacks.childrenToChange(); }
-  const RareMembers::AppData& appData() const { return callbacks.appData(); }
-  RareMembers::AppData& appDataToChange() { return callbacks.appDataToChange(); }
-  AutoLimits& autoLimits() const { return callbacks.autoLimits(); }
+  const RareList<Handle>& children() const { return rare().children(); }
+  RareList<Handle>& childrenToChange() { return rareMade().childrenToChange(); }
+  const RareMembers::AppData& appData() const { return rare().appData(); }
+  RareMembers::AppData& appDataToChange() { return rareMade().appDataToChange(); }
+  AutoLimits& autoLimits() const { return rareMade().autoLimits(); }
+
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
 
   // Drawings make and delete objects by the million: they come from blocks of the model's own.
   static void* operator new(std::size_t size);

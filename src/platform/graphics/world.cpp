@@ -109,7 +109,18 @@ void World::changedInTurn(std::size_t count, const std::function<Handle(std::siz
   for (; k < count; ++k) changed(objectOf(k));
 }
 
+namespace {
+
+// Objects keep their handles as four-byte serial numbers.
+void requireSerials(std::size_t next, std::size_t count) {
+  if (count > HandleSerial::kLargest || next > HandleSerial::kLargest - count + 1)
+    throw Error("No more graphics objects can be made in this session");
+}
+
+}  // namespace
+
 void World::prepareObjects(std::size_t count) {
+  requireSerials(slots_.size(), count);
   rooms_ = Object::takeRooms(count);
   roomStarts_.clear();
   std::size_t at = 0;
@@ -159,6 +170,7 @@ Object& World::require(Handle h) {
 
 Object& World::newObject(Type type) {
   const std::size_t serial = slots_.size();
+  requireSerials(serial, 1);
   auto object = std::make_unique<Object>();
   object->type = type;
   object->handle = static_cast<double>(serial) + kFraction;

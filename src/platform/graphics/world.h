@@ -139,7 +139,7 @@ class World {
 
  private:
   // Handles are serial numbers plus this fraction: never integers, exact in a double.
-  static constexpr double kFraction = 1.0 / 4096.0;
+  static constexpr double kFraction = HandleSerial::kFraction;
   std::vector<std::unique_ptr<Object>> slots_;  // index = serial; slot 0 unused
   std::unique_ptr<Object> rootObject_;
   Object* root_ = nullptr;

@@ -238,6 +238,48 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
   for (std::size_t i = 0; i < twice.size(); ++i) expectSameProperties(twice[i], before[i]);
 }
 
+// Objects with callbacks, application data or children keep them whatever becomes of the
+// storage of their values: shared as a saved plan loads, written alike by setMany, made their
+// own by a change of a shared value, copied. Each reads as the same object made one by one under
+// the same changes.
+TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues) {
+  const Handle held = create(Type::Axes, fig, {{"Tag", "held"}});
+  Handles single = makeOneByOne(held);
+  for (std::size_t i = 0; i < single.size(); ++i) {
+    if (i % 2 == 0) set(single[i], "ButtonDownFcn", "elegirPunto(" + std::to_string(i) + ")");
+    if (i % 3 != 1) setappdata(single[i], "origen", Value::row({kShots[i].x, kShots[i].y}));
+  }
+  calvian::test::ScratchFolder scratch;
+  hgsave(fig, scratch.path() / "plan.fig");
+  const Handle loadedFig = hgload(scratch.path() / "plan.fig");
+  const Handle loadedAxes = findobj(loadedFig, Query().tag("held")).at(0);
+  const Handles loaded = findobj(loadedAxes, Query().type(Type::Line));
+  single = findobj(held, Query().type(Type::Line));
+  ASSERT_EQ(loaded.size(), single.size());
+  ASSERT_TRUE(world().require(loaded[0]).shared);  // the loaded points share their values
+  const auto expectSame = [&](const Handles& a, const Handles& b, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      expectSameProperties(a[i], b[i]);
+      EXPECT_TRUE(getappdata(a[i]).identical(getappdata(b[i]))) << tagOf(a[i]);
+    }
+  };
+  expectSame(loaded, single, "loaded");
+  for (const Handles& h : {loaded, single}) {
+    setMany({h[0], h[1], h[2]}, {{"Marker", "x"}, {"MarkerSize", Value(6.0)}});
+    set(h[3], "XData", Value(412300.5));
+    set(h[4], "Color", row({0.9, 0.1, 0.1}));
+    set(h[1], "ButtonDownFcn", "otroPunto");
+    setappdata(h[2], "nota", Value("revisar"));
+    copyobj(h[0], get(h[0], "Parent").number(0));
+  }
+  expectSame(findobj(loadedAxes, Query().type(Type::Line)), findobj(held, Query().type(Type::Line)),
+             "changed");
+  // The axes keep their children through it all.
+  EXPECT_EQ(children(loadedAxes).size(), kShots.size() + 1);
+}
+
 // A batch keeps its numbers bare in its table until a value of another kind comes: every value
 // then reads back bit for bit as given, through each way of reading it, and again once the
 // plan is saved and loaded. -0, a NaN with a payload and an infinite height among them; the
