@@ -266,6 +266,9 @@ class RareMembers {
   }
 };
 
+// The rare members of an object that has none.
+inline const RareMembers kNoRareMembers{};
+
 // Property values with their ids, sorted by id.
 using PropValues = std::vector<std::pair<PropId, val::Value>>;
 
@@ -323,7 +326,7 @@ class PropValueList {
   // The rare members: read without making the block, or made (with room for no values) when
   // first needed. Made on a list read as constant too: an axes keeps its automatic limits there
   // while it is read.
-  const RareMembers& rare() const { return block_ ? block_->rare : kNoRare; }
+  const RareMembers& rare() const { return block_ ? block_->rare : kNoRareMembers; }
   RareMembers& rareMade() const {
     if (!block_) regrow(0);
     return block_->rare;
@@ -340,7 +343,6 @@ class PropValueList {
   std::size_t capacity() const { return block_ ? block_->capacity : 0; }
   value_type* items() const { return block_ ? reinterpret_cast<value_type*>(block_ + 1) : nullptr; }
   bool holdsRare() const { return block_ && block_->rare.held(); }
-  static inline const RareMembers kNoRare{};  // never made
   // A new block with room for `capacity` values, the values and rare members moved there.
   void regrow(std::size_t capacity) const;
   void popBack();
@@ -516,6 +518,7 @@ struct Object {
   bool beingDeleted : 1 = false;
   bool announced : 1 = false;  // observers know of it (set once creation is complete)
   bool marked : 1 = false;     // scratch flag of one model operation, false between operations
+  mutable bool hasRare : 1 = false;  // its rare members are made (see rare())
   HandleVisibility handleVisibility = HandleVisibility::On;
   LabelRole role = LabelRole::None;
   std::uint32_t row = 0;  // the object's row in shared->rows, when there are rows
@@ -529,9 +532,13 @@ struct Object {
   SharedRef shared;
   // Callbacks by id, with application data, automatic limits and children, in the block of the
   // own values (drawings hold millions of objects with none of them): read without making it, or
-  // made when needed.
-  const RareMembers& rare() const { return values.rare(); }
-  RareMembers& rareMade() const { return values.rareMade(); }
+  // made when needed. Walks over the tree read them for every object: an object that has none
+  // says so itself, without reading the block.
+  const RareMembers& rare() const { return hasRare ? values.rare() : kNoRareMembers; }
+  RareMembers& rareMade() const {
+    hasRare = true;
+    return values.rareMade();
+  }
   using AutoLimits = RareMembers::AutoLimits;
   // The children, oldest first (the model shows them newest first).
   const RareList<Handle>& children() const { return rare().children(); }
