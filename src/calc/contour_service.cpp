@@ -22,6 +22,7 @@
 #include "calc/value_range.h"
 #include "calc/work_limits.h"
 #include "platform/numeric/contourc.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -137,6 +138,9 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   request.release();
   DataPoints merged = mergedDataPoints(r.points);
   r.points = {};
+  // The helper's heap keeps what is freed to it, for reuse; what the reading and the merge
+  // freed goes back to the system now, before the surface grows from here.
+  num::returnFreedMemory();
   // The model area is found beside the triangulation; a triangulation's own failure (too few or
   // collinear points) says more than an empty area, so it is reported first. The plan positions
   // are shared by the two: the area lets go of them once found, the triangulation once it has

@@ -262,7 +262,10 @@ class HilbertOrder {
       besides = std::async(std::launch::async, std::forward<Beside>(beside));
     else
       beside();
-    std::vector<int> order(x.size());
+    // In memory of its own when large, which goes back to the system as soon as the points are
+    // gathered: the heap may keep what is freed to it, and the triangulation grows from here.
+    ReleasableMemory orderMemory(x.size() * sizeof(int));
+    const std::span<int> order(reinterpret_cast<int*>(orderMemory.begin()), x.size());
     std::iota(order.begin(), order.end(), 0);
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
