@@ -555,10 +555,12 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
     HilbertOrder::Pieces pieces(last, end);
+    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
+    // The readying waits for blocks until the room is settled, which it is on every way out from
+    // here, before the readying is waited for; nothing that can fail (such as starting a thread)
+    // comes between.
     const std::future<void> readied =
         std::async(std::launch::async, [&] { room.readyAhead(frontPart, frontPart + middle); });
-    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
-    // Settled on every way out, before the readying is waited for.
     struct Settle {
       RecordRoom& room;
       ~Settle() { room.settle(); }
