@@ -16,12 +16,14 @@
 #include "calc/method_surface.h"
 #include "calc/model_area.h"
 #include "calc/nice_levels.h"
+#include "calc/packed_numbers.h"
 #include "calc/slope_arrows.h"
 #include "calc/triangle_contours.h"
 #include "calc/triangulated_surface.h"
 #include "calc/value_range.h"
 #include "calc/work_limits.h"
 #include "platform/numeric/contourc.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -137,6 +139,13 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   request.release();
   DataPoints merged = mergedDataPoints(r.points);
   r.points = {};
+  // The heights of a triangulated surface wait packed, in half the memory, until its
+  // triangulation is done.
+  PackedNumbers heights;
+  if (r.method != SurfaceMethod::Kriging) heights = packNumbers(std::move(merged.z));
+  // The helper's heap keeps what is freed to it, for reuse; what the reading, the merge and the
+  // packing freed goes back to the system now, before the surface grows from here.
+  num::returnFreedMemory();
   // The model area is found beside the triangulation; a triangulation's own failure (too few or
   // collinear points) says more than an empty area, so it is reported first. The plan positions
   // are shared by the two: the area lets go of them once found, the triangulation once it has
@@ -152,7 +161,7 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
       y.reset();
       return area;
     });
-    surface.emplace(std::move(x), std::move(y), std::move(merged.z), r.method);
+    surface.emplace(std::move(x), std::move(y), std::move(heights), r.method);
   }
   // The model area before kriging: its failure costs nothing to find.
   const ModelArea area = areaBeside.valid() ? areaBeside.get() : modelAreaOf(merged.x, merged.y, r);

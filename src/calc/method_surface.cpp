@@ -29,8 +29,8 @@ MethodSurface::MethodSurface(const DataPoints& merged, SurfaceMethod method,
   }
 }
 
-MethodSurface::MethodSurface(num::SharedCoordinates x, num::SharedCoordinates y,
-                             std::vector<double> z, SurfaceMethod method)
+MethodSurface::MethodSurface(num::SharedCoordinates x, num::SharedCoordinates y, PackedNumbers z,
+                             SurfaceMethod method)
     : method_(method),
       triangulated_(std::make_unique<TriangulatedSurface>(std::move(x), std::move(y), std::move(z),
                                                           method)) {}

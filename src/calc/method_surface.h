@@ -7,6 +7,7 @@
 
 #include "calc/data_points.h"
 #include "calc/grid_rule.h"
+#include "calc/packed_numbers.h"
 #include "calc/surface_method.h"
 #include "kriging/variogram_record.h"
 #include "platform/numeric/progress.h"
@@ -34,8 +35,9 @@ class MethodSurface {
   MethodSurface(const DataPoints& merged, SurfaceMethod method,
                 const std::optional<terrain::VariogramRecord>& variogram);
   // The surface of a triangulated method ("TIN", "CUBICO") whose triangulation lets go of the
-  // plan positions once it has taken them in (see num::Triangulation).
-  MethodSurface(num::SharedCoordinates x, num::SharedCoordinates y, std::vector<double> z,
+  // plan positions once it has taken them in (see num::Triangulation), the heights packed until
+  // it is done.
+  MethodSurface(num::SharedCoordinates x, num::SharedCoordinates y, PackedNumbers z,
                 SurfaceMethod method);
   ~MethodSurface();
 

@@ -16,9 +16,9 @@ TriangulatedSurface::TriangulatedSurface(const DataPoints& merged, SurfaceMethod
 }
 
 TriangulatedSurface::TriangulatedSurface(num::SharedCoordinates x, num::SharedCoordinates y,
-                                         std::vector<double> z, SurfaceMethod method)
+                                         PackedNumbers z, SurfaceMethod method)
     : triangulation_(std::make_unique<num::Triangulation>(std::move(x), std::move(y))),
-      z_(std::move(z)) {
+      z_(unpackNumbers(std::move(z))) {
   build(method);
 }
 

@@ -8,6 +8,7 @@
 #include "calc/data_points.h"
 #include "calc/grid_rule.h"
 #include "calc/hull_border.h"
+#include "calc/packed_numbers.h"
 #include "calc/surface_method.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/nearest_interpolant.h"
@@ -23,9 +24,10 @@ namespace calvian::calc {
 class TriangulatedSurface {
  public:
   TriangulatedSurface(const DataPoints& merged, SurfaceMethod method);
-  // The same surface of the plan positions *x, *y and the heights z, which the triangulation
-  // lets go of once it has taken them in (see num::Triangulation).
-  TriangulatedSurface(num::SharedCoordinates x, num::SharedCoordinates y, std::vector<double> z,
+  // The same surface of the plan positions *x, *y, which the triangulation lets go of once it
+  // has taken them in (see num::Triangulation), and of the heights z, which wait packed until the
+  // triangulation is done.
+  TriangulatedSurface(num::SharedCoordinates x, num::SharedCoordinates y, PackedNumbers z,
                       SurfaceMethod method);
   ~TriangulatedSurface();
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <string>
 
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/releasable_memory.h"
 #include "platform/numeric/sort.h"
 #include "platform/value/error.h"
 
@@ -18,11 +20,16 @@ ConvexHull convhull(std::span<const double> x, std::span<const double> y) {
       throw Error("convhull: point " + std::to_string(i + 1) + " is not finite");
     }
   }
-  std::vector<int> order = positionOrder(x, y);
+  // The points in position order, in memory of their own when many, which goes back to the
+  // system as soon as the hull is found: the heap may keep what is freed to it.
+  ReleasableMemory orderMemory(x.size() * sizeof(int));
+  std::span<int> order(reinterpret_cast<int*>(orderMemory.begin()), x.size());
+  positionOrder(x, y, order);
   // One index per position, the lowest (it sorts first).
-  order.erase(std::unique(order.begin(), order.end(),
-                          [&](int a, int b) { return x[a] == x[b] && y[a] == y[b]; }),
-              order.end());
+  order = order.first(
+      std::size_t(std::unique(order.begin(), order.end(),
+                              [&](int a, int b) { return x[a] == x[b] && y[a] == y[b]; }) -
+                  order.begin()));
 
   ConvexHull hull;
   if (order.empty()) return hull;

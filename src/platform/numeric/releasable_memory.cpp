@@ -42,12 +42,12 @@ ReleasableMemory::~ReleasableMemory() {
     delete[] begin_;
 }
 
-void ReleasableMemory::releaseBefore(const void* to) {
+void ReleasableMemory::releaseBefore(const void* to, std::size_t least) {
   if (!mapped_) return;
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage;
   const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(kept_);
-  if (end <= from || (end - from < size_ / 8 && to != begin_ + size_)) return;
+  if (end <= from || (end - from < least && to != begin_ + size_)) return;
   ::munmap(kept_, end - from);
   kept_ = reinterpret_cast<std::byte*>(end);
 }

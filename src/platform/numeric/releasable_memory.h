@@ -21,7 +21,11 @@ class ReleasableMemory {
   // eighth of the whole or `to` is its end; nothing may be read or written there afterwards. A
   // small block is kept whole. Few and large steps: each one holds up the process's other
   // threads that take new pages meanwhile.
-  void releaseBefore(const void* to);
+  void releaseBefore(const void* to) { releaseBefore(to, size_ / 8); }
+  // The same, once they make at least `least` bytes (0: any large page).
+  void releaseBefore(const void* to, std::size_t least);
+  // The bytes given back so far, from the front.
+  std::size_t released() const { return std::size_t(kept_ - begin_); }
 
  private:
   std::byte* begin_ = nullptr;

@@ -63,15 +63,13 @@ SortRowsResult sortrows(std::span<const double> table, std::size_t columns,
   return out;
 }
 
-std::vector<int> positionOrder(std::span<const double> x, std::span<const double> y) {
-  std::vector<int> order(x.size());
+void positionOrder(std::span<const double> x, std::span<const double> y, std::span<int> order) {
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](int a, int b) {
     if (x[a] != x[b]) return x[a] < x[b];
     if (y[a] != y[b]) return y[a] < y[b];
     return a < b;
   });
-  return order;
 }
 
 }  // namespace calvian::num

@@ -35,8 +35,8 @@ struct SortRowsResult {
 SortRowsResult sortrows(std::span<const double> table, std::size_t columns,
                         std::span<const SortKey> keys = {});
 
-// The indices of the points (x, y) ordered by position: by x, then by y; points at the same
-// position by index.
-std::vector<int> positionOrder(std::span<const double> x, std::span<const double> y);
+// Writes the indices of the points (x, y) into `order` (as long as x) ordered by position: by x,
+// then by y; points at the same position by index.
+void positionOrder(std::span<const double> x, std::span<const double> y, std::span<int> order);
 
 }  // namespace calvian::num

@@ -39,7 +39,10 @@ class RecordRoom {
   const std::byte* frontEnd() const { return begin() + used_.load(); }
   // Whether every block was taken from the room.
   bool holdsAll() const { return !overflowed_; }
-  void releaseBefore(const void* to) { pages_.releaseBefore(to); }
+  // Gives back the room's pages before `to` in steps of at least `least` bytes (see
+  // ReleasableMemory::releaseBefore), and how much it has given back.
+  void releaseBefore(const void* to, std::size_t least) { pages_.releaseBefore(to, least); }
+  std::size_t released() const { return pages_.released(); }
 
   // `bytes` aligned to `align` from the front or the back of the part not yet handed out;
   // nullptr when they do not fit.
@@ -71,25 +74,30 @@ class RecordRoom {
   // Makes the pages of [from, to) ready a slice at a time, each once the blocks taken come near
   // it: what lies before the vertex records front to back, the rest back to front, as the
   // blocks are taken. Pages made ready long before they are written would only add to the
-  // process's peak. Stops once the room is settled. Run on a thread of its own.
+  // process's peak: a slice is made ready once it lies within a lead of the blocks taken, and
+  // near the end of either part the lead is at most half of what is left of it, so that the
+  // pages made ready ahead never outweigh the points still to insert, which the insertion gives
+  // back as it goes; the last slices are left to the insertion. Stops once the room is settled.
+  // Run on a thread of its own.
   void readyAhead(std::size_t from, std::size_t to) {
-    constexpr std::size_t kSlice = std::size_t(16) << 20, kLead = std::size_t(64) << 20;
+    constexpr std::size_t kSlice = std::size_t(16) << 20;
     const std::size_t middle = std::clamp(size() - backBytes_, from, to);
+    const auto lead = [](std::size_t left) { return std::min(std::size_t(64) << 20, left / 2); };
     std::size_t front = from, back = to;
     while (front < middle || back > middle) {
       const unsigned seen = moves_.load(std::memory_order_acquire);
       if (settled_.load()) return;
-      const std::size_t used = used_.load(std::memory_order_relaxed);
-      const std::size_t taken = back_.load(std::memory_order_relaxed);
+      const std::size_t used = std::min(used_.load(std::memory_order_relaxed), middle);
+      const std::size_t taken = std::max(back_.load(std::memory_order_relaxed), middle);
       bool readied = false;
-      if (front < middle && front <= used + kLead) {
-        const std::size_t n = std::min(kSlice, middle - front);
+      if (const std::size_t n = std::min(kSlice, middle - front);
+          front < middle && front + n <= used + lead(middle - used)) {
         readyPages(begin() + front, n);
         front += n;
         readied = true;
       }
-      if (back > middle && back + kLead >= taken) {
-        const std::size_t n = std::min(kSlice, back - middle);
+      if (const std::size_t n = std::min(kSlice, back - middle);
+          back > middle && back - n + lead(taken - middle) >= taken) {
         back -= n;
         readyPages(begin() + back, n);
         readied = true;
@@ -254,7 +262,10 @@ class HilbertOrder {
       besides = std::async(std::launch::async, std::forward<Beside>(beside));
     else
       beside();
-    std::vector<int> order(x.size());
+    // In memory of its own when large, which goes back to the system as soon as the points are
+    // gathered: the heap may keep what is freed to it, and the triangulation grows from here.
+    ReleasableMemory orderMemory(x.size() * sizeof(int));
+    const std::span<int> order(reinterpret_cast<int*>(orderMemory.begin()), x.size());
     std::iota(order.begin(), order.end(), 0);
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
@@ -488,12 +499,16 @@ struct Inserted {
 
 // Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
 // index of the points at its position; the others there are noted aside. The points inserted
-// are given back from `points` as the insertion goes.
+// are given back from `points` as the insertion goes: in eighths, but the last eighth as it is
+// inserted, for by then the room is all but full and what the points still hold adds to its peak.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
                    Delaunay::Face_handle& hint, Inserted& inserted, ReleasableMemory& points) {
   constexpr std::ptrdiff_t kGiveBack = 65536;
+  const auto* lastEighth = points.begin() + points.size() / 8 * 7;
   for (const IndexedPoint* p = begin; p != end; ++p) {
-    if ((p - begin) % kGiveBack == 0) points.releaseBefore(p);
+    if ((p - begin) % kGiveBack == 0)
+      points.releaseBefore(
+          p, reinterpret_cast<const std::byte*>(p) < lastEighth ? points.size() / 8 : 0);
     const std::size_t before = dt.number_of_vertices();
     const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
     if (dt.number_of_vertices() > before) {
@@ -540,10 +555,12 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
     HilbertOrder::Pieces pieces(last, end);
+    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
+    // The readying waits for blocks until the room is settled, which it is on every way out from
+    // here, before the readying is waited for; nothing that can fail (such as starting a thread)
+    // comes between.
     const std::future<void> readied =
         std::async(std::launch::async, [&] { room.readyAhead(frontPart, frontPart + middle); });
-    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
-    // Settled on every way out, before the readying is waited for.
     struct Settle {
       RecordRoom& room;
       ~Settle() { room.settle(); }
@@ -698,9 +715,9 @@ std::array<int, 6> faceNumbers(const Face& f, const FaceNumbers& numbers,
 // notes the last face having it as a corner. The records and the arrays are not held
 // whole at once: while the triangulation stands, each face's numbers are kept in its own record;
 // the faces then go, and the numbers are copied out in face order, a wave of faces at a time, the
-// room before the next wave given back after each. That needs the faces to lie in the room front
-// to back in their order; where they do not (a block taken beyond the room), they are copied
-// while the triangulation stands. The vertices stay.
+// room before the next wave given back in steps that start small. That needs the faces to lie in
+// the room front to back in their order; where they do not (a block taken beyond the room), they
+// are copied while the triangulation stands. The vertices stay.
 void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTriples& neighbours) {
   // Taken before anything else, so that the triangles go where the sorted points were.
   triangles.resize(dt.number_of_faces());
@@ -759,8 +776,11 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
         put(std::size_t(s.first + k), n);
       }
     });
-    room.releaseBefore(to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin)
-                                          : room.frontEnd());
+    // Steps as large as what is given back before them, up to an eighth of the room: the arrays
+    // written ahead of a step never take more than the records given back before it.
+    room.releaseBefore(
+        to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin) : room.frontEnd(),
+        std::min(room.released(), room.size() / 8));
   }
 }
 
