@@ -85,10 +85,14 @@ void BM_DibujarcnivelMillionPointsTin(benchmark::State& state) {
   const SurveyPoints& p = survey();
   {
     hg::CreationBatch batch;
+    std::vector<DataRow> rows;
     for (std::size_t i = 0; i < p.x.size(); ++i)
-      s.puntosDatoMDT.push_back(hg::create(
-          hg::Type::Line, s.ax,
-          {{"XData", Value(p.x[i])}, {"YData", Value(p.y[i])}, {"ZData", Value(p.z[i])}}));
+      rows.push_back(
+          {p.x[i], p.y[i], p.z[i],
+           hg::create(
+               hg::Type::Line, s.ax,
+               {{"XData", Value(p.x[i])}, {"YData", Value(p.y[i])}, {"ZData", Value(p.z[i])}})});
+    s.chooseData(DataRows(std::move(rows)));
   }
   s.valoresPorDefecto.setField("CNniveles", Value::row(surveyLevels(50)));
   s.valoresPorDefecto.setField("CNdetalle", Value(80.0));

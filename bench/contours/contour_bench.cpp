@@ -2,9 +2,9 @@
 // helper's answer (request, helper and decoding), drawing that answer, the data refresh of the
 // window's launcher and the close button's visibility pass; the plan with those contours and the
 // points painted at 1920 x 1080: the first redraw, a pan frame and a zoom frame.
-#include <array>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -87,16 +87,17 @@ class Drawing {
     remote::setExchangeDir({});
     std::filesystem::remove_all(exchange_);
   }
-  hg::Handles points(const contours::ContourData& d) {
-    hg::Handles pts;
+  DataRows points(const contours::ContourData& d) {
+    std::vector<DataRow> rows;
     for (std::size_t i = 0; i < d.X.size(); ++i)
-      pts.push_back(hg::create(hg::Type::Line, programState().ax,
-                               {{"XData", Value(d.X[i])},
-                                {"YData", Value(d.Y[i])},
-                                {"ZData", Value(d.Z[i])},
-                                {"Marker", "+"},
-                                {"UserData", Value(1.0)}}));
-    return pts;
+      rows.push_back({d.X[i], d.Y[i], d.Z[i],
+                      hg::create(hg::Type::Line, programState().ax,
+                                 {{"XData", Value(d.X[i])},
+                                  {"YData", Value(d.Y[i])},
+                                  {"ZData", Value(d.Z[i])},
+                                  {"Marker", "+"},
+                                  {"UserData", Value(1.0)}})});
+    return DataRows(std::move(rows));
   }
 
  private:
@@ -137,7 +138,7 @@ void BM_LauncherDataRefresh(benchmark::State& state) {
   hg::create(hg::Type::Uicontrol, window, {{"Tag", "pushbutton10"}});
   hg::create(hg::Type::Uicontrol, window, {{"Tag", "togglebutton1"}, {"Style", "togglebutton"}});
   dialogs::GuiHandles::collect(window).store(window);
-  programState().puntosDatoMDT = d.points(survey());
+  programState().chooseData(d.points(survey()));
   for (auto _ : state) contours::refreshWindowData(window, "pushbutton10");
 }
 BENCHMARK(BM_LauncherDataRefresh)->Unit(benchmark::kMillisecond);

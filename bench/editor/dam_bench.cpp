@@ -143,8 +143,7 @@ void BM_DamFromSidePressToReport(benchmark::State& state) {
   const auto points = static_cast<std::size_t>(state.range(0));
   const double method = static_cast<double>(state.range(1));
   DamWorld w(method);
-  programState().seleccionados = valley(points, 21);
-  programState().puntosDatoMDT = {programState().ax};
+  programState().chooseData(DataRows(valley(points, 21)));
   double footprints = 0, volumes = 0, crest = 0;
   int calls = 0, runs = 0;
   for (auto _ : state) {

@@ -88,13 +88,14 @@ class Scene {
 
     std::mt19937 rng(20261212);
     std::uniform_real_distribution<double> u(0, 1);
+    std::vector<DataRow> rows;
     for (std::size_t i = 0; i < n; ++i) {
       const double x = E0 + 1000 * u(rng), y = N0 + 1000 * u(rng), z = terrain(x, y);
       const hg::Handle h = hg::create(
           hg::Type::Line, s.ax, {{"XData", Value(x)}, {"YData", Value(y)}, {"ZData", Value(z)}});
-      s.puntosDatoMDT.push_back(h);
-      s.seleccionados.push_back({x, y, z, h});
+      rows.push_back({x, y, z, h});
     }
+    s.chooseData(DataRows(std::move(rows)));
     const hg::Handle border = hg::create(
         hg::Type::Line, s.ax,
         {{"XData", Value::row({E0 - 50, E0 + 1050, E0 + 1050, E0 + 400, E0 + 400, E0 - 50})},

@@ -67,8 +67,10 @@ class Plan {
                        {"NextPlot", "add"}});
     s.xbox = hg::create(hg::Type::Uicontrol, s.fig, {{"Style", "text"}});
     s.ybox = hg::create(hg::Type::Uicontrol, s.fig, {{"Style", "text"}});
+    std::vector<DataRow> rows;
     for (Eigen::Index i = 0; i < data.x.size(); ++i)
-      s.seleccionados.push_back({data.x(i), data.y(i), data.z(i), 0});
+      rows.push_back({data.x(i), data.y(i), data.z(i), 0});
+    s.seleccionados = DataRows(std::move(rows));
     terrain::registerExplorer();
     terrain::explorerCaches().clear();
     Value v = Value::structure();

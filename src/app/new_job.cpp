@@ -62,8 +62,7 @@ void nuevo() {
     if (tag != "ejesPorDefault" && tag != "letrerito") hg::deleteObject(h);
   }
   runJobDiscardSteps();
-  s.seleccionados.clear();
-  s.puntosDatoMDT.clear();
+  s.clearData();
   s.Represas = Value();
   s.H_TINspline = Value();
   s.CS_TINspline = Value();

@@ -194,20 +194,18 @@ void restoreLayers(const LoadedJob& job) {
 
 void restoreSelection(const Value& jobState) {
   ProgramState& s = programState();
-  s.seleccionados.clear();
-  s.puntosDatoMDT.clear();
-  const Value* rows = jobState.findField("seleccionados");
-  if (!rows || !rows->isNumeric() || rows->isEmpty() || rows->cols() != 4) return;
-  for (std::size_t r = 0; r < rows->rows(); ++r)
-    s.seleccionados.push_back(
-        {rows->number(r, 0), rows->number(r, 1), rows->number(r, 2), rows->number(r, 3)});
-  const std::vector<hg::Handle> owners = relinkSelection(s.ax, s.seleccionados);
-  if (owners.empty()) {
-    s.seleccionados.clear();
-    return;
-  }
-  for (std::size_t i = 0; i < owners.size(); ++i) s.seleccionados[i][3] = owners[i];
-  s.puntosDatoMDT = owners;
+  s.clearData();
+  const Value* saved = jobState.findField("seleccionados");
+  if (!saved || !saved->isNumeric() || saved->isEmpty() || saved->cols() != 4) return;
+  std::vector<DataRow> rows;
+  rows.reserve(saved->rows());
+  for (std::size_t r = 0; r < saved->rows(); ++r)
+    rows.push_back(
+        {saved->number(r, 0), saved->number(r, 1), saved->number(r, 2), saved->number(r, 3)});
+  const std::vector<hg::Handle> owners = relinkSelection(s.ax, rows);
+  if (owners.empty()) return;
+  for (std::size_t i = 0; i < owners.size(); ++i) rows[i][3] = owners[i];
+  s.chooseData(DataRows(std::move(rows)));
 }
 
 // Puts the loaded job in place of the current drawing and restores its state.

@@ -44,7 +44,8 @@ void alignSelection() {
     current = hg::ishandle(static_cast<hg::Handle>(s.seleccionados[i][3])) &&
               static_cast<hg::Handle>(s.seleccionados[i][3]) == h[i];
   if (current) return;
-  s.seleccionados.clear();
+  // Rows of their own: the terrain model's points stay as they are.
+  std::vector<DataRow> rows;
   for (hg::Handle p : h) {
     const auto x = hg::xdataOf(p);
     if (x.size() != 1) {
@@ -52,9 +53,9 @@ void alignSelection() {
       continue;
     }
     const auto z = hg::zdataOf(p);
-    s.seleccionados.push_back(
-        {x[0], hg::ydataOf(p)[0], z.empty() ? 0.0 : z[0], static_cast<double>(p)});
+    rows.push_back({x[0], hg::ydataOf(p)[0], z.empty() ? 0.0 : z[0], static_cast<double>(p)});
   }
+  s.seleccionados = DataRows(std::move(rows));
 }
 
 // The heights as text, each row of the block trimmed; a point without z counts as 0.

@@ -90,8 +90,7 @@ void emptyPlan() {
     const std::string& tag = hg::tagOf(h);
     if (tag != "ejesPorDefault" && tag != "letrerito") hg::deleteObject(h);
   }
-  s.seleccionados.clear();
-  s.puntosDatoMDT.clear();
+  s.clearData();
 }
 
 // The saved axes in place of the viewer's; a saved light goes, and the camera tools light the

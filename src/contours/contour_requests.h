@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/numeric/contour_matrix.h"
+#include "platform/value/strided_column.h"
 #include "remote/call_ws.h"
 
 // The contour requests of the three interpolation methods: each hands its arguments unchanged
@@ -14,9 +14,10 @@
 // credentials, and returns the client's answer unchanged (a failure is the error text in `cs`).
 namespace calvian::contours {
 
-// The chosen points' coordinates are the caller's own columns, read during the request.
+// The chosen points' coordinates are the caller's own columns (lists, or the columns of the
+// choice's rows), read during the request.
 struct ContourData {
-  std::span<const double> X, Y, Z;
+  val::StridedColumn X, Y, Z;
   std::vector<double> levels;
   double detail = 20;
   num::ContourMatrix dentro, fuera;

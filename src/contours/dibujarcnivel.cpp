@@ -65,14 +65,16 @@ void settle(const hg::Handles& lines, const Value& userdata) {
 }
 
 // The answer of the chosen method's request; kriging sends the program's variogram, the
-// default one of the data when there is none.
-remote::ContourAnswer send(int tipo, const ContourData& data) {
+// default one of the data when there is none, and keeps the one sent in `origin`.
+remote::ContourAnswer send(int tipo, const ContourData& data, terrain::OriginParts& origin) {
   if (tipo == 1) return callContourRequest("ISO_cubico", data, {});
   if (tipo == 3) return callContourRequest("ISO_TINlineal", data, {});
-  Value& v = terrainState().variograma;
-  v = terrain::defaultedVariogram(v, data.X, data.Y, data.Z);
-  if (const Value* l = v.findField("linaje"); l && l->str() == "estimated")
+  Value& variograma = terrainState().variograma;
+  variograma = terrain::defaultedVariogram(variograma, data.X, data.Y, data.Z);
+  if (const Value* l = variograma.findField("linaje"); l && l->str() == "estimated")
     warnAndWait("WARNlinajeEstimadoenVariograma", "WARN");
+  origin.variogram = variograma;
+  const Value& v = origin.variogram;
   auto num = [&](const char* f, double fb) {
     const Value* x = v.findField(f);
     return x && x->isNumeric() && !x->isEmpty() ? x->number(0) : fb;
@@ -144,12 +146,30 @@ std::vector<double> fieldNumbers(const Value& record, const char* name) {
 }
 
 // The convex hull of the data points; none when they span no area.
-std::optional<num::Polygon> dataHull(const ContourData& data) {
-  const num::ConvexHull hull = num::convhull(data.X, data.Y);
+std::optional<num::Polygon> dataHull(std::span<const double> x, std::span<const double> y) {
+  const num::ConvexHull hull = num::convhull(x, y);
   if (hull.shape != num::HullShape::Polygon) return std::nullopt;
   std::vector<double> hx, hy;
-  for (int i : hull.ring) hx.push_back(data.X[i]), hy.push_back(data.Y[i]);
+  for (int i : hull.ring) hx.push_back(x[i]), hy.push_back(y[i]);
   return num::Polygon(hx, hy);
+}
+
+// The points' coordinates as the rows the model's record keeps.
+std::array<Value, 3> coordinateRows(const DataRows& points) {
+  const std::size_t n = points.size();
+  std::array<Value, 3> columns{Value::zeros(1, n), Value::zeros(1, n), Value::zeros(1, n)};
+  const std::array<std::span<double>, 3> c = {columns[0].numbers(), columns[1].numbers(),
+                                              columns[2].numbers()};
+  constexpr std::size_t kPart = 65536;
+  hg::onEveryCore((n + kPart - 1) / kPart, [&](std::size_t part) {
+    for (std::size_t i = part * kPart; i < std::min(n, (part + 1) * kPart); ++i)
+      for (std::size_t k = 0; k < 3; ++k) c[k][i] = points[i][k];
+  });
+  return columns;
+}
+
+bool allAlive(const hg::Handles& objects) {
+  return !objects.empty() && std::all_of(objects.begin(), objects.end(), dataObjectAlive);
 }
 
 // The grid nodes of the model inside the hull of the data pulse as red circles for about two
@@ -182,10 +202,7 @@ void flashGrid(hg::Handle ax, const Value& mdt, const num::Polygon& ring) {
 
 num::ContourMatrix polygonBlock(const hg::Handles& polygons) {
   num::ContourMatrix block;
-  const bool all =
-      !polygons.empty() && std::all_of(polygons.begin(), polygons.end(),
-                                       [](hg::Handle h) { return dataObjectAlive(h); });
-  if (!all) return {{0.0}, {0.0}};
+  if (!allAlive(polygons)) return {{0.0}, {0.0}};
   for (hg::Handle h : polygons) {
     const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
     block.first.push_back(1234);
@@ -200,28 +217,18 @@ int dibujarcnivel() {
   const MainWindowState& mw = mainWindowState();
   endArmedMode();
   informacion(texto("LEYENDAPORFAVORESPERE"));
-  DrawingState& d = drawingState();
   // Read again where the choice keeps them, rather than beside them: a survey's rows are
   // hundreds of megabytes.
-  if (!terrain::rereadChosenDataPoints(d.seleccionados)) {
+  if (!terrain::rereadChosenDataPoints()) {
     warnAndWait("ERRORCNIVELNOPUNTOS", "CNConstruyendoCurvasDeNivel");
     informacion(texto("INFOListo"));
     return 1;
   }
-  // The points' coordinates as the rows the model's record keeps; the request reads them there.
-  const std::size_t n = d.seleccionados.size();
-  std::array<Value, 3> columns{Value::zeros(1, n), Value::zeros(1, n), Value::zeros(1, n)};
-  {
-    const std::array<std::span<double>, 3> c = {columns[0].numbers(), columns[1].numbers(),
-                                                columns[2].numbers()};
-    constexpr std::size_t kPart = 65536;
-    hg::onEveryCore((n + kPart - 1) / kPart, [&](std::size_t part) {
-      for (std::size_t i = part * kPart; i < std::min(n, (part + 1) * kPart); ++i)
-        for (std::size_t k = 0; k < 3; ++k) c[k][i] = d.seleccionados[i][k];
-    });
-  }
+  // The points sent: a snapshot of the choice's rows, which the request reads in place. A change
+  // of the choice while the helper works makes a new set and leaves this one as it is.
+  const DataRows sent = drawingState().puntosDatoMDT;
   ContourData data;
-  data.X = columns[0].numbers(), data.Y = columns[1].numbers(), data.Z = columns[2].numbers();
+  data.X = sent.column(0), data.Y = sent.column(1), data.Z = sent.column(2);
   data.levels = levelList();
   data.detail = preference("CNdetalle", 20);
   if (data.levels.size() > 1) {
@@ -238,7 +245,11 @@ int dibujarcnivel() {
                                                       : hg::Handles{});
   data.fuera = polygonBlock(t.Agujeros);
   const int tipo = static_cast<int>(preference("CNtipo", 1));
-  const remote::ContourAnswer answer = send(tipo, data);
+  // The rest of the model's origin as it is sent, whatever changes while the helper works: the
+  // holes only when they are sent.
+  terrain::OriginParts origin = terrain::originParts(tipo);
+  if (!allAlive(t.Agujeros)) origin.holes.clear();
+  const remote::ContourAnswer answer = send(tipo, data, origin);
   if (answer.failed()) {
     // A cancelled wait has said so in the status line already.
     if (!remote::exchangeCancelled()) dialogs::errorAndWait(answer.cs.str());
@@ -260,14 +271,17 @@ int dibujarcnivel() {
       contourState().cnivelTIN.assign(answer.cnivel.numbers().begin(),
                                       answer.cnivel.numbers().end());
   }
-  // The grid is flashed inside the hull of the data, found before the record takes them.
-  const std::optional<num::Polygon> hull =
-      tipo != 3 ? dataHull(data) : std::optional<num::Polygon>();
-  // The record keeps what it was made from, so the terrain window can draw it as it is.
+  // The record keeps what it was made from, so the terrain window can draw it as it is. The
+  // grid is flashed inside the hull of the data, found before the record takes them.
   Value mdt = answer.mdt;
-  if (mdt.isStruct())
-    mdt.setField("origen", terrain::mdtOrigin(tipo, std::move(columns[0]), std::move(columns[1]),
-                                              std::move(columns[2])));
+  std::optional<num::Polygon> hull;
+  if (mdt.isStruct() || tipo != 3) {
+    std::array<Value, 3> columns = coordinateRows(sent);
+    if (tipo != 3) hull = dataHull(columns[0].numbers(), columns[1].numbers());
+    if (mdt.isStruct())
+      mdt.setField("origen", terrain::mdtOrigin(origin, std::move(columns[0]),
+                                                std::move(columns[1]), std::move(columns[2])));
+  }
   hg::setappdata(mw.fig, "MDT", std::move(mdt));
   drawingChanged();
   if (hull) flashGrid(mw.ax, answer.mdt, *hull);

@@ -106,7 +106,7 @@ void labelShownContours(const dialogs::GuiHandles& h) {
   if (hg::ishandle(fig)) hg::makeCurrentFigure(fig);
   informacion(texto("LEYENDASOBRECOMOACOTARCNIVEL"));
   hg::Handles live;
-  for (Handle p : drawingState().puntosDatoMDT)
+  for (Handle p : drawingState().puntosDatoMDT.owners())
     if (hg::ishandle(p)) live.push_back(p);
   hg::setMany(live, {{"Selected", Value("off")}});  // the window hears of them all at once
   hg::Handles splineLines;

@@ -22,10 +22,12 @@ void refreshWindowData(hg::Handle window, const std::string& dataButton,
                        const std::string& noDataControl) {
   const dialogs::GuiHandles h = toolWindowHandles(window);
   DrawingState& d = drawingState();
-  if (const std::optional<bool> allSelected = terrain::rereadChosenDataPoints(d.seleccionados)) {
+  if (const std::optional<bool> allSelected = terrain::rereadChosenDataPoints()) {
     setIf(h, dataButton.c_str(), "String", Value(texto("Redefinir")));
     const bool all = *allSelected;
-    if (!all) hg::set(d.puntosDatoMDT, "Selected", Value("off"));
+    const Value off("off");
+    if (!all)
+      for (hg::Handle p : d.puntosDatoMDT.owners()) hg::set(p, "Selected", off);
     const Value& images = mainWindowState().IMAGENES;
     const Value* picture =
         images.isStruct() ? images.findField(all ? "apagada" : "encendida") : nullptr;

@@ -38,7 +38,7 @@ const std::initializer_list<const char*> kBlockTexts = {"text14", "frame7", "fra
 // What the block changed, to be put back when it goes. Whether the block is on is the check
 // box's value, nowhere else.
 struct Block {
-  hg::Handles owners;
+  DataRows points;  // the model's data points, hidden while the block is on
   std::vector<Value> ownersVisible;
   std::string workingName;
   std::size_t workingIndex = 0;  // from 1
@@ -175,11 +175,11 @@ void switchOn(const GuiHandles& h) {
   c.CS_TINspline = Value();
   c.H_TINspline = Value();
   c.clabelTINspline.clear();
-  b.owners = drawingState().puntosDatoMDT;
+  b.points = drawingState().puntosDatoMDT;
   b.ownersVisible.clear();
-  for (Handle p : b.owners)
+  for (Handle p : b.points.owners())
     b.ownersVisible.push_back(hg::ishandle(p) ? hg::get(p, "Visible") : Value("on"));
-  for (Handle p : b.owners)
+  for (Handle p : b.points.owners())
     if (hg::ishandle(p)) hg::set(p, "Visible", Value("off"));
   chooseSplineLevel(h);
 }
@@ -193,8 +193,9 @@ void switchOff(const GuiHandles& h) {
     setPreference("layer", Value(previous));
     removeLayer(k, previous);
   }
-  for (std::size_t i = 0; i < b.owners.size(); ++i)
-    if (hg::ishandle(b.owners[i])) hg::set(b.owners[i], "Visible", b.ownersVisible[i]);
+  const val::StridedColumn owners = b.points.owners();
+  for (std::size_t i = 0; i < owners.size(); ++i)
+    if (hg::ishandle(owners[i])) hg::set(owners[i], "Visible", b.ownersVisible[i]);
   showBlock(h, false);
   b = Block{};
 }

@@ -567,13 +567,13 @@ void selectData() {
   // Room kept for every candidate is given back when few were chosen.
   if (rows.size() < rows.capacity() / 2) rows.shrink_to_fit();
   DrawingState& d = drawingState();
-  d.seleccionados = std::move(rows);
-  d.puntosDatoMDT = std::move(choice.owners);
-  std::vector<LookGroup> saved =
-      choice.looks ? std::move(*choice.looks) : saveLooks(d.puntosDatoMDT);
-  highlight(d.puntosDatoMDT);
+  d.chooseData(DataRows(std::move(rows)));
+  // The owners listed apart serve the highlight only; the choice reads them in its rows.
+  std::vector<LookGroup> saved = choice.looks ? std::move(*choice.looks) : saveLooks(choice.owners);
+  highlight(choice.owners);
+  choice.owners = {};
   terrainState().matrixA = Value();
-  hg::Handles preview = hullPreview(d.seleccionados, poly);
+  hg::Handles preview = hullPreview(d.seleccionados.rows(), poly);
   hg::pause(0.5);
   haySeleccionados();
   std::string count = texto("INFOSelecciono");

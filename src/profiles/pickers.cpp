@@ -85,7 +85,7 @@ std::optional<double> layerNamed(const std::vector<std::string>& names, const st
 // The layers of the data objects that still count, the first data object's first.
 std::vector<double> dataLayers() {
   std::vector<double> layers;
-  for (hg::Handle h : drawingState().puntosDatoMDT) {
+  for (hg::Handle h : drawingState().puntosDatoMDT.owners()) {
     if (!contours::dataObjectAlive(h)) continue;
     const Value u = hg::get(h, "UserData");
     if (!u.isNumeric() || u.numel() != 1) continue;

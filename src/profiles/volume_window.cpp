@@ -208,8 +208,8 @@ void MenuVol2::pushbutton6_Callback(Handle, GuiHandles& h) {
 
 void MenuVol2::pushbutton7_Callback(Handle, GuiHandles&) {
   DrawingState& d = drawingState();
-  for (const auto& row : d.seleccionados)
-    if (hg::ishandle(row[3])) hg::set(row[3], "Selected", Value("off"));
+  for (hg::Handle p : d.seleccionados.owners())
+    if (hg::ishandle(p)) hg::set(p, "Selected", Value("off"));
   volumesState().regionIntegrationBorder = Value();
   d.seleccionados.clear();
   storePlace();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/numeric/contour_matrix.h"
+#include "platform/value/strided_column.h"
 #include "platform/value/value.h"
 #include "remote/credentials.h"
 #include "remote/kriging_fields.h"
@@ -14,11 +14,11 @@ namespace calvian::remote {
 // What the contour builders send: the method "TIN", "CUBICO" or "KRIGEADO", the data points,
 // the level list (its first element a placeholder), the grid detail, the model boundary and
 // holes in contour-matrix layout (empty when there are none) and, for "KRIGEADO" only, the
-// variogram. The data points are the caller's own columns, read during the call and not
-// copied: a survey's millions of coordinates are held once.
+// variogram. The data points are the caller's own columns (lists, or the columns of a table of
+// rows), read during the call and not copied: a survey's millions of coordinates are held once.
 struct ContourInputs {
   std::string tipo;
-  std::span<const double> X, Y, Z;
+  val::StridedColumn X, Y, Z;
   std::vector<double> levels;
   double detail = 20;
   num::ContourMatrix dentro, fuera;

@@ -19,7 +19,7 @@ val::MatVariables credentialVariables(const Credentials& credentials) {
   return {{"user", val::Value(credentials.user)}, {"key", val::Value(credentials.key)}};
 }
 
-val::Value columnValue(std::span<const double> values) {
+val::Value columnValue(val::StridedColumn values) {
   return val::Value::column(std::vector<double>(values.begin(), values.end()));
 }
 

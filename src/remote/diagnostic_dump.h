@@ -1,10 +1,10 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/value/mat_file.h"
+#include "platform/value/strided_column.h"
 #include "remote/credentials.h"
 
 // The diagnostic dump `<client>.mat` a client writes when its answer has an empty block: the
@@ -19,6 +19,6 @@ void writeDump(const std::string& client, const val::MatVariables& variables);
 val::MatVariables credentialVariables(const Credentials& credentials);
 
 // A list of numbers as a column, as the dumps keep vectors.
-val::Value columnValue(std::span<const double> values);
+val::Value columnValue(val::StridedColumn values);
 
 }  // namespace calvian::remote

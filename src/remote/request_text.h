@@ -1,18 +1,19 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/value/strided_column.h"
+
 namespace calvian::remote {
 
 // A request's text as its writer made it: texts, and long vectors of reals not yet formatted.
 // A long vector is formatted only as the request is written, a few blocks at a time on all
-// cores, so a large request never stands whole in memory. It is read where its owner keeps it:
-// the owner keeps it until the request is written.
+// cores, so a large request never stands whole in memory. It is read where its owner keeps it
+// (a list, or a column of a table of rows): the owner keeps it until the request is written.
 class RequestText {
  public:
   RequestText() = default;
@@ -28,7 +29,7 @@ class RequestText {
   // A text, then the real lines of a long vector (none for most).
   struct Segment {
     std::string text;
-    std::span<const double> reals;
+    val::StridedColumn reals;
   };
   std::vector<Segment> segments_;
 };

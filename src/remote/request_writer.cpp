@@ -31,7 +31,7 @@ char* realTextAt(char* out, double value) {
 
 // The real lines of values, each ended by CR, appended to `bytes`. They are formatted through a
 // small buffer, so only the bytes written are touched, never room for the longest line per value.
-void appendRealLines(std::string& bytes, std::span<const double> values) {
+void appendRealLines(std::string& bytes, val::StridedColumn values) {
   char buffer[8192];
   std::size_t used = 0;
   for (double v : values) {
@@ -71,14 +71,13 @@ void RequestText::writeTo(const std::function<void(std::string_view)>& write) co
   std::vector<std::string> blocks;
   for (const Segment& segment : segments_) {
     write(segment.text);
-    const std::span<const double> reals = segment.reals;
+    const val::StridedColumn& reals = segment.reals;
     const std::size_t count = (reals.size() + kRealBlock - 1) / kRealBlock;
     for (std::size_t from = 0; from < count; from += wave) {
       blocks.assign(std::min(wave, count - from), std::string());
       num::parallelFor(blocks.size(), [&](std::size_t k) {
         const std::size_t at = (from + k) * kRealBlock;
-        const std::span<const double> block =
-            reals.subspan(at, std::min(kRealBlock, reals.size() - at));
+        const val::StridedColumn block = reals.part(at, std::min(kRealBlock, reals.size() - at));
         blocks[k].reserve(25 * block.size());  // a real line takes at most 25 bytes
         appendRealLines(blocks[k], block);
       });
@@ -125,7 +124,7 @@ RequestWriter& RequestWriter::real(const std::optional<double>& value) {
   return *this;
 }
 
-RequestWriter& RequestWriter::vector(std::span<const double> values) {
+RequestWriter& RequestWriter::vector(val::StridedColumn values) {
   integer(double(values.size()));
   // A long vector is formatted as the request is written; the lines after it start a new text.
   if (values.size() <= kRealBlock) {

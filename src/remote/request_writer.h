@@ -1,13 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/numeric/contour_matrix.h"
+#include "platform/value/strided_column.h"
 #include "remote/credentials.h"
 #include "remote/drift_codes.h"
 #include "remote/request_text.h"
@@ -34,8 +34,9 @@ class RequestWriter {
   // An empty value gives the line "[]".
   RequestWriter& real(const std::optional<double>& value);
   // A count line, then one real line per element. A long vector is read again when the request
-  // is written or joined: it must outlive the request.
-  RequestWriter& vector(std::span<const double> values);
+  // is written or joined: it must outlive the request. The elements may be a list or a column of
+  // a table of rows; the lines are the same.
+  RequestWriter& vector(val::StridedColumn values);
   // A 2 x N array: the count N, row 1, the count N again, row 2.
   RequestWriter& twoRows(const num::ContourMatrix& rows);
   // A drift field of the integer kind: a number as its integer line, a text as the codes of its

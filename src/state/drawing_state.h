@@ -1,22 +1,40 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/handle.h"
+#include "state/data_rows.h"
 
 namespace calvian {
 
-// The job's drawing: the selected data points as rows [x y z owner], the objects owning the
-// terrain-model data points, one visibility flag per layer, the extent of the data.
+// The job's drawing: the data points, the labels of the selected points, one visibility flag per
+// layer, the extent of the data.
 struct DrawingState {
-  std::vector<std::array<double, 4>> seleccionados;
-  hg::Handles puntosDatoMDT;
+  // The selected data points as rows [x y z owner] (`seleccionados`), and the terrain model's data
+  // points (`puntosDatoMDT`), whose owners, the objects carrying them, are the handles of its rows.
+  // A choice of data gives both the one same set. They part only where one is set alone: the
+  // point labels select rows of their own, the volume window's close button empties
+  // `seleccionados`, and a reading that finds a model point gone empties `puntosDatoMDT`.
+  DataRows seleccionados;
+  DataRows puntosDatoMDT;
   // The labels of the selected points' heights, identifiers or comments.
   hg::Handles verDatosPuntos;
   std::vector<double> layersVisibles{1.0};
   std::array<double, 2> RangoValoresX{-1, 20};
   std::array<double, 2> RangoValoresY{-1, 20};
+
+  // A new choice of data points, both as the selected ones and as the model's.
+  void chooseData(DataRows rows) {
+    seleccionados = rows;
+    puntosDatoMDT = std::move(rows);
+  }
+  // Neither.
+  void clearData() {
+    seleccionados.clear();
+    puntosDatoMDT.clear();
+  }
 };
 
 DrawingState& drawingState();

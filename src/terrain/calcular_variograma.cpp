@@ -68,10 +68,12 @@ void calcularVariograma(const dialogs::GuiHandles& h) {
       hg::consoleLine("aqui no deberia llegar nunca");
       return;
     }
-    for (hg::Handle p : d.puntosDatoMDT)
+    // The selected points again from the model's, those still there.
+    std::vector<DataRow> rows;
+    for (hg::Handle p : d.puntosDatoMDT.owners())
       if (hg::ishandle(p) && hg::get(p, "UserData") != Value(-2.0))
-        d.seleccionados.push_back(
-            {hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], static_cast<double>(p)});
+        rows.push_back({hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], p});
+    d.seleccionados = DataRows(std::move(rows));
   }
   std::vector<double> x, y, z;
   for (const auto& row : d.seleccionados)

@@ -7,7 +7,7 @@ namespace calvian::terrain {
 
 using val::Value;
 
-double estimatedSill(std::span<const double> z) {
+double estimatedSill(val::StridedColumn z) {
   double mean = 0;
   for (double v : z) mean += v;
   mean /= static_cast<double>(std::max<std::size_t>(z.size(), 1));
@@ -17,7 +17,7 @@ double estimatedSill(std::span<const double> z) {
   return sill == 0 ? 1 : sill;
 }
 
-double extentOf(std::span<const double> v) {
+double extentOf(val::StridedColumn v) {
   if (v.empty()) return 0.0;
   const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
   return *hi - *lo;
@@ -36,8 +36,8 @@ Value estimatedVariogram(double sill, double range) {
   return v;
 }
 
-Value defaultedVariogram(const Value& variograma, std::span<const double> x,
-                         std::span<const double> y, std::span<const double> z) {
+Value defaultedVariogram(const Value& variograma, val::StridedColumn x, val::StridedColumn y,
+                         val::StridedColumn z) {
   if (variograma.isStruct() && variograma.findField("Range")) return variograma;
   const double sx = extentOf(x), sy = extentOf(y);
   double range = std::min(sx, sy) / 3;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <span>
-
+#include "platform/value/strided_column.h"
 #include "platform/value/value.h"
 
 // The variogram a kriging calculation uses when the program has none: the contour window, the
@@ -11,14 +10,14 @@ namespace calvian::terrain {
 // The variogram when the record has a Range, else the default one of the data: Sill half the
 // standard deviation of the heights (1 when 0), Range a third of the shorter side of the data
 // extent (the longer side when that is 0, 1 when both are), model 4, linaje "estimated".
-val::Value defaultedVariogram(const val::Value& variograma, std::span<const double> x,
-                              std::span<const double> y, std::span<const double> z);
+val::Value defaultedVariogram(const val::Value& variograma, val::StridedColumn x,
+                              val::StridedColumn y, val::StridedColumn z);
 
 // Half the standard deviation of the heights; 1 when that is 0 (fewer than two heights, or all
 // alike).
-double estimatedSill(std::span<const double> z);
+double estimatedSill(val::StridedColumn z);
 // The largest value less the smallest; 0 for none.
-double extentOf(std::span<const double> v);
+double extentOf(val::StridedColumn v);
 // The variogram record of an estimate: the sill and range given, model 4, no nugget, linaje
 // "estimated".
 val::Value estimatedVariogram(double sill, double range);

@@ -52,18 +52,21 @@ namespace {
 using Row = std::array<double, 4>;
 constexpr std::size_t kPart = 16384;
 
-// Reads the chosen points in parts on every core (a survey's points by the million), handing
-// each row to put(part, place, row), every place in [0, points) once; nullopt when one of them
-// is gone, else whether every one is selected.
+// Reads the points of these owners in parts on every core (a survey's points by the million),
+// handing each row to put(part, place, row), every place in [0, points) once; nullopt when one of
+// them is gone, else whether every one is selected.
 template <typename Put>
-std::optional<bool> readChosen(const hg::Handles& points, Put&& put) {
+std::optional<bool> readChosen(val::StridedColumn points, Put&& put) {
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {
     const std::size_t begin = k * kPart, count = std::min(n, begin + kPart) - begin;
     hg::ShownValues reader({hg::prop::XData, hg::prop::YData, hg::prop::ZData});
+    // The part's owners side by side, as the walk takes them.
+    const val::StridedColumn part = points.part(begin, count);
+    const hg::Handles owners(part.begin(), part.end());
     std::size_t at = begin;
-    hg::forEachObject(std::span(points).subspan(begin, count), [&](const hg::ShownObject& o) {
+    hg::forEachObject(owners, [&](const hg::ShownObject& o) {
       if (gone[k]) return;
       const Value& u = o.userData();
       const auto v = reader.read(o);
@@ -86,7 +89,7 @@ std::optional<bool> readChosen(const hg::Handles& points, Put&& put) {
 }  // namespace
 
 std::optional<DataPointRows> chosenDataPoints() {
-  const hg::Handles& points = drawingState().puntosDatoMDT;
+  const val::StridedColumn points = drawingState().puntosDatoMDT.owners();
   if (points.empty()) return std::nullopt;
   DataPointRows out;
   // Tens of megabytes new to the process: their pages are made ready on every core.
@@ -98,33 +101,34 @@ std::optional<DataPointRows> chosenDataPoints() {
   return out;
 }
 
-std::optional<bool> rereadChosenDataPoints(std::vector<Row>& rows) {
-  const hg::Handles& points = drawingState().puntosDatoMDT;
-  if (points.empty()) return std::nullopt;
-  if (rows.size() != points.size()) {
-    std::optional<DataPointRows> chosen = chosenDataPoints();
-    if (!chosen) return std::nullopt;
-    rows = std::move(chosen->rows);
-    return chosen->allSelected;
-  }
-  // Read over the rows in place: a row that changes keeps its old value aside, to be put back
-  // when a point turns out gone. Most rows read as they were, so little is kept aside.
-  std::vector<std::vector<std::pair<std::size_t, Row>>> before((points.size() + kPart - 1) / kPart);
+std::optional<bool> rereadChosenDataPoints() {
+  DrawingState& d = drawingState();
+  if (d.puntosDatoMDT.empty()) return std::nullopt;
+  // The rows as read last are compared with those read now, to the bit: a row that changed is
+  // kept aside until every point is found. Most rows read as they were, so little is kept aside.
+  DataRows model = d.puntosDatoMDT;
+  const std::vector<Row>& last = model.rows();
+  std::vector<std::vector<std::pair<std::size_t, Row>>> changed((last.size() + kPart - 1) / kPart);
   const std::optional<bool> allSelected =
-      readChosen(points, [&](std::size_t part, std::size_t at, const Row& r) {
-        if (std::memcmp(&rows[at], &r, sizeof r) == 0) return;
-        before[part].emplace_back(at, rows[at]);
-        rows[at] = r;
+      readChosen(model.owners(), [&](std::size_t part, std::size_t at, const Row& r) {
+        if (std::memcmp(&last[at], &r, sizeof r) != 0) changed[part].emplace_back(at, r);
       });
-  if (!allSelected)
-    for (const auto& part : before)
+  if (!allSelected) return std::nullopt;
+  if (std::any_of(changed.begin(), changed.end(), [](const auto& c) { return !c.empty(); })) {
+    // Let go of the variables' hold on the set, so that it is written in place unless a snapshot
+    // still holds it.
+    d.clearData();
+    std::vector<Row>& rows = model.edit();
+    for (const auto& part : changed)
       for (const auto& [at, r] : part) rows[at] = r;
+  }
+  d.chooseData(std::move(model));
   return allSelected;
 }
 
 DataPoints modelDataPoints() {
   DataPoints p;
-  const hg::Handles& points = drawingState().puntosDatoMDT;
+  const val::StridedColumn points = drawingState().puntosDatoMDT.owners();
   if (points.empty()) return p;
   // Read straight into the columns, without rows beside them.
   for (std::vector<double>* c : {&p.X, &p.Y, &p.Z}) num::resizeReady(*c, points.size());
@@ -194,19 +198,22 @@ VariogramRecord variogramOf(const Value& v) {
 
 Value mdtOrigin(int tipo) {
   const DataPoints p = modelDataPoints();
-  return mdtOrigin(tipo, Value::row(p.X), Value::row(p.Y), Value::row(p.Z));
+  return mdtOrigin(originParts(tipo), Value::row(p.X), Value::row(p.Y), Value::row(p.Z));
 }
 
-Value mdtOrigin(int tipo, Value x, Value y, Value z) {
+OriginParts originParts(int tipo) {
+  return {tipo, modelBoundary(), modelHoles(), tipo == 2 ? terrainState().variograma : Value()};
+}
+
+Value mdtOrigin(const OriginParts& parts, Value x, Value y, Value z) {
   Value o = Value::structure();
-  o.setField("tipo", Value(static_cast<double>(tipo)));
+  o.setField("tipo", Value(static_cast<double>(parts.tipo)));
   o.setField("X", std::move(x));
   o.setField("Y", std::move(y));
   o.setField("Z", std::move(z));
-  const std::optional<Ring> boundary = modelBoundary();
-  o.setField("borde", boundary ? ringsValue({*boundary}) : Value());
-  o.setField("agujeros", ringsValue(modelHoles()));
-  o.setField("variograma", tipo == 2 ? terrainState().variograma : Value());
+  o.setField("borde", parts.boundary ? ringsValue({*parts.boundary}) : Value());
+  o.setField("agujeros", ringsValue(parts.holes));
+  o.setField("variograma", parts.tipo == 2 ? parts.variogram : Value());
   return o;
 }
 

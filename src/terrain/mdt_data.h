@@ -19,18 +19,20 @@ namespace calvian::terrain {
 // A data object counts while its handle is valid and it is not soft-deleted (UserData -2).
 bool dataObjectAlive(hg::Handle h);
 
-// The chosen data points read in one walk over them: rows [x y z handle], a point without a
-// height at 0, and whether every one of them is selected; nullopt when none is chosen or one of
-// them is gone (a point left without coordinates counts as gone).
+// The terrain model's data points read in one walk over their owners: rows [x y z handle], a
+// point without a height at 0, and whether every one of them is selected; nullopt when none is
+// chosen or one of them is gone (a point left without coordinates counts as gone).
 struct DataPointRows {
   std::vector<std::array<double, 4>> rows;
   bool allSelected = true;
 };
 std::optional<DataPointRows> chosenDataPoints();
-// The chosen data points read again into `rows`, which hold them as they were read last, as
-// chosenDataPoints gives them: whether every one is selected. nullopt, with the rows as they
-// were, when none is chosen or one of them is gone.
-std::optional<bool> rereadChosenDataPoints(std::vector<std::array<double, 4>>& rows);
+// The model's data points read again, as chosenDataPoints reads them, into the rows of the model
+// and of the selected data points (`puntosDatoMDT` and `seleccionados` then hold the one same
+// set): whether every one is selected. When no point changed, the model's set stays as it is;
+// else the changed rows are written in place, or into a new set while a snapshot holds the old
+// one. nullopt, with both as they were, when none is chosen or one of them is gone.
+std::optional<bool> rereadChosenDataPoints();
 
 // The data points' coordinates; empty when none is chosen or one of them is gone.
 struct DataPoints {
@@ -55,7 +57,17 @@ VariogramRecord variogramOf(const val::Value& variograma);
 // the holes and, for kriging, the variogram. Kept in the record as its field "origen"; a record
 // whose origin differs from the present one is out of date.
 val::Value mdtOrigin(int tipo);
-// The same, with the data points' coordinates already read, as rows, taken over.
-val::Value mdtOrigin(int tipo, val::Value x, val::Value y, val::Value z);
+
+// The parts of an origin besides the data points.
+struct OriginParts {
+  int tipo = 0;
+  std::optional<Ring> boundary;
+  std::vector<Ring> holes;
+  val::Value variogram;  // empty but for kriging
+};
+// The parts as the drawing and the program hold them now.
+OriginParts originParts(int tipo);
+// The origin of these parts and of the data points' coordinates, as rows, taken over.
+val::Value mdtOrigin(const OriginParts& parts, val::Value x, val::Value y, val::Value z);
 
 }  // namespace calvian::terrain

@@ -95,7 +95,7 @@ void prendoApago(const GuiHandles& handles) {
   if (!handles.has("togglebutton1")) return;
   const bool highlight = hg::get(handles["togglebutton1"], "Value").number(0) == 0;
   hg::Handles live;
-  for (hg::Handle p : drawingState().puntosDatoMDT)
+  for (hg::Handle p : drawingState().puntosDatoMDT.owners())
     if (hg::ishandle(p)) live.push_back(p);
   // The window hears of them all at once.
   hg::setMany(live, {{"Selected", Value(highlight ? "on" : "off")}});

@@ -163,7 +163,8 @@ TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
   EXPECT_NE(n1, n2);
   EXPECT_EQ(hg::zdataOf(n1)[0], 130.5);
   EXPECT_EQ(hg::zdataOf(n2)[0], 130.5);
-  EXPECT_EQ(s.puntosDatoMDT, (hg::Handles{n1, n2}));
+  EXPECT_EQ(hg::Handles(s.puntosDatoMDT.owners().begin(), s.puntosDatoMDT.owners().end()),
+            (hg::Handles{n1, n2}));
   const hg::Handle newRect = hg::findall(ax(), hg::Query().type(hg::Type::Rectangle)).at(0);
   const hg::Handle linked = hg::userDataOf(newRect).number(0);
   EXPECT_EQ(hg::get(linked, "YData"), polyY);
@@ -188,7 +189,7 @@ TEST_F(JobsTest, ASelectionThatNoLongerMatchesIsDroppedAndAnEmptyVariogramGetsTh
   // The points' layer hidden: a hidden point is no candidate.
   addLayers({"Roads"});
   user.in(hg::kRoot).menu("mostrarLayers").press("lampara1").press("ok_btn").run();
-  ASSERT_EQ(hg::get(s.puntosDatoMDT.at(0), "Visible").str(), "off");
+  ASSERT_EQ(hg::get(s.puntosDatoMDT.owners().front(), "Visible").str(), "off");
   const std::string path = saveAs("hidden.tmt");
   newJob();
   openJob(path);

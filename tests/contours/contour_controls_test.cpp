@@ -257,7 +257,8 @@ TEST_F(ContourControlsTest, TheMethodAndTheLampReachEveryCalculationWindow) {
   survey(12);
   openWindow();
   choosePolygon(kWhole);
-  const hg::Handles& data = drawingState().puntosDatoMDT;
+  const hg::Handles data(drawingState().puntosDatoMDT.owners().begin(),
+                         drawingState().puntosDatoMDT.owners().end());
   ASSERT_FALSE(data.empty());
   const std::vector<hg::Handle ToolWindowsState::*> windows = {
       &ToolWindowsState::cniv_fig, &ToolWindowsState::vol_fig, &ToolWindowsState::perf_fig,

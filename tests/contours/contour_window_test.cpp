@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <set>
+#include <span>
 
 #include "contour_window_fixture.h"
 #include "contours/line_types.h"
+#include "terrain/mdt_data.h"
 
 namespace calvian::contours {
 namespace {
@@ -92,7 +97,8 @@ TEST_F(ContourWindowTest, EndToEndFromTheMenuThroughASavedJobAndItsReopening) {
   if (!shown()) openWindow();
   EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Redefinir"));
   ASSERT_EQ(drawingState().puntosDatoMDT.size(), whole);
-  const hg::Handles data = drawingState().puntosDatoMDT;
+  const hg::Handles data(drawingState().puntosDatoMDT.owners().begin(),
+                         drawingState().puntosDatoMDT.owners().end());
 
   // The lamp highlights the data points and puts them back.
   const double lamp = hg::get(control("togglebutton1"), "Value").number(0);
@@ -283,6 +289,119 @@ TEST_F(ContourWindowTest, AFailedOrCancelledCalculationKeepsTheEarlierContours) 
   EXPECT_TRUE(enabled("pushbutton10"));
 }
 
+// A kriging request as a stand-in helper kept it: the points, the data polygon, the holes and
+// the variogram, read back from its lines.
+struct SentRequest {
+  std::vector<double> X, Y, Z;
+  std::array<std::vector<double>, 2> dentro, fuera;
+  double Sill = 0, Range = 0;
+
+  explicit SentRequest(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line, '\r');) lines.push_back(line);
+    std::size_t at = 3;  // past the credentials and the method
+    const auto number = [&] { return std::strtod(lines.at(at++).c_str(), nullptr); };
+    const auto vector = [&] {
+      std::vector<double> v(static_cast<std::size_t>(number()));
+      for (double& x : v) x = number();
+      return v;
+    };
+    X = vector(), Y = vector(), Z = vector();
+    vector(), number();  // the levels, the detail
+    for (auto* block : {&dentro, &fuera}) (*block)[0] = vector(), (*block)[1] = vector();
+    Sill = number(), Range = number();
+  }
+};
+
+// Equal to the bit.
+bool identical(std::span<const double> a, std::span<const double> b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// A ring of the record ({x row, y row}) against the vertices of a block sent (after its header).
+bool sameRing(const Value& ring, const std::array<std::vector<double>, 2>& block) {
+  return identical(ring.cellAt(0).numbers(), std::span(block[0]).subspan(1)) &&
+         identical(ring.cellAt(1).numbers(), std::span(block[1]).subspan(1));
+}
+
+// Whatever the user changes while the helper works, the model's record keeps what the request
+// sent: points, data polygon, holes and variogram, read back from the request itself. Meanwhile a
+// point moves and the points are read again, the data are chosen again over the east part, the
+// hole is deleted and another variogram put in place. A hole deleted among others sends none,
+// and the record then names none.
+TEST_F(ContourWindowTest, TheRecordKeepsWhatWasSentWhileTheChoiceChanges) {
+  const hg::Handles pts = survey(40);
+  openWindow();
+  choosePolygon(kWhole);
+  addHole({{10.2, 10.4}, {14.1, 10.9}, {12.3, 13.6}});
+  chooseMethod(2);
+  user.in(window()).press("radiobutton8").type("edit4", "30").type("edit5", "2");
+  user.in(hg::kRoot).run();
+  typeLevels("625", "5", "640");
+  const std::vector<DataRow> chosen = drawingState().seleccionados.rows();
+  const hg::Handle hole = terrainState().Agujeros.at(0),
+                   polygon = terrainState().PoligonalPuntosDatoMDT;
+  const hg::Handle moved = *std::find_if(pts.begin(), pts.end(), [](hg::Handle p) {
+    return inside(kEastPart, hg::xdataOf(p)[0] - X0, hg::ydataOf(p)[0] - Y0);
+  });
+
+  test::ScratchFolder helpers;
+  remote::setHelperDir(helpers.path());
+  fakeHelper(helpers.path(), "while [ ! -e go ]; do sleep 0.02; done\ncp TEMPORAL sent\nexec '" +
+                                 (std::filesystem::path(CALVIAN_BIN) / "tavrop").string() +
+                                 "' \"$@\"");
+  user.duringPause()
+      .then("change the choice while the helper works",
+            [&] {
+              hg::set(moved, "ZData", Value(hg::zdataOf(moved)[0] + 3.25));
+              menu("menuVolumenes");  // which reads the points again
+              hg::set(hole, "UserData", Value(-2.0));
+              terrainState().variograma.setField("Sill", Value(7.5));
+              // The data chosen again: the plan takes the clicks once this pause is over, and
+              // the summary of the choice waits for its OK.
+              user.in(toolWindows().vol_fig).press("pushbutton1");
+              clickPolygon(kEastPart);
+              user.run();
+              user.press("OKButton");
+              std::ofstream(exchange.path() / "go");
+            })
+      .duringWaits();
+  calculate();
+  ASSERT_EQ(user.pending(), 0u);
+  ASSERT_FALSE(contourState().results.krigeado.H.empty());
+
+  const SentRequest sent(exchange.path() / "sent");
+  const Value origin = hg::getappdata(fig(), "MDT").field("origen");
+  ASSERT_EQ(sent.X.size(), chosen.size());
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    ASSERT_TRUE(sent.X[i] == chosen[i][0] && sent.Y[i] == chosen[i][1] && sent.Z[i] == chosen[i][2])
+        << i;
+  EXPECT_TRUE(identical(origin.field("X").numbers(), sent.X));
+  EXPECT_TRUE(identical(origin.field("Y").numbers(), sent.Y));
+  EXPECT_TRUE(identical(origin.field("Z").numbers(), sent.Z));
+  ASSERT_EQ(origin.field("borde").numel(), 1u);
+  EXPECT_TRUE(sameRing(origin.field("borde").cellAt(0), sent.dentro));
+  ASSERT_EQ(origin.field("agujeros").numel(), 1u);
+  EXPECT_TRUE(sameRing(origin.field("agujeros").cellAt(0), sent.fuera));
+  EXPECT_EQ(origin.field("variograma").field("Sill").number(0), sent.Sill);
+  EXPECT_EQ(origin.field("variograma").field("Range").number(0), sent.Range);
+  EXPECT_EQ(sent.Sill, 2);
+  // The choice itself did move on, so the terrain window would make the model again.
+  EXPECT_LT(drawingState().puntosDatoMDT.size(), chosen.size());
+  EXPECT_NE(terrainState().PoligonalPuntosDatoMDT, polygon);
+  EXPECT_FALSE(terrain::mdtOrigin(2) == origin);
+
+  remote::setHelperDir(CALVIAN_BIN);
+  addHole({{22.1, 9.3}, {25.2, 9.1}, {24.6, 12.2}});
+  addHole({{20.3, 15.2}, {23.9, 15.6}, {22.2, 18.4}});
+  ASSERT_EQ(terrainState().Agujeros.size(), 2u);
+  hg::set(terrainState().Agujeros[0], "UserData", Value(-2.0));
+  typeLevels("625", "5", "640");
+  calculate();
+  EXPECT_EQ(hg::getappdata(fig(), "MDT").field("origen").field("agujeros").numel(), 0u);
+}
+
 TEST_F(ContourWindowTest, KrigingShowsTheElevationsAndASecondRunReplacesEverySet) {
   survey(40);
   openWindow();
@@ -364,7 +483,8 @@ TEST_F(ContourWindowTest, TargetLayerNewExistingChosenAndCancelled) {
   EXPECT_EQ(roleLayer("layerCNivel"), static_cast<double>(first + 2));
 
   // The choice never offers the layer of the data points.
-  const double dataLayer = hg::get(drawingState().puntosDatoMDT.front(), "UserData").number(0);
+  const double dataLayer =
+      hg::get(drawingState().puntosDatoMDT.owners().front(), "UserData").number(0);
   std::vector<std::string> offered;
   user.in(window()).pick("radiobutton1", 2).in(hg::kRoot);
   user.then("read the offer", [&] {

@@ -122,7 +122,7 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
   at(5.4, 29.7, hg::MouseButton::Right);
   user.then("read the summary", [&] {
     const Look red{"o", 2, "[1 0 0]"};
-    for (hg::Handle h : drawingState().puntosDatoMDT)
+    for (hg::Handle h : drawingState().puntosDatoMDT.owners())
       if (lookOf(h) == red)
         shownRed.push_back(h);
       else
@@ -130,7 +130,8 @@ TEST_F(DataChoiceLookTest, ChosenPointsAreHighlightedTogetherAndGetTheirOwnLookB
   });
   user.press("OKButton").run();
 
-  const hg::Handles& chosen = drawingState().puntosDatoMDT;
+  const hg::Handles chosen(drawingState().puntosDatoMDT.owners().begin(),
+                           drawingState().puntosDatoMDT.owners().end());
   std::size_t inside = 0;
   for (hg::Handle h : points) inside += hg::xdataOf(h)[0] > X0 + 6.3;
   ASSERT_GE(chosen.size(), inside);
@@ -362,7 +363,7 @@ TEST_F(DataChoiceLookTest, PatchesAndLinesAmongManyRunsAreChosenAsOneWalkFindsTh
     ASSERT_EQ(drawingState().seleccionados, expected);
     ASSERT_EQ(drawingState().puntosDatoMDT.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
-      ASSERT_EQ(drawingState().puntosDatoMDT[i], hg::Handle(expected[i][3])) << i;
+      ASSERT_EQ(drawingState().puntosDatoMDT.owners()[i], hg::Handle(expected[i][3])) << i;
   }
 }
 

@@ -111,7 +111,9 @@ TEST_F(SelectionMovesTest, DeleteCutCopyAndPasteKeepEverythingForUndo) {
   ASSERT_EQ(layerOf(t2), 4);
   ASSERT_EQ(layerOf(l), 3);
   ASSERT_EQ(prefs().field("layer").number(0), 2);
-  const auto clipboard = [] { return hg::findobj(ax(), hg::Query().where("UserData", Value(0.0))); };
+  const auto clipboard = [] {
+    return hg::findobj(ax(), hg::Query().where("UserData", Value(0.0)));
+  };
   // Paste with an empty clipboard: nothing made, nothing recorded.
   const std::size_t objects = drawing().size(), first = undoCount();
   menu("pegar");
@@ -124,8 +126,8 @@ TEST_F(SelectionMovesTest, DeleteCutCopyAndPasteKeepEverythingForUndo) {
   ASSERT_EQ(undoCount(), undos + 3);
   bool lineRecorded = false;
   for (std::size_t i = undos; i < undoCount(); ++i)
-    lineRecorded = lineRecorded ||
-                   programState().undoList[i].field("handles").number(0) == double(l);
+    lineRecorded =
+        lineRecorded || programState().undoList[i].field("handles").number(0) == double(l);
   EXPECT_TRUE(lineRecorded);
   EXPECT_EQ(hg::userDataOf(t2).number(0), -2);
   EXPECT_EQ(hg::get(t2, "Visible").str(), "off");
@@ -287,7 +289,7 @@ TEST_F(RegionCompletionTest, DataSelectionTakesExactlyThePointsInsideAndRestores
   const DrawingState& d = drawingState();
   EXPECT_TRUE(previewInNotch);
   ASSERT_EQ(d.seleccionados.size(), 5u);
-  hg::Handles owners = d.puntosDatoMDT;
+  hg::Handles owners(d.puntosDatoMDT.owners().begin(), d.puntosDatoMDT.owners().end());
   std::sort(owners.begin(), owners.end());
   EXPECT_TRUE(std::binary_search(owners.begin(), owners.end(), in1));
   EXPECT_TRUE(std::binary_search(owners.begin(), owners.end(), in2));
@@ -334,7 +336,10 @@ TEST_F(RegionCompletionTest, AnIntegrationBorderMustLieInTheHull) {
 // Drawn with the volume window's Definir, over data chosen with its own Definir: a border out of
 // the hull is refused and sets none; one inside is kept.
 TEST_F(RegionCompletionTest, ADrawnIntegrationBorderOutOfTheHullIsRefused) {
-  points({{0.4, 0.3, 101.2}, {20.3, 1.1, 102.9}, {19.2, 18.4, 104.1}, {1.3, 17.2, 103.3},
+  points({{0.4, 0.3, 101.2},
+          {20.3, 1.1, 102.9},
+          {19.2, 18.4, 104.1},
+          {1.3, 17.2, 103.3},
           {9.1, 8.2, 102.6}});
   tolerance();
   menu("menuVolumenes");
@@ -355,7 +360,10 @@ TEST_F(RegionCompletionTest, ADrawnIntegrationBorderOutOfTheHullIsRefused) {
 }
 
 TEST_F(RegionCompletionTest, AHoleBecomesAnXorPatchAndItsPolygonGoes) {
-  points({{1.2, 1.6, 611.4}, {19.7, 2.6, 612.9}, {22.3, 17.4, 615.05}, {6.8, 15.9, 613.2},
+  points({{1.2, 1.6, 611.4},
+          {19.7, 2.6, 612.9},
+          {22.3, 17.4, 615.05},
+          {6.8, 15.9, 613.2},
           {13.4, 9.3, 612.75}});
   menu("menucnivel");
   drawRegion(contourWindow(), "pushbutton10", {{0.2, 0.1}, {24.6, 0.8}, {25.3, 19.7}, {0.3, 18.9}});

@@ -55,14 +55,15 @@ class ToolWindowStateTest : public test::ProgramTest {
     const double pts[][3] = {{6284511.37, 5718903.12, 412.8},
                              {6284519.04, 5718897.65, 413.4},
                              {6284511.37, 5718903.12, 412.8}};
+    std::vector<DataRow> rows;
     for (const auto& p : pts) {
       const hg::Handle h =
           hg::create(hg::Type::Line, s.ax,
                      {{"XData", Value(p[0])}, {"YData", Value(p[1])}, {"ZData", Value(p[2])}});
-      s.seleccionados.push_back({p[0], p[1], p[2], h});
-      s.puntosDatoMDT.push_back(h);
+      rows.push_back({p[0], p[1], p[2], h});
     }
-    hg::set(s.puntosDatoMDT.front(), "Selected", Value(highlighted ? "on" : "off"));
+    s.chooseData(DataRows(std::move(rows)));
+    hg::set(s.puntosDatoMDT.owners().front(), "Selected", Value(highlighted ? "on" : "off"));
   }
   void drawTagged(const char* tag) {
     hg::create(hg::Type::Line, programState().ax, {{"Tag", tag}});
@@ -174,8 +175,7 @@ TEST_F(ToolWindowStateTest, SelectedPointsEnableByMethodRegionAndDrawnResults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     hg::deleteObjects(hg::children(s.ax));
-    s.seleccionados.clear();
-    s.puntosDatoMDT.clear();
+    s.clearData();
     s.valoresPorDefecto.setField("CNtipo", Value(c.method));
     volumesState().regionIntegrationBorder =
         c.region ? Value::matrix(3, 2, {6284500, 6284530, 6284512, 5718890, 5718895, 5718920})
@@ -197,8 +197,7 @@ TEST_F(ToolWindowStateTest, SelectedPointsEnableByMethodRegionAndDrawnResults) {
 TEST_F(ToolWindowStateTest, TheLampsShowWhetherTheFirstDataPointIsHighlighted) {
   ToolWindowsState& t = toolWindows();
   for (bool highlighted : {true, false}) {
-    programState().seleccionados.clear();
-    programState().puntosDatoMDT.clear();
+    programState().clearData();
     inicializoBotones();
     selectPoints(highlighted);
     haySeleccionados();

@@ -152,7 +152,7 @@ TEST_F(TraducirTextosTest, TellingRows) {
   // The profile window's missing role layer is made from `layer`.
   EXPECT_EQ(programState().valoresPorDefecto.field("layerPerfiles").number(0), 1);
 
-  programState().seleccionados.push_back({6284511.37, 5718903.12, 412.8, 0});
+  programState().seleccionados = {{6284511.37, 5718903.12, 412.8, 0}};
   switchTo("EN");
   for (hg::Handle w : {t.perf_fig, t.vol_fig, t.mdt_fig}) {
     EXPECT_EQ(str(w, "pushbutton1"), texto("Redefinir"));

@@ -29,7 +29,7 @@ using val::Value;
 // The contour helper's kriging of the program's data points with the program's variogram.
 calc::KrigingSurface contourKriging() {
   calc::DataPoints points;
-  for (hg::Handle h : drawingState().puntosDatoMDT) {
+  for (hg::Handle h : drawingState().puntosDatoMDT.owners()) {
     points.x.push_back(hg::xdataOf(h)[0]);
     points.y.push_back(hg::ydataOf(h)[0]);
     points.z.push_back(hg::zdataOf(h)[0]);

@@ -56,7 +56,7 @@ class PickersTest : public test::ProfileWindowTest {
     ASSERT_EQ(field("layerPerfiles"), 2);
     ASSERT_EQ(field("layerDesmonte"), 4);
     ASSERT_EQ(field("layer"), 2);
-    ASSERT_EQ(layerOf(drawingState().puntosDatoMDT.front()), 1);
+    ASSERT_EQ(layerOf(drawingState().puntosDatoMDT.owners().front()), 1);
   }
   void TearDown() override {
     registerPickerFollowUp("activoBotones", activoBotones);
@@ -377,12 +377,12 @@ TEST_F(PickersTest, VolumeSurfaceOnTheDataLayerFallsBackToLevelZero) {
   // A surface chosen while the data lay on Ground only, then the data chosen again with a
   // survey shot first.
   volumeData(kGroundOnly);
-  ASSERT_EQ(layerOf(drawingState().puntosDatoMDT.front()), 3);
+  ASSERT_EQ(layerOf(drawingState().puntosDatoMDT.owners().front()), 3);
   referencesOn();
   use(kVolumeReference, 3, row(1));  // Survey
   ASSERT_EQ(field("superficieDeReferencia"), 1);
   volumeData(kEverything);
-  ASSERT_EQ(layerOf(drawingState().puntosDatoMDT.front()), 1);
+  ASSERT_EQ(layerOf(drawingState().puntosDatoMDT.owners().front()), 1);
   // The profile picker does not check.
   use(kProfileReference, 3, [](hg::ScriptedUser& u) { u.press("cancel_btn"); });
   EXPECT_EQ(field("superficieDeReferencia"), 1);
@@ -443,12 +443,15 @@ class PickerRoutineTest : public test::UserProgramTest {
     hg::setappdata(fig(), "layers", Value::cellOfTexts({"Roads", "Roads", "Soil", "Walls"}));
     prefs().setField("layer", Value(1.0));
     prefs().setField("layerDesmonte", Value(4.0));
+    std::vector<DataRow> rows;
     for (double layer : {3.0, 1.0})
-      drawingState().puntosDatoMDT.push_back(hg::create(hg::Type::Line, ax(),
-                                                        {{"XData", Value(431262.4 + layer)},
-                                                         {"YData", Value(6182471.3)},
-                                                         {"ZData", Value(211.9)},
-                                                         {"UserData", Value(layer)}}));
+      rows.push_back({431262.4 + layer, 6182471.3, 211.9,
+                      hg::create(hg::Type::Line, ax(),
+                                 {{"XData", Value(431262.4 + layer)},
+                                  {"YData", Value(6182471.3)},
+                                  {"ZData", Value(211.9)},
+                                  {"UserData", Value(layer)}})});
+    drawingState().puntosDatoMDT = DataRows(std::move(rows));
   }
   static Value& prefs() { return shellState().valoresPorDefecto; }
   dialogs::GuiHandles handles() const { return dialogs::GuiHandles::of(record_); }
@@ -477,7 +480,7 @@ TEST_F(PickerRoutineTest, ANameTwoLayersBearLeavesTheLayerField) {
 }
 
 TEST_F(PickerRoutineTest, DataWithoutALayerNumberLeaveNothingOutAndTheSurfaceIsRefused) {
-  for (hg::Handle h : drawingState().puntosDatoMDT) hg::set(h, "UserData", Value("x"));
+  for (hg::Handle h : drawingState().puntosDatoMDT.owners()) hg::set(h, "UserData", Value("x"));
   std::string shown;
   user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
   choose(kProfileReferencePicker, 3);

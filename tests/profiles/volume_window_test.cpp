@@ -427,7 +427,8 @@ TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseForgetsTheChoice) {
   push("pushbutton7");  // close with the points chosen, then show the window again
   EXPECT_FALSE(visible(window()));
   openWindow();
-  const hg::Handles& points = drawingState().puntosDatoMDT;
+  const hg::Handles points(drawingState().puntosDatoMDT.owners().begin(),
+                           drawingState().puntosDatoMDT.owners().end());
   ASSERT_FALSE(points.empty());
   EXPECT_TRUE(usable("togglebutton1"));
   const std::string was = hg::get(points[0], "Selected").str();
@@ -487,7 +488,7 @@ TEST_F(VolumeWindowTest, EndToEndThroughASavedNewAndReopenedJob) {
   ASSERT_FALSE(drawingState().seleccionados.empty());
   EXPECT_EQ(shown("pushbutton1"), texto("Redefinir"));
   // The lamp highlights the reopened data points and puts them back.
-  const hg::Handle first = drawingState().puntosDatoMDT.front();
+  const hg::Handle first = drawingState().puntosDatoMDT.owners().front();
   const std::string was = hg::get(first, "Selected").str();
   push("togglebutton1");
   EXPECT_NE(hg::get(first, "Selected").str(), was);

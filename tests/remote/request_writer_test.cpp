@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/value/strided_column.h"
 #include "remote/calculo_perfiles_call_ws.h"
 #include "remote/call_ws.h"
 #include "remote/fit_call_ws.h"
@@ -244,6 +246,36 @@ TEST(RequestLines, LongVectorsAreWrittenValueByValue) {
     if (std::isfinite(values[i])) {
       EXPECT_EQ(std::stod(realLine(values[i])), values[i]) << i;
     }
+  }
+}
+
+// The chosen points go out from the choice's rows [x y z owner], each coordinate a column of the
+// table: the request is, to the byte, the one of the same columns as lists, on any thread count,
+// and a column's lines are those written value by value. The survey spans several blocks, with
+// a duplicate, words for the missing and infinite values, a negative zero and a subnormal.
+TEST(CallWSRequest, ColumnsOfTheChoicesRowsWriteTheRequestOfTheirLists) {
+  std::mt19937_64 random(41);
+  std::uniform_real_distribution<double> east(431000, 432000), north(4471000, 4473000),
+      up(600, 700);
+  std::vector<std::array<double, 4>> rows;
+  for (int i = 0; i < 150001; ++i)
+    rows.push_back({east(random), north(random), i % 997 == 0 ? kNaN : up(random), 9.5e6 + i});
+  rows[3] = rows[2];
+  rows[7][2] = kInf, rows[140000][2] = -kInf, rows[65536][0] = -0.0, rows[131071][1] = 1e-320;
+  std::array<std::vector<double>, 3> lists;
+  for (const auto& r : rows)
+    for (std::size_t k = 0; k < 3; ++k) lists[k].push_back(r[k]);
+  ContourInputs fromRows = tinInputs(), fromLists = tinInputs();
+  fromRows.X = val::StridedColumn::field(rows, 0), fromLists.X = lists[0];
+  fromRows.Y = val::StridedColumn::field(rows, 1), fromLists.Y = lists[1];
+  fromRows.Z = val::StridedColumn::field(rows, 2), fromLists.Z = lists[2];
+  std::string want = "calvian\rlocal\r150001\r";
+  for (const auto& r : rows) want += realLine(r[2]) + "\r";
+  for (unsigned threads : calvian::testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const calvian::testing::ScopedThreadCount pool(threads);
+    EXPECT_TRUE(callWSRequest(credentials, fromRows) == callWSRequest(credentials, fromLists));
+    EXPECT_TRUE(RequestWriter(credentials).vector(fromRows.Z).bytes() == want);
   }
 }
 

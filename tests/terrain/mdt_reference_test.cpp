@@ -40,6 +40,11 @@ class MdtReferenceTest : public MdtWindowTest {
     draw(style);
   }
   std::string firstEntry() { return hg::get(control("popupmenu3"), "String").cellTexts().front(); }
+  // The objects carrying the model's data points.
+  static hg::Handles owners() {
+    const val::StridedColumn o = drawingState().puntosDatoMDT.owners();
+    return {o.begin(), o.end()};
+  }
   const Value* pref(const char* f) { return prefs().findField(f); }
   // The reference switch on, so that the reference list can be used.
   void referenceOn() {
@@ -112,7 +117,7 @@ TEST_F(MdtReferenceTest, LayersAreOfferedByNumberWithoutTheDataLayer) {
   // The survey imported onto a layer "cotas" between the first layer and a "relleno" layer.
   addLayer("cotas");
   drawn();
-  ASSERT_EQ(hg::get(drawingState().puntosDatoMDT.front(), "UserData").number(0), 2);
+  ASSERT_EQ(hg::get(drawingState().puntosDatoMDT.owners().front(), "UserData").number(0), 2);
   addLayer("relleno");
   const std::string first = hg::getappdata(fig(), "layers").cellTexts().front();
   std::vector<std::string> offered;
@@ -312,7 +317,7 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
   std::vector<test::SurveyPoint> survey = shots(23, 5, 28, 4, 21);
   survey.push_back(survey[12345]);
   chosen(survey);
-  const hg::Handles& points = drawingState().puntosDatoMDT;
+  const hg::Handles points = owners();
   ASSERT_GT(points.size(), 35000u);
   hg::set(points[3], "ZData", Value(412.625));
   hg::set(points[20011], "ZData", Value(398.5));
@@ -347,34 +352,52 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
   EXPECT_FALSE(chosenDataPoints());
 }
 
-// The chosen points read again over the rows of the last reading are those a new reading gives,
-// points changed since in several parts included; when a point is gone, in a late part, the rows
-// stay as they were, those of the parts read before it included.
-TEST_F(MdtReferenceTest, TheChosenPointsReadAgainInPlaceAreANewReadingOrNothing) {
+// The chosen points read again are those a new reading gives, to the bit, points changed since in
+// several parts included, as both the selected and the model's points. A snapshot of the rows
+// taken before stays as it was: the changed rows go into a new set while it holds the old one,
+// and into the set itself once nothing else does; nothing changed keeps the very set. When a
+// point is gone, in a late part, both stay as they were.
+TEST_F(MdtReferenceTest, TheChosenPointsReadAgainAreANewReadingOrNothing) {
   chosen(shots(31, 3, 30, 6, 19));
-  const hg::Handles& points = drawingState().puntosDatoMDT;
+  DrawingState& d = drawingState();
+  const hg::Handles points = owners();
   ASSERT_GT(points.size(), 35000u);
-  std::vector<std::array<double, 4>> rows = chosenDataPoints()->rows;
+  const auto same = [](const DataRows& a, const std::vector<DataRow>& b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.rows().data(), b.data(), b.size() * sizeof b[0]) == 0;
+  };
+  const DataRows snapshot = d.puntosDatoMDT;
+  const std::vector<DataRow> before = snapshot.rows();
   hg::set(points[7], "ZData", Value(-0.0));
   hg::set(points[19000], "XData", Value(X0 + 0.125));
   hg::set(points[36001], "ZData", Value());
   hg::set(points[30000], "Selected", "off");
   const std::optional<DataPointRows> fresh = chosenDataPoints();
   ASSERT_TRUE(fresh);
-  EXPECT_EQ(rereadChosenDataPoints(rows), std::optional<bool>(false));
-  ASSERT_EQ(rows.size(), fresh->rows.size());
-  EXPECT_EQ(0, std::memcmp(rows.data(), fresh->rows.data(), rows.size() * sizeof rows[0]));
+  EXPECT_EQ(rereadChosenDataPoints(), std::optional<bool>(false));
+  EXPECT_TRUE(same(d.puntosDatoMDT, fresh->rows));
+  EXPECT_TRUE(d.seleccionados.sameSet(d.puntosDatoMDT));
+  EXPECT_TRUE(same(snapshot, before));
+  EXPECT_FALSE(snapshot.sameSet(d.puntosDatoMDT));
 
-  const std::vector<std::array<double, 4>> kept = rows;
+  const DataRow* place = d.puntosDatoMDT.rows().data();
+  ASSERT_TRUE(rereadChosenDataPoints());
+  EXPECT_EQ(d.puntosDatoMDT.rows().data(), place);
   hg::set(points[2], "YData", Value(Y0 + 1.5));
+  hg::set(points[36001], "ZData", Value(-0.0));  // read at 0 before
+  ASSERT_TRUE(rereadChosenDataPoints());
+  EXPECT_EQ(d.puntosDatoMDT.rows().data(), place);
+  EXPECT_TRUE(same(d.seleccionados, chosenDataPoints()->rows));
+
+  const std::vector<DataRow> kept = d.puntosDatoMDT.rows();
   hg::set(points[20000], "ZData", Value(401.25));
   hg::set(points[39000], "UserData", Value(-2.0));
-  EXPECT_FALSE(rereadChosenDataPoints(rows));
-  EXPECT_EQ(0, std::memcmp(rows.data(), kept.data(), rows.size() * sizeof rows[0]));
+  EXPECT_FALSE(rereadChosenDataPoints());
+  EXPECT_TRUE(same(d.puntosDatoMDT, kept));
+  EXPECT_TRUE(d.seleccionados.sameSet(d.puntosDatoMDT));
   hg::set(points[39000], "UserData", Value(1.0));
-  EXPECT_EQ(rereadChosenDataPoints(rows), std::optional<bool>(false));
-  EXPECT_EQ(
-      0, std::memcmp(rows.data(), chosenDataPoints()->rows.data(), rows.size() * sizeof rows[0]));
+  EXPECT_EQ(rereadChosenDataPoints(), std::optional<bool>(false));
+  EXPECT_TRUE(same(d.seleccionados, chosenDataPoints()->rows));
 }
 
 }  // namespace

@@ -154,9 +154,11 @@ TEST_F(MdtWindowTest, EndToEndFromTheMenuToASavedJobAndBack) {
 
   // The lamp highlights the data points and puts them out again.
   press("togglebutton1");
-  for (hg::Handle p : drawingState().puntosDatoMDT) EXPECT_EQ(hg::get(p, "Selected").str(), "on");
+  for (hg::Handle p : drawingState().puntosDatoMDT.owners())
+    EXPECT_EQ(hg::get(p, "Selected").str(), "on");
   press("togglebutton1");
-  for (hg::Handle p : drawingState().puntosDatoMDT) EXPECT_EQ(hg::get(p, "Selected").str(), "off");
+  for (hg::Handle p : drawingState().puntosDatoMDT.owners())
+    EXPECT_EQ(hg::get(p, "Selected").str(), "off");
   // The style picture steps; the method is shared; the reference level is typed.
   const double style = valueOf("popupmenu2");
   press("pushbutton13");
@@ -428,7 +430,7 @@ TEST_F(MdtWindowTest, ASoftDeletedDataPointCountsAsGone) {
   open();
   chooseAll();
   pickAndDelete(17.2, 14.1);  // one of the twice-measured place's points
-  const auto& data = drawingState().puntosDatoMDT;
+  const val::StridedColumn data = drawingState().puntosDatoMDT.owners();
   ASSERT_TRUE(std::any_of(data.begin(), data.end(),
                           [](hg::Handle p) { return hg::get(p, "UserData").number(0) == -2; }));
   // The window stays open with Draw usable; opened again, it would have forgotten the data.
