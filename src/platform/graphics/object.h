@@ -72,13 +72,16 @@ inline bool mayMoveAxesLimits(Type type, PropId id) {
 // Room for `extra` more items in a vector-like list, grown by a constant factor: batches and items
 // added one after another to the same list cost a constant time per item, not a copy of the list
 // each. A small list doubles; a large one grows by an eighth, so that the first object drawn over
-// a survey of millions of points does not leave room for millions more.
+// a survey of millions of points does not leave room for millions more. A large list is left an
+// eighth to spare beyond what it needs, even when it grows by a whole batch: the objects drawn one
+// by one after an import of millions then find room, instead of each import's first follower
+// copying the whole list to a new place. The room spare is address space until it is written.
 template <class List>
 void reserveMore(List& list, std::size_t extra) {
   const std::size_t need = list.size() + extra, room = list.capacity();
   if (need <= room) return;
   constexpr std::size_t kLarge = std::size_t{1} << 16;
-  list.reserve(std::max(need, room < kLarge ? 2 * room : room + room / 8));
+  list.reserve(need < kLarge ? std::max(need, 2 * room) : need + need / 8);
 }
 
 // A list most objects leave empty (children, callbacks, application data): one pointer until it

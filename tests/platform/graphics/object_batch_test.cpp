@@ -1034,6 +1034,35 @@ TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
   }
 }
 
+// After a batch of many thousands, as an import makes, objects drawn one by one find room in
+// their parent's list of children: the list is not copied to a new place for the first of them.
+// Batches made on all cores and in turn, and a second batch after the first, alike.
+TEST_F(ObjectBatch, ObjectsDrawnAfterALargeBatchFindRoomAmongTheChildren) {
+  constexpr std::size_t kCount = 70001;
+  const auto fill = [](std::size_t i, NewObject& o) {
+    o.values[0] = Value(512374.25 + 0.37 * double(i % 997));
+    o.values[1] = Value(4279311.5 + 0.91 * double(i / 997));
+  };
+  for (const bool inTurn : {false, true}) {
+    SCOPED_TRACE(inTurn ? "in turn" : "on all cores");
+    // A value the model writes itself makes the batch in turn.
+    const PropList shared = inTurn ? PropList{{"Marker", Value(".")}, {"Visible", Value("on")}}
+                                   : PropList{{"Marker", Value(".")}};
+    const Handle axes = create(Type::Axes, fig);
+    for (int batch = 0; batch < 2; ++batch) {
+      const std::size_t before = world().require(axes).children().size();
+      const Handles made = createMany(Type::Line, axes, shared, {"XData", "YData"}, kCount, fill);
+      ASSERT_EQ(made.size(), kCount);
+      const Handle* children = world().require(axes).children().data();
+      for (int k = 0; k < 3; ++k)
+        create(Type::Line, axes,
+               {{"XData", Value::row({0.0, 1.0})}, {"YData", Value::row({2.0, 3.0})}});
+      EXPECT_EQ(world().require(axes).children().data(), children) << "batch " << batch;
+      EXPECT_EQ(world().require(axes).children().size(), before + kCount + 3);
+    }
+  }
+}
+
 // Counting many changes at once leaves the list of recent changes as counting each in turn,
 // from any fill of the list and across the times it fills and starts again.
 TEST_F(ObjectBatch, ChangesCountedAtOnceAreChangesCountedInTurn) {
