@@ -187,9 +187,17 @@ class LookSaver {
       last_ = found;
     }
   }
-  // The groups with the points at their places in `owners`.
-  std::vector<LookGroup> take(const hg::Handles& owners) {
+  // The groups with the points at their places in `owners`. When one look covers them all, in
+  // order, the group takes `owners` itself, which is left empty.
+  std::vector<LookGroup> take(hg::Handles& owners) {
     std::vector<LookGroup> out;
+    if (groups_.size() == 1 && groups_[0].runs.size() == 1 &&
+        groups_[0].runs[0] == std::pair<std::size_t, std::size_t>(0, owners.size())) {
+      out.push_back({std::move(groups_[0].look), std::move(owners)});
+      owners = {};
+      groups_.clear();
+      return out;
+    }
     out.reserve(groups_.size());
     for (Group& g : groups_) {
       std::size_t count = 0;
@@ -246,7 +254,7 @@ class LookSaver {
   }
 };
 
-std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
+std::vector<LookGroup> saveLooks(hg::Handles& owners) {
   LookSaver saver;
   // One reader: the saver may take the look of the point before by where its values were read.
   hg::ShownValues reader({hg::prop::Marker, hg::prop::MarkerSize, hg::prop::MarkerFaceColor});
@@ -260,7 +268,8 @@ std::vector<LookGroup> saveLooks(const hg::Handles& owners) {
 }
 
 // The points a region chooses: rows [x y z handle], their owners, and their looks when the walk
-// could group them in the owners' order (no patch among them).
+// could group them in the owners' order (no patch among them). The looks may have taken the
+// owners (see LookSaver::take): `owners` is then empty and their one group lists them.
 struct Choice {
   std::vector<std::array<double, 4>> rows;
   hg::Handles owners;
@@ -346,8 +355,12 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
                            hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
   });
   // Each row ends with its owner's handle.
-  readyRoom(out.owners, out.rows.size());
-  for (const auto& r : out.rows) out.owners.push_back(r[3]);
+  num::resizeReady(out.owners, out.rows.size());
+  constexpr std::size_t kPart = std::size_t{1} << 16;
+  hg::onEveryCore((out.rows.size() + kPart - 1) / kPart, [&](std::size_t part) {
+    for (std::size_t i = part * kPart; i < std::min(out.rows.size(), (part + 1) * kPart); ++i)
+      out.owners[i] = out.rows[i][3];
+  });
   if (patches == 0) out.looks = looks.take(out.owners);
   return out;
 }
@@ -570,7 +583,7 @@ void selectData() {
   d.chooseData(DataRows(std::move(rows)));
   // The owners listed apart serve the highlight only; the choice reads them in its rows.
   std::vector<LookGroup> saved = choice.looks ? std::move(*choice.looks) : saveLooks(choice.owners);
-  highlight(choice.owners);
+  highlight(choice.owners.empty() && saved.size() == 1 ? saved.front().owners : choice.owners);
   choice.owners = {};
   terrainState().matrixA = Value();
   hg::Handles preview = hullPreview(d.seleccionados.rows(), poly);
