@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <unordered_map>
@@ -31,6 +32,37 @@ constexpr std::size_t kMostChanges = 4096;
 bool isGridPoint(const Object& o, std::span<const double> x, std::span<const double> y) {
   return o.type == Type::Line && x.size() == 1 && y.size() == 1 && std::isfinite(x[0]) &&
          std::isfinite(y[0]);
+}
+
+// About this many points are taken to find where the points lie.
+constexpr std::size_t kSampleSize = 65536;
+
+struct Box {
+  double x0 = -HUGE_VAL, x1 = HUGE_VAL, y0 = -HUGE_VAL, y1 = HUGE_VAL;
+};
+
+// Where a sample's values lie but for its far ones: the middle of the sorted values, all but a
+// 1024th at either end, widened on either side by its own width. All of them without a sample of
+// at least 1024 values.
+std::pair<double, double> bulkAlong(std::vector<double> sample) {
+  if (sample.size() < 1024) return {-HUGE_VAL, HUGE_VAL};
+  const std::size_t cut = sample.size() / 1024;
+  std::sort(sample.begin(), sample.end());
+  const double lo = sample[cut], hi = sample[sample.size() - 1 - cut], wide = hi - lo;
+  return {lo - wide, hi + wide};
+}
+
+// The box where the points lie but for their far ones, from the samples of the runs.
+template <class Runs, class X, class Y>
+Box bulkOf(const Runs& runs, X&& xs, Y&& ys) {
+  std::vector<double> x, y;
+  for (const auto& run : runs) {
+    x.insert(x.end(), xs(run).begin(), xs(run).end());
+    y.insert(y.end(), ys(run).begin(), ys(run).end());
+  }
+  const auto [x0, x1] = bulkAlong(std::move(x));
+  const auto [y0, y1] = bulkAlong(std::move(y));
+  return {x0, x1, y0, y1};
 }
 
 double markerSizeOf(const Value& v) {
@@ -263,7 +295,9 @@ void ChildIndex::lay(const Object& axes) {
     std::size_t points = 0;
     double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, markerSize = 0;
     std::vector<std::pair<Handle, std::uint32_t>> outside;
+    std::vector<double> sampleX, sampleY;  // every sampleStep-th point of the run
   };
+  const std::size_t sampleStep = std::max<std::size_t>(1, n / kSampleSize);
   const std::size_t runs = (n + kChunk - 1) / kChunk;
   std::vector<Run> met(runs);
   World& w = world();
@@ -278,7 +312,8 @@ void ChildIndex::lay(const Object& axes) {
         const auto v = reader.read(ShownObject(*c));
         const auto x = ShownValues::numbers(*v[0]), y = ShownValues::numbers(*v[1]);
         if (isGridPoint(*c, x, y)) {
-          ++run.points;
+          if (run.points++ % sampleStep == 0)
+            run.sampleX.push_back(x[0]), run.sampleY.push_back(y[0]);
           run.x0 = std::min(run.x0, x[0]), run.x1 = std::max(run.x1, x[0]);
           run.y0 = std::min(run.y0, y[0]), run.y1 = std::max(run.y1, y[0]);
           run.markerSize = std::max(run.markerSize, markerSizeOf(*v[2]));
@@ -304,7 +339,21 @@ void ChildIndex::lay(const Object& axes) {
       byRank_.emplace_hint(byRank_.end(), rank, h);
     }
   }
-  const std::size_t points = offset[runs];
+  std::size_t points = offset[runs];
+  // Points far from where nearly all of them lie (a stray shot at 0, 0 beside a survey) stay
+  // outside the grid: spread over the extent they reach, the grid would hold the whole survey in
+  // a few cells, and every click would read it all. The bulk is the middle of a sample of the
+  // points, all but a 1024th at either end along each axis; a point further from the bulk than
+  // the bulk is wide is far.
+  const Box near = bulkOf(
+      met, [](const Run& r) -> const std::vector<double>& { return r.sampleX; },
+      [](const Run& r) -> const std::vector<double>& { return r.sampleY; });
+  for (Run& run : met) run.sampleX = {}, run.sampleY = {};
+  x0 = std::max(x0, near.x0), x1 = std::min(x1, near.x1);
+  y0 = std::max(y0, near.y0), y1 = std::min(y1, near.y1);
+  const auto isNear = [&](double x, double y) {
+    return x >= near.x0 && x <= near.x1 && y >= near.y0 && y <= near.y1;
+  };
   // Every item of these lists is written below.
   serial_.clear();
   rank_.clear();
@@ -312,17 +361,25 @@ void ChildIndex::lay(const Object& axes) {
   num::resizeReady(rank_, points);
   Numbers cells;
   num::resizeReady(cells, points);
-  // The grid's shape, then each point's serial number, rank and cell, in the children's order.
+  // The grid's shape, then each point's serial number, rank and cell, in the children's order;
+  // a far point is marked and goes among the other children.
+  constexpr std::uint32_t kFarPoint = std::numeric_limits<std::uint32_t>::max();
   layGrid(points, x0, x1, y0, y1);
   onEveryCore(runs, [&](std::size_t k) {
     ShownValues reader({prop::XData, prop::YData});
     std::size_t j = offset[k];
+    met[k].outside.clear();
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk) && j < offset[k + 1]; ++i) {
       const Object* c = w.find(children[i]);
       if (!c || c->type != Type::Line || World::serialOf(c->handle) > kLeft - 1) continue;
       const auto v = reader.read(ShownObject(*c));
       const auto x = ShownValues::numbers(*v[0]), y = ShownValues::numbers(*v[1]);
       if (!isGridPoint(*c, x, y)) continue;
+      if (!isNear(x[0], y[0])) {
+        met[k].outside.emplace_back(c->handle, static_cast<std::uint32_t>(i));
+        cells[j++] = kFarPoint;
+        continue;
+      }
       serial_[j] = static_cast<std::uint32_t>(World::serialOf(c->handle));
       rank_[j] = static_cast<std::uint32_t>(i);
       const std::int64_t cx = cellAlong(x[0], x0_, invW_, 0, nx_ - 1, 0);
@@ -331,6 +388,24 @@ void ChildIndex::lay(const Object& axes) {
       ++j;
     }
   });
+  std::size_t far = 0;
+  for (const Run& run : met) {
+    far += run.outside.size();
+    for (const auto& [h, rank] : run.outside) {
+      rankOf_.emplace(h, rank);
+      byRank_.emplace(rank, h);
+    }
+  }
+  if (far > 0) {
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < points; ++j)
+      if (cells[j] != kFarPoint)
+        serial_[kept] = serial_[j], rank_[kept] = rank_[j], cells[kept++] = cells[j];
+    points = kept;
+    serial_.resize(points);
+    rank_.resize(points);
+    cells.resize(points);
+  }
   // Looked up by serial number: children made in order are already sorted so.
   if (!std::is_sorted(serial_.begin(), serial_.end())) {
     std::vector<std::uint32_t> order(points);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "graphics_fixture.h"
@@ -65,6 +66,34 @@ TEST_F(ChildIndexTest, HitsThroughTheGridAreTheWalksAfterEveryChange) {
       }
     }
   }
+}
+
+// Shots far from the survey (one at 0, 0 as a mistyped shot gives, one a site away) stay
+// beside the grid, which spreads the survey over its cells: a small box reads a few hundred shots,
+// not the whole survey. Clicks hit what the walk hits, seen whole with the strays and zoomed in.
+TEST_F(ChildIndexTest, StrayShotsLeaveTheSurveySpreadOverTheGrid) {
+  const testing::ScopedThreadCount pool(4);
+  const ScopedWorld scoped;
+  open(3.2e6);
+  hg::set(ax, {{"XLim", Value::row({-2.1e5, 3.1e6})}, {"YLim", Value::row({-1.7e5, 2.6e6})}});
+  const std::array<std::array<double, 2>, 3> strays = {
+      {{0.0, 0.0}, {X0 + 1.73e6, Y0 + 41.5}, {X0 + 2.5, Y0 - 9.3e5}}};
+  for (const auto& p : strays)
+    create(Type::Line, ax, {{"XData", Value(p[0])}, {"YData", Value(p[1])}, {"Marker", "o"}});
+  test::IrregularPlan plan(ax, other, X0, Y0, 977);
+  const AxesView whole(ax);
+  for (const auto& p : strays) {
+    const auto px = whole.toPixelXY(p[0], p[1]);
+    EXPECT_EQ(hitTest(fig, px[0], px[1]), detail::hitTestWalking(fig, px[0], px[1]));
+  }
+  std::size_t read = 0;
+  detail::forEachGridPointIn(world().require(ax), X0 + 101.3, X0 + 102.1, Y0 + 77.2, Y0 + 78.4,
+                             [&](const Object&, std::uint32_t) { ++read; });
+  EXPECT_GT(read, 0u);
+  EXPECT_LT(read, 1500u);  // a few hundred of the survey's 32 000
+  hg::set(ax,
+          {{"XLim", Value::row({X0 - 4, X0 + 316})}, {"YLim", Value::row({Y0 - 3, Y0 + 262.6})}});
+  expectSameHits(plan, "zoomed in");
 }
 
 }  // namespace
