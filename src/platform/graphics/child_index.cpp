@@ -37,10 +37,6 @@ bool isGridPoint(const Object& o, std::span<const double> x, std::span<const dou
 // About this many points are taken to find where the points lie.
 constexpr std::size_t kSampleSize = 65536;
 
-struct Box {
-  double x0 = -HUGE_VAL, x1 = HUGE_VAL, y0 = -HUGE_VAL, y1 = HUGE_VAL;
-};
-
 // Where a sample's values lie but for its far ones: the middle of the sorted values, all but a
 // 1024th at either end, widened on either side by its own width. All of them without a sample of
 // at least 1024 values.
@@ -50,19 +46,6 @@ std::pair<double, double> bulkAlong(std::vector<double> sample) {
   std::sort(sample.begin(), sample.end());
   const double lo = sample[cut], hi = sample[sample.size() - 1 - cut], wide = hi - lo;
   return {lo - wide, hi + wide};
-}
-
-// The box where the points lie but for their far ones, from the samples of the runs.
-template <class Runs, class X, class Y>
-Box bulkOf(const Runs& runs, X&& xs, Y&& ys) {
-  std::vector<double> x, y;
-  for (const auto& run : runs) {
-    x.insert(x.end(), xs(run).begin(), xs(run).end());
-    y.insert(y.end(), ys(run).begin(), ys(run).end());
-  }
-  const auto [x0, x1] = bulkAlong(std::move(x));
-  const auto [y0, y1] = bulkAlong(std::move(y));
-  return {x0, x1, y0, y1};
 }
 
 double markerSizeOf(const Value& v) {
@@ -345,14 +328,18 @@ void ChildIndex::lay(const Object& axes) {
   // a few cells, and every click would read it all. The bulk is the middle of a sample of the
   // points, all but a 1024th at either end along each axis; a point further from the bulk than
   // the bulk is wide is far.
-  const Box near = bulkOf(
-      met, [](const Run& r) -> const std::vector<double>& { return r.sampleX; },
-      [](const Run& r) -> const std::vector<double>& { return r.sampleY; });
-  for (Run& run : met) run.sampleX = {}, run.sampleY = {};
-  x0 = std::max(x0, near.x0), x1 = std::min(x1, near.x1);
-  y0 = std::max(y0, near.y0), y1 = std::min(y1, near.y1);
+  std::vector<double> sampleX, sampleY;
+  for (Run& run : met) {
+    sampleX.insert(sampleX.end(), run.sampleX.begin(), run.sampleX.end());
+    sampleY.insert(sampleY.end(), run.sampleY.begin(), run.sampleY.end());
+    run.sampleX = {}, run.sampleY = {};
+  }
+  const std::pair<double, double> nearX = bulkAlong(std::move(sampleX));
+  const std::pair<double, double> nearY = bulkAlong(std::move(sampleY));
+  x0 = std::max(x0, nearX.first), x1 = std::min(x1, nearX.second);
+  y0 = std::max(y0, nearY.first), y1 = std::min(y1, nearY.second);
   const auto isNear = [&](double x, double y) {
-    return x >= near.x0 && x <= near.x1 && y >= near.y0 && y <= near.y1;
+    return x >= nearX.first && x <= nearX.second && y >= nearY.first && y <= nearY.second;
   };
   // Every item of these lists is written below.
   serial_.clear();

@@ -305,9 +305,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   if (batchValues.hasRows()) batchValues.prepareRows(count);
   Handles made;
   num::resizeReady(made, count);
-  reserveMore(p.childrenToChange(), count);
   p.childrenToChange().resize(kids + count);
-  reserveMore(w.batched, count);
   w.batched.resize(told + count);
   std::vector<std::uint64_t> dataWords;  // the bits of each object's application data
   if (plan.userData) num::resizeReady(dataWords, count);

@@ -130,7 +130,6 @@ void World::prepareObjects(std::size_t count) {
   }
   placeFrom_ = slots_.size();
   placing_ = count;
-  reserveMore(slots_, count);
   slots_.resize(slots_.size() + count);
 }
 
