@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -39,10 +40,35 @@ struct LevelBuckets {
   std::vector<int> triangles;
 };
 
+// Where each point's height falls among the levels: the number of levels at or below it (the
+// place std::upper_bound gives). A triangle crosses the levels from its lowest corner's place to
+// its highest corner's, so each height is placed once instead of once for every triangle at its
+// point; kUnplaced marks a height that is not a number, whose triangles are placed as a whole.
+constexpr std::uint32_t kUnplaced = UINT32_MAX;
+
+std::vector<std::uint32_t> levelPlaces(std::span<const double> z,
+                                       const std::vector<double>& levels) {
+  constexpr std::size_t kChunk = 65536;
+  std::vector<std::uint32_t> place(z.size());
+  num::parallelFor((z.size() + kChunk - 1) / kChunk, [&](std::size_t c) {
+    for (std::size_t i = c * kChunk; i < std::min(z.size(), (c + 1) * kChunk); ++i)
+      place[i] = std::isnan(z[i])
+                     ? kUnplaced
+                     : std::uint32_t(std::upper_bound(levels.begin(), levels.end(), z[i]) -
+                                     levels.begin());
+  });
+  return place;
+}
+
 // The levels a triangle crosses: [first, last).
 std::array<std::size_t, 2> crossedLevels(const num::Triangulation& tri, std::span<const double> z,
-                                         const std::vector<double>& levels, std::size_t t) {
+                                         const std::vector<double>& levels,
+                                         const std::vector<std::uint32_t>& place, std::size_t t) {
   const auto& v = tri.triangle(int(t));
+  const std::uint32_t a = place[std::size_t(v[0])], b = place[std::size_t(v[1])],
+                      c = place[std::size_t(v[2])];
+  if (a != kUnplaced && b != kUnplaced && c != kUnplaced)
+    return {std::min({a, b, c}), std::max({a, b, c})};
   const double lo = std::min({z[v[0]], z[v[1]], z[v[2]]});
   const double hi = std::max({z[v[0]], z[v[1]], z[v[2]]});
   return {std::size_t(std::upper_bound(levels.begin(), levels.end(), lo) - levels.begin()),
@@ -56,10 +82,11 @@ LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
   constexpr std::size_t kChunk = 65536;
   const std::size_t n = tri.triangleCount(), m = levels.size();
   const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  const std::vector<std::uint32_t> place = levelPlaces(z, levels);
   std::vector<std::size_t> at(chunks * m, 0);  // chunk c, level l: at[c * m + l]
   num::parallelFor(chunks, [&](std::size_t c) {
     for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
-      const auto [first, last] = crossedLevels(tri, z, levels, t);
+      const auto [first, last] = crossedLevels(tri, z, levels, place, t);
       for (std::size_t l = first; l < last; ++l) ++at[c * m + l];
     }
   });
@@ -74,7 +101,7 @@ LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
   b.triangles.resize(total);
   num::parallelFor(chunks, [&](std::size_t c) {
     for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
-      const auto [first, last] = crossedLevels(tri, z, levels, t);
+      const auto [first, last] = crossedLevels(tri, z, levels, place, t);
       for (std::size_t l = first; l < last; ++l) b.triangles[at[c * m + l]++] = int(t);
     }
   });
