@@ -187,7 +187,6 @@ class RecordAllocator {
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_base.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
-#include <CGAL/algorithm.h>
 
 #include <algorithm>
 #include <array>
@@ -267,9 +266,7 @@ class HilbertOrder {
     ReleasableMemory orderMemory(x.size() * sizeof(int));
     const std::span<int> order(reinterpret_cast<int*>(orderMemory.begin()), x.size());
     std::iota(order.begin(), order.end(), 0);
-    boost::rand48 random;
-    boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
-    CGAL::cpp98::random_shuffle(order.begin(), order.end(), draw);
+    shuffle(order);
     if (besides.valid()) besides.get();
     IndexedPoint* const points = reinterpret_cast<IndexedPoint*>(into.begin());
     std::uninitialized_default_construct_n(points, x.size());
@@ -281,6 +278,30 @@ class HilbertOrder {
       }
     });
     return points;
+  }
+
+  // CGAL's shuffle (CGAL::cpp98::random_shuffle with its fixed random sequence), swap for swap:
+  // position i, from the second on, trades places with a position drawn below i + 1. The draws
+  // do not depend on what is shuffled, so they are made a few positions ahead and the places
+  // they name fetched while the swaps before them are done: on a large survey the swaps would
+  // otherwise wait on memory one after another.
+  static void shuffle(std::span<int> order) {
+    boost::rand48 random;
+    boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
+    constexpr std::size_t kAhead = 32;
+    std::array<std::size_t, kAhead> drawn;
+    std::size_t next = 1;  // the next position to draw for
+    const auto drawNext = [&] {
+      const std::size_t j = std::size_t(draw(std::ptrdiff_t(next) + 1));
+      drawn[next % kAhead] = j;
+      __builtin_prefetch(&order[j], 1);
+      ++next;
+    };
+    while (next < order.size() && next <= kAhead) drawNext();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      std::swap(order[i], order[drawn[i % kAhead]]);
+      if (next < order.size()) drawNext();
+    }
   }
 
   // Where the last (largest) round of shuffled points begins; the rounds before it are those of
