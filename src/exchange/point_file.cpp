@@ -418,10 +418,10 @@ std::size_t& passSize() {
 // few kilometres from the site.
 constexpr double kFarFactor = 100;
 
-// The k-th smallest of the values (from 0), as std::nth_element finds it. Many values on several
-// cores: a sample of them gives two bounds around the k-th, the values between the bounds are
-// gathered and only they are ordered; when the counts show that the k-th is not among them, all
-// the values are.
+// The k-th smallest of the values (from 0), as std::nth_element finds it. Many values, on one
+// core or several: a sample of them gives two bounds around the k-th, the values between the
+// bounds are gathered and only they are ordered, without a copy of them all; when the counts show
+// that the k-th is not among them, all the values are.
 double kthSmallest(const std::vector<double>& values, std::size_t k) {
   const std::size_t n = values.size();
   const std::size_t blocks = (n + passSize() - 1) / passSize();
@@ -430,7 +430,7 @@ double kthSmallest(const std::vector<double>& values, std::size_t k) {
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
     return v[k];
   };
-  if (blocks <= 1 || num::threadCount() == 1) return byAll();
+  if (blocks <= 1) return byAll();
   const std::size_t m = std::min<std::size_t>(n, std::size_t(1) << 15);
   std::vector<double> sample(m);
   for (std::size_t i = 0; i < m; ++i) sample[i] = values[i * n / m];
