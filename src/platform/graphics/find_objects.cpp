@@ -53,6 +53,23 @@ bool canHoldBelow(Type holder, Type t) {
   return table[static_cast<std::size_t>(holder)][static_cast<std::size_t>(t)];
 }
 
+// Whether a property of objects of this type is held in the object itself, so that matching
+// it only reads the object: not worked out as it is read (see propertyMatches).
+bool heldAsIs(const PropertyDef& d, Type type) {
+  switch (d.id) {
+    case prop::Tag:
+    case prop::Type:
+    case prop::Visible:
+    case prop::Selected:
+    case prop::UserData:
+      return true;
+    default:
+      break;
+  }
+  return !(d.kind == PropKind::Callback || type == Type::Axes || d.id == prop::Extent ||
+           d.id == prop::HandleVisibility || d.id == prop::Parent || d.id == prop::Children);
+}
+
 bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted) {
   switch (d.id) {
     case prop::Tag:
@@ -68,21 +85,41 @@ bool propertyMatches(const Object& o, const PropertyDef& d, const Value& wanted)
     default:
       break;
   }
-  if (d.kind == PropKind::Callback || o.type == Type::Axes || d.id == prop::Extent ||
-      d.id == prop::HandleVisibility || d.id == prop::Parent || d.id == prop::Children)
-    return detail::readProperty(o, d) == wanted;
+  if (!heldAsIs(d, o.type)) return detail::readProperty(o, d) == wanted;
   const StoredValue v = detail::storedOrDefault(o, d.id);
   return *v == wanted;
 }
 
-void collect(const Object& o, const Query& q, int level, bool all, Handles& out) {
+// A list of children this long is searched on all cores, in parts of kChildrenPart, when the
+// query allows.
+constexpr std::size_t kChildrenInParts = 65536, kChildrenPart = 16384;
+
+// Whether a search may match objects on several threads: not known until a list of children
+// long enough for it is met.
+enum class Threads { Unknown, Allowed, Refused };
+
+void collect(const Object& o, const Query& q, int level, bool all, Threads& threads, Handles& out) {
   if (q.matches(o)) out.push_back(o.handle);
   if (q.maxDepth() >= 0 && level >= q.maxDepth()) return;
   if (o.children().empty() || !q.mayMatchBelow(o.type)) return;
-  for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
-    const Object* c = world().find(*it);
-    if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, out);
+  const auto& children = o.children();
+  const auto visit = [&](std::size_t k, Handles& found) {  // newest first
+    const Object* c = world().find(children.data()[children.size() - 1 - k]);
+    if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, threads, found);
+  };
+  if (children.size() >= kChildrenInParts && num::threadCount() > 1 && threads == Threads::Unknown)
+    threads = q.readyForThreads() ? Threads::Allowed : Threads::Refused;
+  if (threads != Threads::Allowed || children.size() < kChildrenInParts ||
+      num::threadCount() == 1) {
+    for (std::size_t k = 0; k < children.size(); ++k) visit(k, out);
+    return;
   }
+  // The parts' finds, in the order of the parts.
+  std::vector<Handles> found((children.size() + kChildrenPart - 1) / kChildrenPart);
+  num::parallelChunks(children.size(), kChildrenPart, 0, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) visit(k, found[begin / kChildrenPart]);
+  });
+  for (const Handles& part : found) out.insert(out.end(), part.begin(), part.end());
 }
 
 void visitShown(const Object& o, const std::function<void(const ShownObject&)>& visit) {
@@ -104,8 +141,9 @@ void visitShownWith(const Object& o, F& visit) {
 
 Handles search(const Handles& from, const Query& q, bool all) {
   Handles out;
+  Threads threads = Threads::Unknown;
   for (Handle h : from)
-    if (const Object* o = world().find(h)) collect(*o, q, 0, all, out);
+    if (const Object* o = world().find(h)) collect(*o, q, 0, all, threads, out);
   return out;
 }
 
@@ -169,6 +207,21 @@ bool Query::matches(const Object& o) const {
   for (const auto& test : tests_)
     if (!test(o.handle)) return false;
   return true;
+}
+
+bool Query::readyForThreads() const {
+  bool ready = tests_.empty();
+  for (const Condition& c : props_)
+    for (int t = 0; t < kTypeCount; ++t) {
+      auto& r = c.byType[static_cast<std::size_t>(t)];
+      if (!r.done) {
+        r.def = resolve(static_cast<Type>(t), c.name, c.value, r.normalised);
+        r.done = true;
+      }
+      if (r.def && !heldAsIs(*static_cast<const PropertyDef*>(r.def), static_cast<Type>(t)))
+        ready = false;
+    }
+  return ready;
 }
 
 bool Query::mayMatchBelow(Type t) const {

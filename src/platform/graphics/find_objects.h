@@ -44,6 +44,10 @@ class Query {
   // False when nothing below an object of this type can match (a query for a type that such an
   // object can never hold): the search need not look there.
   bool mayMatchBelow(Type t) const;
+  // Resolves every condition for every type now, so that matching writes nothing; then says
+  // whether objects may be matched on several threads at once: no test of the caller's, and no
+  // condition on a property that is worked out as it is read.
+  bool readyForThreads() const;
 
  private:
   std::uint32_t types_ = 0;  // one bit per wanted type; none: any type

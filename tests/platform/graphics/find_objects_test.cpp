@@ -5,6 +5,7 @@
 
 #include "graphics_fixture.h"
 #include "platform/value/error.h"
+#include "thread_counts.h"
 
 namespace calvian::hg {
 namespace {
@@ -143,6 +144,48 @@ TEST_F(FindObjects, AWalkInPartsMeetsTheShownObjectsInTheirOrder) {
                                      if (o.handle() == l3) throw Error("bad");
                                    }),
                Error);
+}
+
+// A search over a drawing of many points, made on all cores, finds what the search on one core
+// finds, in the same order: by tag, by what objects hold (selection, application data, colour),
+// by type and depth, hidden handles among the points, and with a test of the caller's (which
+// keeps the search on one core).
+TEST_F(FindObjects, ASearchOverManyPointsFindsTheSameOnAnyThreadCount) {
+  const Handle ax3 = create(Type::Axes, fig, {{"Tag", "p"}});
+  for (int k = 0; k < 80000; ++k) {
+    PropList props = {{"Tag", k % 7 == 0 ? "p" : k % 11 == 0 ? "q" : "pt"},
+                      {"UserData", double(k % 5)}};
+    if (k % 13 == 0) props.push_back({"Selected", "on"});
+    if (k % 17 == 0) props.push_back({"Color", "r"});
+    if (k % 19 == 0) props.push_back({"HandleVisibility", k % 38 == 0 ? "off" : "callback"});
+    create(k % 500 == 0 ? Type::Text : Type::Line, k % 9 == 0 ? ax3 : ax1, props);
+  }
+  const std::vector<Query> queries = {
+      Query().tag("p"),
+      Query().where("Selected", "on"),
+      Query().where("UserData", Value(3.0)).where("Visible", "on"),
+      Query().where("Color", "r"),
+      Query().type(Type::Text).tag("p"),
+      Query().tag("q").depth(2),
+      Query().where([](Handle h) { return int(h) % 3 == 0; }),
+  };
+  for (const char* hidden : {"off", "on"}) {
+    set(kRoot, "ShowHiddenHandles", hidden);
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+      Handles alone, allAlone;
+      {
+        const testing::ScopedThreadCount pool(1);
+        alone = findobj(fig, queries[q]);
+        allAlone = findall(fig, queries[q]);
+      }
+      EXPECT_GT(allAlone.size(), 1u) << q;
+      for (unsigned threads : testing::kThreadCounts) {
+        const testing::ScopedThreadCount pool(threads);
+        EXPECT_EQ(findobj(fig, queries[q]), alone) << hidden << " " << q << " " << threads;
+        EXPECT_EQ(findall(fig, queries[q]), allAlone) << hidden << " " << q << " " << threads;
+      }
+    }
+  }
 }
 
 }  // namespace
