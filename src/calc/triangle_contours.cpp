@@ -76,17 +76,26 @@ std::array<std::size_t, 2> crossedLevels(const num::Triangulation& tri, std::spa
 }
 
 // Counted, then filled, in chunks of triangles on all cores; each chunk writes its share of every
-// level's list after the chunks before it, so the lists stay ascending.
+// level's list after the chunks before it, so the lists stay ascending. The count keeps, for each
+// chunk, the few triangles that cross any level and which levels they cross, so that the filling
+// reads only those.
 LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
                        const std::vector<double>& levels) {
   constexpr std::size_t kChunk = 65536;
   const std::size_t n = tri.triangleCount(), m = levels.size();
   const std::size_t chunks = (n + kChunk - 1) / kChunk;
   const std::vector<std::uint32_t> place = levelPlaces(z, levels);
+  struct Crossing {
+    int triangle;
+    std::uint32_t first, last;
+  };
+  std::vector<std::vector<Crossing>> crossings(chunks);
   std::vector<std::size_t> at(chunks * m, 0);  // chunk c, level l: at[c * m + l]
   num::parallelFor(chunks, [&](std::size_t c) {
     for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
       const auto [first, last] = crossedLevels(tri, z, levels, place, t);
+      if (first == last) continue;
+      crossings[c].push_back({int(t), std::uint32_t(first), std::uint32_t(last)});
       for (std::size_t l = first; l < last; ++l) ++at[c * m + l];
     }
   });
@@ -100,10 +109,9 @@ LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
   b.start[m] = total;
   b.triangles.resize(total);
   num::parallelFor(chunks, [&](std::size_t c) {
-    for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
-      const auto [first, last] = crossedLevels(tri, z, levels, place, t);
-      for (std::size_t l = first; l < last; ++l) b.triangles[at[c * m + l]++] = int(t);
-    }
+    for (const Crossing& k : crossings[c])
+      for (std::size_t l = k.first; l < k.last; ++l) b.triangles[at[c * m + l]++] = k.triangle;
+    std::vector<Crossing>().swap(crossings[c]);
   });
   return b;
 }
