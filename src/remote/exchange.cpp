@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/graphics/external_program.h"
 #include "platform/graphics/waits.h"
@@ -81,17 +82,42 @@ std::string lastLine(const std::string& text) {
   return text.substr(start, end - start + 1);
 }
 
-void writeRequest(const fs::path& file, const RequestText& request) {
+// Writes the request to `file` and, when `copy` is given, the same bytes to it as well, in the
+// same pass. The reason of a fault is taken where the write failed, which may be another thread.
+void writeRequest(const fs::path& file, const RequestText& request,
+                  const fs::path* copy = nullptr) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  request.writeTo([&](std::string_view piece) {
-    if (out) out.write(piece.data(), std::streamsize(piece.size()));
-  });
-  out.close();
-  if (!out) {
-    const int why = errno;
-    throw Error("The request file " + file.string() + " cannot be written" +
-                (why ? std::string(": ") + std::strerror(why) : std::string()));
+  int outFault = out ? 0 : errno;
+  std::ofstream copied;
+  int copyFault = 0;
+  if (copy) {
+    errno = 0;
+    copied.open(*copy, std::ios::binary | std::ios::trunc);
+    if (!copied) copyFault = errno;
   }
+  const auto put = [](std::ofstream& stream, int& fault, std::string_view piece) {
+    if (!stream) return;
+    errno = 0;
+    stream.write(piece.data(), std::streamsize(piece.size()));
+    if (!stream && fault == 0) fault = errno;
+  };
+  request.writeTo([&](std::string_view piece) {
+    put(out, outFault, piece);
+    if (copy) put(copied, copyFault, piece);
+  });
+  errno = 0;
+  out.close();
+  if (!out && outFault == 0) outFault = errno;
+  if (!out)
+    throw Error("The request file " + file.string() + " cannot be written" +
+                (outFault ? std::string(": ") + std::strerror(outFault) : std::string()));
+  if (!copy) return;
+  errno = 0;
+  copied.close();
+  if (!copied && copyFault == 0) copyFault = errno;
+  if (!copied)
+    throw Error("The request cannot be copied to " + copy->string() +
+                (copyFault ? std::string(": ") + std::strerror(copyFault) : std::string()));
 }
 
 void removeQuietly(const fs::path& file) {
@@ -216,8 +242,9 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request
   };
   try {
     errno = 0;
-    writeRequest(requestFile, request);
-    if (plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval) copyRequest(dir);
+    // A copy wanted before the marker goes is written beside the request, in the same pass.
+    writeRequest(requestFile, request,
+                 plan.copy == ExchangePlan::RequestCopy::BeforeMarkerRemoval ? &copyFile : nullptr);
     if (present(marker)) removeOrFail(marker);
     if (plan.copy == ExchangePlan::RequestCopy::AfterMarkerRemoval) copyRequest(dir);
   } catch (const Error& e) {

@@ -20,7 +20,9 @@ class RequestText {
   // A request written as one text.
   RequestText(std::string text) { segments_.push_back({std::move(text), {}}); }
 
-  // Hands the request to `write` in order, in pieces.
+  // Hands the request to `write` in order, in pieces, one call at a time but not always on the
+  // calling thread: the pieces of a long vector are handed on from a thread of their own while
+  // the next ones are formatted.
   void writeTo(const std::function<void(std::string_view)>& write) const;
   std::string joined() const;
 

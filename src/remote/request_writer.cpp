@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/value.h"
@@ -65,15 +66,23 @@ std::string integerLine(double value) {
 }
 
 void RequestText::writeTo(const std::function<void(std::string_view)>& write) const {
-  // A long vector's blocks are formatted a wave at a time on all cores and handed on in order,
-  // each wave let go before the next is made.
+  // A long vector's blocks are formatted a wave at a time on all cores, and each wave is handed
+  // on in order on a thread of its own while the next one is formatted: two waves at most are
+  // held, the one handed on and the one being formatted.
   const std::size_t wave = 4 * std::size_t(num::threadCount());
-  std::vector<std::string> blocks;
+  std::vector<std::string> waves[2];
+  std::size_t filling = 0;
+  std::future<void> handing;  // the wave being handed on, if any
+  const auto handed = [&] {
+    if (handing.valid()) handing.get();
+  };
   for (const Segment& segment : segments_) {
+    handed();
     write(segment.text);
     const val::StridedColumn& reals = segment.reals;
     const std::size_t count = (reals.size() + kRealBlock - 1) / kRealBlock;
     for (std::size_t from = 0; from < count; from += wave) {
+      std::vector<std::string>& blocks = waves[filling];
       blocks.assign(std::min(wave, count - from), std::string());
       num::parallelFor(blocks.size(), [&](std::size_t k) {
         const std::size_t at = (from + k) * kRealBlock;
@@ -81,9 +90,15 @@ void RequestText::writeTo(const std::function<void(std::string_view)>& write) co
         blocks[k].reserve(25 * block.size());  // a real line takes at most 25 bytes
         appendRealLines(blocks[k], block);
       });
-      for (const std::string& b : blocks) write(b);
+      handed();
+      handing = std::async(std::launch::async, [&write, &blocks] {
+        for (const std::string& b : blocks) write(b);
+        std::vector<std::string>().swap(blocks);
+      });
+      filling = 1 - filling;
     }
   }
+  handed();
 }
 
 std::string RequestText::joined() const {
