@@ -12,6 +12,7 @@
 
 #include "platform/graphics/external_program.h"
 #include "platform/graphics/waits.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/value/error.h"
 #include "remote/answer_reader.h"
 #include "remote/elapsed_time.h"
@@ -251,6 +252,9 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request
     return folderFault(e, true);
   }
 
+  // What making and writing the request freed goes back to the system before the helper grows
+  // beside the program.
+  num::returnFreedMemory();
   std::unique_ptr<hg::ExternalProgram> helper;
   try {
     helper = hg::startProgram(
