@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 
-#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -35,22 +33,12 @@ fs::path requestFilePath(const fs::path& folder) {
   return exact;
 }
 
-std::string readRequestFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw Error("the request file " + file.filename().string() + " cannot be read");
-  // One read of the whole file, sized beforehand: requests run to tens of megabytes.
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::string(std::istreambuf_iterator<char>(in), {});
-  // Its pages made ready on all cores before it is cleared and read into.
-  std::string bytes;
-  bytes.reserve(size > 0 ? std::size_t(size) : 0);
-  num::readyPages(bytes.data(), bytes.capacity());
-  bytes.resize(size > 0 ? std::size_t(size) : 0, '\0');
-  in.seekg(0);
-  if (!bytes.empty()) in.read(bytes.data(), std::streamsize(bytes.size()));
-  if (in.bad() || (!bytes.empty() && in.gcount() != std::streamsize(bytes.size())))
+RequestBytes readRequestFile(const fs::path& file) {
+  try {
+    return RequestBytes::mapped(file.string());
+  } catch (const Error&) {
     throw Error("the request file " + file.filename().string() + " cannot be read");
-  return bytes;
+  }
 }
 
 void writeAnswerFile(const fs::path& file, std::string_view text) {

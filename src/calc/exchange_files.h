@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/request_reader.h"
+
 namespace calvian::calc {
 
 // The files of one exchange with the calling program, all in the helper's working folder: the
@@ -16,8 +18,9 @@ inline constexpr std::string_view kMarkerFileName = "END.txt";
 // exists the answer goes to "TEMPORAL".
 std::filesystem::path requestFilePath(const std::filesystem::path& folder);
 
-// The bytes of the request file; throws calvian::Error when it cannot be read.
-std::string readRequestFile(const std::filesystem::path& file);
+// The bytes of the request file, mapped as the system keeps them; throws calvian::Error when it
+// cannot be read.
+RequestBytes readRequestFile(const std::filesystem::path& file);
 
 // Writes the answer beside the target and renames it onto the target, so the caller never sees
 // a half-written answer. Throws calvian::Error when that fails.

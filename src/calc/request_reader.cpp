@@ -1,10 +1,18 @@
 #include "calc/request_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/numeric/parallel_for.h"
 
@@ -159,7 +167,48 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-RequestReader::RequestReader(std::string text) : text_(std::move(text)) {
+RequestBytes RequestBytes::mapped(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Error("the request file cannot be read: " + std::string(std::strerror(errno)));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Error("the request file cannot be read");
+  }
+  RequestBytes bytes;
+  if (st.st_size > 0) {
+    void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED) {
+      ::close(fd);
+      throw Error("the request file cannot be read: " + std::string(std::strerror(errno)));
+    }
+    bytes.map_ = map;
+    bytes.mapBytes_ = std::size_t(st.st_size);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+RequestBytes::RequestBytes(RequestBytes&& other) noexcept
+    : text_(std::move(other.text_)),
+      map_(std::exchange(other.map_, nullptr)),
+      mapBytes_(std::exchange(other.mapBytes_, 0)) {}
+
+RequestBytes& RequestBytes::operator=(RequestBytes&& other) noexcept {
+  if (this != &other) {
+    RequestBytes gone(std::move(*this));
+    text_ = std::move(other.text_);
+    map_ = std::exchange(other.map_, nullptr);
+    mapBytes_ = std::exchange(other.mapBytes_, 0);
+  }
+  return *this;
+}
+
+RequestBytes::~RequestBytes() {
+  if (map_) ::munmap(map_, mapBytes_);
+}
+
+RequestReader::RequestReader(RequestBytes bytes) : bytes_(std::move(bytes)), text_(bytes_.view()) {
   // Lines are found where they are read; only the blocks' first lines are counted up front, on
   // all cores, so a reading can start in the middle of the text.
   const LineBlocks lines = lineBlocks(text_);
@@ -172,7 +221,8 @@ RequestReader::RequestReader(std::string text) : text_(std::move(text)) {
 }
 
 void RequestReader::release() {
-  std::string().swap(text_);
+  bytes_ = RequestBytes();
+  text_ = {};
   std::vector<Block>().swap(blocks_);
   lineCount_ = next_ = at_ = 0;
 }

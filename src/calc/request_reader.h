@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/value/error.h"
@@ -46,12 +47,39 @@ void setRequestBlockBytes(std::size_t bytes);
 // Splits text at CR, LF or CR LF. A terminator after the last line opens no further line.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// The bytes of a request: a text held in memory, or the pages of a file mapped read-only as the
+// system keeps them, so that a request of hundreds of megabytes is neither copied nor given new
+// memory to be read.
+class RequestBytes {
+ public:
+  RequestBytes() = default;
+  RequestBytes(std::string text) : text_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+  // The bytes of `file` mapped; an empty text for an empty file. Throws calvian::Error when the
+  // file cannot be opened or mapped.
+  static RequestBytes mapped(const std::string& file);
+  RequestBytes(RequestBytes&& other) noexcept;
+  RequestBytes& operator=(RequestBytes&& other) noexcept;
+  RequestBytes(const RequestBytes&) = delete;
+  RequestBytes& operator=(const RequestBytes&) = delete;
+  ~RequestBytes();
+
+  std::string_view view() const {
+    return map_ ? std::string_view(static_cast<const char*>(map_), mapBytes_) : text_;
+  }
+
+ private:
+  std::string text_;
+  void* map_ = nullptr;
+  std::size_t mapBytes_ = 0;
+};
+
 // Reads the fields of a request one after the other. The request is plain text, one value per
 // line; its two first lines are credentials and are skipped. Each reading function names the
 // field it reads so that a malformed request gives a RequestError saying which field is wrong.
 class RequestReader {
  public:
-  explicit RequestReader(std::string text);
+  explicit RequestReader(std::string text) : RequestReader(RequestBytes(std::move(text))) {}
+  explicit RequestReader(RequestBytes bytes);
 
   // A text field: the line as it is.
   std::string text(std::string_view field);
@@ -97,7 +125,8 @@ class RequestReader {
   void seek(std::size_t line);
   [[noreturn]] void fail(std::string_view field, const std::string& problem) const;
 
-  std::string text_;
+  RequestBytes bytes_;
+  std::string_view text_;  // bytes_.view()
   // The text's blocks, with a closing entry at the end of the text holding the line count.
   std::vector<Block> blocks_;
   std::size_t lineCount_ = 0;

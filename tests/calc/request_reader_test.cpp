@@ -1,8 +1,11 @@
 #include "calc/request_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -92,6 +95,34 @@ TEST(RequestReader, ReadsTheFieldsAfterTheCredentials) {
   EXPECT_EQ(rows.first, (std::vector<double>{1234, 0}));
   EXPECT_EQ(rows.second, (std::vector<double>{4, 0}));
   EXPECT_TRUE(r.atEnd());
+}
+
+// The request file as the helper reads it, its pages mapped: its fields read as from its text, an
+// empty file reads as an empty text, and a file that is not there is refused.
+TEST(RequestReader, ReadsAMappedRequestFileAsItsText) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("calvian-request-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string text = "user\rkey\rTIN\r3\r431207.25\r2.5e-3\rNaN\r[]\r";
+  std::ofstream(dir / "TEMPORAL", std::ios::binary) << text;
+  std::ofstream(dir / "empty", std::ios::binary).flush();
+  {
+    const RequestBytes bytes = RequestBytes::mapped((dir / "TEMPORAL").string());
+    EXPECT_EQ(bytes.view(), text);
+    RequestReader mapped(RequestBytes::mapped((dir / "TEMPORAL").string()));
+    EXPECT_EQ(mapped.text("tipo"), "TIN");
+    const std::vector<double> x = mapped.vector("X");
+    ASSERT_EQ(x.size(), 3u);
+    EXPECT_EQ(x[0], 431207.25);
+    EXPECT_EQ(x[1], 2.5e-3);
+    EXPECT_TRUE(std::isnan(x[2]));
+    EXPECT_EQ(mapped.optionalNumber("detail"), std::nullopt);
+    EXPECT_TRUE(mapped.atEnd());
+    mapped.release();
+    EXPECT_EQ(RequestBytes::mapped((dir / "empty").string()).view(), "");
+  }
+  EXPECT_THROW(RequestBytes::mapped((dir / "missing").string()), Error);
+  std::filesystem::remove_all(dir);
 }
 
 struct Malformed {
