@@ -1,11 +1,14 @@
 // Point location and nearest-point search on a built triangulation: walks over the plain index
 // arrays with the exact orientation predicate, no CGAL needed here.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <vector>
 
 #include "platform/numeric/orientation.h"
+#include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation.h"
 
 namespace calvian::num {
@@ -46,17 +49,43 @@ void Triangulation::buildStartIndex() {
   cellW_ = w / cellsX_;
   cellH_ = h / cellsY_;
 
-  startCells_.assign(static_cast<std::size_t>(cellsX_) * cellsY_, -1);
-  std::deque<int> filled;
-  for (std::size_t i = 0; i < x_.size(); ++i) {
-    if (vertexTriangle_[i] < 0) continue;
-    const int c = cellOf(x_[i] - cellX0_, cellW_, cellsX_) +
-                  cellsX_ * cellOf(y_[i] - cellY0_, cellH_, cellsY_);
-    if (startCells_[c] < 0) {
-      startCells_[c] = vertexTriangle_[i];
-      filled.push_back(c);
+  // Each cell takes the triangle of the first point in it (the lowest index) that is a corner;
+  // the cells are then listed in the order of those points. Both are found on all cores: the
+  // first point of each cell by the least index any part finds there, then the cells each part's
+  // points are first in, part after part.
+  const std::size_t cellTotal = static_cast<std::size_t>(cellsX_) * cellsY_, n = x_.size();
+  const auto cellOfPoint = [&](std::size_t i) {
+    return cellOf(x_[i] - cellX0_, cellW_, cellsX_) +
+           cellsX_ * cellOf(y_[i] - cellY0_, cellH_, cellsY_);
+  };
+  constexpr std::size_t kPart = 65536;
+  std::vector<int> first(cellTotal, std::numeric_limits<int>::max());
+  parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (vertexTriangle_[i] < 0) continue;
+      std::atomic_ref<int> least(first[std::size_t(cellOfPoint(i))]);
+      for (int seen = least.load(std::memory_order_relaxed);
+           int(i) < seen &&
+           !least.compare_exchange_weak(seen, int(i), std::memory_order_relaxed);) {
+      }
     }
-  }
+  });
+  startCells_.assign(cellTotal, -1);
+  std::vector<std::vector<int>> firstIn((n + kPart - 1) / kPart);
+  parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (vertexTriangle_[i] < 0) continue;
+      const int c = cellOfPoint(i);
+      if (first[std::size_t(c)] != int(i)) continue;
+      startCells_[std::size_t(c)] = vertexTriangle_[i];
+      firstIn[begin / kPart].push_back(c);
+    }
+  });
+  std::vector<int>().swap(first);
+  std::deque<int> filled;
+  for (const std::vector<int>& part : firstIn)
+    filled.insert(filled.end(), part.begin(), part.end());
+  std::vector<std::vector<int>>().swap(firstIn);
   // Empty cells take the triangle of a filled neighbour, spreading outwards.
   while (!filled.empty()) {
     const int c = filled.front();
