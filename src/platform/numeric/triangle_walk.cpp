@@ -50,42 +50,50 @@ void Triangulation::buildStartIndex() {
   cellH_ = h / cellsY_;
 
   // Each cell takes the triangle of the first point in it (the lowest index) that is a corner;
-  // the cells are then listed in the order of those points. Both are found on all cores: the
-  // first point of each cell by the least index any part finds there, then the cells each part's
-  // points are first in, part after part.
+  // the cells are then listed in the order of those points. With several cores both are found on
+  // all of them: the first point of each cell by the least index any part finds there, then the
+  // cells each part's points are first in, part after part.
   const std::size_t cellTotal = static_cast<std::size_t>(cellsX_) * cellsY_, n = x_.size();
   const auto cellOfPoint = [&](std::size_t i) {
     return cellOf(x_[i] - cellX0_, cellW_, cellsX_) +
            cellsX_ * cellOf(y_[i] - cellY0_, cellH_, cellsY_);
   };
-  constexpr std::size_t kPart = 65536;
-  std::vector<int> first(cellTotal, std::numeric_limits<int>::max());
-  parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      if (vertexTriangle_[i] < 0) continue;
-      std::atomic_ref<int> least(first[std::size_t(cellOfPoint(i))]);
-      for (int seen = least.load(std::memory_order_relaxed);
-           int(i) < seen &&
-           !least.compare_exchange_weak(seen, int(i), std::memory_order_relaxed);) {
-      }
-    }
-  });
+  std::deque<int> filled;
   startCells_.assign(cellTotal, -1);
-  std::vector<std::vector<int>> firstIn((n + kPart - 1) / kPart);
-  parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
+  if (threadCount() == 1) {
+    for (std::size_t i = 0; i < n; ++i) {
       if (vertexTriangle_[i] < 0) continue;
       const int c = cellOfPoint(i);
-      if (first[std::size_t(c)] != int(i)) continue;
+      if (startCells_[std::size_t(c)] >= 0) continue;
       startCells_[std::size_t(c)] = vertexTriangle_[i];
-      firstIn[begin / kPart].push_back(c);
+      filled.push_back(c);
     }
-  });
-  std::vector<int>().swap(first);
-  std::deque<int> filled;
-  for (const std::vector<int>& part : firstIn)
-    filled.insert(filled.end(), part.begin(), part.end());
-  std::vector<std::vector<int>>().swap(firstIn);
+  } else {
+    constexpr std::size_t kPart = 65536;
+    std::vector<int> first(cellTotal, std::numeric_limits<int>::max());
+    parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        if (vertexTriangle_[i] < 0) continue;
+        std::atomic_ref<int> least(first[std::size_t(cellOfPoint(i))]);
+        for (int seen = least.load(std::memory_order_relaxed);
+             int(i) < seen &&
+             !least.compare_exchange_weak(seen, int(i), std::memory_order_relaxed);) {
+        }
+      }
+    });
+    std::vector<std::vector<int>> firstIn((n + kPart - 1) / kPart);
+    parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        if (vertexTriangle_[i] < 0) continue;
+        const int c = cellOfPoint(i);
+        if (first[std::size_t(c)] != int(i)) continue;
+        startCells_[std::size_t(c)] = vertexTriangle_[i];
+        firstIn[begin / kPart].push_back(c);
+      }
+    });
+    for (const std::vector<int>& part : firstIn)
+      filled.insert(filled.end(), part.begin(), part.end());
+  }
   // Empty cells take the triangle of a filled neighbour, spreading outwards.
   while (!filled.empty()) {
     const int c = filled.front();

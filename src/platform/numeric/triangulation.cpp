@@ -643,9 +643,11 @@ class FaceNumbers {
     }
   };
 
-  // The stretches in number order. Each vertex notes the last face having it as a corner, which
-  // is the last to pass here.
+  // The stretches in number order. Each vertex notes the last face having it as a corner: the
+  // largest number among its faces, kept on all cores when there are several, else as the faces
+  // pass here in number order.
   explicit FaceNumbers(Delaunay& dt) {
+    const bool alone = threadCount() == 1;
     int number = 0;
     bool open = false;
     for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f) {
@@ -659,10 +661,12 @@ class FaceNumbers {
       else
         stretches_.push_back({at, number, 1});
       open = true;
-      for (int k = 0; k < 3; ++k) f->vertex(k)->info().lastFace = number;
+      if (alone)
+        for (int k = 0; k < 3; ++k) f->vertex(k)->info().lastFace = number;
       ++number;
     }
     count_ = number;
+    if (!alone) noteLastFaces();
     byAddress_ = stretches_;
     std::sort(byAddress_.begin(), byAddress_.end(),
               [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
@@ -695,6 +699,29 @@ class FaceNumbers {
  private:
   static constexpr std::uintptr_t kSize = sizeof(Face);
   static std::uintptr_t address(const Face& f) { return reinterpret_cast<std::uintptr_t>(&f); }
+
+  // Each corner of each face keeps the largest of its faces' numbers, in pieces of the stretches
+  // on all cores: the pieces may share corners, so the largest is kept by an atomic exchange.
+  void noteLastFaces() {
+    constexpr int kPiece = 65536;
+    std::vector<std::pair<const Stretch*, int>> pieces;
+    for (const Stretch& s : stretches_)
+      for (int k = 0; k < s.count; k += kPiece) pieces.emplace_back(&s, k);
+    parallelFor(pieces.size(), [&](std::size_t p) {
+      const Stretch& s = *pieces[p].first;
+      for (int k = pieces[p].second; k < std::min(s.count, pieces[p].second + kPiece); ++k) {
+        const int number = s.first + k;
+        const Face& f = s.face(k);
+        for (int c = 0; c < 3; ++c) {
+          std::atomic_ref<int> last(f.vertex(c)->info().lastFace);
+          for (int seen = last.load(std::memory_order_relaxed);
+               seen < number &&
+               !last.compare_exchange_weak(seen, number, std::memory_order_relaxed);) {
+          }
+        }
+      }
+    });
+  }
 
   // Cuts the address range of the faces into cells of a power of two bytes, at most one for
   // every eight faces, and notes for each cell the first stretch (by address) that reaches into it.

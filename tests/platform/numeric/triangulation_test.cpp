@@ -194,6 +194,20 @@ TEST(Triangulation, LargeSetsAreTheSameOnAnyThreadCountAndConsistent) {
       ASSERT_EQ(std::count(back.begin(), back.end(), int(t)), 1) << t;
     }
   }
+  // A walk starts from the triangle its cell notes: points that lie on corners and edges, where
+  // more than one triangle holds them, are found in the same triangle however many threads built
+  // the index.
+  for (std::size_t i = 0; i < s.x.size(); i += 7) {
+    int cursorAll = -1, cursorAlone = -1;
+    const int k = alone.triangle(int(i % alone.triangleCount()))[0];
+    const double mx = 0.5 * (s.x[i] + s.x[std::size_t(k)]),
+                 my = 0.5 * (s.y[i] + s.y[std::size_t(k)]);
+    ASSERT_EQ(all.findTriangle(s.x[i], s.y[i], cursorAll),
+              alone.findTriangle(s.x[i], s.y[i], cursorAlone))
+        << i;
+    cursorAll = cursorAlone = -1;
+    ASSERT_EQ(all.findTriangle(mx, my, cursorAll), alone.findTriangle(mx, my, cursorAlone)) << i;
+  }
   for (std::size_t i = 0; i < s.x.size(); ++i) {
     ASSERT_EQ(all.triangleOf(int(i)), alone.triangleOf(int(i))) << i;
     const int t = all.triangleOf(int(i));
