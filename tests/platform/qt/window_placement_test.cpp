@@ -1,6 +1,7 @@
 #include "platform/qt/window_placement.h"
 
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/graphics/units.h"
 #include "qt_fixture.h"
@@ -91,8 +92,9 @@ TEST_F(QtBackendTest, AModalDialogOpensCentredOverTheWindowThatOpenedIt) {
   ASSERT_TRUE(hg::ishandle(dialog));
   FigureWindow& d = windowOf(dialog);
   FigureWindow& t = windowOf(tool);
-  // Centred on the opener; on a busy desktop the title bar may not be counted yet.
-  const int titleBar = d.frameGeometry().height() - d.geometry().height();
+  // Centred on the opener; on a busy desktop the title bar may not be counted yet, or the frame
+  // not be known yet at all (its height then reads below the window's own).
+  const int titleBar = std::max(0, d.frameGeometry().height() - d.geometry().height());
   EXPECT_LE((d.geometry().center() - t.geometry().center()).manhattanLength(), titleBar);
   EXPECT_EQ(d.geometry().size(), QSize(300, 120));
   ASSERT_NE(d.windowHandle(), nullptr);
