@@ -34,11 +34,7 @@ fs::path requestFilePath(const fs::path& folder) {
 }
 
 RequestBytes readRequestFile(const fs::path& file) {
-  try {
-    return RequestBytes::mapped(file.string());
-  } catch (const Error&) {
-    throw Error("the request file " + file.filename().string() + " cannot be read");
-  }
+  return RequestBytes::mapped(file);
 }
 
 void writeAnswerFile(const fs::path& file, std::string_view text) {

@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -167,25 +165,18 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-RequestBytes RequestBytes::mapped(const std::string& file) {
+RequestBytes RequestBytes::mapped(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Error("the request file cannot be read: " + std::string(std::strerror(errno)));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw Error("the request file cannot be read");
-  }
+  void* map = nullptr;
+  const bool opened = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (opened && st.st_size > 0)
+    map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  if (fd >= 0) ::close(fd);  // the mapping stays without it
+  if (!opened || map == MAP_FAILED)
+    throw Error("the request file " + file.filename().string() + " cannot be read");
   RequestBytes bytes;
-  if (st.st_size > 0) {
-    void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED) {
-      ::close(fd);
-      throw Error("the request file cannot be read: " + std::string(std::strerror(errno)));
-    }
-    bytes.map_ = map;
-    bytes.mapBytes_ = std::size_t(st.st_size);
-  }
-  ::close(fd);
+  if (map) bytes.map_ = map, bytes.mapBytes_ = std::size_t(st.st_size);
   return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ class RequestBytes {
   RequestBytes(std::string text) : text_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   // The bytes of `file` mapped; an empty text for an empty file. Throws calvian::Error when the
   // file cannot be opened or mapped.
-  static RequestBytes mapped(const std::string& file);
+  static RequestBytes mapped(const std::filesystem::path& file);
   RequestBytes(RequestBytes&& other) noexcept;
   RequestBytes& operator=(RequestBytes&& other) noexcept;
   RequestBytes(const RequestBytes&) = delete;

@@ -107,10 +107,10 @@ void collect(const Object& o, const Query& q, int level, bool all, Threads& thre
     const Object* c = world().find(children.data()[children.size() - 1 - k]);
     if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, threads, found);
   };
-  if (children.size() >= kChildrenInParts && num::threadCount() > 1 && threads == Threads::Unknown)
+  const bool inParts = children.size() >= kChildrenInParts && num::threadCount() > 1;
+  if (inParts && threads == Threads::Unknown)
     threads = q.readyForThreads() ? Threads::Allowed : Threads::Refused;
-  if (threads != Threads::Allowed || children.size() < kChildrenInParts ||
-      num::threadCount() == 1) {
+  if (!inParts || threads != Threads::Allowed) {
     for (std::size_t k = 0; k < children.size(); ++k) visit(k, out);
     return;
   }
