@@ -1,12 +1,12 @@
 // Point location and nearest-point search on a built triangulation: walks over the plain index
 // arrays with the exact orientation predicate, no CGAL needed here.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
 #include <vector>
 
+#include "platform/numeric/atomic_extreme.h"
 #include "platform/numeric/orientation.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation.h"
@@ -73,12 +73,7 @@ void Triangulation::buildStartIndex() {
     std::vector<int> first(cellTotal, std::numeric_limits<int>::max());
     parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
-        if (vertexTriangle_[i] < 0) continue;
-        std::atomic_ref<int> least(first[std::size_t(cellOfPoint(i))]);
-        for (int seen = least.load(std::memory_order_relaxed);
-             int(i) < seen &&
-             !least.compare_exchange_weak(seen, int(i), std::memory_order_relaxed);) {
-        }
+        if (vertexTriangle_[i] >= 0) keepLeast(first[std::size_t(cellOfPoint(i))], int(i));
       }
     });
     std::vector<std::vector<int>> firstIn((n + kPart - 1) / kPart);

@@ -206,6 +206,7 @@ class RecordAllocator {
 #include <utility>
 #include <vector>
 
+#include "platform/numeric/atomic_extreme.h"
 #include "platform/numeric/face_record.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
@@ -676,6 +677,21 @@ class FaceNumbers {
   int count() const { return count_; }
   const std::vector<Stretch>& stretches() const { return stretches_; }
 
+  // Faces [begin, end) of a stretch: the stretches cut into pieces of at most kPiece faces, for
+  // the threads.
+  struct Piece {
+    const Stretch* stretch;
+    int begin, end;
+  };
+  static constexpr int kPiece = 65536;
+  std::vector<Piece> pieces() const {
+    std::vector<Piece> out;
+    for (const Stretch& s : stretches_)
+      for (int k = 0; k < s.count; k += kPiece)
+        out.push_back({&s, k, std::min(s.count, k + kPiece)});
+    return out;
+  }
+
   // The number of face f, -1 for an infinite face; `near` is looked in first.
   int operator()(const Face& f, const Stretch& near) const {
     const std::uintptr_t at = address(f);
@@ -703,23 +719,11 @@ class FaceNumbers {
   // Each corner of each face keeps the largest of its faces' numbers, in pieces of the stretches
   // on all cores: the pieces may share corners, so the largest is kept by an atomic exchange.
   void noteLastFaces() {
-    constexpr int kPiece = 65536;
-    std::vector<std::pair<const Stretch*, int>> pieces;
-    for (const Stretch& s : stretches_)
-      for (int k = 0; k < s.count; k += kPiece) pieces.emplace_back(&s, k);
-    parallelFor(pieces.size(), [&](std::size_t p) {
-      const Stretch& s = *pieces[p].first;
-      for (int k = pieces[p].second; k < std::min(s.count, pieces[p].second + kPiece); ++k) {
-        const int number = s.first + k;
-        const Face& f = s.face(k);
-        for (int c = 0; c < 3; ++c) {
-          std::atomic_ref<int> last(f.vertex(c)->info().lastFace);
-          for (int seen = last.load(std::memory_order_relaxed);
-               seen < number &&
-               !last.compare_exchange_weak(seen, number, std::memory_order_relaxed);) {
-          }
-        }
-      }
+    const std::vector<Piece> parts = pieces();
+    parallelFor(parts.size(), [&](std::size_t p) {
+      const Stretch& s = *parts[p].stretch;
+      for (int k = parts[p].begin; k < parts[p].end; ++k)
+        for (int c = 0; c < 3; ++c) keepGreatest(s.face(k).vertex(c)->info().lastFace, s.first + k);
     });
   }
 
@@ -773,16 +777,8 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
   const FaceNumbers numbers(dt);
   triangles.resize(std::size_t(numbers.count()));
   neighbours.resize(std::size_t(numbers.count()));
-  // Pieces of at most kChunk faces, none crossing a stretch.
-  constexpr int kChunk = 65536;
-  struct Piece {
-    const FaceNumbers::Stretch* stretch;
-    int begin, end;
-  };
-  std::vector<Piece> pieces;
-  for (const FaceNumbers::Stretch& s : numbers.stretches())
-    for (int k = 0; k < s.count; k += kChunk)
-      pieces.push_back({&s, k, std::min(s.count, k + kChunk)});
+  using Piece = FaceNumbers::Piece;
+  const std::vector<Piece> pieces = numbers.pieces();
   const auto put = [&](std::size_t t, const std::array<int, 6>& n) {
     triangles[t] = {n[0], n[1], n[2]};
     neighbours[t] = {n[3], n[4], n[5]};
