@@ -170,11 +170,9 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
 
 void readyPages(const void* begin, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-  // Below this a thread clears the pages about as fast as the threads are set going. The parts
-  // are the system's large pages, so that no two threads clear the same one.
-  constexpr std::uintptr_t kLeast = std::uintptr_t{4} << 20, kPart = std::uintptr_t{2} << 20;
-  constexpr std::uintptr_t kPage = 4096;
-  if (bytes < kLeast || threadCount() <= 1) return;
+  // The parts are the system's large pages, so that no two threads clear the same one.
+  constexpr std::uintptr_t kPart = std::uintptr_t{2} << 20, kPage = 4096;
+  if (bytes < kLeastReadied || threadCount() <= 1) return;
   const auto at = reinterpret_cast<std::uintptr_t>(begin);
   const std::uintptr_t from = (at + kPage - 1) / kPage * kPage, to = (at + bytes) / kPage * kPage;
   const std::uintptr_t base = from / kPart * kPart;

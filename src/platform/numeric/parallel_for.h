@@ -36,8 +36,10 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
 // Has the system make the pages of [begin, begin + bytes) ready before they are first written,
 // in parts on the pool's threads: it clears them in parallel instead of one at a time as a single
 // thread first writes them. What they hold is kept. Small ranges, a single thread and systems
-// that cannot do it leave the pages to their first write.
+// that cannot do it leave the pages to their first write: ranges under kLeastReadied bytes.
 void readyPages(const void* begin, std::size_t bytes);
+// Below this a thread clears the pages about as fast as the threads are set going.
+inline constexpr std::size_t kLeastReadied = std::size_t{4} << 20;
 
 // Resizes `list` to `size` items, the pages of the items it gains made ready first: for lists of
 // numbers new to the process whose every new item is written straight after.
