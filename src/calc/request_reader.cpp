@@ -1,10 +1,5 @@
 #include "calc/request_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -166,37 +161,10 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 RequestBytes RequestBytes::mapped(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  void* map = nullptr;
-  const bool opened = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (opened && st.st_size > 0)
-    map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  if (fd >= 0) ::close(fd);  // the mapping stays without it
-  if (!opened || map == MAP_FAILED)
-    throw Error("the request file " + file.filename().string() + " cannot be read");
   RequestBytes bytes;
-  if (map) bytes.map_ = map, bytes.mapBytes_ = std::size_t(st.st_size);
+  bytes.map_ = val::MappedFile::open(file);
+  if (!bytes.map_) throw Error("the request file " + file.filename().string() + " cannot be read");
   return bytes;
-}
-
-RequestBytes::RequestBytes(RequestBytes&& other) noexcept
-    : text_(std::move(other.text_)),
-      map_(std::exchange(other.map_, nullptr)),
-      mapBytes_(std::exchange(other.mapBytes_, 0)) {}
-
-RequestBytes& RequestBytes::operator=(RequestBytes&& other) noexcept {
-  if (this != &other) {
-    RequestBytes gone(std::move(*this));
-    text_ = std::move(other.text_);
-    map_ = std::exchange(other.map_, nullptr);
-    mapBytes_ = std::exchange(other.mapBytes_, 0);
-  }
-  return *this;
-}
-
-RequestBytes::~RequestBytes() {
-  if (map_) ::munmap(map_, mapBytes_);
 }
 
 RequestReader::RequestReader(RequestBytes bytes) : bytes_(std::move(bytes)), text_(bytes_.view()) {

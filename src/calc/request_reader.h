@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/value/error.h"
+#include "platform/value/mapped_file.h"
 
 namespace calvian::calc {
 
@@ -58,20 +59,12 @@ class RequestBytes {
   // The bytes of `file` mapped; an empty text for an empty file. Throws calvian::Error when the
   // file cannot be opened or mapped.
   static RequestBytes mapped(const std::filesystem::path& file);
-  RequestBytes(RequestBytes&& other) noexcept;
-  RequestBytes& operator=(RequestBytes&& other) noexcept;
-  RequestBytes(const RequestBytes&) = delete;
-  RequestBytes& operator=(const RequestBytes&) = delete;
-  ~RequestBytes();
 
-  std::string_view view() const {
-    return map_ ? std::string_view(static_cast<const char*>(map_), mapBytes_) : text_;
-  }
+  std::string_view view() const { return map_ ? map_->view() : text_; }
 
  private:
   std::string text_;
-  void* map_ = nullptr;
-  std::size_t mapBytes_ = 0;
+  std::optional<val::MappedFile> map_;
 };
 
 // Reads the fields of a request one after the other. The request is plain text, one value per

@@ -1,10 +1,5 @@
 #include "exchange/importar_datos_asc.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +21,7 @@
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
 #include "platform/numeric/parallel_for.h"
+#include "platform/value/mapped_file.h"
 #include "platform/value/text_number.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
@@ -58,18 +54,7 @@ class FileBytes {
  public:
   static std::optional<FileBytes> open(const std::string& path) {
     FileBytes f;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (p != MAP_FAILED) {
-        f.mapped_ = p;
-        f.size_ = static_cast<std::size_t>(st.st_size);
-      }
-    }
-    ::close(fd);
+    f.mapped_ = val::MappedFile::open(path, val::MappedFile::Pages::AllAtOnce);
     if (f.mapped_) return f;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -77,20 +62,10 @@ class FileBytes {
     if (in.bad()) return std::nullopt;
     return f;
   }
-  FileBytes() = default;
-  FileBytes(FileBytes&& o) noexcept
-      : mapped_(std::exchange(o.mapped_, nullptr)), size_(o.size_), read_(std::move(o.read_)) {}
-  FileBytes& operator=(FileBytes&&) = delete;
-  ~FileBytes() {
-    if (mapped_) ::munmap(mapped_, size_);
-  }
-  std::string_view view() const {
-    return mapped_ ? std::string_view(static_cast<const char*>(mapped_), size_) : read_;
-  }
+  std::string_view view() const { return mapped_ ? mapped_->view() : std::string_view(read_); }
 
  private:
-  void* mapped_ = nullptr;
-  std::size_t size_ = 0;
+  std::optional<val::MappedFile> mapped_;
   std::string read_;
 };
 

@@ -1,12 +1,15 @@
 #include "remote/answer_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
 
 #include "platform/value/error.h"
+#include "platform/value/mapped_file.h"
 #include "platform/value/text_number.h"
 
 namespace calvian::remote {
@@ -80,17 +83,27 @@ bool isErrorLine(std::string_view firstLine) {
 }
 
 std::vector<double> myload(const fs::path& answerFile) {
-  const std::string text = readWholeFile(answerFile);
+  const std::optional<val::MappedFile> mapped =
+      val::MappedFile::open(answerFile, val::MappedFile::Pages::AllAtOnce);
+  const std::string read = mapped ? std::string() : readWholeFile(answerFile);
+  const std::string_view text = mapped ? mapped->view() : std::string_view(read);
   std::vector<double> numbers;
-  std::size_t start = 0, lineNumber = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
+  numbers.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+  // A line ends at a line feed, a carriage return, or the two together. Lines are found a line
+  // feed at a time, and a return looked for only within the line: the answers of large surveys
+  // run to millions of lines.
+  const char* const last = text.data() + text.size();
+  std::size_t lineNumber = 0;
+  for (const char* start = text.data(); start < last;) {
+    const char* feed =
+        static_cast<const char*>(std::memchr(start, '\n', std::size_t(last - start)));
+    if (!feed) feed = last;
+    const char* end = static_cast<const char*>(std::memchr(start, '\r', std::size_t(feed - start)));
+    if (!end) end = feed;
     ++lineNumber;
-    const std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-      ++end;
-    start = end + 1;
+    const std::string_view line = trimmed(std::string_view(start, std::size_t(end - start)));
+    const char* const ending = end + 1 == feed ? feed : end;  // its last character
+    start = ending == last ? last : ending + 1;
     if (line.empty()) continue;
     if (const std::optional<double> n = numberOf(line))
       numbers.push_back(*n);

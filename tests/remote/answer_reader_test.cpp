@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "platform/value/error.h"
 #include "remote/elapsed_time.h"
@@ -64,6 +67,78 @@ TEST_F(AnswerFile, MyloadRefusesAWordAmongTheNumbers) {
   writeFile(file, "OK\n1\nbanana\n");
   EXPECT_THROW(myload(file), Error);
   EXPECT_THROW(myload(sandbox.exchange() / "missing"), Error);
+}
+
+// The lines of an answer as they were found before the reading scanned for line feeds: each
+// line ends at the first return or line feed, a return and a line feed together ending one.
+std::vector<std::string> linesFoundOneByOne(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(AnswerFile, MyloadEndsLinesAtReturnsAndLineFeedsAlike) {
+  // Every answer is read as its lines one by one would be: a number per line, blank lines and
+  // the status line skipped, and a fault named by its line as counted there.
+  const std::string texts[] = {
+      "OK\n1\n2\n",
+      "OK\r\n1\r\n2\r\n",
+      "OK\r1\r2",
+      "OK\n\r\n\r\r\n 3 \t\r\n\t-4.25\n\n",
+      "OK\r\r\n\n5\r",
+      "7\n8",
+      "\r\n\r\n9\n",
+      "\n\n\n",
+      "\r",
+      "OK\n1\r2\rword\r\n3\n",
+      "OK\r\n1\n\r\n2 3\n",
+      "OK\n1e308\r-inf\rNaN\n-0\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    std::vector<double> expected;
+    std::string fault;
+    const std::vector<std::string> lines = linesFoundOneByOne(text);
+    for (std::size_t k = 0; k < lines.size() && fault.empty(); ++k) {
+      std::string line = lines[k];
+      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(0, 1);
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+      if (line.empty()) continue;
+      writeFile(file, "OK\n" + line + "\n");  // the line alone, where its end is plain
+      std::vector<double> one;
+      try {
+        one = myload(file);
+      } catch (const Error&) {
+      }
+      if (!one.empty())
+        expected.push_back(one[0]);
+      else if (k != 0)
+        fault = "Line " + std::to_string(k + 1) + " of the answer";
+    }
+    writeFile(file, text);
+    if (!fault.empty()) {
+      try {
+        myload(file);
+        ADD_FAILURE() << "read although " << fault << " is a word";
+      } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, fault.size()), fault);
+      }
+      continue;
+    }
+    const std::vector<double> numbers = myload(file);
+    ASSERT_EQ(numbers.size(), expected.size());
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(numbers[k]), std::bit_cast<std::uint64_t>(expected[k]))
+          << k;
+  }
 }
 
 TEST(AnswerCursor, BlocksAreFilledRowByRow) {
