@@ -28,7 +28,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{500};
-constexpr std::chrono::milliseconds kSlice{20};
+// How often the marker is looked for while the windows run: an answer waits for the next look,
+// and a look costs no more than asking the system whether a file is there.
+constexpr std::chrono::milliseconds kSlice{5};
 
 bool& underWay() {
   static bool busy = false;
