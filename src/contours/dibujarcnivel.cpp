@@ -157,7 +157,7 @@ std::optional<num::Polygon> dataHull(std::span<const double> x, std::span<const 
 // The points' coordinates as the rows the model's record keeps.
 std::array<Value, 3> coordinateRows(const DataRows& points) {
   const std::size_t n = points.size();
-  std::array<Value, 3> columns{Value::zeros(1, n), Value::zeros(1, n), Value::zeros(1, n)};
+  std::array<Value, 3> columns{Value::unfilled(1, n), Value::unfilled(1, n), Value::unfilled(1, n)};
   const std::array<std::span<double>, 3> c = {columns[0].numbers(), columns[1].numbers(),
                                               columns[2].numbers()};
   constexpr std::size_t kPart = 65536;

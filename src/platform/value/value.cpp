@@ -205,6 +205,14 @@ Value Value::zeros(std::size_t rows, std::size_t cols) {
   return v;
 }
 
+Value Value::unfilled(std::size_t rows, std::size_t cols) {
+  Value v;
+  v.dims_ = normalisedDims({rows, cols});
+  const std::size_t n = numelOf(v.dims_);
+  if (n > 1) v.numbers_.many = new double[n];
+  return v;
+}
+
 Value Value::matrix(std::size_t rows, std::size_t cols, std::span<const double> columnMajor) {
   return array({rows, cols}, columnMajor);
 }

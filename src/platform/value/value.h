@@ -96,6 +96,10 @@ class Value {
   // Numbers.
   static Value scalar(double x) { return Value(x); }
   static Value zeros(std::size_t rows, std::size_t cols);
+  // Numbers the caller writes, every one, before any is read: nothing is written here, so that
+  // the pages of columns of millions of numbers are first touched where they are filled (on
+  // several threads, when they are filled in parallel).
+  static Value unfilled(std::size_t rows, std::size_t cols);
   // The numbers are copied once, straight into the value's own storage.
   static Value matrix(std::size_t rows, std::size_t cols, std::span<const double> columnMajor);
   static Value matrix(std::size_t rows, std::size_t cols,

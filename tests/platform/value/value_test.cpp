@@ -165,6 +165,18 @@ TEST(Value, IsequalComparesValuesWhileIdenticalComparesBits) {
 }
 
 // Zeros of every shape are the numbers written out: cleared where they lie, a scalar in place.
+TEST(Value, UnfilledNumbersOnceWrittenAreTheMatrixOfTheirShape) {
+  const std::pair<std::size_t, std::size_t> shapes[] = {{0, 0}, {0, 3}, {1, 1}, {1, 5}, {4, 3}};
+  for (const auto& [rows, cols] : shapes) {
+    Value u = Value::unfilled(rows, cols);
+    std::vector<double> numbers(rows * cols);
+    for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = 2601505.25 - 3.5 * double(k);
+    ASSERT_EQ(u.numbers().size(), numbers.size()) << rows << "x" << cols;
+    std::copy(numbers.begin(), numbers.end(), u.numbers().begin());
+    EXPECT_TRUE(u.identical(Value::matrix(rows, cols, numbers))) << rows << "x" << cols;
+  }
+}
+
 TEST(Value, ZerosAreTheMatrixOfZerosOfTheirShape) {
   const std::pair<std::size_t, std::size_t> shapes[] = {{0, 0}, {0, 3}, {3, 0},     {1, 1},
                                                         {1, 2}, {2, 3}, {100000, 1}};
