@@ -161,11 +161,13 @@ std::size_t AnswerCursor::size(std::string_view output) {
 
 val::Value AnswerCursor::matrix(std::size_t m, std::size_t n, std::string_view output) {
   require(double(m) * double(n), output);
-  std::vector<double> columnMajor(m * n);
+  // Written straight into the value: the contour lines of a large survey run to tens of MB.
+  val::Value matrix = val::Value::unfilled(m, n);
+  const std::span<double> columnMajor = matrix.numbers();
   for (std::size_t i = 0; i < m; ++i)
     for (std::size_t j = 0; j < n; ++j) columnMajor[j * m + i] = answer_[next_ + i * n + j];
   next_ += m * n;
-  return val::Value::matrix(m, n, std::move(columnMajor));
+  return matrix;
 }
 
 std::vector<double> AnswerCursor::numbers(std::size_t m, std::string_view output) {

@@ -147,6 +147,19 @@ TEST(AnswerCursor, BlocksAreFilledRowByRow) {
   EXPECT_EQ(cursor.matrix(2, 3, "m"), rowsValue({{1, 2, 3}, {4, 5, 6}}));
   EXPECT_EQ(cursor.position(), 6u);
   EXPECT_THROW(cursor.matrix(1, 2, "tail"), Error);
+
+  // Every shape, the empty ones and a single number too, is the matrix of its rows.
+  const std::vector<double> more{2601505.014125, -0.0, 450.52, 7};
+  for (const auto& [m, n] : std::vector<std::pair<std::size_t, std::size_t>>{
+           {0, 0}, {0, 3}, {2, 0}, {1, 1}, {4, 1}, {1, 4}, {2, 2}}) {
+    AnswerCursor at(more, "test");
+    std::vector<double> columnMajor(m * n);
+    for (std::size_t i = 0; i < m; ++i)
+      for (std::size_t j = 0; j < n; ++j) columnMajor[j * m + i] = more[i * n + j];
+    EXPECT_TRUE(at.matrix(m, n, "m").identical(val::Value::matrix(m, n, columnMajor)))
+        << m << "x" << n;
+    EXPECT_EQ(at.position(), m * n);
+  }
 }
 
 TEST(AnswerCursor, SizesMustBeCountsAndTheAnswerLongEnough) {
