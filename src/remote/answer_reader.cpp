@@ -18,23 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::ifstream openAnswer(const fs::path& file, std::ios::openmode mode = {}) {
-  std::ifstream in(file, std::ios::binary | mode);
-  if (!in) throw Error("The answer file " + file.string() + " cannot be read");
-  return in;
-}
-
-// The whole file in one read, sized beforehand.
-std::string readWholeFile(const fs::path& file) {
-  std::ifstream in = openAnswer(file, std::ios::ate);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw Error("The answer file " + file.string() + " cannot be read");
-  std::string bytes(std::size_t(size), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  if (in.gcount() != std::streamsize(bytes.size()))
-    throw Error("The answer file " + file.string() + " cannot be read");
-  return bytes;
+Error unreadableAnswer(const fs::path& file) {
+  return Error("The answer file " + file.string() + " cannot be read");
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -70,10 +55,11 @@ std::optional<double> numberOf(std::string_view s) {
 }  // namespace
 
 std::string firstAnswerLine(const fs::path& answerFile) {
-  std::ifstream in = openAnswer(answerFile);
+  std::ifstream in(answerFile, std::ios::binary);
+  if (!in) throw unreadableAnswer(answerFile);
   std::string text;
   std::getline(in, text, '\n');
-  if (in.bad()) throw Error("The answer file " + answerFile.string() + " cannot be read");
+  if (in.bad()) throw unreadableAnswer(answerFile);
   if (!text.empty() && text.back() == '\r') text.pop_back();
   return text;
 }
@@ -85,8 +71,8 @@ bool isErrorLine(std::string_view firstLine) {
 std::vector<double> myload(const fs::path& answerFile) {
   const std::optional<val::MappedFile> mapped =
       val::MappedFile::open(answerFile, val::MappedFile::Pages::AllAtOnce);
-  const std::string read = mapped ? std::string() : readWholeFile(answerFile);
-  const std::string_view text = mapped ? mapped->view() : std::string_view(read);
+  if (!mapped) throw unreadableAnswer(answerFile);
+  const std::string_view text = mapped->view();
   std::vector<double> numbers;
   numbers.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   // A line ends at a line feed, a carriage return, or the two together. Lines are found a line

@@ -198,10 +198,8 @@ const Value::Rest& Value::rest() const {
 
 Value Value::zeros(std::size_t rows, std::size_t cols) {
   // Cleared where they lie, not copied from a cleared list: columns of a million numbers.
-  Value v;
-  v.dims_ = normalisedDims({rows, cols});
-  const std::size_t n = numelOf(v.dims_);
-  if (n > 1) v.numbers_.many = new double[n]();
+  Value v = unfilled(rows, cols);
+  std::ranges::fill(v.numbers(), 0.0);
   return v;
 }
 
