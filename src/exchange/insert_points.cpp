@@ -14,6 +14,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/graphics/standard_dialogs.h"
+#include "platform/numeric/parallel_for.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -57,33 +58,6 @@ double currentLayer() {
 
 // Imports of this many points take longer than a moment: they show their progress.
 constexpr std::size_t kProgressFrom = 10000;
-
-// A column cut into pieces, each freed once the objects of its points are made, so that a large
-// import holds little more than its objects at its end.
-template <class T>
-class Pieces {
- public:
-  static constexpr std::size_t kPiece = 1 << 16;
-  explicit Pieces(std::vector<T>& all) {
-    for (std::size_t at = 0; at < all.size(); at += kPiece) {
-      const std::size_t end = std::min(all.size(), at + kPiece);
-      pieces_.emplace_back(std::make_move_iterator(all.begin() + at),
-                           std::make_move_iterator(all.begin() + end));
-    }
-    std::vector<T>().swap(all);
-  }
-  bool empty() const { return pieces_.empty(); }
-  const T& operator[](std::size_t i) const { return pieces_[i / kPiece][i % kPiece]; }
-  // Frees the pieces wholly before point i.
-  void releaseBefore(std::size_t i) {
-    for (; released_ < std::min(i / kPiece, pieces_.size()); ++released_)
-      std::vector<T>().swap(pieces_[released_]);
-  }
-
- private:
-  std::vector<std::vector<T>> pieces_;
-  std::size_t released_ = 0;
-};
 
 // The least and greatest of the numbers that are not NaN (none when all are NaN).
 std::vector<double> extremes(const std::vector<double>& v) {
@@ -189,13 +163,26 @@ void insertPoints(ImportedColumns points) {
   }
   // With layers, a point's tag is its layer's name: the tags themselves are no longer needed.
   if (!assignment.layers.empty()) points.tags = TextColumn();
-  // The drawing's extent needs only the extremes; the columns go as their points are drawn.
+  // The drawing's extent needs only the extremes; the coordinates become the points' own as they
+  // are, without a copy, and so does each point's layer number.
   const std::vector<double> xSpan = extremes(points.x), ySpan = extremes(points.y);
-  Pieces<double> xs(points.x), ys(points.y), zs(points.z);
+  const double current = currentLayer();
+  std::vector<double> layerOf(n);
+  num::parallelChunks(n, std::size_t{1} << 16, 0, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t layer =
+          assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
+      layerOf[i] = layer == kNoLayer ? current : layerNumber[layer];
+    }
+  });
+  std::vector<hg::NumberColumn> columns;
+  columns.push_back({"XData", std::move(points.x)});
+  columns.push_back({"YData", std::move(points.y)});
+  columns.push_back({"ZData", std::move(points.z)});
+  columns.push_back({"UserData", std::move(layerOf)});
   // The texts are kept whole until every point is made.
   const TextColumn& ids = points.ids;
   const TextColumn& tags = points.tags;
-  const double current = currentLayer();
   const std::string noComment = texto("WARNSinComentarios");
 
   // The style is the same for every point: given once for all of them.
@@ -209,25 +196,18 @@ void insertPoints(ImportedColumns points) {
   std::unique_ptr<hg::WaitBar> bar;
   if (n >= kProgressFrom)
     bar = hg::standardDialogs().openWaitBar(0, texto("LEYENDAPORFAVORESPERE"));
-  // The points are made on several cores; between their steps the wait bar moves and the
-  // columns of the points made so far go.
+  // The points are made on several cores; between their steps the wait bar moves.
   const auto progress = [&](double share) {
     if (bar) bar->update(share);
-    const auto before = static_cast<std::size_t>(share * static_cast<double>(n));
-    for (auto* column : {&xs, &ys, &zs}) column->releaseBefore(before);
   };
   {
     // The window hears of the new points once, when they are all made.
     hg::CreationBatch batch;
     hg::createMany(
-        hg::Type::Line, mainWindowState().ax, style, {"XData", "YData", "ZData", "UserData"}, n,
+        hg::Type::Line, mainWindowState().ax, style, {}, std::move(columns), n,
         [&](std::size_t i, hg::NewObject& o) {
           const std::uint32_t layer =
               assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
-          o.values[0] = Value(xs[i]);
-          o.values[1] = Value(ys[i]);
-          o.values[2] = Value(zs[i]);
-          o.values[3] = Value(layer == kNoLayer ? current : layerNumber[layer]);
           // The tag in its unified form, or the no-comment text.
           const bool untagged = layer == kNoLayer && (tags.empty() || tags[i].empty());
           const std::string_view tag = layer != kNoLayer

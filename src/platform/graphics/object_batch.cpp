@@ -168,25 +168,46 @@ class BatchValues {
     place(o, inRow && noneIsDefault(checked_));
   }
 
-  // The stored values of one object checked into `checked`: on any core.
+  // The stored values of one object checked into `checked`, but for the columns given whole,
+  // whose numbers are in the table already: on any core.
   void check(const std::vector<Value>& values, const std::vector<std::size_t>& order,
              std::vector<Value>& checked) const {
     for (std::size_t j = 0; j < stored_.size(); ++j)
-      checked[j] = checkValue(type_, *stored_[j], values[order[j]]);
+      if (!givenWhole(j)) checked[j] = checkValue(type_, *stored_[j], values[order[j]]);
   }
-  // Whether checked values that fill a row of the table differ each from its default.
+  // Whether checked values that fill a row of the table differ each from its default (a number
+  // of a column given whole always does).
   bool noneIsDefault(const std::vector<Value>& checked) const {
     for (std::size_t j = 0; j < stored_.size(); ++j)
-      if (checked[j].identical(stored_[j]->defaultValue)) return false;
+      if (!givenWhole(j) && checked[j].identical(stored_[j]->defaultValue)) return false;
+    return true;
+  }
+  // Whether the checked values that fill a row of the table are all bare numbers.
+  bool allBare(const std::vector<Value>& checked) const {
+    for (std::size_t j = 0; j < stored_.size(); ++j)
+      if (!givenWhole(j) && !SharedValues::Rows::isBareNumber(checked[j])) return false;
     return true;
   }
   bool hasRows() const { return !stored_.empty(); }
+  // Whether column j of the table is a list of numbers given whole.
+  bool givenWhole(std::size_t j) const { return !whole_.empty() && whole_[j]; }
 
   // Objects made in parts: every row given at once, row i to object i, its numbers written in
   // place (rowNumbers) before keepRows(n) keeps the first n; or, when some object cannot take a
-  // row of bare numbers, restartRows() and each object placed again in turn.
-  void prepareRows(std::size_t count) {
-    for (SharedValues::Rows::Column& c : table_->columns) c.numbers.resize(count);
+  // row of bare numbers, restartRows() and each object placed again in turn. A column given
+  // whole (lists[j], `count` numbers, which only pass their checks as they are and are none of
+  // them the default) becomes the table's column as it is.
+  void prepareRows(std::size_t count, const std::vector<std::vector<double>*>& lists = {}) {
+    whole_.assign(table_->columns.size(), false);
+    for (std::size_t j = 0; j < table_->columns.size(); ++j) {
+      SharedValues::Rows::Column& c = table_->columns[j];
+      if (j < lists.size() && lists[j]) {
+        c.numbers = std::move(*lists[j]);
+        whole_[j] = true;
+      } else {
+        c.numbers.resize(count);
+      }
+    }
   }
   double* rowNumbers(std::size_t j) { return table_->columns[j].numbers.data(); }
   void keepRows(std::size_t n) {
@@ -205,6 +226,7 @@ class BatchValues {
       c.numbers.reserve(room);
     }
     rowsGiven_ = 0;
+    whole_.clear();
     return written;
   }
   std::vector<Value>& checked() { return checked_; }
@@ -251,6 +273,7 @@ class BatchValues {
   Object::Values common_;
   SharedValues::Rows* table_ = nullptr;
   std::uint32_t rowsGiven_ = 0;
+  std::vector<bool> whole_;  // per column of the table: given whole (none before prepareRows)
   SharedRef withRows_, commonOnly_;
 };
 
@@ -288,6 +311,10 @@ struct PartsPlan {
   const PropertyDef* userData;             // none when it is not among the own values
   std::size_t userDataAt;
   BatchValues& values;
+  // The own values a fill gives come first in `own`; then those of `columns`, in their order,
+  // whose numbers pass their checks as they are and are none of them the default.
+  std::size_t given;
+  std::vector<NumberColumn>& columns;
 };
 
 // Makes the objects of a batch whose own values are only stored, apart from its application
@@ -302,7 +329,19 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   BatchValues& batchValues = plan.values;
   const std::size_t kids = p.children().size(), told = w.batched.size();
   w.prepareObjects(count);
-  if (batchValues.hasRows()) batchValues.prepareRows(count);
+  if (batchValues.hasRows()) {
+    std::vector<std::vector<double>*> lists(plan.stored.size(), nullptr);
+    for (std::size_t j = 0; j < plan.stored.size(); ++j)
+      if (plan.stored[j] >= plan.given)
+        lists[j] = &plan.columns[plan.stored[j] - plan.given].numbers;
+    batchValues.prepareRows(count, lists);
+  }
+  // Where the numbers of each own value given in a column lie: in the table once it took them.
+  std::vector<const double*> columnNumbers(plan.ownDefs.size(), nullptr);
+  for (std::size_t k = plan.given; k < plan.ownDefs.size(); ++k)
+    columnNumbers[k] = plan.columns[k - plan.given].numbers.data();
+  for (std::size_t j = 0; j < plan.stored.size(); ++j)
+    if (plan.stored[j] >= plan.given) columnNumbers[plan.stored[j]] = batchValues.rowNumbers(j);
   Handles made;
   num::resizeReady(made, count);
   p.childrenToChange().resize(kids + count);
@@ -323,24 +362,26 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     std::vector<double*> rows(columns);
     for (std::size_t j = 0; j < columns; ++j) rows[j] = batchValues.rowNumbers(j);
     auto children = p.childrenToChange().begin() + static_cast<std::ptrdiff_t>(kids);
+    const bool dataInColumn = plan.userData && plan.userDataAt >= plan.given;
     for (std::size_t i = begin; i < end; ++i) {
       object.tag.clear();
-      object.values = values;
+      object.values = std::span<Value>(values).first(plan.given);
       bool usual = true, filled = false;
       Value data;
       try {
         fill(i, object);
         filled = true;
         batchValues.check(values, plan.stored, checked);
-        if (plan.userData) data = checkValue(plan.type, *plan.userData, values[plan.userDataAt]);
-        if (columns > 0)
-          usual = batchValues.noneIsDefault(checked) &&
-                  std::all_of(checked.begin(), checked.end(), SharedValues::Rows::isBareNumber);
+        if (plan.userData && !dataInColumn)
+          data = checkValue(plan.type, *plan.userData, values[plan.userDataAt]);
+        if (columns > 0) usual = batchValues.noneIsDefault(checked) && batchValues.allBare(checked);
       } catch (...) {
         part.bad = i;
         part.error = std::current_exception();
         part.filled = filled;
         if (filled) {
+          for (std::size_t k = plan.given; k < values.size(); ++k)
+            values[k] = Value(columnNumbers[k][i]);
           part.badValues = std::move(values);
           part.badTag = std::move(object.tag);
         }
@@ -354,12 +395,17 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
       o.tag = std::move(object.tag);
       if (usual && columns > 0) {
         o.row = static_cast<std::uint32_t>(i);
-        for (std::size_t j = 0; j < columns; ++j) rows[j][i] = checked[j].number(0);
+        for (std::size_t j = 0; j < columns; ++j)
+          if (!batchValues.givenWhole(j)) rows[j][i] = checked[j].number(0);
       } else if (!usual) {
+        for (std::size_t j = 0; j < columns; ++j)
+          if (batchValues.givenWhole(j)) checked[j] = Value(rows[j][i]);
         part.apart.emplace_back(i, std::move(checked));
         checked.assign(columns, Value());
       }
-      if (plan.userData) {
+      if (dataInColumn) {
+        dataWords[i] = std::bit_cast<std::uint64_t>(columnNumbers[plan.userDataAt][i]);
+      } else if (plan.userData) {
         if (SharedValues::Rows::isBareNumber(data)) {
           dataWords[i] = std::bit_cast<std::uint64_t>(data.number(0));
         } else {
@@ -463,12 +509,24 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   return made;
 }
 
-}  // namespace
+// Whether objects of `type` store the single numbers of a column for `d` as they are given: each
+// passes its check unchanged and none is the default. Application data are any value.
+bool takesNumbersAsGiven(Type type, const PropertyDef& d) {
+  if (d.id == prop::UserData) return true;
+  if (!plainStored(type, d)) return false;
+  const bool unchanged =
+      d.kind == PropKind::Any || (d.kind == PropKind::Matrix && !(d.flags & kPositive));
+  return unchanged && !SharedValues::Rows::isBareNumber(d.defaultValue);
+}
 
-Handles createMany(Type type, Handle parent, const PropList& shared,
-                   const std::vector<std::string>& own, std::size_t count,
-                   const NewObjectFill& fill, const std::function<void(double)>& progress) {
-  if (oneByOne(type, parent)) return createEach(type, parent, shared, own, count, fill, progress);
+// createMany of `own` values, the first `given` of them from `fill` and the rest from `columns`:
+// `every` is a fill giving them all, for the ways that make the objects from values.
+Handles createBatch(Type type, Handle parent, const PropList& shared,
+                    const std::vector<std::string>& own, std::size_t given,
+                    std::vector<NumberColumn>& columns, std::size_t count,
+                    const NewObjectFill& fill, const NewObjectFill& every,
+                    const std::function<void(double)>& progress) {
+  if (oneByOne(type, parent)) return createEach(type, parent, shared, own, count, every, progress);
   const TypeTable& table = typeTable(type);
   Object& p = world().require(parent);
   if (!canBeChildOf(type, p.type))
@@ -481,7 +539,7 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   // A change of units converts what was set before it: the given order decides.
   for (const auto& [d, v] : writeEach)
     if (d->id == prop::Units || d->id == prop::FontUnits)
-      return createEach(type, parent, shared, own, count, fill, progress);
+      return createEach(type, parent, shared, own, count, every, progress);
   // The own values that are only stored, in id order, and those the model writes.
   std::vector<std::size_t> stored, written;
   for (std::size_t k = 0; k < ownDefs.size(); ++k)
@@ -491,7 +549,7 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   // A property named twice among the own ones: the later wins, as one by one.
   for (std::size_t j = 1; j < stored.size(); ++j)
     if (ownDefs[stored[j]]->id == ownDefs[stored[j - 1]]->id)
-      return createEach(type, parent, shared, own, count, fill, progress);
+      return createEach(type, parent, shared, own, count, every, progress);
   std::vector<const PropertyDef*> storedDefs;
   for (std::size_t k : stored) storedDefs.push_back(ownDefs[k]);
   BatchValues batchValues(type, std::move(common), std::move(storedDefs), count);
@@ -505,14 +563,20 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   // every core; nothing they are given can run a callback.
   if (writeEach.empty() &&
       (written.empty() || (written.size() == 1 && ownDefs[written[0]]->id == prop::UserData))) {
+    // Columns whose numbers would not be stored as they are given come as values.
+    const bool asGiven =
+        std::all_of(ownDefs.begin() + std::ptrdiff_t(given), ownDefs.end(),
+                    [&](const PropertyDef* d) { return takesNumbersAsGiven(type, *d); });
     const PartsPlan plan{type,
                          p,
                          ownDefs,
                          stored,
                          written.empty() ? nullptr : ownDefs[written[0]],
                          written.empty() ? 0 : written[0],
-                         batchValues};
-    made = createInParts(plan, count, fill, progress);
+                         batchValues,
+                         asGiven ? given : own.size(),
+                         columns};
+    made = createInParts(plan, count, asGiven ? fill : every, progress);
     ++world().changes;
     return made;
   }
@@ -523,7 +587,7 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
     reportProgress(progress, i, count);
     object.tag.clear();
     object.values = values;
-    fill(i, object);
+    every(i, object);
     Object& o = world().newObject(type);
     detail::linkChild(p, o);
     try {
@@ -545,6 +609,38 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
     if (const Object* o = world().find(h); o && o->findCallback(prop::CreateFcn))
       runCallback(h, prop::CreateFcn);
   return made;
+}
+
+}  // namespace
+
+Handles createMany(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::size_t count,
+                   const NewObjectFill& fill, const std::function<void(double)>& progress) {
+  std::vector<NumberColumn> none;
+  return createBatch(type, parent, shared, own, own.size(), none, count, fill, fill, progress);
+}
+
+Handles createMany(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::vector<NumberColumn> columns,
+                   std::size_t count, const NewObjectFill& fill,
+                   const std::function<void(double)>& progress) {
+  std::vector<std::string> names = own;
+  for (const NumberColumn& c : columns) {
+    if (c.numbers.size() != count)
+      throw Error("createMany: " + std::to_string(c.numbers.size()) + " numbers of " + c.name +
+                  " for " + std::to_string(count) + " objects");
+    names.push_back(c.name);
+  }
+  const std::size_t given = own.size();
+  const NewObjectFill every = [&](std::size_t i, NewObject& o) {
+    const std::span<Value> values = o.values;
+    o.values = values.first(given);
+    fill(i, o);
+    o.values = values;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      values[given + c] = Value(columns[c].numbers[i]);
+  };
+  return createBatch(type, parent, shared, names, given, columns, count, fill, every, progress);
 }
 
 namespace {

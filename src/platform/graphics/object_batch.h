@@ -40,6 +40,21 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::size_t count,
                    const NewObjectFill& fill, const std::function<void(double)>& progress = {});
 
+// Numbers given whole for one own property of a batch's objects: object i gets the single number
+// numbers[i] (one per object), as a fill giving it Value(numbers[i]) would.
+struct NumberColumn {
+  std::string name;
+  std::vector<double> numbers;
+};
+// createMany with some own values given as columns of numbers: the object's own pairs are the
+// `own` names as `fill` gives them, then the columns' in their order. The numbers are neither
+// made into values one by one nor copied where the objects only store them: the batch's table
+// keeps the lists it is given.
+Handles createMany(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::vector<NumberColumn> columns,
+                   std::size_t count, const NewObjectFill& fill,
+                   const std::function<void(double)>& progress = {});
+
 // Sets the same pairs on every object of `hs`, as set(h, props) on each in turn would: the same
 // values read back and the same side effects. Observers are told when the outermost ChangeBatch
 // ends (setMany's own when none is open), the objects written alike as one objectsChanged record.

@@ -835,12 +835,14 @@ TEST_F(ObjectBatch, SetManyTellsOneRecordInTheOrderOfABatch) {
 // A survey of thousands of shots, for batches larger than a part made on one core: irregular
 // coordinates and heights, layer numbers of more kinds than the model keeps at hand (in no
 // order), two layers given as a pair and as a text; and, when `odd`, shots that cannot take a
-// row of bare numbers (no height, a polyline, -0 stays bare).
+// row of bare numbers (no height, a polyline, -0 stays bare). With kOddHeights only some heights
+// are missing, and some eastings are -0 or NaN.
+enum Odd { kPlain, kOdd, kOddHeights };
 struct SurveyShot {
   Value x, y, z, layer;
   std::string tag;
 };
-SurveyShot surveyShot(std::size_t i, bool odd) {
+SurveyShot surveyShot(std::size_t i, int odd) {
   const double t = static_cast<double>(i);
   const double layers[] = {2, 3, 3, 1, 7, 2, 11, 5, 4, 9, 6, 8, 10, 12};
   SurveyShot s{Value(412000.125 + std::fmod(t * 13.37, 1500.0) + 0.001 * std::sin(t)),
@@ -849,8 +851,14 @@ SurveyShot surveyShot(std::size_t i, bool odd) {
                "P" + std::to_string(i) + (i % 3 ? ": CERCO" : ": ARBOL")};
   if (i % 1500 == 600) s.layer = row({3, 3.5});
   if (i % 1700 == 900) s.layer = Value("borde");
-  if (!odd) return s;
+  if (odd == kPlain) return s;
   if (i % 997 == 13) s.z = Value();
+  if (odd == kOddHeights) {
+    // Two of them without a height as well.
+    if (i % 1409 == 8 || i == 1010) s.x = Value(NAN);
+    if (i % 1201 == 77 || i == 3004) s.x = Value(-0.0);
+    return s;
+  }
   if (i % 1201 == 77) s.x = Value(-0.0);
   if (i == 3100) {
     s.x = row({412015.91, 412016.5});
@@ -861,8 +869,9 @@ SurveyShot surveyShot(std::size_t i, bool odd) {
 }
 
 // How a batch is made: by createMany on its usual way, by createMany object after object (a
-// property it writes itself sends it that way: the reference for its storage), or by create().
-enum class Making { Batch, BatchInTurn, OneByOne };
+// property it writes itself sends it that way: the reference for its storage), by create(), or
+// by createMany given each own value that is a bare number in every shot as a column.
+enum class Making { Batch, BatchInTurn, OneByOne, Columns };
 
 // Everything a batch leaves behind that anyone can tell apart.
 struct MadeBatch {
@@ -884,7 +893,7 @@ struct MadeBatch {
 // Makes `count` shots in a world of their own under axes that already hold objects, the shot at
 // `bad` (if any) and a later one given an easting that is a word, or their fill throwing when
 // `throwing`.
-MadeBatch makeShots(Making making, std::size_t count, bool odd, std::size_t bad = SIZE_MAX,
+MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad = SIZE_MAX,
                     bool throwing = false) {
   ScopedWorld scoped;
   struct Recorder : ModelObserver {
@@ -923,6 +932,43 @@ MadeBatch makeShots(Making making, std::size_t count, bool odd, std::size_t bad 
                                    {"Tag", s.tag}});
         out.handles.push_back(create(Type::Line, ax, props));
       }
+    } else if (making == Making::Columns) {
+      // A shot whose fill throws is never made: its numbers in the columns are not read.
+      std::vector<std::vector<double>> numbers(kOwn.size(), std::vector<double>(count, 0.0));
+      std::vector<bool> bare(kOwn.size(), true);
+      for (std::size_t i = 0; i < count; ++i) {
+        try {
+          const SurveyShot s = given(i);
+          const Value* v[] = {&s.x, &s.y, &s.z, &s.layer};
+          for (std::size_t k = 0; k < kOwn.size(); ++k) {
+            if (SharedValues::Rows::isBareNumber(*v[k])) {
+              numbers[k][i] = v[k]->number(0);
+            } else {
+              bare[k] = false;
+            }
+          }
+        } catch (const Error&) {
+        }
+      }
+      std::vector<std::string> own;
+      std::vector<std::size_t> filled;
+      std::vector<NumberColumn> columns;
+      for (std::size_t k = 0; k < kOwn.size(); ++k) {
+        if (bare[k]) {
+          columns.push_back({kOwn[k], std::move(numbers[k])});
+        } else {
+          own.push_back(kOwn[k]);
+          filled.push_back(k);
+        }
+      }
+      out.handles = createMany(Type::Line, ax, kStyle, own, std::move(columns), count,
+                               [&](std::size_t i, NewObject& o) {
+                                 SurveyShot s = given(i);
+                                 Value* v[] = {&s.x, &s.y, &s.z, &s.layer};
+                                 for (std::size_t j = 0; j < filled.size(); ++j)
+                                   o.values[j] = std::move(*v[filled[j]]);
+                                 o.tag = s.tag;
+                               });
     } else {
       PropList style = kStyle;
       if (making == Making::BatchInTurn) style.emplace_back("Visible", "on");
@@ -1001,17 +1047,20 @@ void expectSameStorage(const MadeBatch& got, const MadeBatch& want) {
 // and errors as creating each shot in turn, the same storage as making the batch object after
 // object, and the same world whatever the threads. Shots whose values all fit a row of bare
 // numbers (an import) and shots with odd ones among them; a bad easting in the middle of the
-// batch, a fill that throws at the end of a part, and a bad first shot.
+// batch, a fill that throws at the end of a part, and a bad first shot. The same again with the
+// values that are bare numbers in every shot given as columns.
 TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
   constexpr std::size_t kCount = 5000;
   struct Case {
-    bool odd;
+    int odd;
     std::size_t bad;
     bool throwing;
   };
   for (const Case& c :
-       {Case{false, SIZE_MAX, false}, Case{true, SIZE_MAX, false}, Case{false, 3001, false},
-        Case{true, 3333, false}, Case{false, 2047, true}, Case{true, 0, false}}) {
+       {Case{kPlain, SIZE_MAX, false}, Case{kOdd, SIZE_MAX, false}, Case{kPlain, 3001, false},
+        Case{kOdd, 3333, false}, Case{kPlain, 2047, true}, Case{kOdd, 0, false},
+        Case{kOddHeights, SIZE_MAX, false}, Case{kOddHeights, 2500, false},
+        Case{kOddHeights, 4100, true}}) {
     SCOPED_TRACE(::testing::Message() << "odd " << c.odd << " bad " << c.bad);
     const MadeBatch oneByOne = makeShots(Making::OneByOne, kCount, c.odd, c.bad, c.throwing);
     const MadeBatch inTurn = makeShots(Making::BatchInTurn, kCount, c.odd, c.bad, c.throwing);
@@ -1023,6 +1072,11 @@ TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
       EXPECT_EQ(made.handles.size(), std::min(kCount, c.bad));
       expectSameValues(made, oneByOne);
       expectSameStorage(made, inTurn);
+      const MadeBatch columns = makeShots(Making::Columns, kCount, c.odd, c.bad, c.throwing);
+      expectSameValues(columns, oneByOne);
+      expectSameStorage(columns, inTurn);
+      EXPECT_EQ(columns.changes, made.changes);
+      EXPECT_EQ(columns.recentChanges, made.recentChanges);
       if (threads == *testing::kThreadCounts.begin()) {
         first = made;
         continue;
