@@ -167,11 +167,13 @@ void insertPoints(ImportedColumns points) {
   // are, without a copy, and so does each point's layer number.
   const std::vector<double> xSpan = extremes(points.x), ySpan = extremes(points.y);
   const double current = currentLayer();
+  const auto layerAt = [&](std::size_t i) {
+    return assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
+  };
   std::vector<double> layerOf(n);
   num::parallelChunks(n, std::size_t{1} << 16, 0, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      const std::uint32_t layer =
-          assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
+      const std::uint32_t layer = layerAt(i);
       layerOf[i] = layer == kNoLayer ? current : layerNumber[layer];
     }
   });
@@ -206,8 +208,7 @@ void insertPoints(ImportedColumns points) {
     hg::createMany(
         hg::Type::Line, mainWindowState().ax, style, {}, std::move(columns), n,
         [&](std::size_t i, hg::NewObject& o) {
-          const std::uint32_t layer =
-              assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
+          const std::uint32_t layer = layerAt(i);
           // The tag in its unified form, or the no-comment text.
           const bool untagged = layer == kNoLayer && (tags.empty() || tags[i].empty());
           const std::string_view tag = layer != kNoLayer

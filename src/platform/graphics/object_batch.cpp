@@ -197,7 +197,7 @@ class BatchValues {
   // row of bare numbers, restartRows() and each object placed again in turn. A column given
   // whole (lists[j], `count` numbers, which only pass their checks as they are and are none of
   // them the default) becomes the table's column as it is.
-  void prepareRows(std::size_t count, const std::vector<std::vector<double>*>& lists = {}) {
+  void prepareRows(std::size_t count, const std::vector<std::vector<double>*>& lists) {
     whole_.assign(table_->columns.size(), false);
     for (std::size_t j = 0; j < table_->columns.size(); ++j) {
       SharedValues::Rows::Column& c = table_->columns[j];
@@ -336,12 +336,13 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
         lists[j] = &plan.columns[plan.stored[j] - plan.given].numbers;
     batchValues.prepareRows(count, lists);
   }
-  // Where the numbers of each own value given in a column lie: in the table once it took them.
+  // Where the numbers of each own value given in a column lie: in the table once it took them
+  // (the values only stored), else in the list given (the application data).
   std::vector<const double*> columnNumbers(plan.ownDefs.size(), nullptr);
-  for (std::size_t k = plan.given; k < plan.ownDefs.size(); ++k)
-    columnNumbers[k] = plan.columns[k - plan.given].numbers.data();
   for (std::size_t j = 0; j < plan.stored.size(); ++j)
-    if (plan.stored[j] >= plan.given) columnNumbers[plan.stored[j]] = batchValues.rowNumbers(j);
+    if (batchValues.givenWhole(j)) columnNumbers[plan.stored[j]] = batchValues.rowNumbers(j);
+  for (std::size_t k = plan.given; k < plan.ownDefs.size(); ++k)
+    if (!columnNumbers[k]) columnNumbers[k] = plan.columns[k - plan.given].numbers.data();
   Handles made;
   num::resizeReady(made, count);
   p.childrenToChange().resize(kids + count);
