@@ -49,6 +49,14 @@ class PixelMask {
   std::vector<std::uint64_t> bits_;
 };
 
+// Where a point at x, y, z lands in `frame`, and in a 3-D view its depth.
+QPointF deviceAt(const AxesFrame& frame, double x, double y, double z, double* depth = nullptr) {
+  if (frame.isFlat()) return frame.map(x, y, z);
+  const DepthRaster::Point p = frame.projector().point(x, y, z);
+  if (depth) *depth = p.depth;
+  return QPointF(p.x, p.y);
+}
+
 }  // namespace
 
 bool PointGroup::fits(hg::Handle h) {
@@ -379,8 +387,12 @@ void PointGroup::release(std::uint32_t m) {
 }
 
 QRectF PointGroup::memberBounds(std::uint32_t m) const {
-  if (!mappingKey_ || m >= points_.size()) return {};
-  const QPointF p = points_[m];
+  if (!painted_ || m >= paintedMembers_) return {};
+  QPointF p(NAN, NAN);
+  places_.forEach(
+      m, m + 1,
+      [&](std::size_t, double x, double y, double z) { p = deviceAt(*painted_, x, y, z); },
+      [](std::size_t) {});
   const LineLook& look = *looks_[look_[m]].line;
   if (!std::isfinite(p.x()) || !std::isfinite(p.y()) ||
       (!look.drawsLine() && look.marker == Marker::None))
@@ -399,50 +411,18 @@ QRectF PointGroup::bounds(const AxesFrame& frame) const {
   return frame.mapBox(box_[0], box_[1], box_[2], box_[3], box_[4], box_[5]).adjusted(-r, -r, r, r);
 }
 
-void PointGroup::map(const AxesFrame& frame) {
+void PointGroup::prepare(const AxesFrame& frame) {
   settleLooks();
-  // Once mapped for the frame, painting threads only read the group.
+  // Written only when they change: painting threads call this for the frame prepared.
   if (pixelsPerPoint_ != frame.pixelsPerPoint()) pixelsPerPoint_ = frame.pixelsPerPoint();
+  if (paintedMembers_ != size()) paintedMembers_ = size();
   if (mappingKey_ && (mappingKey_ == frame.sharedKey() || *mappingKey_ == frame.key())) return;
-  const std::size_t n = size();
-  // Every vertex is written once, in parts mapped on several cores for a large group.
-  num::resizeReady(points_, n);
-  const bool flat = frame.isFlat();
-  num::resizeReady(depths_, flat ? 0 : n);
-  auto mapPart = [&](int part, int parts) {
-    const std::size_t from = n * part / parts, to = n * (part + 1) / parts;
-    auto blank = [&](std::size_t m) {
-      points_[m] = QPointF(NAN, NAN);
-      if (!flat) depths_[m] = 0.0;
-    };
-    if (flat) {
-      places_.forEach(
-          from, to,
-          [&](std::size_t m, double x, double y, double z) { points_[m] = frame.map(x, y, z); },
-          blank);
-      return;
-    }
-    places_.forEach(
-        from, to,
-        [&](std::size_t m, double x, double y, double z) {
-          const DepthRaster::Point p = frame.projector().point(x, y, z);
-          points_[m] = QPointF(p.x, p.y);
-          depths_[m] = p.depth;
-        },
-        blank);
-  };
-  constexpr std::size_t kPartLeast = 65536;  // members worth a thread of their own
-  const int parts = static_cast<int>(std::min<std::size_t>(16, n / kPartLeast));
-  if (parts > 1) {
-    num::parallelFor(std::size_t(parts), [&](std::size_t part) { mapPart(int(part), parts); });
-  } else {
-    mapPart(0, 1);
-  }
+  painted_.emplace(frame);
   mappingKey_ = frame.sharedKey();
 }
 
 void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) {
-  map(ctx.frame);
+  prepare(ctx.frame);
   const double ppp = ctx.frame.pixelsPerPoint();
   const QRectF plot(ctx.frame.plotClip());
   struct Drawn {
@@ -471,44 +451,71 @@ void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) 
   }
   const bool widen = ctx.clip != ctx.area;
   if (widen) ctx.painter.setClipRect(ctx.area);
-  auto shows = [&](std::uint32_t m) {
-    const Drawn& d = drawn[look_[m]];
-    const QPointF p = points_[m];
+  const AxesFrame& frame = ctx.frame;
+  const bool flat = frame.isFlat(), hidable = ctx.depth && !flat;
+  // Where any look's vertex must lie to be drawn: most members of a large group painted in bands
+  // lie in other bands, and are passed over before their looks are read.
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (const Drawn& d : drawn)
+    if (d.style.visible())
+      left = std::min(left, d.left), top = std::min(top, d.top), right = std::max(right, d.right),
+      bottom = std::max(bottom, d.bottom);
+  // Member m at x, y, z (0 in a flat view, which does not read it): where it lands, when it is
+  // painted.
+  auto shows = [&](std::uint32_t m, double x, double y, double z, QPointF& p) {
+    double depth = 0;
+    p = deviceAt(frame, x, y, z, &depth);
     // Written out: this runs for every member, and a NaN vertex fails it.
+    if (!(p.y() >= top && p.y() <= bottom && p.x() >= left && p.x() <= right)) return false;
+    const Drawn& d = drawn[look_[m]];
     if (!(p.x() >= d.left && p.x() <= d.right && p.y() >= d.top && p.y() <= d.bottom)) return false;
     if (!d.style.visible()) return false;
-    return !(ctx.depth && d.style.marker != Marker::None && !depths_.empty() &&
-             ctx.hiddenInScene(p.x(), p.y(), depths_[m]));
+    return !(hidable && d.style.marker != Marker::None && ctx.hiddenInScene(p.x(), p.y(), depth));
   };
+  const auto none = [](std::size_t) {};
   if (!ctx.sprites) {
-    for (std::uint32_t m = from; m < to; ++m)
-      if (shows(m)) paintMarker(ctx.painter, drawn[look_[m]].style, points_[m]);
+    places_.forEach(
+        from, to,
+        [&](std::size_t m, double x, double y, double z) {
+          QPointF p;
+          if (shows(std::uint32_t(m), x, y, z, p))
+            paintMarker(ctx.painter, drawn[look_[m]].style, p);
+        },
+        none, !flat);
   } else {
     // From the top down, a marker is kept unless a later one of its look took its pixel.
     const QRect maskArea = ctx.area.adjusted(-most, -most, most, most);
     std::vector<std::uint32_t> kept;
-    for (std::uint32_t m = to; m-- > from;) {
-      if (!shows(m)) continue;
-      Drawn& d = drawn[look_[m]];
-      if (d.sprite && look_[m] < kCoveredLooks) {
-        if (!d.covered) d.covered = std::make_unique<PixelMask>(maskArea);
-        if (!d.covered->mark(points_[m])) continue;
-      }
-      kept.push_back(m);
-    }
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-      const Drawn& d = drawn[look_[*it]];
-      if (!d.sprite) {
-        paintMarker(ctx.painter, d.style, points_[*it]);
-      } else if (ctx.raster && d.sprite->solid) {
-        stampSolid(*ctx.raster, *d.sprite, points_[*it], ctx.area);
-      } else {
-        ctx.painter.drawImage(
-            QPoint(static_cast<int>(std::floor(points_[*it].x())) - d.sprite->offset,
-                   static_cast<int>(std::floor(points_[*it].y())) - d.sprite->offset),
-            d.sprite->image);
-      }
-    }
+    places_.forEachBackward(
+        from, to,
+        [&](std::size_t m, double x, double y, double z) {
+          QPointF p;
+          if (!shows(std::uint32_t(m), x, y, z, p)) return;
+          Drawn& d = drawn[look_[m]];
+          if (d.sprite && look_[m] < kCoveredLooks) {
+            if (!d.covered) d.covered = std::make_unique<PixelMask>(maskArea);
+            if (!d.covered->mark(p)) return;
+          }
+          kept.push_back(std::uint32_t(m));
+        },
+        none, !flat);
+    // Then painted in order, each mapped again where it lies.
+    places_.forEachOf(
+        kept.rbegin(), kept.rend(),
+        [&](std::size_t m, double x, double y, double z) {
+          const Drawn& d = drawn[look_[m]];
+          const QPointF p = deviceAt(frame, x, y, z);
+          if (!d.sprite) {
+            paintMarker(ctx.painter, d.style, p);
+          } else if (ctx.raster && d.sprite->solid) {
+            stampSolid(*ctx.raster, *d.sprite, p, ctx.area);
+          } else {
+            ctx.painter.drawImage(QPoint(static_cast<int>(std::floor(p.x())) - d.sprite->offset,
+                                         static_cast<int>(std::floor(p.y())) - d.sprite->offset),
+                                  d.sprite->image);
+          }
+        },
+        !flat);
   }
   if (widen) ctx.painter.setClipRect(ctx.clip);
 }
@@ -519,7 +526,7 @@ PointRun::PointRun(PointGroup& group, std::uint32_t from, std::uint32_t to)
 }
 
 bool PointRun::paintDepth(DepthPass& pass) {
-  group_.map(pass.frame);
+  group_.prepare(pass.frame);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -76,10 +77,14 @@ class PointGroup {
   // Whether the two groups hold the same members with the same coordinates, looks and extent.
   bool sameAs(const PointGroup& other) const;
 
-  // Paints members [from, to), all drawn by the group, in a flat view or over a 3-D scene.
+  // Paints members [from, to), all drawn by the group, in a flat view or over a 3-D scene. Each
+  // member is mapped where its coordinates lie as it is painted: the group keeps no device
+  // vertices, which would cost as much again as the coordinates of a survey of millions.
   void paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to);
-  // Maps the members for a 3-D view (what they are hidden by is tested when painted over it).
-  void map(const AxesFrame& frame);
+  // Readies the group for painting in `frame`: its looks read again if they changed, and the
+  // frame noted as the one the members' boxes are measured in. Painting threads then only read
+  // the group.
+  void prepare(const AxesFrame& frame);
 
  private:
   struct Look {
@@ -117,9 +122,11 @@ class PointGroup {
   bool looksStale_ = false;
   mutable std::vector<std::pair<hg::Handle, std::uint32_t>> sorted_;  // when not ascending
 
-  std::vector<QPointF> points_;  // device vertices for mappingKey_ (NaN: nothing to draw)
-  std::vector<double> depths_;   // their depths in a 3-D view
+  // The frame last prepared for, with its mapping's key, and how many members there were then:
+  // the later ones were not painted in it.
+  std::optional<AxesFrame> painted_;
   std::shared_ptr<const std::vector<double>> mappingKey_;
+  std::uint32_t paintedMembers_ = 0;
   double pixelsPerPoint_ = 0;  // of the frame last painted
 
   // Notes the handle of member m, the next one.
@@ -145,7 +152,7 @@ class PointRun : public DrawnItem {
   bool paintDepth(DepthPass& pass) override;
   void paintOverDepth(PaintContext& ctx) override { group_.paint(ctx, from_, to_); }
   std::size_t prepareForBands(const AxesFrame& frame) override {
-    group_.map(frame);
+    group_.prepare(frame);
     return to_ - from_;
   }
 

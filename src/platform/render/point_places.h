@@ -58,9 +58,18 @@ class PointPlaces {
   std::size_t copies() const { return x_.size(); }
 
   // Calls drawn(m, x, y, z) for each member m of [from, to) that draws, blank(m) for the others,
-  // in order; z is 0 while no member read has a height other than 0.
+  // in order; z is 0 while no member read has a height other than 0, and without `heights`.
   template <class Drawn, class Blank>
-  void forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank) const;
+  void forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank,
+               bool heights = true) const;
+  // The same calls, last member first.
+  template <class Drawn, class Blank>
+  void forEachBackward(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank,
+                       bool heights = true) const;
+  // Calls drawn(m, x, y, z) for each member m of [first, last), members that draw in increasing
+  // order.
+  template <class It, class Drawn>
+  void forEachOf(It first, It last, Drawn&& drawn, bool heights = true) const;
 
   // Whether both hold the same members, drawing at the same coordinates (bit for bit).
   bool sameAs(const PointPlaces& other) const;
@@ -81,28 +90,75 @@ class PointPlaces {
                      const double* zs);
   void copyAll();
   std::size_t segmentOf(std::size_t m) const;
+  // The end of segment s's members.
+  std::size_t segmentEnd(std::size_t s) const {
+    return s + 1 < segments_.size() ? segments_[s + 1].member : size();
+  }
+  // Where the coordinates of segment s's members lie: member m at row m + shift of x, y and z
+  // (in modular arithmetic: rows may start below members); z nullptr while all are +0.
+  struct Columns {
+    const double *x, *y, *z;
+    std::size_t shift;
+  };
+  Columns columnsOf(const Segment& seg, bool heights) const {
+    return {seg.x ? seg.x : x_.data(), seg.x ? seg.y : y_.data(),
+            !heights || !heights_ ? nullptr
+            : seg.x               ? seg.z
+            : z_.empty()          ? nullptr
+                                  : z_.data(),
+            std::size_t{seg.row} - seg.member};
+  }
 };
 
 template <class Drawn, class Blank>
-void PointPlaces::forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank) const {
+void PointPlaces::forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank,
+                          bool heights) const {
   if (from >= to) return;
   for (std::size_t s = segmentOf(from), m = from; m < to; ++s) {
-    const Segment& seg = segments_[s];
-    const std::size_t end =
-        std::min(to, s + 1 < segments_.size() ? segments_[s + 1].member : size());
-    const double* xs = seg.x ? seg.x : x_.data();
-    const double* ys = seg.x ? seg.y : y_.data();
-    const double* zs = !heights_ ? nullptr : seg.x ? seg.z : z_.empty() ? nullptr : z_.data();
-    // Member k lies at row k + shift (in modular arithmetic: rows may start below members).
-    const std::size_t shift = std::size_t{seg.row} - seg.member;
-    for (; m < end; ++m) {
+    const Columns c = columnsOf(segments_[s], heights);
+    for (const std::size_t end = std::min(to, segmentEnd(s)); m < end; ++m) {
       if (blank_[m]) {
         blank(m);
         continue;
       }
-      const std::size_t r = m + shift;
-      drawn(m, xs[r], ys[r], zs ? zs[r] : 0.0);
+      const std::size_t r = m + c.shift;
+      drawn(m, c.x[r], c.y[r], c.z ? c.z[r] : 0.0);
     }
+  }
+}
+
+template <class Drawn, class Blank>
+void PointPlaces::forEachBackward(std::size_t from, std::size_t to, Drawn&& drawn, Blank&& blank,
+                                  bool heights) const {
+  if (from >= to) return;
+  for (std::size_t s = segmentOf(to - 1), m = to; m > from; --s) {
+    const Columns c = columnsOf(segments_[s], heights);
+    for (const std::size_t begin = std::max<std::size_t>(from, segments_[s].member); m > begin;) {
+      --m;
+      if (blank_[m]) {
+        blank(m);
+        continue;
+      }
+      const std::size_t r = m + c.shift;
+      drawn(m, c.x[r], c.y[r], c.z ? c.z[r] : 0.0);
+    }
+  }
+}
+
+template <class It, class Drawn>
+void PointPlaces::forEachOf(It first, It last, Drawn&& drawn, bool heights) const {
+  if (first == last) return;
+  std::size_t s = segmentOf(*first), end = segmentEnd(s);
+  Columns c = columnsOf(segments_[s], heights);
+  for (; first != last; ++first) {
+    const std::size_t m = *first;
+    if (m >= end) {
+      while (m >= segmentEnd(s)) ++s;
+      end = segmentEnd(s);
+      c = columnsOf(segments_[s], heights);
+    }
+    const std::size_t r = m + c.shift;
+    drawn(m, c.x[r], c.y[r], c.z ? c.z[r] : 0.0);
   }
 }
 

@@ -130,8 +130,8 @@ class InPlaceGroupTest : public RenderTest {
     SCOPED_TRACE(what);
     ASSERT_EQ(inPlace.size(), copied.size());
     const AxesFrame a(axes == hg::kRoot ? planAx : axes, 300), b(copyAx, 300);
-    inPlace.map(a);
-    copied.map(b);
+    inPlace.prepare(a);
+    copied.prepare(b);
     EXPECT_TRUE(sameRect(inPlace.bounds(a), copied.bounds(b)));
     std::size_t drawn = 0;
     for (std::uint32_t m = 0; m < inPlace.size(); ++m) {
@@ -139,19 +139,32 @@ class InPlaceGroupTest : public RenderTest {
       drawn += !inPlace.memberBounds(m).isEmpty();
     }
     EXPECT_GT(drawn, inPlace.size() / 2);
-    QImage images[2];
-    for (int k = 0; k < 2; ++k) {
-      images[k] = QImage(400, 300, QImage::Format_RGB32);
-      images[k].fill(Qt::white);
-      ThinLineRaster raster(images[k]);
-      MarkerSprites sprites;
-      QPainter painter(&images[k]);
-      PaintContext ctx{painter,          k == 0 ? a : b, images[k].rect(),
-                       images[k].rect(), &raster,        &sprites};
-      PointGroup& g = k == 0 ? inPlace : copied;
-      g.paint(ctx, 0, g.size());
-    }
-    EXPECT_EQ(images[0], images[1]);
+    // Painted whole, and in runs that start and end inside the runs of table rows, with sprites
+    // (markers read from the top down) and without (in order).
+    const std::uint32_t n = inPlace.size();
+    const std::vector<std::uint32_t> cuts = {0, 1, 4999, 9002, 61234, n - 3, n};
+    for (const bool sprites : {true, false})
+      for (const bool whole : {true, false}) {
+        SCOPED_TRACE(::testing::Message()
+                     << (sprites ? "sprites" : "painter") << (whole ? ", whole" : ", in runs"));
+        QImage images[2];
+        for (int k = 0; k < 2; ++k) {
+          images[k] = QImage(400, 300, QImage::Format_RGB32);
+          images[k].fill(Qt::white);
+          ThinLineRaster raster(images[k]);
+          MarkerSprites markers;
+          QPainter painter(&images[k]);
+          PaintContext ctx{painter,          k == 0 ? a : b, images[k].rect(),
+                           images[k].rect(), &raster,        sprites ? &markers : nullptr};
+          PointGroup& g = k == 0 ? inPlace : copied;
+          if (whole) {
+            g.paint(ctx, 0, n);
+          } else {
+            for (std::size_t c = 0; c + 1 < cuts.size(); ++c) g.paint(ctx, cuts[c], cuts[c + 1]);
+          }
+        }
+        EXPECT_EQ(images[0], images[1]);
+      }
   }
 
   // The same views in both windows, the plan seen whole, zoomed in, and in 3-D.
@@ -200,7 +213,7 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view); });
   // A point with a coordinate that is not finite draws nothing, even where a flat view would not
   // need its height.
-  inPlace.map(AxesFrame(planAx, 300));
+  inPlace.prepare(AxesFrame(planAx, 300));
   std::size_t broken = 0;
   for (std::uint32_t m = 0; m < copies.size(); ++m) {
     if (!hg::ishandle(copies[m])) continue;
