@@ -16,14 +16,14 @@ using HandleMap = std::unordered_map<Handle, Handle>;
 // Whether a copy may hold the original's shared values as they are: none is left out of copies
 // or names another object.
 bool sharesWithCopies(const Object& src, const TypeTable& table) {
-  if (!src.shared) return false;
+  if (!src.shared()) return false;
   auto plain = [&](PropId id) {
     const PropertyDef* d = table.find(id);
     return d && !d->transient() && d->kind != PropKind::Handle && d->kind != PropKind::Handles;
   };
-  for (const auto& [id, value] : src.shared->common)
+  for (const auto& [id, value] : src.shared()->common)
     if (!plain(id)) return false;
-  if (const SharedValues::Rows* rows = src.shared->rows.get())
+  if (const SharedValues::Rows* rows = src.shared()->rows.get())
     for (PropId id : rows->ids)
       if (!plain(id)) return false;
   return true;
@@ -47,7 +47,7 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
   };
   if (sharesWithCopies(src, table)) {
     // The copy holds the values the original shares with its batch, and its row of them.
-    c.shared = src.shared;
+    c.setShared(SharedRef(src.shared()));
     c.row = src.row;
     for (const auto& [id, value] : src.values)
       if (copied(id)) c.values.emplace_back(id, value);

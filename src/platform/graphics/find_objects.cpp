@@ -256,8 +256,8 @@ std::span<const double> ShownObject::numbers(PropId id) const {
   return detail::storedNumbers(*o_, id);
 }
 std::shared_ptr<const void> ShownObject::holdTable() const {
-  if (!o_->shared) return nullptr;
-  return o_->shared->rows;
+  if (!o_->shared()) return nullptr;
+  return o_->shared()->rows;
 }
 
 ShownValues::ShownValues(std::vector<PropId> ids)
@@ -287,7 +287,7 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     }
     return found_;
   }
-  const SharedValues* set = o.shared.get();
+  const SharedValues* set = o.shared();
   if (!known_ || set != set_ || o.type != type_) {
     const SharedValues::Rows* rows = set ? set->rows.get() : nullptr;
     for (std::size_t j = 0; j < ids_.size(); ++j) {
@@ -326,11 +326,11 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
 }
 
 NumberInTable ShownValues::inTable(std::size_t j) const {
-  if (!last_ || !last_->shared) return {};
+  if (!last_ || !last_->shared()) return {};
   const Object& o = *last_;
   // Without values of its own, the last read found the columns of the object's set.
   if (o.values.empty())
-    return columnNumbers_[j] ? NumberInTable{o.shared->rows.get(), columnNumbers_[j], o.row}
+    return columnNumbers_[j] ? NumberInTable{o.shared()->rows.get(), columnNumbers_[j], o.row}
                              : NumberInTable{};
   const Object::Place p = o.placeOf(ids_[j]);
   if (!p.rows || !p.rows->columns[p.column].numeric) return {};

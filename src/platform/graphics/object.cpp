@@ -42,7 +42,7 @@ auto lowerById(Vec& v, PropId id) {
 }
 
 // Plans hold a million points: every word of an object counts.
-static_assert(sizeof(Object) <= 64);
+static_assert(sizeof(Object) <= 56);
 
 // Room for objects carved from large blocks; a freed object's room goes to the next one made.
 // Never destroyed: objects of static worlds may be freed after it would be.
@@ -329,6 +329,11 @@ PropValueList::PropValueList(const PropValueList& other) {
   for (const value_type& v : other) emplace_back(v);
 }
 
+PropValueList::~PropValueList() {
+  release();
+  SharedRef::dropHolders(takeShared(), 1);
+}
+
 PropValueList& PropValueList::operator=(const PropValueList& other) {
   if (this != &other) *this = PropValueList(other);
   return *this;
@@ -349,13 +354,39 @@ PropValueList& PropValueList::operator=(PropValues&& values) {
   return *this;
 }
 
+const SharedValues* PropValueList::takeShared() const {
+  if (word_ & kLoneSet) {
+    return reinterpret_cast<const SharedValues*>(std::exchange(word_, 0) & ~kLoneSet);
+  }
+  Block* b = block();
+  return b ? std::exchange(b->shared, nullptr) : nullptr;
+}
+
+void PropValueList::own(Block* b, const SharedValues* set) const {
+  if (b) {
+    b->shared = set;
+    word_ = reinterpret_cast<std::uintptr_t>(b);
+  } else {
+    word_ = set ? reinterpret_cast<std::uintptr_t>(set) | kLoneSet : 0;
+  }
+}
+
+void PropValueList::setSharedUncounted(const SharedValues* set) {
+  own(block(), set);
+}
+
 void PropValueList::takeValues(PropValueList& other) {
-  if (!other.block_) return;
+  Block* theirs = other.block();
+  if (!theirs) return;
   if (!other.holdsRare()) {
-    // The block changes hands, with this list's rare members moved into it.
-    if (block_) other.block_->rare = std::move(block_->rare);
+    // The block changes hands, with this list's rare members and set moved into it; the other
+    // list keeps its own set.
+    const SharedValues* mine = takeShared();
+    if (Block* b = block()) theirs->rare = std::move(b->rare);
     release();
-    block_ = std::exchange(other.block_, nullptr);
+    const SharedValues* kept = other.takeShared();
+    other.own(nullptr, kept);
+    own(theirs, mine);
     return;
   }
   reserve(other.size());
@@ -364,8 +395,8 @@ void PropValueList::takeValues(PropValueList& other) {
 }
 
 void PropValueList::clearValues() {
-  if (!block_) return;
-  while (block_->size > 0) popBack();
+  if (!block()) return;
+  while (block()->size > 0) popBack();
   if (!holdsRare()) release();
 }
 
@@ -386,8 +417,9 @@ PropValueList::iterator PropValueList::erase(const_iterator at) {
 
 void PropValueList::regrow(std::size_t capacity) const {
   void* room = ::operator new(sizeof(Block) + capacity * sizeof(value_type));
-  auto* block = new (room) Block{0, static_cast<std::uint32_t>(capacity), {}};
-  if (Block* old = block_) {
+  auto* block = new (room) Block{0, static_cast<std::uint32_t>(capacity), {}, nullptr};
+  const SharedValues* set = takeShared();
+  if (Block* old = this->block()) {
     auto* moved = reinterpret_cast<value_type*>(block + 1);
     auto* from = reinterpret_cast<value_type*>(old + 1);
     for (std::uint32_t k = 0; k < old->size; ++k) {
@@ -399,20 +431,22 @@ void PropValueList::regrow(std::size_t capacity) const {
     old->~Block();
     ::operator delete(old);
   }
-  block_ = block;
+  own(block, set);
 }
 
 void PropValueList::popBack() {
-  (items() + block_->size - 1)->~value_type();
-  --block_->size;
+  (items() + block()->size - 1)->~value_type();
+  --block()->size;
 }
 
 void PropValueList::release() {
-  if (!block_) return;
-  while (block_->size > 0) popBack();
-  block_->~Block();
-  ::operator delete(block_);
-  block_ = nullptr;
+  Block* b = block();
+  if (!b) return;
+  while (b->size > 0) popBack();
+  const SharedValues* set = b->shared;
+  b->~Block();
+  ::operator delete(b);
+  own(nullptr, set);
 }
 
 bool SharedValues::Rows::isBareNumber(const val::Value& v) {
@@ -473,11 +507,12 @@ std::size_t SharedValues::Rows::columnOf(PropId id) const {
 Object::Place Object::placeOf(PropId id) const {
   auto it = lowerById(values, id);
   if (it != values.end() && it->first == id) return {&it->second};
-  if (!shared) return {};
-  if (const SharedValues::Rows* rows = shared->rows.get())
+  const SharedValues* set = shared();
+  if (!set) return {};
+  if (const SharedValues::Rows* rows = set->rows.get())
     if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) return {nullptr, rows, k};
-  auto s = lowerById(shared->common, id);
-  if (s != shared->common.end() && s->first == id) return {&s->second};
+  auto s = lowerById(set->common, id);
+  if (s != set->common.end() && s->first == id) return {&s->second};
   return {};
 }
 
@@ -494,25 +529,32 @@ std::optional<std::span<const double>> Object::findNumbers(PropId id) const {
   return std::nullopt;
 }
 
+void Object::setShared(SharedRef set) {
+  const SharedValues* was = shared();
+  values.setSharedUncounted(set.giveUp());
+  SharedRef::dropHolders(was, 1);
+}
+
 void Object::detachShared() {
-  if (!shared) return;
+  const SharedValues* set = shared();
+  if (!set) return;
   Values merged;
-  merged.reserve(values.size() + shared->common.size() +
-                 (shared->rows ? shared->rows->ids.size() : 0));
+  merged.reserve(values.size() + set->common.size() + (set->rows ? set->rows->ids.size() : 0));
   forEachValue([&](PropId id, const val::Value& v) { merged.emplace_back(id, v); });
   values = std::move(merged);
-  shared.reset();
+  setShared({});
   row = 0;
 }
 
 namespace {
 
 bool sharesValue(const Object& o, PropId id) {
-  if (!o.shared) return false;
-  if (const SharedValues::Rows* rows = o.shared->rows.get())
+  const SharedValues* set = o.shared();
+  if (!set) return false;
+  if (const SharedValues::Rows* rows = set->rows.get())
     if (std::binary_search(rows->ids.begin(), rows->ids.end(), id)) return true;
-  auto s = lowerById(o.shared->common, id);
-  return s != o.shared->common.end() && s->first == id;
+  auto s = lowerById(set->common, id);
+  return s != set->common.end() && s->first == id;
 }
 
 }  // namespace

@@ -275,11 +275,15 @@ inline const RareMembers kNoRareMembers{};
 // Property values with their ids, sorted by id.
 using PropValues = std::vector<std::pair<PropId, val::Value>>;
 
-// An object's own values, sorted by id: one pointer while empty, the count and room kept in the
+struct SharedValues;
+
+// An object's own values, sorted by id: one word while empty, the count and room kept in the
 // block with the values (drawings hold millions of objects). The block also holds the object's
-// rare members (RareMembers), so that an object with neither spends one pointer on both: the
-// list's copies, moves and assignments concern its values only, and the rare members stay with
-// the list they were made in until it goes.
+// rare members (RareMembers) and the set of values it holds with the other objects of its batch
+// (SharedValues, counted), so that an object with none of them spends one word on all, and a
+// point of a batch, which has only the set, keeps the set itself in that word. The list's copies,
+// moves and assignments concern its values only: the rare members and the set stay with the list
+// they were given to until it goes.
 class PropValueList {
  public:
   using value_type = std::pair<PropId, val::Value>;
@@ -292,9 +296,9 @@ class PropValueList {
   PropValueList& operator=(const PropValueList& other);
   PropValueList& operator=(PropValueList&& other);
   PropValueList& operator=(PropValues&& values);
-  ~PropValueList() { release(); }
+  ~PropValueList();
 
-  std::size_t size() const { return block_ ? block_->size : 0; }
+  std::size_t size() const { return block() ? block()->size : 0; }
   bool empty() const { return size() == 0; }
   iterator begin() { return items(); }
   iterator end() { return items() + size(); }
@@ -307,8 +311,8 @@ class PropValueList {
   template <class... A>
   value_type& emplace_back(A&&... a) {
     if (size() == capacity()) regrow(capacity() == 0 ? 1 : 2 * capacity());
-    value_type* at = new (items() + block_->size) value_type(std::forward<A>(a)...);
-    ++block_->size;
+    value_type* at = new (items() + block()->size) value_type(std::forward<A>(a)...);
+    ++block()->size;
     return *at;
   }
   template <class... A>
@@ -329,23 +333,44 @@ class PropValueList {
   // The rare members: read without making the block, or made (with room for no values) when
   // first needed. Made on a list read as constant too: an axes keeps its automatic limits there
   // while it is read.
-  const RareMembers& rare() const { return block_ ? block_->rare : kNoRareMembers; }
+  const RareMembers& rare() const { return block() ? block()->rare : kNoRareMembers; }
   RareMembers& rareMade() const {
-    if (!block_) regrow(0);
-    return block_->rare;
+    if (!block()) regrow(0);
+    return block()->rare;
   }
+
+  // The set of values shared with the objects made together, or nullptr.
+  const SharedValues* sharedSet() const {
+    return word_ & kLoneSet ? reinterpret_cast<const SharedValues*>(word_ & ~kLoneSet)
+           : word_          ? block()->shared
+                            : nullptr;
+  }
+  // Holds `set`, already counted for this list, letting the set held before go uncounted (see
+  // SharedRef::repointUncounted).
+  void setSharedUncounted(const SharedValues* set);
 
  private:
   struct Block {
     std::uint32_t size = 0, capacity = 0;
     RareMembers rare;
+    const SharedValues* shared = nullptr;  // counted
   };
   static_assert(sizeof(Block) % alignof(value_type) == 0 && alignof(value_type) <= alignof(Block));
-  mutable Block* block_ = nullptr;
+  static_assert(alignof(Block) > 1);
+  // The block, or while there is none the shared set with this bit set (sets are aligned too).
+  static constexpr std::uintptr_t kLoneSet = 1;
+  mutable std::uintptr_t word_ = 0;
 
-  std::size_t capacity() const { return block_ ? block_->capacity : 0; }
-  value_type* items() const { return block_ ? reinterpret_cast<value_type*>(block_ + 1) : nullptr; }
-  bool holdsRare() const { return block_ && block_->rare.held(); }
+  Block* block() const { return word_ & kLoneSet ? nullptr : reinterpret_cast<Block*>(word_); }
+  // The shared set, taken from the list uncounted: the caller holds its count.
+  const SharedValues* takeShared() const;
+  // Makes `b` (or no block) the list's, with the shared set `set` (counted) in it or alone.
+  void own(Block* b, const SharedValues* set) const;
+  std::size_t capacity() const { return block() ? block()->capacity : 0; }
+  value_type* items() const {
+    return block() ? reinterpret_cast<value_type*>(block() + 1) : nullptr;
+  }
+  bool holdsRare() const { return block() && block()->rare.held(); }
   // A new block with room for `capacity` values, the values and rare members moved there.
   void regrow(std::size_t capacity) const;
   void popBack();
@@ -353,7 +378,7 @@ class PropValueList {
   void takeValues(PropValueList& other);
   // The values gone, with the block unless it holds rare members.
   void clearValues();
-  void release();  // the values, the rare members and the block
+  void release();  // the values, the rare members and the block; the shared set stays
 };
 
 // Values held once for the objects made together: those they all share, and a table with a row
@@ -405,6 +430,8 @@ class SharedRef {
   }
   ~SharedRef() { reset(); }
   void reset();
+  // The set, which this reference no longer holds: its count passes to the caller.
+  const SharedValues* giveUp() { return std::exchange(set_, nullptr); }
   const SharedValues* get() const { return set_; }
   const SharedValues& operator*() const { return *set_; }
   const SharedValues* operator->() const { return set_; }
@@ -527,12 +554,18 @@ struct Object {
   std::uint32_t row = 0;  // the object's row in shared->rows, when there are rows
   SharedValue userData;
   // Other properties that differ from the type's defaults, sorted by id: the object's own, and
-  // those it holds with the other objects made in the same batch, shared or in its row of the
-  // batch's table (never the same id in two places). Changing one of the latter first gives the
-  // object its own copy of them all.
+  // those it holds with the other objects made in the same batch (shared()), shared or in its row
+  // of the batch's table (never the same id in two places). Changing one of the latter first gives
+  // the object its own copy of them all.
   using Values = PropValues;
   PropValueList values;
-  SharedRef shared;
+  // The values held with the objects made in the same batch, or nullptr: kept in the word of the
+  // own values (values.sharedSet()).
+  const SharedValues* shared() const { return values.sharedSet(); }
+  void setShared(SharedRef set);
+  // Points at `set` without counting it, letting the set held before go uncounted (see
+  // SharedRef::repointUncounted).
+  void repointSharedUncounted(const SharedValues* set) { values.setSharedUncounted(set); }
   // Callbacks by id, with application data, automatic limits and children, in the block of the
   // own values (drawings hold millions of objects with none of them): read without making it, or
   // made when needed. Walks over the tree read them for every object: an object that has none
@@ -599,10 +632,10 @@ void Object::forEachValue(F&& f) const {
   const PropId* rowEnd = nullptr;
   const SharedValues::Rows* rows = nullptr;
   PropValues::const_iterator common{}, commonEnd{};
-  if (shared) {
-    common = shared->common.begin();
-    commonEnd = shared->common.end();
-    if ((rows = shared->rows.get())) {
+  if (const SharedValues* set = shared()) {
+    common = set->common.begin();
+    commonEnd = set->common.end();
+    if ((rows = set->rows.get())) {
       rowId = rows->ids.data();
       rowEnd = rowId + rows->ids.size();
     }

@@ -236,7 +236,7 @@ class BatchValues {
     if (inRow) {
       o.row = rowsGiven_++;
       for (std::size_t j = 0; j < checked_.size(); ++j) table_->append(j, std::move(checked_[j]));
-      o.shared = withRows_;
+      o.setShared(withRows_);
       return;
     }
     o.values.reserve(o.values.size() + stored_.size());
@@ -251,14 +251,14 @@ class BatchValues {
     }
     o.values.shrink_to_fit();
     if (stored_.empty()) {
-      o.shared = withRows_;
+      o.setShared(withRows_);
     } else if (hasCommon_) {
       if (!commonOnly_) {
         auto* set = new SharedValues;
         set->common = common_;
         commonOnly_ = SharedRef(set);
       }
-      o.shared = commonOnly_;
+      o.setShared(commonOnly_);
     }
   }
 
@@ -460,7 +460,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     num::parallelChunks(n, size, 0, [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         Object& o = *w.find(made[i]);
-        if (!inTurn) o.shared.repointUncounted(set);
+        if (!inTurn) o.repointSharedUncounted(set);
         if (plan.userData) o.userData.takePlanned(dataWords[i]);
       }
     });
@@ -736,7 +736,7 @@ bool touchesRows(const SharedValues* set, const TypeChanges& c) {
 }
 
 bool touchesRow(const Object& o, const TypeChanges& c) {
-  return touchesRows(o.shared.get(), c);
+  return touchesRows(o.shared(), c);
 }
 
 // Re-points an object to the set of its old set with the changes applied, made once per old set.
@@ -778,19 +778,19 @@ struct Repointer {
   // settled before the object lets it go.
   bool holdsNewSet(const Object& o) const {
     return std::any_of(made.begin(), made.end(),
-                       [&](const auto& m) { return m.second == o.shared; });
+                       [&](const auto& m) { return m.second.get() == o.shared(); });
   }
 
   void apply(Object& o) {
     std::size_t k = lastMade;
-    if (!hasLast || !(o.shared == lastFrom)) {
+    if (!hasLast || o.shared() != lastFrom.get()) {
       if (holdsNewSet(o)) settle();
       if (touchesRow(o, changes)) {
         o.detachShared();
-        k = indexOf(o.shared);
+        k = indexOf(SharedRef(o.shared()));
       } else {
-        k = lastMade = indexOf(o.shared);
-        lastFrom = o.shared;
+        k = lastMade = indexOf(SharedRef(o.shared()));
+        lastFrom = SharedRef(o.shared());
         hasLast = true;
       }
     }
@@ -800,7 +800,7 @@ struct Repointer {
         return std::any_of(changes.checked.begin(), changes.checked.end(),
                            [&](const auto& c) { return c.first == e.first; });
       });
-    o.shared.repointUncounted(made[k].second.get());
+    o.repointSharedUncounted(made[k].second.get());
     ++moved[k];
   }
 };
@@ -828,7 +828,7 @@ struct PartMet {
 
   // The place of the set of `o` among `sets`, looking first at the one found last.
   std::size_t setOf(const Object& o, std::size_t& last) const {
-    const std::pair<Type, const SharedValues*> key{o.type, o.shared.get()};
+    const std::pair<Type, const SharedValues*> key{o.type, o.shared()};
     if (last < sets.size() && sets[last] == key) return last;
     last = static_cast<std::size_t>(std::find(sets.begin(), sets.end(), key) - sets.begin());
     return last;
@@ -861,7 +861,7 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
                        [&](const auto& e) { return e.first == o->type; }))
         f.first.emplace_back(o->type, i);
       if (i > 0 && (rising ? !(hs[i - 1] < hs[i]) : !(hs[i - 1] > hs[i]))) part.oneWay = false;
-      const std::pair<Type, const SharedValues*> set{o->type, o->shared.get()};
+      const std::pair<Type, const SharedValues*> set{o->type, o->shared()};
       if (part.sets.empty() || part.sets.back() != set)
         if (std::find(part.sets.begin(), part.sets.end(), set) == part.sets.end())
           part.sets.push_back(set);
@@ -937,7 +937,7 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
           return std::any_of(changes.checked.begin(), changes.checked.end(),
                              [&](const auto& c) { return c.first == e.first; });
         });
-      o.shared.repointUncounted(repointers[k].made[entry].second.get());
+      o.repointSharedUncounted(repointers[k].made[entry].second.get());
       ++part.moved[j];
       if (o.announced && !whole) run[at++] = o.handle;
     }
@@ -1055,7 +1055,7 @@ constexpr auto isRowNumber = SharedValues::Rows::isBareNumber;
 
 // Whether an object may take shared storage: values only stored, of kinds cheap to compare.
 bool mayShare(const Object& o) {
-  if (o.shared || o.values.empty()) return false;
+  if (o.shared() || o.values.empty()) return false;
   const TypeTable& table = typeTable(o.type);
   for (const auto& [id, v] : o.values) {
     const PropertyDef* d = table.find(id);
@@ -1134,7 +1134,7 @@ void share(const std::vector<Object*>& group) {
   std::uint32_t row = 0;
   for (Object* o : group) {
     o->values = PropValueList();
-    o->shared = ref;
+    o->setShared(ref);
     o->row = rowIds.empty() ? 0 : row++;
   }
 }

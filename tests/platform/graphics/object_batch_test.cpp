@@ -203,7 +203,7 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
   ASSERT_EQ(loaded.size(), before.size());
   for (std::size_t i = 0; i < loaded.size(); ++i) expectSameProperties(loaded[i], before[i]);
   auto setOf = [&](const char* tag) {
-    return world().find(findobj(world().find(loaded[0])->parent, Query().tag(tag)).at(0))->shared;
+    return world().find(findobj(world().find(loaded[0])->parent, Query().tag(tag)).at(0))->shared();
   };
   EXPECT_TRUE(setOf("P0: ARBOL"));
   for (const char* tag : {"P1: CERCO", "P2: CERCO", "P3: ", "P4: ARBOL", "P6: CERCO"})
@@ -256,7 +256,7 @@ TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues
   const Handles loaded = findobj(loadedAxes, Query().type(Type::Line));
   single = findobj(held, Query().type(Type::Line));
   ASSERT_EQ(loaded.size(), single.size());
-  ASSERT_TRUE(world().require(loaded[0]).shared);  // the loaded points share their values
+  ASSERT_TRUE(world().require(loaded[0]).shared());  // the loaded points share their values
   const auto expectSame = [&](const Handles& a, const Handles& b, const char* when) {
     SCOPED_TRACE(when);
     ASSERT_EQ(a.size(), b.size());
@@ -616,7 +616,7 @@ TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) 
           std::reverse(each.begin(), each.end());
           std::reverse(many.begin(), many.end());
         }
-        const auto batchSet = world().find(manyAll[2])->shared;
+        const SharedRef batchSet(world().find(manyAll[2])->shared());
         Record record;
         addObserver(&record);
         setEach(each, look);
@@ -631,7 +631,7 @@ TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) 
         removeObserver(&record);
         ASSERT_EQ(record.told.size(), 2u);
         EXPECT_EQ(record.told[1], many);
-        EXPECT_EQ(world().find(manyAll[2])->shared.get(), batchSet.get());
+        EXPECT_EQ(world().find(manyAll[2])->shared(), batchSet.get());
         setEach(each, clip);
         setMany(many, clip);
         for (std::size_t i = 0; i < eachAll.size(); ++i)
@@ -736,7 +736,7 @@ TEST_F(ObjectBatch, RestoringALookGivesBackTheOldValuesAndSet) {
   all.insert(all.end(), single.begin(), single.end());
   std::vector<Value> before;
   for (Handle h : all) before.push_back(getAll(h));
-  const auto sharedSet = world().find(batch[0])->shared;
+  const SharedRef sharedSet(world().find(batch[0])->shared());
   // Only some of the batch are chosen; the others keep the set all along.
   const Handles chosen = {batch[0], batch[2], batch[3], single[1]};
   setMany(chosen, {{"Marker", "o"}, {"MarkerFaceColor", "r"}, {"MarkerSize", Value(2.0)}});
@@ -745,7 +745,7 @@ TEST_F(ObjectBatch, RestoringALookGivesBackTheOldValuesAndSet) {
   EXPECT_TRUE(get(batch[1], "MarkerFaceColor").isText("none"));
   setMany(chosen, {{"Marker", "o"}, {"MarkerSize", Value(3.0)}, {"MarkerFaceColor", "none"}});
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(getAll(all[i]).identical(before[i]));
-  for (Handle h : batch) EXPECT_EQ(world().find(h)->shared, sharedSet);
+  for (Handle h : batch) EXPECT_EQ(world().find(h)->shared(), sharedSet.get());
 }
 
 // Copies and saved windows of objects given a new set read back as the originals.
@@ -999,12 +999,12 @@ MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad =
     all.removeField("Parent");
     out.properties.push_back(all);
     std::size_t s = 0, d = 0;
-    while (world().require(out.handles[s]).shared != o.shared) ++s;
+    while (world().require(out.handles[s]).shared() != o.shared()) ++s;
     while (&world().require(out.handles[d]).userData.get() != &o.userData.get()) ++d;
     out.sameSet.push_back(s);
     out.sameData.push_back(d);
     out.rows.push_back(o.row);
-    if (o.shared && o.shared->rows) set = o.shared.get();
+    if (o.shared() && o.shared()->rows) set = o.shared();
   }
   if (set) {
     for (const auto& column : set->rows->columns) {

@@ -37,12 +37,14 @@ TEST(HandleSerial, ReadsBackEveryHandleTheWorldMakes) {
   }
 }
 
-// What a list of own values holds, for comparison: its values and its rare members.
+// What a list of own values holds, for comparison: its values, its rare members and its shared
+// set.
 struct Held {
   std::vector<std::pair<PropId, std::string>> values;
   std::vector<std::pair<PropId, std::string>> callbacks;
   std::vector<std::string> appData;
   std::vector<Handle> children;
+  const SharedValues* set = nullptr;
   bool operator==(const Held&) const = default;
 };
 
@@ -52,6 +54,7 @@ Held heldBy(const PropValueList& list) {
   for (const auto& [id, cb] : list.rare()) h.callbacks.emplace_back(id, cb.text());
   for (const auto& [name, v] : list.rare().appData()) h.appData.push_back(name + "=" + v.str());
   for (Handle c : list.rare().children()) h.children.push_back(c);
+  h.set = list.sharedSet();
   return h;
 }
 
@@ -68,8 +71,9 @@ void giveRare(PropValueList& list, const char* name) {
 }
 
 // Every way the values of a list are replaced, moved, grown or shrunk leaves its rare members
-// (callbacks, application data, children) with it, and never gives it those of another list;
-// lists with and without rare members, empty and full, on either side.
+// (callbacks, application data, children) and its shared set with it, and never gives it those
+// of another list; lists with and without rare members, with and without a set, empty and full,
+// on either side. Each set is counted once for each list that holds it, and let go with the list.
 TEST(PropValueList, RareMembersStayWithTheListWhateverHappensToItsValues) {
   struct Step {
     const char* name;
@@ -103,47 +107,77 @@ TEST(PropValueList, RareMembersStayWithTheListWhateverHappensToItsValues) {
   for (bool listRare : {false, true})
     for (bool otherRare : {false, true})
       for (bool listFull : {false, true})
-        for (const Step& step : steps) {
-          SCOPED_TRACE(::testing::Message() << step.name << " list rare " << listRare
-                                            << " other rare " << otherRare << " full " << listFull);
-          PropValueList list, other;
-          if (listFull) fill(list, {"a1", "a2", "a3"}, prop::XData);
-          if (listRare) giveRare(list, "list");
-          fill(other, {"x1", "x2"}, prop::XData);
-          if (otherRare) giveRare(other, "other");
-          Held want = heldBy(list), otherWant = heldBy(other);
-          if (std::string(step.name) == "grown past its room") {
-            for (const char* t : {"g1", "g2", "g3", "g4", "g5"}) want.values.emplace_back(0, t);
-          } else if (std::string(step.name) == "one erased") {
-            if (want.values.empty()) continue;
-            want.values.erase(want.values.begin());
-          } else {
-            want.values.clear();
-            for (const std::string& v : step.values) want.values.emplace_back(0, v);
+        for (int sets = 0; sets < 4; ++sets)
+          for (const Step& step : steps) {
+            SCOPED_TRACE(::testing::Message()
+                         << step.name << " list rare " << listRare << " other rare " << otherRare
+                         << " full " << listFull << " sets " << sets);
+            // The sets outlive the lists, so that their counts can be read once the lists are gone.
+            const SharedRef listSet(sets & 1 ? new SharedValues : nullptr);
+            const SharedRef otherSet(sets & 2 ? new SharedValues : nullptr);
+            auto holders = [](const SharedRef& set) { return set ? set->refs.load() - 1 : 0u; };
+            {
+              PropValueList list, other;
+              // Given before the values as well as after them.
+              auto giveSet = [](PropValueList& l, const SharedRef& set) {
+                if (!set) return;
+                SharedRef::addHolders(set.get(), 1);
+                l.setSharedUncounted(set.get());
+              };
+              giveSet(list, listSet);
+              if (listFull) fill(list, {"a1", "a2", "a3"}, prop::XData);
+              if (listRare) giveRare(list, "list");
+              fill(other, {"x1", "x2"}, prop::XData);
+              if (otherRare) giveRare(other, "other");
+              giveSet(other, otherSet);
+              Held want = heldBy(list), otherWant = heldBy(other);
+              if (std::string(step.name) == "grown past its room") {
+                for (const char* t : {"g1", "g2", "g3", "g4", "g5"}) want.values.emplace_back(0, t);
+              } else if (std::string(step.name) == "one erased") {
+                if (want.values.empty()) continue;
+                want.values.erase(want.values.begin());
+              } else {
+                want.values.clear();
+                for (const std::string& v : step.values) want.values.emplace_back(0, v);
+              }
+              const bool movedFrom = std::string(step.name) == "move assigned";
+              step.apply(list, other);
+              Held got = heldBy(list);
+              for (auto& [id, v] : got.values) id = 0;
+              for (auto& [id, v] : want.values) id = 0;
+              EXPECT_EQ(got, want);
+              // The other list keeps its rare members; moved from, it holds no values.
+              Held otherGot = heldBy(other);
+              if (movedFrom) otherWant.values.clear();
+              EXPECT_EQ(otherGot, otherWant);
+              EXPECT_EQ(holders(listSet), listSet ? 1u : 0u);
+              EXPECT_EQ(holders(otherSet), otherSet ? 1u : 0u);
+              // A list made from it, by copy or by move, holds its values and none of its rare
+              // members nor its set.
+              PropValueList copy(list);
+              EXPECT_EQ(heldBy(copy).values, heldBy(list).values);
+              EXPECT_TRUE(copy.rare().empty() && copy.rare().appData().empty() &&
+                          copy.rare().children().empty());
+              EXPECT_EQ(copy.sharedSet(), nullptr);
+              const auto values = heldBy(list).values;
+              PropValueList moved(std::move(list));
+              EXPECT_EQ(heldBy(moved).values, values);
+              EXPECT_TRUE(moved.rare().empty() && moved.rare().appData().empty());
+              EXPECT_EQ(moved.sharedSet(), nullptr);
+              EXPECT_TRUE(list.empty());  // NOLINT(bugprone-use-after-move): left without values
+              want.values.clear();
+              EXPECT_EQ(heldBy(list), want);
+              // A set given in place of another: the one held before is the caller's to let go.
+              if (listSet) {
+                SharedRef::addHolders(otherSet.get(), 1);
+                list.setSharedUncounted(otherSet.get());
+                SharedRef::dropHolders(listSet.get(), 1);
+                EXPECT_EQ(list.sharedSet(), otherSet.get());
+              }
+            }
+            EXPECT_EQ(holders(listSet), 0u);
+            EXPECT_EQ(holders(otherSet), 0u);
           }
-          const bool movedFrom = std::string(step.name) == "move assigned";
-          step.apply(list, other);
-          Held got = heldBy(list);
-          for (auto& [id, v] : got.values) id = 0;
-          for (auto& [id, v] : want.values) id = 0;
-          EXPECT_EQ(got, want);
-          // The other list keeps its rare members; moved from, it holds no values.
-          Held otherGot = heldBy(other);
-          if (movedFrom) otherWant.values.clear();
-          EXPECT_EQ(otherGot, otherWant);
-          // A list made from it, by copy or by move, holds its values and none of its rare members.
-          PropValueList copy(list);
-          EXPECT_EQ(heldBy(copy).values, heldBy(list).values);
-          EXPECT_TRUE(copy.rare().empty() && copy.rare().appData().empty() &&
-                      copy.rare().children().empty());
-          const auto values = heldBy(list).values;
-          PropValueList moved(std::move(list));
-          EXPECT_EQ(heldBy(moved).values, values);
-          EXPECT_TRUE(moved.rare().empty() && moved.rare().appData().empty());
-          EXPECT_TRUE(list.empty());  // NOLINT(bugprone-use-after-move): left without values
-          want.values.clear();
-          EXPECT_EQ(heldBy(list), want);
-        }
 }
 
 }  // namespace
