@@ -215,7 +215,7 @@ void refreshAutomatic(const Object& axes, int dim) {
     std::array<HeldRange, 3> r, exact;
   };
   std::vector<Extent> parts((n + kChunk - 1) / kChunk);
-  const Handle* children = n > 0 ? &*axes.children().begin() : nullptr;
+  const HandleSerial* children = n > 0 ? &*axes.children().begin() : nullptr;
   onEveryCore(parts.size(), [&](std::size_t k) {
     Extent& e = parts[k];
     // The data of lines and patches, found where each batch holds them, once per batch; a

@@ -225,7 +225,7 @@ bool ChildIndex::catchUp(const Object& axes) {
   // The newest children take new ranks in order: those that moved or came since keep the order
   // of the list, and the older ones before them kept their places.
   const std::size_t n = axes.children().size();
-  const Handle* children = axes.children().data();
+  const HandleSerial* children = axes.children().data();
   for (std::size_t i = n - std::min(tail, n); i < n; ++i) {
     const Handle h = children[i];
     const std::uint32_t rank = nextRank_++;
@@ -271,7 +271,7 @@ bool ChildIndex::catchUp(const Object& axes) {
 
 void ChildIndex::lay(const Object& axes) {
   const std::size_t n = axes.children().size();
-  const Handle* children = axes.children().data();
+  const HandleSerial* children = axes.children().data();
   // What each run of children holds: its points (counted, with their extent and largest
   // marker) and the other children.
   struct Run {

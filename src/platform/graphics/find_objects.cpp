@@ -369,7 +369,7 @@ void forEachShownInParts(Handle from, std::size_t chunk,
   visit(0, ShownObject(*o));
   const std::size_t n = o->children().size();
   if (n == 0) return;
-  const Handle* oldest = &*o->children().begin();
+  const HandleSerial* oldest = &*o->children().begin();
   onEveryCore((n + chunk - 1) / chunk, [&](std::size_t k) {
     auto inPart = [&](const ShownObject& s) { visit(k + 1, s); };
     for (std::size_t i = k * chunk; i < std::min(n, (k + 1) * chunk); ++i) {

@@ -61,7 +61,7 @@ bool handleShown(const Object& o) {
 void linkChild(Object& parent, Object& child) {
   world().changed(child.handle);
   child.parent = parent.handle;
-  RareList<Handle>& children = parent.childrenToChange();
+  RareList<HandleSerial>& children = parent.childrenToChange();
   reserveMore(children, 1);
   children.push_back(child.handle);
 }

@@ -84,6 +84,33 @@ void reserveMore(List& list, std::size_t extra) {
   list.reserve(need < kLarge ? std::max(need, 2 * room) : need + need / 8);
 }
 
+// A handle kept in four bytes (drawings hold millions of objects): its serial number, 0 for the
+// root. Handles are serial numbers plus a fraction (World); a world refuses to number more objects
+// than four bytes count, which its table of objects by serial could not hold in memory anyway.
+class HandleSerial {
+ public:
+  static constexpr double kFraction = 1.0 / 4096.0;
+  static constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
+
+  HandleSerial() = default;
+  explicit HandleSerial(Handle h) : serial_(serialOf(h)) {}
+  HandleSerial& operator=(Handle h) {
+    serial_ = serialOf(h);
+    return *this;
+  }
+  operator Handle() const {  // NOLINT(google-explicit-constructor)
+    return serial_ == 0 ? kRoot : static_cast<double>(serial_) + kFraction;
+  }
+  std::uint32_t serial() const { return serial_; }
+
+ private:
+  std::uint32_t serial_ = 0;
+  // `h` is the root or a handle the world made.
+  static std::uint32_t serialOf(Handle h) {
+    return h == kRoot ? 0 : static_cast<std::uint32_t>(h - kFraction);
+  }
+};
+
 // A list most objects leave empty (children, callbacks, application data): one pointer until it
 // is filled. Once filled it keeps its storage, so iterators behave as a vector's.
 template <class T>
@@ -232,9 +259,12 @@ class RareMembers {
   }
   // An axes' index of its children for clicks, empty until first asked for.
   ChildIndexSlot& childIndex() { return made().childIndex; }
-  // The children, oldest first: read without making the block, changed through childrenToChange.
-  const RareList<Handle>& children() const { return block_ ? block_->children : none().children; }
-  RareList<Handle>& childrenToChange() { return made().children; }
+  // The children, oldest first, each kept as its serial number (a survey holds millions): read
+  // without making the block, changed through childrenToChange.
+  const RareList<HandleSerial>& children() const {
+    return block_ ? block_->children : none().children;
+  }
+  RareList<HandleSerial>& childrenToChange() { return made().children; }
   // Whether the block is made.
   bool held() const { return block_ != nullptr; }
   // The callbacks and application data of another object (automatic limits are the object's own).
@@ -256,7 +286,7 @@ class RareMembers {
     AppData appData;
     std::unique_ptr<AutoLimits> autoLimits;
     ChildIndexSlot childIndex;
-    RareList<Handle> children;
+    RareList<HandleSerial> children;
   };
   std::unique_ptr<Block> block_;
   static Block& none() {
@@ -510,33 +540,6 @@ class SharedValue {
   void release();
 };
 
-// A handle kept in four bytes (drawings hold millions of objects): its serial number, 0 for the
-// root. Handles are serial numbers plus a fraction (World); a world refuses to number more objects
-// than four bytes count, which its table of objects by serial could not hold in memory anyway.
-class HandleSerial {
- public:
-  static constexpr double kFraction = 1.0 / 4096.0;
-  static constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max();
-
-  HandleSerial() = default;
-  explicit HandleSerial(Handle h) : serial_(serialOf(h)) {}
-  HandleSerial& operator=(Handle h) {
-    serial_ = serialOf(h);
-    return *this;
-  }
-  operator Handle() const {  // NOLINT(google-explicit-constructor)
-    return serial_ == 0 ? kRoot : static_cast<double>(serial_) + kFraction;
-  }
-  std::uint32_t serial() const { return serial_; }
-
- private:
-  std::uint32_t serial_ = 0;
-  // `h` is the root or a handle the world made.
-  static std::uint32_t serialOf(Handle h) {
-    return h == kRoot ? 0 : static_cast<std::uint32_t>(h - kFraction);
-  }
-};
-
 struct Object {
   HandleSerial handle;
   HandleSerial parent;
@@ -577,8 +580,8 @@ struct Object {
   }
   using AutoLimits = RareMembers::AutoLimits;
   // The children, oldest first (the model shows them newest first).
-  const RareList<Handle>& children() const { return rare().children(); }
-  RareList<Handle>& childrenToChange() { return rareMade().childrenToChange(); }
+  const RareList<HandleSerial>& children() const { return rare().children(); }
+  RareList<HandleSerial>& childrenToChange() { return rareMade().childrenToChange(); }
   const RareMembers::AppData& appData() const { return rare().appData(); }
   RareMembers::AppData& appDataToChange() { return rareMade().appDataToChange(); }
   AutoLimits& autoLimits() const { return rareMade().autoLimits(); }

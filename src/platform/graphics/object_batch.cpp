@@ -557,7 +557,7 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
 
   Handles made;
   reserveMore(p.childrenToChange(), count);
-  num::readyPages(p.children().data() + p.children().size(), count * sizeof(Handle));
+  num::readyPages(p.children().data() + p.children().size(), count * sizeof(HandleSerial));
   world().reserve(count);
   CreationBatch batch;
   // Objects that only store what they are given, their application data apart, are made on

@@ -86,8 +86,9 @@ void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
     fail(o, def, "must be a reordering of the current children");
   }
   // Hidden children keep their places below the shown ones.
-  RareList<Handle>& children = o.childrenToChange();
-  children = hidden;
+  RareList<HandleSerial>& children = o.childrenToChange();
+  children.resize(0);
+  children.insert(children.end(), hidden.begin(), hidden.end());
   children.insert(children.end(), given.rbegin(), given.rend());
   notifyReordered(o);
 }

@@ -49,6 +49,12 @@ class World {
     if (static_cast<double>(i) != n) return nullptr;
     return slots_[i].get();
   }
+  // The live object of a handle kept as its serial number (children are kept so), or nullptr.
+  Object* find(HandleSerial h) {
+    const std::size_t i = h.serial();
+    if (i == 0) return root_;
+    return i < slots_.size() ? slots_[i].get() : nullptr;
+  }
   // The live object of a handle; throws Error when there is none.
   Object& require(Handle h);
   Object& root() { return *root_; }

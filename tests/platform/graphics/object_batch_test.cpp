@@ -1107,7 +1107,7 @@ TEST_F(ObjectBatch, ObjectsDrawnAfterALargeBatchFindRoomAmongTheChildren) {
       const std::size_t before = world().require(axes).children().size();
       const Handles made = createMany(Type::Line, axes, shared, {"XData", "YData"}, kCount, fill);
       ASSERT_EQ(made.size(), kCount);
-      const Handle* children = world().require(axes).children().data();
+      const HandleSerial* children = world().require(axes).children().data();
       for (int k = 0; k < 3; ++k)
         create(Type::Line, axes,
                {{"XData", Value::row({0.0, 1.0})}, {"YData", Value::row({2.0, 3.0})}});

@@ -67,7 +67,7 @@ void giveRare(PropValueList& list, const char* name) {
   RareMembers& r = list.rareMade();
   r.emplace(r.end(), prop::ButtonDownFcn, Callback::text(std::string("pick_") + name));
   r.appDataToChange().emplace_back(name, Value("kept"));
-  r.childrenToChange().push_back(World::handleOf(7));
+  r.childrenToChange().push_back(HandleSerial(World::handleOf(7)));
 }
 
 // Every way the values of a list are replaced, moved, grown or shrunk leaves its rare members
