@@ -16,14 +16,15 @@ using HandleMap = std::unordered_map<Handle, Handle>;
 // Whether a copy may hold the original's shared values as they are: none is left out of copies
 // or names another object.
 bool sharesWithCopies(const Object& src, const TypeTable& table) {
-  if (!src.shared()) return false;
+  const SharedValues* set = src.shared();
+  if (!set) return false;
   auto plain = [&](PropId id) {
     const PropertyDef* d = table.find(id);
     return d && !d->transient() && d->kind != PropKind::Handle && d->kind != PropKind::Handles;
   };
-  for (const auto& [id, value] : src.shared()->common)
+  for (const auto& [id, value] : set->common)
     if (!plain(id)) return false;
-  if (const SharedValues::Rows* rows = src.shared()->rows.get())
+  if (const SharedValues::Rows* rows = set->rows.get())
     for (PropId id : rows->ids)
       if (!plain(id)) return false;
   return true;

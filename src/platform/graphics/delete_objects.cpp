@@ -17,7 +17,7 @@ void forgetCurrent(Object& parent, PropId slot, Handle gone) {
 
 void removeTree(Object& o) {
   // Children were deleted first; anything left (created meanwhile by a DeleteFcn) goes too.
-  for (Handle c : Handles(o.children().begin(), o.children().end()))
+  for (Handle c : o.childHandles())
     if (Object* child = world().find(c)) removeTree(*child);
   detail::notifyDeleting(o);
   if (Object* p = world().find(o.parent)) {

@@ -89,7 +89,7 @@ std::vector<Value> decodeGroup(const Value& props, std::size_t i, std::size_t co
 }
 
 void destroyTree(Object& o) {
-  for (Handle h : Handles(o.children().begin(), o.children().end()))
+  for (Handle h : o.childHandles())
     if (Object* c = world().find(h)) destroyTree(*c);
   if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
   world().destroy(o.handle);

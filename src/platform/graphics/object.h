@@ -581,6 +581,9 @@ struct Object {
   using AutoLimits = RareMembers::AutoLimits;
   // The children, oldest first (the model shows them newest first).
   const RareList<HandleSerial>& children() const { return rare().children(); }
+  // The children as handles, oldest first, in a list of its own: a walk over it outlives changes
+  // of the children.
+  Handles childHandles() const { return Handles(children().begin(), children().end()); }
   RareList<HandleSerial>& childrenToChange() { return rareMade().childrenToChange(); }
   const RareMembers::AppData& appData() const { return rare().appData(); }
   RareMembers::AppData& appDataToChange() { return rareMade().appDataToChange(); }

@@ -68,7 +68,7 @@ void createAxesLabels(Object& axes) {
 }
 
 void discard(Object& o) {
-  for (Handle h : Handles(o.children().begin(), o.children().end()))
+  for (Handle h : o.childHandles())
     if (Object* c = world().find(h)) discard(*c);
   if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
   world().destroy(o.handle);

@@ -99,6 +99,12 @@ class PointPlaces {
   struct Columns {
     const double *x, *y, *z;
     std::size_t shift;
+    // Calls drawn(m, x, y, z) with the coordinates of member m.
+    template <class Drawn>
+    void at(std::size_t m, Drawn& drawn) const {
+      const std::size_t r = m + shift;
+      drawn(m, x[r], y[r], z ? z[r] : 0.0);
+    }
   };
   Columns columnsOf(const Segment& seg, bool heights) const {
     return {seg.x ? seg.x : x_.data(), seg.x ? seg.y : y_.data(),
@@ -108,6 +114,15 @@ class PointPlaces {
                                   : z_.data(),
             std::size_t{seg.row} - seg.member};
   }
+  // Member m, whose coordinates lie where `c` says: blank(m) when it draws nothing.
+  template <class Drawn, class Blank>
+  void visit(std::size_t m, const Columns& c, Drawn& drawn, Blank& blank) const {
+    if (blank_[m]) {
+      blank(m);
+    } else {
+      c.at(m, drawn);
+    }
+  }
 };
 
 template <class Drawn, class Blank>
@@ -116,14 +131,8 @@ void PointPlaces::forEach(std::size_t from, std::size_t to, Drawn&& drawn, Blank
   if (from >= to) return;
   for (std::size_t s = segmentOf(from), m = from; m < to; ++s) {
     const Columns c = columnsOf(segments_[s], heights);
-    for (const std::size_t end = std::min(to, segmentEnd(s)); m < end; ++m) {
-      if (blank_[m]) {
-        blank(m);
-        continue;
-      }
-      const std::size_t r = m + c.shift;
-      drawn(m, c.x[r], c.y[r], c.z ? c.z[r] : 0.0);
-    }
+    for (const std::size_t end = std::min(to, segmentEnd(s)); m < end; ++m)
+      visit(m, c, drawn, blank);
   }
 }
 
@@ -133,15 +142,8 @@ void PointPlaces::forEachBackward(std::size_t from, std::size_t to, Drawn&& draw
   if (from >= to) return;
   for (std::size_t s = segmentOf(to - 1), m = to; m > from; --s) {
     const Columns c = columnsOf(segments_[s], heights);
-    for (const std::size_t begin = std::max<std::size_t>(from, segments_[s].member); m > begin;) {
-      --m;
-      if (blank_[m]) {
-        blank(m);
-        continue;
-      }
-      const std::size_t r = m + c.shift;
-      drawn(m, c.x[r], c.y[r], c.z ? c.z[r] : 0.0);
-    }
+    for (const std::size_t begin = std::max<std::size_t>(from, segments_[s].member); m > begin;)
+      visit(--m, c, drawn, blank);
   }
 }
 
@@ -157,8 +159,7 @@ void PointPlaces::forEachOf(It first, It last, Drawn&& drawn, bool heights) cons
       end = segmentEnd(s);
       c = columnsOf(segments_[s], heights);
     }
-    const std::size_t r = m + c.shift;
-    drawn(m, c.x[r], c.y[r], c.z ? c.z[r] : 0.0);
+    c.at(m, drawn);
   }
 }
 
