@@ -161,9 +161,11 @@ std::array<Value, 3> coordinateRows(const DataRows& points) {
   const std::array<std::span<double>, 3> c = {columns[0].numbers(), columns[1].numbers(),
                                               columns[2].numbers()};
   constexpr std::size_t kPart = 65536;
+  const std::array<val::StridedColumn, 3> from = {points.column(0), points.column(1),
+                                                  points.column(2)};
   hg::onEveryCore((n + kPart - 1) / kPart, [&](std::size_t part) {
     for (std::size_t i = part * kPart; i < std::min(n, (part + 1) * kPart); ++i)
-      for (std::size_t k = 0; k < 3; ++k) c[k][i] = points[i][k];
+      for (std::size_t k = 0; k < 3; ++k) c[k][i] = from[k][i];
   });
   return columns;
 }

@@ -267,29 +267,53 @@ std::vector<LookGroup> saveLooks(hg::Handles& owners) {
   return saver.take(owners);
 }
 
-// The points a region chooses: rows [x y z handle], their owners, and their looks when the walk
-// could group them in the owners' order (no patch among them). The looks may have taken the
+// The points a region chooses: their rows [x y z handle], their owners, and their looks when the
+// walk could group them in the owners' order (no patch among them). The looks may have taken the
 // owners (see LookSaver::take): `owners` is then empty and their one group lists them.
 struct Choice {
-  std::vector<std::array<double, 4>> rows;
+  DataRows rows;
   hg::Handles owners;
   std::optional<std::vector<LookGroup>> looks;
 };
 
+// Where the coordinates of the chosen lines of a part lie: all in the same rows of one table
+// (`table` and its columns), or not (`apart`).
+struct TablePlace {
+  const void* table = nullptr;
+  const double *x = nullptr, *y = nullptr, *z = nullptr;
+  bool apart = false;
+
+  // Takes in a point read by `reader`, whose properties 0, 1 and 2 are its z, x and y.
+  void add(const hg::ShownValues& reader) {
+    const hg::NumberInTable z = reader.inTable(0), x = reader.inTable(1), y = reader.inTable(2);
+    if (!x.table || x.table != y.table || y.table != z.table || x.row != y.row || y.row != z.row) {
+      apart = true;
+    } else if (!table) {
+      table = x.table, this->x = x.column, this->y = y.column, this->z = z.column;
+    } else if (table != x.table || this->x != x.column || this->y != y.column ||
+               this->z != z.column) {
+      apart = true;
+    }
+  }
+};
+
 // What one part of the walk over the drawing chose: rows [x y z handle] of patches, which lines
-// of the part's visits (one mark a visit, set for a chosen line) and how many, and the looks of
-// the lines by their place among the part's chosen lines.
+// of the part's visits (one mark a visit, set for a chosen line) and how many, the looks of the
+// lines by their place among the part's chosen lines, and where their coordinates lie.
 struct ChosenPart {
   std::vector<std::array<double, 4>> patchRows;
   std::vector<bool> lineMarks;
   std::size_t lines = 0, visits = 0;
   LookSaver looks;
+  TablePlace place;
 };
 
 // The one-vertex visible patches and lines inside a region, patches first, each in search order:
 // one walk over the drawing on several cores, reading the data and the looks in place, that
 // marks the chosen lines; a second walk writes their rows straight into the list, each part at
-// its own place. The rows of a survey's millions of points are thus never held twice.
+// its own place. The rows of a survey's millions of points are thus never held twice. When the
+// chosen points are all lines whose coordinates lie in the same rows of one table (the points of
+// one import, as imported), the second walk lists their rows there instead of copying them.
 Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBox& inner) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
@@ -318,17 +342,32 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
       part.patchRows.push_back({x, y, z[0], static_cast<double>(o.handle())});
       return;
     }
+    if (!part.place.apart) part.place.add(readers[k]);
     part.looks.add(part.lines++, *v[3], *v[4], *v[5]);
     if (part.lineMarks.size() <= visit) part.lineMarks.resize(visit + 1);
     part.lineMarks[visit] = true;
   });
   std::size_t lines = 0, patches = 0;
   for (const ChosenPart& part : parts) lines += part.lines, patches += part.patchRows.size();
-  Choice out;
-  num::resizeReady(out.rows, lines + patches);
+  // Whether the chosen points are read in one table.
+  const void* table = nullptr;
+  bool inTable = patches == 0 && lines > 0;
+  for (const ChosenPart& part : parts) {
+    if (!inTable || part.lines == 0) continue;
+    if (part.place.apart || (table && part.place.table != table)) inTable = false;
+    table = part.place.table;
+  }
+  std::vector<std::array<double, 4>> rows;
+  DataRowsInTable points;
+  if (inTable) {
+    num::resizeReady(points.owners, lines);
+    num::resizeReady(points.rows, lines);
+  } else {
+    num::resizeReady(rows, lines + patches);
+  }
   std::size_t at = 0;
   for (ChosenPart& part : parts) {
-    std::copy(part.patchRows.begin(), part.patchRows.end(), out.rows.begin() + std::ptrdiff_t(at));
+    std::copy(part.patchRows.begin(), part.patchRows.end(), rows.begin() + std::ptrdiff_t(at));
     at += part.patchRows.size();
     part.patchRows = {};
   }
@@ -346,20 +385,55 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   for (std::size_t k = 0; k < parts.size(); ++k)
     readers.emplace_back(
         std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData});
+  // One part holds the table while the choice reads it.
+  std::vector<std::shared_ptr<const void>> held(inTable ? parts.size() : 0);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     ChosenPart& part = parts[k];
     const std::size_t visit = part.visits++;
     if (visit >= part.lineMarks.size() || !part.lineMarks[visit]) return;
     const auto v = readers[k].read(o);
-    out.rows[next[k]++] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
-                           hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
+    const std::size_t i = next[k]++;
+    if (inTable) {
+      if (!held[k]) held[k] = o.holdTable();
+      points.owners[i] = o.handle();
+      points.rows[i] = readers[k].inTable(1).row;
+    } else {
+      rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
+                 hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
+    }
   });
-  // Each row ends with its owner's handle.
-  num::resizeReady(out.owners, out.rows.size());
+  Choice out;
+  if (inTable) {
+    const TablePlace& place = std::find_if(parts.begin(), parts.end(), [](const ChosenPart& p) {
+                                return p.lines > 0;
+                              })->place;
+    points.table = *std::find_if(held.begin(), held.end(), [](const auto& t) { return !!t; });
+    points.x = place.x, points.y = place.y, points.z = place.z;
+    // Rows one after another, up or down, need no list.
+    const std::uint32_t first = points.rows[0];
+    bool up = true, down = true;
+    for (std::size_t i = 1; i < lines && (up || down); ++i) {
+      up = up && points.rows[i] == first + i;
+      down = down && std::size_t{points.rows[i]} + i == first;
+    }
+    if (up || down) {
+      points.first = first;
+      points.back = !up;
+      points.rows = {};
+    }
+    out.rows = DataRows(std::move(points));
+  } else {
+    // Room kept for every candidate is given back when few were chosen.
+    if (rows.size() < rows.capacity() / 2) rows.shrink_to_fit();
+    out.rows = DataRows(std::move(rows));
+  }
+  // The owners listed apart as well, on every core.
+  const val::StridedColumn owners = out.rows.owners();
+  num::resizeReady(out.owners, owners.size());
   constexpr std::size_t kPart = std::size_t{1} << 16;
-  hg::onEveryCore((out.rows.size() + kPart - 1) / kPart, [&](std::size_t part) {
-    for (std::size_t i = part * kPart; i < std::min(out.rows.size(), (part + 1) * kPart); ++i)
-      out.owners[i] = out.rows[i][3];
+  hg::onEveryCore((owners.size() + kPart - 1) / kPart, [&](std::size_t part) {
+    for (std::size_t i = part * kPart; i < std::min(owners.size(), (part + 1) * kPart); ++i)
+      out.owners[i] = owners[i];
   });
   if (patches == 0) out.looks = looks.take(out.owners);
   return out;
@@ -434,26 +508,26 @@ void restoreLooks(std::vector<LookGroup>& groups) {
 // The points of the rows that can be corners of the hull: those strictly inside the polygon of
 // the extreme points in eight directions never are, and most of a survey lies there. Runs of
 // rows are read on several cores and their results joined in row order.
-void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<double>& x,
+void hullCandidates(val::StridedColumn xs, val::StridedColumn ys, std::vector<double>& x,
                     std::vector<double>& y) {
+  const std::size_t n = xs.size();
   auto keepAll = [&] {
-    x.reserve(rows.size());
-    y.reserve(rows.size());
-    for (const auto& r : rows) x.push_back(r[0]), y.push_back(r[1]);
+    x.assign(xs.begin(), xs.end());
+    y.assign(ys.begin(), ys.end());
   };
-  if (rows.size() < 64) return keepAll();
+  if (n < 64) return keepAll();
   // Extremes by direction, counter-clockwise from the left; the first row wins a tie.
   auto reach = [&](std::size_t k, std::size_t i) {
     constexpr double dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-    return dx[k] * rows[i][0] + dy[k] * rows[i][1];
+    return dx[k] * xs[i] + dy[k] * ys[i];
   };
   auto better = [&](int k, std::size_t i, std::size_t j) {
     const auto d = static_cast<std::size_t>(k);
     return reach(d, i) > reach(d, j);
   };
   constexpr std::size_t kChunk = std::size_t{1} << 13;
-  const std::size_t chunks = (rows.size() + kChunk - 1) / kChunk;
-  auto endOf = [&](std::size_t c) { return std::min(rows.size(), (c + 1) * kChunk); };
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  auto endOf = [&](std::size_t c) { return std::min(n, (c + 1) * kChunk); };
   struct Run {
     bool finite = true;
     std::array<std::size_t, 8> at{};
@@ -467,7 +541,7 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
     std::array<double, 8> best{};
     for (std::size_t k = 0; k < 8; ++k) best[k] = reach(k, c * kChunk);
     for (std::size_t i = c * kChunk; i < endOf(c); ++i) {
-      if (!std::isfinite(rows[i][0]) || !std::isfinite(rows[i][1])) run.finite = false;
+      if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) run.finite = false;
       for (std::size_t k = 0; k < 8; ++k)
         if (const double r = reach(k, i); r > best[k]) best[k] = r, run.at[k] = i;
     }
@@ -480,9 +554,7 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
       if (better(k, run.at[d], at[d])) at[d] = run.at[d];
     }
   }
-  auto same = [&](std::size_t a, std::size_t b) {
-    return rows[a][0] == rows[b][0] && rows[a][1] == rows[b][1];
-  };
+  auto same = [&](std::size_t a, std::size_t b) { return xs[a] == xs[b] && ys[a] == ys[b]; };
   std::vector<std::size_t> ring;
   for (std::size_t i : at)
     if (ring.empty() || !same(i, ring.back())) ring.push_back(i);
@@ -490,8 +562,8 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
   if (ring.size() < 3) return keepAll();
   auto strictlyInside = [&](double x, double y) {
     for (std::size_t k = 0; k < ring.size(); ++k) {
-      const auto &a = rows[ring[k]], &b = rows[ring[(k + 1) % ring.size()]];
-      if (num::orientation(a[0], a[1], b[0], b[1], x, y) <= 0) return false;
+      const std::size_t a = ring[k], b = ring[(k + 1) % ring.size()];
+      if (num::orientation(xs[a], ys[a], xs[b], ys[b], x, y) <= 0) return false;
     }
     return true;
   };
@@ -500,10 +572,10 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
   // box shrunk about the ring's centre until its corners pass (none when they never do).
   double cx = 0, cy = 0, rx0 = HUGE_VAL, rx1 = -HUGE_VAL, ry0 = HUGE_VAL, ry1 = -HUGE_VAL;
   for (std::size_t i : ring) {
-    cx += rows[i][0] / static_cast<double>(ring.size());
-    cy += rows[i][1] / static_cast<double>(ring.size());
-    rx0 = std::min(rx0, rows[i][0]), rx1 = std::max(rx1, rows[i][0]);
-    ry0 = std::min(ry0, rows[i][1]), ry1 = std::max(ry1, rows[i][1]);
+    cx += xs[i] / static_cast<double>(ring.size());
+    cy += ys[i] / static_cast<double>(ring.size());
+    rx0 = std::min(rx0, xs[i]), rx1 = std::max(rx1, xs[i]);
+    ry0 = std::min(ry0, ys[i]), ry1 = std::max(ry1, ys[i]);
   }
   std::array<double, 4> box{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};  // x0 x1 y0 y1
   for (double t : {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3}) {
@@ -515,14 +587,15 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
       break;
     }
   }
-  auto inside = [&](const std::array<double, 4>& p) {
-    if (p[0] >= box[0] && p[0] <= box[1] && p[1] >= box[2] && p[1] <= box[3]) return true;
-    return strictlyInside(p[0], p[1]);
+  auto inside = [&](double px, double py) {
+    if (px >= box[0] && px <= box[1] && py >= box[2] && py <= box[3]) return true;
+    return strictlyInside(px, py);
   };
   hg::onEveryCore(chunks, [&](std::size_t c) {
     Run& run = runs[c];
     for (std::size_t i = c * kChunk; i < endOf(c); ++i)
-      if (!inside(rows[i])) run.x.push_back(rows[i][0]), run.y.push_back(rows[i][1]);
+      if (const double px = xs[i], py = ys[i]; !inside(px, py))
+        run.x.push_back(px), run.y.push_back(py);
   });
   for (const Run& run : runs) {
     x.insert(x.end(), run.x.begin(), run.x.end());
@@ -531,9 +604,9 @@ void hullCandidates(const std::vector<std::array<double, 4>>& rows, std::vector<
 }
 
 // The red markers and the hatched hull over the selection while the summary is read.
-hg::Handles hullPreview(const std::vector<std::array<double, 4>>& rows, hg::Handle poly) {
+hg::Handles hullPreview(const DataRows& rows, hg::Handle poly) {
   std::vector<double> x, y;
-  hullCandidates(rows, x, y);
+  hullCandidates(rows.column(0), rows.column(1), x, y);
   const num::ConvexHull hull = num::convhull(x, y);
   if (hull.shape != num::HullShape::Polygon) return {};
   polygon::Contour ring;
@@ -566,27 +639,25 @@ void selectData() {
   const num::Polygon region(px, py);
   const Box bounds(px, py);
   Choice choice = pointsInside(region, bounds, InnerBox(px, py, region, bounds));
-  std::vector<std::array<double, 4>>& rows = choice.rows;
-  if (rows.empty()) {
+  if (choice.rows.empty()) {
     // The previous selection stays whole; the drawn polygon is no part of the drawing.
     modalError("ERRORCNIVELNOPUNTOS");
     hg::deleteObject(poly);
     editorState().patchPoligonal.clear();
     return;
   }
-  double zmin = rows[0][2], zmax = rows[0][2];
-  for (const auto& r : rows) zmin = std::min(zmin, r[2]), zmax = std::max(zmax, r[2]);
-  const std::size_t chosen = rows.size();
-  // Room kept for every candidate is given back when few were chosen.
-  if (rows.size() < rows.capacity() / 2) rows.shrink_to_fit();
+  const val::StridedColumn z = choice.rows.column(2);
+  double zmin = z[0], zmax = z[0];
+  for (double v : z) zmin = std::min(zmin, v), zmax = std::max(zmax, v);
+  const std::size_t chosen = choice.rows.size();
   DrawingState& d = drawingState();
-  d.chooseData(DataRows(std::move(rows)));
+  d.chooseData(std::move(choice.rows));
   // The owners listed apart serve the highlight only; the choice reads them in its rows.
   std::vector<LookGroup> saved = choice.looks ? std::move(*choice.looks) : saveLooks(choice.owners);
   highlight(choice.owners.empty() && saved.size() == 1 ? saved.front().owners : choice.owners);
   choice.owners = {};
   terrainState().matrixA = Value();
-  hg::Handles preview = hullPreview(d.seleccionados.rows(), poly);
+  hg::Handles preview = hullPreview(d.seleccionados, poly);
   hg::pause(0.5);
   haySeleccionados();
   std::string count = texto("INFOSelecciono");

@@ -32,17 +32,15 @@ void ExplorerCaches::clear() {
   refusalShown_ = false;
 }
 
-void ExplorerCaches::useData(const std::vector<std::array<double, 4>>& points) {
-  bool same = points.size() == x_.size();
-  for (std::size_t i = 0; same && i < points.size(); ++i)
-    same = points[i][0] == x_[i] && points[i][1] == y_[i] && points[i][2] == z_[i];
+void ExplorerCaches::useData(val::StridedColumn x, val::StridedColumn y, val::StridedColumn z) {
+  bool same = x.size() == x_.size();
+  for (std::size_t i = 0; same && i < x.size(); ++i)
+    same = x[i] == x_[i] && y[i] == y_[i] && z[i] == z_[i];
   if (same) return;
   clear();
-  for (const auto& p : points) {
-    x_.push_back(p[0]);
-    y_.push_back(p[1]);
-    z_.push_back(p[2]);
-  }
+  x_.assign(x.begin(), x.end());
+  y_.assign(y.begin(), y.end());
+  z_.assign(z.begin(), z.end());
 }
 
 const std::vector<std::array<double, 2>>& ExplorerCaches::border() {

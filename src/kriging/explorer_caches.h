@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kriging/variogram_record.h"
+#include "platform/value/strided_column.h"
 #include "platform/value/value.h"
 
 namespace calvian::terrain {
@@ -23,9 +24,9 @@ class ExplorerCaches {
   ExplorerCaches();
   ~ExplorerCaches();
 
-  // The data points of this move, rows [x y z ...]; forgets every cache when they differ from
-  // the points of the caches.
-  void useData(const std::vector<std::array<double, 4>>& points);
+  // The data points of this move, by their columns of x, y and z; forgets every cache when they
+  // differ from the points of the caches.
+  void useData(val::StridedColumn x, val::StridedColumn y, val::StridedColumn z);
   std::size_t pointCount() const { return x_.size(); }
 
   // Whether (x, y) lies inside or on the hull of the data points.

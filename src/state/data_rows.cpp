@@ -1,30 +1,66 @@
 #include "state/data_rows.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace calvian {
 
 DataRows::DataRows(std::vector<DataRow> rows) {
-  if (!rows.empty()) rows_ = std::make_shared<std::vector<DataRow>>(std::move(rows));
+  if (!rows.empty()) set_ = std::make_shared<Set>(Set{std::move(rows), std::nullopt});
 }
 
-DataRows::DataRows(std::initializer_list<DataRow> rows) : DataRows(std::vector<DataRow>(rows)) {}
+DataRows::DataRows(std::initializer_list<DataRow> rows) {
+  if (rows.size() != 0) set_ = std::make_shared<Set>(Set{std::vector<DataRow>(rows), std::nullopt});
+}
 
-const std::vector<DataRow>& DataRows::rows() const {
-  static const std::vector<DataRow> none;
-  return rows_ ? *rows_ : none;
+DataRows::DataRows(DataRowsInTable points) {
+  if (!points.owners.empty()) set_ = std::make_shared<Set>(Set{{}, std::move(points)});
+}
+
+std::size_t DataRows::size() const {
+  if (!set_) return 0;
+  return set_->table ? set_->table->owners.size() : set_->rows.size();
+}
+
+DataRow DataRows::operator[](std::size_t i) const {
+  if (!set_->table) return set_->rows[i];
+  const DataRowsInTable& t = *set_->table;
+  const std::size_t r = !t.rows.empty() ? std::size_t{t.rows[i]}
+                        : t.back        ? std::size_t{t.first} - i
+                                        : std::size_t{t.first} + i;
+  return {t.x[r], t.y[r], t.z[r], t.owners[i]};
 }
 
 val::StridedColumn DataRows::column(std::size_t k) const {
-  return val::StridedColumn::field(rows(), k);
+  if (!set_) return {};
+  if (!set_->table) return val::StridedColumn::field(set_->rows, k);
+  const DataRowsInTable& t = *set_->table;
+  if (k == 3) return t.owners;
+  const double* c = k == 0 ? t.x : k == 1 ? t.y : t.z;
+  if (t.rows.empty())
+    return t.back ? val::StridedColumn::backward(c + t.first, t.owners.size())
+                  : val::StridedColumn(c + t.first, t.owners.size(), 1);
+  return val::StridedColumn::listed(c, t.rows);
+}
+
+std::vector<DataRow> DataRows::copied() const {
+  return std::vector<DataRow>(begin(), end());
 }
 
 std::vector<DataRow>& DataRows::edit() {
-  if (!rows_)
-    rows_ = std::make_shared<std::vector<DataRow>>();
-  else if (rows_.use_count() > 1)
-    rows_ = std::make_shared<std::vector<DataRow>>(*rows_);
-  return *rows_;
+  if (!set_)
+    set_ = std::make_shared<Set>();
+  else if (set_.use_count() > 1 || set_->table)
+    set_ = std::make_shared<Set>(Set{copied(), std::nullopt});
+  return set_->rows;
+}
+
+bool operator==(const DataRows& a, const DataRows& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool operator==(const DataRows& a, const std::vector<DataRow>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
 }  // namespace calvian

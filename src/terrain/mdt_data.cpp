@@ -107,11 +107,11 @@ std::optional<bool> rereadChosenDataPoints() {
   // The rows as read last are compared with those read now, to the bit: a row that changed is
   // kept aside until every point is found. Most rows read as they were, so little is kept aside.
   DataRows model = d.puntosDatoMDT;
-  const std::vector<Row>& last = model.rows();
-  std::vector<std::vector<std::pair<std::size_t, Row>>> changed((last.size() + kPart - 1) / kPart);
+  std::vector<std::vector<std::pair<std::size_t, Row>>> changed((model.size() + kPart - 1) / kPart);
   const std::optional<bool> allSelected =
       readChosen(model.owners(), [&](std::size_t part, std::size_t at, const Row& r) {
-        if (std::memcmp(&last[at], &r, sizeof r) != 0) changed[part].emplace_back(at, r);
+        const Row last = model[at];
+        if (std::memcmp(&last, &r, sizeof r) != 0) changed[part].emplace_back(at, r);
       });
   if (!allSelected) return std::nullopt;
   if (std::any_of(changed.begin(), changed.end(), [](const auto& c) { return !c.empty(); })) {

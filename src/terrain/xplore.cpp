@@ -147,7 +147,7 @@ void xplore() {
   hg::set(mainWindowState().ybox, "String", Value(readoutText(yq, dg.Y, dg.formatY)));
 
   ExplorerCaches& caches = explorerCaches();
-  caches.useData(data.rows());
+  caches.useData(data.column(0), data.column(1), data.column(2));
   if (!caches.insideHull(xq, yq)) return;
   const std::optional<std::string> text = labelText(caches, xq, yq);
   if (!text) return;

@@ -339,7 +339,8 @@ TEST_F(ContourWindowTest, TheRecordKeepsWhatWasSentWhileTheChoiceChanges) {
   user.in(window()).press("radiobutton8").type("edit4", "30").type("edit5", "2");
   user.in(hg::kRoot).run();
   typeLevels("625", "5", "640");
-  const std::vector<DataRow> chosen = drawingState().seleccionados.rows();
+  const std::vector<DataRow> chosen(drawingState().seleccionados.begin(),
+                                    drawingState().seleccionados.end());
   const hg::Handle hole = terrainState().Agujeros.at(0),
                    polygon = terrainState().PoligonalPuntosDatoMDT;
   const hg::Handle moved = *std::find_if(pts.begin(), pts.end(), [](hg::Handle p) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <set>
@@ -364,6 +366,98 @@ TEST_F(DataChoiceLookTest, PatchesAndLinesAmongManyRunsAreChosenAsOneWalkFindsTh
     ASSERT_EQ(drawingState().puntosDatoMDT.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
       ASSERT_EQ(drawingState().puntosDatoMDT.owners()[i], hg::Handle(expected[i][3])) << i;
+  }
+}
+
+// The points of one import chosen as imported are read where the import keeps their coordinates,
+// not copied: the whole survey (its rows one after another, from the newest down) and a leaning
+// part of it (rows listed). Once a point of the part has moved, or with a survey imported beside,
+// the rows are kept side by side instead. Either way the choice reads, row by row and column by
+// column (and in runs cut anywhere), what the points held when chosen, bit for bit: a copy of it
+// taken before a chosen point moves keeps reading the old coordinates.
+TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOrCopied) {
+  std::mt19937 rng(5309);
+  std::uniform_real_distribution<double> u(0, 1);
+  auto surveyOf = [&](std::size_t n, double shift) {
+    std::vector<test::SurveyPoint> pts;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = shift + 180 * u(rng), y = 140 * u(rng) + 0.2 * x;
+      pts.push_back({X0 + x, Y0 + y, ground(x, y)});
+    }
+    pts.push_back(pts[77]);
+    return pts;
+  };
+  hg::Handles points = importPoints(surveyOf(24000, 0), "first.csv");
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const auto rowsIn = [&](const num::Polygon& region) {
+    std::vector<std::array<double, 4>> rows;
+    for (std::size_t i = points.size(); i-- > 0;) {
+      const double x = hg::xdataOf(points[i])[0], y = hg::ydataOf(points[i])[0];
+      if (region.test(x, y).in) rows.push_back({x, y, hg::zdataOf(points[i])[0], points[i]});
+    }
+    return rows;
+  };
+  struct Case {
+    const char* what;
+    std::array<double, 4> qx, qy;
+    bool importBeside, inTable;
+  };
+  // Each case moves a chosen point when done: the first one a point west of the part.
+  const Case cases[] = {
+      {"whole survey", {-9.6, 212.3, 208.8, -4.1}, {-7.7, -5.2, 191.4, 186.3}, false, true},
+      {"leaning part", {21.3, 140.2, 171.9, 37.4}, {12.8, 4.4, 119.5, 151.1}, false, true},
+      {"a point moved", {21.3, 140.2, 171.9, 37.4}, {12.8, 4.4, 119.5, 151.1}, false, false},
+      {"two imports", {-9.6, 390.3, 388.8, -4.1}, {-7.7, -5.2, 271.4, 186.3}, true, false},
+  };
+  menu("menucnivel");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.importBeside) {
+      const hg::Handles beside = importPoints(surveyOf(9000, 200), "second.csv");
+      points.insert(points.end(), beside.begin(), beside.end());
+    }
+    user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+    for (int i = 0; i < 4; ++i)
+      at(c.qx[i], c.qy[i], i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
+    user.press("OKButton").run();
+
+    const DataRows& chosen = drawingState().seleccionados;
+    const hg::Handle drawn = terrainState().PoligonalPuntosDatoMDT;
+    ASSERT_TRUE(hg::ishandle(drawn));
+    const std::vector<std::array<double, 4>> expected =
+        rowsIn(num::Polygon(hg::xdataOf(drawn), hg::ydataOf(drawn)));
+    ASSERT_GT(expected.size(), 9000u);
+    EXPECT_EQ(chosen.readInTable(), c.inTable);
+    ASSERT_EQ(chosen.size(), expected.size());
+    std::size_t i = 0;
+    for (const std::array<double, 4>& r : chosen) {
+      for (std::size_t k = 0; k < 4; ++k)
+        ASSERT_EQ(bits(r[k]), bits(expected[i][k])) << "row " << i << " column " << k;
+      ++i;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+      const val::StridedColumn column = chosen.column(k);
+      for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
+                                        {1, 4998},
+                                        {expected.size() - 4097, 4097},
+                                        {expected.size() / 3, 65}}) {
+        const val::StridedColumn part = column.part(from, count);
+        const std::vector<double> read(part.begin(), part.end());
+        ASSERT_EQ(read.size(), count);
+        for (std::size_t j = 0; j < count; ++j) {
+          ASSERT_EQ(bits(read[j]), bits(expected[from + j][k])) << "column " << k << " at " << j;
+          ASSERT_EQ(bits(part[j]), bits(read[j]));
+        }
+      }
+    }
+    // A copy taken now reads the rows as chosen, whatever happens to the points after.
+    const DataRows copy = chosen;
+    const auto moved = &c == &cases[0] ? std::find_if(expected.begin(), expected.end(),
+                                                      [](const auto& r) { return r[0] < X0 + 10; })
+                                       : expected.begin() + 1234;
+    ASSERT_NE(moved, expected.end());
+    hg::set(hg::Handle((*moved)[3]), {{"XData", Value((*moved)[0] - 2.5)}, {"ZData", Value(7.0)}});
+    EXPECT_EQ(copy, expected);
   }
 }
 

@@ -363,11 +363,12 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadAgainAreANewReadingOrNothing) {
   const hg::Handles points = owners();
   ASSERT_GT(points.size(), 35000u);
   const auto same = [](const DataRows& a, const std::vector<DataRow>& b) {
-    return a.size() == b.size() &&
-           std::memcmp(a.rows().data(), b.data(), b.size() * sizeof b[0]) == 0;
+    const std::vector<DataRow> rows(a.begin(), a.end());
+    return rows.size() == b.size() &&
+           std::memcmp(rows.data(), b.data(), b.size() * sizeof b[0]) == 0;
   };
   const DataRows snapshot = d.puntosDatoMDT;
-  const std::vector<DataRow> before = snapshot.rows();
+  const std::vector<DataRow> before(snapshot.begin(), snapshot.end());
   hg::set(points[7], "ZData", Value(-0.0));
   hg::set(points[19000], "XData", Value(X0 + 0.125));
   hg::set(points[36001], "ZData", Value());
@@ -380,16 +381,17 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadAgainAreANewReadingOrNothing) {
   EXPECT_TRUE(same(snapshot, before));
   EXPECT_FALSE(snapshot.sameSet(d.puntosDatoMDT));
 
-  const DataRow* place = d.puntosDatoMDT.rows().data();
+  const DataRow* place = d.puntosDatoMDT.keptRows();
+  ASSERT_NE(place, nullptr);
   ASSERT_TRUE(rereadChosenDataPoints());
-  EXPECT_EQ(d.puntosDatoMDT.rows().data(), place);
+  EXPECT_EQ(d.puntosDatoMDT.keptRows(), place);
   hg::set(points[2], "YData", Value(Y0 + 1.5));
   hg::set(points[36001], "ZData", Value(-0.0));  // read at 0 before
   ASSERT_TRUE(rereadChosenDataPoints());
-  EXPECT_EQ(d.puntosDatoMDT.rows().data(), place);
+  EXPECT_EQ(d.puntosDatoMDT.keptRows(), place);
   EXPECT_TRUE(same(d.seleccionados, chosenDataPoints()->rows));
 
-  const std::vector<DataRow> kept = d.puntosDatoMDT.rows();
+  const std::vector<DataRow> kept(d.puntosDatoMDT.begin(), d.puntosDatoMDT.end());
   hg::set(points[20000], "ZData", Value(401.25));
   hg::set(points[39000], "UserData", Value(-2.0));
   EXPECT_FALSE(rereadChosenDataPoints());
