@@ -37,14 +37,18 @@ bool isGridPoint(const Object& o, std::span<const double> x, std::span<const dou
 // About this many points are taken to find where the points lie.
 constexpr std::size_t kSampleSize = 65536;
 
-// Where a sample's values lie but for its far ones: the middle of the sorted values, all but a
+// Where a sample's values lie but for its far ones: the middle of the values in order, all but a
 // 1024th at either end, widened on either side by its own width. All of them without a sample of
-// at least 1024 values.
+// at least 1024 values. Only the two values at the ends of the middle are put in their places.
 std::pair<double, double> bulkAlong(std::vector<double> sample) {
   if (sample.size() < 1024) return {-HUGE_VAL, HUGE_VAL};
   const std::size_t cut = sample.size() / 1024;
-  std::sort(sample.begin(), sample.end());
-  const double lo = sample[cut], hi = sample[sample.size() - 1 - cut], wide = hi - lo;
+  const auto first = sample.begin() + std::ptrdiff_t(cut),
+             last = sample.end() - 1 - std::ptrdiff_t(cut);
+  std::nth_element(sample.begin(), first, sample.end());
+  // What follows the first lies at or above it: the last is among them.
+  std::nth_element(first + 1, last, sample.end());
+  const double lo = *first, hi = *last, wide = hi - lo;
   return {lo - wide, hi + wide};
 }
 
