@@ -193,7 +193,7 @@ void switchOff(const GuiHandles& h) {
     setPreference("layer", Value(previous));
     removeLayer(k, previous);
   }
-  const val::StridedColumn owners = b.points.owners();
+  const DataOwners owners = b.points.owners();
   for (std::size_t i = 0; i < owners.size(); ++i)
     if (hg::ishandle(owners[i])) hg::set(owners[i], "Visible", b.ownersVisible[i]);
   showBlock(h, false);

@@ -45,7 +45,7 @@ double appendLayer(std::vector<std::string> names, const std::string& name) {
 
 // The layer of the data points; 0 when there are none.
 double dataLayer() {
-  const val::StridedColumn points = drawingState().puntosDatoMDT.owners();
+  const DataOwners points = drawingState().puntosDatoMDT.owners();
   if (points.empty() || !hg::ishandle(points.front())) return 0;
   const Value u = hg::get(points.front(), "UserData");
   return u.isNumeric() && u.numel() == 1 ? u.number(0) : 0;

@@ -277,22 +277,29 @@ struct Choice {
 };
 
 // Where the coordinates of the chosen lines of a part lie: all in the same rows of one table
-// (`table` and its columns), or not (`apart`).
+// (`table` and its columns), or not (`apart`); and whether the handle of each is `base` plus its
+// row (`ownersApart` when not), as for the objects of an import, made in the order of their rows.
 struct TablePlace {
   const void* table = nullptr;
   const double *x = nullptr, *y = nullptr, *z = nullptr;
   bool apart = false;
+  hg::Handle base = 0;
+  bool ownersApart = false;
 
-  // Takes in a point read by `reader`, whose properties 0, 1 and 2 are its z, x and y.
-  void add(const hg::ShownValues& reader) {
+  // Takes in the point `o` read by `reader`, whose properties 0, 1 and 2 are its z, x and y.
+  void add(const hg::ShownObject& o, const hg::ShownValues& reader) {
     const hg::NumberInTable z = reader.inTable(0), x = reader.inTable(1), y = reader.inTable(2);
+    const hg::Handle numbered = o.handle() - static_cast<double>(x.row);
     if (!x.table || x.table != y.table || y.table != z.table || x.row != y.row || y.row != z.row) {
       apart = true;
     } else if (!table) {
       table = x.table, this->x = x.column, this->y = y.column, this->z = z.column;
+      base = numbered;
     } else if (table != x.table || this->x != x.column || this->y != y.column ||
                this->z != z.column) {
       apart = true;
+    } else if (numbered != base) {
+      ownersApart = true;
     }
   }
 };
@@ -342,25 +349,32 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
       part.patchRows.push_back({x, y, z[0], static_cast<double>(o.handle())});
       return;
     }
-    if (!part.place.apart) part.place.add(readers[k]);
+    if (!part.place.apart) part.place.add(o, readers[k]);
     part.looks.add(part.lines++, *v[3], *v[4], *v[5]);
     if (part.lineMarks.size() <= visit) part.lineMarks.resize(visit + 1);
     part.lineMarks[visit] = true;
   });
   std::size_t lines = 0, patches = 0;
   for (const ChosenPart& part : parts) lines += part.lines, patches += part.patchRows.size();
-  // Whether the chosen points are read in one table.
-  const void* table = nullptr;
-  bool inTable = patches == 0 && lines > 0;
+  // Whether the chosen points are read in one table, and their owners worked out from their rows.
+  const TablePlace* table = nullptr;
+  bool inTable = patches == 0 && lines > 0, ownersWorkedOut = true;
   for (const ChosenPart& part : parts) {
     if (!inTable || part.lines == 0) continue;
-    if (part.place.apart || (table && part.place.table != table)) inTable = false;
-    table = part.place.table;
+    if (part.place.apart || (table && part.place.table != table->table)) inTable = false;
+    if (part.place.ownersApart || (table && part.place.base != table->base))
+      ownersWorkedOut = false;
+    table = &part.place;
   }
   std::vector<std::array<double, 4>> rows;
   DataRowsInTable points;
   if (inTable) {
-    num::resizeReady(points.owners, lines);
+    points.count = lines;
+    points.x = table->x, points.y = table->y, points.z = table->z;
+    if (ownersWorkedOut)
+      points.base = table->base;
+    else
+      num::resizeReady(points.owners, lines);
     num::resizeReady(points.rows, lines);
   } else {
     num::resizeReady(rows, lines + patches);
@@ -385,7 +399,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   for (std::size_t k = 0; k < parts.size(); ++k)
     readers.emplace_back(
         std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData});
-  // One part holds the table while the choice reads it.
+  // Each part that chose lines holds the table; the choice keeps one hold.
   std::vector<std::shared_ptr<const void>> held(inTable ? parts.size() : 0);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     ChosenPart& part = parts[k];
@@ -395,7 +409,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     const std::size_t i = next[k]++;
     if (inTable) {
       if (!held[k]) held[k] = o.holdTable();
-      points.owners[i] = o.handle();
+      if (!ownersWorkedOut) points.owners[i] = o.handle();
       points.rows[i] = readers[k].inTable(1).row;
     } else {
       rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
@@ -404,11 +418,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   });
   Choice out;
   if (inTable) {
-    const TablePlace& place = std::find_if(parts.begin(), parts.end(), [](const ChosenPart& p) {
-                                return p.lines > 0;
-                              })->place;
     points.table = *std::find_if(held.begin(), held.end(), [](const auto& t) { return !!t; });
-    points.x = place.x, points.y = place.y, points.z = place.z;
     // Rows one after another, up or down, need no list.
     const std::uint32_t first = points.rows[0];
     bool up = true, down = true;
@@ -428,7 +438,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     out.rows = DataRows(std::move(rows));
   }
   // The owners listed apart as well, on every core.
-  const val::StridedColumn owners = out.rows.owners();
+  const DataOwners owners = out.rows.owners();
   num::resizeReady(out.owners, owners.size());
   constexpr std::size_t kPart = std::size_t{1} << 16;
   hg::onEveryCore((owners.size() + kPart - 1) / kPart, [&](std::size_t part) {

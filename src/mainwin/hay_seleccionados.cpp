@@ -24,7 +24,7 @@ const Value kOn("on");
 // The lamp of a window: unlit (value 0) when the data points are selected, lit (value 1) when
 // not; shown either way. Without data-point objects it is left as it is.
 void lamp(const GuiHandles& h) {
-  const val::StridedColumn owners = drawingState().puntosDatoMDT.owners();
+  const DataOwners owners = drawingState().puntosDatoMDT.owners();
   if (owners.empty() || !hg::ishandle(owners.front())) return;
   const bool selected = hg::get(owners.front(), "Selected").isText("on");
   const Value* icon = mainWindowState().IMAGENES.findField(selected ? "apagada" : "encendida");

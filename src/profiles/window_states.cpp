@@ -60,7 +60,7 @@ std::vector<std::pair<std::string, bool>> enableStates(const WindowSituation& s)
 
 WindowSituation currentSituation(const dialogs::GuiHandles& h) {
   WindowSituation s;
-  const val::StridedColumn data = drawingState().puntosDatoMDT.owners();
+  const DataOwners data = drawingState().puntosDatoMDT.owners();
   s.dataChosen = !data.empty() && std::all_of(data.begin(), data.end(), contours::dataObjectAlive);
   s.row = currentState();
   // A drawn profile can be edited however it came (Dibujar, or a reopened job's rows).

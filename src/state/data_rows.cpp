@@ -14,33 +14,35 @@ DataRows::DataRows(std::initializer_list<DataRow> rows) {
 }
 
 DataRows::DataRows(DataRowsInTable points) {
-  if (!points.owners.empty()) set_ = std::make_shared<Set>(Set{{}, std::move(points)});
+  if (points.count > 0) set_ = std::make_shared<Set>(Set{{}, std::move(points)});
 }
 
 std::size_t DataRows::size() const {
   if (!set_) return 0;
-  return set_->table ? set_->table->owners.size() : set_->rows.size();
+  return set_->table ? set_->table->count : set_->rows.size();
 }
 
 DataRow DataRows::operator[](std::size_t i) const {
   if (!set_->table) return set_->rows[i];
   const DataRowsInTable& t = *set_->table;
-  const std::size_t r = !t.rows.empty() ? std::size_t{t.rows[i]}
-                        : t.back        ? std::size_t{t.first} - i
-                                        : std::size_t{t.first} + i;
-  return {t.x[r], t.y[r], t.z[r], t.owners[i]};
+  const std::size_t r = t.rowOf(i);
+  return {t.x[r], t.y[r], t.z[r], t.ownerOf(i)};
 }
 
 val::StridedColumn DataRows::column(std::size_t k) const {
   if (!set_) return {};
   if (!set_->table) return val::StridedColumn::field(set_->rows, k);
   const DataRowsInTable& t = *set_->table;
-  if (k == 3) return t.owners;
   const double* c = k == 0 ? t.x : k == 1 ? t.y : t.z;
-  if (t.rows.empty())
-    return t.back ? val::StridedColumn::backward(c + t.first, t.owners.size())
-                  : val::StridedColumn(c + t.first, t.owners.size(), 1);
-  return val::StridedColumn::listed(c, t.rows);
+  if (!t.rows.empty()) return val::StridedColumn::listed(c, t.rows);
+  return t.back ? val::StridedColumn::backward(c + t.first, t.count)
+                : val::StridedColumn(c + t.first, t.count, 1);
+}
+
+DataOwners DataRows::owners() const {
+  if (!set_) return {};
+  if (!set_->table) return DataOwners(val::StridedColumn::field(set_->rows, 3));
+  return DataOwners(*set_->table, 0, set_->table->count);
 }
 
 std::vector<DataRow> DataRows::copied() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/handle.h"
 #include "platform/value/strided_column.h"
 
 namespace calvian {
@@ -19,18 +20,110 @@ using DataRow = std::array<double, 4>;
 
 // Points whose coordinates all lie in one table of the drawing (the columns of the batch they were
 // imported with), read there rather than copied: such a table never changes once made, and is held
-// while the points are. Each point keeps only its owner and, unless the points are rows one after
-// another (up or down: the drawing lists its newest points first), its row.
+// while the points are. A point keeps its row unless the points are rows one after another (up or
+// down: the drawing lists its newest points first), and its owner unless the objects of the
+// table's rows were made one after another, in the order of the rows.
 struct DataRowsInTable {
   std::shared_ptr<const void> table;  // holds the columns below
   const double* x = nullptr;          // the table's columns of x, y and z, one number a row
   const double* y = nullptr;
   const double* z = nullptr;
+  std::size_t count = 0;  // how many points
   // Each point's row; empty when the rows follow one another from `first`, up or (`back`) down.
   std::vector<std::uint32_t> rows;
   std::uint32_t first = 0;
   bool back = false;
-  std::vector<double> owners;  // each point's owner
+  // Each point's owner; empty when the owner of row r is the handle `base` + r (handles are made
+  // one after another by adding one, exactly).
+  std::vector<hg::Handle> owners;
+  hg::Handle base = 0;
+
+  // The row of point i.
+  std::size_t rowOf(std::size_t i) const {
+    return !rows.empty() ? std::size_t{rows[i]}
+           : back        ? std::size_t{first} - i
+                         : std::size_t{first} + i;
+  }
+  hg::Handle ownerOf(std::size_t i) const {
+    return owners.empty() ? base + static_cast<double>(rowOf(i)) : owners[i];
+  }
+};
+
+// Walks a list whose items are read by their place, each as it is reached.
+template <class List, class Item>
+class ReadIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = Item;
+  using difference_type = std::ptrdiff_t;
+  using reference = Item;
+  using pointer = void;
+
+  ReadIterator() = default;
+  ReadIterator(const List* list, std::size_t at) : list_(list), at_(at) {}
+  Item operator*() const { return (*list_)[at_]; }
+  Item operator[](difference_type n) const { return *(*this + n); }
+  ReadIterator& operator++() { return *this += 1; }
+  ReadIterator operator++(int) {
+    ReadIterator was = *this;
+    ++*this;
+    return was;
+  }
+  ReadIterator& operator--() { return *this -= 1; }
+  ReadIterator operator--(int) {
+    ReadIterator was = *this;
+    --*this;
+    return was;
+  }
+  ReadIterator& operator+=(difference_type n) {
+    at_ = std::size_t(difference_type(at_) + n);
+    return *this;
+  }
+  ReadIterator& operator-=(difference_type n) { return *this += -n; }
+  friend ReadIterator operator+(ReadIterator i, difference_type n) { return i += n; }
+  friend ReadIterator operator+(difference_type n, ReadIterator i) { return i += n; }
+  friend ReadIterator operator-(ReadIterator i, difference_type n) { return i -= n; }
+  friend difference_type operator-(const ReadIterator& a, const ReadIterator& b) {
+    return difference_type(a.at_) - difference_type(b.at_);
+  }
+  friend bool operator==(const ReadIterator& a, const ReadIterator& b) { return a.at_ == b.at_; }
+  friend auto operator<=>(const ReadIterator& a, const ReadIterator& b) { return a.at_ <=> b.at_; }
+
+ private:
+  const List* list_ = nullptr;
+  std::size_t at_ = 0;
+};
+
+// The owners of a set of data rows, in order: read where the rows keep them, or worked out from
+// the rows of the table the points are read in (DataRowsInTable). Valid while the set is held.
+class DataOwners {
+ public:
+  using const_iterator = ReadIterator<DataOwners, hg::Handle>;
+  using value_type = hg::Handle;
+
+  DataOwners() = default;
+  explicit DataOwners(val::StridedColumn kept) : kept_(kept), count_(kept.size()) {}
+  DataOwners(const DataRowsInTable& points, std::size_t from, std::size_t count)
+      : points_(&points), from_(from), count_(count) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  hg::Handle operator[](std::size_t i) const {
+    return points_ ? points_->ownerOf(from_ + i) : kept_[i];
+  }
+  hg::Handle front() const { return (*this)[0]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+  // `count` owners from place `from`.
+  DataOwners part(std::size_t from, std::size_t count) const {
+    return points_ ? DataOwners(*points_, from_ + from, count)
+                   : DataOwners(kept_.part(from, count));
+  }
+
+ private:
+  val::StridedColumn kept_;                  // the owners as kept, when the rows keep them
+  const DataRowsInTable* points_ = nullptr;  // else the points they are worked out for
+  std::size_t from_ = 0, count_ = 0;
 };
 
 // A set of data rows, shared and never changed once made, so a copy is a snapshot that costs
@@ -39,53 +132,7 @@ struct DataRowsInTable {
 // or read in a table of the drawing (DataRowsInTable); either way they read the same.
 class DataRows {
  public:
-  // Walks the rows in order, each read as it is reached.
-  class const_iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = DataRow;
-    using difference_type = std::ptrdiff_t;
-    using reference = DataRow;
-    using pointer = void;
-
-    const_iterator() = default;
-    const_iterator(const DataRows* rows, std::size_t at) : rows_(rows), at_(at) {}
-    DataRow operator*() const { return (*rows_)[at_]; }
-    DataRow operator[](difference_type n) const { return *(*this + n); }
-    const_iterator& operator++() { return *this += 1; }
-    const_iterator operator++(int) {
-      const_iterator was = *this;
-      ++*this;
-      return was;
-    }
-    const_iterator& operator--() { return *this -= 1; }
-    const_iterator operator--(int) {
-      const_iterator was = *this;
-      --*this;
-      return was;
-    }
-    const_iterator& operator+=(difference_type n) {
-      at_ = std::size_t(difference_type(at_) + n);
-      return *this;
-    }
-    const_iterator& operator-=(difference_type n) { return *this += -n; }
-    friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
-    friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
-    friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
-    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-      return difference_type(a.at_) - difference_type(b.at_);
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) {
-      return a.at_ == b.at_;
-    }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
-      return a.at_ <=> b.at_;
-    }
-
-   private:
-    const DataRows* rows_ = nullptr;
-    std::size_t at_ = 0;
-  };
+  using const_iterator = ReadIterator<DataRows, DataRow>;
   using value_type = DataRow;
 
   DataRows() = default;
@@ -99,16 +146,19 @@ class DataRows {
   DataRow front() const { return (*this)[0]; }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
-  // Whether the rows are read in a table of the drawing rather than kept side by side.
+  // Whether the rows are read in a table of the drawing rather than kept side by side, and whether
+  // their owners are worked out from their rows there.
   bool readInTable() const { return set_ && set_->table.has_value(); }
+  bool ownersWorkedOut() const { return readInTable() && set_->table->owners.empty(); }
   // The first of the rows kept side by side; nullptr when none are (read in a table, or none).
   const DataRow* keptRows() const {
     return set_ && !set_->table && !set_->rows.empty() ? set_->rows.data() : nullptr;
   }
 
-  // Column k of the rows, read in place: 0 x, 1 y, 2 z, 3 the owners' handles.
+  // Column k of the rows, read in place: 0 x, 1 y, 2 z.
   val::StridedColumn column(std::size_t k) const;
-  val::StridedColumn owners() const { return column(3); }
+  // The owners' handles, read in place.
+  DataOwners owners() const;
 
   void clear() { set_.reset(); }
   // Whether both hold the very same set.

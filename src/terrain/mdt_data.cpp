@@ -56,14 +56,14 @@ constexpr std::size_t kPart = 16384;
 // handing each row to put(part, place, row), every place in [0, points) once; nullopt when one of
 // them is gone, else whether every one is selected.
 template <typename Put>
-std::optional<bool> readChosen(val::StridedColumn points, Put&& put) {
+std::optional<bool> readChosen(const DataOwners& points, Put&& put) {
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {
     const std::size_t begin = k * kPart, count = std::min(n, begin + kPart) - begin;
     hg::ShownValues reader({hg::prop::XData, hg::prop::YData, hg::prop::ZData});
     // The part's owners side by side, as the walk takes them.
-    const val::StridedColumn part = points.part(begin, count);
+    const DataOwners part = points.part(begin, count);
     const hg::Handles owners(part.begin(), part.end());
     std::size_t at = begin;
     hg::forEachObject(owners, [&](const hg::ShownObject& o) {
@@ -89,7 +89,7 @@ std::optional<bool> readChosen(val::StridedColumn points, Put&& put) {
 }  // namespace
 
 std::optional<DataPointRows> chosenDataPoints() {
-  const val::StridedColumn points = drawingState().puntosDatoMDT.owners();
+  const DataOwners points = drawingState().puntosDatoMDT.owners();
   if (points.empty()) return std::nullopt;
   DataPointRows out;
   // Tens of megabytes new to the process: their pages are made ready on every core.
@@ -128,7 +128,7 @@ std::optional<bool> rereadChosenDataPoints() {
 
 DataPoints modelDataPoints() {
   DataPoints p;
-  const val::StridedColumn points = drawingState().puntosDatoMDT.owners();
+  const DataOwners points = drawingState().puntosDatoMDT.owners();
   if (points.empty()) return p;
   // Read straight into the columns, without rows beside them.
   for (std::vector<double>* c : {&p.X, &p.Y, &p.Z}) num::resizeReady(*c, points.size());

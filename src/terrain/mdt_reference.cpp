@@ -55,7 +55,7 @@ void chooseLayer(const GuiHandles& h) {
   const Value layers = hg::getappdata(mainWindowState().fig, "layers");
   const std::vector<std::string> names =
       layers.isCell() ? layers.cellTexts() : std::vector<std::string>{};
-  const val::StridedColumn data = drawingState().puntosDatoMDT.owners();
+  const DataOwners data = drawingState().puntosDatoMDT.owners();
   double dataLayer = 0;
   if (!data.empty() && dataObjectAlive(data.front())) {
     const Value u = hg::get(data.front(), "UserData");

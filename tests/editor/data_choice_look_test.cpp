@@ -8,7 +8,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <random>
 #include <set>
 #include <utility>
@@ -370,11 +373,12 @@ TEST_F(DataChoiceLookTest, PatchesAndLinesAmongManyRunsAreChosenAsOneWalkFindsTh
 }
 
 // The points of one import chosen as imported are read where the import keeps their coordinates,
-// not copied: the whole survey (its rows one after another, from the newest down) and a leaning
-// part of it (rows listed). Once a point of the part has moved, or with a survey imported beside,
-// the rows are kept side by side instead. Either way the choice reads, row by row and column by
-// column (and in runs cut anywhere), what the points held when chosen, bit for bit: a copy of it
-// taken before a chosen point moves keeps reading the old coordinates.
+// not copied, their owners worked out from their rows: the whole survey (its rows one after
+// another, from the newest down) and a leaning part of it (rows listed). Once a point of the part
+// has moved, or with a survey imported beside, the rows are kept side by side instead. Either way
+// the choice reads, row by row and column by column (and in runs cut anywhere), what the points
+// held when chosen, bit for bit: a copy of it taken before a chosen point moves keeps reading the
+// old coordinates.
 TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOrCopied) {
   std::mt19937 rng(5309);
   std::uniform_real_distribution<double> u(0, 1);
@@ -428,6 +432,8 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
         rowsIn(num::Polygon(hg::xdataOf(drawn), hg::ydataOf(drawn)));
     ASSERT_GT(expected.size(), 9000u);
     EXPECT_EQ(chosen.readInTable(), c.inTable);
+    // The points of an import are numbered in the order of their rows.
+    EXPECT_EQ(chosen.ownersWorkedOut(), c.inTable);
     ASSERT_EQ(chosen.size(), expected.size());
     std::size_t i = 0;
     for (const std::array<double, 4>& r : chosen) {
@@ -435,13 +441,12 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
         ASSERT_EQ(bits(r[k]), bits(expected[i][k])) << "row " << i << " column " << k;
       ++i;
     }
-    for (std::size_t k = 0; k < 4; ++k) {
-      const val::StridedColumn column = chosen.column(k);
+    const auto expectColumn = [&](std::size_t k, const auto& column) {
       for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
                                         {1, 4998},
                                         {expected.size() - 4097, 4097},
                                         {expected.size() / 3, 65}}) {
-        const val::StridedColumn part = column.part(from, count);
+        const auto part = column.part(from, count);
         const std::vector<double> read(part.begin(), part.end());
         ASSERT_EQ(read.size(), count);
         for (std::size_t j = 0; j < count; ++j) {
@@ -449,7 +454,9 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
           ASSERT_EQ(bits(part[j]), bits(read[j]));
         }
       }
-    }
+    };
+    for (std::size_t k = 0; k < 3; ++k) expectColumn(k, chosen.column(k));
+    expectColumn(3, chosen.owners());
     // A copy taken now reads the rows as chosen, whatever happens to the points after.
     const DataRows copy = chosen;
     const auto moved = &c == &cases[0] ? std::find_if(expected.begin(), expected.end(),
@@ -458,6 +465,86 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
     ASSERT_NE(moved, expected.end());
     hg::set(hg::Handle((*moved)[3]), {{"XData", Value((*moved)[0] - 2.5)}, {"ZData", Value(7.0)}});
     EXPECT_EQ(copy, expected);
+  }
+}
+
+// Rows read in a table, in every form (rows listed, or following one another up or down; owners
+// kept, or worked out from the rows), read as the rows they stand for: row by row, by columns, by
+// owners and in runs of them; and once edited they are those rows, kept side by side.
+TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
+  std::mt19937 rng(97);
+  std::uniform_real_distribution<double> u(0, 1);
+  auto columns = std::make_shared<std::array<std::vector<double>, 3>>();
+  for (int r = 0; r < 300; ++r) {
+    (*columns)[0].push_back(2604317.62 + 81 * u(rng));
+    (*columns)[1].push_back(1251208.35 + 64 * u(rng));
+    (*columns)[2].push_back(r == 17 ? -0.0 : 612.4 + 9 * u(rng));
+  }
+  const hg::Handle base = 4096.0 + 1.0 / 4096;  // the handle of the object of row 0
+  std::vector<std::uint32_t> listed;
+  for (std::uint32_t r = 3; r < 290; r += 1 + r % 4) listed.push_back(r);
+  std::reverse(listed.begin() + 10, listed.begin() + 40);
+  struct Form {
+    const char* what;
+    std::vector<std::uint32_t> rows;  // the rows read, in order
+    bool inTurn, back, ownersKept;
+  };
+  std::vector<std::uint32_t> up(120), down(120);
+  std::iota(up.begin(), up.end(), 150u);
+  for (std::uint32_t i = 0; i < 120; ++i) down[i] = 280 - i;
+  const Form forms[] = {{"listed", listed, false, false, false},
+                        {"listed, owners kept", listed, false, false, true},
+                        {"up", up, true, false, false},
+                        {"down", down, true, true, false},
+                        {"down, owners kept", down, true, true, true}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.what);
+    std::vector<DataRow> expected;
+    for (std::uint32_t r : f.rows)
+      expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
+    DataRowsInTable points;
+    points.table = columns;
+    points.x = (*columns)[0].data(), points.y = (*columns)[1].data(),
+    points.z = (*columns)[2].data();
+    points.count = f.rows.size();
+    if (f.inTurn)
+      points.first = f.rows.front(), points.back = f.back;
+    else
+      points.rows = f.rows;
+    if (f.ownersKept)
+      for (const DataRow& r : expected) points.owners.push_back(r[3]);
+    else
+      points.base = base;
+    DataRows read(std::move(points));
+    ASSERT_TRUE(read.readInTable());
+    EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);
+    ASSERT_EQ(read.size(), expected.size());
+    const auto same = [](const std::vector<DataRow>& a, const std::vector<DataRow>& b) {
+      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+    };
+    EXPECT_TRUE(same(std::vector<DataRow>(read.begin(), read.end()), expected));
+    for (std::size_t i = 0; i < expected.size(); i += 7) EXPECT_EQ(read[i], expected[i]) << i;
+    for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
+                                      {1, 37},
+                                      {expected.size() - 5, 5}}) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        const val::StridedColumn c = read.column(k).part(from, count);
+        for (std::size_t j = 0; j < count; ++j)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(c[j]),
+                    std::bit_cast<std::uint64_t>(expected[from + j][k]));
+      }
+      const DataOwners o = read.owners().part(from, count);
+      EXPECT_EQ(hg::Handles(o.begin(), o.end()),
+                hg::Handles(read.owners().begin() + std::ptrdiff_t(from),
+                            read.owners().begin() + std::ptrdiff_t(from + count)));
+      for (std::size_t j = 0; j < count; ++j) ASSERT_EQ(o[j], expected[from + j][3]);
+    }
+    const DataRows before = read;
+    read.edit()[5][2] = 1.5;
+    EXPECT_FALSE(read.readInTable());
+    EXPECT_TRUE(same(std::vector<DataRow>(before.begin(), before.end()), expected));
+    expected[5][2] = 1.5;
+    EXPECT_EQ(read, expected);
   }
 }
 

@@ -42,7 +42,7 @@ class MdtReferenceTest : public MdtWindowTest {
   std::string firstEntry() { return hg::get(control("popupmenu3"), "String").cellTexts().front(); }
   // The objects carrying the model's data points.
   static hg::Handles owners() {
-    const val::StridedColumn o = drawingState().puntosDatoMDT.owners();
+    const DataOwners o = drawingState().puntosDatoMDT.owners();
     return {o.begin(), o.end()};
   }
   const Value* pref(const char* f) { return prefs().findField(f); }

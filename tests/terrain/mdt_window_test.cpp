@@ -430,7 +430,7 @@ TEST_F(MdtWindowTest, ASoftDeletedDataPointCountsAsGone) {
   open();
   chooseAll();
   pickAndDelete(17.2, 14.1);  // one of the twice-measured place's points
-  const val::StridedColumn data = drawingState().puntosDatoMDT.owners();
+  const DataOwners data = drawingState().puntosDatoMDT.owners();
   ASSERT_TRUE(std::any_of(data.begin(), data.end(),
                           [](hg::Handle p) { return hg::get(p, "UserData").number(0) == -2; }));
   // The window stays open with Draw usable; opened again, it would have forgotten the data.
