@@ -280,7 +280,7 @@ struct Choice {
 // (`table` and its columns), or not (`apart`); and whether the handle of each is `base` plus its
 // row (`ownersApart` when not), as for the objects of an import, made in the order of their rows.
 struct TablePlace {
-  const void* table = nullptr;
+  std::shared_ptr<const void> table;  // held from the first point on
   const double *x = nullptr, *y = nullptr, *z = nullptr;
   bool apart = false;
   hg::Handle base = 0;
@@ -293,9 +293,9 @@ struct TablePlace {
     if (!x.table || x.table != y.table || y.table != z.table || x.row != y.row || y.row != z.row) {
       apart = true;
     } else if (!table) {
-      table = x.table, this->x = x.column, this->y = y.column, this->z = z.column;
+      table = o.holdTable(), this->x = x.column, this->y = y.column, this->z = z.column;
       base = numbered;
-    } else if (table != x.table || this->x != x.column || this->y != y.column ||
+    } else if (table.get() != x.table || this->x != x.column || this->y != y.column ||
                this->z != z.column) {
       apart = true;
     } else if (numbered != base) {
@@ -369,6 +369,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   std::vector<std::array<double, 4>> rows;
   DataRowsInTable points;
   if (inTable) {
+    points.table = table->table;
     points.count = lines;
     points.x = table->x, points.y = table->y, points.z = table->z;
     if (ownersWorkedOut)
@@ -399,8 +400,6 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   for (std::size_t k = 0; k < parts.size(); ++k)
     readers.emplace_back(
         std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData});
-  // Each part that chose lines holds the table; the choice keeps one hold.
-  std::vector<std::shared_ptr<const void>> held(inTable ? parts.size() : 0);
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     ChosenPart& part = parts[k];
     const std::size_t visit = part.visits++;
@@ -408,7 +407,6 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     const auto v = readers[k].read(o);
     const std::size_t i = next[k]++;
     if (inTable) {
-      if (!held[k]) held[k] = o.holdTable();
       if (!ownersWorkedOut) points.owners[i] = o.handle();
       points.rows[i] = readers[k].inTable(1).row;
     } else {
@@ -418,7 +416,6 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   });
   Choice out;
   if (inTable) {
-    points.table = *std::find_if(held.begin(), held.end(), [](const auto& t) { return !!t; });
     // Rows one after another, up or down, need no list.
     const std::uint32_t first = points.rows[0];
     bool up = true, down = true;

@@ -57,12 +57,21 @@ std::vector<DataRow>& DataRows::edit() {
   return set_->rows;
 }
 
-bool operator==(const DataRows& a, const DataRows& b) {
+namespace {
+
+template <class Rows>
+bool sameRows(const DataRows& a, const Rows& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
+}  // namespace
+
+bool operator==(const DataRows& a, const DataRows& b) {
+  return sameRows(a, b);
+}
+
 bool operator==(const DataRows& a, const std::vector<DataRow>& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  return sameRows(a, b);
 }
 
 }  // namespace calvian
