@@ -33,12 +33,13 @@ void byStretches(std::size_t n, const std::function<void(std::size_t, std::size_
   num::parallelChunks(n, kStretch, 0, work);
 }
 
-// The rows' lexicographic order, written out: the rows hold no NaN.
-bool rowLess(const Row& a, const Row& b) {
+// The rows' lexicographic order, written out: the rows hold no NaN. A function object, so that
+// the sorts and merges inline it.
+constexpr auto rowLess = [](const Row& a, const Row& b) {
   if (a[0] != b[0]) return a[0] < b[0];
   if (a[1] != b[1]) return a[1] < b[1];
   return a[2] < b[2];
-}
+};
 
 // How many rows of `a` are among the first k rows of the merge of the sorted runs a and b, rows
 // of a going first among equal ones (as std::merge takes them).
