@@ -39,14 +39,15 @@ World::World()
   rootObject_->handle = kRoot;
   rootObject_->parent = kRoot;
   root_ = rootObject_.get();
-  slots_.emplace_back();  // serial 0 is never given
+  objects_.append(nullptr);  // serial 0 is never given
 }
 
-World::~World() = default;
+World::~World() {
+  for (std::size_t serial = 1; serial < objects_.size(); ++serial) delete objects_.at(serial);
+}
 
 void World::reserve(std::size_t count) {
-  reserveMore(slots_, count);
-  num::readyPages(slots_.data() + slots_.size(), count * sizeof(slots_[0]));
+  objects_.reserve(count);
   reserveMore(batched, count);  // objects made in a batch wait there to be told
   num::readyPages(batched.data() + batched.size(), count * sizeof(Handle));
   Object::reserve(count);
@@ -120,17 +121,19 @@ void requireSerials(std::size_t next, std::size_t count) {
 }  // namespace
 
 void World::prepareObjects(std::size_t count) {
-  requireSerials(slots_.size(), count);
+  requireSerials(objects_.size(), count);
+  placed_.assign(count, 0);
   rooms_ = Object::takeRooms(count);
+  // What keepObjects needs, made ready here: it allocates nothing.
+  objects_.readySideBySide(rooms_);
   roomStarts_.clear();
   std::size_t at = 0;
   for (const Object::RoomRun& run : rooms_) {
     roomStarts_.push_back(at);
     at += run.second;
   }
-  placeFrom_ = slots_.size();
+  placeFrom_ = objects_.size();
   placing_ = count;
-  slots_.resize(slots_.size() + count);
 }
 
 Object& World::placeObject(std::size_t i, Type type) {
@@ -141,25 +144,27 @@ Object& World::placeObject(std::size_t i, Type type) {
   auto* object = ::new (room) Object;
   object->type = type;
   object->handle = static_cast<double>(serial) + kFraction;
-  slots_[serial].reset(object);
+  placed_[i] = 1;
   return *object;
 }
 
 void World::keepObjects(std::size_t n) {
+  // The first n take their serials run by run of rooms; the others go, made or not.
+  for (std::size_t r = 0; r < rooms_.size() && roomStarts_[r] < n; ++r)
+    objects_.appendSideBySide(rooms_[r].first, std::min(rooms_[r].second, n - roomStarts_[r]));
   std::size_t r = 0;
   for (std::size_t i = n; i < placing_; ++i) {
-    auto& slot = slots_[placeFrom_ + i];
-    if (slot) {
-      slot.reset();
-      continue;
-    }
     while (r + 1 < roomStarts_.size() && roomStarts_[r + 1] <= i) ++r;
-    Object::giveRoom(rooms_[r].first + (i - roomStarts_[r]) * sizeof(Object));
+    std::byte* room = rooms_[r].first + (i - roomStarts_[r]) * sizeof(Object);
+    if (placed_[i])
+      delete reinterpret_cast<Object*>(room);
+    else
+      Object::giveRoom(room);
   }
-  slots_.resize(placeFrom_ + n);
   live_ += n;
   rooms_.clear();
   roomStarts_.clear();
+  std::vector<std::uint8_t>().swap(placed_);
   placing_ = 0;
 }
 
@@ -169,22 +174,21 @@ Object& World::require(Handle h) {
 }
 
 Object& World::newObject(Type type) {
-  const std::size_t serial = slots_.size();
+  const std::size_t serial = objects_.size();
   requireSerials(serial, 1);
   auto object = std::make_unique<Object>();
   object->type = type;
   object->handle = static_cast<double>(serial) + kFraction;
-  reserveMore(slots_, 1);
-  slots_.push_back(std::move(object));
+  objects_.append(object.get());
   ++live_;
-  return *slots_.back();
+  return *object.release();
 }
 
 void World::destroy(Handle h) {
   Object* o = find(h);
   if (!o || o == root_) return;
   if (o->beingDeleted) --deleting;
-  slots_[static_cast<std::size_t>(h - kFraction)].reset();
+  delete objects_.release(static_cast<std::size_t>(h - kFraction));
   changed(h);
   ++deletions;
   --live_;

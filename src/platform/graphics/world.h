@@ -9,6 +9,7 @@
 
 #include "platform/graphics/callback.h"
 #include "platform/graphics/object.h"
+#include "platform/graphics/object_table.h"
 
 namespace calvian::hg {
 
@@ -44,16 +45,16 @@ class World {
   // The live object of a handle, or nullptr (deleted, never existed, not a handle).
   Object* find(Handle h) {
     const double n = h - kFraction;
-    if (!(n >= 0) || n >= static_cast<double>(slots_.size())) return h == kRoot ? root_ : nullptr;
+    if (!(n >= 0) || n >= static_cast<double>(objects_.size())) return h == kRoot ? root_ : nullptr;
     const auto i = static_cast<std::size_t>(n);
     if (static_cast<double>(i) != n) return nullptr;
-    return slots_[i].get();
+    return objects_.at(i);
   }
   // The live object of a handle kept as its serial number (children are kept so), or nullptr.
   Object* find(HandleSerial h) {
     const std::size_t i = h.serial();
     if (i == 0) return root_;
-    return i < slots_.size() ? slots_[i].get() : nullptr;
+    return i < objects_.size() ? objects_.at(i) : nullptr;
   }
   // The live object of a handle; throws Error when there is none.
   Object& require(Handle h);
@@ -146,13 +147,16 @@ class World {
  private:
   // Handles are serial numbers plus this fraction: never integers, exact in a double.
   static constexpr double kFraction = HandleSerial::kFraction;
-  std::vector<std::unique_ptr<Object>> slots_;  // index = serial; slot 0 unused
+  // The objects by serial, owned by the world (serial 0, the root's, is never given).
+  ObjectTable objects_;
   std::unique_ptr<Object> rootObject_;
   Object* root_ = nullptr;
   std::size_t live_ = 0;
-  // The rooms of the objects being placed, and where in the rooms each run starts.
+  // The rooms of the objects being placed, where in the rooms each run starts, and which of the
+  // objects are made.
   std::vector<Object::RoomRun> rooms_;
   std::vector<std::size_t> roomStarts_;
+  std::vector<std::uint8_t> placed_;
   std::size_t placeFrom_ = 0, placing_ = 0;  // the serial of the first, and how many
   static constexpr std::size_t kKeptChanges = 4096;
 };
