@@ -10,6 +10,7 @@
 
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/model.h"
+#include "platform/graphics/serial_list.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/unfilled_allocator.h"
 
@@ -98,7 +99,7 @@ class ChildIndex {
         const auto cell = static_cast<std::size_t>(cy * nx_ + cx);
         for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
           const std::uint32_t i = items_[k];
-          if (!(rank_[i] & kLeft)) visit(World::handleOf(serial_[i]), rank_[i]);
+          if (!(rank_[i] & kLeft)) visit(World::handleOf(serials_[i]), rank_[i]);
         }
       }
   }
@@ -154,8 +155,9 @@ class ChildIndex {
  private:
   std::uint64_t at_ = 0, resizedAt_ = 0;  // 0: never laid
   // The points of the grid by serial number, each with its rank (kLeft once it left the grid).
-  Numbers serial_, rank_;
-  // The grid: cells row by row, each with the places in serial_ of its points.
+  SerialList serials_;
+  Numbers rank_;
+  // The grid: cells row by row, each with the places in serials_ of its points.
   std::int64_t nx_ = 0, ny_ = 0;
   double x0_ = 0, y0_ = 0, invW_ = 0, invH_ = 0, step_ = 0;
   Numbers cellStart_, items_;
@@ -166,13 +168,11 @@ class ChildIndex {
   std::uint32_t nextRank_ = 0;
   std::size_t laidOutside_ = 0;
 
-  // The place of a point in serial_, or npos.
+  // The place of a point in serials_, or npos.
   std::size_t pointOf(Handle h) const {
     const std::size_t s = World::serialOf(h);
     if (s > std::numeric_limits<std::uint32_t>::max()) return std::string::npos;
-    const auto it = std::lower_bound(serial_.begin(), serial_.end(), static_cast<std::uint32_t>(s));
-    return it != serial_.end() && *it == s ? static_cast<std::size_t>(it - serial_.begin())
-                                           : std::string::npos;
+    return serials_.find(static_cast<std::uint32_t>(s));
   }
   void putOutside(Handle h, std::uint32_t rank) {
     if (const auto it = rankOf_.find(h); it != rankOf_.end()) byRank_.erase(it->second);
@@ -345,10 +345,12 @@ void ChildIndex::lay(const Object& axes) {
   const auto isNear = [&](double x, double y) {
     return x >= nearX.first && x <= nearX.second && y >= nearY.first && y <= nearY.second;
   };
-  // Every item of these lists is written below.
-  serial_.clear();
+  // Every item of these lists is written below. The serial numbers are kept whole until they
+  // are in order.
+  serials_ = SerialList();
   rank_.clear();
-  num::resizeReady(serial_, points);
+  Numbers serial;
+  num::resizeReady(serial, points);
   num::resizeReady(rank_, points);
   Numbers cells;
   num::resizeReady(cells, points);
@@ -371,7 +373,7 @@ void ChildIndex::lay(const Object& axes) {
         cells[j++] = kFarPoint;
         continue;
       }
-      serial_[j] = static_cast<std::uint32_t>(World::serialOf(c->handle));
+      serial[j] = static_cast<std::uint32_t>(World::serialOf(c->handle));
       rank_[j] = static_cast<std::uint32_t>(i);
       const std::int64_t cx = cellAlong(x[0], x0_, invW_, 0, nx_ - 1, 0);
       const std::int64_t cy = cellAlong(y[0], y0_, invH_, 0, ny_ - 1, 0);
@@ -391,27 +393,28 @@ void ChildIndex::lay(const Object& axes) {
     std::size_t kept = 0;
     for (std::size_t j = 0; j < points; ++j)
       if (cells[j] != kFarPoint)
-        serial_[kept] = serial_[j], rank_[kept] = rank_[j], cells[kept++] = cells[j];
+        serial[kept] = serial[j], rank_[kept] = rank_[j], cells[kept++] = cells[j];
     points = kept;
-    serial_.resize(points);
+    serial.resize(points);
     rank_.resize(points);
     cells.resize(points);
   }
   // Looked up by serial number: children made in order are already sorted so.
-  if (!std::is_sorted(serial_.begin(), serial_.end())) {
+  if (!std::is_sorted(serial.begin(), serial.end())) {
     std::vector<std::uint32_t> order(points);
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return serial_[a] < serial_[b]; });
+              [&](std::uint32_t a, std::uint32_t b) { return serial[a] < serial[b]; });
     auto permuted = [&](const Numbers& v) {
       Numbers out(points);
       for (std::size_t j = 0; j < points; ++j) out[j] = v[order[j]];
       return out;
     };
-    serial_ = permuted(serial_);
+    serial = permuted(serial);
     rank_ = permuted(rank_);
     cells = permuted(cells);
   }
+  serials_ = SerialList(serial);
   placeInCells(cells);
   nextRank_ = static_cast<std::uint32_t>(n);
   laidOutside_ = rankOf_.size();
