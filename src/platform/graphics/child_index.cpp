@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/graphics/counting_list.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/model.h"
-#include "platform/graphics/serial_list.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/unfilled_allocator.h"
 
@@ -23,7 +23,7 @@ namespace {
 // Lists whose every item is written once they are sized.
 using Numbers = std::vector<std::uint32_t, num::UnfilledAllocator<std::uint32_t>>;
 
-constexpr std::uint32_t kLeft = 0x80000000u;  // rank flag: the point left the grid
+constexpr std::uint32_t kLeft = 0x80000000u;  // ranks and the serials of grid points stay below
 constexpr std::size_t kChunk = std::size_t{1} << 14;
 // Beyond this many changes or children outside the grid since it was laid, laying it again is
 // as quick as catching up.
@@ -99,7 +99,7 @@ class ChildIndex {
         const auto cell = static_cast<std::size_t>(cy * nx_ + cx);
         for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
           const std::uint32_t i = items_[k];
-          if (!(rank_[i] & kLeft)) visit(World::handleOf(serials_[i]), rank_[i]);
+          if (!left(i)) visit(World::handleOf(serials_[i]), ranks_[i]);
         }
       }
   }
@@ -154,9 +154,9 @@ class ChildIndex {
 
  private:
   std::uint64_t at_ = 0, resizedAt_ = 0;  // 0: never laid
-  // The points of the grid by serial number, each with its rank (kLeft once it left the grid).
-  SerialList serials_;
-  Numbers rank_;
+  // The points of the grid by serial number, each with its rank and whether it left the grid.
+  CountingList serials_, ranks_;
+  std::vector<std::uint64_t> left_;  // a bit a point
   // The grid: cells row by row, each with the places in serials_ of its points.
   std::int64_t nx_ = 0, ny_ = 0;
   double x0_ = 0, y0_ = 0, invW_ = 0, invH_ = 0, step_ = 0;
@@ -168,6 +168,8 @@ class ChildIndex {
   std::uint32_t nextRank_ = 0;
   std::size_t laidOutside_ = 0;
 
+  bool left(std::size_t place) const { return (left_[place >> 6] >> (place & 63)) & 1; }
+  void leave(std::size_t place) { left_[place >> 6] |= std::uint64_t{1} << (place & 63); }
   // The place of a point in serials_, or npos.
   std::size_t pointOf(Handle h) const {
     const std::size_t s = World::serialOf(h);
@@ -235,8 +237,8 @@ bool ChildIndex::catchUp(const Object& axes) {
     const std::uint32_t rank = nextRank_++;
     if (rankOf_.count(h)) {
       putOutside(h, rank);
-    } else if (const std::size_t p = pointOf(h); p != std::string::npos && !(rank_[p] & kLeft)) {
-      rank_[p] = rank;
+    } else if (const std::size_t p = pointOf(h); p != std::string::npos && !left(p)) {
+      ranks_.set(p, rank);
     } else {
       putOutside(h, rank);
     }
@@ -247,16 +249,16 @@ bool ChildIndex::catchUp(const Object& axes) {
     if (h == axes.handle) continue;
     const Object* c = w.find(h);
     const std::size_t p = pointOf(h);
-    const bool inGrid = p != std::string::npos && !(rank_[p] & kLeft);
+    const bool inGrid = p != std::string::npos && !left(p);
     if (!c || c->parent != axes.handle) {
       dropOutside(h);
-      if (inGrid) rank_[p] |= kLeft;
+      if (inGrid) leave(p);
       continue;
     }
     if (rankOf_.count(h)) continue;
     if (!inGrid) return false;  // a child the index never met: lay it again
-    putOutside(h, rank_[p]);
-    rank_[p] |= kLeft;
+    putOutside(h, ranks_[p]);
+    leave(p);
   }
   // A point that grew its marker widens the reach of the grid.
   const auto& resized = w.recentResizes;
@@ -265,7 +267,7 @@ bool ChildIndex::catchUp(const Object& axes) {
                        [](std::uint64_t at, const World::Change& c) { return at < c.at; });
   for (auto it = from; it != resized.end(); ++it) {
     const std::size_t p = pointOf(it->object);
-    if (p == std::string::npos || (rank_[p] & kLeft)) continue;
+    if (p == std::string::npos || left(p)) continue;
     if (const Object* c = w.find(it->object))
       markerSize_ =
           std::max(markerSize_, markerSizeOf(*detail::storedOrDefault(*c, prop::MarkerSize)));
@@ -345,13 +347,13 @@ void ChildIndex::lay(const Object& axes) {
   const auto isNear = [&](double x, double y) {
     return x >= nearX.first && x <= nearX.second && y >= nearY.first && y <= nearY.second;
   };
-  // Every item of these lists is written below. The serial numbers are kept whole until they
-  // are in order.
-  serials_ = SerialList();
-  rank_.clear();
-  Numbers serial;
+  // Every item of these lists is written below. The serial numbers and ranks are kept whole until
+  // they are in order.
+  serials_ = CountingList();
+  ranks_ = CountingList();
+  Numbers serial, rank;
   num::resizeReady(serial, points);
-  num::resizeReady(rank_, points);
+  num::resizeReady(rank, points);
   Numbers cells;
   num::resizeReady(cells, points);
   // The grid's shape, then each point's serial number, rank and cell, in the children's order;
@@ -374,7 +376,7 @@ void ChildIndex::lay(const Object& axes) {
         continue;
       }
       serial[j] = static_cast<std::uint32_t>(World::serialOf(c->handle));
-      rank_[j] = static_cast<std::uint32_t>(i);
+      rank[j] = static_cast<std::uint32_t>(i);
       const std::int64_t cx = cellAlong(x[0], x0_, invW_, 0, nx_ - 1, 0);
       const std::int64_t cy = cellAlong(y[0], y0_, invH_, 0, ny_ - 1, 0);
       cells[j] = static_cast<std::uint32_t>(cy * nx_ + cx);
@@ -393,10 +395,10 @@ void ChildIndex::lay(const Object& axes) {
     std::size_t kept = 0;
     for (std::size_t j = 0; j < points; ++j)
       if (cells[j] != kFarPoint)
-        serial[kept] = serial[j], rank_[kept] = rank_[j], cells[kept++] = cells[j];
+        serial[kept] = serial[j], rank[kept] = rank[j], cells[kept++] = cells[j];
     points = kept;
     serial.resize(points);
-    rank_.resize(points);
+    rank.resize(points);
     cells.resize(points);
   }
   // Looked up by serial number: children made in order are already sorted so.
@@ -411,10 +413,12 @@ void ChildIndex::lay(const Object& axes) {
       return out;
     };
     serial = permuted(serial);
-    rank_ = permuted(rank_);
+    rank = permuted(rank);
     cells = permuted(cells);
   }
-  serials_ = SerialList(serial);
+  serials_ = CountingList(serial);
+  ranks_ = CountingList(rank);
+  left_.assign((points + 63) / 64, 0);
   placeInCells(cells);
   nextRank_ = static_cast<std::uint32_t>(n);
   laidOutside_ = rankOf_.size();
