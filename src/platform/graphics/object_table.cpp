@@ -26,6 +26,7 @@ void ObjectTable::list(Page& p) {
   for (std::size_t k = 0; k < kPage; ++k) listed[k] = sideBySide(p, k);
   p.listed = std::move(listed);
   p.live = {};
+  ++listedPages_;
 }
 
 void ObjectTable::append(Object* object) {

@@ -41,8 +41,9 @@ class ObjectTable {
   // there) to be given the next serials, run after run, by appendSideBySide without allocating:
   // the pages, and the lists of the pages where a run does not follow the one before in memory.
   void readySideBySide(std::span<const std::pair<std::byte*, std::size_t>> runs);
-  // The lists made ready and not yet taken by a page.
+  // The lists made ready and not yet taken by a page, and the pages that ever listed their objects.
   std::size_t spareLists() const { return spareLists_.size(); }
+  std::size_t listedPages() const { return listedPages_; }
   // Empties the slot of `serial` (below size()) and returns the object it held, or nullptr.
   Object* release(std::size_t serial);
 
@@ -65,6 +66,7 @@ class ObjectTable {
   std::size_t size_ = 0;
   // Lists made ready for pages to come (readySideBySide).
   std::vector<std::unique_ptr<Object*[]>> spareLists_;
+  std::size_t listedPages_ = 0;
 
   // The object of slot k of a page that is not listed, or nullptr.
   static Object* sideBySide(const Page& p, std::size_t k) {

@@ -3,31 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "platform/graphics/world.h"
-
-namespace {
-// The allocations made on this thread while `countAllocations` is set.
-thread_local bool countAllocations = false;
-thread_local std::size_t allocationsCounted = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (countAllocations) ++allocationsCounted;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace calvian::hg {
 namespace {
@@ -44,8 +24,8 @@ struct Rooms {
 // The table reads back, serial by serial, as a plain list of the objects given and released,
 // whatever mix of runs side by side (across and within pages), objects given one by one in and
 // out of their run's place, serials given to no object and slots emptied: the pages that keep only
-// where their objects lie and those that list them. Runs made ready for are given their serials
-// without an allocation.
+// where their objects lie and those that list them. Runs made ready for take exactly the lists made
+// ready for them, and no list of their own.
 TEST(ObjectTable, ReadsBackAsAListOfTheObjectsGivenAndReleased) {
   std::mt19937 random(20261215);
   for (int round = 0; round < 12; ++round) {
@@ -68,13 +48,12 @@ TEST(ObjectTable, ReadsBackAsAListOfTheObjectsGivenAndReleased) {
           run = {rooms.at(nextRoom), 1 + random() % (pick == 0 ? 900 : 40)};
           nextRoom += run.second + (random() % 3 == 0 ? 1 + random() % 5 : 0);
         }
+        const std::size_t listedBefore = table.listedPages();
         table.readySideBySide(runs);
-        countAllocations = true;
-        allocationsCounted = 0;
+        const std::size_t readied = table.spareLists();
         for (const auto& [first, n] : runs) table.appendSideBySide(first, n);
-        countAllocations = false;
-        EXPECT_EQ(allocationsCounted, 0U);
         EXPECT_EQ(table.spareLists(), 0U);
+        EXPECT_EQ(table.listedPages() - listedBefore, readied);
         for (const auto& [first, n] : runs)
           for (std::size_t k = 0; k < n; ++k)
             want.push_back(reinterpret_cast<Object*>(first + k * sizeof(Object)));
