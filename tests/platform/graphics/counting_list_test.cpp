@@ -54,9 +54,11 @@ TEST(CountingList, ReadsBackItsNumbersFindsTheirPlacesAndTakesNewOnes) {
             : std::min<std::uint64_t>(std::uint64_t{c.numbers.back()} + 3, UINT32_MAX);
     const std::uint32_t bottom =
         c.numbers.empty() || c.numbers.front() < 3 ? 0 : c.numbers.front() - 3;
-    for (std::uint64_t v = bottom; v <= top; ++v)
-      if (!std::binary_search(c.numbers.begin(), c.numbers.end(), std::uint32_t(v)))
+    for (std::uint64_t v = bottom; v <= top; ++v) {
+      if (!std::binary_search(c.numbers.begin(), c.numbers.end(), std::uint32_t(v))) {
         ASSERT_EQ(list.find(std::uint32_t(v)), CountingList::npos) << v;
+      }
+    }
 
     // New numbers at some places: the number a place already has (a page counting up stays so),
     // the next one, and any other.
