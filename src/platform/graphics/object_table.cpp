@@ -30,17 +30,11 @@ void ObjectTable::list(Page& p) {
 }
 
 void ObjectTable::append(Object* object) {
-  Page& p = lastPage();
-  const std::size_t k = size_ & (kPage - 1);
   if (object) {
-    const auto at = reinterpret_cast<std::uintptr_t>(object);
-    if (fits(p, k, at)) {
-      p.live[k >> 6] |= std::uint64_t{1} << (k & 63);
-    } else {
-      if (!p.listed) list(p);
-      p.listed[k] = object;
-    }
+    appendSideBySide(reinterpret_cast<std::byte*>(object), 1);
+    return;
   }
+  lastPage();
   ++size_;
 }
 
