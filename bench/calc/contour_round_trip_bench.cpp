@@ -19,6 +19,7 @@
 #include "remote/answer_reader.h"
 #include "remote/call_ws.h"
 #include "remote/exchange_folders.h"
+#include "remote/request_writer.h"
 #include "state/program_state.h"
 
 namespace calvian::calc::bench {
@@ -128,6 +129,29 @@ void BM_RequestTextMillionPoints(benchmark::State& state) {
     benchmark::DoNotOptimize(remote::callWSRequest(remote::programCredentials(), in));
 }
 BENCHMARK(BM_RequestTextMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The survey's coordinates formatted into request lines on all cores and handed on in order, as
+// the exchange writes them, here into memory made ready beforehand.
+void BM_RequestLinesMillionPoints(benchmark::State& state) {
+  const SurveyPoints& s = survey();
+  remote::RequestWriter writer(remote::programCredentials());
+  writer.vector(s.x).vector(s.y).vector(s.z);
+  const remote::RequestText text = std::move(writer).text();
+  std::string out(64 * s.x.size(), '\0');
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    text.writeTo([&](std::string_view piece) {
+      std::copy(piece.begin(), piece.end(), out.begin() + std::ptrdiff_t(bytes));
+      bytes += piece.size();
+    });
+  }
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_RequestLinesMillionPoints)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 void BM_TavropAloneMillionPointsTin(benchmark::State& state) {
   const std::string request = remote::callWSRequest(remote::programCredentials(),

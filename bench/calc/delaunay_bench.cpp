@@ -7,11 +7,15 @@
 //   bench/calc/delaunay_side_by_side.sh [rounds] [one core] [four cores]
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <string>
+
 #include "../platform/numeric/cgal_delaunay.h"
 #include "calc/data_points.h"
+#include "calc/request_reader.h"
 #include "calc/triangulated_surface.h"
-#include "platform/numeric/triangulation.h"
 #include "million_survey.h"
+#include "platform/numeric/triangulation.h"
 
 namespace calvian::calc::bench {
 namespace {
@@ -51,9 +55,30 @@ BENCHMARK(BM_HelperTriangulation)->Arg(1000000)->Unit(benchmark::kMillisecond)->
 // The Delaunay triangulation alone, on the merged points, copied into the index arrays.
 void BM_HelperDelaunay(benchmark::State& state) {
   const DataPoints merged = mergedDataPoints(pointsOf(state));
-  for (auto _ : state) benchmark::DoNotOptimize(num::Triangulation(merged.x, merged.y).triangleCount());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(num::Triangulation(merged.x, merged.y).triangleCount());
 }
 BENCHMARK(BM_HelperDelaunay)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The points read from the request's text, as the helper reads them before merging.
+void BM_HelperReadPoints(benchmark::State& state) {
+  const DataPoints& p = pointsOf(state);
+  std::string text = "user\rkey\r";
+  for (const std::vector<double>* column : {&p.x, &p.y, &p.z}) {
+    text += std::to_string(column->size()) + "\r";
+    for (double v : *column) {
+      char line[32];
+      char* end = std::to_chars(line, line + sizeof line, v).ptr;
+      *end++ = '\r';
+      text.append(line, end);
+    }
+  }
+  for (auto _ : state) {
+    RequestReader reader(text);
+    benchmark::DoNotOptimize(readDataPoints(reader).size());
+  }
+}
+BENCHMARK(BM_HelperReadPoints)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HelperMerge(benchmark::State& state) {
   const DataPoints& p = pointsOf(state);

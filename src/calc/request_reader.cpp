@@ -1,8 +1,11 @@
 #include "calc/request_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -51,6 +54,17 @@ std::optional<double> unsignedReal(std::string_view s) {
 }  // namespace
 
 std::optional<NumberLine> parseNumberLine(std::string_view line) {
+  // Nearly every line is a plain decimal, with a minus sign or none: read whole as it stands, it
+  // gives what the reading below gives it. Any other line (blanks, a plus sign, a word, a
+  // hexadecimal number, text after the number) takes the reading below.
+  const std::size_t digit = !line.empty() && line.front() == '-' ? 1 : 0;
+  if (digit < line.size() && line[digit] >= '0' && line[digit] <= '9') {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (ec == std::errc() && end == line.data() + line.size())
+      return value == kMissingValue ? NumberLine{NumberLine::Kind::NotGiven, kNaN}
+                                    : NumberLine{NumberLine::Kind::Value, value};
+  }
   std::string_view s = trimmed(line);
   if (s == "[]") return NumberLine{NumberLine::Kind::Empty, kNaN};
   bool negative = false;
@@ -97,12 +111,37 @@ bool isBreak(char c) {
   return c == '\r' || c == '\n';
 }
 
-// Where the line holding byte `at` ends and the next one starts (past CR, LF or CR LF).
-std::size_t nextLineStart(std::string_view text, std::size_t at) {
+// The first CR or LF at or after `at`, or the text's end; eight bytes at a time. In a word, a
+// byte equal to the one sought is a zero byte of the word exclusive-or'ed with it, and the lowest
+// byte flagged by the zero-byte test is the first zero byte.
+std::size_t breakFrom(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  while (at + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+    const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+    if (found != 0) {
+      if constexpr (std::endian::native == std::endian::little)
+        return at + std::size_t(std::countr_zero(found) / 8);
+      break;  // the bytes one by one below
+    }
+    at += 8;
+  }
   while (at < text.size() && !isBreak(text[at])) ++at;
-  if (at >= text.size()) return text.size();
-  if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-  return at + 1;
+  return at;
+}
+
+// Where the next line starts after a line ending at `end` (past CR, LF or CR LF).
+std::size_t pastBreak(std::string_view text, std::size_t end) {
+  if (end >= text.size()) return text.size();
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+  return end + 1;
+}
+
+// Where the line holding byte `at` ends and the next one starts.
+std::size_t nextLineStart(std::string_view text, std::size_t at) {
+  return pastBreak(text, breakFrom(text, at));
 }
 
 // Calls line(start, end) for every line that starts in [from, to); `from` is a line start.
@@ -110,12 +149,10 @@ template <typename Line>
 void forEachLine(std::string_view text, std::size_t from, std::size_t to, Line&& line) {
   std::size_t start = from;
   while (start < to) {
-    std::size_t end = start;
-    while (end < text.size() && !isBreak(text[end])) ++end;
+    const std::size_t end = breakFrom(text, start);
     line(start, end);
     if (end >= text.size()) return;
-    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
+    start = pastBreak(text, end);
   }
 }
 
@@ -305,15 +342,14 @@ std::vector<double> RequestReader::vector(std::string_view field) {
     const std::size_t end = std::min(to, blocks_[b0 + k + 1].firstLine);
     std::size_t at = line == from ? at_ : block.begin;
     for (; line < end; ++line) {
-      std::size_t stop = at;
-      while (stop < all.size() && !isBreak(all[stop])) ++stop;
+      const std::size_t stop = breakFrom(all, at);
       const std::optional<NumberLine> n = parseNumberLine(all.substr(at, stop - at));
       if (!n) {
         firstBad[k] = line - from;
         return;
       }
       values[line - from] = n->value;
-      at = nextLineStart(all, at);
+      at = pastBreak(all, stop);
     }
   });
   const std::size_t bad = blocks == 0 ? count : *std::min_element(firstBad.begin(), firstBad.end());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <future>
+#include <iterator>
 
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/value.h"
@@ -13,7 +15,7 @@ namespace calvian::remote {
 namespace {
 
 // A vector longer than this is formatted as the request is written, in blocks of this length.
-constexpr std::size_t kRealBlock = 65536;
+constexpr std::size_t kRealBlock = 8192;
 
 // NaN and the infinities as the words every field kind uses for them; nullopt for a finite value.
 std::optional<std::string> nonFiniteWord(double value) {
@@ -22,11 +24,46 @@ std::optional<std::string> nonFiniteWord(double value) {
   return std::nullopt;
 }
 
+// Survey coordinates and heights mostly have a few decimals; their shortest text is found here
+// without the general search, when the magnitude is 1 or more and below 1e9 and a decimal of at
+// most six places reads back as it. Below 1e9 two such decimals lie further apart than the
+// doubles around the value, so at most one reads back as it and no shorter text does; a value
+// times a million then lies within 0.13 of that decimal's digits. The decimal is written plain
+// where that is no longer than in exponent form (the general search's choice, plain on a tie);
+// otherwise, and for every other value, nullptr.
+char* shortDecimalAt(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1 && magnitude < 1e9)) return nullptr;
+  static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  auto digits = static_cast<std::uint64_t>(magnitude * 1e6 + 0.5);
+  int places = 6;
+  while (places > 0 && digits % 10 == 0) digits /= 10, --places;
+  // Both exact below 2^53, so the quotient is the double nearest the decimal: what reading gives.
+  if (static_cast<double>(digits) / kTens[places] != magnitude) return nullptr;
+  char text[24];
+  char* first = std::end(text);
+  for (std::uint64_t rest = digits; rest != 0; rest /= 10) *--first = char('0' + rest % 10);
+  const int count = int(std::end(text) - first), whole = count - places;
+  int significant = count;
+  while (significant > 1 && first[significant - 1] == '0') --significant;
+  const int plain = count + (places > 0 ? 1 : 0);
+  const int exponent = significant + (significant > 1 ? 1 : 0) + 4;  // "d.ddde+0x"
+  if (plain > exponent) return nullptr;
+  if (value < 0) *out++ = '-';
+  out = std::copy_n(first, whole, out);
+  if (places > 0) {
+    *out++ = '.';
+    out = std::copy_n(first + whole, places, out);
+  }
+  return out;
+}
+
 // Writes a real line's text at `out` (room for 32 characters); returns its end.
 char* realTextAt(char* out, double value) {
   if (std::isnan(value)) return std::copy_n("NaN", 3, out);
   if (std::isinf(value))
     return value > 0 ? std::copy_n("Inf", 3, out) : std::copy_n("-Inf", 4, out);
+  if (char* end = shortDecimalAt(out, value)) return end;
   return std::to_chars(out, out + 32, value).ptr;
 }
 
@@ -68,7 +105,9 @@ std::string integerLine(double value) {
 void RequestText::writeTo(const std::function<void(std::string_view)>& write) const {
   // A long vector's blocks are formatted a wave at a time on all cores, and each wave is handed
   // on in order on a thread of its own while the next one is formatted: two waves at most are
-  // held, the one handed on and the one being formatted.
+  // held, the one handed on and the one being formatted. The two waves' texts keep their room
+  // from wave to wave, so that only the first two waves take memory new to the process, whose
+  // pages the system must clear; blocks are short for the same reason.
   const std::size_t wave = 4 * std::size_t(num::threadCount());
   std::vector<std::string> waves[2];
   std::size_t filling = 0;
@@ -83,7 +122,8 @@ void RequestText::writeTo(const std::function<void(std::string_view)>& write) co
     const std::size_t count = (reals.size() + kRealBlock - 1) / kRealBlock;
     for (std::size_t from = 0; from < count; from += wave) {
       std::vector<std::string>& blocks = waves[filling];
-      blocks.assign(std::min(wave, count - from), std::string());
+      blocks.resize(std::min(wave, count - from));
+      for (std::string& b : blocks) b.clear();
       num::parallelFor(blocks.size(), [&](std::size_t k) {
         const std::size_t at = (from + k) * kRealBlock;
         const val::StridedColumn block = reals.part(at, std::min(kRealBlock, reals.size() - at));
@@ -93,7 +133,6 @@ void RequestText::writeTo(const std::function<void(std::string_view)>& write) co
       handed();
       handing = std::async(std::launch::async, [&write, &blocks] {
         for (const std::string& b : blocks) write(b);
-        std::vector<std::string>().swap(blocks);
       });
       filling = 1 - filling;
     }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "calc/data_points.h"
@@ -59,6 +63,41 @@ TEST(NumberLinesRefused, AreNotNumbers) {
     EXPECT_FALSE(parseNumberLine(line)) << line;
 }
 
+// A line reads the same with blanks around it as without: plain decimals are read as they
+// stand, anything else after the blanks are taken off. Lines of survey numbers, of signs, points,
+// exponents, words and stray characters, as numbers, missing values, empty values or refusals.
+TEST(NumberLines, ReadAlikeWithAndWithoutBlanksAround) {
+  std::mt19937_64 random(53);
+  std::vector<std::string> lines = {"-0",    "0",     "-123412341234", "123412341234",
+                                    "7.",    "-7.e2", "1e5",           "00012.50",
+                                    "-0x10", "1-2",   "9e-400",        "-9e999"};
+  std::uniform_real_distribution<double> east(431000, 4473000);
+  for (int i = 0; i < 20000; ++i) {
+    char text[32];
+    const double v = i % 2 == 0 ? east(random) : -std::ldexp(east(random), int(i % 97) - 48);
+    lines.emplace_back(text, std::to_chars(text, text + sizeof text, v).ptr);
+  }
+  const std::string alphabet = "0123456789.-+eEx [Nan]";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), length(1, 9);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line(1, "-0123456789"[i % 11]);
+    for (std::size_t k = length(random); k > 0; --k) line += alphabet[pick(random)];
+    lines.push_back(line);
+  }
+  for (const std::string& line : lines) {
+    const std::optional<NumberLine> plain = parseNumberLine(line),
+                                    blanked = parseNumberLine(" " + line + "\t");
+    ASSERT_EQ(plain.has_value(), blanked.has_value()) << line;
+    if (!plain) continue;
+    EXPECT_EQ(plain->kind, blanked->kind) << line;
+    if (plain->kind == Kind::Value) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(plain->value),
+                std::bit_cast<std::uint64_t>(blanked->value))
+          << line;
+    }
+  }
+}
+
 TEST(InputExcerpt, IsShortAndPrintable) {
   const std::pair<std::string, std::string> cases[] = {
       {"12.5x", "12.5x"},
@@ -79,6 +118,32 @@ TEST(SplitLines, AcceptsCrLfAndCrLfPairs) {
   const std::vector<std::string_view> want{"a", "", "b", "c"};
   for (const char* text : {"a\r\rb\rc\r", "a\n\nb\nc\n", "a\r\n\r\nb\r\nc", "a\r\n\nb\rc\r\n"})
     EXPECT_EQ(splitLines(text), want) << text;
+}
+
+// Lines of any length ended by CR, LF or CR LF, wherever the ends fall in the words the search
+// reads at a time, split as a byte-by-byte reading splits them, also in blocks of a few bytes.
+TEST(SplitLines, FindEveryKindOfEndWhereverItFalls) {
+  std::mt19937_64 random(59);
+  std::uniform_int_distribution<int> length(0, 19), end(0, 3);
+  std::string text;
+  std::vector<std::string> want;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line;
+    for (int k = length(random); k > 0; --k) line += char('!' + (i * 7 + k) % 90);
+    want.push_back(line);
+    text += line;
+    // An empty line ended by LF after a CR would make a CR LF pair.
+    const int kind = line.empty() && text.ends_with('\r') ? 0 : end(random);
+    text += kind == 0 ? "\r" : kind == 1 ? "\n" : "\r\n";
+  }
+  text += "last";
+  want.emplace_back("last");
+  for (std::size_t block : {std::size_t(1) << 20, std::size_t(5)}) {
+    setRequestBlockBytes(block);
+    const std::vector<std::string_view> got = splitLines(text);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << block;
+  }
+  setRequestBlockBytes(std::size_t(1) << 20);
 }
 
 TEST(RequestReader, ReadsTheFieldsAfterTheCredentials) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -48,6 +52,52 @@ TEST(RequestLines, RealsAreShortestRoundTripAndIntegersPlainDigits) {
   for (const auto& c : cases) {
     EXPECT_EQ(realLine(c.value), c.real) << c.real;
     EXPECT_EQ(integerLine(c.value), c.integer) << c.real;
+  }
+}
+
+// A real's line is the shortest text that reads back as it, whichever way it is found: survey
+// numbers of a few decimals, their neighbouring doubles, whole numbers that read shorter in
+// exponent form or tie with it, values at the edges of the short form's range, and doubles of
+// any magnitude and bit pattern all give std::to_chars's text.
+TEST(RequestLines, RealsOfEveryKindAreTheShortestTextReadingBackAsThem) {
+  std::vector<double> values = {1,           9,
+                                10,          20,
+                                100,         1000000,
+                                1200000,     12000000,
+                                123000000,   150000000,
+                                999999999,   999999999.5,
+                                1e9,         1e9 - 1e-6,
+                                1 - 1e-16,   0.999999,
+                                1.000001,    2.5e-7,
+                                123456.7891, 4471234.000001,
+                                0.1 + 0.2,   987654321.123456,
+                                8.5e8 + 0.25};
+  std::mt19937_64 random(43);
+  std::uniform_int_distribution<int> places(0, 8), exponent(0, 10);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 200000; ++i) {
+    // A decimal of a few places read as a file reads it, and the doubles either side of it.
+    const double scale = std::pow(10.0, exponent(random));
+    const double decimal = std::stod(std::to_string(std::round(unit(random) * scale * 1e6) / 1e6));
+    const int p = places(random);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", p, decimal);
+    const double read = std::stod(text);
+    for (double v : {read, std::nextafter(read, 0.0), std::nextafter(read, 2e9)})
+      values.push_back(i % 2 == 0 ? v : -v);
+  }
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    double v = 0;
+    const std::uint64_t b = bits(random);
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  for (double v : values) {
+    char want[64];
+    const std::string_view expected(want,
+                                    std::size_t(std::to_chars(want, want + 64, v).ptr - want));
+    ASSERT_EQ(realLine(v), expected) << std::hexfloat << v;
   }
 }
 
