@@ -268,10 +268,11 @@ bool stillHolds(const Object& axes, Handle h, int dim, const HeldRange& r, const
 }
 
 // Brings the automatic limits of `dim` up to date from the objects changed since they were
-// found, when the world still lists them all, none of them is the axes itself, and the children
-// that reached the ends of the extent still reach them: the extent can then only have grown, by
-// the changed children as they are now. False, with nothing changed, when the children must be
-// walked.
+// found, when the world still lists them all and the children that reached the ends of the
+// extent still reach them: the extent can then only have grown, by the changed children as they
+// are now. A change of the axes itself (its limits set by a pan or a zoom, say) moves no child's
+// extent, and the limits follow from the extent alone. False, with nothing changed, when the
+// children must be walked.
 bool catchUp(const Object& axes, int dim) {
   // Beyond this many changes a walk over all children is as quick as looking at them.
   constexpr std::size_t kMost = 1024;
@@ -288,7 +289,7 @@ bool catchUp(const Object& axes, int dim) {
   HeldRange r(cache.data[k]), exact(cache.exact[k]);
   for (auto it = first; it != list.end(); ++it) {
     const Handle h = it->object;
-    if (h == axes.handle || !stillHolds(axes, h, dim, r, exact)) return false;
+    if (h != axes.handle && !stillHolds(axes, h, dim, r, exact)) return false;
   }
   for (auto it = first; it != list.end(); ++it) {
     const Object* c = world().find(it->object);

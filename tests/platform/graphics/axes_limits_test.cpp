@@ -236,7 +236,14 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
           break;
         }
         case 6:
-          set(ax, "Color", row({1, 1, uniform(0, 1)}));
+          // The axes itself changes: its colour, or a pan that fixes two limits for a while.
+          if (uniform(0, 1) < 0.5) {
+            set(ax, "Color", row({1, 1, uniform(0, 1)}));
+          } else {
+            const double east = x();
+            set(ax, {{"XLim", row({east, east + 300})}, {"YLim", row({y(), 4616000})}});
+            if (uniform(0, 1) < 0.7) set(ax, {{"XLimMode", "auto"}, {"YLimMode", "auto"}});
+          }
           break;
         default:
           if (t == Type::Line) set(h, "Color", row({uniform(0, 1), 0, 0}));  // moves nothing
@@ -256,8 +263,10 @@ TEST_F(AxesLimits, LimitsKeptUpToDateFromTheChangedChildrenAreThoseOfAWalk) {
                                        }));
       made.insert(made.end(), batch.begin(), batch.begin() + 20);
     }
+    set(ax, {{"XLimMode", "auto"}, {"YLimMode", "auto"}});
     const std::vector<double> kept = limits();
-    set(ax, "XLimMode", "auto");  // the axes changed: the next reading walks
+    // More changes elsewhere than the world lists: the next reading walks the children.
+    for (int k = 0; k < 1100; ++k) set(other, "Color", row({0, 0, 1}));
     EXPECT_EQ(kept, limits());
   }
 }
