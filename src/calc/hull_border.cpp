@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
 namespace calvian::calc {
@@ -35,16 +36,25 @@ HullBorder::HullBorder(const num::Triangulation& triangulation)
     : tri_(triangulation), index_(std::make_unique<Index>()) {
   const auto x = tri_.x();
   const auto y = tri_.y();
+  // The border edges in triangle order, found in chunks of triangles on all cores and joined in
+  // chunk order.
+  constexpr std::size_t kChunk = std::size_t(1) << 16;
+  const std::size_t triangles = tri_.triangleCount();
+  std::vector<std::vector<BorderEdge>> found((triangles + kChunk - 1) / kChunk);
+  num::parallelChunks(triangles, kChunk, 0, [&](std::size_t begin, std::size_t end) {
+    std::vector<BorderEdge>& edges = found[begin / kChunk];
+    for (std::size_t t = begin; t < end; ++t)
+      for (int k = 0; k < 3; ++k)
+        if (tri_.neighbours(int(t))[k] < 0) edges.push_back({int(t), k});
+  });
   std::vector<IndexedSegment> segments;
-  for (std::size_t t = 0; t < tri_.triangleCount(); ++t) {
-    const auto& v = tri_.triangle(int(t));
-    for (int k = 0; k < 3; ++k) {
-      if (tri_.neighbours(int(t))[k] >= 0) continue;
-      const int a = v[(k + 1) % 3], b = v[(k + 2) % 3];
+  for (const std::vector<BorderEdge>& edges : found)
+    for (const BorderEdge& e : edges) {
+      const auto& v = tri_.triangle(e.triangle);
+      const int a = v[(e.opposite + 1) % 3], b = v[(e.opposite + 2) % 3];
       segments.emplace_back(BorderSegment({x[a], y[a]}, {x[b], y[b]}), index_->edges.size());
-      index_->edges.push_back({int(t), k});
+      index_->edges.push_back(e);
     }
-  }
   index_->tree = bgi::rtree<IndexedSegment, bgi::quadratic<16>>(segments);
 }
 
