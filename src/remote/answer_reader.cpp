@@ -7,7 +7,10 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 #include "platform/value/mapped_file.h"
 #include "platform/value/text_number.h"
@@ -68,35 +71,82 @@ bool isErrorLine(std::string_view firstLine) {
   return firstLine.size() >= 5 && firstLine.substr(0, 5) == "error";
 }
 
-std::vector<double> myload(const fs::path& answerFile) {
-  const std::optional<val::MappedFile> mapped =
-      val::MappedFile::open(answerFile, val::MappedFile::Pages::AllAtOnce);
-  if (!mapped) throw unreadableAnswer(answerFile);
-  const std::string_view text = mapped->view();
+namespace {
+
+// What a run of whole lines of an answer holds: its numbers, how many lines it has, and the
+// first of them (counted from 0) that is neither blank nor a number, if any.
+struct AnswerRun {
   std::vector<double> numbers;
-  numbers.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-  // A line ends at a line feed, a carriage return, or the two together. Lines are found a line
-  // feed at a time, and a return looked for only within the line: the answers of large surveys
-  // run to millions of lines.
-  const char* const last = text.data() + text.size();
-  std::size_t lineNumber = 0;
-  for (const char* start = text.data(); start < last;) {
+  std::size_t lines = 0;
+  std::optional<std::size_t> fault;
+  std::string faultText;
+};
+
+// Reads the lines of [start, last), which begins a line; `statusFirst` when its first line is the
+// answer's first, which need not be a number. A line ends at a line feed, a carriage return, or
+// the two together. Lines are found a line feed at a time, and a return looked for only within
+// the line: the answers of large surveys run to millions of lines.
+AnswerRun readRun(const char* start, const char* const last, bool statusFirst) {
+  AnswerRun run;
+  while (start < last) {
     const char* feed =
         static_cast<const char*>(std::memchr(start, '\n', std::size_t(last - start)));
     if (!feed) feed = last;
     const char* end = static_cast<const char*>(std::memchr(start, '\r', std::size_t(feed - start)));
     if (!end) end = feed;
-    ++lineNumber;
+    const std::size_t lineIndex = run.lines++;
     const std::string_view line = trimmed(std::string_view(start, std::size_t(end - start)));
     const char* const ending = end + 1 == feed ? feed : end;  // its last character
     start = ending == last ? last : ending + 1;
     if (line.empty()) continue;
-    if (const std::optional<double> n = numberOf(line))
-      numbers.push_back(*n);
-    else if (lineNumber != 1)
-      throw Error("Line " + std::to_string(lineNumber) + " of the answer (\"" + std::string(line) +
-                  "\") is not a number");
+    if (const std::optional<double> n = numberOf(line)) {
+      run.numbers.push_back(*n);
+    } else if (!(statusFirst && lineIndex == 0)) {
+      run.fault = lineIndex;
+      run.faultText = line;
+      return run;
+    }
   }
+  return run;
+}
+
+}  // namespace
+
+std::vector<double> myload(const fs::path& answerFile) {
+  const std::optional<val::MappedFile> mapped =
+      val::MappedFile::open(answerFile, val::MappedFile::Pages::AllAtOnce);
+  if (!mapped) throw unreadableAnswer(answerFile);
+  const std::string_view text = mapped->view();
+  // Runs of about a megabyte, each starting after a line feed, are read on all cores, then
+  // joined in order; a fault is named by its line as a reading from the front counts it.
+  constexpr std::size_t kRunBytes = std::size_t(1) << 20;
+  std::vector<std::size_t> starts{0};
+  while (starts.back() + kRunBytes < text.size()) {
+    const std::size_t feed = text.find('\n', starts.back() + kRunBytes);
+    if (feed == std::string_view::npos || feed + 1 >= text.size()) break;
+    starts.push_back(feed + 1);
+  }
+  starts.push_back(text.size());
+  std::vector<AnswerRun> runs(starts.size() - 1);
+  num::parallelFor(runs.size(), [&](std::size_t r) {
+    runs[r] = readRun(text.data() + starts[r], text.data() + starts[r + 1], r == 0);
+  });
+  std::size_t lineNumber = 0, count = 0;
+  std::vector<std::size_t> at(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r].fault)
+      throw Error("Line " + std::to_string(lineNumber + *runs[r].fault + 1) + " of the answer (\"" +
+                  runs[r].faultText + "\") is not a number");
+    lineNumber += runs[r].lines;
+    at[r] = count;
+    count += runs[r].numbers.size();
+  }
+  if (runs.size() == 1) return std::move(runs[0].numbers);
+  std::vector<double> numbers(count);
+  num::parallelFor(runs.size(), [&](std::size_t r) {
+    std::copy(runs[r].numbers.begin(), runs[r].numbers.end(),
+              numbers.begin() + std::ptrdiff_t(at[r]));
+  });
   return numbers;
 }
 

@@ -6,11 +6,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/value/error.h"
 #include "remote/elapsed_time.h"
+#include "remote/request_writer.h"
 #include "remote_test_support.h"
+#include "thread_counts.h"
 
 namespace calvian::remote::test {
 namespace {
@@ -138,6 +142,48 @@ TEST_F(AnswerFile, MyloadEndsLinesAtReturnsAndLineFeedsAlike) {
     for (std::size_t k = 0; k < numbers.size(); ++k)
       EXPECT_EQ(std::bit_cast<std::uint64_t>(numbers[k]), std::bit_cast<std::uint64_t>(expected[k]))
           << k;
+  }
+}
+
+// A large answer is read in runs of lines on all cores: its numbers come out in order whatever
+// the runs and the threads, with every kind of line end, blank lines and a status line; a word
+// far into it is named by its line as counted from the front.
+TEST_F(AnswerFile, MyloadReadsALargeAnswerInOrderAndNamesALateFault) {
+  std::mt19937 random(61);
+  std::uniform_int_distribution<int> kind(0, 5);
+  std::string text = "OK\r\n";
+  std::vector<double> want;
+  std::size_t lines = 1, wordLine = 0;
+  for (int i = 0; i < 400000; ++i) {
+    const double v = 431000.25 + 0.37 * double(i % 977) - double(i % 13) * 1e-3;
+    want.push_back(v);
+    text += realLine(v);
+    const int end = kind(random);
+    text += end == 0 ? "\r" : end == 1 ? "\r\n" : "\n";
+    ++lines;
+    if (end == 5) text += "\n", ++lines;  // a blank line
+    if (i == 310000) wordLine = lines + 1;
+  }
+  for (unsigned threads : calvian::testing::kThreadCounts) {
+    SCOPED_TRACE(threads);
+    const calvian::testing::ScopedThreadCount pool(threads);
+    writeFile(file, text);
+    EXPECT_TRUE(myload(file) == want);
+  }
+  std::string spoilt = text;
+  std::size_t at = 0;
+  for (std::size_t line = 1; line < wordLine; ++line) {
+    at = spoilt.find_first_of("\r\n", at);
+    at += spoilt.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+  }
+  spoilt.insert(at, "word\n");
+  writeFile(file, spoilt);
+  try {
+    myload(file);
+    ADD_FAILURE() << "a word was read as a number";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Line " + std::to_string(wordLine) + " of the answer (\"word\") is not a number");
   }
 }
 
