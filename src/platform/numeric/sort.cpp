@@ -65,11 +65,15 @@ SortRowsResult sortrows(std::span<const double> table, std::size_t columns,
 
 void positionOrder(std::span<const double> x, std::span<const double> y, std::span<int> order) {
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
+  const auto before = [&](int a, int b) {
     if (x[a] != x[b]) return x[a] < x[b];
     if (y[a] != y[b]) return y[a] < y[b];
     return a < b;
-  });
+  };
+  // Points merged by position come in this order already (the helpers' data points): one look
+  // through them then spares the sort, whose order is the only one there is.
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::sort(order.begin(), order.end(), before);
 }
 
 }  // namespace calvian::num

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
+#include <tuple>
+#include <vector>
 
 #include "platform/numeric/polyarea.h"
 #include "platform/numeric/triangulation.h"
@@ -42,6 +47,31 @@ TEST(Convhull, DegenerateSetsGiveAClearShape) {
     EXPECT_EQ(hull.shape, c.shape);
     EXPECT_EQ(hull.ring, c.ring);
   }
+}
+
+// A survey's points, repeated ones among them, give the same hull whether they come in position
+// order (as merged points come) or in the order they were measured.
+TEST(Convhull, PointsInPositionOrderGiveTheHullOfTheSamePointsInAnyOrder) {
+  std::mt19937 random(67);
+  std::uniform_real_distribution<double> east(431000, 431800), north(4471000, 4471500);
+  std::vector<double> x, y;
+  for (int i = 0; i < 5000; ++i) {
+    const double e = east(random), n = north(random);
+    if (std::hypot(e - 431400, (n - 4471250) * 1.6) > 400) continue;  // an oval site
+    x.push_back(e), y.push_back(n);
+    if (i % 7 == 0) x.push_back(e), y.push_back(n);  // measured twice
+  }
+  std::vector<int> order(x.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return std::tie(x[a], y[a], a) < std::tie(x[b], y[b], b); });
+  std::vector<double> sortedX, sortedY;
+  for (int i : order) sortedX.push_back(x[i]), sortedY.push_back(y[i]);
+  const ConvexHull measured = convhull(x, y), sorted = convhull(sortedX, sortedY);
+  ASSERT_EQ(measured.shape, HullShape::Polygon);
+  ASSERT_EQ(sorted.ring.size(), measured.ring.size());
+  for (std::size_t k = 0; k < sorted.ring.size(); ++k)
+    EXPECT_EQ(order[std::size_t(sorted.ring[k])], measured.ring[k]) << k;
 }
 
 TEST(Convhull, RefusesNonFinitePoints) {
