@@ -150,6 +150,8 @@ class DataRows {
   // their owners are worked out from their rows there.
   bool readInTable() const { return set_ && set_->table.has_value(); }
   bool ownersWorkedOut() const { return readInTable() && set_->table->owners.empty(); }
+  // The table the rows are read in; nullptr when they are kept side by side (or there are none).
+  const DataRowsInTable* table() const { return readInTable() ? &*set_->table : nullptr; }
   // The first of the rows kept side by side; nullptr when none are (read in a table, or none).
   const DataRow* keptRows() const {
     return set_ && !set_->table && !set_->rows.empty() ? set_->rows.data() : nullptr;

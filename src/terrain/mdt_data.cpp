@@ -54,9 +54,11 @@ constexpr std::size_t kPart = 16384;
 
 // Reads the points of these owners in parts on every core (a survey's points by the million),
 // handing each row to put(part, place, row), every place in [0, points) once; nullopt when one of
-// them is gone, else whether every one is selected.
+// them is gone, else whether every one is selected. When the points were chosen in a table of the
+// drawing (`table`), a point that still reads its values in its row there is read in the table's
+// columns directly, as it shows them.
 template <typename Put>
-std::optional<bool> readChosen(const DataOwners& points, Put&& put) {
+std::optional<bool> readChosen(const DataOwners& points, const DataRowsInTable* table, Put&& put) {
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {
@@ -69,10 +71,21 @@ std::optional<bool> readChosen(const DataOwners& points, Put&& put) {
     hg::forEachObject(owners, [&](const hg::ShownObject& o) {
       if (gone[k]) return;
       const Value& u = o.userData();
+      if (u.isNumeric() && u.numel() == 1 && u.number(0) == -2) {
+        gone[k] = 1;
+        return;
+      }
+      if (table) {
+        if (const std::size_t row = table->rowOf(at); o.readsTableRow(table->table.get(), row)) {
+          put(k, at++, Row{table->x[row], table->y[row], table->z[row], o.handle()});
+          if (!o.selected()) unselected[k] = 1;
+          return;
+        }
+      }
       const auto v = reader.read(o);
       const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
                  z = hg::ShownValues::numbers(*v[2]);
-      if ((u.isNumeric() && u.numel() == 1 && u.number(0) == -2) || x.empty() || y.empty()) {
+      if (x.empty() || y.empty()) {
         gone[k] = 1;
         return;
       }
@@ -89,13 +102,14 @@ std::optional<bool> readChosen(const DataOwners& points, Put&& put) {
 }  // namespace
 
 std::optional<DataPointRows> chosenDataPoints() {
-  const DataOwners points = drawingState().puntosDatoMDT.owners();
+  const DataRows& chosen = drawingState().puntosDatoMDT;
+  const DataOwners points = chosen.owners();
   if (points.empty()) return std::nullopt;
   DataPointRows out;
   // Tens of megabytes new to the process: their pages are made ready on every core.
   num::resizeReady(out.rows, points.size());
-  const std::optional<bool> allSelected =
-      readChosen(points, [&](std::size_t, std::size_t at, const Row& r) { out.rows[at] = r; });
+  const std::optional<bool> allSelected = readChosen(
+      points, chosen.table(), [&](std::size_t, std::size_t at, const Row& r) { out.rows[at] = r; });
   if (!allSelected) return std::nullopt;
   out.allSelected = *allSelected;
   return out;
@@ -108,8 +122,8 @@ std::optional<bool> rereadChosenDataPoints() {
   // kept aside until every point is found. Most rows read as they were, so little is kept aside.
   DataRows model = d.puntosDatoMDT;
   std::vector<std::vector<std::pair<std::size_t, Row>>> changed((model.size() + kPart - 1) / kPart);
-  const std::optional<bool> allSelected =
-      readChosen(model.owners(), [&](std::size_t part, std::size_t at, const Row& r) {
+  const std::optional<bool> allSelected = readChosen(
+      model.owners(), model.table(), [&](std::size_t part, std::size_t at, const Row& r) {
         const Row last = model[at];
         if (std::memcmp(&last, &r, sizeof r) != 0) changed[part].emplace_back(at, r);
       });
@@ -128,11 +142,12 @@ std::optional<bool> rereadChosenDataPoints() {
 
 DataPoints modelDataPoints() {
   DataPoints p;
-  const DataOwners points = drawingState().puntosDatoMDT.owners();
+  const DataRows& chosen = drawingState().puntosDatoMDT;
+  const DataOwners points = chosen.owners();
   if (points.empty()) return p;
   // Read straight into the columns, without rows beside them.
   for (std::vector<double>* c : {&p.X, &p.Y, &p.Z}) num::resizeReady(*c, points.size());
-  if (!readChosen(points, [&](std::size_t, std::size_t at, const Row& r) {
+  if (!readChosen(points, chosen.table(), [&](std::size_t, std::size_t at, const Row& r) {
         p.X[at] = r[0], p.Y[at] = r[1], p.Z[at] = r[2];
       }))
     return {};

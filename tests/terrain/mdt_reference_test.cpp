@@ -312,11 +312,13 @@ TEST_F(MdtReferenceTest, ColourBarSliderAndBackground) {
 // The chosen points read in one walk are those read point by point, in the order chosen: the
 // imported survey, points set apart with a height of their own and one left without a height
 // (read at 0). A point soft-deleted or deleted leaves no data to read. The survey is large
-// enough to be read in several parts, and the changed points lie in different parts.
+// enough to be read in several parts, and the changed points lie in different parts. The choice
+// reads the survey in the import's table, and so does the walk for the points left as imported.
 TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
   std::vector<test::SurveyPoint> survey = shots(23, 5, 28, 4, 21);
   survey.push_back(survey[12345]);
   chosen(survey);
+  ASSERT_TRUE(drawingState().puntosDatoMDT.readInTable());
   const hg::Handles points = owners();
   ASSERT_GT(points.size(), 35000u);
   hg::set(points[3], "ZData", Value(412.625));
@@ -360,6 +362,7 @@ TEST_F(MdtReferenceTest, TheChosenPointsReadInOneWalkAreThoseReadOneByOne) {
 TEST_F(MdtReferenceTest, TheChosenPointsReadAgainAreANewReadingOrNothing) {
   chosen(shots(31, 3, 30, 6, 19));
   DrawingState& d = drawingState();
+  ASSERT_TRUE(d.puntosDatoMDT.readInTable());
   const hg::Handles points = owners();
   ASSERT_GT(points.size(), 35000u);
   const auto same = [](const DataRows& a, const std::vector<DataRow>& b) {

@@ -255,6 +255,11 @@ StoredValue ShownObject::value(PropId id) const {
 std::span<const double> ShownObject::numbers(PropId id) const {
   return detail::storedNumbers(*o_, id);
 }
+bool ShownObject::readsTableRow(const void* table, std::size_t row) const {
+  const SharedValues* set = o_->shared();
+  return o_->values.empty() && set && set->rows.get() == table && o_->row == row;
+}
+
 std::shared_ptr<const void> ShownObject::holdTable() const {
   if (!o_->shared()) return nullptr;
   return o_->shared()->rows;

@@ -106,6 +106,9 @@ class ShownObject {
   // Keeps the table of the object's batch alive (its address is NumberInTable::table); empty
   // when the object's values lie in no table.
   std::shared_ptr<const void> holdTable() const;
+  // Whether the object keeps no values of its own and reads the rest in row `row` of the table
+  // at `table` (as NumberInTable::table gives it): what it shows there is that row's.
+  bool readsTableRow(const void* table, std::size_t row) const;
 
  private:
   friend class ShownValues;
