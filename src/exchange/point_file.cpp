@@ -10,6 +10,7 @@
 
 #include "exchange/text_encoding.h"
 #include "platform/numeric/parallel_for.h"
+#include "platform/value/line_runs.h"
 #include "platform/value/text_number.h"
 
 namespace calvian::exchange {
@@ -389,24 +390,6 @@ std::size_t& runBytes() {
   return bytes;
 }
 
-// The text cut into runs of whole lines, each ending just after a line feed (or at the end), so
-// that every run reads its lines exactly as the whole text would. Large files only.
-std::vector<std::string_view> runsOf(std::string_view text) {
-  const std::size_t wanted =
-      std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 16);
-  std::vector<std::string_view> runs;
-  std::size_t start = 0;
-  for (std::size_t r = 1; r < wanted && start < text.size(); ++r) {
-    std::size_t cut = std::max(start, text.size() * r / wanted);
-    cut = text.find('\n', cut);
-    if (cut == std::string_view::npos) break;
-    runs.push_back(text.substr(start, cut + 1 - start));
-    start = cut + 1;
-  }
-  if (start < text.size()) runs.push_back(text.substr(start));
-  return runs;
-}
-
 std::size_t& passSize() {
   static std::size_t points = std::size_t(1) << 16;
   return points;
@@ -589,7 +572,9 @@ PointFileResult parsePointFile(std::string_view bytes) {
   }
   if (fieldCount == 0) return PointFileProblem{};
 
-  const std::vector<std::string_view> runs = runsOf(text);
+  // Runs of whole lines, so that every run reads its lines as the whole text would.
+  const std::vector<std::string_view> runs = val::lineRuns(
+      text, std::min(text.size() / runBytes() + 1, std::size_t(num::threadCount()) * 16));
   std::vector<LineRun> read(runs.size());
   std::vector<std::size_t> room(runs.size());
   num::parallelFor(runs.size(), [&](std::size_t r) { room[r] = lineCount(runs[r]); });

@@ -12,6 +12,7 @@
 
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
+#include "platform/value/line_runs.h"
 #include "platform/value/mapped_file.h"
 #include "platform/value/text_number.h"
 
@@ -82,12 +83,14 @@ struct AnswerRun {
   std::string faultText;
 };
 
-// Reads the lines of [start, last), which begins a line; `statusFirst` when its first line is the
-// answer's first, which need not be a number. A line ends at a line feed, a carriage return, or
+// Reads the lines of a run of whole lines; `statusFirst` when its first line is the answer's
+// first, which need not be a number. A line ends at a line feed, a carriage return, or
 // the two together. Lines are found a line feed at a time, and a return looked for only within
 // the line: the answers of large surveys run to millions of lines.
-AnswerRun readRun(const char* start, const char* const last, bool statusFirst) {
+AnswerRun readRun(std::string_view lines, bool statusFirst) {
   AnswerRun run;
+  const char* start = lines.data();
+  const char* const last = lines.data() + lines.size();
   while (start < last) {
     const char* feed =
         static_cast<const char*>(std::memchr(start, '\n', std::size_t(last - start)));
@@ -117,20 +120,12 @@ std::vector<double> myload(const fs::path& answerFile) {
       val::MappedFile::open(answerFile, val::MappedFile::Pages::AllAtOnce);
   if (!mapped) throw unreadableAnswer(answerFile);
   const std::string_view text = mapped->view();
-  // Runs of about a megabyte, each starting after a line feed, are read on all cores, then
-  // joined in order; a fault is named by its line as a reading from the front counts it.
-  constexpr std::size_t kRunBytes = std::size_t(1) << 20;
-  std::vector<std::size_t> starts{0};
-  while (starts.back() + kRunBytes < text.size()) {
-    const std::size_t feed = text.find('\n', starts.back() + kRunBytes);
-    if (feed == std::string_view::npos || feed + 1 >= text.size()) break;
-    starts.push_back(feed + 1);
-  }
-  starts.push_back(text.size());
-  std::vector<AnswerRun> runs(starts.size() - 1);
-  num::parallelFor(runs.size(), [&](std::size_t r) {
-    runs[r] = readRun(text.data() + starts[r], text.data() + starts[r + 1], r == 0);
-  });
+  // Runs of whole lines of about a megabyte are read on all cores, then joined in order; a fault
+  // is named by its line as a reading from the front counts it.
+  const std::vector<std::string_view> lines = val::lineRuns(text, text.size() / (1 << 20) + 1);
+  if (lines.empty()) return {};
+  std::vector<AnswerRun> runs(lines.size());
+  num::parallelFor(runs.size(), [&](std::size_t r) { runs[r] = readRun(lines[r], r == 0); });
   std::size_t lineNumber = 0, count = 0;
   std::vector<std::size_t> at(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {

@@ -52,13 +52,15 @@ namespace {
 using Row = std::array<double, 4>;
 constexpr std::size_t kPart = 16384;
 
-// Reads the points of these owners in parts on every core (a survey's points by the million),
-// handing each row to put(part, place, row), every place in [0, points) once; nullopt when one of
-// them is gone, else whether every one is selected. When the points were chosen in a table of the
-// drawing (`table`), a point that still reads its values in its row there is read in the table's
-// columns directly, as it shows them.
+// Reads the chosen points in parts on every core (a survey's points by the million), handing
+// each row to put(part, place, row), every place in [0, points) once; nullopt when one of them is
+// gone, else whether every one is selected. When the points were chosen in a table of the drawing,
+// a point that still reads its values in its row there is read in the table's columns directly,
+// as it shows them.
 template <typename Put>
-std::optional<bool> readChosen(const DataOwners& points, const DataRowsInTable* table, Put&& put) {
+std::optional<bool> readChosen(const DataRows& chosen, Put&& put) {
+  const DataOwners points = chosen.owners();
+  const DataRowsInTable* table = chosen.table();
   const std::size_t n = points.size(), parts = (n + kPart - 1) / kPart;
   std::vector<char> gone(parts, 0), unselected(parts, 0);
   hg::onEveryCore(parts, [&](std::size_t k) {
@@ -75,21 +77,21 @@ std::optional<bool> readChosen(const DataOwners& points, const DataRowsInTable* 
         gone[k] = 1;
         return;
       }
-      if (table) {
-        if (const std::size_t row = table->rowOf(at); o.readsTableRow(table->table.get(), row)) {
-          put(k, at++, Row{table->x[row], table->y[row], table->z[row], o.handle()});
-          if (!o.selected()) unselected[k] = 1;
+      Row r;
+      if (const std::size_t row = table ? table->rowOf(at) : 0;
+          table && o.readsTableRow(table->table.get(), row)) {
+        r = {table->x[row], table->y[row], table->z[row], o.handle()};
+      } else {
+        const auto v = reader.read(o);
+        const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
+                   z = hg::ShownValues::numbers(*v[2]);
+        if (x.empty() || y.empty()) {
+          gone[k] = 1;
           return;
         }
+        r = {x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()};
       }
-      const auto v = reader.read(o);
-      const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
-                 z = hg::ShownValues::numbers(*v[2]);
-      if (x.empty() || y.empty()) {
-        gone[k] = 1;
-        return;
-      }
-      put(k, at++, Row{x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()});
+      put(k, at++, r);
       if (!o.selected()) unselected[k] = 1;
     });
     // Handles of no live object are passed over by the walk.
@@ -103,13 +105,12 @@ std::optional<bool> readChosen(const DataOwners& points, const DataRowsInTable* 
 
 std::optional<DataPointRows> chosenDataPoints() {
   const DataRows& chosen = drawingState().puntosDatoMDT;
-  const DataOwners points = chosen.owners();
-  if (points.empty()) return std::nullopt;
+  if (chosen.empty()) return std::nullopt;
   DataPointRows out;
   // Tens of megabytes new to the process: their pages are made ready on every core.
-  num::resizeReady(out.rows, points.size());
-  const std::optional<bool> allSelected = readChosen(
-      points, chosen.table(), [&](std::size_t, std::size_t at, const Row& r) { out.rows[at] = r; });
+  num::resizeReady(out.rows, chosen.size());
+  const std::optional<bool> allSelected =
+      readChosen(chosen, [&](std::size_t, std::size_t at, const Row& r) { out.rows[at] = r; });
   if (!allSelected) return std::nullopt;
   out.allSelected = *allSelected;
   return out;
@@ -122,8 +123,8 @@ std::optional<bool> rereadChosenDataPoints() {
   // kept aside until every point is found. Most rows read as they were, so little is kept aside.
   DataRows model = d.puntosDatoMDT;
   std::vector<std::vector<std::pair<std::size_t, Row>>> changed((model.size() + kPart - 1) / kPart);
-  const std::optional<bool> allSelected = readChosen(
-      model.owners(), model.table(), [&](std::size_t part, std::size_t at, const Row& r) {
+  const std::optional<bool> allSelected =
+      readChosen(model, [&](std::size_t part, std::size_t at, const Row& r) {
         const Row last = model[at];
         if (std::memcmp(&last, &r, sizeof r) != 0) changed[part].emplace_back(at, r);
       });
@@ -143,11 +144,10 @@ std::optional<bool> rereadChosenDataPoints() {
 DataPoints modelDataPoints() {
   DataPoints p;
   const DataRows& chosen = drawingState().puntosDatoMDT;
-  const DataOwners points = chosen.owners();
-  if (points.empty()) return p;
+  if (chosen.empty()) return p;
   // Read straight into the columns, without rows beside them.
-  for (std::vector<double>* c : {&p.X, &p.Y, &p.Z}) num::resizeReady(*c, points.size());
-  if (!readChosen(points, chosen.table(), [&](std::size_t, std::size_t at, const Row& r) {
+  for (std::vector<double>* c : {&p.X, &p.Y, &p.Z}) num::resizeReady(*c, chosen.size());
+  if (!readChosen(chosen, [&](std::size_t, std::size_t at, const Row& r) {
         p.X[at] = r[0], p.Y[at] = r[1], p.Z[at] = r[2];
       }))
     return {};
