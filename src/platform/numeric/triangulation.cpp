@@ -202,17 +202,21 @@ class RecordAllocator {
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/numeric/atomic_extreme.h"
 #include "platform/numeric/face_record.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -328,6 +332,12 @@ class HilbertOrder {
     }
     pending.push_back({begin, end, 0, false, false});
     sortRanges(std::move(pending), 0);
+  }
+
+  // Puts points in curve order on the calling thread, in one round: for triangulations made
+  // side by side, whose triangles do not depend on the order of insertion.
+  static void curveOrder(PointIterator begin, PointIterator end) {
+    sortPiece({begin, end, 0, false, false});
   }
 
   // Puts one round in curve order on all threads.
@@ -524,9 +534,26 @@ struct Inserted {
   std::vector<PointAside> aside;
 };
 
-// Inserts points in order, each walk starting where the last ended. A vertex keeps the lowest
-// index of the points at its position; the others there are noted aside. The points inserted
-// are given back from `points` as the insertion goes: in eighths, but the last eighth as it is
+// Inserts a point, its walk starting at `hint`, which it leaves at the point's vertex. A vertex
+// keeps the lowest index of the points at its position; the others there are noted aside.
+template <typename Dt>
+void insertOne(Dt& dt, const IndexedPoint& p, typename Dt::Face_handle& hint, Inserted& inserted) {
+  const std::size_t before = dt.number_of_vertices();
+  const typename Dt::Vertex_handle v = dt.insert(Kernel::Point_2(p.x, p.y), hint);
+  if (dt.number_of_vertices() > before) {
+    v->info().index = p.index;
+  } else {
+    const int held = v->info().index;
+    inserted.aside.push_back({p.index, p.x, p.y});
+    if (p.index < held) inserted.aside.push_back({held, v->point().x(), v->point().y()});
+    inserted.unused.push_back(std::max(held, p.index));
+    v->info().index = std::min(held, p.index);
+  }
+  hint = v->face();
+}
+
+// Inserts points in order, each walk starting where the last ended. The points inserted are
+// given back from `points` as the insertion goes: in eighths, but the last eighth as it is
 // inserted, for by then the room is all but full and what the points still hold adds to its peak.
 void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
                    Delaunay::Face_handle& hint, Inserted& inserted, ReleasableMemory& points) {
@@ -536,18 +563,7 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
     if ((p - begin) % kGiveBack == 0)
       points.releaseBefore(
           p, reinterpret_cast<const std::byte*>(p) < lastEighth ? points.size() / 8 : 0);
-    const std::size_t before = dt.number_of_vertices();
-    const Delaunay::Vertex_handle v = dt.insert(Kernel::Point_2(p->x, p->y), hint);
-    if (dt.number_of_vertices() > before) {
-      v->info().index = p->index;
-    } else {
-      const int held = v->info().index;
-      inserted.aside.push_back({p->index, p->x, p->y});
-      if (p->index < held) inserted.aside.push_back({held, v->point().x(), v->point().y()});
-      inserted.unused.push_back(std::max(held, p->index));
-      v->info().index = std::min(held, p->index);
-    }
-    hint = v->face();
+    insertOne(dt, *p, hint, inserted);
   }
 }
 
@@ -869,6 +885,355 @@ void readVertices(const Delaunay& dt, const Inserted& inserted, std::size_t coun
   for (const int i : inserted.unused) vertexTriangle[std::size_t(i)] = -1;
 }
 
+// The triangulation of the points, made whole on one core: its state, and when there are
+// triangles, their corners and neighbours in the order CGAL keeps them. The coordinates and
+// each point's last triangle are read back from the records.
+TriangulationState wholeTriangulation(std::span<const double> x, std::span<const double> y,
+                                      const std::function<void()>& letGo, IndexTriples& triangles,
+                                      IndexTriples& neighbours, Coordinates& xOut,
+                                      Coordinates& yOut, PointTriangles& vertexTriangle) {
+  TriangulationState state = TriangulationState::Ok;
+  const std::size_t count = x.size();
+  RecordRoom room = recordRoom(count);
+  // Made after the room, so that it goes first on every path.
+  std::optional<Delaunay> dt;
+  {
+    const RecordRoom::Use use(room);
+    dt.emplace();
+  }
+  const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
+  if (dt->dimension() < 2)
+    state = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
+                                         : TriangulationState::Collinear;
+  else
+    copyFaces(*dt, room, triangles, neighbours);
+  // Once the faces are out: what is read from the vertices costs no more than the face records
+  // given back.
+  readVertices(*dt, inserted, count, xOut, yOut, vertexTriangle);
+  return state;
+}
+
+// Made in strips side by side: the points are cut along x into strips, each triangulated on a
+// core of its own. A triangle of a strip whose circle lies within the strip's reach along x (no
+// point of another strip in or on it) is a triangle of the whole. The corners of the others, and
+// of the strip's hull, are triangulated together once more: of that seam, the triangles that lie
+// where the strips' sure triangles do not are those of the whole there. Reached from the strips'
+// sure triangles across the edges that bound them, they complete the triangulation. CGAL decides
+// points on one circle by a perturbation that depends on their positions only, so the triangles
+// are those of the points inserted whole, in any order.
+
+constexpr std::size_t kStripPoints = std::size_t{1} << 17;
+std::atomic<std::size_t> gStripPoints{kStripPoints};
+std::atomic<std::size_t> gStripTriangulations{0};
+
+// Whether the circle through a, b and c lies, disc and all, strictly between the lines x = left
+// and x = right with room to spare for the rounding in finding it: then no point beyond those
+// lines lies in or on it. A triangle too flat to tell answers no.
+bool discBetween(const Kernel::Point_2& a, const Kernel::Point_2& b, const Kernel::Point_2& c,
+                 double left, double right) {
+  const double bx = b.x() - a.x(), by = b.y() - a.y(), cx = c.x() - a.x(), cy = c.y() - a.y();
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double d = 2 * (bx * cy - by * cx);
+  const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+  const double r = std::sqrt(ux * ux + uy * uy);
+  // How far rounding can move the centre and the radius: the terms' sizes over the determinant,
+  // with ample room (thousands of units in the last place).
+  const double cancel = 2 * (std::fabs(bx * cy) + std::fabs(by * cx)) / std::fabs(d);
+  const double terms =
+      (std::fabs(cy) * b2 + std::fabs(by) * c2 + std::fabs(bx) * c2 + std::fabs(cx) * b2) /
+      std::fabs(d);
+  if (!(cancel < 0x1p20)) return false;
+  const double slack =
+      0x1p-40 * ((std::fabs(ux) + std::fabs(uy)) * cancel + terms + std::fabs(a.x()) + r);
+  const double centre = a.x() + ux;
+  return centre - r - slack > left && centre + r + slack < right;
+}
+
+using FaceHandle = Delaunay::Face_handle;
+
+// An edge by its ends, either way round or as it runs.
+std::uint64_t edgeKey(int a, int b) {
+  return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
+}
+std::uint64_t runKey(int from, int to) {
+  return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
+}
+
+// What a strip's face keeps over its corners once they are read: its corners' points (-1 for
+// the vertex at infinity) and its number among the strip's sure faces (-1 for the others).
+struct StripFace {
+  std::array<int, 3> corners;
+  int number;
+
+  static StripFace of(FaceHandle f) {
+    std::array<int, 6> kept;
+    std::memcpy(kept.data(), f->kept(), sizeof kept);
+    return {{kept[0], kept[1], kept[2]}, kept[3]};
+  }
+};
+
+// A strip of the points and what its triangulation gives the whole. A vertex's lastFace marks
+// it a corner of the seam.
+struct Strip {
+  std::vector<IndexedPoint> points;
+  // The greatest x of the points in the strips before it and the least of those after it.
+  double left = -std::numeric_limits<double>::infinity();
+  double right = std::numeric_limits<double>::infinity();
+  std::optional<Delaunay> dt;
+  std::size_t vertices = 0;        // its distinct positions
+  std::size_t sure = 0;            // its faces that are the whole's
+  std::size_t first = 0;           // the whole's number of its first sure face
+  std::vector<IndexedPoint> seam;  // the corners of its other faces and of its hull
+  // The sure faces' edges to the others, as they run counter-clockwise round the sure face.
+  struct Border {
+    int from, to, face;
+  };
+  std::vector<Border> borders;
+
+  // Triangulates the strip and sorts its faces. A face's corners are not read once it is sorted:
+  // it keeps its points and its number over them (StripFace).
+  void build() {
+    HilbertOrder::curveOrder(points.data(), points.data() + points.size());
+    dt.emplace();
+    FaceHandle hint;
+    Inserted inserted;
+    for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
+    std::vector<IndexedPoint>().swap(points);
+    const bool flat = dt->dimension() < 2;
+    for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
+      v->info().lastFace = flat ? 1 : 0;
+    if (!flat) {
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
+        const bool isSure =
+            !dt->is_infinite(f) && discBetween(f->vertex(0)->point(), f->vertex(1)->point(),
+                                               f->vertex(2)->point(), left, right);
+        if (!isSure)
+          for (int k = 0; k < 3; ++k)
+            if (!dt->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
+        f->keep({f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index,
+                 isSure ? int(sure++) : -1, 0, 0});
+      }
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
+        const StripFace face = StripFace::of(f);
+        if (face.number < 0) continue;
+        for (int k = 0; k < 3; ++k)
+          if (StripFace::of(f->neighbor(k)).number < 0)
+            borders.push_back({face.corners[std::size_t((k + 1) % 3)],
+                               face.corners[std::size_t((k + 2) % 3)], face.number});
+      }
+    }
+    for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
+      if (v->info().lastFace) seam.push_back({v->point().x(), v->point().y(), v->info().index});
+    vertices = dt->number_of_vertices();
+    // No vertex is read once the faces keep their points: the vertex records go before the faces
+    // are written.
+    if (!flat) {
+      dt->tds().vertices().clear();
+      giveBack();
+    }
+  }
+
+  // What a strip's records freed goes back to the system at once when it is large: the heap of
+  // the thread that took them would keep it, beside the pages of the whole's triangles. A few tens
+  // of megabytes are better kept, for what comes next to take again without the system clearing
+  // its pages anew.
+  void giveBack() const {
+    constexpr std::size_t kKept = std::size_t{64} << 20;
+    if (vertices * (sizeof(Vertex) + 2 * sizeof(Face)) > kKept) returnFreedMemory();
+  }
+
+  // Writes its sure faces from the whole's number `first` on, and their last face for its
+  // points, then lets its triangulation go. The neighbour across a border is the face `across`
+  // names for it as it runs, if any.
+  void write(IndexTriples& triangles, IndexTriples& neighbours, PointTriangles& lastTriangle,
+             const std::unordered_map<std::uint64_t, int>& across) {
+    if (sure > 0)
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
+        const StripFace face = StripFace::of(f);
+        if (face.number < 0) continue;
+        const std::size_t t = first + std::size_t(face.number);
+        triangles[t] = face.corners;
+        for (const int p : face.corners) lastTriangle[std::size_t(p)] = int(t);
+        for (int k = 0; k < 3; ++k) {
+          const int next = StripFace::of(f->neighbor(k)).number;
+          int number = -1;
+          if (next >= 0) {
+            number = int(first) + next;
+          } else {
+            const auto found = across.find(runKey(face.corners[std::size_t((k + 1) % 3)],
+                                                  face.corners[std::size_t((k + 2) % 3)]));
+            if (found != across.end()) number = found->second;
+          }
+          neighbours[t][std::size_t(k)] = number;
+        }
+      }
+    // Clearing a face record writes only where its container marks it, away from what it kept,
+    // and reads no corner; the vertices are gone.
+    if (dt->dimension() == 2) dt->tds().faces().clear();
+    dt.reset();
+    giveBack();
+  }
+};
+
+// The points cut into `count` strips along x, in (x, y) order: a position's points all fall in
+// one strip. The cuts are taken from a sample of the points.
+std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y,
+                            std::size_t count) {
+  using Position = std::pair<double, double>;
+  const std::size_t n = x.size(), step = std::max<std::size_t>(1, n / 8192);
+  std::vector<Position> sample;
+  for (std::size_t i = 0; i < n; i += step) sample.push_back({x[i], y[i]});
+  std::sort(sample.begin(), sample.end());
+  std::vector<Position> cuts;
+  for (std::size_t s = 1; s < count; ++s) cuts.push_back(sample[s * sample.size() / count]);
+  const auto stripOf = [&](std::size_t i) {
+    return std::size_t(std::upper_bound(cuts.begin(), cuts.end(), Position{x[i], y[i]}) -
+                       cuts.begin());
+  };
+  constexpr std::size_t kChunk = 65536;
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::size_t> at(chunks * count, 0);  // chunk c, strip s: at[c * count + s]
+  parallelFor(chunks, [&](std::size_t c) {
+    for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i)
+      ++at[c * count + stripOf(i)];
+  });
+  std::vector<Strip> strips(count);
+  for (std::size_t s = 0; s < count; ++s) {
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < chunks; ++c) total += std::exchange(at[c * count + s], total);
+    strips[s].points.resize(total);
+  }
+  std::vector<std::array<double, 2>> reach(
+      chunks * count,
+      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+  parallelFor(chunks, [&](std::size_t c) {
+    for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) {
+      const std::size_t s = stripOf(i);
+      strips[s].points[at[c * count + s]++] = {x[i], y[i], int(i)};
+      auto& r = reach[c * count + s];
+      r = {std::min(r[0], x[i]), std::max(r[1], x[i])};
+    }
+  });
+  std::vector<std::array<double, 2>> stripReach(count, reach[0]);
+  for (std::size_t s = 0; s < count; ++s) {
+    stripReach[s] = {std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()};
+    for (std::size_t c = 0; c < chunks; ++c)
+      stripReach[s] = {std::min(stripReach[s][0], reach[c * count + s][0]),
+                       std::max(stripReach[s][1], reach[c * count + s][1])};
+  }
+  for (std::size_t s = 1; s < count; ++s)
+    strips[s].left = std::max(strips[s - 1].left, stripReach[s - 1][1]);
+  for (std::size_t s = count - 1; s-- > 0;)
+    strips[s].right = std::min(strips[s + 1].right, stripReach[s + 1][0]);
+  return strips;
+}
+
+// The triangulation of the points made in `count` strips: its state and, when there are
+// triangles, their corners and neighbours and each point's last triangle (-1 for none). The sure
+// triangles come first, strip after strip, each strip's in CGAL's order, then those of the seam
+// in the order they are reached. Nothing when the pieces do not fit together as they must, which
+// the caller then answers by triangulating the points whole.
+std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
+                                                     std::span<const double> y, std::size_t count,
+                                                     IndexTriples& triangles,
+                                                     IndexTriples& neighbours,
+                                                     PointTriangles& lastTriangle) {
+  resizeReady(lastTriangle, x.size());
+  std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
+  std::vector<Strip> strips = stripsOf(x, y, count);
+  parallelFor(
+      count, [&](std::size_t s) { strips[s].build(); }, 1);
+  std::size_t vertices = 0, sure = 0;
+  std::vector<IndexedPoint> seamPoints;
+  // The sure face on the near side of each border.
+  std::unordered_map<std::uint64_t, int> sureAt;
+  for (Strip& s : strips) {
+    s.first = sure;
+    vertices += s.vertices;
+    sure += s.sure;
+    seamPoints.insert(seamPoints.end(), s.seam.begin(), s.seam.end());
+    std::vector<IndexedPoint>().swap(s.seam);
+    for (const Strip::Border& e : s.borders)
+      sureAt.emplace(edgeKey(e.from, e.to), int(s.first) + e.face);
+  }
+  // The seam's own triangulation.
+  HilbertOrder::curveOrder(seamPoints.data(), seamPoints.data() + seamPoints.size());
+  Delaunay seam;
+  {
+    FaceHandle hint;
+    Inserted inserted;
+    for (const IndexedPoint& p : seamPoints) insertOne(seam, p, hint, inserted);
+    if (!inserted.unused.empty()) return std::nullopt;
+  }
+  if (seam.dimension() < 2) {
+    if (sure > 0) return std::nullopt;
+    return vertices < 3 ? TriangulationState::TooFewPoints : TriangulationState::Collinear;
+  }
+  // Its faces beyond the sure ones, numbered after them: reached from the far side of the
+  // borders, without crossing one. A border's far face is noted by the border as it runs.
+  std::vector<FaceHandle> kept;
+  std::unordered_map<const Face*, int> numberOf;
+  std::unordered_map<std::uint64_t, int> farFace;
+  const auto keep = [&](FaceHandle f) {
+    if (seam.is_infinite(f) || !numberOf.emplace(&*f, int(sure + kept.size())).second) return;
+    kept.push_back(f);
+  };
+  const auto cornerOf = [](FaceHandle f, int k) { return f->vertex(k % 3)->info().index; };
+  if (sure == 0) {
+    for (auto f = seam.finite_faces_begin(); f != seam.finite_faces_end(); ++f) keep(f);
+  } else {
+    std::unordered_map<int, Delaunay::Vertex_handle> vertexOf;
+    for (auto v = seam.finite_vertices_begin(); v != seam.finite_vertices_end(); ++v)
+      vertexOf.emplace(v->info().index, v);
+    for (const Strip& s : strips)
+      for (const Strip::Border& e : s.borders) {
+        const auto a = vertexOf.find(e.from), b = vertexOf.find(e.to);
+        FaceHandle f;
+        int k = 0;
+        if (a == vertexOf.end() || b == vertexOf.end() || !seam.is_edge(a->second, b->second, f, k))
+          return std::nullopt;
+        // The far side runs from b to a counter-clockwise.
+        const FaceHandle far = f->vertex(seam.ccw(k)) == b->second ? f : f->neighbor(k);
+        keep(far);
+        if (!seam.is_infinite(far)) farFace.emplace(runKey(e.from, e.to), numberOf.at(&*far));
+      }
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+      const FaceHandle f = kept[next];
+      for (int k = 0; k < 3; ++k)
+        if (!sureAt.count(edgeKey(cornerOf(f, k + 1), cornerOf(f, k + 2)))) keep(f->neighbor(k));
+    }
+  }
+  // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles.
+  const std::size_t hull = seam.degree(seam.infinite_vertex());
+  if (sure + kept.size() + 2 + hull != 2 * vertices) return std::nullopt;
+  // Their pages are taken as the strips write them and let their records go.
+  triangles.resize(sure + kept.size());
+  neighbours.resize(sure + kept.size());
+  parallelFor(
+      count, [&](std::size_t s) { strips[s].write(triangles, neighbours, lastTriangle, farFace); },
+      1);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const FaceHandle f = kept[k];
+    triangles[sure + k] = {cornerOf(f, 0), cornerOf(f, 1), cornerOf(f, 2)};
+    for (const int p : triangles[sure + k]) lastTriangle[std::size_t(p)] = int(sure + k);
+    for (int j = 0; j < 3; ++j) {
+      const FaceHandle g = f->neighbor(j);
+      const auto border = sureAt.find(edgeKey(cornerOf(f, j + 1), cornerOf(f, j + 2)));
+      int number = -1;
+      if (border != sureAt.end()) {
+        number = border->second;
+      } else if (!seam.is_infinite(g)) {
+        const auto found = numberOf.find(&*g);
+        if (found == numberOf.end()) return std::nullopt;
+        number = found->second;
+      }
+      neighbours[sure + k][std::size_t(j)] = number;
+    }
+  }
+  return TriangulationState::Ok;
+}
+
 }  // namespace
 
 Triangulation::Triangulation(std::span<const double> x, std::span<const double> y)
@@ -893,27 +1258,42 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
     }
   }
   const std::size_t count = x.size();
-  {
-    RecordRoom room = recordRoom(count);
-    // Made after the room, so that it goes first on every path.
-    std::optional<Delaunay> dt;
-    {
-      const RecordRoom::Use use(room);
-      dt.emplace();
+  const std::size_t least = gStripPoints.load();
+  // As many strips for as many points on any machine, so that the triangles come in the same
+  // order however many cores make them.
+  const std::size_t strips = std::min<std::size_t>(8, count / std::max<std::size_t>(1, least / 2));
+  std::optional<TriangulationState> state;
+  if (count >= least && strips > 1) {
+    // The coordinates kept are the points as given.
+    for (auto [from, to] : {std::pair{x, &x_}, std::pair{y, &y_}}) {
+      resizeReady(*to, count);
+      std::copy(from.begin(), from.end(), to->begin());
     }
-    const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
-    if (dt->dimension() < 2) {
-      state_ = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
-                                            : TriangulationState::Collinear;
+    letGo();
+    state = stripTriangulation(x_, y_, strips, triangles_, neighbours_, vertexTriangle_);
+    if (state) {
+      ++gStripTriangulations;
     } else {
-      state_ = TriangulationState::Ok;
-      copyFaces(*dt, room, triangles_, neighbours_);
+      // The strips did not fit together: made whole instead.
+      triangles_.clear();
+      neighbours_.clear();
+      const Coordinates givenX = std::move(x_), givenY = std::move(y_);
+      state = wholeTriangulation(
+          givenX, givenY, [] {}, triangles_, neighbours_, x_, y_, vertexTriangle_);
     }
-    // Once the faces are out: what is read from the vertices costs no more than the face records
-    // given back.
-    readVertices(*dt, inserted, count, x_, y_, vertexTriangle_);
+  } else {
+    state = wholeTriangulation(x, y, letGo, triangles_, neighbours_, x_, y_, vertexTriangle_);
   }
+  state_ = *state;
   if (state_ == TriangulationState::Ok) buildStartIndex();
+}
+
+void setStripPoints(std::size_t points) {
+  gStripPoints = points ? points : kStripPoints;
+}
+
+std::size_t stripTriangulations() {
+  return gStripTriangulations.load();
 }
 
 std::string Triangulation::degenerateReason() const {

@@ -105,4 +105,11 @@ class Triangulation {
   double cellX0_ = 0, cellY0_ = 0, cellW_ = 1, cellH_ = 1;
 };
 
+// The least number of points that a triangulation is made of in strips side by side, each strip
+// holding at least half as many; below it the points are triangulated whole. The strips depend on
+// the number of points only, never on the cores. 0 sets it back. Tests make it small.
+void setStripPoints(std::size_t points);
+// How many triangulations were made in strips so far (not made whole after all), for the tests.
+std::size_t stripTriangulations();
+
 }  // namespace calvian::num

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -220,6 +221,132 @@ TEST(Triangulation, LargeSetsAreTheSameOnAnyThreadCountAndConsistent) {
       if (std::find(w.begin(), w.end(), int(i)) != w.end()) FAIL() << i;
     }
     if (i > 2000) break;
+  }
+}
+
+// A grid survey: a plan of stations 0.5 apart, axis-aligned, so that every four neighbours lie
+// on one circle; a few stations missing, some taken twice, a column of stations with zero written
+// with either sign, and a row of shots along one x value across the whole plan.
+testing::Scatter gridSurvey() {
+  testing::Scatter s;
+  std::mt19937_64 rng(31);
+  for (int i = 0; i < 150; ++i)
+    for (int j = 0; j < 90; ++j) {
+      if ((i * 7 + j * 3) % 41 == 0) continue;
+      s.x.push_back(431200.0 + 0.5 * i);
+      s.y.push_back(4581500.0 + 0.5 * j);
+      if ((i + j) % 37 == 0) s.x.push_back(s.x.back()), s.y.push_back(s.y.back());
+    }
+  for (int j = 0; j < 90; ++j)
+    s.x.push_back(j % 2 ? 0.0 : -0.0), s.y.push_back(4581500.0 + 0.5 * j);
+  for (int j = 0; j < 300; ++j) s.x.push_back(431237.0), s.y.push_back(4581480.0 + 0.25 * j);
+  return s;
+}
+
+// Shots along a few lines of one x each (profiles across a road), so that the cuts between
+// strips fall inside a line, with one shot off the lines.
+testing::Scatter profileSurvey() {
+  testing::Scatter s;
+  std::mt19937_64 rng(37);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int line = 0; line < 7; ++line)
+    for (int k = 0; k < 700; ++k) {
+      s.x.push_back(512300.0 + 20.0 * line);
+      s.y.push_back(4399000.0 + 60.0 * u(rng));
+    }
+  s.x.push_back(512371.3), s.y.push_back(4399031.7);
+  return s;
+}
+
+// A triangulation's triangles, each with its neighbours across its three edges, as corners: each
+// turned so that its lowest point comes first, in order. What it is, whatever order it keeps.
+std::vector<std::array<int, 12>> shape(const Triangulation& tri) {
+  const auto turned = [&](int t) {
+    const auto& v = tri.triangle(t);
+    const int first = int(std::min_element(v.begin(), v.end()) - v.begin());
+    return first;
+  };
+  std::vector<std::array<int, 12>> out;
+  for (std::size_t t = 0; t < tri.triangleCount(); ++t) {
+    const int first = turned(int(t));
+    std::array<int, 12> row{};
+    for (int k = 0; k < 3; ++k) {
+      const int c = (first + k) % 3;
+      row[std::size_t(k)] = tri.triangle(int(t))[std::size_t(c)];
+      const int n = tri.neighbours(int(t))[std::size_t(c)];
+      for (int j = 0; j < 3; ++j) {
+        int corner = -1;
+        if (n >= 0) {
+          const auto& w = tri.triangle(n);
+          corner = w[std::size_t((turned(n) + j) % 3)];
+        }
+        row[std::size_t(3 + 3 * k + j)] = corner;
+      }
+    }
+    out.push_back(row);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct StripPointsFor {
+  explicit StripPointsFor(std::size_t points) { setStripPoints(points); }
+  ~StripPointsFor() { setStripPoints(0); }
+};
+
+// Made in strips side by side, a triangulation has the triangles and the neighbours of the one
+// made whole, and gives each point a triangle of its own and its coordinates bit for bit; it
+// numbers them alike on any number of cores. On irregular ground, on a grid where every four
+// neighbours share a circle, with stations taken twice and zeros of either sign, along lines that
+// the cuts between strips fall inside, and on sets with no triangle at all.
+TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
+  testing::Scatter collinear;
+  for (int k = 0; k < 500; ++k) collinear.x.push_back(3.0 * k), collinear.y.push_back(-2.0 * k);
+  testing::Scatter oneSpot;
+  for (int k = 0; k < 500; ++k) oneSpot.x.push_back(k % 2 ? 0.0 : -0.0), oneSpot.y.push_back(7.5);
+  const std::vector<testing::Scatter> sets = {walkedSurvey(12, 600, 9000), gridSurvey(),
+                                              profileSurvey(), collinear, oneSpot};
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    SCOPED_TRACE(k);
+    const testing::Scatter& s = sets[k];
+    std::optional<Triangulation> whole;
+    {
+      const StripPointsFor never(std::size_t(-1));
+      whole.emplace(s.x, s.y);
+    }
+    const auto wholeShape = shape(*whole);
+    const StripPointsFor small(200);
+    std::optional<Triangulation> first;
+    for (const unsigned threads : calvian::testing::kThreadCounts) {
+      SCOPED_TRACE(threads);
+      const calvian::testing::ScopedThreadCount pool(threads);
+      const std::size_t before = stripTriangulations();
+      const Triangulation strips(s.x, s.y);
+      EXPECT_EQ(stripTriangulations(), before + 1) << "made whole after all";
+      ASSERT_EQ(strips.state(), whole->state());
+      ASSERT_TRUE(shape(strips) == wholeShape);
+      for (std::size_t i = 0; i < s.x.size(); ++i) {
+        const int t = strips.triangleOf(int(i));
+        ASSERT_EQ(t < 0, whole->triangleOf(int(i)) < 0) << i;
+        if (t >= 0) {
+          const auto& v = strips.triangle(t);
+          ASSERT_NE(std::find(v.begin(), v.end(), int(i)), v.end()) << i;
+        }
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(strips.x()[i]),
+                  std::bit_cast<std::uint64_t>(s.x[i]));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(strips.y()[i]),
+                  std::bit_cast<std::uint64_t>(s.y[i]));
+      }
+      if (!first) {
+        first.emplace(strips);
+        continue;
+      }
+      ASSERT_EQ(strips.triangles(), first->triangles());
+      for (std::size_t t = 0; t < strips.triangleCount(); ++t)
+        ASSERT_EQ(strips.neighbours(int(t)), first->neighbours(int(t))) << t;
+      for (std::size_t i = 0; i < s.x.size(); ++i)
+        ASSERT_EQ(strips.triangleOf(int(i)), first->triangleOf(int(i))) << i;
+    }
   }
 }
 
