@@ -334,12 +334,6 @@ class HilbertOrder {
     sortRanges(std::move(pending), 0);
   }
 
-  // Puts points in curve order on the calling thread, in one round: for triangulations made
-  // side by side, whose triangles do not depend on the order of insertion.
-  static void curveOrder(PointIterator begin, PointIterator end) {
-    sortPiece({begin, end, 0, false, false});
-  }
-
   // Puts one round in curve order on all threads.
   static void sortRound(PointIterator begin, PointIterator end) {
     sortRanges({Range{begin, end, 0, false, false}}, 0);
@@ -951,6 +945,48 @@ bool discBetween(const Kernel::Point_2& a, const Kernel::Point_2& b, const Kerne
 
 using FaceHandle = Delaunay::Face_handle;
 
+// The place of cell (x, y) of a grid of 2^16 by 2^16 cells along a Hilbert curve through it.
+std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y) {
+  constexpr std::uint32_t kSide = 1u << 16;
+  std::uint32_t place = 0;
+  for (std::uint32_t s = kSide / 2; s > 0; s /= 2) {
+    const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+    place += s * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = kSide - 1 - x;
+        y = kSide - 1 - y;
+      }
+      std::swap(x, y);
+    }
+  }
+  return place;
+}
+
+// Puts points in the order of a Hilbert curve through their bounding box, on the calling thread:
+// for the strips, whose triangles do not depend on the order they are inserted in, only the time
+// it takes. Points in one cell of the curve keep their order.
+void orderAlongCurve(std::vector<IndexedPoint>& points) {
+  if (points.size() < 2) return;
+  double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+  for (const IndexedPoint& p : points) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const auto cell = [](double v, double lo, double hi) {
+    const double f = hi > lo ? (v - lo) / (hi - lo) * 65536.0 : 0.0;
+    return f >= 65535.0 ? 65535u : f > 0 ? std::uint32_t(f) : 0u;
+  };
+  std::vector<std::uint64_t> keys(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k)
+    keys[k] =
+        std::uint64_t(hilbertPlace(cell(points[k].x, x0, x1), cell(points[k].y, y0, y1))) << 32 | k;
+  std::sort(keys.begin(), keys.end());
+  std::vector<IndexedPoint> ordered(points.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) ordered[k] = points[keys[k] & 0xffffffffu];
+  points = std::move(ordered);
+}
+
 // An edge by its ends, either way round or as it runs.
 std::uint64_t edgeKey(int a, int b) {
   return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
@@ -993,7 +1029,7 @@ struct Strip {
   // Triangulates the strip and sorts its faces. A face's corners are not read once it is sorted:
   // it keeps its points and its number over them (StripFace).
   void build() {
-    HilbertOrder::curveOrder(points.data(), points.data() + points.size());
+    orderAlongCurve(points);
     dt.emplace();
     FaceHandle hint;
     Inserted inserted;
@@ -1158,7 +1194,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
       sureAt.emplace(edgeKey(e.from, e.to), int(s.first) + e.face);
   }
   // The seam's own triangulation.
-  HilbertOrder::curveOrder(seamPoints.data(), seamPoints.data() + seamPoints.size());
+  orderAlongCurve(seamPoints);
   Delaunay seam;
   {
     FaceHandle hint;
