@@ -33,11 +33,12 @@ ReleasableMemory::ReleasableMemory(std::size_t bytes) : size_(bytes) {
     begin_ = new std::byte[bytes];
   }
   kept_ = begin_;
+  keptEnd_ = begin_ + size_;
 }
 
 ReleasableMemory::~ReleasableMemory() {
-  if (mapped_)
-    ::munmap(kept_, std::size_t(begin_ + size_ - kept_));
+  if (mapped_ && keptEnd_ > kept_)
+    ::munmap(kept_, std::size_t(keptEnd_ - kept_));
   else
     delete[] begin_;
 }
@@ -45,11 +46,25 @@ ReleasableMemory::~ReleasableMemory() {
 void ReleasableMemory::releaseBefore(const void* to, std::size_t least) {
   if (!mapped_) return;
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage;
+  const std::uintptr_t end =
+      std::min(reinterpret_cast<std::uintptr_t>(to) / kLargePage * kLargePage,
+               reinterpret_cast<std::uintptr_t>(keptEnd_));
   const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(kept_);
   if (end <= from || (end - from < least && to != begin_ + size_)) return;
   ::munmap(kept_, end - from);
   kept_ = reinterpret_cast<std::byte*>(end);
+}
+
+void ReleasableMemory::releaseAfter(const void* from) {
+  if (!mapped_) return;
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const std::uintptr_t start =
+      std::max((reinterpret_cast<std::uintptr_t>(from) + kLargePage - 1) / kLargePage * kLargePage,
+               reinterpret_cast<std::uintptr_t>(kept_));
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(keptEnd_);
+  if (start >= end) return;
+  ::munmap(reinterpret_cast<void*>(start), end - start);
+  keptEnd_ = reinterpret_cast<std::byte*>(start);
 }
 
 }  // namespace calvian::num

@@ -26,10 +26,14 @@ class ReleasableMemory {
   void releaseBefore(const void* to, std::size_t least);
   // The bytes given back so far, from the front.
   std::size_t released() const { return std::size_t(kept_ - begin_); }
+  // Gives back the large pages wholly after `from`; nothing may be read or written there
+  // afterwards. A small block is kept whole.
+  void releaseAfter(const void* from);
 
  private:
   std::byte* begin_ = nullptr;
-  std::byte* kept_ = nullptr;  // the first byte not given back
+  std::byte* kept_ = nullptr;     // the first byte not given back
+  std::byte* keptEnd_ = nullptr;  // the end of the bytes not given back
   std::size_t size_ = 0;
   bool mapped_ = false;
 };

@@ -42,6 +42,8 @@ class RecordRoom {
   // Gives back the room's pages before `to` in steps of at least `least` bytes (see
   // ReleasableMemory::releaseBefore), and how much it has given back.
   void releaseBefore(const void* to, std::size_t least) { pages_.releaseBefore(to, least); }
+  // Gives back the room's pages from where the blocks taken from its back begin.
+  void releaseBack() { pages_.releaseAfter(begin() + back_.load()); }
   std::size_t released() const { return pages_.released(); }
 
   // `bytes` aligned to `align` from the front or the back of the part not yet handed out;
@@ -216,7 +218,6 @@ class RecordAllocator {
 
 #include "platform/numeric/atomic_extreme.h"
 #include "platform/numeric/face_record.h"
-#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -916,7 +917,10 @@ TriangulationState wholeTriangulation(std::span<const double> x, std::span<const
 // points on one circle by a perturbation that depends on their positions only, so the triangles
 // are those of the points inserted whole, in any order.
 
+// The least number of points made in strips, and the most strips: a power of two, each strip
+// holding at least half the least number.
 constexpr std::size_t kStripPoints = std::size_t{1} << 17;
+constexpr std::size_t kMostStrips = 16;
 std::atomic<std::size_t> gStripPoints{kStripPoints};
 std::atomic<std::size_t> gStripTriangulations{0};
 
@@ -1015,6 +1019,8 @@ struct Strip {
   // The greatest x of the points in the strips before it and the least of those after it.
   double left = -std::numeric_limits<double>::infinity();
   double right = std::numeric_limits<double>::infinity();
+  // The room its records are taken from, and then its triangulation.
+  std::unique_ptr<RecordRoom> room;
   std::optional<Delaunay> dt;
   std::size_t vertices = 0;        // its distinct positions
   std::size_t sure = 0;            // its faces that are the whole's
@@ -1030,7 +1036,11 @@ struct Strip {
   // it keeps its points and its number over them (StripFace).
   void build() {
     orderAlongCurve(points);
-    dt.emplace();
+    room.reset(new RecordRoom(recordRoom(points.size())));
+    {
+      const RecordRoom::Use use(*room);
+      dt.emplace();
+    }
     FaceHandle hint;
     Inserted inserted;
     for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
@@ -1065,17 +1075,8 @@ struct Strip {
     // are written.
     if (!flat) {
       dt->tds().vertices().clear();
-      giveBack();
+      room->releaseBack();
     }
-  }
-
-  // What a strip's records freed goes back to the system at once when it is large: the heap of
-  // the thread that took them would keep it, beside the pages of the whole's triangles. A few tens
-  // of megabytes are better kept, for what comes next to take again without the system clearing
-  // its pages anew.
-  void giveBack() const {
-    constexpr std::size_t kKept = std::size_t{64} << 20;
-    if (vertices * (sizeof(Vertex) + 2 * sizeof(Face)) > kKept) returnFreedMemory();
   }
 
   // Writes its sure faces from the whole's number `first` on, and their last face for its
@@ -1107,7 +1108,7 @@ struct Strip {
     // and reads no corner; the vertices are gone.
     if (dt->dimension() == 2) dt->tds().faces().clear();
     dt.reset();
-    giveBack();
+    room.reset();
   }
 };
 
@@ -1297,7 +1298,9 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   const std::size_t least = gStripPoints.load();
   // As many strips for as many points on any machine, so that the triangles come in the same
   // order however many cores make them.
-  const std::size_t strips = std::min<std::size_t>(8, count / std::max<std::size_t>(1, least / 2));
+  const std::size_t perStrip = std::max<std::size_t>(1, least / 2);
+  std::size_t strips = 1;
+  while (strips < kMostStrips && count / perStrip >= 2 * strips) strips *= 2;
   std::optional<TriangulationState> state;
   if (count >= least && strips > 1) {
     // The coordinates kept are the points as given.

@@ -296,9 +296,9 @@ struct StripPointsFor {
 
 // Made in strips side by side, a triangulation has the triangles and the neighbours of the one
 // made whole, and gives each point a triangle of its own and its coordinates bit for bit; it
-// numbers them alike on any number of cores. On irregular ground, on a grid where every four
-// neighbours share a circle, with stations taken twice and zeros of either sign, along lines that
-// the cuts between strips fall inside, and on sets with no triangle at all.
+// numbers them alike on any number of cores, wherever its records lie. On irregular ground, on a
+// grid where every four neighbours share a circle, with stations taken twice and zeros of either
+// sign, along lines that the cuts between strips fall inside, and on sets with no triangle at all.
 TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
   testing::Scatter collinear;
   for (int k = 0; k < 500; ++k) collinear.x.push_back(3.0 * k), collinear.y.push_back(-2.0 * k);
@@ -317,8 +317,12 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
     const auto wholeShape = shape(*whole);
     const StripPointsFor small(200);
     std::optional<Triangulation> first;
-    for (const unsigned threads : calvian::testing::kThreadCounts) {
+    // The strips' records in memory mapped on its own, given back in parts, and from the heap.
+    for (const auto& [threads, mapped] :
+         {std::pair{1u, std::size_t{4096}}, std::pair{2u, std::size_t{32} << 20},
+          std::pair{8u, std::size_t{4096}}}) {
       SCOPED_TRACE(threads);
+      setReleasableMappingBytes(mapped);
       const calvian::testing::ScopedThreadCount pool(threads);
       const std::size_t before = stripTriangulations();
       const Triangulation strips(s.x, s.y);
@@ -347,6 +351,7 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
       for (std::size_t i = 0; i < s.x.size(); ++i)
         ASSERT_EQ(strips.triangleOf(int(i)), first->triangleOf(int(i))) << i;
     }
+    setReleasableMappingBytes(std::size_t{32} << 20);
   }
 }
 
