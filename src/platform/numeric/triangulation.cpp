@@ -931,35 +931,38 @@ bool discBetween(const Kernel::Point_2& a, const Kernel::Point_2& b, const Kerne
                  double left, double right) {
   const double bx = b.x() - a.x(), by = b.y() - a.y(), cx = c.x() - a.x(), cy = c.y() - a.y();
   const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-  const double d = 2 * (bx * cy - by * cx);
-  const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
-  const double r = std::sqrt(ux * ux + uy * uy);
+  const double inverse = 1 / (2 * (bx * cy - by * cx));
+  const double ux = (cy * b2 - by * c2) * inverse, uy = (bx * c2 - cx * b2) * inverse;
   // How far rounding can move the centre and the radius: the terms' sizes over the determinant,
   // with ample room (thousands of units in the last place).
-  const double cancel = 2 * (std::fabs(bx * cy) + std::fabs(by * cx)) / std::fabs(d);
-  const double terms =
-      (std::fabs(cy) * b2 + std::fabs(by) * c2 + std::fabs(bx) * c2 + std::fabs(cx) * b2) /
-      std::fabs(d);
+  const double across = std::fabs(inverse);
+  const double cancel = 2 * (std::fabs(bx * cy) + std::fabs(by * cx)) * across;
   if (!(cancel < 0x1p20)) return false;
-  const double slack =
-      0x1p-40 * ((std::fabs(ux) + std::fabs(uy)) * cancel + terms + std::fabs(a.x()) + r);
+  const double terms =
+      (std::fabs(cy) * b2 + std::fabs(by) * c2 + std::fabs(bx) * c2 + std::fabs(cx) * b2) * across;
+  const double reach = std::fabs(ux) + std::fabs(uy);  // at least the radius
+  const double slack = 0x1p-40 * (reach * (cancel + 1) + terms + std::fabs(a.x()));
   const double centre = a.x() + ux;
-  return centre - r - slack > left && centre + r + slack < right;
+  // The room on either side, beyond the slack, exceeds the radius.
+  const double toLeft = centre - slack - left, toRight = right - centre - slack;
+  const double r2 = ux * ux + uy * uy;
+  return toLeft > 0 && toRight > 0 && toLeft * toLeft > r2 && toRight * toRight > r2;
 }
 
 using FaceHandle = Delaunay::Face_handle;
 
-// The place of cell (x, y) of a grid of 2^16 by 2^16 cells along a Hilbert curve through it.
-std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y) {
-  constexpr std::uint32_t kSide = 1u << 16;
+// The place of cell (x, y) of a grid of 2^levels by 2^levels cells along a Hilbert curve
+// through it.
+std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y, int levels) {
+  const std::uint32_t side = 1u << levels;
   std::uint32_t place = 0;
-  for (std::uint32_t s = kSide / 2; s > 0; s /= 2) {
+  for (std::uint32_t s = side / 2; s > 0; s /= 2) {
     const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
     place += s * s * ((3 * rx) ^ ry);
     if (ry == 0) {
       if (rx == 1) {
-        x = kSide - 1 - x;
-        y = kSide - 1 - y;
+        x = side - 1 - x;
+        y = side - 1 - y;
       }
       std::swap(x, y);
     }
@@ -969,25 +972,44 @@ std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y) {
 
 // Puts points in the order of a Hilbert curve through their bounding box, on the calling thread:
 // for the strips, whose triangles do not depend on the order they are inserted in, only the time
-// it takes. Points in one cell of the curve keep their order.
+// it takes. The curve runs through about as many cells as there are points (a finer one orders
+// them no better for the insertion); points in one cell keep their order.
 void orderAlongCurve(std::vector<IndexedPoint>& points) {
-  if (points.size() < 2) return;
+  const std::size_t n = points.size();
+  if (n < 2) return;
   double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
   for (const IndexedPoint& p : points) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  const auto cell = [](double v, double lo, double hi) {
-    const double f = hi > lo ? (v - lo) / (hi - lo) * 65536.0 : 0.0;
-    return f >= 65535.0 ? 65535u : f > 0 ? std::uint32_t(f) : 0u;
+  int levels = 1;
+  while (levels < 15 && (std::size_t{1} << (2 * levels)) < n) ++levels;
+  const double cells = double(1u << levels);
+  const auto cell = [cells](double v, double lo, double hi) {
+    const double f = hi > lo ? (v - lo) / (hi - lo) * cells : 0.0;
+    return f >= cells - 1 ? std::uint32_t(cells - 1) : f > 0 ? std::uint32_t(f) : 0u;
   };
-  std::vector<std::uint64_t> keys(points.size());
-  for (std::size_t k = 0; k < points.size(); ++k)
+  // Each point's place above its position in the list, sorted by the place in digits of 11 bits
+  // from the lowest, each pass keeping the order of the one before.
+  std::vector<std::uint64_t> keys(n), sorted(n);
+  for (std::size_t k = 0; k < n; ++k)
     keys[k] =
-        std::uint64_t(hilbertPlace(cell(points[k].x, x0, x1), cell(points[k].y, y0, y1))) << 32 | k;
-  std::sort(keys.begin(), keys.end());
-  std::vector<IndexedPoint> ordered(points.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) ordered[k] = points[keys[k] & 0xffffffffu];
+        std::uint64_t(hilbertPlace(cell(points[k].x, x0, x1), cell(points[k].y, y0, y1), levels))
+            << 32 |
+        k;
+  constexpr int kDigit = 11;
+  for (int shift = 32; shift < 32 + 2 * levels; shift += kDigit) {
+    std::vector<std::size_t> at((std::size_t{1} << kDigit) + 1, 0);
+    const auto digit = [shift](std::uint64_t key) {
+      return std::size_t(key >> shift) & ((std::size_t{1} << kDigit) - 1);
+    };
+    for (const std::uint64_t key : keys) ++at[digit(key) + 1];
+    for (std::size_t d = 1; d < at.size(); ++d) at[d] += at[d - 1];
+    for (const std::uint64_t key : keys) sorted[at[digit(key)]++] = key;
+    keys.swap(sorted);
+  }
+  std::vector<IndexedPoint> ordered(n);
+  for (std::size_t k = 0; k < n; ++k) ordered[k] = points[keys[k] & 0xffffffffu];
   points = std::move(ordered);
 }
 
@@ -1059,13 +1081,15 @@ struct Strip {
         f->keep({f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index,
                  isSure ? int(sure++) : -1, 0, 0});
       }
+      // The borders, found from the other faces, which are few: an edge runs one way round one
+      // face and the other way round the other.
       for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
         const StripFace face = StripFace::of(f);
-        if (face.number < 0) continue;
+        if (face.number >= 0) continue;
         for (int k = 0; k < 3; ++k)
-          if (StripFace::of(f->neighbor(k)).number < 0)
-            borders.push_back({face.corners[std::size_t((k + 1) % 3)],
-                               face.corners[std::size_t((k + 2) % 3)], face.number});
+          if (const int sureFace = StripFace::of(f->neighbor(k)).number; sureFace >= 0)
+            borders.push_back({face.corners[std::size_t((k + 2) % 3)],
+                               face.corners[std::size_t((k + 1) % 3)], sureFace});
       }
     }
     for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
