@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
+
+#include "thread_counts.h"
+#include "uneven_site.h"
 
 namespace calvian::calc {
 namespace {
@@ -85,6 +92,57 @@ TEST(TriangleContours, LinesAcrossAPlaneEndOnTheHullAndPassThroughPointsAtTheLev
       found |= pieces[1].x[k] == 0.5 && pieces[1].y[k] == py;
     EXPECT_TRUE(found) << py;
   }
+}
+
+// A contour line as a list of the bits of its points, a closed one starting at its least point:
+// the same line whichever triangle it was traced from.
+std::pair<double, std::vector<std::uint64_t>> lineBits(const num::ContourPiece& p) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> points;
+  for (std::size_t k = 0; k < p.x.size(); ++k)
+    points.push_back({std::bit_cast<std::uint64_t>(p.x[k]), std::bit_cast<std::uint64_t>(p.y[k])});
+  if (p.closed()) {
+    points.pop_back();
+    std::rotate(points.begin(), std::min_element(points.begin(), points.end()), points.end());
+  }
+  std::vector<std::uint64_t> bits;
+  for (const auto& [x, y] : points) bits.insert(bits.end(), {x, y});
+  return {p.level, bits};
+}
+
+// The lines over a triangulation made in strips side by side are those over the one made whole,
+// bit for bit, in another order: an uneven site surveyed at map coordinates, partly on a grid whose
+// every four neighbours share a circle.
+TEST(TriangleContours, OverATriangulationMadeInStripsAreTheLinesOverOneMadeWhole) {
+  std::vector<double> x, y, z;
+  std::mt19937 rng(61);
+  std::uniform_real_distribution<double> u(0, 1);
+  const auto shot = [&](double px, double py) {
+    x.push_back(512000 + px), y.push_back(4399000 + py), z.push_back(test::unevenGround(px, py));
+  };
+  for (int k = 0; k < 9000; ++k) shot(300 * u(rng), 200 * u(rng) * (0.6 + 0.4 * u(rng)));
+  for (int i = 0; i < 60; ++i)
+    for (int j = 0; j < 40; ++j) shot(150 + 1.5 * i, 120 + 1.5 * j);
+  std::vector<double> levels;
+  for (double level = 120; level < 145; level += 0.5) levels.push_back(level);
+  const auto lines = [&](std::size_t stripPoints) {
+    num::setStripPoints(stripPoints);
+    const testing::ScopedThreadCount pool(3);
+    const num::Triangulation tri(x, y);
+    num::setStripPoints(0);
+    std::vector<std::pair<double, std::vector<std::uint64_t>>> out;
+    for (const num::ContourPiece& p : num::contourPieces(triangleContours(tri, z, levels)))
+      out.push_back(lineBits(p));
+    return out;
+  };
+  const std::size_t made = num::stripTriangulations();
+  auto inStrips = lines(400);
+  ASSERT_EQ(num::stripTriangulations(), made + 1);
+  auto whole = lines(std::size_t(-1));
+  ASSERT_GT(whole.size(), 50u);
+  EXPECT_NE(inStrips, whole) << "the strips give the lines in the same order";
+  std::sort(inStrips.begin(), inStrips.end());
+  std::sort(whole.begin(), whole.end());
+  EXPECT_TRUE(inStrips == whole);
 }
 
 }  // namespace
