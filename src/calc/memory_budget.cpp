@@ -27,12 +27,15 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr double kKrigingGridBytes = 330;
 constexpr double kTriangulatedGridBytes = 110;
 constexpr double kBaseBytes = 64 * kMiB;
-// Bytes of address space per data point that the contour helper takes from the point count on,
-// request text aside: the points read (24) and merged (about 75 at the peak of the merge), the
-// triangulation with its working copies and the surface's tables, and what the allocator's arenas
-// take beyond what they hand out. Measured as the least address-space limit under which one and
-// two million points calculate on eight threads, less what was held at the count: 205-250.
-constexpr double kTriangulatedPointBytes = 260;
+// Address space that the contour helper takes for a triangulated surface from the point count on,
+// request text aside: per data point, the points read (24) and merged (about 75 at the peak of the
+// merge), the triangulation with its working copies and the surface's tables; and whatever the
+// count, what the heaps of the threads that triangulate a large survey in strips side by side take
+// beyond what they hand out. Measured as the least address-space limit under which one, two and
+// three million points calculate on eight threads, less what was held at the count: about
+// 456 MB, 624 MB and 850 MB, so about 170 bytes per point above 290 MB.
+constexpr double kTriangulatedPointBytes = 170;
+constexpr double kTriangulatedBaseBytes = 240 * kMiB;
 
 // The number of a "Name:   1234" line of a /proc file; NaN when absent.
 double procValue(const char* file, const std::string& name) {
@@ -155,7 +158,8 @@ double surfaceMemory(bool kriging, std::size_t points) {
 
 double contourPointsMemory(bool kriging, std::size_t points) {
   const double surface =
-      kriging ? surfaceMemory(true, points) : kTriangulatedPointBytes * double(points);
+      kriging ? surfaceMemory(true, points)
+              : kTriangulatedPointBytes * double(points) + kTriangulatedBaseBytes;
   return surface + kBaseBytes;
 }
 
