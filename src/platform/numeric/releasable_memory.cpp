@@ -37,10 +37,10 @@ ReleasableMemory::ReleasableMemory(std::size_t bytes) : size_(bytes) {
 }
 
 ReleasableMemory::~ReleasableMemory() {
-  if (mapped_ && keptEnd_ > kept_)
-    ::munmap(kept_, std::size_t(keptEnd_ - kept_));
-  else
+  if (!mapped_)
     delete[] begin_;
+  else if (keptEnd_ > kept_)
+    ::munmap(kept_, std::size_t(keptEnd_ - kept_));
 }
 
 void ReleasableMemory::releaseBefore(const void* to, std::size_t least) {

@@ -1175,10 +1175,9 @@ std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y
       r = {std::min(r[0], x[i]), std::max(r[1], x[i])};
     }
   });
-  std::vector<std::array<double, 2>> stripReach(count, reach[0]);
+  std::vector<std::array<double, 2>> stripReach(
+      count, {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
   for (std::size_t s = 0; s < count; ++s) {
-    stripReach[s] = {std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity()};
     for (std::size_t c = 0; c < chunks; ++c)
       stripReach[s] = {std::min(stripReach[s][0], reach[c * count + s][0]),
                        std::max(stripReach[s][1], reach[c * count + s][1])};
@@ -1325,7 +1324,6 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   const std::size_t perStrip = std::max<std::size_t>(1, least / 2);
   std::size_t strips = 1;
   while (strips < kMostStrips && count / perStrip >= 2 * strips) strips *= 2;
-  std::optional<TriangulationState> state;
   if (count >= least && strips > 1) {
     // The coordinates kept are the points as given.
     for (auto [from, to] : {std::pair{x, &x_}, std::pair{y, &y_}}) {
@@ -1333,21 +1331,21 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
       std::copy(from.begin(), from.end(), to->begin());
     }
     letGo();
-    state = stripTriangulation(x_, y_, strips, triangles_, neighbours_, vertexTriangle_);
-    if (state) {
+    if (const auto made =
+            stripTriangulation(x_, y_, strips, triangles_, neighbours_, vertexTriangle_)) {
+      state_ = *made;
       ++gStripTriangulations;
     } else {
       // The strips did not fit together: made whole instead.
       triangles_.clear();
       neighbours_.clear();
       const Coordinates givenX = std::move(x_), givenY = std::move(y_);
-      state = wholeTriangulation(
+      state_ = wholeTriangulation(
           givenX, givenY, [] {}, triangles_, neighbours_, x_, y_, vertexTriangle_);
     }
   } else {
-    state = wholeTriangulation(x, y, letGo, triangles_, neighbours_, x_, y_, vertexTriangle_);
+    state_ = wholeTriangulation(x, y, letGo, triangles_, neighbours_, x_, y_, vertexTriangle_);
   }
-  state_ = *state;
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }
 
