@@ -1297,16 +1297,22 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
 }  // namespace
 
 Triangulation::Triangulation(std::span<const double> x, std::span<const double> y)
-    : Triangulation(x, y, [] {}) {}
+    : Triangulation(x, y, nullptr, nullptr) {}
 
 Triangulation::Triangulation(SharedCoordinates x, SharedCoordinates y)
-    : Triangulation(*x, *y, [&] {
-        x.reset();
-        y.reset();
-      }) {}
+    : Triangulation(*x, *y, &x, &y) {}
+
+namespace {
+
+// Coordinates a triangulation keeps of its own.
+struct OwnCoordinates {
+  Coordinates x, y;
+};
+
+}  // namespace
 
 Triangulation::Triangulation(std::span<const double> x, std::span<const double> y,
-                             const std::function<void()>& letGo) {
+                             SharedCoordinates* sharedX, SharedCoordinates* sharedY) {
   if (x.size() != y.size()) {
     throw Error("triangulation: x and y have different lengths (" + std::to_string(x.size()) +
                 " and " + std::to_string(y.size()) + ")");
@@ -1317,6 +1323,19 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                   " has a coordinate that is not a finite number");
     }
   }
+  const auto keep = [this](std::shared_ptr<const OwnCoordinates> own) {
+    x_ = own->x;
+    y_ = own->y;
+    held_ = std::move(own);
+  };
+  // Made whole from the points as given, the coordinates read back from the records.
+  const auto makeWhole = [&](std::span<const double> givenX, std::span<const double> givenY,
+                             const std::function<void()>& letGo) {
+    auto own = std::make_shared<OwnCoordinates>();
+    state_ = wholeTriangulation(givenX, givenY, letGo, triangles_, neighbours_, own->x, own->y,
+                                vertexTriangle_);
+    keep(std::move(own));
+  };
   const std::size_t count = x.size();
   const std::size_t least = gStripPoints.load();
   // As many strips for as many points on any machine, so that the triangles come in the same
@@ -1325,12 +1344,21 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   std::size_t strips = 1;
   while (strips < kMostStrips && count / perStrip >= 2 * strips) strips *= 2;
   if (count >= least && strips > 1) {
-    // The coordinates kept are the points as given.
-    for (auto [from, to] : {std::pair{x, &x_}, std::pair{y, &y_}}) {
-      resizeReady(*to, count);
-      std::copy(from.begin(), from.end(), to->begin());
+    // The coordinates kept are the points as given: the caller's shares, read where they lie, or
+    // a copy.
+    if (sharedX) {
+      x_ = x;
+      y_ = y;
+      held_ = std::make_shared<const std::pair<SharedCoordinates, SharedCoordinates>>(
+          std::move(*sharedX), std::move(*sharedY));
+    } else {
+      auto own = std::make_shared<OwnCoordinates>();
+      for (auto [from, to] : {std::pair{x, &own->x}, std::pair{y, &own->y}}) {
+        resizeReady(*to, count);
+        std::copy(from.begin(), from.end(), to->begin());
+      }
+      keep(std::move(own));
     }
-    letGo();
     if (const auto made =
             stripTriangulation(x_, y_, strips, triangles_, neighbours_, vertexTriangle_)) {
       state_ = *made;
@@ -1339,12 +1367,13 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
       // The strips did not fit together: made whole instead.
       triangles_.clear();
       neighbours_.clear();
-      const Coordinates givenX = std::move(x_), givenY = std::move(y_);
-      state_ = wholeTriangulation(
-          givenX, givenY, [] {}, triangles_, neighbours_, x_, y_, vertexTriangle_);
+      const std::shared_ptr<const void> given = std::move(held_);
+      makeWhole(x_, y_, [] {});
     }
   } else {
-    state_ = wholeTriangulation(x, y, letGo, triangles_, neighbours_, x_, y_, vertexTriangle_);
+    makeWhole(x, y, [&] {
+      if (sharedX) sharedX->reset(), sharedY->reset();
+    });
   }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }

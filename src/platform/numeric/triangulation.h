@@ -48,9 +48,10 @@ class Triangulation {
  public:
   Triangulation() = default;
   Triangulation(std::span<const double> x, std::span<const double> y);
-  // The same triangulation of the points *x and *y (neither null), which it lets go of as soon as
-  // it has taken them into its records, before it inserts them: they go then unless another
-  // share holds them. x() and y() still give them back, bit for bit.
+  // The same triangulation of the points *x and *y (neither null). A set made in strips reads
+  // them where they are and keeps its shares; one made whole lets go of them as soon as it has
+  // taken them into its records, before it inserts them, so that they go then unless another
+  // share holds them. x() and y() give them back, bit for bit, either way.
   Triangulation(SharedCoordinates x, SharedCoordinates y);
 
   TriangulationState state() const { return state_; }
@@ -89,12 +90,15 @@ class Triangulation {
   ConvexHull convexHull() const { return convhull(x_, y_); }
 
  private:
-  Triangulation(std::span<const double> x, std::span<const double> y,
-                const std::function<void()>& letGo);
+  // `x` and `y` are *sharedX and *sharedY when these are given (both or neither).
+  Triangulation(std::span<const double> x, std::span<const double> y, SharedCoordinates* sharedX,
+                SharedCoordinates* sharedY);
   void buildStartIndex();
   int startTriangle(double x, double y) const;
 
-  Coordinates x_, y_;
+  // The coordinates, read where `held_` keeps them: the caller's shares, or copies of its own.
+  std::shared_ptr<const void> held_;
+  std::span<const double> x_, y_;
   IndexTriples triangles_;
   IndexTriples neighbours_;
   PointTriangles vertexTriangle_;

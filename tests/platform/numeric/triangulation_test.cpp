@@ -296,9 +296,11 @@ struct StripPointsFor {
 
 // Made in strips side by side, a triangulation has the triangles and the neighbours of the one
 // made whole, and gives each point a triangle of its own and its coordinates bit for bit; it
-// numbers them alike on any number of cores, wherever its records lie. On irregular ground, on a
-// grid where every four neighbours share a circle, with stations taken twice and zeros of either
-// sign, along lines that the cuts between strips fall inside, and on sets with no triangle at all.
+// numbers them alike on any number of cores, wherever its records lie, and whether it reads the
+// caller's points or is handed them (it then reads them where they lie, holding them while it or
+// a copy of it lives). On irregular ground, on a grid where every four neighbours share a circle,
+// with stations taken twice and zeros of either sign, along lines that the cuts between strips
+// fall inside, and on sets with no triangle at all.
 TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
   testing::Scatter collinear;
   for (int k = 0; k < 500; ++k) collinear.x.push_back(3.0 * k), collinear.y.push_back(-2.0 * k);
@@ -317,6 +319,7 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
     const auto wholeShape = shape(*whole);
     const StripPointsFor small(200);
     std::optional<Triangulation> first;
+    std::weak_ptr<const std::vector<double>> handedX, handedY;
     // The strips' records in memory mapped on its own, given back in parts, and from the heap.
     for (const auto& [threads, mapped] :
          {std::pair{1u, std::size_t{4096}}, std::pair{2u, std::size_t{32} << 20},
@@ -325,8 +328,22 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
       setReleasableMappingBytes(mapped);
       const calvian::testing::ScopedThreadCount pool(threads);
       const std::size_t before = stripTriangulations();
-      const Triangulation strips(s.x, s.y);
+      const bool handed = threads == 1;
+      const auto made = [&] {
+        if (!handed) return Triangulation(s.x, s.y);
+        auto x = std::make_shared<const std::vector<double>>(s.x);
+        auto y = std::make_shared<const std::vector<double>>(s.y);
+        handedX = x, handedY = y;
+        return Triangulation(std::move(x), std::move(y));
+      };
+      const Triangulation strips = made();
       EXPECT_EQ(stripTriangulations(), before + 1) << "made whole after all";
+      if (handed) {
+        const auto heldX = handedX.lock(), heldY = handedY.lock();
+        ASSERT_TRUE(heldX && heldY);
+        EXPECT_EQ(strips.x().data(), heldX->data());
+        EXPECT_EQ(strips.y().data(), heldY->data());
+      }
       ASSERT_EQ(strips.state(), whole->state());
       ASSERT_TRUE(shape(strips) == wholeShape);
       for (std::size_t i = 0; i < s.x.size(); ++i) {
@@ -345,6 +362,10 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
         first.emplace(strips);
         continue;
       }
+      // The first, handed its points, holds them in its copy alone; the others read their own.
+      EXPECT_FALSE(handedX.expired() || handedY.expired());
+      ASSERT_EQ(first->x().size(), s.x.size());
+      EXPECT_TRUE(std::equal(s.x.begin(), s.x.end(), first->x().begin()));
       ASSERT_EQ(strips.triangles(), first->triangles());
       for (std::size_t t = 0; t < strips.triangleCount(); ++t)
         ASSERT_EQ(strips.neighbours(int(t)), first->neighbours(int(t))) << t;
@@ -352,6 +373,8 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
         ASSERT_EQ(strips.triangleOf(int(i)), first->triangleOf(int(i))) << i;
     }
     setReleasableMappingBytes(std::size_t{32} << 20);
+    first.reset();
+    EXPECT_TRUE(handedX.expired() && handedY.expired());
   }
 }
 
