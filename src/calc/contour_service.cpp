@@ -137,8 +137,7 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   // The request text and the points as sent are not read again: their memory serves what
   // follows.
   request.release();
-  DataPoints merged = mergedDataPoints(r.points);
-  r.points = {};
+  DataPoints merged = mergedDataPoints(std::move(r.points));
   // The heights of a triangulated surface wait packed, in half the memory, until its
   // triangulation is done.
   PackedNumbers heights;

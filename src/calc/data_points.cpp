@@ -194,10 +194,13 @@ bool plainNumbers(const std::vector<double>& values) {
 }
 
 // The points whose x, y and z are the columns ix, iy and iz of the rows, copied on all cores into
-// vectors whose pages are made ready first.
-DataPoints pointsOfRows(const Rows& rows, int ix, int iy, int iz) {
-  DataPoints out;
-  for (std::vector<double>* v : {&out.x, &out.y, &out.z}) num::resizeReady(*v, rows.size());
+// the vectors of `out` when they hold room enough, else into vectors whose pages are made ready
+// first.
+DataPoints pointsOfRows(const Rows& rows, int ix, int iy, int iz, DataPoints out) {
+  for (std::vector<double>* v : {&out.x, &out.y, &out.z}) {
+    if (v->capacity() < rows.size()) std::vector<double>().swap(*v);
+    num::resizeReady(*v, rows.size());
+  }
   byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
       out.x[i] = rows[i][ix], out.y[i] = rows[i][iy], out.z[i] = rows[i][iz];
@@ -246,7 +249,10 @@ DataPoints readDataPoints(RequestReader& request) {
   return p;
 }
 
-DataPoints mergedDataPoints(const DataPoints& points) {
+namespace {
+
+// The merge of `points`, written over the points of `room` when given (they may be `points`).
+DataPoints merged(const DataPoints& points, DataPoints* room) {
   // The terrain model's merge orders -0 and 0 as one number; such data take its own route.
   if (!plainNumbers(points.x) || !plainNumbers(points.y) || !plainNumbers(points.z) ||
       points.y.size() != points.x.size() || points.z.size() != points.x.size())
@@ -277,7 +283,11 @@ DataPoints mergedDataPoints(const DataPoints& points) {
   });
   const bool any = std::any_of(anyIn.begin(), anyIn.end(), [](char a) { return a != 0; });
 
-  if (!any) return pointsOfRows(rows, 1, 0, 2);
+  // The rows hold the points now: the merged ones may be written over them.
+  const auto written = [&](int ix, int iy, int iz) {
+    return pointsOfRows(rows, ix, iy, iz, room ? std::move(*room) : DataPoints());
+  };
+  if (!any) return written(1, 0, 2);
 
   std::cout << "Duplicate x-y data points detected: using average of the z values.\n";
   // A run is an unmarked row and the marked rows after it: its last row keeps the mean height,
@@ -299,7 +309,19 @@ DataPoints mergedDataPoints(const DataPoints& points) {
   std::vector<char>().swap(marked);
   stableSortByKey(rows, scratch, 0);
   Rows().swap(scratch);
-  return pointsOfRows(rows, 0, 1, 2);
+  return written(0, 1, 2);
+}
+
+}  // namespace
+
+DataPoints mergedDataPoints(const DataPoints& points) {
+  return merged(points, nullptr);
+}
+
+DataPoints mergedDataPoints(DataPoints&& points) {
+  // Taken, so that the points given go on every path.
+  DataPoints given = std::move(points);
+  return merged(given, &given);
 }
 
 }  // namespace calvian::calc

@@ -22,6 +22,8 @@ DataPoints readDataPoints(RequestReader& request);
 // The points as every surface sees them: points sharing a plan position merged as the gridding
 // of the terrain model merges them (repeated rows dropped, heights of one position averaged).
 DataPoints mergedDataPoints(const DataPoints& points);
+// The same, the merged points written where the points given were (never more of them).
+DataPoints mergedDataPoints(DataPoints&& points);
 
 // Throws a RequestError when the values of the field are not all finite.
 void requireFinite(std::span<const double> values, std::string_view field);

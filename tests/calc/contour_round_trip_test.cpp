@@ -121,10 +121,15 @@ TEST(MergedDataPoints, AreTheTerrainModelsMergeOnAnyThreadCount) {
     for (unsigned threads : testing::kThreadCounts) {
       SCOPED_TRACE(threads);
       const testing::ScopedThreadCount pool(threads);
-      const DataPoints got = mergedDataPoints(c.points);
-      expectSameBits(got.x, want.x, "x");
-      expectSameBits(got.y, want.y, "y");
-      expectSameBits(got.z, want.z, "z");
+      // Read where they are, and handed over to be written over.
+      const DataPoints read = mergedDataPoints(c.points);
+      DataPoints handed = c.points;
+      const DataPoints written = mergedDataPoints(std::move(handed));
+      for (const DataPoints* got : {&read, &written}) {
+        expectSameBits(got->x, want.x, "x");
+        expectSameBits(got->y, want.y, "y");
+        expectSameBits(got->z, want.z, "z");
+      }
     }
   }
 }
