@@ -7,13 +7,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_inputs.h"
 #include "platform/numeric/biharmonic_interpolant.h"
 #include "platform/numeric/contour_bands.h"
 #include "platform/numeric/contourc.h"
+#include "platform/numeric/convhull.h"
 #include "platform/numeric/cubic_interpolant.h"
 #include "platform/numeric/linear_interpolant.h"
 #include "platform/numeric/linspace.h"
@@ -103,6 +107,53 @@ void BM_GridV4(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GridV4)->Arg(2'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// n survey points as a site gives them, in the order they were measured: millimetres around
+// x = 457 000, y = 4 412 000 over a lobed site about 1.6 km by 0.9 km, turned 27 degrees from the
+// grid, one point in twenty measured twice.
+PointSet surveyPoints(std::size_t n, std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const double turn = 27 * std::numbers::pi / 180, c = std::cos(turn), s = std::sin(turn);
+  PointSet p;
+  while (p.x.size() < n) {
+    const double a = u(rng), b = u(rng);
+    const double r = std::hypot(a, b), t = std::atan2(b, a);
+    if (r > 0.8 + 0.12 * std::sin(3 * t) + 0.06 * std::cos(5 * t)) continue;
+    const double e = 800 * a, f = 450 * b;
+    const double x = std::round((457000 + c * e - s * f) * 1000) / 1000;
+    const double y = std::round((4412000 + s * e + c * f) * 1000) / 1000;
+    const std::size_t times = p.x.size() % 20 == 7 ? 2 : 1;
+    for (std::size_t k = 0; k < times && p.x.size() < n; ++k) {
+      p.x.push_back(x), p.y.push_back(y), p.z.push_back(0);
+    }
+  }
+  return p;
+}
+
+// The hull of a survey, its points in the order measured (arg 1 = 0) or in position order, as
+// points merged by position come (arg 1 = 1).
+void BM_Convhull(benchmark::State& state) {
+  PointSet p = surveyPoints(static_cast<std::size_t>(state.range(0)), 1);
+  if (state.range(1) == 1) {
+    std::vector<std::tuple<double, double>> sorted;
+    for (std::size_t i = 0; i < p.x.size(); ++i) sorted.emplace_back(p.x[i], p.y[i]);
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < p.x.size(); ++i) std::tie(p.x[i], p.y[i]) = sorted[i];
+  }
+  std::size_t corners = 0;
+  for (auto _ : state) {
+    const ConvexHull hull = convhull(p.x, p.y);
+    corners = hull.ring.size() - 1;
+    benchmark::DoNotOptimize(hull.ring.data());
+  }
+  state.counters["corners"] = static_cast<double>(corners);
+}
+BENCHMARK(BM_Convhull)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Contourc(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace calvian::num {
 namespace {
@@ -30,6 +31,44 @@ TEST(Orientation, OnALineWithInexactCoordinates) {
   EXPECT_EQ(orientation(0, 0, 0.4, 1.2, 0.1, 0.3), 0);
   // 0.1 + 0.2 is not 0.3 in binary; these three points are not collinear.
   EXPECT_NE(orientation(0, 0, 1, 3, 0.1, 0.1 + 0.2), 0);
+}
+
+// The filter alone says "surely left" only where the exact turn is left, and says it for plain
+// left turns; near the line, where rounding decides nothing, it leaves the turn undecided.
+TEST(Orientation, LeftTurnMarginIsPositiveOnlyForLeftTurns) {
+  std::mt19937_64 random(12);
+  std::uniform_real_distribution<double> u(-1000, 1000);
+  std::uniform_int_distribution<int> ulps(-4, 4);
+  int sure = 0, undecided = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double ax = 457000 + u(random), ay = 4412000 + u(random);
+    const double bx = 457000 + u(random), by = 4412000 + u(random);
+    // A point on the line through a and b, rounded, then moved by a few units in the last place.
+    const double t = u(random) / 500;
+    double cx = ax + t * (bx - ax), cy = ay + t * (by - ay);
+    for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1) cx = std::nextafter(cx, k * 1e300);
+    for (int k = ulps(random); k != 0; k += k > 0 ? -1 : 1) cy = std::nextafter(cy, k * 1e300);
+    const int turn = orientation(ax, ay, bx, by, cx, cy);
+    const double margin = leftTurnMargin(ax, ay, bx, by, cx, cy);
+    if (margin > 0) {
+      ASSERT_EQ(turn, 1) << i;
+      ++sure;
+    } else if (turn == 1) {
+      ++undecided;
+    }
+    // Plainly left of the line: surely so.
+    const double px = cx - (by - ay) / 100, py = cy + (bx - ax) / 100;
+    if (orientation(ax, ay, bx, by, px, py) == 1) {
+      EXPECT_GT(leftTurnMargin(ax, ay, bx, by, px, py), 0);
+    }
+  }
+  EXPECT_GT(sure, 10000);
+  EXPECT_GT(undecided, 0);
+  // Collinear, and a point that is not finite: never sure.
+  EXPECT_FALSE(leftTurnMargin(0, 0, 1, 1, 2, 2) > 0);
+  EXPECT_FALSE(leftTurnMargin(0, 0, 1, 0, 0.5, INFINITY) > 0);
+  EXPECT_FALSE(leftTurnMargin(0, 0, 1, 0, NAN, 1) > 0);
+  EXPECT_FALSE(leftTurnMargin(0, 0, 1, 0, -INFINITY, 1) > 0);
 }
 
 }  // namespace
