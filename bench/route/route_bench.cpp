@@ -9,7 +9,8 @@
 // CALVIAN_ROUTE_REOPEN set the job is then saved with File › Save as, File › New is chosen and
 // the job opened again with File › Open (stages save_job and open_job); with CALVIAN_ROUTE_RSS
 // set, the resident memory, the allocator's live bytes and the peak after each stage go to
-// standard error.
+// standard error. CALVIAN_ROUTE_METHOD=1 picks the cubic method in place of TIN (the stage keeps
+// its name).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -272,7 +273,11 @@ void BM_Route(benchmark::State& state) {
     }
     stages.time("tin_contours", [&] {
       const Handle w = toolWindows().cniv_fig;
-      user.in(w).pick("popupmenu1", 3).type("edit1", levels.first).type("edit2", levels.step);
+      const char* method = std::getenv("CALVIAN_ROUTE_METHOD");
+      user.in(w)
+          .pick("popupmenu1", method ? std::atoi(method) : 3)
+          .type("edit1", levels.first)
+          .type("edit2", levels.step);
       user.type("edit3", levels.last).press("pushbutton4").in(hg::kRoot).run();
     });
     stages.time("frame_with_contours", [&] { canvas.paint(); });
