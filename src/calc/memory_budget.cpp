@@ -33,7 +33,7 @@ constexpr double kBaseBytes = 64 * kMiB;
 // count, what the heaps of the threads that triangulate a large survey in strips side by side take
 // beyond what they hand out. Measured as the least address-space limit under which one, two and
 // three million points calculate on eight threads, less what was held at the count: about
-// 456 MB, 624 MB and 850 MB, so about 170 bytes per point above 290 MB.
+// 456 MB, 624 MB and 850 MB, so about 170 bytes per point above 240 MB and the helper's base.
 constexpr double kTriangulatedPointBytes = 170;
 constexpr double kTriangulatedBaseBytes = 240 * kMiB;
 
