@@ -8,6 +8,7 @@
 
 #include "exchange/exchange_actions.h"
 #include "platform/graphics/units.h"
+#include "platform/graphics/world.h"
 #include "platform/render/figure_renderer.h"
 #include "started_program.h"
 
@@ -94,6 +95,8 @@ TEST_F(LargePointImport, FiftyThousandPointsArriveWholeWithProgressAndAreDrawn) 
     for (int x = 0; x < after.width(); ++x)
       if (after.pixel(x, y) != before.pixel(x, y)) ++inked;
   EXPECT_GT(inked, static_cast<int>(plot.w * plot.h / 20));
+  // Read, drawn and counted, every point is still a row of its import, not an object of its own.
+  EXPECT_EQ(hg::world().rowsMadeWhole(), 0u);
 }
 
 }  // namespace

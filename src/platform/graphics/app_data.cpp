@@ -41,21 +41,25 @@ void setappdata(Handle h, std::string_view name, Value value) {
   }
 }
 
+// Reading leaves a row of a batch a row: it holds no application data.
 Value getappdata(Handle h, std::string_view name) {
-  Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   const std::size_t at = findEntry(o, name);
   return at != o.appData().size() ? o.appData()[at].second : Value();
 }
 
 Value getappdata(Handle h) {
-  Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   Value s = Value::structure();
   for (const auto& [name, value] : o.appData()) s.setField(name, value);
   return s;
 }
 
 bool isappdata(Handle h, std::string_view name) {
-  Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   return findEntry(o, name) != o.appData().size();
 }
 

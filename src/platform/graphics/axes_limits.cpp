@@ -221,8 +221,9 @@ void refreshAutomatic(const Object& axes, int dim) {
     // The data of lines and patches, found where each batch holds them, once per batch; a
     // missing ZData reads as their default, which is empty.
     ShownValues reader({prop::XData, prop::YData, prop::ZData});
+    DressedRow row;
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
-      const Object* c = world().find(children[i]);
+      const Object* c = world().see(children[i], row);
       if (!c || !c->visible) continue;
       if (c->type == Type::Line || c->type == Type::Patch) {
         const auto data = reader.read(ShownObject(*c));
@@ -256,7 +257,8 @@ void refreshAutomatic(const Object& axes, int dim) {
 // still reaches it: shown, still a child, and its data still as far out.
 bool stillHolds(const Object& axes, Handle h, int dim, const HeldRange& r, const HeldRange& exact) {
   if (!r.heldBy(h) && !exact.heldBy(h)) return true;
-  const Object* c = world().find(h);
+  DressedRow row;
+  const Object* c = world().see(h, row);
   if (!c || c->parent != axes.handle || !c->visible) return false;
   Range own, ownExact;
   addChildExtent(*c, dim, own, ownExact);
@@ -291,8 +293,9 @@ bool catchUp(const Object& axes, int dim) {
     const Handle h = it->object;
     if (h != axes.handle && !stillHolds(axes, h, dim, r, exact)) return false;
   }
+  DressedRow row;
   for (auto it = first; it != list.end(); ++it) {
-    const Object* c = world().find(it->object);
+    const Object* c = world().see(it->object, row);
     if (c && c->parent == axes.handle && c->visible) addHeldExtent(*c, dim, r, exact);
   }
   cache.limits[k] = limitsOfExtent(r, exact, dim);
@@ -323,8 +326,9 @@ std::array<double, 2> axesColorLimits(const Object& axes) {
   Object::AutoLimits& cache = axes.autoLimits();
   if (cache.colorAt == world().changes) return cache.color;
   Range r;
+  DressedRow row;
   for (Handle h : axes.children()) {
-    const Object* c = world().find(h);
+    const Object* c = world().see(h, row);
     if (c && c->visible &&
         (c->type == Type::Patch || c->type == Type::Surface || c->type == Type::Image))
       addColorData(*c, r);

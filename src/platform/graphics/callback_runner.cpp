@@ -133,7 +133,8 @@ void runText(const std::string& text, const CallContext& ctx) {
 }
 
 std::string describe(Handle h, std::string_view where) {
-  const Object* o = world().find(h);
+  DressedRow row;
+  const Object* o = world().see(h, row);
   if (!o) return std::string(where);
   std::string d = std::string(typeName(o->type));
   if (!o->tag.empty()) d += " '" + o->tag + "'";
@@ -176,7 +177,8 @@ void runCallbackValue(const Callback& callback, Handle h, const Value& eventData
 }
 
 bool runCallback(Handle h, PropId id, const Value& eventData) {
-  const Object* o = world().find(h);
+  DressedRow row;  // a row of a batch runs its type's default callbacks, if any
+  const Object* o = world().see(h, row);
   if (!o) return false;
   const Callback* cb = o->findCallback(id);
   Callback fallback;
@@ -193,7 +195,8 @@ bool runCallback(Handle h, PropId id, const Value& eventData) {
 }
 
 bool runCallback(Handle h, std::string_view propertyName, const Value& eventData) {
-  const Object* o = world().find(h);
+  DressedRow row;
+  const Object* o = world().see(h, row);
   if (!o) return false;
   return runCallback(h, typeTable(o->type).lookup(propertyName).id, eventData);
 }

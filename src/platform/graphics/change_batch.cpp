@@ -35,7 +35,8 @@ Pending& pending() {
 }
 
 bool gone(World& w, Handle h) {
-  const Object* o = w.find(h);
+  DressedRow row;
+  const Object* o = w.see(h, row);
   return !o || o->beingDeleted;
 }
 

@@ -83,8 +83,9 @@ class ChildIndex {
 
   void visitOutside(bool hiddenToo,
                     const std::function<bool(const ShownObject&, std::uint32_t)>& visit) const {
+    DressedRow row;
     for (auto it = byRank_.rbegin(); it != byRank_.rend(); ++it) {
-      const Object* c = world().find(it->second);
+      const Object* c = world().see(it->second, row);
       if (!c || (!hiddenToo && !detail::handleShown(*c))) continue;
       if (!visit(ShownObject(*c), it->first)) return;
     }
@@ -245,9 +246,10 @@ bool ChildIndex::catchUp(const Object& axes) {
   }
   // A changed child leaves the grid for the list (where it is looked at as it is now); one that
   // is no longer a child leaves both.
+  DressedRow row;
   for (Handle h : changed) {
     if (h == axes.handle) continue;
-    const Object* c = w.find(h);
+    const Object* c = w.see(h, row);
     const std::size_t p = pointOf(h);
     const bool inGrid = p != std::string::npos && !left(p);
     if (!c || c->parent != axes.handle) {
@@ -268,7 +270,7 @@ bool ChildIndex::catchUp(const Object& axes) {
   for (auto it = from; it != resized.end(); ++it) {
     const std::size_t p = pointOf(it->object);
     if (p == std::string::npos || left(p)) continue;
-    if (const Object* c = w.find(it->object))
+    if (const Object* c = w.see(it->object, row))
       markerSize_ =
           std::max(markerSize_, markerSizeOf(*detail::storedOrDefault(*c, prop::MarkerSize)));
   }
@@ -293,8 +295,9 @@ void ChildIndex::lay(const Object& axes) {
   onEveryCore(runs, [&](std::size_t k) {
     Run& run = met[k];
     ShownValues reader({prop::XData, prop::YData, prop::MarkerSize});
+    DressedRow row;
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
-      const Object* c = w.find(children[i]);
+      const Object* c = w.see(children[i], row);
       if (!c) continue;
       const auto rank = static_cast<std::uint32_t>(i);
       if (c->type == Type::Line && World::serialOf(c->handle) <= kLeft - 1) {
@@ -364,8 +367,9 @@ void ChildIndex::lay(const Object& axes) {
     ShownValues reader({prop::XData, prop::YData});
     std::size_t j = offset[k];
     met[k].outside.clear();
+    DressedRow row;
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk) && j < offset[k + 1]; ++i) {
-      const Object* c = w.find(children[i]);
+      const Object* c = w.see(children[i], row);
       if (!c || c->type != Type::Line || World::serialOf(c->handle) > kLeft - 1) continue;
       const auto v = reader.read(ShownObject(*c));
       const auto x = ShownValues::numbers(*v[0]), y = ShownValues::numbers(*v[1]);
@@ -528,8 +532,9 @@ void forEachChildOutsideGrid(
 
 void forEachShownChild(Handle axes, const std::function<bool(const ShownObject&)>& visit) {
   const Object& a = world().require(axes);
+  DressedRow row;
   for (auto it = a.children().rbegin(); it != a.children().rend(); ++it) {
-    const Object* c = world().find(*it);
+    const Object* c = world().see(*it, row);
     if (c && detail::handleShown(*c) && !visit(ShownObject(*c))) return;
   }
 }
@@ -538,9 +543,10 @@ GridPoint nearestGridPoint(Handle axes, double px, double py, Handle except) {
   const Object& a = world().require(axes);
   const ChildIndex& index = upToDate(a);
   GridPoint best;
+  DressedRow row;
   auto offer = [&](Handle h, std::uint32_t rank) {
     if (h == except) return;
-    const Object* c = world().find(h);
+    const Object* c = world().see(h, row);
     if (!c || c->parent != axes || !c->visible || !detail::handleShown(*c)) return;
     const auto xs = detail::storedNumbers(*c, prop::XData);
     const auto ys = detail::storedNumbers(*c, prop::YData);
@@ -567,8 +573,9 @@ double gridMarkerSize(const Object& axes) {
 
 void forEachGridPointIn(const Object& axes, double x0, double x1, double y0, double y1,
                         const std::function<void(const Object&, std::uint32_t)>& visit) {
+  DressedRow row;
   upToDate(axes).visitIn(x0, x1, y0, y1, [&](Handle h, std::uint32_t rank) {
-    const Object* c = world().find(h);
+    const Object* c = world().see(h, row);
     if (c && c->parent == axes.handle) visit(*c, rank);
   });
 }

@@ -88,7 +88,8 @@ void remapHandles(Object& c, const HandleMap& map, Object* destFigure) {
 }  // namespace
 
 Handle copyobj(Handle h, Handle newParent) {
-  const Object& src = world().require(h);
+  DressedRow row;  // a row of a batch is copied as it reads
+  const Object& src = world().seeRequired(h, row);
   Object& parent = world().require(newParent);
   if (!canBeChildOf(src.type, parent.type))
     throw Error(std::string("copyobj: a ") + typeName(src.type) + " cannot be a child of a " +

@@ -15,7 +15,8 @@ namespace {
 Handle storedHandle(const Object& o, PropId id) {
   const StoredValue v = o.findValue(id);
   if (!v || v->numel() != 1) return kRoot;
-  const Object* target = world().find(v->number(0));
+  DressedRow row;
+  const Object* target = world().see(v->number(0), row);
   return target && detail::handleShown(*target) ? target->handle : kRoot;
 }
 
@@ -64,7 +65,7 @@ Handle gca() {
 
 Handle gco(Handle figure) {
   const StoredValue v = world().require(figure).findValue(prop::CurrentObject);
-  return v && v->numel() == 1 && world().find(v->number(0)) ? v->number(0) : kRoot;
+  return v && v->numel() == 1 && world().live(v->number(0)) ? v->number(0) : kRoot;
 }
 
 void makeCurrentFigure(Handle figure) {

@@ -28,9 +28,22 @@ void removeTree(Object& o) {
   world().destroy(o.handle);
 }
 
+// A row of a batch has no callbacks nor children: it goes as its object would, without being
+// made whole.
+void deleteRow(Handle h) {
+  World& w = world();
+  DressedRow row;
+  const Object& o = w.seeRequired(h, row);
+  const Handle parent = o.parent;
+  detail::notifyDeleting(o);
+  if (Object* p = w.find(parent)) detail::unlinkChild(*p, h);
+  w.destroy(h);
+}
+
 }  // namespace
 
 void deleteObject(Handle h) {
+  if (world().waitingRow(h)) return deleteRow(h);
   Object* o = world().find(h);
   if (!o || o->beingDeleted) return;
   if (o->type == Type::Root) throw Error("The root object cannot be deleted");
@@ -46,8 +59,9 @@ void deleteObject(Handle h) {
     if (!o) return;
     // The list may have changed; continue from the newest child not yet being deleted.
     it = o->children().rbegin();
+    DressedRow row;
     while (it != o->children().rend()) {
-      const Object* child = world().find(*it);
+      const Object* child = world().see(*it, row);
       if (child && !child->beingDeleted) break;
       ++it;
     }

@@ -7,6 +7,7 @@
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/value_check.h"
+#include "platform/graphics/world.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -103,38 +104,34 @@ void collect(const Object& o, const Query& q, int level, bool all, Threads& thre
   if (q.maxDepth() >= 0 && level >= q.maxDepth()) return;
   if (o.children().empty() || !q.mayMatchBelow(o.type)) return;
   const auto& children = o.children();
-  const auto visit = [&](std::size_t k, Handles& found) {  // newest first
-    const Object* c = world().find(children.data()[children.size() - 1 - k]);
+  const auto visit = [&](std::size_t k, Handles& found, DressedRow& row) {  // newest first
+    const Object* c = world().see(children.data()[children.size() - 1 - k], row);
     if (c && (all || detail::handleShown(*c))) collect(*c, q, level + 1, all, threads, found);
   };
   const bool inParts = children.size() >= kChildrenInParts && num::threadCount() > 1;
   if (inParts && threads == Threads::Unknown)
     threads = q.readyForThreads() ? Threads::Allowed : Threads::Refused;
   if (!inParts || threads != Threads::Allowed) {
-    for (std::size_t k = 0; k < children.size(); ++k) visit(k, out);
+    DressedRow row;
+    for (std::size_t k = 0; k < children.size(); ++k) visit(k, out, row);
     return;
   }
   // The parts' finds, in the order of the parts.
   std::vector<Handles> found((children.size() + kChildrenPart - 1) / kChildrenPart);
   num::parallelChunks(children.size(), kChildrenPart, 0, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) visit(k, found[begin / kChildrenPart]);
+    DressedRow row;
+    for (std::size_t k = begin; k < end; ++k) visit(k, found[begin / kChildrenPart], row);
   });
   for (const Handles& part : found) out.insert(out.end(), part.begin(), part.end());
-}
-
-void visitShown(const Object& o, const std::function<void(const ShownObject&)>& visit) {
-  visit(ShownObject(o));
-  for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
-    const Object* c = world().find(*it);
-    if (c && detail::handleShown(*c)) visitShown(*c, visit);
-  }
 }
 
 template <class F>
 void visitShownWith(const Object& o, F& visit) {
   visit(ShownObject(o));
+  if (o.children().empty()) return;
+  DressedRow row;
   for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
-    const Object* c = world().find(*it);
+    const Object* c = world().see(*it, row);
     if (c && detail::handleShown(*c)) visitShownWith(*c, visit);
   }
 }
@@ -142,8 +139,9 @@ void visitShownWith(const Object& o, F& visit) {
 Handles search(const Handles& from, const Query& q, bool all) {
   Handles out;
   Threads threads = Threads::Unknown;
+  DressedRow row;
   for (Handle h : from)
-    if (const Object* o = world().find(h)) collect(*o, q, 0, all, threads, out);
+    if (const Object* o = world().see(h, row)) collect(*o, q, 0, all, threads, out);
   return out;
 }
 
@@ -188,7 +186,8 @@ Query& Query::depth(int levels) {
 }
 
 bool Query::matches(Handle h) const {
-  const Object* o = world().find(h);
+  DressedRow row;
+  const Object* o = world().see(h, row);
   return o && matches(*o);
 }
 
@@ -350,12 +349,14 @@ std::span<const double> ShownValues::numbers(const Value& v) {
 void forEachObject(std::span<const Handle> hs,
                    const std::function<void(const ShownObject&)>& visit) {
   World& w = world();
+  DressedRow row;
   for (Handle h : hs)
-    if (const Object* o = w.find(h)) visit(ShownObject(*o));
+    if (const Object* o = w.see(h, row)) visit(ShownObject(*o));
 }
 
 void forEachShown(Handle from, const std::function<void(const ShownObject&)>& visit) {
-  if (const Object* o = world().find(from)) visitShown(*o, visit);
+  DressedRow row;
+  if (const Object* o = world().see(from, row)) visitShownWith(*o, visit);
 }
 
 void onEveryCore(std::size_t count, const std::function<void(std::size_t)>& body) {
@@ -363,13 +364,15 @@ void onEveryCore(std::size_t count, const std::function<void(std::size_t)>& body
 }
 
 std::size_t shownPartCount(Handle from, std::size_t chunk) {
-  const Object* o = world().find(from);
+  DressedRow row;
+  const Object* o = world().see(from, row);
   return o ? 1 + (o->children().size() + chunk - 1) / chunk : 0;
 }
 
 void forEachShownInParts(Handle from, std::size_t chunk,
                          const std::function<void(std::size_t, const ShownObject&)>& visit) {
-  const Object* o = world().find(from);
+  DressedRow row;
+  const Object* o = world().see(from, row);
   if (!o) return;
   visit(0, ShownObject(*o));
   const std::size_t n = o->children().size();
@@ -377,8 +380,9 @@ void forEachShownInParts(Handle from, std::size_t chunk,
   const HandleSerial* oldest = &*o->children().begin();
   onEveryCore((n + chunk - 1) / chunk, [&](std::size_t k) {
     auto inPart = [&](const ShownObject& s) { visit(k + 1, s); };
+    DressedRow seen;
     for (std::size_t i = k * chunk; i < std::min(n, (k + 1) * chunk); ++i) {
-      const Object* c = world().find(oldest[n - 1 - i]);
+      const Object* c = world().see(oldest[n - 1 - i], seen);
       if (c && detail::handleShown(*c)) visitShownWith(*c, inPart);
     }
   });

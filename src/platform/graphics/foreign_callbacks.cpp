@@ -12,8 +12,9 @@ void CallbackTexts::add(Type type, PropId property, std::string text) {
 }
 
 void CallbackTexts::addFrom(Handle top) {
+  DressedRow row;
   for (Handle h : findall(top)) {
-    const Object* o = world().find(h);
+    const Object* o = world().see(h, row);
     if (!o) continue;
     for (const auto& [id, callback] : o->rare())
       if (callback.isText() && !callback.isEmpty()) add(o->type, id, callback.text());
@@ -27,7 +28,7 @@ bool CallbackTexts::contains(Type type, PropId property, const std::string& text
 std::size_t clearForeignCallbacks(Handle top, const CallbackTexts& known) {
   std::size_t cleared = 0;
   for (Handle h : findall(top)) {
-    Object* o = world().find(h);
+    Object* o = world().findWhole(h);  // a row of a batch has no callbacks
     if (!o || o->rare().empty()) continue;
     RareMembers& callbacks = o->rareMade();
     const auto kept = std::remove_if(callbacks.begin(), callbacks.end(), [&](const auto& entry) {

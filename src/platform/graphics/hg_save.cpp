@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/graphics/hg_file.h"
@@ -25,7 +26,7 @@ struct Group {
   // Null where the object keeps the value as a bare number: the next one of `numbers`.
   std::vector<const Value*> values;
   std::vector<double> numbers;
-  std::vector<const TagText*> tags;
+  std::vector<std::string_view> tags;  // where the objects keep them
 };
 
 // The groups in the order their properties are first met. A saved plan holds a million points:
@@ -51,7 +52,7 @@ class Collector {
     add(d, row, nullptr);
     groups_[byId_[d.id]].numbers.push_back(v->number(0));
   }
-  void addTag(std::uint32_t row, const TagText* tag) {
+  void addTag(std::uint32_t row, std::string_view tag) {
     Group& g = group("Tag");
     g.rows.push_back(row);
     g.tags.push_back(tag);
@@ -78,11 +79,12 @@ class Collector {
 };
 
 // Objects whose Serializable is "off" are left out with their children.
-void preorder(const Object& o, std::vector<const Object*>& out) {
+void preorder(const Object& o, std::vector<Handle>& out) {
   static const PropId serializable = propIdOf("Serializable");
-  out.push_back(&o);
+  out.push_back(o.handle);
+  DressedRow row;
   for (Handle h : o.children())
-    if (const Object* c = world().find(h);
+    if (const Object* c = world().see(h, row);
         c && !detail::storedOrDefault(*c, serializable)->isText("off"))
       preorder(*c, out);
 }
@@ -99,7 +101,7 @@ struct Words {
 void collectObject(const Object& o, std::uint32_t row,
                    const std::unordered_map<Handle, double>& rowOf, const Words& words,
                    Collector& c) {
-  if (!o.tag.empty()) c.addTag(row, &o.tag);
+  if (!o.tag.empty()) c.addTag(row, o.tag.view());
   if (!o.visible) c.add("Visible", row, &words.off);
   if (o.selected) c.add("Selected", row, &words.on);
   if (o.handleVisibility != HandleVisibility::On)
@@ -200,7 +202,7 @@ void encodePart(const Group& g, GroupKind kind, Value& props, std::size_t i) {
       if (g.tags.empty()) {
         chars += g.values[at[j]]->utf16();
       } else {
-        chars += val::utf8ToUtf16(*g.tags[at[j]]);
+        chars += val::utf8ToUtf16(g.tags[at[j]]);
       }
       lengths[j] = static_cast<double>(chars.size() - before);
     }
@@ -222,19 +224,21 @@ void encodePart(const Group& g, GroupKind kind, Value& props, std::size_t i) {
 void hgsave(Handle h, const std::filesystem::path& file) {
   const Object& top = world().require(h);
   if (top.type == Type::Root) throw Error("hgsave: the root cannot be saved");
-  std::vector<const Object*> objects;
+  // Read by handle: the rows of a batch are dressed one at a time.
+  std::vector<Handle> objects;
   preorder(top, objects);
   std::unordered_map<Handle, double> rowOf;
   rowOf.reserve(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i)
-    rowOf.emplace(objects[i]->handle, static_cast<double>(i + 1));
+    rowOf.emplace(objects[i], static_cast<double>(i + 1));
 
   const std::size_t n = objects.size();
   std::vector<double> tree(n * 3);
   Collector collector;
   const Words words;
+  DressedRow row;
   for (std::size_t i = 0; i < n; ++i) {
-    const Object& o = *objects[i];
+    const Object& o = world().seeRequired(objects[i], row);
     auto parent = rowOf.find(o.parent);
     tree[i] = static_cast<double>(static_cast<int>(o.type));
     tree[n + i] = i == 0 || parent == rowOf.end() ? 0.0 : parent->second;
@@ -261,7 +265,7 @@ void hgsave(Handle h, const std::filesystem::path& file) {
     Group().rows.swap(groups[k].rows);
     std::vector<const Value*>().swap(groups[k].values);
     std::vector<double>().swap(groups[k].numbers);
-    std::vector<const TagText*>().swap(groups[k].tags);
+    std::vector<std::string_view>().swap(groups[k].tags);
   }
 
   // Moved in: a list written in braces would copy every value.

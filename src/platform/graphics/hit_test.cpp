@@ -242,8 +242,9 @@ Handle plotBoxHit(const Object& ax, const AxesView& view, Px p) {
 }
 
 Handle hitInAxesWalking(const Object& ax, const AxesView& view, const DataWindow& near, Px p) {
+  DressedRow row;
   for (auto it = ax.children().rbegin(); it != ax.children().rend(); ++it) {
-    const Object* c = world().find(*it);
+    const Object* c = world().see(*it, row);
     if (c && takes(*c, view, near, p)) return c->handle;
   }
   return plotBoxHit(ax, view, p);
@@ -260,22 +261,24 @@ Handle hitInAxes(const Object& ax, Px p) {
   // Room for the rounding of the far test and of the box's bounds.
   const double hx = reach / near.kx * 1.001 + std::fabs(near.x) * 1e-12;
   const double hy = reach / near.ky * 1.001 + std::fabs(near.y) * 1e-12;
-  const Object* point = nullptr;
+  // The point hit (a row of a batch is read dressed for the visit: its handle is kept).
+  Handle point = kRoot;
   std::uint32_t pointRank = 0;
   detail::forEachGridPointIn(ax, near.x - hx, near.x + hx, near.y - hy, near.y + hy,
                              [&](const Object& c, std::uint32_t rank) {
-                               if ((!point || rank > pointRank) && takes(c, view, near, p))
-                                 point = &c, pointRank = rank;
+                               if ((point == kRoot || rank > pointRank) && takes(c, view, near, p))
+                                 point = c.handle, pointRank = rank;
                              });
   Handle hit = kRoot;
+  DressedRow row;
   forEachChildOutsideGrid(ax.handle, true, [&](const ShownObject& o, std::uint32_t rank) {
-    if (point && rank < pointRank) return false;
-    const Object& c = world().require(o.handle());
+    if (point != kRoot && rank < pointRank) return false;
+    const Object& c = world().seeRequired(o.handle(), row);
     if (takes(c, view, near, p)) hit = c.handle;
     return hit == kRoot;
   });
   if (hit != kRoot) return hit;
-  return point ? point->handle : plotBoxHit(ax, view, p);
+  return point != kRoot ? point : plotBoxHit(ax, view, p);
 }
 
 // The object under a pixel, with `inAxes` finding it among an axes' children.

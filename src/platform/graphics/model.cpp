@@ -188,21 +188,26 @@ CreationBatch::~CreationBatch() {
   std::vector<Handle> made = std::move(w.batched);
   w.batched.clear();
   // The usual batch: every object alive and of one parent, told as it is.
+  // Batches kept as rows are told whole.
+  w.announceRows();
   if (!made.empty()) {
-    const Object* first = w.find(made.front());
+    DressedRow row;
+    const Object* first = w.see(made.front(), row);
     const Handle parent = first ? first->parent : kRoot;
     // Read and marked in parts on every core: a batch may hold a survey's million points.
     constexpr std::size_t kPart = std::size_t{1} << 14;
     std::atomic<bool> oneRun{true};
     num::parallelChunks(made.size(), kPart, 0, [&](std::size_t begin, std::size_t end) {
+      DressedRow seen;
       for (std::size_t i = begin; i < end && oneRun.load(std::memory_order_relaxed); ++i) {
-        const Object* o = w.find(made[i]);
+        const Object* o = w.see(made[i], seen);
         if (!o || o->beingDeleted || o->parent != parent) oneRun.store(false);
       }
     });
     if (oneRun.load()) {
       num::parallelChunks(made.size(), kPart, 0, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) w.find(made[i])->announced = true;
+        for (std::size_t i = begin; i < end; ++i)
+          if (Object* o = w.findWhole(made[i])) o->announced = true;
       });
       detail::tellObservers([&](ModelObserver* obs) { obs->objectsCreated(parent, made); });
       return;
@@ -215,12 +220,13 @@ CreationBatch::~CreationBatch() {
     detail::tellObservers([&](ModelObserver* obs) { obs->objectsCreated(parent, run); });
     run.clear();
   };
+  DressedRow row;
   for (Handle h : made) {
-    Object* o = w.find(h);
+    const Object* o = w.see(h, row);
     if (!o || o->beingDeleted) continue;
     if (o->parent != parent) tell();
     parent = o->parent;
-    o->announced = true;
+    if (Object* whole = w.findWhole(h)) whole->announced = true;
     run.push_back(h);
   }
   tell();

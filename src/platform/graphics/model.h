@@ -16,6 +16,10 @@ const PropertyDef* findDef(const Object& o, PropId id);
 // Reads and writes a property of an object (with the model's side effects).
 val::Value readProperty(const Object& o, const PropertyDef& def);
 void writeProperty(Object& o, const PropertyDef& def, const val::Value& value);
+// writeProperty for the object of `h` when it is a row of a batch that keeps what is written
+// itself (shown or hidden, selected or not): written there, the row staying a row. False, with
+// nothing done, for any other object or property.
+bool writeRowFlag(Handle h, const PropertyDef& def, const val::Value& value);
 void writeCallback(Object& o, const PropertyDef& def, Callback callback);
 
 // Stored value or default, without computed properties; never copies a value that lies in the

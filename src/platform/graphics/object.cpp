@@ -74,26 +74,6 @@ class ObjectPool {
     spare_.insert(spare_.begin(), std::make_move_iterator(fresh.rbegin()),
                   std::make_move_iterator(fresh.rend()));
   }
-  // Rooms for `count` objects as `count` calls of take() would give them, in runs side by side.
-  std::vector<Object::RoomRun> takeRuns(std::size_t count) {
-    std::lock_guard lock(mutex_);
-    std::vector<Object::RoomRun> runs;
-    while (count > 0) {
-      if (free_) {
-        runs.emplace_back(static_cast<std::byte*>(takeFreed()), 1);
-        --count;
-        continue;
-      }
-      roomInLastBlock();
-      const std::size_t n = std::min(count, kPerBlock - used_);
-      std::byte* p = blocks_.back().get() + sizeof(Object) * used_;
-      CALVIAN_UNPOISON(p, n * sizeof(Object));
-      runs.emplace_back(p, n);
-      used_ += n;
-      count -= n;
-    }
-    return runs;
-  }
   void give(void* p) {
     std::lock_guard lock(mutex_);
     *static_cast<void**>(p) = free_;
@@ -144,14 +124,6 @@ void* Object::operator new(std::size_t size) {
 
 void Object::reserve(std::size_t count) {
   pool().reserve(count);
-}
-
-std::vector<Object::RoomRun> Object::takeRooms(std::size_t count) {
-  return pool().takeRuns(count);
-}
-
-void Object::giveRoom(void* room) {
-  pool().give(room);
 }
 
 void Object::operator delete(void* p, std::size_t size) {

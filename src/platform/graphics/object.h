@@ -517,6 +517,10 @@ class SharedValue {
   static void plan(std::span<std::uint64_t> words,
                    std::span<std::pair<std::size_t, val::Value>> others);
   void takePlanned(std::uint64_t word) { block_ = reinterpret_cast<Block*>(word); }
+  // The block held, as a word takePlanned takes; and the block let go without counting it down
+  // (a holder that only borrowed it from another with takePlanned).
+  std::uint64_t word() const { return reinterpret_cast<std::uint64_t>(block_); }
+  void forget() { block_ = nullptr; }
 
   const val::Value& get() const { return block_ ? block_->value : none(); }
   operator const val::Value&() const { return get(); }
@@ -549,8 +553,7 @@ struct Object {
   bool visible : 1 = true;
   bool selected : 1 = false;
   bool beingDeleted : 1 = false;
-  bool announced : 1 = false;  // observers know of it (set once creation is complete)
-  bool marked : 1 = false;     // scratch flag of one model operation, false between operations
+  bool announced : 1 = false;        // observers know of it (set once creation is complete)
   mutable bool hasRare : 1 = false;  // its rare members are made (see rare())
   HandleVisibility handleVisibility = HandleVisibility::On;
   LabelRole role = LabelRole::None;
@@ -598,12 +601,6 @@ struct Object {
   static void operator delete(void* p, std::size_t size);
   // Room made ready for `count` more objects, when many are about to be made.
   static void reserve(std::size_t count);
-  // Rooms for `count` objects taken at once, in the order objects made one after another would
-  // take them: runs of rooms side by side, each its first room and how many follow. An object is
-  // made in a room with ::new; a room left without one goes back with giveRoom.
-  using RoomRun = std::pair<std::byte*, std::size_t>;
-  static std::vector<RoomRun> takeRooms(std::size_t count);
-  static void giveRoom(void* room);
 
   // The stored value, own or shared; none when the type's default holds.
   StoredValue findValue(PropId id) const;

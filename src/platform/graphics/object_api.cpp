@@ -112,7 +112,7 @@ Handle create(Type type, Handle parent, const PropList& props) {
 }
 
 bool ishandle(Handle h) {
-  return world().find(h) != nullptr;
+  return world().live(h);
 }
 
 Value ishandle(const Value& handles) {
@@ -124,21 +124,30 @@ Value ishandle(const Value& handles) {
   return v;
 }
 
+// The type and parent of a row of a batch are its batch's: read without dressing the row (the
+// paint reads them for every point).
 Type typeOf(Handle h) {
+  if (const BatchRows* rows = world().waitingRow(h)) return rows->type();
   return world().require(h).type;
 }
 
 Handle parentOf(Handle h) {
+  if (const BatchRows* rows = world().waitingRow(h)) return rows->parent();
   return world().require(h).parent;
 }
 
+// The rows of a batch are never figures nor axes: their parent's figure and axes are theirs.
 Handle figureOf(Handle h) {
-  Object* f = detail::figureObject(world().require(h));
+  Object* o = world().findWhole(h);
+  if (!o) return figureOf(parentOf(h));
+  Object* f = detail::figureObject(*o);
   return f ? f->handle : kRoot;
 }
 
 Handle axesOf(Handle h) {
-  Object* a = detail::axesObject(world().require(h));
+  Object* o = world().findWhole(h);
+  if (!o) return axesOf(parentOf(h));
+  Object* a = detail::axesObject(*o);
   return a ? a->handle : kRoot;
 }
 
@@ -147,7 +156,8 @@ Handles children(Handle h) {
 }
 
 Handles allChildren(Handle h) {
-  const Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   return Handles(o.children().rbegin(), o.children().rend());
 }
 
@@ -175,31 +185,40 @@ void bringToFront(Handle h, const Handles& front) {
 }
 
 Value get(Handle h, std::string_view name) {
-  const Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   if (o.type == Type::Root)
     if (auto v = detail::getRootDefault(name)) return *v;
   return readProperty(o, typeTable(o.type).lookup(name));
 }
 
 Value get(Handle h, PropId id) {
-  const Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   return readProperty(o, defOf(o, id));
 }
 
 Value getAll(Handle h) {
-  const Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   Value s = Value::structure();
   for (const PropertyDef& d : typeTable(o.type).defs()) s.setField(d.name, readProperty(o, d));
   return s;
 }
 
 void set(Handle h, std::string_view name, const Value& value) {
+  if (const BatchRows* rows = world().waitingRow(h))
+    if (detail::writeRowFlag(h, typeTable(rows->type()).lookup(name), value)) return;
   Object& o = world().require(h);
   if (o.type == Type::Root && detail::setRootDefault(name, value)) return;
   writeProperty(o, typeTable(o.type).lookup(name), value);
 }
 
 void set(Handle h, PropId id, const Value& value) {
+  if (const BatchRows* rows = world().waitingRow(h)) {
+    const PropertyDef* d = typeTable(rows->type()).find(id);
+    if (d && detail::writeRowFlag(h, *d, value)) return;
+  }
   Object& o = world().require(h);
   writeProperty(o, defOf(o, id), value);
 }
@@ -232,7 +251,8 @@ void setCallback(Handle h, std::string_view name, Callback callback) {
 }
 
 Callback getCallback(Handle h, std::string_view name) {
-  const Object& o = world().require(h);
+  DressedRow row;
+  const Object& o = world().seeRequired(h, row);
   const PropertyDef& d = typeTable(o.type).lookup(name);
   if (d.kind != PropKind::Callback)
     throw Error("The " + std::string(typeName(o.type)) + " property '" + d.name +

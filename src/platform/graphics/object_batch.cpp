@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <unordered_map>
@@ -77,6 +78,7 @@ Handles createEach(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::size_t count,
                    const NewObjectFill& fill, const std::function<void(double)>& progress) {
   Handles made;
+  world().reserve(count);
   made.reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;
@@ -285,8 +287,9 @@ namespace {
 // and at least four to a step of progress, so that every core has some while it is shown.
 constexpr std::size_t kMakePart = 2048;
 
+// A power of two: the rows of a batch keep their tags by part, and find a row's part by a shift.
 std::size_t partOf(std::size_t count) {
-  return std::clamp<std::size_t>(count / (4 * kProgressSteps), 256, kMakePart);
+  return std::bit_floor(std::clamp<std::size_t>(count / (4 * kProgressSteps), 256, kMakePart));
 }
 
 // What making one part of a batch met: the first object it could not make, with what fill gave
@@ -328,7 +331,9 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   Object& p = plan.parent;
   BatchValues& batchValues = plan.values;
   const std::size_t kids = p.children().size(), told = w.batched.size();
-  w.prepareObjects(count);
+  // The objects are kept as rows: an object is made whole when something needs it whole.
+  BatchRows& batchRows = w.prepareRows(plan.type, p.handle, count);
+  const std::size_t firstSerial = batchRows.first();
   if (batchValues.hasRows()) {
     std::vector<std::vector<double>*> lists(plan.stored.size(), nullptr);
     for (std::size_t j = 0; j < plan.stored.size(); ++j)
@@ -351,6 +356,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   if (plan.userData) num::resizeReady(dataWords, count);
 
   const std::size_t size = partOf(count), parts = (count + size - 1) / size;
+  batchRows.setPartRows(size);
   std::vector<PartMade> partsMade(parts);
   std::atomic<std::size_t> firstBad{SIZE_MAX};
   const auto makePart = [&](std::size_t begin, std::size_t end) {
@@ -364,6 +370,13 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     for (std::size_t j = 0; j < columns; ++j) rows[j] = batchValues.rowNumbers(j);
     auto children = p.childrenToChange().begin() + static_cast<std::ptrdiff_t>(kids);
     const bool dataInColumn = plan.userData && plan.userDataAt >= plan.given;
+    // The part's tags, one after another, and where each ends.
+    std::string tags;
+    std::vector<std::uint32_t> tagEnds;
+    tagEnds.reserve(end - begin);
+    const auto keepTags = [&] {
+      batchRows.setPart(begin / size, std::move(tags), std::move(tagEnds));
+    };
     for (std::size_t i = begin; i < end; ++i) {
       object.tag.clear();
       object.values = std::span<Value>(values).first(plan.given);
@@ -389,13 +402,15 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
         std::size_t seen = firstBad.load(std::memory_order_relaxed);
         while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
         }
+        keepTags();
         return;
       }
-      Object& o = w.placeObject(i, plan.type);
-      o.parent = p.handle;
-      o.tag = std::move(object.tag);
+      const std::string_view tag = object.tag.view();
+      if (tags.size() + tag.size() > std::numeric_limits<std::uint32_t>::max())
+        throw Error("The tags of these objects are too long");
+      tags.append(tag);
+      tagEnds.push_back(static_cast<std::uint32_t>(tags.size()));
       if (usual && columns > 0) {
-        o.row = static_cast<std::uint32_t>(i);
         for (std::size_t j = 0; j < columns; ++j)
           if (!batchValues.givenWhole(j)) rows[j][i] = checked[j].number(0);
       } else if (!usual) {
@@ -413,10 +428,12 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
           part.otherData.emplace_back(i, std::move(data));
         }
       }
-      made[i] = o.handle;
-      children[static_cast<std::ptrdiff_t>(i)] = o.handle;
-      w.batched[told + i] = o.handle;
+      const Handle h = World::handleOf(firstSerial + i);
+      made[i] = h;
+      children[static_cast<std::ptrdiff_t>(i)] = h;
+      w.batched[told + i] = h;
     }
+    keepTags();
   };
   // In steps, when progress is shown between them.
   const std::size_t steps =
@@ -439,7 +456,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
       break;
     }
   const std::size_t n = badPart ? badPart->bad : count;
-  w.keepObjects(n);
+  w.keepRows(batchRows, n);
   made.resize(n);
   p.childrenToChange().resize(kids + n);
   w.batched.resize(told + n);
@@ -452,23 +469,18 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     for (auto& entry : part.otherData)
       if (entry.first < n) otherData.push_back(std::move(entry));
   }
-  if (plan.userData) SharedValue::plan(std::span(dataWords.data(), n), otherData);
+  if (plan.userData) {
+    SharedValue::plan(std::span(dataWords.data(), n), otherData);
+    batchRows.takeData(std::span(dataWords.data(), n));
+  }
   const bool inTurn = !apart.empty();
   if (!inTurn && batchValues.hasRows()) batchValues.keepRows(n);
-  const SharedValues* set = batchValues.rowSet();
-  if (!inTurn || plan.userData)
-    num::parallelChunks(n, size, 0, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        Object& o = *w.find(made[i]);
-        if (!inTurn) o.repointSharedUncounted(set);
-        if (plan.userData) o.userData.takePlanned(dataWords[i]);
-      }
-    });
   if (!inTurn) {
-    SharedRef::addHolders(set, static_cast<std::uint32_t>(n));
+    batchRows.setLook(batchValues.rowSet());
   } else {
-    // Some object keeps its values itself, or a column holds more than bare numbers: the rows
-    // are given in turn.
+    // Some object keeps its values itself, or a column holds more than bare numbers: the
+    // objects are made whole, and their rows given in turn.
+    for (std::size_t i = 0; i < n; ++i) w.find(made[i])->row = 0;
     std::vector<std::vector<double>> written = batchValues.restartRows();
     std::vector<Value>& checked = batchValues.checked();
     std::size_t next = 0;
@@ -558,7 +570,6 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
   Handles made;
   reserveMore(p.childrenToChange(), count);
   num::readyPages(p.children().data() + p.children().size(), count * sizeof(HandleSerial));
-  world().reserve(count);
   CreationBatch batch;
   // Objects that only store what they are given, their application data apart, are made on
   // every core; nothing they are given can run a callback.
@@ -577,10 +588,12 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
                          batchValues,
                          asGiven ? given : own.size(),
                          columns};
+    world().reserveTold(count);
     made = createInParts(plan, count, asGiven ? fill : every, progress);
     ++world().changes;
     return made;
   }
+  world().reserve(count);
   made.reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;
@@ -851,8 +864,9 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
     TypesMet& f = part.types;
     f.invalid = hs.size();
     const std::size_t end = partEnd(hs, k);
+    DressedRow row;
     for (std::size_t i = k * kPart; i < end; ++i) {
-      const Object* o = w.find(hs[i]);
+      const Object* o = w.see(hs[i], row);
       if (!o) {
         f.invalid = i;
         return;
@@ -924,10 +938,23 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
     num::resizeReady(run, announced);
   }
   World& w = world();
+  // Rows of batches read their new sets from the batch's list of sets, each listed there first.
+  for (const Repointer& r : repointers)
+    for (const auto& m : r.made) w.listLookOfRows(m.second.get());
   onEveryCore(parts.size(), [&](std::size_t p) {
     PartMet& part = parts[p];
     std::size_t at = part.runAt, last = 0;
+    DressedRow dressed;
     for (std::size_t i = p * kPart; i < partEnd(hs, p); ++i) {
+      std::size_t r = 0;
+      if (BatchRows* rows = w.waitingRow(hs[i], r)) {
+        // A row holds no values of its own, and its batch counts the sets it holds once.
+        const std::size_t j = part.setOf(dressed.dress(*rows, r), last);
+        const auto [k, entry] = part.entries[j];
+        rows->setListedLookOf(r, repointers[k].made[entry].second.get());
+        if (rows->announced() && !whole) run[at++] = hs[i];
+        continue;
+      }
       Object& o = *w.find(hs[i]);
       const std::size_t j = part.setOf(o, last);
       const auto [k, entry] = part.entries[j];
@@ -946,8 +973,10 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
     for (std::size_t j = 0; j < part.sets.size(); ++j)
       repointers[part.entries[j].first].moved[part.entries[j].second] += part.moved[j];
   if (std::any_of(limitMoves.begin(), limitMoves.end(), [](std::size_t n) { return n != 0; }))
-    for (Handle h : hs)
-      if (limitMoves[typeIndex(w.find(h)->type)] != 0) w.changed(h);
+    for (Handle h : hs) {
+      DressedRow row;
+      if (limitMoves[typeIndex(w.see(h, row)->type)] != 0) w.changed(h);
+    }
   std::vector<PropId> ids;
   for (const PropertyDef* d : types[0].defs) ids.push_back(d->id);
   if (whole && !given) {
@@ -1009,9 +1038,9 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
   World& w = world();
   for (std::size_t i = 0; i < hs.size(); ++i) {
     const Handle h = hs[i];
-    Object& o = w.require(h);
+    const Type type = typeOf(h);  // a row of a batch set by set() may stay a row
     std::size_t k = 0;
-    while (types[k].type != o.type) ++k;
+    while (types[k].type != type) ++k;
     const TypeChanges& c = types[k];
     if (!c.plain) {
       endRun();
@@ -1019,9 +1048,21 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
       set(h, props);
       continue;
     }
-    repointers[k].apply(o);
+    std::size_t r = 0;
+    BatchRows* rows = w.waitingRow(h, r);
+    bool announced = false;
+    if (rows && !touchesRows(rows->look(r), c) &&
+        rows->setLookOf(
+            r, repointers[k].made[repointers[k].indexOf(SharedRef(rows->look(r)))].second.get())) {
+      // A row reads the new set, counted by its batch: it stays a row.
+      announced = rows->announced();
+    } else {
+      Object& o = w.require(h);
+      repointers[k].apply(o);
+      announced = o.announced;
+    }
     if (limitMoves[k] != 0) world().changed(h);
-    if (!o.announced) continue;
+    if (!announced) continue;
     if (run.empty() || runIds.size() != c.defs.size() ||
         !std::equal(runIds.begin(), runIds.end(), c.defs.begin(),
                     [](PropId id, const PropertyDef* d) { return id == d->id; })) {

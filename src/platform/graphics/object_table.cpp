@@ -16,17 +16,10 @@ bool ObjectTable::fits(Page& p, std::size_t k, std::uintptr_t at) {
 }
 
 void ObjectTable::list(Page& p) {
-  std::unique_ptr<Object*[]> listed;
-  if (spareLists_.empty()) {
-    listed = std::make_unique<Object*[]>(kPage);
-  } else {
-    listed = std::move(spareLists_.back());
-    spareLists_.pop_back();
-  }
+  auto listed = std::make_unique<Object*[]>(kPage);
   for (std::size_t k = 0; k < kPage; ++k) listed[k] = sideBySide(p, k);
   p.listed = std::move(listed);
   p.live = {};
-  ++listedPages_;
 }
 
 void ObjectTable::append(Object* object) {
@@ -56,45 +49,31 @@ void ObjectTable::appendSideBySide(std::byte* first, std::size_t count) {
   }
 }
 
+void ObjectTable::appendEmpty(std::size_t count) {
+  reserve(count);
+  while (count > 0) {
+    lastPage();
+    const std::size_t n = std::min(count, kPage - (size_ & (kPage - 1)));
+    size_ += n;
+    count -= n;
+  }
+}
+
+void ObjectTable::put(std::size_t serial, Object* object) {
+  Page& p = pages_[serial >> kShift];
+  const std::size_t k = serial & (kPage - 1);
+  const auto at = reinterpret_cast<std::uintptr_t>(object);
+  if (fits(p, k, at)) {
+    p.live[k >> 6] |= std::uint64_t{1} << (k & 63);
+    return;
+  }
+  if (!p.listed) list(p);
+  p.listed[k] = object;
+}
+
 void ObjectTable::reserve(std::size_t count) {
   const std::size_t pages = (size_ + count + kPage - 1) / kPage;
   if (pages > pages_.size()) reserveMore(pages_, pages - pages_.size());
-}
-
-void ObjectTable::readySideBySide(std::span<const std::pair<std::byte*, std::size_t>> runs) {
-  std::size_t count = 0;
-  for (const auto& run : runs) count += run.second;
-  reserve(count);
-  // The runs given in turn, as appendSideBySide gives them, with the state of the page each
-  // serial falls in: listed, or holding a live object with its slot 0 at `first`.
-  std::size_t serial = size_, lists = 0;
-  bool listed = false, held = false;
-  std::uintptr_t first = 0;
-  if ((serial & (kPage - 1)) != 0) {
-    const Page& p = pages_.back();
-    listed = p.listed != nullptr;
-    held = !listed && !p.noneLive();
-    first = p.first;
-  }
-  for (const auto& [begin, n] : runs) {
-    auto at = reinterpret_cast<std::uintptr_t>(begin);
-    for (std::size_t left = n; left > 0;) {
-      const std::size_t k = serial & (kPage - 1), m = std::min(left, kPage - k);
-      if (k == 0) listed = held = false;
-      if (!listed && !held) {
-        first = at - k * kSize;
-        held = true;
-      } else if (!listed && at != first + k * kSize) {
-        listed = true;
-        ++lists;
-      }
-      serial += m;
-      at += m * kSize;
-      left -= m;
-    }
-  }
-  spareLists_.reserve(lists);
-  while (spareLists_.size() < lists) spareLists_.push_back(std::make_unique<Object*[]>(kPage));
 }
 
 Object* ObjectTable::release(std::size_t serial) {

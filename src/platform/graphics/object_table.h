@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics/object.h"
@@ -13,11 +11,11 @@
 namespace calvian::hg {
 
 // Internal to the graphics model: a world's live objects by serial number, in pages of 256
-// serials. Objects made together lie side by side in memory in the order of their serials
-// (Object::takeRooms), so a page whose objects all lie so keeps only where its first serial's
-// object lies and which of its serials are live: 48 bytes for 256 objects, where a list of their
-// addresses takes 2 KB (a survey of millions of points). A page whose objects lie apart lists
-// their addresses. The table does not own the objects.
+// serials. Objects made one after another mostly lie side by side in memory in the order of their
+// serials, so a page whose objects all lie so keeps only where its first serial's object lies and
+// which of its serials are live: 48 bytes for 256 objects, where a list of their addresses takes
+// 2 KB. A page whose objects lie apart lists their addresses. The serials of a batch's rows
+// (BatchRows) hold no object until one is made whole. The table does not own the objects.
 class ObjectTable {
  public:
   // The serials given so far: [0, size()).
@@ -32,18 +30,14 @@ class ObjectTable {
 
   // Gives the next serial to `object`, or to no object (nullptr). Nothing changes when it throws.
   void append(Object* object);
-  // Gives the next `count` serials to the objects that lie side by side from `first` on. Throws
-  // nothing when readied for (readySideBySide).
+  // Gives the next `count` serials to the objects that lie side by side from `first` on.
   void appendSideBySide(std::byte* first, std::size_t count);
+  // Gives the next `count` serials to no object.
+  void appendEmpty(std::size_t count);
+  // Gives `object` the slot of `serial` (below size()), which holds none.
+  void put(std::size_t serial, Object* object);
   // Room for `count` more serials.
   void reserve(std::size_t count);
-  // Room for the objects of `runs` (each its first object and how many lie side by side from
-  // there) to be given the next serials, run after run, by appendSideBySide without allocating:
-  // the pages, and the lists of the pages where a run does not follow the one before in memory.
-  void readySideBySide(std::span<const std::pair<std::byte*, std::size_t>> runs);
-  // The lists made ready and not yet taken by a page, and the pages that ever listed their objects.
-  std::size_t spareLists() const { return spareLists_.size(); }
-  std::size_t listedPages() const { return listedPages_; }
   // Empties the slot of `serial` (below size()) and returns the object it held, or nullptr.
   Object* release(std::size_t serial);
 
@@ -64,9 +58,6 @@ class ObjectTable {
   };
   std::vector<Page> pages_;
   std::size_t size_ = 0;
-  // Lists made ready for pages to come (readySideBySide).
-  std::vector<std::unique_ptr<Object*[]>> spareLists_;
-  std::size_t listedPages_ = 0;
 
   // The object of slot k of a page that is not listed, or nullptr.
   static Object* sideBySide(const Page& p, std::size_t k) {

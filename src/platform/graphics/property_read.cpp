@@ -114,7 +114,7 @@ bool readAxesComputed(const Object& o, PropId id, Value& out) {
 }
 
 Value liveHandleOrEmpty(const Value& v) {
-  if (v.isNumeric() && v.numel() == 1 && world().find(v.number(0))) return v;
+  if (v.isNumeric() && v.numel() == 1 && world().live(v.number(0))) return v;
   return Value();
 }
 
@@ -137,8 +137,9 @@ Value readProperty(const Object& o, const PropertyDef& def) {
   switch (def.id) {
     case prop::Children: {
       Handles shown;
+      DressedRow row;
       for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) {
-        const Object* c = world().find(*it);
+        const Object* c = world().see(*it, row);
         if (c && handleShown(*c)) shown.push_back(*it);
       }
       return handlesValue(shown);

@@ -2,6 +2,8 @@
 // (modes that turn manual, unit conversions, child order, parent changes).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/graphics/axes_limits.h"
 #include "platform/graphics/model.h"
@@ -54,7 +56,7 @@ void store(Object& o, const PropertyDef& def, Value v) {
 
 Handle singleHandle(const Object& o, const PropertyDef& def, const Value& v) {
   if (v.isEmpty()) return kAutoParent;
-  if (!v.isNumeric() || v.numel() != 1 || !world().find(v.number(0)))
+  if (!v.isNumeric() || v.numel() != 1 || !world().live(v.number(0)))
     fail(o, def, "must be the handle of an existing object");
   return v.number(0);
 }
@@ -62,29 +64,36 @@ Handle singleHandle(const Object& o, const PropertyDef& def, const Value& v) {
 void reorderChildren(Object& o, const PropertyDef& def, const Value& v) {
   const Handles given = handlesOf(v);
   std::vector<Handle> shown, hidden;
+  DressedRow row;  // the points of a batch are read as rows
   for (Handle h : o.children()) {
-    const Object* c = world().find(h);
+    const Object* c = world().see(h, row);
     if (c && handleShown(*c)) {
       shown.push_back(h);
     } else {
       hidden.push_back(h);
     }
   }
-  // A reordering names each shown child once: mark them, then strike each one named.
-  for (Handle h : shown) world().find(h)->marked = true;
+  // A reordering names each shown child once: strike each one named off the list of the shown,
+  // kept by serial.
   bool reordering = given.size() == shown.size();
-  for (Handle h : given) {
-    Object* c = reordering ? world().find(h) : nullptr;
-    if (!c || !c->marked) {
-      reordering = false;
-      break;
+  if (reordering && !shown.empty()) {
+    std::size_t lo = SIZE_MAX, hi = 0;
+    for (Handle h : shown) {
+      lo = std::min(lo, World::serialOf(h));
+      hi = std::max(hi, World::serialOf(h));
     }
-    c->marked = false;
+    std::vector<bool> unnamed(hi - lo + 1, false);
+    for (Handle h : shown) unnamed[World::serialOf(h) - lo] = true;
+    for (Handle h : given) {
+      const std::size_t s = h != kRoot && world().live(h) ? World::serialOf(h) : SIZE_MAX;
+      if (s < lo || s > hi || !unnamed[s - lo]) {
+        reordering = false;
+        break;
+      }
+      unnamed[s - lo] = false;
+    }
   }
-  if (!reordering) {
-    for (Handle h : shown) world().find(h)->marked = false;
-    fail(o, def, "must be a reordering of the current children");
-  }
+  if (!reordering) fail(o, def, "must be a reordering of the current children");
   // Hidden children keep their places below the shown ones.
   RareList<HandleSerial>& children = o.childrenToChange();
   children.resize(0);
@@ -212,6 +221,23 @@ void setMenuPosition(Object& o, const PropertyDef& def, const Value& v) {
 void writeCallback(Object& o, const PropertyDef& def, Callback callback) {
   o.storeCallback(def.id, std::move(callback));
   notifyChanged(o, def.id);
+}
+
+bool writeRowFlag(Handle h, const PropertyDef& def, const Value& given) {
+  if (def.id != prop::Visible && def.id != prop::Selected) return false;
+  World& w = world();
+  std::size_t r = 0;
+  BatchRows* rows = w.waitingRow(h, r);
+  if (!rows) return false;
+  const bool on = checkValue(rows->type(), def, given).isText("on");
+  if (def.id == prop::Visible) {
+    rows->setVisible(r, on);
+  } else {
+    rows->setSelected(r, on);
+  }
+  DressedRow dressed;
+  notifyChanged(dressed.dress(*rows, r), def.id);
+  return true;
 }
 
 void writeProperty(Object& o, const PropertyDef& def, const Value& given) {

@@ -27,7 +27,7 @@ void TagText::assign(std::initializer_list<std::string_view> parts) {
 }
 
 void TagText::release() noexcept {
-  if (onHeap()) delete[] bytes_.heap.data;
+  if (owned()) delete[] bytes_.heap.data;
 }
 
 }  // namespace calvian::hg

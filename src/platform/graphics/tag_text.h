@@ -37,6 +37,16 @@ class TagText {
     return *this;
   }
 
+  // A text that lies elsewhere and outlives this one, read where it lies: neither copied nor
+  // freed. A copy of it holds a copy of the text.
+  static TagText borrowed(std::string_view text) noexcept {
+    TagText t;
+    t.bytes_.heap.data = const_cast<char*>(text.data());
+    t.bytes_.heap.size = text.size();
+    t.bytes_.inPlace[kInPlace] = static_cast<char>(kBorrowMark);
+    return t;
+  }
+
   // The parts one after the other.
   void assign(std::initializer_list<std::string_view> parts);
   void assign(std::string_view text) { assign({text}); }
@@ -63,8 +73,12 @@ class TagText {
   }
 
  private:
-  static constexpr unsigned char kHeapMark = 0xFF;
+  static constexpr unsigned char kHeapMark = 0xFF, kBorrowMark = 0xFE;
+  // Whether the text lies outside the object: on the heap, or borrowed.
   bool onHeap() const noexcept {
+    return static_cast<unsigned char>(bytes_.inPlace[kInPlace]) >= kBorrowMark;
+  }
+  bool owned() const noexcept {
     return static_cast<unsigned char>(bytes_.inPlace[kInPlace]) == kHeapMark;
   }
   void setInPlace(std::size_t size) noexcept { bytes_.inPlace[kInPlace] = static_cast<char>(size); }
@@ -75,7 +89,7 @@ class TagText {
   void release() noexcept;
 
   union Bytes {
-    char inPlace[kInPlace + 1];  // the text, and in the last byte its size or the heap mark
+    char inPlace[kInPlace + 1];  // the text, and in the last byte its size or a mark
     struct {
       char* data;
       std::size_t size;

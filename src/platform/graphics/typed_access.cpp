@@ -7,37 +7,49 @@ namespace calvian::hg {
 
 using val::Value;
 
+// What these functions return lies in the drawing, not in the object read: a row of a batch is
+// read dressed as an object, and its values lie in the batch.
+
 std::string tagOf(Handle h) {
-  return world().require(h).tag.str();
+  DressedRow row;
+  return world().seeRequired(h, row).tag.str();
 }
 bool isVisible(Handle h) {
-  return world().require(h).visible;
+  DressedRow row;
+  return world().seeRequired(h, row).visible;
 }
 bool isSelected(Handle h) {
-  return world().require(h).selected;
+  DressedRow row;
+  return world().seeRequired(h, row).selected;
 }
 const Value& userDataOf(Handle h) {
-  return world().require(h).userData;
+  DressedRow row;
+  return world().seeRequired(h, row).userData.get();
 }
 
 std::size_t childCountOf(Handle h) {
-  return world().require(h).children().size();
+  DressedRow row;
+  return world().seeRequired(h, row).children().size();
 }
 
 StoredValue valueRef(Handle h, PropId id) {
-  return detail::storedOrDefault(world().require(h), id);
+  DressedRow row;
+  return detail::storedOrDefault(world().seeRequired(h, row), id);
 }
 
 std::span<const double> numbersOf(Handle h, PropId id) {
-  return detail::storedNumbers(world().require(h), id);
+  DressedRow row;
+  return detail::storedNumbers(world().seeRequired(h, row), id);
 }
 
 double numberOf(Handle h, PropId id) {
-  return detail::number(world().require(h), id);
+  DressedRow row;
+  return detail::number(world().seeRequired(h, row), id);
 }
 
 std::string wordOf(Handle h, PropId id) {
-  return detail::word(world().require(h), id);
+  DressedRow row;
+  return detail::word(world().seeRequired(h, row), id);
 }
 
 std::optional<Rgb> colorOf(Handle h, PropId id) {

@@ -12,7 +12,8 @@ using val::Value;
 namespace {
 
 std::string describe(Handle h) {
-  const Object* o = world().find(h);
+  DressedRow row;
+  const Object* o = world().see(h, row);
   if (!o) return "a deleted object";
   std::string d = typeName(o->type);
   if (!o->tag.empty()) d += " '" + o->tag + "'";

@@ -46,11 +46,33 @@ World::~World() {
   for (std::size_t serial = 1; serial < objects_.size(); ++serial) delete objects_.at(serial);
 }
 
+std::vector<std::unique_ptr<BatchRows>>::const_iterator World::batchAt(std::size_t serial) const {
+  auto it = std::upper_bound(rows_.begin(), rows_.end(), serial,
+                             [](std::size_t s, const auto& b) { return s < b->first(); });
+  if (it == rows_.begin()) return rows_.end();
+  --it;
+  return (*it)->rowOf(serial) < (*it)->count() ? it : rows_.end();
+}
+
+void World::forgetRow(std::size_t serial) {
+  const auto it = batchAt(serial);
+  if (it == rows_.end()) return;
+  BatchRows& b = **it;
+  const std::size_t r = b.rowOf(serial);
+  if (!b.live(r)) return;
+  b.gone(r);
+  if (b.liveRows() == 0) rows_.erase(it);
+}
+
 void World::reserve(std::size_t count) {
   objects_.reserve(count);
+  reserveTold(count);
+  Object::reserve(count);
+}
+
+void World::reserveTold(std::size_t count) {
   reserveMore(batched, count);  // objects made in a batch wait there to be told
   num::readyPages(batched.data() + batched.size(), count * sizeof(Handle));
-  Object::reserve(count);
 }
 
 namespace {
@@ -120,57 +142,62 @@ void requireSerials(std::size_t next, std::size_t count) {
 
 }  // namespace
 
-void World::prepareObjects(std::size_t count) {
-  requireSerials(objects_.size(), count);
-  placed_.assign(count, 0);
-  rooms_ = Object::takeRooms(count);
-  // What keepObjects needs, made ready here: it allocates nothing.
-  objects_.readySideBySide(rooms_);
-  roomStarts_.clear();
-  std::size_t at = 0;
-  for (const Object::RoomRun& run : rooms_) {
-    roomStarts_.push_back(at);
-    at += run.second;
-  }
-  placeFrom_ = objects_.size();
-  placing_ = count;
-}
-
-Object& World::placeObject(std::size_t i, Type type) {
-  const std::size_t r = static_cast<std::size_t>(
-      std::upper_bound(roomStarts_.begin(), roomStarts_.end(), i) - roomStarts_.begin() - 1);
-  std::byte* room = rooms_[r].first + (i - roomStarts_[r]) * sizeof(Object);
-  const std::size_t serial = placeFrom_ + i;
-  auto* object = ::new (room) Object;
-  object->type = type;
-  object->handle = static_cast<double>(serial) + kFraction;
-  placed_[i] = 1;
-  return *object;
-}
-
-void World::keepObjects(std::size_t n) {
-  // The first n take their serials run by run of rooms; the others go, made or not.
-  for (std::size_t r = 0; r < rooms_.size() && roomStarts_[r] < n; ++r)
-    objects_.appendSideBySide(rooms_[r].first, std::min(rooms_[r].second, n - roomStarts_[r]));
-  std::size_t r = 0;
-  for (std::size_t i = n; i < placing_; ++i) {
-    while (r + 1 < roomStarts_.size() && roomStarts_[r + 1] <= i) ++r;
-    std::byte* room = rooms_[r].first + (i - roomStarts_[r]) * sizeof(Object);
-    if (placed_[i])
-      delete reinterpret_cast<Object*>(room);
-    else
-      Object::giveRoom(room);
-  }
-  live_ += n;
-  rooms_.clear();
-  roomStarts_.clear();
-  std::vector<std::uint8_t>().swap(placed_);
-  placing_ = 0;
-}
-
 Object& World::require(Handle h) {
   if (Object* o = find(h)) return *o;
   throw Error("Invalid or deleted graphics handle");
+}
+
+const Object& World::seeRequired(Handle h, DressedRow& row) const {
+  if (const Object* o = see(h, row)) return *o;
+  throw Error("Invalid or deleted graphics handle");
+}
+
+bool World::live(Handle h) const {
+  const std::size_t i = serialIn(h);
+  if (i == 0) return h == kRoot;
+  std::size_t r = 0;
+  return objects_.at(i) || rowAtSerial(i, r);
+}
+
+BatchRows* World::rowAtSerial(std::size_t serial, std::size_t& row) const {
+  const auto it = batchAt(serial);
+  if (it == rows_.end()) return nullptr;
+  row = (*it)->rowOf(serial);
+  return (*it)->waiting(row) ? it->get() : nullptr;
+}
+
+Object* World::made(std::size_t serial) {
+  std::size_t r = 0;
+  BatchRows* b = rowAtSerial(serial, r);
+  if (!b) return nullptr;
+  Object* o = b->make(r);
+  objects_.put(serial, o);
+  ++madeWhole_;
+  return o;
+}
+
+const Object* World::dressed(std::size_t serial, DressedRow& row) const {
+  std::size_t r = 0;
+  const BatchRows* b = rowAtSerial(serial, r);
+  return b ? &row.dress(*b, r) : nullptr;
+}
+
+BatchRows& World::prepareRows(Type type, HandleSerial parent, std::size_t count) {
+  requireSerials(objects_.size(), count);
+  // A batch none of whose objects was made holds no serial: the next takes its place.
+  if (!rows_.empty() && rows_.back()->count() == 0) rows_.pop_back();
+  rows_.push_back(std::make_unique<BatchRows>(type, parent, objects_.size(), count));
+  return *rows_.back();
+}
+
+void World::keepRows(BatchRows& rows, std::size_t n) {
+  rows.keep(n);
+  objects_.appendEmpty(n);
+  live_ += n;
+}
+
+void World::announceRows() {
+  for (auto& b : rows_) b->announce();
 }
 
 Object& World::newObject(Type type) {
@@ -185,10 +212,20 @@ Object& World::newObject(Type type) {
 }
 
 void World::destroy(Handle h) {
-  Object* o = find(h);
+  Object* o = findWhole(h);
+  if (!o && waitingRow(h)) {
+    // A row goes without being made whole.
+    forgetRow(serialOf(h));
+    changed(h);
+    ++deletions;
+    --live_;
+    return;
+  }
   if (!o || o == root_) return;
   if (o->beingDeleted) --deleting;
-  delete objects_.release(static_cast<std::size_t>(h - kFraction));
+  const std::size_t serial = serialOf(h);
+  delete objects_.release(serial);
+  forgetRow(serial);
   changed(h);
   ++deletions;
   --live_;

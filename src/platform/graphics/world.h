@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/graphics/batch_rows.h"
 #include "platform/graphics/callback.h"
 #include "platform/graphics/object.h"
 #include "platform/graphics/object_table.h"
@@ -42,19 +43,56 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The live object of a handle, or nullptr (deleted, never existed, not a handle).
+  // The live object of a handle, or nullptr (deleted, never existed, not a handle). A row of a
+  // batch (BatchRows) is made a whole object first: for reading alone, see(). Not on several
+  // threads at once.
   Object* find(Handle h) {
-    const double n = h - kFraction;
-    if (!(n >= 0) || n >= static_cast<double>(objects_.size())) return h == kRoot ? root_ : nullptr;
-    const auto i = static_cast<std::size_t>(n);
-    if (static_cast<double>(i) != n) return nullptr;
-    return objects_.at(i);
+    const std::size_t i = serialIn(h);
+    if (i == 0) return h == kRoot ? root_ : nullptr;
+    Object* o = objects_.at(i);
+    return o ? o : made(i);
   }
   // The live object of a handle kept as its serial number (children are kept so), or nullptr.
   Object* find(HandleSerial h) {
     const std::size_t i = h.serial();
     if (i == 0) return root_;
-    return i < objects_.size() ? objects_.at(i) : nullptr;
+    if (i >= objects_.size()) return nullptr;
+    Object* o = objects_.at(i);
+    return o ? o : made(i);
+  }
+  // The live object of a handle when it is whole, or nullptr: a row of a batch stays a row.
+  Object* findWhole(Handle h) {
+    const std::size_t i = serialIn(h);
+    return i == 0 ? (h == kRoot ? root_ : nullptr) : objects_.at(i);
+  }
+  // The live object of a handle for reading, or nullptr: a row of a batch is dressed in `row`
+  // for it, valid until `row` is dressed again or goes. On any thread, while nothing changes.
+  const Object* see(Handle h, DressedRow& row) const {
+    const std::size_t i = serialIn(h);
+    if (i == 0) return h == kRoot ? root_ : nullptr;
+    const Object* o = objects_.at(i);
+    return o ? o : dressed(i, row);
+  }
+  const Object* see(HandleSerial h, DressedRow& row) const {
+    const std::size_t i = h.serial();
+    if (i == 0) return root_;
+    if (i >= objects_.size()) return nullptr;
+    const Object* o = objects_.at(i);
+    return o ? o : dressed(i, row);
+  }
+  // The same, throwing Error when there is none.
+  const Object& seeRequired(Handle h, DressedRow& row) const;
+  // Whether a handle is of a live object.
+  bool live(Handle h) const;
+  // The batch holding the row of handle `h` when it waits to be made whole, and the row; or
+  // nullptr.
+  BatchRows* waitingRow(Handle h, std::size_t& row) const {
+    const std::size_t i = serialIn(h);
+    return i == 0 || objects_.at(i) ? nullptr : rowAtSerial(i, row);
+  }
+  BatchRows* waitingRow(Handle h) const {
+    std::size_t r = 0;
+    return waitingRow(h, r);
   }
   // The live object of a handle; throws Error when there is none.
   Object& require(Handle h);
@@ -64,16 +102,23 @@ class World {
   Object& newObject(Type type);
   // Room for `count` more objects, when many are about to be made.
   void reserve(std::size_t count);
+  // Room for `count` more objects waiting to be told to the observers.
+  void reserveTold(std::size_t count);
   // Frees an object that has been unlinked from the tree.
   void destroy(Handle h);
-  // Many new, unlinked objects made on several cores, numbered as calls of newObject one after
-  // another would number them: prepareObjects(count) gives them room; placeObject(i, type) makes
-  // the i-th of them (each once, on any core); keepObjects(n) keeps the first n, all of them
-  // made, and lets the others go. Nothing else may make or free objects in between.
-  void prepareObjects(std::size_t count);
-  Object& placeObject(std::size_t i, Type type);
-  void keepObjects(std::size_t n);
   std::size_t liveCount() const { return live_; }
+  // How many rows of batches were made whole objects.
+  std::size_t rowsMadeWhole() const { return madeWhole_; }
+  // A batch of `count` new objects kept as rows, numbered as `count` calls of newObject would
+  // number them, all live until keepRows(n) keeps the first n.
+  BatchRows& prepareRows(Type type, HandleSerial parent, std::size_t count);
+  void keepRows(BatchRows& rows, std::size_t n);
+  // Lists `set` among the sets of shared values of every batch of rows (BatchRows::listLook).
+  void listLookOfRows(const SharedValues* set) {
+    for (auto& b : rows_) b->listLook(set);
+  }
+  // Marks every batch of rows as told to the observers.
+  void announceRows();
   // The serial number a handle was made with, and the handle of a serial number.
   static std::size_t serialOf(Handle h) { return static_cast<std::size_t>(h - kFraction); }
   static Handle handleOf(std::size_t serial) { return static_cast<double>(serial) + kFraction; }
@@ -152,12 +197,26 @@ class World {
   std::unique_ptr<Object> rootObject_;
   Object* root_ = nullptr;
   std::size_t live_ = 0;
-  // The rooms of the objects being placed, where in the rooms each run starts, and which of the
-  // objects are made.
-  std::vector<Object::RoomRun> rooms_;
-  std::vector<std::size_t> roomStarts_;
-  std::vector<std::uint8_t> placed_;
-  std::size_t placeFrom_ = 0, placing_ = 0;  // the serial of the first, and how many
+  // The batches kept as rows, by their first serial.
+  std::vector<std::unique_ptr<BatchRows>> rows_;
+  std::size_t madeWhole_ = 0;
+
+  // The serial of a handle made by this world, or 0.
+  std::size_t serialIn(Handle h) const {
+    const double n = h - kFraction;
+    if (!(n >= 0) || n >= static_cast<double>(objects_.size())) return 0;
+    const auto i = static_cast<std::size_t>(n);
+    return static_cast<double>(i) == n ? i : 0;
+  }
+  // The batch holding the row of `serial` when it waits to be made whole (and the row), or nullptr.
+  BatchRows* rowAtSerial(std::size_t serial, std::size_t& row) const;
+  // The row of `serial` made a whole object when it waits for it, or nullptr.
+  Object* made(std::size_t serial);
+  const Object* dressed(std::size_t serial, DressedRow& row) const;
+  // The batch whose rows take `serial`, or the end of rows_.
+  std::vector<std::unique_ptr<BatchRows>>::const_iterator batchAt(std::size_t serial) const;
+  // The row of `serial`, whose object is gone, goes too.
+  void forgetRow(std::size_t serial);
   static constexpr std::size_t kKeptChanges = 4096;
 };
 

@@ -1,0 +1,138 @@
+#include "platform/graphics/batch_rows.h"
+
+#include <bit>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/graphics/world.h"
+
+namespace calvian::hg {
+
+BatchRows::BatchRows(Type type, HandleSerial parent, std::size_t first, std::size_t count)
+    : type_(type), parent_(parent), first_(first) {
+  state_.assign(count, kLive | kVisible);
+  lookOf_.assign(count, 0);
+  looks_.emplace_back();
+  live_ = count;
+}
+
+BatchRows::~BatchRows() = default;
+
+void BatchRows::setPartRows(std::size_t partRows) {
+  partShift_ = static_cast<std::size_t>(std::countr_zero(partRows));
+  text_.resize((count() + partRows - 1) / partRows);
+  ends_.resize(count());
+}
+
+void BatchRows::setPart(std::size_t k, std::string text, std::vector<std::uint32_t> ends) {
+  std::copy(ends.begin(), ends.end(), ends_.begin() + static_cast<std::ptrdiff_t>(k << partShift_));
+  text.shrink_to_fit();
+  text_[k] = std::move(text);
+}
+
+void BatchRows::keep(std::size_t n) {
+  live_ -= count() - n;
+  state_.resize(n);
+  state_.shrink_to_fit();
+  lookOf_.resize(n);
+  lookOf_.shrink_to_fit();
+  if (!ends_.empty()) {
+    ends_.resize(n);
+    ends_.shrink_to_fit();
+    text_.resize((n + (std::size_t{1} << partShift_) - 1) >> partShift_);
+  }
+}
+
+void BatchRows::setLook(const SharedValues* set) {
+  looks_.assign(1, SharedRef(set));
+  std::fill(lookOf_.begin(), lookOf_.end(), 0);
+}
+
+void BatchRows::takeData(std::span<const std::uint64_t> words) {
+  // Rows of one layer follow each other: the block met last is looked at first.
+  std::unordered_map<std::uint64_t, std::uint32_t> index;
+  std::uint64_t last = 0;
+  std::uint32_t lastAt = 0;
+  dataOf_.resize(words.size());
+  for (std::size_t r = 0; r < words.size(); ++r) {
+    SharedValue counted;  // the row's count of its block, let go once the batch keeps one
+    counted.takePlanned(words[r]);
+    if (words[r] == last && !data_.empty()) {
+      dataOf_[r] = lastAt;
+      continue;
+    }
+    auto [at, added] = index.try_emplace(words[r], static_cast<std::uint32_t>(data_.size()));
+    if (added) data_.push_back(counted);
+    last = words[r];
+    lastAt = dataOf_[r] = at->second;
+  }
+}
+
+std::string_view BatchRows::tagOf(std::size_t r) const {
+  if (ends_.empty()) return {};
+  const std::size_t k = r >> partShift_;
+  const std::uint32_t begin = (r & ((std::size_t{1} << partShift_) - 1)) == 0 ? 0 : ends_[r - 1];
+  return std::string_view(text_[k]).substr(begin, ends_[r] - begin);
+}
+
+void BatchRows::dress(std::size_t r, Object& o) const {
+  o.handle = World::handleOf(first_ + r);
+  o.parent = parent_;
+  o.type = type_;
+  o.tag = TagText::borrowed(tagOf(r));
+  o.visible = (state_[r] & kVisible) != 0;
+  o.selected = (state_[r] & kSelected) != 0;
+  o.announced = announced_;
+  o.row = static_cast<std::uint32_t>(r);
+  o.values.setSharedUncounted(looks_[lookOf_[r]].get());
+  o.userData.forget();
+  if (!dataOf_.empty()) o.userData.takePlanned(data_[dataOf_[r]].word());
+}
+
+void BatchRows::undress(Object& o) {
+  o.values.setSharedUncounted(nullptr);
+  o.userData.forget();
+  o.tag.clear();
+}
+
+Object* BatchRows::make(std::size_t r) {
+  auto o = std::make_unique<Object>();
+  o->handle = World::handleOf(first_ + r);
+  o->parent = parent_;
+  o->type = type_;
+  o->tag = tagOf(r);
+  o->visible = (state_[r] & kVisible) != 0;
+  o->selected = (state_[r] & kSelected) != 0;
+  o->announced = announced_;
+  o->row = static_cast<std::uint32_t>(r);
+  o->setShared(looks_[lookOf_[r]]);
+  if (!dataOf_.empty()) o->userData = data_[dataOf_[r]];
+  state_[r] |= kMade;
+  return o.release();
+}
+
+void BatchRows::gone(std::size_t r) {
+  state_[r] = 0;
+  --live_;
+}
+
+void BatchRows::listLook(const SharedValues* set) {
+  for (const SharedRef& look : looks_)
+    if (look.get() == set) return;
+  looks_.emplace_back(set);
+}
+
+bool BatchRows::setLookOf(std::size_t r, const SharedValues* set) {
+  for (std::size_t k = 0; k < looks_.size(); ++k)
+    if (looks_[k].get() == set) {
+      lookOf_[r] = static_cast<std::uint16_t>(k);
+      return true;
+    }
+  if (looks_.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+  looks_.emplace_back(set);
+  lookOf_[r] = static_cast<std::uint16_t>(looks_.size() - 1);
+  return true;
+}
+
+}  // namespace calvian::hg

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/object.h"
+
+namespace calvian::hg {
+
+// Internal to the graphics model: the objects of a batch (the points of an import) kept as rows
+// until one is needed whole. A row holds what an object of the batch holds of its own: its tag,
+// whether it is visible and selected, which of the batch's sets of shared values it reads (its
+// look; its numbers lie in row r of that set's table), and its application data, one of a few
+// the batch keeps once. The serials first() + r are the rows' handles.
+//
+// A walk that only reads sees a row as an object dressed for the visit (dress); a change makes
+// the row a whole object (make), which from then on stands in its place. A row costs its numbers
+// in the table, its tag's text and eleven bytes, where a whole object costs some ninety.
+class BatchRows {
+ public:
+  BatchRows(Type type, HandleSerial parent, std::size_t first, std::size_t count);
+  ~BatchRows();
+  BatchRows(const BatchRows&) = delete;
+  BatchRows& operator=(const BatchRows&) = delete;
+
+  std::size_t first() const { return first_; }
+  Type type() const { return type_; }
+  HandleSerial parent() const { return parent_; }
+  std::size_t count() const { return lookOf_.size(); }
+  // The row of `serial`, when the batch holds it: count() or more otherwise.
+  std::size_t rowOf(std::size_t serial) const { return serial - first_; }
+  // Whether row r stands for a live object not yet made whole.
+  bool waiting(std::size_t r) const { return (state_[r] & (kLive | kMade)) == kLive; }
+  bool live(std::size_t r) const { return state_[r] & kLive; }
+  std::size_t liveRows() const { return live_; }
+
+  // Filling the rows as the batch is made. The tags come in parts of `partRows` rows (a power
+  // of two): part k
+  // holds rows [k * partRows, (k + 1) * partRows), its texts one after another in `text` with
+  // where each ends; a part is given once, on any core.
+  void setPartRows(std::size_t partRows);
+  void setPart(std::size_t k, std::string text, std::vector<std::uint32_t> ends);
+  // The rows after the first n go (objects that were not made).
+  void keep(std::size_t n);
+  // Every row reads `set` (counted once here, for all of them).
+  void setLook(const SharedValues* set);
+  // Row r's application data is the block of words[r] (SharedValue::plan), each counted once
+  // for its row: the batch keeps each block once, and the counts of the rows.
+  void takeData(std::span<const std::uint64_t> words);
+  // Marks the batch as told to the observers.
+  void announce() { announced_ = true; }
+
+  // Row r, which waits, as an object for reading: `o` holds nothing of its own, and reads the
+  // batch's values where they lie, until dressed again or undressed.
+  void dress(std::size_t r, Object& o) const;
+  static void undress(Object& o);
+  // Row r, which waits, made a whole object: it stands in the row's place from now on.
+  Object* make(std::size_t r);
+  // The object made of row r is gone.
+  void gone(std::size_t r);
+
+  // Row r, which waits, changed in place: shown or hidden, selected or not, reading another set
+  // of shared values (with the same table). False when the batch keeps too many sets apart: the
+  // row must be made whole for that.
+  void setVisible(std::size_t r, bool on) { flag(r, kVisible, on); }
+  void setSelected(std::size_t r, bool on) { flag(r, kSelected, on); }
+  const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
+  bool setLookOf(std::size_t r, const SharedValues* set);
+  // Lists `set` among the batch's sets; then rows may be given it on several cores at once.
+  void listLook(const SharedValues* set);
+  void setListedLookOf(std::size_t r, const SharedValues* set) {
+    for (std::size_t k = 0; k < looks_.size(); ++k)
+      if (looks_[k].get() == set) {
+        lookOf_[r] = static_cast<std::uint16_t>(k);
+        return;
+      }
+  }
+  bool announced() const { return announced_; }
+
+ private:
+  static constexpr std::uint8_t kLive = 1, kMade = 2, kVisible = 4, kSelected = 8;
+  Type type_;
+  HandleSerial parent_;
+  std::size_t first_;
+  bool announced_ = false;
+  std::size_t live_ = 0;
+  std::vector<std::uint8_t> state_;
+  std::vector<std::uint16_t> lookOf_;
+  std::vector<SharedRef> looks_;
+  // The tags, in parts of partRows_ rows.
+  std::size_t partShift_ = 0;
+  std::vector<std::string> text_;
+  std::vector<std::uint32_t> ends_;
+  // The application data, one of data_ per row (none when no row has any).
+  std::vector<std::uint32_t> dataOf_;
+  std::vector<SharedValue> data_;
+
+  std::string_view tagOf(std::size_t r) const;
+  void flag(std::size_t r, std::uint8_t bit, bool on) {
+    state_[r] = static_cast<std::uint8_t>(on ? state_[r] | bit : state_[r] & ~bit);
+  }
+};
+
+// An object dressed as a row for one read, undressed when it goes or is dressed again.
+class DressedRow {
+ public:
+  DressedRow() = default;
+  ~DressedRow() { BatchRows::undress(object_); }
+  DressedRow(const DressedRow&) = delete;
+  DressedRow& operator=(const DressedRow&) = delete;
+  const Object& dress(const BatchRows& rows, std::size_t r) {
+    rows.dress(r, object_);
+    return object_;
+  }
+
+ private:
+  Object object_;
+};
+
+}  // namespace calvian::hg
