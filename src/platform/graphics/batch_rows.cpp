@@ -1,5 +1,6 @@
 #include "platform/graphics/batch_rows.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <memory>
@@ -117,10 +118,35 @@ void BatchRows::gone(std::size_t r) {
   --live_;
 }
 
-void BatchRows::listLook(const SharedValues* set) {
-  for (const SharedRef& look : looks_)
-    if (look.get() == set) return;
-  looks_.emplace_back(set);
+bool BatchRows::roomForLooks(std::size_t more) {
+  constexpr std::size_t kMost = std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1;
+  if (looks_.size() + more <= looksKept_) return true;
+  // Each restyling derives new sets: those no row reads any more go.
+  std::vector<std::uint16_t> place(looks_.size(), 0);
+  std::vector<char> read(looks_.size(), 0);
+  for (std::uint16_t k : lookOf_) read[k] = 1;
+  std::vector<SharedRef> kept;
+  for (std::size_t k = 0; k < looks_.size(); ++k)
+    if (read[k]) {
+      place[k] = static_cast<std::uint16_t>(kept.size());
+      kept.push_back(std::move(looks_[k]));
+    }
+  for (std::uint16_t& k : lookOf_) k = place[k];
+  looks_ = std::move(kept);
+  looksKept_ = std::min(kMost, std::max<std::size_t>(64, 2 * (looks_.size() + more)));
+  return looks_.size() + more <= kMost;
+}
+
+bool BatchRows::listLooks(std::span<const SharedValues* const> sets) {
+  std::vector<const SharedValues*> missing;
+  for (const SharedValues* set : sets)
+    if (std::none_of(looks_.begin(), looks_.end(), [&](const SharedRef& l) { return l.get() == set; }) &&
+        std::find(missing.begin(), missing.end(), set) == missing.end())
+      missing.push_back(set);
+  if (missing.empty()) return true;
+  if (!roomForLooks(missing.size())) return false;
+  for (const SharedValues* set : missing) looks_.emplace_back(set);
+  return true;
 }
 
 bool BatchRows::setLookOf(std::size_t r, const SharedValues* set) {
@@ -129,7 +155,7 @@ bool BatchRows::setLookOf(std::size_t r, const SharedValues* set) {
       lookOf_[r] = static_cast<std::uint16_t>(k);
       return true;
     }
-  if (looks_.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+  if (!roomForLooks(1)) return false;
   looks_.emplace_back(set);
   lookOf_[r] = static_cast<std::uint16_t>(looks_.size() - 1);
   return true;

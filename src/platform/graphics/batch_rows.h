@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +70,9 @@ class BatchRows {
   void setSelected(std::size_t r, bool on) { flag(r, kSelected, on); }
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
   bool setLookOf(std::size_t r, const SharedValues* set);
-  // Lists `set` among the batch's sets; then rows may be given it on several cores at once.
-  void listLook(const SharedValues* set);
+  // Lists `sets` among the batch's sets; then rows may be given them on several cores at once
+  // (setListedLookOf). False when the batch cannot keep so many sets apart.
+  bool listLooks(std::span<const SharedValues* const> sets);
   void setListedLookOf(std::size_t r, const SharedValues* set) {
     for (std::size_t k = 0; k < looks_.size(); ++k)
       if (looks_[k].get() == set) {
@@ -91,6 +92,8 @@ class BatchRows {
   std::vector<std::uint8_t> state_;
   std::vector<std::uint16_t> lookOf_;
   std::vector<SharedRef> looks_;
+  // How many sets the batch lists before it lets go of those no row reads any more.
+  std::size_t looksKept_ = 64;
   // The tags, in parts of partRows_ rows.
   std::size_t partShift_ = 0;
   std::vector<std::string> text_;
@@ -100,6 +103,8 @@ class BatchRows {
   std::vector<SharedValue> data_;
 
   std::string_view tagOf(std::size_t r) const;
+  // Room for `more` sets: those no row reads are let go when the list has grown.
+  bool roomForLooks(std::size_t more);
   void flag(std::size_t r, std::uint8_t bit, bool on) {
     state_[r] = static_cast<std::uint8_t>(on ? state_[r] | bit : state_[r] & ~bit);
   }

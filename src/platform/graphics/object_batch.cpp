@@ -939,8 +939,10 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   }
   World& w = world();
   // Rows of batches read their new sets from the batch's list of sets, each listed there first.
+  std::vector<const SharedValues*> newSets;
   for (const Repointer& r : repointers)
-    for (const auto& m : r.made) w.listLookOfRows(m.second.get());
+    for (const auto& m : r.made) newSets.push_back(m.second.get());
+  if (!w.listLooksOfRows(newSets)) return false;
   onEveryCore(parts.size(), [&](std::size_t p) {
     PartMet& part = parts[p];
     std::size_t at = part.runAt, last = 0;

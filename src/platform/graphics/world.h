@@ -113,9 +113,12 @@ class World {
   // number them, all live until keepRows(n) keeps the first n.
   BatchRows& prepareRows(Type type, HandleSerial parent, std::size_t count);
   void keepRows(BatchRows& rows, std::size_t n);
-  // Lists `set` among the sets of shared values of every batch of rows (BatchRows::listLook).
-  void listLookOfRows(const SharedValues* set) {
-    for (auto& b : rows_) b->listLook(set);
+  // Lists `sets` among the sets of shared values of every batch of rows (BatchRows::listLooks):
+  // false when a batch cannot keep so many apart.
+  bool listLooksOfRows(std::span<const SharedValues* const> sets) {
+    for (auto& b : rows_)
+      if (!b->listLooks(sets)) return false;
+    return true;
   }
   // Marks every batch of rows as told to the observers.
   void announceRows();

@@ -214,5 +214,28 @@ TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
   EXPECT_EQ(wholeAmong(points), 1U);
 }
 
+// Restyled again and again, in order and out of it, the points keep reading the look last given
+// and stay rows: the looks no point reads any more are let go.
+TEST_F(BatchRowsTest, ManyRestylingsKeepTheLastLookAndTheRows) {
+  const Survey s = survey(900);
+  const Handles points = import(s);
+  for (int round = 0; round < 300; ++round) {
+    const double size = 2.0 + 0.01 * round;
+    const std::size_t from = static_cast<std::size_t>(round * 7) % 600;
+    Handles some(points.begin() + static_cast<std::ptrdiff_t>(from),
+                 points.begin() + static_cast<std::ptrdiff_t>(from + 250));
+    if (round % 3 == 0) std::swap(some.front(), some.back());  // out of order: one after another
+    setMany(some, {{"MarkerSize", Value(size)}});
+  }
+  std::vector<double> want(points.size(), 3.0);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t from = static_cast<std::size_t>(round * 7) % 600;
+    for (std::size_t i = from; i < from + 250; ++i) want[i] = 2.0 + 0.01 * round;
+  }
+  for (std::size_t i = 0; i < points.size(); ++i)
+    ASSERT_EQ(numberOf(points[i], prop::MarkerSize), want[i]) << i;
+  EXPECT_EQ(wholeAmong(points), 0U);
+}
+
 }  // namespace
 }  // namespace calvian::hg
