@@ -78,15 +78,17 @@ std::string_view BatchRows::tagOf(std::size_t r) const {
 }
 
 void BatchRows::dress(std::size_t r, Object& o) const {
-  o.handle = World::handleOf(first_ + r);
   o.parent = parent_;
   o.type = type_;
-  o.tag = TagText::borrowed(tagOf(r));
+  o.announced = announced_;
+  o.handle = World::handleOf(first_ + r);
+  o.tag.lend(tagOf(r));
   o.visible = (state_[r] & kVisible) != 0;
   o.selected = (state_[r] & kSelected) != 0;
-  o.announced = announced_;
   o.row = static_cast<std::uint32_t>(r);
-  o.values.setSharedUncounted(looks_[lookOf_[r]].get());
+  // Walks dress row after row of one look: the set is written when it changes.
+  const SharedValues* look = looks_[lookOf_[r]].get();
+  if (o.shared() != look) o.values.setSharedUncounted(look);
   o.userData.forget();
   if (!dataOf_.empty()) o.userData.takePlanned(data_[dataOf_[r]].word());
 }
@@ -140,7 +142,8 @@ bool BatchRows::roomForLooks(std::size_t more) {
 bool BatchRows::listLooks(std::span<const SharedValues* const> sets) {
   std::vector<const SharedValues*> missing;
   for (const SharedValues* set : sets)
-    if (std::none_of(looks_.begin(), looks_.end(), [&](const SharedRef& l) { return l.get() == set; }) &&
+    if (std::none_of(looks_.begin(), looks_.end(),
+                     [&](const SharedRef& l) { return l.get() == set; }) &&
         std::find(missing.begin(), missing.end(), set) == missing.end())
       missing.push_back(set);
   if (missing.empty()) return true;

@@ -841,7 +841,9 @@ struct PartMet {
 
   // The place of the set of `o` among `sets`, looking first at the one found last.
   std::size_t setOf(const Object& o, std::size_t& last) const {
-    const std::pair<Type, const SharedValues*> key{o.type, o.shared()};
+    return setOf({o.type, o.shared()}, last);
+  }
+  std::size_t setOf(const std::pair<Type, const SharedValues*>& key, std::size_t& last) const {
     if (last < sets.size() && sets[last] == key) return last;
     last = static_cast<std::size_t>(std::find(sets.begin(), sets.end(), key) - sets.begin());
     return last;
@@ -864,22 +866,25 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
     TypesMet& f = part.types;
     f.invalid = hs.size();
     const std::size_t end = partEnd(hs, k);
-    DressedRow row;
     for (std::size_t i = k * kPart; i < end; ++i) {
-      const Object* o = w.see(hs[i], row);
-      if (!o) {
+      // What is read of a row of a batch is read in the batch.
+      std::size_t r = 0;
+      const BatchRows* rows = w.waitingRow(hs[i], r);
+      const Object* o = rows ? nullptr : w.findWhole(hs[i]);
+      if (!rows && !o) {
         f.invalid = i;
         return;
       }
+      const Type type = rows ? rows->type() : o->type;
       if (std::none_of(f.first.begin(), f.first.end(),
-                       [&](const auto& e) { return e.first == o->type; }))
-        f.first.emplace_back(o->type, i);
+                       [&](const auto& e) { return e.first == type; }))
+        f.first.emplace_back(type, i);
       if (i > 0 && (rising ? !(hs[i - 1] < hs[i]) : !(hs[i - 1] > hs[i]))) part.oneWay = false;
-      const std::pair<Type, const SharedValues*> set{o->type, o->shared()};
+      const std::pair<Type, const SharedValues*> set{type, rows ? rows->look(r) : o->shared()};
       if (part.sets.empty() || part.sets.back() != set)
         if (std::find(part.sets.begin(), part.sets.end(), set) == part.sets.end())
           part.sets.push_back(set);
-      if (o->announced) ++part.announced;
+      if (rows ? rows->announced() : o->announced) ++part.announced;
     }
   });
   all.invalid = hs.size();
@@ -946,12 +951,11 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   onEveryCore(parts.size(), [&](std::size_t p) {
     PartMet& part = parts[p];
     std::size_t at = part.runAt, last = 0;
-    DressedRow dressed;
     for (std::size_t i = p * kPart; i < partEnd(hs, p); ++i) {
       std::size_t r = 0;
       if (BatchRows* rows = w.waitingRow(hs[i], r)) {
         // A row holds no values of its own, and its batch counts the sets it holds once.
-        const std::size_t j = part.setOf(dressed.dress(*rows, r), last);
+        const std::size_t j = part.setOf({rows->type(), rows->look(r)}, last);
         const auto [k, entry] = part.entries[j];
         rows->setListedLookOf(r, repointers[k].made[entry].second.get());
         if (rows->announced() && !whole) run[at++] = hs[i];
@@ -976,8 +980,7 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
       repointers[part.entries[j].first].moved[part.entries[j].second] += part.moved[j];
   if (std::any_of(limitMoves.begin(), limitMoves.end(), [](std::size_t n) { return n != 0; }))
     for (Handle h : hs) {
-      DressedRow row;
-      if (limitMoves[typeIndex(w.see(h, row)->type)] != 0) w.changed(h);
+      if (limitMoves[typeIndex(typeOf(h))] != 0) w.changed(h);
     }
   std::vector<PropId> ids;
   for (const PropertyDef* d : types[0].defs) ids.push_back(d->id);

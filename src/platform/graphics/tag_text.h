@@ -47,6 +47,14 @@ class TagText {
     return t;
   }
 
+  // Becomes borrowed(text), in place.
+  void lend(std::string_view text) noexcept {
+    release();
+    bytes_.heap.data = const_cast<char*>(text.data());
+    bytes_.heap.size = text.size();
+    bytes_.inPlace[kInPlace] = static_cast<char>(kBorrowMark);
+  }
+
   // The parts one after the other.
   void assign(std::initializer_list<std::string_view> parts);
   void assign(std::string_view text) { assign({text}); }
