@@ -142,8 +142,7 @@ bool BatchRows::roomForLooks(std::size_t more) {
 bool BatchRows::listLooks(std::span<const SharedValues* const> sets) {
   std::vector<const SharedValues*> missing;
   for (const SharedValues* set : sets)
-    if (std::none_of(looks_.begin(), looks_.end(),
-                     [&](const SharedRef& l) { return l.get() == set; }) &&
+    if (lookIndex(set) == looks_.size() &&
         std::find(missing.begin(), missing.end(), set) == missing.end())
       missing.push_back(set);
   if (missing.empty()) return true;
@@ -153,14 +152,11 @@ bool BatchRows::listLooks(std::span<const SharedValues* const> sets) {
 }
 
 bool BatchRows::setLookOf(std::size_t r, const SharedValues* set) {
-  for (std::size_t k = 0; k < looks_.size(); ++k)
-    if (looks_[k].get() == set) {
-      lookOf_[r] = static_cast<std::uint16_t>(k);
-      return true;
-    }
-  if (!roomForLooks(1)) return false;
-  looks_.emplace_back(set);
-  lookOf_[r] = static_cast<std::uint16_t>(looks_.size() - 1);
+  if (lookIndex(set) == looks_.size()) {
+    if (!roomForLooks(1)) return false;
+    looks_.emplace_back(set);
+  }
+  setListedLookOf(r, set);
   return true;
 }
 

@@ -74,11 +74,7 @@ class BatchRows {
   // (setListedLookOf). False when the batch cannot keep so many sets apart.
   bool listLooks(std::span<const SharedValues* const> sets);
   void setListedLookOf(std::size_t r, const SharedValues* set) {
-    for (std::size_t k = 0; k < looks_.size(); ++k)
-      if (looks_[k].get() == set) {
-        lookOf_[r] = static_cast<std::uint16_t>(k);
-        return;
-      }
+    lookOf_[r] = static_cast<std::uint16_t>(lookIndex(set));
   }
   bool announced() const { return announced_; }
 
@@ -103,6 +99,12 @@ class BatchRows {
   std::vector<SharedValue> data_;
 
   std::string_view tagOf(std::size_t r) const;
+  // The place of `set` among looks_, or looks_.size() when it is not listed.
+  std::size_t lookIndex(const SharedValues* set) const {
+    std::size_t k = 0;
+    while (k < looks_.size() && looks_[k].get() != set) ++k;
+    return k;
+  }
   // Room for `more` sets: those no row reads are let go when the list has grown.
   bool roomForLooks(std::size_t more);
   void flag(std::size_t r, std::uint8_t bit, bool on) {

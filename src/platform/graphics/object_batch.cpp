@@ -78,7 +78,6 @@ Handles createEach(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::size_t count,
                    const NewObjectFill& fill, const std::function<void(double)>& progress) {
   Handles made;
-  world().reserve(count);
   made.reserve(count);
   std::vector<Value> values(own.size());
   NewObject object;
@@ -979,9 +978,8 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
     for (std::size_t j = 0; j < part.sets.size(); ++j)
       repointers[part.entries[j].first].moved[part.entries[j].second] += part.moved[j];
   if (std::any_of(limitMoves.begin(), limitMoves.end(), [](std::size_t n) { return n != 0; }))
-    for (Handle h : hs) {
+    for (Handle h : hs)
       if (limitMoves[typeIndex(typeOf(h))] != 0) w.changed(h);
-    }
   std::vector<PropId> ids;
   for (const PropertyDef* d : types[0].defs) ids.push_back(d->id);
   if (whole && !given) {

@@ -37,17 +37,8 @@ class TagText {
     return *this;
   }
 
-  // A text that lies elsewhere and outlives this one, read where it lies: neither copied nor
-  // freed. A copy of it holds a copy of the text.
-  static TagText borrowed(std::string_view text) noexcept {
-    TagText t;
-    t.bytes_.heap.data = const_cast<char*>(text.data());
-    t.bytes_.heap.size = text.size();
-    t.bytes_.inPlace[kInPlace] = static_cast<char>(kBorrowMark);
-    return t;
-  }
-
-  // Becomes borrowed(text), in place.
+  // Reads a text that lies elsewhere and outlives this one where it lies: neither copied nor
+  // freed. A copy of this one holds a copy of the text.
   void lend(std::string_view text) noexcept {
     release();
     bytes_.heap.data = const_cast<char*>(text.data());
