@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 
 #include "app/job_file.h"
@@ -10,6 +12,7 @@
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/hg_file.h"
+#include "platform/graphics/world.h"
 #include "platform/value/mat_file.h"
 #include "user_program.h"
 
@@ -17,6 +20,7 @@ namespace calvian {
 namespace {
 
 using test::shownTexts;
+using test::SurveyPoint;
 using val::Value;
 namespace fs = std::filesystem;
 
@@ -300,6 +304,43 @@ TEST_F(JobMenusTest, OpeningAskedForAndRecentItemsReopen) {
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(drawing().size(), 1u);
   EXPECT_EQ(title(), "Calvian - [" + other + "]");
+}
+
+// A saved survey opens with its points kept as the import kept them: read, drawn and counted,
+// none is made an object of its own, and each is where it was measured.
+TEST_F(JobMenusTest, AnOpenedSurveyKeepsItsPointsAsTheImportKeptThem) {
+  std::vector<SurveyPoint> shots;
+  for (int i = 0; i < 420; ++i) {
+    const double along = 2.9 * (i % 37) + 0.6 * std::sin(1.7 * i), across = 4.1 * (i / 37);
+    shots.push_back({612345.27 + 0.8829 * along - 0.4695 * across,
+                     4512034.81 + 0.4695 * along + 0.8829 * across,
+                     103.42 + 0.03 * along - 2.1 * std::exp(-std::pow((along - 50) / 9, 2))});
+    if (i % 53 == 7) shots.push_back(shots.back());  // taken twice
+  }
+  importPoints(shots);
+  const std::string path = saveAs("levantamiento.tmt");
+  newJob();
+  const std::size_t madeWhole = hg::world().rowsMadeWhole();
+  openJob(path);
+  EXPECT_EQ(title(), "Calvian - [" + path + "]");
+  std::vector<std::array<double, 3>> opened;
+  std::size_t whole = 0;
+  for (hg::Handle h : hg::allChildren(ax())) {
+    if (hg::typeOf(h) != hg::Type::Line || hg::xdataOf(h).size() != 1) continue;
+    opened.push_back({hg::xdataOf(h)[0], hg::ydataOf(h)[0], hg::zdataOf(h)[0]});
+    whole += hg::world().findWhole(h) != nullptr;
+  }
+  std::vector<std::array<double, 3>> measured;
+  for (const SurveyPoint& p : shots)
+    measured.push_back(
+        {std::round(p.x * 1e4) / 1e4, std::round(p.y * 1e4) / 1e4, std::round(p.z * 1e4) / 1e4});
+  std::sort(opened.begin(), opened.end());
+  std::sort(measured.begin(), measured.end());
+  ASSERT_EQ(opened.size(), measured.size());
+  for (std::size_t i = 0; i < opened.size(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(opened[i][k], measured[i][k], 1e-6) << i;
+  EXPECT_EQ(whole, 0u);
+  EXPECT_EQ(hg::world().rowsMadeWhole(), madeWhole);
 }
 
 TEST_F(JobMenusTest, AFailedSaveLosesNothing) {

@@ -1,8 +1,11 @@
 // Timings of the graphics object model on a drawing of 100 000 lines (5 vertices each, a tag
 // out of 100, a layer number as UserData, one of three colours), generated from a seed.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -199,44 +202,102 @@ void BM_HighlightAndRestorePoints(benchmark::State& state) {
 }
 BENCHMARK(BM_HighlightAndRestorePoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The points of an import made in one batch: x, y and z of each, its layer number as UserData and
-// a tag of its own ("<id>: <layer>"), the look shared.
-void BM_CreatePointBatch(benchmark::State& state) {
-  const std::size_t n = static_cast<std::size_t>(state.range(0));
+// The coordinates of a survey's points, from a seed.
+struct SurveyPoints {
+  std::vector<double> x, y, z;
+};
+
+SurveyPoints surveyPoints(std::size_t n) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> coord(0, 1000);
-  std::vector<double> x(n), y(n), z(n);
+  SurveyPoints s{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
   for (std::size_t i = 0; i < n; ++i)
-    x[i] = 482311.0 + coord(rng), y[i] = 4390122.0 + coord(rng), z[i] = coord(rng) / 10;
-  const std::string layers[] = {"TERRAIN", "ROAD EDGE", "WALL", "TREE"};
+    s.x[i] = 482311.0 + coord(rng), s.y[i] = 4390122.0 + coord(rng), s.z[i] = coord(rng) / 10;
+  return s;
+}
+
+// The points of an import made in one batch: x, y and z of each, its layer number as UserData and
+// a tag of its own ("<id>: <layer>"), the look shared.
+Handles importPoints(Handle ax, const SurveyPoints& s) {
+  static const std::string layers[] = {"TERRAIN", "ROAD EDGE", "WALL", "TREE"};
+  CreationBatch batch;
+  return createMany(
+      Type::Line, ax, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}},
+      {"XData", "YData", "ZData", "UserData"}, s.x.size(), [&](std::size_t i, NewObject& o) {
+        o.values[0] = Value(s.x[i]);
+        o.values[1] = Value(s.y[i]);
+        o.values[2] = Value(s.z[i]);
+        o.values[3] = Value(double(i % 4 + 1));
+        const std::string id = std::to_string(i + 1);
+        o.tag.assign({id, ": ", layers[i % 4]});
+      });
+}
+
+void BM_CreatePointBatch(benchmark::State& state) {
+  const SurveyPoints s = surveyPoints(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<ScopedWorld>();
     const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
     const Handle ax = create(Type::Axes, fig, {});
     state.ResumeTiming();
-    Handles made;
-    {
-      CreationBatch batch;
-      made = createMany(
-          Type::Line, ax, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}},
-          {"XData", "YData", "ZData", "UserData"}, n, [&](std::size_t i, NewObject& o) {
-            o.values[0] = Value(x[i]);
-            o.values[1] = Value(y[i]);
-            o.values[2] = Value(z[i]);
-            o.values[3] = Value(double(i % 4 + 1));
-            const std::string id = std::to_string(i + 1);
-            o.tag.assign({id, ": ", layers[i % 4]});
-          });
-    }
+    const Handles made = importPoints(ax, s);
     benchmark::DoNotOptimize(made.data());
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CreatePointBatch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bytes the process holds from the allocator: jemalloc's count where the program's
+// allocator is linked in, else the C library's.
+double allocatedBytes() {
+  using Control = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+  static const auto control = reinterpret_cast<Control>(::dlsym(RTLD_DEFAULT, "mallctl"));
+  if (control) {
+    std::uint64_t epoch = 1;
+    std::size_t size = sizeof epoch;
+    control("epoch", &epoch, &size, &epoch, size);
+    std::size_t allocated = 0;
+    size = sizeof allocated;
+    if (control("stats.allocated", &allocated, &size, nullptr, 0) == 0)
+      return static_cast<double>(allocated);
+  }
+  const struct mallinfo2 m = ::mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// A saved survey (the points of BM_CreatePointBatch, a tenth of them shown apart as the data
+// choice shows them) opened again; held_MB is what the opened plan holds.
+void BM_HgLoadPoints(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ScopedWorld world;
+  const auto file = benchFile();
+  {
+    const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    const Handle ax = create(Type::Axes, fig, {});
+    const Handles points = importPoints(ax, surveyPoints(n));
+    setMany(Handles(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n / 10)),
+            {{"Marker", "o"}, {"MarkerFaceColor", Value::row({1, 0, 0})}, {"MarkerSize", 2.0}});
+    hgsave(fig, file);
+    deleteObject(fig);
+  }
+  double held = 0;
+  for (auto _ : state) {
+    const double before = allocatedBytes();
+    const Handle f = hgload(file);
+    state.PauseTiming();
+    held = allocatedBytes() - before;
+    deleteObject(f);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(file);
+  state.counters["held_MB"] = held / (1 << 20);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HgLoadPoints)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

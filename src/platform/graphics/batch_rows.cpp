@@ -50,6 +50,12 @@ void BatchRows::setLook(const SharedValues* set) {
   std::fill(lookOf_.begin(), lookOf_.end(), 0);
 }
 
+void BatchRows::setLooks(std::vector<SharedRef> looks, std::vector<std::uint16_t> lookOf) {
+  looks_ = std::move(looks);
+  lookOf_ = std::move(lookOf);
+  looksKept_ = std::min(kMostLooks, std::max(looksKept_, 2 * looks_.size()));
+}
+
 void BatchRows::takeData(std::span<const std::uint64_t> words) {
   // Rows of one layer follow each other: the block met last is looked at first.
   std::unordered_map<std::uint64_t, std::uint32_t> index;
@@ -121,7 +127,6 @@ void BatchRows::gone(std::size_t r) {
 }
 
 bool BatchRows::roomForLooks(std::size_t more) {
-  constexpr std::size_t kMost = std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1;
   if (looks_.size() + more <= looksKept_) return true;
   // Each restyling derives new sets: those no row reads any more go.
   std::vector<std::uint16_t> place(looks_.size(), 0);
@@ -135,8 +140,8 @@ bool BatchRows::roomForLooks(std::size_t more) {
     }
   for (std::uint16_t& k : lookOf_) k = place[k];
   looks_ = std::move(kept);
-  looksKept_ = std::min(kMost, std::max<std::size_t>(64, 2 * (looks_.size() + more)));
-  return looks_.size() + more <= kMost;
+  looksKept_ = std::min(kMostLooks, std::max<std::size_t>(64, 2 * (looks_.size() + more)));
+  return looks_.size() + more <= kMostLooks;
 }
 
 bool BatchRows::listLooks(std::span<const SharedValues* const> sets) {

@@ -22,6 +22,9 @@ namespace calvian::hg {
 // in the table, its tag's text and eleven bytes, where a whole object costs some ninety.
 class BatchRows {
  public:
+  // The most sets of shared values a batch keeps apart.
+  static constexpr std::size_t kMostLooks = std::size_t{1} << 16;
+
   BatchRows(Type type, HandleSerial parent, std::size_t first, std::size_t count);
   ~BatchRows();
   BatchRows(const BatchRows&) = delete;
@@ -48,6 +51,8 @@ class BatchRows {
   void keep(std::size_t n);
   // Every row reads `set` (counted once here, for all of them).
   void setLook(const SharedValues* set);
+  // Row r reads looks[lookOf[r]], of one table (a look may be none).
+  void setLooks(std::vector<SharedRef> looks, std::vector<std::uint16_t> lookOf);
   // Row r's application data is the block of words[r] (SharedValue::plan), each counted once
   // for its row: the batch keeps each block once, and the counts of the rows.
   void takeData(std::span<const std::uint64_t> words);

@@ -2,6 +2,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@
 #include "platform/graphics/style_bounds.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/value_check.h"
+#include "platform/graphics/world.h"
 #include "platform/value/error.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/text_number.h"
@@ -132,6 +135,7 @@ struct Reset {
   Object* object;
   PropId id;
   double value = 0;
+  Type type = object->type;  // the object may be kept as a row once reset
 };
 
 // The largest value the dialogs offer for a style size; 0 for any other property.
@@ -278,6 +282,108 @@ void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>
   o.storeValue(d->id, std::move(checked));
 }
 
+// What the tree of the file gives each object: its type, the row of its parent (0 for the top
+// object, which lies under the object it is loaded into) and its label role.
+struct TreeRow {
+  Type type;
+  std::size_t parent;
+  LabelRole role;
+};
+
+std::vector<TreeRow> readTree(const Value& tree, const std::vector<Type>& typeOfCode, Type topType,
+                              const std::filesystem::path& file) {
+  const std::size_t n = tree.rows();
+  if (n == 0 || tree.cols() != 3) corrupt(file, "empty or malformed tree");
+  std::vector<TreeRow> rows;
+  rows.reserve(n);
+  std::vector<std::size_t> depth;
+  depth.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double code = tree.number(i, 0), p = tree.number(i, 1), role = tree.number(i, 2);
+    if (!isWholeIn(code, 0, static_cast<double>(typeOfCode.size()) - 1))
+      corrupt(file, "bad type number");
+    // The first row is the top object; every other names an earlier row as its parent.
+    if (i == 0 ? p != 0 : !isWholeIn(p, 1, static_cast<double>(i))) corrupt(file, "bad parent row");
+    if (!isWholeIn(role, 0, 4)) corrupt(file, "bad label role");
+    const auto parent = static_cast<std::size_t>(p);
+    depth.push_back(i == 0 ? 0 : depth[parent - 1] + 1);
+    if (depth.back() > kMaxTreeDepth) corrupt(file, "objects nested too deep");
+    const Type type = typeOfCode[static_cast<std::size_t>(code)];
+    const Type ownerType = i == 0 ? topType : rows[parent - 1].type;
+    if (!canBeChildOf(type, ownerType))
+      corrupt(file, std::string("a ") + typeName(type) + " under a " + typeName(ownerType));
+    rows.push_back({type, parent, static_cast<LabelRole>(static_cast<int>(role))});
+  }
+  return rows;
+}
+
+// Fewer objects than this, alike and one after another, are made whole.
+constexpr std::size_t kLeastRun = 64;
+
+// Which objects of the file are kept as the rows of batches, as an import keeps its points,
+// rather than made whole: runs of many plot objects of one type one after another under one
+// parent, each holding nothing a row cannot (children, a label role, callbacks, application
+// data, handles, a hidden handle, values other than numbers and texts, properties the model
+// writes itself).
+std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& props) {
+  const std::size_t n = rows.size();
+  std::vector<bool> may(n, false);
+  for (std::size_t i = 1; i < n; ++i)
+    may[i] =
+        isAxesChild(rows[i].type) && rows[i].type != Type::Patch && rows[i].role == LabelRole::None;
+  for (std::size_t i = 1; i < n; ++i)
+    if (rows[i].parent > 0) may[rows[i].parent - 1] = false;
+  for (std::size_t g = 0; g < props.numel(); ++g) {
+    const std::string groupName = props.field("name", g).str();
+    GroupName name(groupName);
+    const Value& named = props.field("objects", g);
+    if (!named.isNumeric()) continue;  // refused when the group is read
+    const bool cells = props.field("kind", g).str() == "cell";
+    for (double row : named.numbers()) {
+      if (!isWholeIn(row, 1, static_cast<double>(n))) continue;  // refused when the group is read
+      const auto i = static_cast<std::size_t>(row) - 1;
+      if (!may[i]) continue;
+      if (name.appData() || name.handle() || cells) {
+        may[i] = false;
+        continue;
+      }
+      const PropertyDef* d = name.def(rows[i].type);
+      if (!d || d->id == prop::Tag || d->id == prop::UserData || d->id == prop::Visible ||
+          d->id == prop::Selected)
+        continue;
+      // What the loader passes over (read-only values, handles given without their rows) is
+      // no matter; the rest a row holds only when the model stores it as given.
+      const bool passedOver =
+          d->readOnly() || d->kind == PropKind::Handle || d->kind == PropKind::Handles;
+      if (d->kind == PropKind::Callback || (!passedOver && !detail::plainStored(rows[i].type, *d)))
+        may[i] = false;
+    }
+  }
+  std::vector<bool> kept(n, false);
+  for (std::size_t i = 1; i < n;) {
+    std::size_t end = i + 1;
+    if (may[i])
+      while (end < n && may[end] && rows[end].type == rows[i].type &&
+             rows[end].parent == rows[i].parent)
+        ++end;
+    if (may[i] && end - i >= kLeastRun) std::fill(kept.begin() + i, kept.begin() + end, true);
+    i = end;
+  }
+  return kept;
+}
+
+// An object read apart, which rows would not make smaller, made whole at its serial.
+Object& madeWhole(Object& read) {
+  Object& o = world().newObjectAt(read.handle.serial(), read.type);
+  o.parent = read.parent;
+  o.tag = std::move(read.tag);
+  o.visible = read.visible;
+  o.selected = read.selected;
+  o.userData = std::move(read.userData);
+  o.values = std::move(read.values);
+  return o;
+}
+
 }  // namespace
 
 Handle hgload(const std::filesystem::path& file, Handle parent) {
@@ -298,64 +404,78 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
     if (!t) corrupt(file, "unknown object type '" + name + "'");
     typeOfCode.push_back(*t);
   }
-  const std::size_t n = tree->rows();
-  if (n == 0 || tree->cols() != 3) corrupt(file, "empty or malformed tree");
-  Object& top = world().require(parent);
+  World& w = world();
+  Object& top = w.require(parent);
+  const std::vector<TreeRow> rows = readTree(*tree, typeOfCode, top.type, file);
+  const std::size_t n = rows.size();
+  // The objects kept as rows are read into objects of their own, which no world holds, at serials
+  // given to no object; they become rows once every value is in place.
+  const std::vector<bool> asRows = keptAsRows(rows, *props);
+  std::unique_ptr<Object[]> staged(
+      new Object[static_cast<std::size_t>(std::count(asRows.begin(), asRows.end(), true))]);
 
-  std::vector<Object*> objects;
-  objects.reserve(n);
-  std::vector<std::size_t> depth;
-  depth.reserve(n);
+  std::vector<Object*> objects(n, nullptr);
   std::vector<Reset> resets;
   try {
-    for (std::size_t i = 0; i < n; ++i) {
-      const double code = tree->number(i, 0), p = tree->number(i, 1), role = tree->number(i, 2);
-      if (!isWholeIn(code, 0, static_cast<double>(typeOfCode.size()) - 1))
-        corrupt(file, "bad type number");
-      // The first row is the top object; every other names an earlier row as its parent.
-      if (i == 0 ? p != 0 : !isWholeIn(p, 1, static_cast<double>(i)))
-        corrupt(file, "bad parent row");
-      if (!isWholeIn(role, 0, 4)) corrupt(file, "bad label role");
-      depth.push_back(i == 0 ? 0 : depth[static_cast<std::size_t>(p) - 1] + 1);
-      if (depth.back() > kMaxTreeDepth) corrupt(file, "objects nested too deep");
-      Object& owner = i == 0 ? top : *objects[static_cast<std::size_t>(p) - 1];
-      const Type type = typeOfCode[static_cast<std::size_t>(code)];
-      if (!canBeChildOf(type, owner.type))
-        corrupt(file, std::string("a ") + typeName(type) + " under a " + typeName(owner.type));
-      Object& o = world().newObject(type);
-      o.role = static_cast<LabelRole>(static_cast<int>(role));
-      detail::linkChild(owner, o);
-      objects.push_back(&o);
-      if (o.role != LabelRole::None && owner.type == Type::Axes) {
+    for (std::size_t i = 0, k = 0; i < n; ++i) {
+      Object& owner = i == 0 ? top : *objects[rows[i].parent - 1];
+      Object* o = nullptr;
+      if (asRows[i]) {
+        o = &staged[k++];
+        o->type = rows[i].type;
+        o->handle = World::handleOf(w.emptySerial());
+      } else {
+        o = &w.newObject(rows[i].type);
+      }
+      o->role = rows[i].role;
+      detail::linkChild(owner, *o);
+      objects[i] = o;
+      if (o->role != LabelRole::None && owner.type == Type::Axes) {
         const PropId slots[] = {prop::Title, prop::Title, prop::XLabel, prop::YLabel, prop::ZLabel};
-        owner.storeValue(slots[static_cast<int>(o.role)], Value(o.handle));
+        owner.storeValue(slots[static_cast<int>(o->role)], Value(o->handle));
       }
     }
     reserveValues(*props, objects);
     for (std::size_t g = 0; g < props->numel(); ++g) {
       const std::string name = props->field("name", g).str();
-      const Value rows = props->field("objects", g);
-      if (!rows.isNumeric()) corrupt(file, "bad object rows");
-      std::vector<Value> values = decodeGroup(*props, g, rows.numel(), file);
+      const Value named = props->field("objects", g);
+      if (!named.isNumeric()) corrupt(file, "bad object rows");
+      std::vector<Value> values = decodeGroup(*props, g, named.numel(), file);
       for (const char* field : {"objects", "data", "sizes"}) props->setField(field, Value(), g);
       GroupName target(name);
       for (std::size_t k = 0; k < values.size(); ++k) {
-        const double row = rows.number(k);
+        const double row = named.number(k);
         if (!isWholeIn(row, 1, static_cast<double>(n))) corrupt(file, "bad object row");
         applyLoaded(*objects[static_cast<std::size_t>(row) - 1], target, std::move(values[k]),
                     objects, resets);
       }
     }
     resetUndrawableAxes(objects, resets);
-    // A saved plan's points hold their style alike: kept once, as when they were imported.
-    detail::shareAlikeValues(objects);
+    // A saved plan's points are kept as rows, as when they were imported; other objects holding
+    // their style alike keep it once.
+    std::vector<Object*> whole;
+    for (std::size_t i = 0; i < n;) {
+      if (!asRows[i]) {
+        whole.push_back(objects[i++]);
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < n && asRows[end] && rows[end].type == rows[i].type &&
+             rows[end].parent == rows[i].parent)
+        ++end;
+      for (Object* left : detail::keepAsRows(std::span(objects).subspan(i, end - i)))
+        whole.push_back(&madeWhole(*left));
+      i = end;
+    }
+    detail::shareAlikeValues(whole);
   } catch (...) {
-    if (!objects.empty()) destroyTree(*objects[0]);
+    if (objects[0]) destroyTree(*objects[0]);
     throw;
   }
+  staged.reset();
   for (const Reset& r : resets) {
     if (largestStyleSize(r.id) > 0) {
-      const std::string type = typeName(r.object->type);
+      const std::string type = typeName(r.type);
       const bool vowel = std::string_view("aeiou").find(type.front()) != std::string_view::npos;
       consoleLine("hgload: '" + file.string() + "': " + (vowel ? "an " : "a ") + type + " " +
                   propName(r.id) + " of " + val::num2str(r.value) +

@@ -136,8 +136,16 @@ void notifyDeleting(const Object& o) {
 void announceTree(Object& o) {
   o.announced = true;
   notifyCreated(o);
-  for (Handle h : o.children())
-    if (Object* c = world().find(h)) announceTree(*c);
+  World& w = world();
+  for (Handle h : o.children()) {
+    if (Object* c = w.findWhole(h)) {
+      announceTree(*c);
+    } else if (BatchRows* rows = w.waitingRow(h)) {
+      // A row (of a loaded plan) is told as it is, without being made whole.
+      rows->announce();
+      tellObservers([&](ModelObserver* obs) { obs->objectCreated(h); });
+    }
+  }
 }
 
 void announceCreated(Object& o) {

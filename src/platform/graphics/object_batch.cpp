@@ -4,12 +4,13 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/value_check.h"
+#include "platform/graphics/world.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -27,7 +29,7 @@ namespace calvian::hg {
 
 using val::Value;
 
-namespace {
+namespace detail {
 
 // Properties whose setting only stores the checked value: these can be checked once and shared.
 // The rest (typed members, handles, callbacks, unit conversions, data kept in step) go through
@@ -58,6 +60,12 @@ bool plainStored(Type type, const PropertyDef& d) {
       return true;
   }
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::plainStored;
 
 bool oneByOne(Type type, Handle parent) {
   if (type == Type::Figure || type == Type::Axes || parent == kAutoParent) return true;
@@ -1097,9 +1105,8 @@ namespace {
 // same one.
 constexpr auto isRowNumber = SharedValues::Rows::isBareNumber;
 
-// Whether an object may take shared storage: values only stored, of kinds cheap to compare.
-bool mayShare(const Object& o) {
-  if (o.shared() || o.values.empty()) return false;
+// Whether the values of an object are only stored, of kinds cheap to compare.
+bool storedOnly(const Object& o) {
   const TypeTable& table = typeTable(o.type);
   for (const auto& [id, v] : o.values) {
     const PropertyDef* d = table.find(id);
@@ -1109,8 +1116,23 @@ bool mayShare(const Object& o) {
   return true;
 }
 
+// Whether an object may take shared storage.
+bool mayShare(const Object& o) {
+  return !o.shared() && !o.values.empty() && storedOnly(o);
+}
+
 void mix(std::size_t& h, std::size_t x) {
   h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
+void mixValue(std::size_t& h, const Value& v) {
+  mix(h, static_cast<std::size_t>(v.kind()));
+  for (std::size_t d : v.dims()) mix(h, d);
+  if (v.isChar()) {
+    mix(h, std::hash<std::u16string>()(v.utf16()));
+  } else {
+    for (double x : v.numbers()) mix(h, static_cast<std::size_t>(std::bit_cast<std::uint64_t>(x)));
+  }
 }
 
 // Hash of what two objects must have alike to share storage: type, the ids of their values,
@@ -1119,18 +1141,7 @@ std::size_t shapeHash(const Object& o) {
   std::size_t h = static_cast<std::size_t>(o.type);
   for (const auto& [id, v] : o.values) {
     mix(h, id);
-    if (isRowNumber(v)) continue;
-    mix(h, static_cast<std::size_t>(v.kind()));
-    for (std::size_t d : v.dims()) mix(h, d);
-    if (v.isChar()) {
-      mix(h, std::hash<std::u16string>()(v.utf16()));
-    } else {
-      for (double x : v.numbers()) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &x, sizeof bits);
-        mix(h, static_cast<std::size_t>(bits));
-      }
-    }
+    if (!isRowNumber(v)) mixValue(h, v);
   }
   return h;
 }
@@ -1210,6 +1221,179 @@ void shareAlikeValues(const std::vector<Object*>& objects) {
   }
   for (const auto& group : groups)
     if (group.size() > 1) share(group);
+}
+
+namespace {
+
+// The ids (sorted) of the single real numbers `o` holds.
+std::vector<PropId> numberIds(const Object& o) {
+  std::vector<PropId> ids;
+  for (const auto& [id, v] : o.values)
+    if (isRowNumber(v)) ids.push_back(id);
+  return ids;
+}
+
+// The bits of the single real number `o` holds for `id`, or nullopt when it holds none.
+std::optional<std::uint64_t> numberBits(const Object& o, PropId id) {
+  for (const auto& [at, v] : o.values)
+    if (at == id)
+      return isRowNumber(v) ? std::optional(std::bit_cast<std::uint64_t>(v.number(0)))
+                            : std::nullopt;
+  return std::nullopt;
+}
+
+// Hash of the values of `o` but those of `columns` (sorted): what its look holds.
+std::size_t lookHash(const Object& o, const std::vector<PropId>& columns) {
+  std::size_t h = 0;
+  for (const auto& [id, v] : o.values) {
+    if (std::binary_search(columns.begin(), columns.end(), id)) continue;
+    mix(h, id);
+    mixValue(h, v);
+  }
+  return h;
+}
+
+// Whether the values of `o` but those of `columns` are those of `look`.
+bool hasLook(const Object& o, const std::vector<PropId>& columns, const PropValues& look) {
+  auto l = look.begin();
+  for (const auto& [id, v] : o.values) {
+    if (std::binary_search(columns.begin(), columns.end(), id)) continue;
+    if (l == look.end() || l->first != id || !l->second.identical(v)) return false;
+    ++l;
+  }
+  return l == look.end();
+}
+
+// Numbers that take no more values than this over a batch (the sizes of chosen and other points)
+// lie in its looks rather than in a column.
+constexpr std::size_t kFewNumbers = 16;
+// Objects kept as rows read on average one look with at least this many others.
+constexpr std::size_t kLeastSharing = 8;
+
+// Whether the numbers `part` holds for `id` take more values than kFewNumbers.
+bool manyNumbers(std::span<Object* const> part, PropId id) {
+  std::vector<std::uint64_t> met;
+  for (const Object* o : part) {
+    const std::uint64_t bits = *numberBits(*o, id);
+    if (std::find(met.begin(), met.end(), bits) != met.end()) continue;
+    if (met.size() == kFewNumbers) return true;
+    met.push_back(bits);
+  }
+  return false;
+}
+
+// The first objects of `part`, each holding a single real number for each of `ids`, kept as the
+// rows of a batch: the numbers of `ids` that take many values in one table, every other value in
+// the row's look, each look kept once. As many as the looks a batch keeps apart allow: returns
+// how many, or 0 when the objects are mostly of looks of their own (polylines, which rows would
+// not make smaller).
+std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<PropId>& ids) {
+  std::size_t n = part.size();
+  std::vector<PropId> columns;
+  for (PropId id : ids)
+    if (manyNumbers(part, id)) columns.push_back(id);
+  std::shared_ptr<SharedValues::Rows> table;
+  if (!columns.empty()) table = std::make_shared<SharedValues::Rows>(columns);
+
+  // Each object's look: the previous object's mostly, else one of the same hash.
+  std::vector<SharedRef> looks;
+  std::vector<std::uint16_t> lookOf(n, 0);
+  std::unordered_multimap<std::size_t, std::uint16_t> byHash;
+  std::size_t last = SIZE_MAX;
+  for (std::size_t r = 0; r < n; ++r) {
+    const Object& o = *part[r];
+    if (last != SIZE_MAX && hasLook(o, columns, looks[last]->common)) {
+      lookOf[r] = static_cast<std::uint16_t>(last);
+      continue;
+    }
+    const std::size_t h = lookHash(o, columns);
+    auto [it, end] = byHash.equal_range(h);
+    while (it != end && !hasLook(o, columns, looks[it->second]->common)) ++it;
+    if (it == end) {
+      if (looks.size() >= 64 && looks.size() * kLeastSharing > r) return 0;  // seen early
+      if (looks.size() == BatchRows::kMostLooks) {
+        n = r;
+        lookOf.resize(n);
+        break;
+      }
+      auto* set = new SharedValues;
+      for (const auto& [id, v] : o.values)
+        if (!std::binary_search(columns.begin(), columns.end(), id))
+          set->common.emplace_back(id, v);
+      set->rows = table;
+      it = byHash.emplace(h, static_cast<std::uint16_t>(looks.size()));
+      looks.emplace_back(set);
+    }
+    last = it->second;
+    lookOf[r] = it->second;
+  }
+  if (looks.size() * kLeastSharing > n) return 0;
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    std::vector<double>& numbers = table->columns[k].numbers;
+    numbers.resize(n);
+    for (std::size_t r = 0; r < n; ++r)
+      numbers[r] = std::bit_cast<double>(*numberBits(*part[r], columns[k]));
+  }
+
+  const Object& first = *part[0];
+  world().rowsAt(first.type, first.parent, first.handle.serial(), n, [&](BatchRows& rows) {
+    const std::size_t size = partOf(n);
+    rows.setPartRows(size);
+    for (std::size_t begin = 0; begin < n; begin += size) {
+      std::string text;
+      std::vector<std::uint32_t> ends;
+      for (std::size_t r = begin; r < std::min(n, begin + size); ++r) {
+        text.append(part[r]->tag.view());
+        if (text.size() > std::numeric_limits<std::uint32_t>::max())
+          throw Error("The tags of these objects are too long");
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+      }
+      rows.setPart(begin / size, std::move(text), std::move(ends));
+    }
+    bool anyData = false;
+    std::vector<std::uint64_t> words(n, 0);
+    for (std::size_t r = 0; r < n; ++r) {
+      rows.setVisible(r, part[r]->visible);
+      rows.setSelected(r, part[r]->selected);
+      if (part[r]->userData.word() == 0) continue;
+      SharedValue counted = part[r]->userData;  // the row's count, passed to the batch
+      words[r] = counted.word();
+      counted.forget();
+      anyData = true;
+    }
+    if (anyData) rows.takeData(words);
+    rows.setLooks(std::move(looks), std::move(lookOf));
+  });
+  return n;
+}
+
+}  // namespace
+
+std::vector<Object*> keepAsRows(std::span<Object* const> run) {
+  std::vector<Object*> left;
+  std::size_t begin = 0;
+  while (begin < run.size()) {
+    // A part runs while its objects hold some single numbers alike, which its table keeps; the
+    // numbers some of them lack lie in the looks.
+    std::vector<PropId> ids = numberIds(*run[begin]);
+    std::size_t end = begin + 1;
+    if (!ids.empty())
+      for (; end < run.size(); ++end) {
+        const Object& next = *run[end];
+        const auto lacks = [&](PropId id) { return !numberBits(next, id); };
+        if (std::all_of(ids.begin(), ids.end(), lacks)) break;
+        std::erase_if(ids, lacks);
+      }
+    const std::size_t kept = ids.empty() ? 0 : keepPartAsRows(run.subspan(begin, end - begin), ids);
+    if (kept == 0) {
+      left.insert(left.end(), run.begin() + static_cast<std::ptrdiff_t>(begin),
+                  run.begin() + static_cast<std::ptrdiff_t>(end));
+      begin = end;
+    } else {
+      begin += kept;
+    }
+  }
+  return left;
 }
 
 }  // namespace detail

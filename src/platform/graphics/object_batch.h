@@ -67,13 +67,25 @@ void setMany(const Handles& hs, const PropList& props);
 void setMany(Handles&& hs, const PropList& props);
 
 struct Object;
+struct PropertyDef;
 namespace detail {
+// Whether setting property `d` of an object of `type` only stores the checked value (no typed
+// member, handle, callback, unit conversion or data kept in step).
+bool plainStored(Type type, const PropertyDef& d);
 // Gives objects made one by one (the objects of a saved window as it loads) the storage of a
 // batch: objects of one type holding values of the same properties keep those they all hold
 // alike once, and the single numbers that differ in one table, a row each. What each object
 // reads, changes, copies and saves stays as it was; only the storage changes. Objects that
 // already share values, or hold values the model writes itself, keep their own.
 void shareAlikeValues(const std::vector<Object*>& objects);
+// Keeps objects as the rows of batches, as an import keeps its points: `run` holds objects of
+// one type and one parent (linked to it) that no world holds, with no rare members, label role
+// or hidden handle and only values plainStored keeps, at serials given one after another by
+// World::emptySerial after every batch's rows. The numbers they hold for the same properties lie
+// in a table, their other values in looks kept once. Returns the objects that rows would not
+// make smaller (they hold no numbers alike, or mostly looks of their own), for the caller to
+// make whole; the objects themselves are left as they were, for the caller to let go.
+std::vector<Object*> keepAsRows(std::span<Object* const> run);
 }  // namespace detail
 
 }  // namespace calvian::hg

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <stdexcept>
 
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/text_metrics.h"
@@ -194,6 +195,36 @@ void World::keepRows(BatchRows& rows, std::size_t n) {
   rows.keep(n);
   objects_.appendEmpty(n);
   live_ += n;
+}
+
+std::size_t World::emptySerial() {
+  const std::size_t serial = objects_.size();
+  requireSerials(serial, 1);
+  objects_.append(nullptr);
+  return serial;
+}
+
+Object& World::newObjectAt(std::size_t serial, Type type) {
+  if (serial == 0 || serial >= objects_.size() || objects_.at(serial) ||
+      batchAt(serial) != rows_.end())
+    throw std::logic_error("newObjectAt: a serial of an object or a row");
+  auto object = std::make_unique<Object>();
+  object->type = type;
+  object->handle = handleOf(serial);
+  objects_.put(serial, object.get());
+  ++live_;
+  return *object.release();
+}
+
+void World::rowsAt(Type type, HandleSerial parent, std::size_t first, std::size_t count,
+                   const std::function<void(BatchRows&)>& fill) {
+  if (first == 0 || first + count > objects_.size() ||
+      (!rows_.empty() && rows_.back()->first() + rows_.back()->count() > first))
+    throw std::logic_error("rowsAt: serials outside the world or among a batch's rows");
+  auto rows = std::make_unique<BatchRows>(type, parent, first, count);
+  fill(*rows);
+  rows_.push_back(std::move(rows));
+  live_ += count;
 }
 
 void World::announceRows() {

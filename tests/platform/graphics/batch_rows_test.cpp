@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/copy_object.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/hg_file.h"
@@ -179,16 +182,100 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
   for (std::size_t i = 0, k = 0; i < live.size(); i += 13, ++k)
     EXPECT_TRUE(getAll(live[i]).identical(asRows[k])) << i;
 
-  // The plan saved from rows loads as the points are now, whole.
-  const Handles loaded = findobj(hgload(scratch.path() / "plan.fig"), Query().type(Type::Line));
+  // The plan saved from rows loads as rows again, which read as the points are now, whole, and
+  // change, copy, delete and save again as they do.
+  const std::size_t madeBefore = world().rowsMadeWhole();
+  const Handle loadedFig = hgload(scratch.path() / "plan.fig");
+  const Handles loaded = findobj(loadedFig, Query().type(Type::Line));
   const Handles now = findobj(fig, Query().type(Type::Line));
   ASSERT_EQ(loaded.size(), now.size());
-  for (std::size_t i = 0; i < now.size(); i += 7) {
-    Value a = getAll(loaded[i]), b = getAll(now[i]);
-    a.removeField("Parent");
-    b.removeField("Parent");
-    EXPECT_TRUE(a.identical(b)) << i;
+  EXPECT_EQ(wholeAmong(loaded), 0U);
+  const auto expectSame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const Handles a = findobj(loadedFig, Query().type(Type::Line));
+    const Handles b = findobj(fig, Query().type(Type::Line));
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      Value x = getAll(a[i]), y = getAll(b[i]);
+      x.removeField("Parent");
+      y.removeField("Parent");
+      ASSERT_TRUE(x.identical(y)) << i << " " << tagOf(b[i]);
+    }
+  };
+  expectSame("loaded");
+  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);  // read as rows
+  EXPECT_EQ(wholeAmong(loaded), 0U);
+  // The handles of the loaded and the present points, in the same order.
+  const auto inOrder = [](Handle within) {
+    Handles hs = findobj(within, Query().type(Type::Line));
+    std::reverse(hs.begin(), hs.end());
+    return hs;
+  };
+  for (const Handles& h : {inOrder(loadedFig), inOrder(fig)}) {
+    setMany(Handles(h.begin() + 100, h.begin() + 900), {{"MarkerSize", Value(4.5)}});
+    setMany(Handles(h.begin() + 1200, h.begin() + 1300), {{"Selected", "off"}});
+    set(h[50], "XData", Value(412300.5));
+    set(h[51], "Tag", Value("P51: HITO"));
+    setappdata(h[52], "nota", Value("revisar"));
+    set(h[53], "UserData", Value::row({3, 3.5}));
+    deleteObjects(Handles(h.begin() + 2000, h.begin() + 2100));
+    copyobj(h[1000], get(h[1000], "Parent").number(0));
   }
+  expectSame("changed");
+  hgsave(loadedFig, scratch.path() / "again.fig");
+  const Handle twice = hgload(scratch.path() / "again.fig");
+  const Handles a = findobj(twice, Query().type(Type::Line));
+  const Handles b = findobj(fig, Query().type(Type::Line));
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); i += 11) {
+    Value x = getAll(a[i]), y = getAll(b[i]);
+    x.removeField("Parent");
+    y.removeField("Parent");
+    EXPECT_TRUE(x.identical(y)) << i;
+  }
+}
+
+// A saved plan holding, beside its points, polylines, labels and points of looks of their own
+// loads its points as rows and the rest as whole objects: each reads as it was saved.
+TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
+  const Survey s = survey(400);
+  const Handles points = import(s);
+  Handles polylines, labels, odd;
+  for (std::size_t i = 0; i < 120; ++i) {
+    const double x = s.x[i], y = s.y[i];
+    polylines.push_back(create(Type::Line, ax,
+                               {{"XData", Value::row({x, x + 3.1, x + 4.7})},
+                                {"YData", Value::row({y, y - 1.3, y + 2.2})},
+                                {"LineWidth", Value(i % 3 == 0 ? 2.0 : 1.5)},
+                                {"Tag", "borde " + std::to_string(i)}}));
+  }
+  for (std::size_t i = 0; i < 90; ++i)
+    labels.push_back(create(Type::Text, ax,
+                            {{"Position", Value::row({s.x[i], s.y[i], 0})},
+                             {"String", s.tags[i]},
+                             {"FontSize", Value(8.0)}}));
+  // Points drawn one by one, each of a colour of its own: rows would not make them smaller.
+  for (std::size_t i = 0; i < 80; ++i)
+    odd.push_back(create(Type::Line, ax,
+                         {{"XData", Value(s.x[i] + 0.5)},
+                          {"YData", Value(s.y[i] - 0.5)},
+                          {"Marker", "o"},
+                          {"Color", Value::row({0.01 * double(i), 0.3, 0.5})}}));
+  calvian::test::ScratchFolder scratch;
+  hgsave(fig, scratch.path() / "plan.fig");
+  const Handle loadedFig = hgload(scratch.path() / "plan.fig");
+  const Handles loaded = findobj(loadedFig, Query().anyType({Type::Line, Type::Text}));
+  const Handles saved = findobj(fig, Query().anyType({Type::Line, Type::Text}));
+  ASSERT_EQ(loaded.size(), saved.size());
+  std::size_t rows = 0;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    rows += world().findWhole(loaded[i]) == nullptr;
+    Value x = getAll(loaded[i]), y = getAll(saved[i]);
+    x.removeField("Parent");
+    y.removeField("Parent");
+    ASSERT_TRUE(x.identical(y)) << i << " " << tagOf(saved[i]);
+  }
+  EXPECT_EQ(rows, points.size());
 }
 
 // Changing a point makes that point whole and no other; it then changes, deletes and reads as an
