@@ -307,12 +307,19 @@ struct TablePlace {
 // What one part of the walk over the drawing chose: rows [x y z handle] of patches, which lines
 // of the part's visits (one mark a visit, set for a chosen line) and how many, the looks of the
 // lines by their place among the part's chosen lines, and where their coordinates lie.
-struct ChosenPart {
+// Each part is written by its own core, on cache lines of its own.
+struct alignas(64) ChosenPart {
   std::vector<std::array<double, 4>> patchRows;
   std::vector<bool> lineMarks;
   std::size_t lines = 0, visits = 0;
+  std::size_t next = 0;  // in the second walk: where the part's next chosen line goes
   LookSaver looks;
   TablePlace place;
+};
+
+// A part's reader, on cache lines of its own.
+struct alignas(64) PartReader {
+  hg::ShownValues values;
 };
 
 // The one-vertex visible patches and lines inside a region, patches first, each in search order:
@@ -327,18 +334,18 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   std::vector<ChosenPart> parts(hg::shownPartCount(ax, kChunk));
   // Each part reads the points' data and looks where their batch holds them, found once per
   // batch rather than once per point.
-  std::vector<hg::ShownValues> readers;
+  std::vector<PartReader> readers;
   readers.reserve(parts.size());
   for (std::size_t k = 0; k < parts.size(); ++k)
-    readers.emplace_back(std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData,
-                                                 hg::prop::Marker, hg::prop::MarkerSize,
-                                                 hg::prop::MarkerFaceColor});
+    readers.push_back(
+        {hg::ShownValues({hg::prop::ZData, hg::prop::XData, hg::prop::YData, hg::prop::Marker,
+                          hg::prop::MarkerSize, hg::prop::MarkerFaceColor})});
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     ChosenPart& part = parts[k];
     const std::size_t visit = part.visits++;
     const hg::Type t = o.type();
     if ((t != hg::Type::Patch && t != hg::Type::Line) || !o.visible()) return;
-    const auto v = readers[k].read(o);
+    const auto v = readers[k].values.read(o);
     const auto z = hg::ShownValues::numbers(*v[0]);
     if (z.size() != 1) return;
     const auto xs = hg::ShownValues::numbers(*v[1]), ys = hg::ShownValues::numbers(*v[2]);
@@ -349,7 +356,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
       part.patchRows.push_back({x, y, z[0], static_cast<double>(o.handle())});
       return;
     }
-    if (!part.place.apart) part.place.add(o, readers[k]);
+    if (!part.place.apart) part.place.add(o, readers[k].values);
     part.looks.add(part.lines++, *v[3], *v[4], *v[5]);
     if (part.lineMarks.size() <= visit) part.lineMarks.resize(visit + 1);
     part.lineMarks[visit] = true;
@@ -387,28 +394,27 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     part.patchRows = {};
   }
   // Where each part's lines go; the walk visits the same objects in the same order again.
-  std::vector<std::size_t> next(parts.size());
+
   LookSaver looks;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (patches == 0) looks.append(std::move(parts[k].looks), at);
     parts[k].looks = LookSaver{};
-    next[k] = at;
+    parts[k].next = at;
     at += parts[k].lines;
     parts[k].visits = 0;
   }
   readers.clear();
   for (std::size_t k = 0; k < parts.size(); ++k)
-    readers.emplace_back(
-        std::vector<hg::PropId>{hg::prop::ZData, hg::prop::XData, hg::prop::YData});
+    readers.push_back({hg::ShownValues({hg::prop::ZData, hg::prop::XData, hg::prop::YData})});
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
     ChosenPart& part = parts[k];
     const std::size_t visit = part.visits++;
     if (visit >= part.lineMarks.size() || !part.lineMarks[visit]) return;
-    const auto v = readers[k].read(o);
-    const std::size_t i = next[k]++;
+    const auto v = readers[k].values.read(o);
+    const std::size_t i = part.next++;
     if (inTable) {
       if (!ownersWorkedOut) points.owners[i] = o.handle();
-      points.rows[i] = readers[k].inTable(1).row;
+      points.rows[i] = readers[k].values.inTable(1).row;
     } else {
       rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
                  hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
@@ -502,7 +508,9 @@ void restoreLooks(std::vector<LookGroup>& groups) {
     std::vector<char> gone(parts, 0);
     hg::onEveryCore(parts, [&](std::size_t k) {
       const std::size_t end = std::min(g.owners.size(), (k + 1) * kPart);
-      for (std::size_t i = k * kPart; i < end && !gone[k]; ++i) gone[k] = !alive(g.owners[i]);
+      bool lost = false;  // written once: the cores' flags share a cache line
+      for (std::size_t i = k * kPart; i < end && !lost; ++i) lost = !alive(g.owners[i]);
+      gone[k] = lost;
     });
     if (std::find(gone.begin(), gone.end(), 1) != gone.end())
       std::erase_if(g.owners, [](hg::Handle h) { return !alive(h); });

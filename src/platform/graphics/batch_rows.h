@@ -130,7 +130,12 @@ class DressedRow {
   }
 
  private:
+  friend class World;
   Object object_;
+  // The batch dressed last, while the world's batches stay as they were when it was (a walk
+  // dresses row after row of one batch).
+  const BatchRows* batch_ = nullptr;
+  std::uint64_t stamp_ = 0;
 };
 
 }  // namespace calvian::hg

@@ -1,6 +1,7 @@
 #include "platform/graphics/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <stdexcept>
@@ -41,6 +42,7 @@ World::World()
   rootObject_->parent = kRoot;
   root_ = rootObject_.get();
   objects_.append(nullptr);  // serial 0 is never given
+  batchesChanged();
 }
 
 World::~World() {
@@ -62,7 +64,10 @@ void World::forgetRow(std::size_t serial) {
   const std::size_t r = b.rowOf(serial);
   if (!b.live(r)) return;
   b.gone(r);
-  if (b.liveRows() == 0) rows_.erase(it);
+  if (b.liveRows() == 0) {
+    rows_.erase(it);
+    batchesChanged();
+  }
 }
 
 void World::reserve(std::size_t count) {
@@ -180,7 +185,15 @@ Object* World::made(std::size_t serial) {
 const Object* World::dressed(std::size_t serial, DressedRow& row) const {
   std::size_t r = 0;
   const BatchRows* b = rowAtSerial(serial, r);
-  return b ? &row.dress(*b, r) : nullptr;
+  if (!b) return nullptr;
+  row.batch_ = b;
+  row.stamp_ = batchesStamp_;
+  return &row.dress(*b, r);
+}
+
+void World::batchesChanged() {
+  static std::atomic<std::uint64_t> stamps{0};
+  batchesStamp_ = ++stamps;
 }
 
 BatchRows& World::prepareRows(Type type, HandleSerial parent, std::size_t count) {
@@ -188,6 +201,7 @@ BatchRows& World::prepareRows(Type type, HandleSerial parent, std::size_t count)
   // A batch none of whose objects was made holds no serial: the next takes its place.
   if (!rows_.empty() && rows_.back()->count() == 0) rows_.pop_back();
   rows_.push_back(std::make_unique<BatchRows>(type, parent, objects_.size(), count));
+  batchesChanged();
   return *rows_.back();
 }
 
@@ -224,6 +238,7 @@ void World::rowsAt(Type type, HandleSerial parent, std::size_t first, std::size_
   auto rows = std::make_unique<BatchRows>(type, parent, first, count);
   fill(*rows);
   rows_.push_back(std::move(rows));
+  batchesChanged();
   live_ += count;
 }
 

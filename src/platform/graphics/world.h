@@ -70,12 +70,14 @@ class World {
   const Object* see(Handle h, DressedRow& row) const {
     const std::size_t i = serialIn(h);
     if (i == 0) return h == kRoot ? root_ : nullptr;
+    if (const Object* o = dressedAgain(i, row)) return o;
     const Object* o = objects_.at(i);
     return o ? o : dressed(i, row);
   }
   const Object* see(HandleSerial h, DressedRow& row) const {
     const std::size_t i = h.serial();
     if (i == 0) return root_;
+    if (const Object* o = dressedAgain(i, row)) return o;
     if (i >= objects_.size()) return nullptr;
     const Object* o = objects_.at(i);
     return o ? o : dressed(i, row);
@@ -224,6 +226,16 @@ class World {
   // The row of `serial` made a whole object when it waits for it, or nullptr.
   Object* made(std::size_t serial);
   const Object* dressed(std::size_t serial, DressedRow& row) const;
+  // The row of `serial` dressed in `row` when it waits in the batch `row` dressed last, or
+  // nullptr.
+  const Object* dressedAgain(std::size_t serial, DressedRow& row) const {
+    if (row.stamp_ != batchesStamp_) return nullptr;
+    const std::size_t r = row.batch_->rowOf(serial);
+    return r < row.batch_->count() && row.batch_->waiting(r) ? &row.dress(*row.batch_, r) : nullptr;
+  }
+  // Changes whenever a batch of rows comes or goes, never the same in two worlds.
+  std::uint64_t batchesStamp_ = 0;
+  void batchesChanged();
   // The batch whose rows take `serial`, or the end of rows_.
   std::vector<std::unique_ptr<BatchRows>>::const_iterator batchAt(std::size_t serial) const;
   // The row of `serial`, whose object is gone, goes too.
