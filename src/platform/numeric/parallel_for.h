@@ -33,6 +33,15 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
                     const std::function<void(std::size_t, std::size_t)>& work,
                     const std::function<void(double)>& progress = {});
 
+// What one part of a parallel loop keeps writing while it runs (a count, a flag, a list's
+// header), on cache lines of its own: in a list of these, neighbouring parts never write the same
+// line, which would make their cores take it from each other at every write. A value a part
+// writes once, when it is done, needs none.
+template <class T>
+struct alignas(64) PartSlot {
+  T value{};
+};
+
 // Has the system make the pages of [begin, begin + bytes) ready before they are first written,
 // in parts on the pool's threads: it clears them in parallel instead of one at a time as a single
 // thread first writes them. What they hold is kept. Small ranges, a single thread and systems
