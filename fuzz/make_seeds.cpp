@@ -1,6 +1,7 @@
 // Writes the starting corpora of the harnesses: files as the program and its helpers write them
 // (a saved drawing, .mat files of every value kind, requests, answers) beside copies of the test
 // fixtures. Usage: make_seeds <source folder> <corpus folder>.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,29 @@ void drawingSeed(const fs::path& file) {
          {{"Style", "popupmenu"},
           {"String", Value::cellOfTexts({"Capa 0", "Curvas"})},
           {"Value", 2.0}});
+  hgsave(fig, file);
+}
+
+// A survey's points saved as a job saves them, enough of them one after another to be kept as
+// rows when loaded: some chosen, hidden or of a look of their own, with layers.
+void surveySeed(const fs::path& file) {
+  ScopedWorld world;
+  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, fig, {{"Tag", "QUELVARAXES"}});
+  for (int i = 0; i < 80; ++i) {
+    const double along = 2.7 * (i % 13) + 0.4 * std::sin(1.3 * i), across = 3.9 * (i / 13);
+    create(Type::Line, ax,
+           {{"XData", 512096.836 + 0.8829 * along - 0.4695 * across},
+            {"YData", 6183420.127 + 0.4695 * along + 0.8829 * across},
+            {"ZData", 822.81 - 0.05 * along + 0.002 * across * across},
+            {"Marker", i % 17 == 3 ? "o" : "+"},
+            {"MarkerSize", i % 17 == 3 ? 2.0 : 3.0},
+            {"LineStyle", "none"},
+            {"Selected", i % 9 == 0 ? "on" : "off"},
+            {"Visible", i % 23 == 5 ? "off" : "on"},
+            {"UserData", static_cast<double>(i % 3)},
+            {"Tag", std::to_string(100 + i) + (i % 4 == 0 ? ": BORDE" : ": ")}});
+  }
   hgsave(fig, file);
 }
 
@@ -196,6 +220,7 @@ int main(int argc, char** argv) {
   matSeeds(corpus / "mat_reader");
   copyFixture(fixtures / "value" / "scipy_written.mat", corpus / "mat_reader" / "scipy.mat");
   drawingSeed(corpus / "hgload" / "drawing.mat");
+  surveySeed(corpus / "hgload" / "survey.mat");
   copyFixture(corpus / "hgload" / "drawing.mat", corpus / "mat_reader" / "drawing.mat");
   requestSeeds(corpus / "request_reader");
   answerSeeds(corpus / "answer_decoder");
