@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "exchange/text_encoding.h"
 #include "platform/numeric/parallel_for.h"
@@ -312,8 +313,9 @@ std::size_t lineCount(std::string_view text) {
 }
 
 // What one run of lines gives: its points, written into the columns of the whole file from
-// `at` on, and the first problem among its lines.
-struct LineRun {
+// `at` on, and the first problem among its lines. A run is written at every line it reads, so
+// each starts on a cache line of its own: neighbouring runs, read on other cores, never share one.
+struct alignas(64) LineRun {
   std::size_t at = 0, points = 0;
   // The identifiers and tags of the run's points, joined to the file's once every run is read.
   TextColumn ids, tags;
@@ -424,15 +426,21 @@ double kthSmallest(const std::vector<double>& values, std::size_t k) {
   const double hi = sample[std::min(m - 1, rank + margin)];
   std::vector<std::size_t> below(blocks, 0);
   std::vector<std::vector<double>> between(blocks);
+  // Each block counts and gathers in its own variables and hands them over once, at its end:
+  // neighbouring blocks' slots share cache lines.
   num::parallelFor(blocks, [&](std::size_t b) {
     const std::size_t end = std::min(n, (b + 1) * passSize());
+    std::size_t count = 0;
+    std::vector<double> kept;
     for (std::size_t i = b * passSize(); i < end; ++i) {
       const double v = values[i];
       if (v < lo)
-        ++below[b];
+        ++count;
       else if (!(hi < v))
-        between[b].push_back(v);
+        kept.push_back(v);
     }
+    below[b] = count;
+    between[b] = std::move(kept);
   });
   std::size_t under = 0, inside = 0;
   for (std::size_t b = 0; b < blocks; ++b) under += below[b], inside += between[b].size();
@@ -505,14 +513,17 @@ void findFarPoints(const std::vector<RunPlace>& runs, PointFileData& data) {
     }
     FarPoint p{runs[r].linesBefore + lineNumber, std::string(data.ids[i]),
                std::numeric_limits<double>::infinity()};
-    // The nearest of the points that are not far, block by block.
+    // The nearest of the points that are not far, block by block: each block keeps its own in a
+    // variable and writes it once, at its end, as neighbouring blocks' slots share cache lines.
     std::vector<double> nearest(blocks, std::numeric_limits<double>::infinity());
     num::parallelFor(blocks, [&](std::size_t b) {
       const std::size_t end = std::min(n, (b + 1) * size);
+      double d = std::numeric_limits<double>::infinity();
       for (std::size_t j = b * size; j < end; ++j)
         if (!far(j))
-          nearest[b] = std::min(nearest[b], std::hypot(data.first[j] - data.first[i],
-                                                       data.second[j] - data.second[i]));
+          d = std::min(d,
+                       std::hypot(data.first[j] - data.first[i], data.second[j] - data.second[i]));
+      nearest[b] = d;
     });
     for (const double d : nearest) p.distance = std::min(p.distance, d);
     data.farPoints.push_back(std::move(p));

@@ -6,6 +6,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/function_registry.h"
 #include "platform/graphics/object_api.h"
+#include "platform/numeric/parallel_for.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -49,17 +50,17 @@ std::vector<bool> drawingHolds(const std::vector<const char*>& tags) {
   const hg::Handle ax = mainWindowState().ax;
   if (ax == hg::kRoot || !hg::ishandle(ax)) return held;
   constexpr std::size_t kChunk = std::size_t{1} << 14;
-  // One row of flags per part of the walk, each written by the part's own thread.
-  std::vector<std::vector<char>> seen(hg::shownPartCount(ax, kChunk),
-                                      std::vector<char>(tags.size(), 0));
+  // One flag per part of the walk and tag, each written by the part's own thread at every object
+  // with the tag, so each on a cache line of its own: neighbouring parts never write the same one.
+  const std::size_t n = tags.size();
+  std::vector<num::PartSlot<char>> seen(hg::shownPartCount(ax, kChunk) * n);
   const std::vector<std::string_view> wanted(tags.begin(), tags.end());
   hg::forEachShownInParts(ax, kChunk, [&](std::size_t part, const hg::ShownObject& o) {
     const std::string_view tag = o.tag();
-    for (std::size_t k = 0; k < wanted.size(); ++k)
-      if (tag == wanted[k]) seen[part][k] = 1;
+    for (std::size_t k = 0; k < n; ++k)
+      if (tag == wanted[k]) seen[part * n + k].value = 1;
   });
-  for (const std::vector<char>& row : seen)
-    for (std::size_t k = 0; k < tags.size(); ++k) held[k] = held[k] || row[k] != 0;
+  for (std::size_t i = 0; i < seen.size(); ++i) held[i % n] = held[i % n] || seen[i].value != 0;
   return held;
 }
 

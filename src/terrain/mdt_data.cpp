@@ -69,12 +69,15 @@ std::optional<bool> readChosen(const DataRows& chosen, Put&& put) {
     // The part's owners side by side, as the walk takes them.
     const DataOwners part = points.part(begin, count);
     const hg::Handles owners(part.begin(), part.end());
+    // The part's flags are kept here and written to the shared lists once, at its end:
+    // neighbouring parts' flags share cache lines.
     std::size_t at = begin;
+    bool partGone = false, partUnselected = false;
     hg::forEachObject(owners, [&](const hg::ShownObject& o) {
-      if (gone[k]) return;
+      if (partGone) return;
       const Value& u = o.userData();
       if (u.isNumeric() && u.numel() == 1 && u.number(0) == -2) {
-        gone[k] = 1;
+        partGone = true;
         return;
       }
       Row r;
@@ -86,16 +89,18 @@ std::optional<bool> readChosen(const DataRows& chosen, Put&& put) {
         const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),
                    z = hg::ShownValues::numbers(*v[2]);
         if (x.empty() || y.empty()) {
-          gone[k] = 1;
+          partGone = true;
           return;
         }
         r = {x[0], y[0], z.empty() ? 0.0 : z[0], o.handle()};
       }
       put(k, at++, r);
-      if (!o.selected()) unselected[k] = 1;
+      if (!o.selected()) partUnselected = true;
     });
     // Handles of no live object are passed over by the walk.
-    if (at != begin + count) gone[k] = 1;
+    if (at != begin + count) partGone = true;
+    gone[k] = partGone;
+    unselected[k] = partUnselected;
   });
   if (std::find(gone.begin(), gone.end(), 1) != gone.end()) return std::nullopt;
   return std::find(unselected.begin(), unselected.end(), 1) == unselected.end();
