@@ -293,7 +293,9 @@ void ChildIndex::lay(const Object& axes) {
   std::vector<Run> met(runs);
   World& w = world();
   onEveryCore(runs, [&](std::size_t k) {
-    Run& run = met[k];
+    // Read into a run of its own and put in its place when done: the runs side by side would
+    // share cache lines, one run's samples next to the next one's counts.
+    Run run;
     ShownValues reader({prop::XData, prop::YData, prop::MarkerSize});
     DressedRow row;
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
@@ -314,6 +316,7 @@ void ChildIndex::lay(const Object& axes) {
       }
       run.outside.emplace_back(c->handle, rank);
     }
+    met[k] = std::move(run);
   });
   std::vector<std::size_t> offset(runs + 1, 0);
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;

@@ -116,11 +116,14 @@ void collect(const Object& o, const Query& q, int level, bool all, Threads& thre
     for (std::size_t k = 0; k < children.size(); ++k) visit(k, out, row);
     return;
   }
-  // The parts' finds, in the order of the parts.
+  // The parts' finds, in the order of the parts. A part collects into a list of its own and
+  // moves it in when done: the lists' headers side by side would share cache lines.
   std::vector<Handles> found((children.size() + kChildrenPart - 1) / kChildrenPart);
   num::parallelChunks(children.size(), kChildrenPart, 0, [&](std::size_t begin, std::size_t end) {
     DressedRow row;
-    for (std::size_t k = begin; k < end; ++k) visit(k, found[begin / kChildrenPart], row);
+    Handles part;
+    for (std::size_t k = begin; k < end; ++k) visit(k, part, row);
+    found[begin / kChildrenPart] = std::move(part);
   });
   for (const Handles& part : found) out.insert(out.end(), part.begin(), part.end());
 }

@@ -872,6 +872,8 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
     PartMet& part = parts[k];
     TypesMet& f = part.types;
     f.invalid = hs.size();
+    // Counted here and written to the part once it is read, as the parts lie side by side.
+    std::size_t announced = 0;
     const std::size_t end = partEnd(hs, k);
     for (std::size_t i = k * kPart; i < end; ++i) {
       // What is read of a row of a batch is read in the batch.
@@ -880,7 +882,7 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
       const Object* o = rows ? nullptr : w.findWhole(hs[i]);
       if (!rows && !o) {
         f.invalid = i;
-        return;
+        break;
       }
       const Type type = rows ? rows->type() : o->type;
       if (std::none_of(f.first.begin(), f.first.end(),
@@ -891,8 +893,9 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
       if (part.sets.empty() || part.sets.back() != set)
         if (std::find(part.sets.begin(), part.sets.end(), set) == part.sets.end())
           part.sets.push_back(set);
-      if (rows ? rows->announced() : o->announced) ++part.announced;
+      if (rows ? rows->announced() : o->announced) ++announced;
     }
+    part.announced = announced;
   });
   all.invalid = hs.size();
   for (const PartMet& part : parts) {
@@ -938,7 +941,6 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
       const std::size_t k = typeIndex(t);
       part.entries.emplace_back(k, repointers[k].indexOf(SharedRef(set)));
     }
-    part.moved.assign(part.sets.size(), 0);
     part.runAt = announced;
     announced += part.announced;
   }
@@ -958,6 +960,9 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   onEveryCore(parts.size(), [&](std::size_t p) {
     PartMet& part = parts[p];
     std::size_t at = part.runAt, last = 0;
+    // Counted here and kept in the part once it is set: the parts' small lists of counts lie
+    // side by side, several on one cache line.
+    std::vector<std::uint32_t> moved(part.sets.size(), 0);
     for (std::size_t i = p * kPart; i < partEnd(hs, p); ++i) {
       std::size_t r = 0;
       if (BatchRows* rows = w.waitingRow(hs[i], r)) {
@@ -978,9 +983,10 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
                              [&](const auto& c) { return c.first == e.first; });
         });
       o.repointSharedUncounted(repointers[k].made[entry].second.get());
-      ++part.moved[j];
+      ++moved[j];
       if (o.announced && !whole) run[at++] = o.handle;
     }
+    part.moved = std::move(moved);
   });
   for (const PartMet& part : parts)
     for (std::size_t j = 0; j < part.sets.size(); ++j)

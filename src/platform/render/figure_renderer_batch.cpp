@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/find_objects.h"
@@ -71,7 +72,9 @@ void FigureRenderer::objectsChanged(std::span<const hg::Handle> objects,
     constexpr std::size_t kPart = std::size_t{1} << 14;
     std::vector<PartReads> parts((objects.size() + kPart - 1) / kPart);
     hg::onEveryCore(parts.size(), [&](std::size_t k) {
-      PartReads& r = parts[k];
+      // Read here and put in its place when done, so that neighbouring parts never write the
+      // same cache line.
+      PartReads r;
       hg::Handle lastParent = NAN, lastAxes = hg::kRoot;
       bool lastShown = false;
       const std::size_t end = std::min(objects.size(), (k + 1) * kPart);
@@ -97,6 +100,7 @@ void FigureRenderer::objectsChanged(std::span<const hg::Handle> objects,
             (r.colored.empty() || r.colored.back() != lastAxes))
           r.colored.push_back(lastAxes);
       }
+      parts[k] = std::move(r);
     });
     std::vector<hg::Handle> touched;
     std::size_t drawn = 0;

@@ -177,7 +177,9 @@ void PointGroup::settleLooks(std::size_t chunk) {
   const std::size_t n = size(), runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
   num::parallelFor(runCount, [&](std::size_t r) {
-    LookRun& run = runs[r];
+    // The run is kept here while it is read and put in its place when done: neighbouring runs'
+    // readers and lists would otherwise share cache lines that their cores keep writing.
+    LookRun run;
     const std::uint32_t from = static_cast<std::uint32_t>(r * chunk);
     const auto to = static_cast<std::uint32_t>(std::min(n, (r + 1) * chunk));
     std::vector<hg::Handle> members(to - from);
@@ -194,6 +196,7 @@ void PointGroup::settleLooks(std::size_t chunk) {
       ++m;
     });
     for (; m < to; ++m) run.skipped.push_back(m);
+    runs[r] = std::move(run);
   });
   if (!joinLooks(runs, chunk, 0)) {
     looks_.clear();
@@ -275,13 +278,12 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
   left_.resize(first + n, false);
   const std::size_t runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
-  std::vector<PointPlaces::Run> placeRuns;
-  placeRuns.reserve(runCount);
-  for (std::size_t r = 0; r < runCount; ++r)
-    placeRuns.emplace_back(static_cast<std::uint32_t>(first + r * chunk));
+  std::vector<PointPlaces::Run> placeRuns(runCount);
   num::parallelFor(runCount, [&](std::size_t r) {
-    LookRun& run = runs[r];
-    PointPlaces::Run& place = placeRuns[r];
+    // The run's looks and places are kept here while it is read and put in their places when
+    // done, so that no two cores keep writing the same cache line.
+    LookRun run;
+    PointPlaces::Run place(static_cast<std::uint32_t>(first + r * chunk));
     const std::size_t from = r * chunk, to = std::min(n, from + chunk);
     const std::span<const hg::Handle> part = members.subspan(from, to - from);
     hg::ShownValues reader(readIds());
@@ -309,6 +311,8 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
       place.addGone();
       run.skipped.push_back(static_cast<std::uint32_t>(first + i));
     }
+    runs[r] = std::move(run);
+    placeRuns[r] = std::move(place);
   });
   for (PointPlaces::Run& place : placeRuns) places_.append(place);
   // The extent met in order: each end keeps the first of equal values, as one walk keeps it.
