@@ -157,8 +157,11 @@ void sortUniqueRows(Rows& rows, Rows& scratch) {
   const std::size_t n = rows.size(), stretches = (n + kStretch - 1) / kStretch;
   const auto first = [&](std::size_t i) { return i == 0 || rows[i] != rows[i - 1]; };
   std::vector<std::size_t> at(stretches + 1, 0);
+  // Counted apart and written once: the stretches' counts share cache lines.
   byStretches(n, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) at[begin / kStretch + 1] += first(i);
+    std::size_t count = 0;
+    for (std::size_t i = begin; i < end; ++i) count += first(i);
+    at[begin / kStretch + 1] = count;
   });
   for (std::size_t s = 0; s < stretches; ++s) at[s + 1] += at[s];
   scratch.resize(n);
@@ -272,14 +275,16 @@ DataPoints merged(const DataPoints& points, DataPoints* room) {
   std::vector<char> marked(rows.size(), 0);
   std::vector<char> anyIn((rows.size() + kStretch - 1) / kStretch, 0);
   byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    bool any = false;  // written once: the stretches' marks share a cache line
     for (std::size_t k = begin; k < end && k + 1 < rows.size(); ++k) {
       const Row &a = rows[k], &b = rows[k + 1];
       if (std::fabs(b[0] - a[0]) < myeps && std::fabs(b[1] - a[1]) < myeps &&
           std::fabs(b[2] - a[2]) > 0) {
         marked[k + 1] = 1;
-        anyIn[begin / kStretch] = 1;
+        any = true;
       }
     }
+    anyIn[begin / kStretch] = any;
   });
   const bool any = std::any_of(anyIn.begin(), anyIn.end(), [](char a) { return a != 0; });
 

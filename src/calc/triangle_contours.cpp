@@ -89,15 +89,23 @@ LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
     int triangle;
     std::uint32_t first, last;
   };
+  // Chunk c, level l: at[c * m + l]. A chunk counts and fills in lists of its own and writes
+  // its crossings and its row of counts once: the rows of neighbouring chunks, short when there
+  // are few levels, and the lists' headers share cache lines.
   std::vector<std::vector<Crossing>> crossings(chunks);
-  std::vector<std::size_t> at(chunks * m, 0);  // chunk c, level l: at[c * m + l]
+  std::vector<std::size_t> at(chunks * m, 0);
+  const auto row = [&](std::size_t c) { return at.begin() + std::ptrdiff_t(c * m); };
   num::parallelFor(chunks, [&](std::size_t c) {
+    std::vector<Crossing> crossing;
+    std::vector<std::size_t> counted(m, 0);
     for (std::size_t t = c * kChunk; t < std::min(n, (c + 1) * kChunk); ++t) {
       const auto [first, last] = crossedLevels(tri, z, levels, place, t);
       if (first == last) continue;
-      crossings[c].push_back({int(t), std::uint32_t(first), std::uint32_t(last)});
-      for (std::size_t l = first; l < last; ++l) ++at[c * m + l];
+      crossing.push_back({int(t), std::uint32_t(first), std::uint32_t(last)});
+      for (std::size_t l = first; l < last; ++l) ++counted[l];
     }
+    crossings[c] = std::move(crossing);
+    std::copy(counted.begin(), counted.end(), row(c));
   });
   LevelBuckets b;
   b.start.assign(m + 1, 0);
@@ -109,8 +117,9 @@ LevelBuckets bucketsOf(const num::Triangulation& tri, std::span<const double> z,
   b.start[m] = total;
   b.triangles.resize(total);
   num::parallelFor(chunks, [&](std::size_t c) {
+    std::vector<std::size_t> next(row(c), row(c) + std::ptrdiff_t(m));
     for (const Crossing& k : crossings[c])
-      for (std::size_t l = k.first; l < k.last; ++l) b.triangles[at[c * m + l]++] = k.triangle;
+      for (std::size_t l = k.first; l < k.last; ++l) b.triangles[next[l]++] = k.triangle;
     std::vector<Crossing>().swap(crossings[c]);
   });
   return b;

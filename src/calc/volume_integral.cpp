@@ -88,14 +88,17 @@ VolumeIntegral integrateVolume(const IntegrationRegion& region, const Integratio
   const std::size_t count = mesh.triangles.size();
   const std::size_t chunks = (count + kChunk - 1) / kChunk;
 
-  // Clip every mesh triangle to R.
+  // Clip every mesh triangle to R. Each chunk fills lists of its own and hands them over once,
+  // here and below: the lists' headers of neighbouring chunks share cache lines.
   std::vector<std::vector<ClippedTriangle>> clipped(chunks);
   num::parallelFor(chunks, [&](std::size_t c) {
+    std::vector<ClippedTriangle> kept;
     for (std::size_t t = c * kChunk; t < std::min(count, (c + 1) * kChunk); ++t) {
       ClippedTriangle ct{int(t), {}};
       region.clipTriangle(corners(mesh, mesh.triangles[t]), ct.pieces);
-      if (!ct.pieces.empty()) clipped[c].push_back(std::move(ct));
+      if (!ct.pieces.empty()) kept.push_back(std::move(ct));
     }
+    clipped[c] = std::move(kept);
   });
   if (progress) progress(0.2);
 
@@ -106,6 +109,7 @@ VolumeIntegral integrateVolume(const IntegrationRegion& region, const Integratio
   // Split each piece at the zero line of the triangle's linear d and place the rule's points.
   std::vector<ChunkPoints> points(chunks);
   num::parallelFor(chunks, [&](std::size_t c) {
+    ChunkPoints own;
     for (const ClippedTriangle& ct : clipped[c]) {
       const auto& v = mesh.triangles[std::size_t(ct.triangle)];
       const Triangle t = corners(mesh, v);
@@ -115,17 +119,18 @@ VolumeIntegral integrateVolume(const IntegrationRegion& region, const Integratio
       const bool split = std::isfinite(d[0]) && std::isfinite(d[1]) && std::isfinite(d[2]);
       for (const Ring& piece : ct.pieces) {
         if (!split) {
-          addRulePoints(piece, rule, points[c]);
+          addRulePoints(piece, rule, own);
           continue;
         }
         std::vector<double> values(piece.size());
         for (std::size_t k = 0; k < piece.size(); ++k)
           values[k] = linearAt(t, d, piece.x[k], piece.y[k]);
         const ZeroSplit parts = splitAtZero(piece, values);
-        points[c].cutArea += addRulePoints(parts.positive, rule, points[c]);
-        addRulePoints(parts.negative, rule, points[c]);
+        own.cutArea += addRulePoints(parts.positive, rule, own);
+        addRulePoints(parts.negative, rule, own);
       }
     }
+    points[c] = std::move(own);
   });
 
   for (const ChunkPoints& p : points) {

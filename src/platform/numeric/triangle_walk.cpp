@@ -78,13 +78,16 @@ void Triangulation::buildStartIndex() {
     });
     std::vector<std::vector<int>> firstIn((n + kPart - 1) / kPart);
     parallelChunks(n, kPart, 0, [&](std::size_t begin, std::size_t end) {
+      // Filled apart and handed over once: the parts' lists' headers share cache lines.
+      std::vector<int> cells;
       for (std::size_t i = begin; i < end; ++i) {
         if (vertexTriangle_[i] < 0) continue;
         const int c = cellOfPoint(i);
         if (first[std::size_t(c)] != int(i)) continue;
         startCells_[std::size_t(c)] = vertexTriangle_[i];
-        firstIn[begin / kPart].push_back(c);
+        cells.push_back(c);
       }
+      firstIn[begin / kPart] = std::move(cells);
     });
     for (const std::vector<int>& part : firstIn)
       filled.insert(filled.end(), part.begin(), part.end());

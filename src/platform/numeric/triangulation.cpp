@@ -1153,10 +1153,14 @@ std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y
   };
   constexpr std::size_t kChunk = 65536;
   const std::size_t chunks = (n + kChunk - 1) / kChunk;
-  std::vector<std::size_t> at(chunks * count, 0);  // chunk c, strip s: at[c * count + s]
+  // Chunk c, strip s: at[c * count + s], and so for the reach of its points below. A chunk
+  // counts, places and spans its points in lists of its own and writes its rows once: the short
+  // rows of neighbouring chunks share cache lines.
+  std::vector<std::size_t> at(chunks * count, 0);
   parallelFor(chunks, [&](std::size_t c) {
-    for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i)
-      ++at[c * count + stripOf(i)];
+    std::vector<std::size_t> counted(count, 0);
+    for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) ++counted[stripOf(i)];
+    std::copy(counted.begin(), counted.end(), at.begin() + std::ptrdiff_t(c * count));
   });
   std::vector<Strip> strips(count);
   for (std::size_t s = 0; s < count; ++s) {
@@ -1164,19 +1168,22 @@ std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y
     for (std::size_t c = 0; c < chunks; ++c) total += std::exchange(at[c * count + s], total);
     strips[s].points.resize(total);
   }
-  std::vector<std::array<double, 2>> reach(
-      chunks * count,
-      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+  constexpr std::array<double, 2> kNoReach{std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()};
+  std::vector<std::array<double, 2>> reach(chunks * count);
   parallelFor(chunks, [&](std::size_t c) {
+    const std::ptrdiff_t row = std::ptrdiff_t(c * count);
+    std::vector<std::size_t> next(at.begin() + row, at.begin() + row + std::ptrdiff_t(count));
+    std::vector<std::array<double, 2>> spans(count, kNoReach);
     for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) {
       const std::size_t s = stripOf(i);
-      strips[s].points[at[c * count + s]++] = {x[i], y[i], int(i)};
-      auto& r = reach[c * count + s];
+      strips[s].points[next[s]++] = {x[i], y[i], int(i)};
+      auto& r = spans[s];
       r = {std::min(r[0], x[i]), std::max(r[1], x[i])};
     }
+    std::copy(spans.begin(), spans.end(), reach.begin() + row);
   });
-  std::vector<std::array<double, 2>> stripReach(
-      count, {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+  std::vector<std::array<double, 2>> stripReach(count, kNoReach);
   for (std::size_t s = 0; s < count; ++s) {
     for (std::size_t c = 0; c < chunks; ++c)
       stripReach[s] = {std::min(stripReach[s][0], reach[c * count + s][0]),
