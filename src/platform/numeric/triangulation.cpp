@@ -1163,11 +1163,13 @@ std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y
     std::copy(counted.begin(), counted.end(), at.begin() + std::ptrdiff_t(c * count));
   });
   std::vector<Strip> strips(count);
-  for (std::size_t s = 0; s < count; ++s) {
+  // Each strip's list is made on a core of its own: the system clears its fresh pages as it is
+  // first written, millions of points' worth.
+  parallelFor(count, [&](std::size_t s) {
     std::size_t total = 0;
     for (std::size_t c = 0; c < chunks; ++c) total += std::exchange(at[c * count + s], total);
     strips[s].points.resize(total);
-  }
+  });
   constexpr std::array<double, 2> kNoReach{std::numeric_limits<double>::infinity(),
                                            -std::numeric_limits<double>::infinity()};
   std::vector<std::array<double, 2>> reach(chunks * count);
