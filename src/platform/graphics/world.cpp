@@ -230,13 +230,11 @@ Object& World::newObjectAt(std::size_t serial, Type type) {
   return *object.release();
 }
 
-void World::rowsAt(Type type, HandleSerial parent, std::size_t first, std::size_t count,
-                   const std::function<void(BatchRows&)>& fill) {
+void World::addRows(std::unique_ptr<BatchRows> rows) {
+  const std::size_t first = rows->first(), count = rows->count();
   if (first == 0 || first + count > objects_.size() ||
       (!rows_.empty() && rows_.back()->first() + rows_.back()->count() > first))
-    throw std::logic_error("rowsAt: serials outside the world or among a batch's rows");
-  auto rows = std::make_unique<BatchRows>(type, parent, first, count);
-  fill(*rows);
+    throw std::logic_error("addRows: serials outside the world or among a batch's rows");
   rows_.push_back(std::move(rows));
   batchesChanged();
   live_ += count;

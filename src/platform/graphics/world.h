@@ -115,14 +115,12 @@ class World {
   // number them, all live until keepRows(n) keeps the first n.
   BatchRows& prepareRows(Type type, HandleSerial parent, std::size_t count);
   void keepRows(BatchRows& rows, std::size_t n);
-  // A fresh serial given to no object: it becomes live as a row of rowsAt, or as an object of
+  // A fresh serial given to no object: it becomes live as a row of addRows, or as an object of
   // newObjectAt.
   std::size_t emptySerial();
   Object& newObjectAt(std::size_t serial, Type type);
-  // A batch of rows, filled by `fill`, made live at serials [first, first + count) given by
-  // emptySerial after every batch's rows.
-  void rowsAt(Type type, HandleSerial parent, std::size_t first, std::size_t count,
-              const std::function<void(BatchRows&)>& fill);
+  // A filled batch of rows made live, at serials given by emptySerial after every batch's rows.
+  void addRows(std::unique_ptr<BatchRows> rows);
   // Lists `sets` among the sets of shared values of every batch of rows (BatchRows::listLooks):
   // false when a batch cannot keep so many apart.
   bool listLooksOfRows(std::span<const SharedValues* const> sets) {
