@@ -3,13 +3,14 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "calc/value_range.h"
 #include "kriging/griddata_duplicates.h"
@@ -71,10 +72,71 @@ void mergeRows(std::span<const Row> a, std::span<const Row> b, std::span<Row> ou
   });
 }
 
-// Sorts rows: blocks sorted on all cores, then merged pairwise through `scratch`, which is kept
-// for the next sort, each merge on all cores. Rows that compare equal are equal bit for bit, so
-// the result does not depend on the number of blocks.
+// Sorts rows by dealing them into buckets by where their first number lies in its range, then
+// sorting each bucket on its own, on all cores. The place of a number in the range grows with the
+// number, so the buckets follow each other in the rows' order, and each holds a few rows. False,
+// with the rows as they were, when the numbers crowd into so few buckets that sorting the whole
+// does better, or the range has no room for as many places.
+bool sortByPlaces(Rows& rows, Rows& scratch) {
+  const std::size_t n = rows.size();
+  if (n < kStretch || n > std::numeric_limits<std::uint32_t>::max()) return false;
+  const std::size_t stretches = (n + kStretch - 1) / kStretch;
+  std::vector<double> lows(stretches), highs(stretches);
+  byStretches(n, [&](std::size_t begin, std::size_t end) {
+    double lo = rows[begin][0], hi = lo;
+    for (std::size_t i = begin; i < end; ++i)
+      lo = std::min(lo, rows[i][0]), hi = std::max(hi, rows[i][0]);
+    lows[begin / kStretch] = lo, highs[begin / kStretch] = hi;
+  });
+  const double lo = *std::min_element(lows.begin(), lows.end());
+  const double hi = *std::max_element(highs.begin(), highs.end());
+  const std::size_t buckets = std::min<std::size_t>(n / 32, 32768);
+  const double scale = double(buckets) / (hi - lo);
+  if (!(hi > lo) || !std::isfinite(hi - lo) || !std::isfinite(scale)) return false;
+  const auto bucketOf = [&](const Row& r) {
+    return std::min(buckets - 1, std::size_t((r[0] - lo) * scale));
+  };
+
+  // Each block counts its rows of each bucket, on its own core; the rows then go bucket by
+  // bucket, and within a bucket block by block.
+  const std::size_t blocks = std::min<std::size_t>(num::threadCount(), n / kStretch + 1);
+  std::vector<std::size_t> bound(blocks + 1);
+  for (std::size_t b = 0; b <= blocks; ++b) bound[b] = n * b / blocks;
+  std::vector<std::vector<std::uint32_t>> next(blocks);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::vector<std::uint32_t> count(buckets, 0);
+    for (std::size_t i = bound[b]; i < bound[b + 1]; ++i) ++count[bucketOf(rows[i])];
+    next[b] = std::move(count);
+  });
+  std::vector<std::uint32_t> start(buckets + 1);
+  std::size_t at = 0, largest = 0;
+  for (std::size_t d = 0; d < buckets; ++d) {
+    start[d] = std::uint32_t(at);
+    for (std::size_t b = 0; b < blocks; ++b) at += std::exchange(next[b][d], std::uint32_t(at));
+    largest = std::max<std::size_t>(largest, at - start[d]);
+  }
+  start[buckets] = std::uint32_t(n);
+  if (largest > n / 16) return false;
+  scratch.resize(n);
+  num::parallelFor(blocks, [&](std::size_t b) {
+    std::uint32_t* to = next[b].data();
+    for (std::size_t i = bound[b]; i < bound[b + 1]; ++i)
+      scratch[to[bucketOf(rows[i])]++] = rows[i];
+  });
+  std::swap(rows, scratch);
+  num::parallelChunks(buckets, 512, 0, [&](std::size_t first, std::size_t last) {
+    for (std::size_t d = first; d < last; ++d)
+      std::sort(rows.begin() + std::ptrdiff_t(start[d]),
+                rows.begin() + std::ptrdiff_t(start[d + 1]), rowLess);
+  });
+  return true;
+}
+
+// Sorts rows, by places where they spread (above), else in blocks sorted on all cores, then
+// merged pairwise through `scratch`, which is kept for the next sort, each merge on all cores. Rows
+// that compare equal are equal bit for bit, so the result does not depend on the number of blocks.
 void sortRows(Rows& rows, Rows& scratch) {
+  if (sortByPlaces(rows, scratch)) return;
   const std::size_t blocks = std::min<std::size_t>(num::threadCount(), rows.size() / 32768 + 1);
   std::vector<std::size_t> bound(blocks + 1);
   for (std::size_t b = 0; b <= blocks; ++b) bound[b] = rows.size() * b / blocks;
@@ -100,52 +162,6 @@ void sortRows(Rows& rows, Rows& scratch) {
     for (std::size_t k = 0; k < bound.size(); k += 2) next.push_back(bound[k]);
     if (next.back() != rows.size()) next.push_back(rows.size());
     bound = std::move(next);
-  }
-}
-
-// An unsigned key that orders as the number does, for finite numbers without -0.
-std::uint64_t orderKey(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
-  return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
-}
-
-// Puts rows in the order of their key `key`, keeping the order of rows with equal keys: a radix
-// sort of the keys' 16-bit digits from the lowest, each digit's pass done in blocks on all cores
-// and skipped where every row has the same digit. The result does not depend on the number of
-// blocks.
-void stableSortByKey(Rows& rows, Rows& scratch, int key) {
-  constexpr std::size_t kDigits = 65536;
-  const std::size_t n = rows.size();
-  const std::size_t blocks = std::min<std::size_t>(num::threadCount(), n / 65536 + 1);
-  std::vector<std::size_t> bound(blocks + 1);
-  for (std::size_t b = 0; b <= blocks; ++b) bound[b] = n * b / blocks;
-  scratch.resize(n);
-  std::vector<std::size_t> count(blocks * kDigits);
-  for (int shift = 0; shift < 64; shift += 16) {
-    const auto digit = [&](const Row& r) { return (orderKey(r[key]) >> shift) & (kDigits - 1); };
-    std::fill(count.begin(), count.end(), 0);
-    num::parallelFor(blocks, [&](std::size_t b) {
-      std::size_t* c = count.data() + b * kDigits;
-      for (std::size_t i = bound[b]; i < bound[b + 1]; ++i) ++c[digit(rows[i])];
-    });
-    // One digit for every row: this pass would leave them as they are.
-    std::size_t first = 0;
-    for (std::size_t b = 0; b < blocks && n > 0; ++b) first += count[b * kDigits + digit(rows[0])];
-    if (first == n) continue;
-    // Where each block's rows of each digit go: digit by digit, and within a digit block by block.
-    std::size_t at = 0;
-    for (std::size_t d = 0; d < kDigits; ++d)
-      for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t c = count[b * kDigits + d];
-        count[b * kDigits + d] = at;
-        at += c;
-      }
-    num::parallelFor(blocks, [&](std::size_t b) {
-      std::size_t* next = count.data() + b * kDigits;
-      for (std::size_t i = bound[b]; i < bound[b + 1]; ++i)
-        scratch[next[digit(rows[i])]++] = rows[i];
-    });
-    std::swap(rows, scratch);
   }
 }
 
@@ -296,23 +312,38 @@ DataPoints merged(const DataPoints& points, DataPoints* room) {
 
   std::cout << "Duplicate x-y data points detected: using average of the z values.\n";
   // A run is an unmarked row and the marked rows after it: its last row keeps the mean height,
-  // the others go. The rows kept, written over the rows already read, then go in x, then y, then
-  // z order. The rows of one plan position with different heights are neighbours in the sorted
-  // order and all marked but the first, so they fall in one run and at most one row of each
-  // position is kept: x, then y order is the whole order, and a sort by x that keeps the y order
-  // of the rows with equal x gives it.
-  std::size_t kept = 0;
-  for (std::size_t start = 0; start < rows.size();) {
-    std::size_t end = start + 1;
-    double sum = rows[start][2];
-    while (end < rows.size() && marked[end]) sum += rows[end++][2];
-    const Row last = rows[end - 1];
-    rows[kept++] = {last[1], last[0], end - start > 1 ? sum / double(end - start) : last[2]};
-    start = end;
-  }
-  rows.resize(kept);
+  // the others go. The rows kept are gathered into `scratch` on all cores, each run by the stretch
+  // it starts in, where the counts of runs of the stretches before it say; they then go in x, then
+  // y, then z order. The rows of one plan position with different heights are neighbours in the
+  // sorted order and all marked but the first, so they fall in one run and at most one row of each
+  // position is kept: x, then y order is the whole order, as a sort by x that keeps the y order of
+  // the rows with equal x would give it.
+  const std::size_t n = rows.size(), stretches = (n + kStretch - 1) / kStretch;
+  std::vector<std::size_t> at(stretches + 1, 0);
+  byStretches(n, [&](std::size_t begin, std::size_t end) {
+    at[begin / kStretch + 1] = std::size_t(std::count(marked.begin() + std::ptrdiff_t(begin),
+                                                      marked.begin() + std::ptrdiff_t(end), 0));
+  });
+  for (std::size_t s = 0; s < stretches; ++s) at[s + 1] += at[s];
+  scratch.resize(at[stretches]);
+  byStretches(n, [&](std::size_t begin, std::size_t end) {
+    std::size_t kept = at[begin / kStretch];
+    for (std::size_t start = begin; start < end;) {
+      if (marked[start]) {  // the tail of a run that started in the stretch before
+        ++start;
+        continue;
+      }
+      std::size_t last = start + 1;
+      double sum = rows[start][2];
+      while (last < n && marked[last]) sum += rows[last++][2];
+      const Row& tail = rows[last - 1];
+      scratch[kept++] = {tail[1], tail[0], last - start > 1 ? sum / double(last - start) : tail[2]};
+      start = last;
+    }
+  });
+  std::swap(rows, scratch);
   std::vector<char>().swap(marked);
-  stableSortByKey(rows, scratch, 0);
+  sortRows(rows, scratch);
   Rows().swap(scratch);
   return written(0, 1, 2);
 }

@@ -104,10 +104,19 @@ TEST(MergedDataPoints, AreTheTerrainModelsMergeOnAnyThreadCount) {
   // A local grid: x and y either side of zero, so their order is that of signed numbers.
   DataPoints local = survey(140000, 3);
   for (std::size_t i = 0; i < local.size(); ++i) local.x[i] -= 431400, local.y[i] -= 4581300;
+  // A mistyped station far beyond the site: the rest crowd into a sliver of the range of y.
+  DataPoints farStation = survey(120000, 4);
+  farStation.x.push_back(431500.25), farStation.y.push_back(9581000.5), farStation.z.push_back(790);
+  // Levelled lines across the site: many points share each y, repeats among them.
+  DataPoints sharedRows = survey(90000, 6);
+  for (std::size_t i = 0; i < sharedRows.size(); ++i)
+    sharedRows.y[i] = 4581000 + 7.5 * std::floor((sharedRows.y[i] - 4581000) / 7.5);
   const struct {
     const char* name;
     DataPoints points;
   } cases[] = {{"a large survey", survey(150000, 1)},
+               {"a station far beyond the site", farStation},
+               {"points on shared rows", sharedRows},
                {"a local grid either side of zero", local},
                {"a small survey", survey(700, 2)},
                {"heights repeated across positions", heightsOnly},

@@ -951,21 +951,32 @@ bool discBetween(const Kernel::Point_2& a, const Kernel::Point_2& b, const Kerne
 
 using FaceHandle = Delaunay::Face_handle;
 
-// The place of cell (x, y) of a grid of 2^levels by 2^levels cells along a Hilbert curve
-// through it.
-std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y, int levels) {
-  const std::uint32_t side = 1u << levels;
-  std::uint32_t place = 0;
-  for (std::uint32_t s = side / 2; s > 0; s /= 2) {
-    const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-    place += s * s * ((3 * rx) ^ ry);
-    if (ry == 0) {
-      if (rx == 1) {
-        x = side - 1 - x;
-        y = side - 1 - y;
+// How the curve turns within a cell as its quarters are taken, two bits: the cell's coordinates
+// swapped (1), and both turned end for end (2). Entry (turn, x bit, y bit) holds the quarter's
+// place within the cell in its low two bits and the quarter's turn above them.
+constexpr std::array<std::uint8_t, 16> kHilbertSteps = [] {
+  std::array<std::uint8_t, 16> steps{};
+  for (unsigned turn = 0; turn < 4; ++turn)
+    for (unsigned bx = 0; bx < 2; ++bx)
+      for (unsigned by = 0; by < 2; ++by) {
+        unsigned x = turn & 1 ? by : bx, y = turn & 1 ? bx : by;
+        if (turn & 2) x ^= 1, y ^= 1;
+        unsigned next = turn;
+        if (y == 0) next ^= x == 1 ? 3 : 1;
+        steps[turn << 2 | bx << 1 | by] = std::uint8_t(((3 * x) ^ y) | next << 2);
       }
-      std::swap(x, y);
-    }
+  return steps;
+}();
+
+// The place of cell (x, y) of a grid of 2^levels by 2^levels cells along a Hilbert curve
+// through it: the quarter taken at each level, from the coarsest, by table.
+std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y, int levels) {
+  std::uint32_t place = 0, turn = 0;
+  for (int level = levels - 1; level >= 0; --level) {
+    const std::uint8_t step =
+        kHilbertSteps[turn << 2 | ((x >> level) & 1) << 1 | ((y >> level) & 1)];
+    place = place << 2 | (step & 3u);
+    turn = step >> 2;
   }
   return place;
 }
