@@ -1228,6 +1228,9 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   std::vector<IndexedPoint> seamPoints;
   // The sure face on the near side of each border.
   std::unordered_map<std::uint64_t, int> sureAt;
+  std::size_t borders = 0;
+  for (const Strip& s : strips) borders += s.borders.size();
+  sureAt.reserve(borders);
   for (Strip& s : strips) {
     s.first = sure;
     vertices += s.vertices;
@@ -1255,6 +1258,9 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   std::vector<FaceHandle> kept;
   std::unordered_map<const Face*, int> numberOf;
   std::unordered_map<std::uint64_t, int> farFace;
+  // Room for them all from the start: a triangulation has about two faces for each corner.
+  numberOf.reserve(2 * seam.number_of_vertices());
+  farFace.reserve(borders);
   const auto keep = [&](FaceHandle f) {
     if (seam.is_infinite(f) || !numberOf.emplace(&*f, int(sure + kept.size())).second) return;
     kept.push_back(f);
@@ -1264,6 +1270,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
     for (auto f = seam.finite_faces_begin(); f != seam.finite_faces_end(); ++f) keep(f);
   } else {
     std::unordered_map<int, Delaunay::Vertex_handle> vertexOf;
+    vertexOf.reserve(seam.number_of_vertices());
     for (auto v = seam.finite_vertices_begin(); v != seam.finite_vertices_end(); ++v)
       vertexOf.emplace(v->info().index, v);
     for (const Strip& s : strips)
