@@ -1115,10 +1115,9 @@ struct Strip {
   }
 
   // Writes its sure faces from the whole's number `first` on, and their last face for its
-  // points, then lets its triangulation go. The neighbour across a border is the face `across`
-  // names for it as it runs, if any.
-  void write(IndexTriples& triangles, IndexTriples& neighbours, PointTriangles& lastTriangle,
-             const std::unordered_map<std::uint64_t, int>& across) {
+  // points, then lets its triangulation go. The neighbour across a border is written -1: the
+  // seam's face there, if any, is written over it once the seam is made (acrossBorders).
+  void write(IndexTriples& triangles, IndexTriples& neighbours, PointTriangles& lastTriangle) {
     if (sure > 0)
       for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
         const StripFace face = StripFace::of(f);
@@ -1128,15 +1127,7 @@ struct Strip {
         for (const int p : face.corners) lastTriangle[std::size_t(p)] = int(t);
         for (int k = 0; k < 3; ++k) {
           const int next = StripFace::of(f->neighbor(k)).number;
-          int number = -1;
-          if (next >= 0) {
-            number = int(first) + next;
-          } else {
-            const auto found = across.find(runKey(face.corners[std::size_t((k + 1) % 3)],
-                                                  face.corners[std::size_t((k + 2) % 3)]));
-            if (found != across.end()) number = found->second;
-          }
-          neighbours[t][std::size_t(k)] = number;
+          neighbours[t][std::size_t(k)] = next >= 0 ? int(first) + next : -1;
         }
       }
     // Clearing a face record writes only where its container marks it, away from what it kept,
@@ -1240,6 +1231,20 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
     for (const Strip::Border& e : s.borders)
       sureAt.emplace(edgeKey(e.from, e.to), int(s.first) + e.face);
   }
+  // The strips write their sure faces on the other cores while the seam is triangulated on this
+  // one. A triangulation of v positions has fewer than 2v triangles: the room for the seam's is
+  // taken with theirs, so that the lists need not move when those join them. Their pages are
+  // taken as the strips write them and let their records go.
+  triangles.reserve(2 * vertices);
+  neighbours.reserve(2 * vertices);
+  triangles.resize(sure);
+  neighbours.resize(sure);
+  const unsigned writers = std::max(1u, threadCount() - 1);
+  std::future<void> stripsWritten = std::async(std::launch::async, [&] {
+    parallelFor(
+        count, [&](std::size_t s) { strips[s].write(triangles, neighbours, lastTriangle); }, 1,
+        writers);
+  });
   // The seam's own triangulation.
   orderAlongCurve(seamPoints);
   Delaunay seam;
@@ -1294,12 +1299,19 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles.
   const std::size_t hull = seam.degree(seam.infinite_vertex());
   if (sure + kept.size() + 2 + hull != 2 * vertices) return std::nullopt;
-  // Their pages are taken as the strips write them and let their records go.
+  stripsWritten.get();
+  // Across a border, a sure face meets the seam's face beyond it, if any.
+  for (const Strip& s : strips)
+    for (const Strip::Border& e : s.borders) {
+      const auto far = farFace.find(runKey(e.from, e.to));
+      if (far == farFace.end()) continue;
+      const std::size_t t = s.first + std::size_t(e.face);
+      for (std::size_t k = 0; k < 3; ++k)
+        if (triangles[t][(k + 1) % 3] == e.from && triangles[t][(k + 2) % 3] == e.to)
+          neighbours[t][k] = far->second;
+    }
   triangles.resize(sure + kept.size());
   neighbours.resize(sure + kept.size());
-  parallelFor(
-      count, [&](std::size_t s) { strips[s].write(triangles, neighbours, lastTriangle, farFace); },
-      1);
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const FaceHandle f = kept[k];
     triangles[sure + k] = {cornerOf(f, 0), cornerOf(f, 1), cornerOf(f, 2)};
