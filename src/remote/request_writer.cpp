@@ -40,9 +40,19 @@ char* shortDecimalAt(char* out, double value) {
   while (places > 0 && digits % 10 == 0) digits /= 10, --places;
   // Both exact below 2^53, so the quotient is the double nearest the decimal: what reading gives.
   if (static_cast<double>(digits) / kTens[places] != magnitude) return nullptr;
+  // The digits from the last, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char text[24];
   char* first = std::end(text);
-  for (std::uint64_t rest = digits; rest != 0; rest /= 10) *--first = char('0' + rest % 10);
+  std::uint64_t rest = digits;
+  for (; rest >= 10; rest /= 100) {
+    first -= 2;
+    std::copy_n(kPairs + 2 * (rest % 100), 2, first);
+  }
+  if (rest > 0) *--first = char('0' + rest);
   const int count = int(std::end(text) - first), whole = count - places;
   int significant = count;
   while (significant > 1 && first[significant - 1] == '0') --significant;
