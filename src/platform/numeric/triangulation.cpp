@@ -1116,7 +1116,7 @@ struct Strip {
 
   // Writes its sure faces from the whole's number `first` on, and their last face for its
   // points, then lets its triangulation go. The neighbour across a border is written -1: the
-  // seam's face there, if any, is written over it once the seam is made (acrossBorders).
+  // seam's face there, if any, is written over it once the seam is made.
   void write(IndexTriples& triangles, IndexTriples& neighbours, PointTriangles& lastTriangle) {
     if (sure > 0)
       for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
