@@ -72,6 +72,27 @@ void mergeRows(std::span<const Row> a, std::span<const Row> b, std::span<Row> ou
   });
 }
 
+// The least and the greatest of the rows' numbers `key`, found on all cores; the rows are not
+// empty.
+std::pair<double, double> extent(const Rows& rows, int key) {
+  const std::size_t stretches = (rows.size() + kStretch - 1) / kStretch;
+  std::vector<double> lo(stretches), hi(stretches);
+  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+    double l = rows[begin][key], h = l;
+    for (std::size_t i = begin; i < end; ++i)
+      l = std::min(l, rows[i][key]), h = std::max(h, rows[i][key]);
+    lo[begin / kStretch] = l, hi[begin / kStretch] = h;
+  });
+  return {*std::min_element(lo.begin(), lo.end()), *std::max_element(hi.begin(), hi.end())};
+}
+
+// The greatest less the least of the rows' numbers `key`; 0 without rows.
+double spread(const Rows& rows, int key) {
+  if (rows.empty()) return 0;
+  const auto [lo, hi] = extent(rows, key);
+  return hi - lo;
+}
+
 // Sorts rows by dealing them into buckets by where their first number lies in its range, then
 // sorting each bucket on its own, on all cores. The place of a number in the range grows with the
 // number, so the buckets follow each other in the rows' order, and each holds a few rows. False,
@@ -80,16 +101,8 @@ void mergeRows(std::span<const Row> a, std::span<const Row> b, std::span<Row> ou
 bool sortByPlaces(Rows& rows, Rows& scratch) {
   const std::size_t n = rows.size();
   if (n < kStretch || n > std::numeric_limits<std::uint32_t>::max()) return false;
-  const std::size_t stretches = (n + kStretch - 1) / kStretch;
-  std::vector<double> lows(stretches), highs(stretches);
-  byStretches(n, [&](std::size_t begin, std::size_t end) {
-    double lo = rows[begin][0], hi = lo;
-    for (std::size_t i = begin; i < end; ++i)
-      lo = std::min(lo, rows[i][0]), hi = std::max(hi, rows[i][0]);
-    lows[begin / kStretch] = lo, highs[begin / kStretch] = hi;
-  });
-  const double lo = *std::min_element(lows.begin(), lows.end());
-  const double hi = *std::max_element(highs.begin(), highs.end());
+  const std::pair<double, double> range = extent(rows, 0);
+  const double lo = range.first, hi = range.second;
   const std::size_t buckets = std::min<std::size_t>(n / 32, 32768);
   const double scale = double(buckets) / (hi - lo);
   if (!(hi > lo) || !std::isfinite(hi - lo) || !std::isfinite(scale)) return false;
@@ -191,19 +204,6 @@ void sortUniqueRows(Rows& rows, Rows& scratch) {
     std::copy(scratch.begin() + std::ptrdiff_t(begin), scratch.begin() + std::ptrdiff_t(end),
               rows.begin() + std::ptrdiff_t(begin));
   });
-}
-
-double spread(const Rows& rows, int key) {
-  if (rows.empty()) return 0;
-  const std::size_t stretches = (rows.size() + kStretch - 1) / kStretch;
-  std::vector<double> lo(stretches), hi(stretches);
-  byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
-    double l = rows[begin][key], h = l;
-    for (std::size_t i = begin; i < end; ++i)
-      l = std::min(l, rows[i][key]), h = std::max(h, rows[i][key]);
-    lo[begin / kStretch] = l, hi[begin / kStretch] = h;
-  });
-  return *std::max_element(hi.begin(), hi.end()) - *std::min_element(lo.begin(), lo.end());
 }
 
 // Finite and no -0: such numbers order alike by < and compare alike by == as bits.
