@@ -1114,20 +1114,21 @@ struct Strip {
     }
   }
 
-  // Writes its sure faces from the whole's number `first` on, and their last face for its
-  // points, then lets its triangulation go. The neighbour across a border is written -1: the
-  // seam's face there, if any, is written over it once the seam is made.
-  void write(IndexTriples& triangles, IndexTriples& neighbours, PointTriangles& lastTriangle) {
+  // Writes its sure faces from number `at` on, each neighbour among them by its number there,
+  // and their last face for its points, then lets its triangulation go. The neighbour across a
+  // border is written -1: the seam's face there, if any, is written over it once the seam is made.
+  void write(std::size_t at, IndexTriples& triangles, IndexTriples& neighbours,
+             PointTriangles& lastTriangle) {
     if (sure > 0)
       for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
         const StripFace face = StripFace::of(f);
         if (face.number < 0) continue;
-        const std::size_t t = first + std::size_t(face.number);
+        const std::size_t t = at + std::size_t(face.number);
         triangles[t] = face.corners;
         for (const int p : face.corners) lastTriangle[std::size_t(p)] = int(t);
         for (int k = 0; k < 3; ++k) {
           const int next = StripFace::of(f->neighbor(k)).number;
-          neighbours[t][std::size_t(k)] = next >= 0 ? int(first) + next : -1;
+          neighbours[t][std::size_t(k)] = next >= 0 ? int(at) + next : -1;
         }
       }
     // Clearing a face record writes only where its container marks it, away from what it kept,
@@ -1213,8 +1214,25 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
   std::vector<Strip> strips = stripsOf(x, y, count);
+  // Each strip writes its sure faces as soon as it is made and lets its records go before its
+  // core makes another, whose records then take the pages just given back rather than fresh
+  // ones, which the system is slow to clear. How many sure faces the strips before it have is
+  // not known yet: it writes them from twice the points of those strips on, where no other strip
+  // writes (a triangulation of v positions has fewer than 2v triangles), and they are moved
+  // together once all are made. The lists never move: the seam's triangles join theirs within
+  // that room.
+  std::vector<std::size_t> placed(count + 1, 0);
+  for (std::size_t s = 0; s < count; ++s)
+    placed[s + 1] = placed[s] + 2 * strips[s].points.size();
+  triangles.resize(placed[count]);
+  neighbours.resize(placed[count]);
   parallelFor(
-      count, [&](std::size_t s) { strips[s].build(); }, 1);
+      count,
+      [&](std::size_t s) {
+        strips[s].build();
+        strips[s].write(placed[s], triangles, neighbours, lastTriangle);
+      },
+      1);
   std::size_t vertices = 0, sure = 0;
   std::vector<IndexedPoint> seamPoints;
   // The sure face on the near side of each border.
@@ -1231,19 +1249,33 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
     for (const Strip::Border& e : s.borders)
       sureAt.emplace(edgeKey(e.from, e.to), int(s.first) + e.face);
   }
-  // The strips write their sure faces on the other cores while the seam is triangulated on this
-  // one. A triangulation of v positions has fewer than 2v triangles: the room for the seam's is
-  // taken with theirs, so that the lists need not move when those join them. Their pages are
-  // taken as the strips write them and let their records go.
-  triangles.reserve(2 * vertices);
-  neighbours.reserve(2 * vertices);
-  triangles.resize(sure);
-  neighbours.resize(sure);
-  const unsigned writers = std::max(1u, threadCount() - 1);
+  // The strips' faces move to their numbers in the whole on another core while the seam is
+  // triangulated on this one. A strip's faces move towards the front and land before where the
+  // next strip's were written: moved strip after strip, front to back, each face is read before
+  // anything is written over it.
   std::future<void> stripsWritten = std::async(std::launch::async, [&] {
-    parallelFor(
-        count, [&](std::size_t s) { strips[s].write(triangles, neighbours, lastTriangle); }, 1,
-        writers);
+    for (std::size_t s = 0; s < count; ++s) {
+      const std::size_t from = placed[s], to = strips[s].first;
+      const int by = int(from - to);
+      for (std::size_t k = 0; k < strips[s].sure; ++k) {
+        triangles[to + k] = triangles[from + k];
+        std::array<int, 3> next = neighbours[from + k];
+        for (int& n : next) n -= n >= 0 ? by : 0;
+        neighbours[to + k] = next;
+      }
+    }
+    // And the points' last faces to theirs.
+    parallelChunks(lastTriangle.size(), 65536, std::max(1u, threadCount() - 1),
+                   [&](std::size_t begin, std::size_t end) {
+                     for (std::size_t p = begin; p < end; ++p) {
+                       int& t = lastTriangle[p];
+                       if (t < 0) continue;
+                       const auto after =
+                           std::upper_bound(placed.begin(), placed.end(), std::size_t(t));
+                       const Strip& s = strips[std::size_t(after - placed.begin()) - 1];
+                       t -= int(*(after - 1) - s.first);
+                     }
+                   });
   });
   // The seam's own triangulation.
   orderAlongCurve(seamPoints);
@@ -1256,6 +1288,9 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   }
   if (seam.dimension() < 2) {
     if (sure > 0) return std::nullopt;
+    stripsWritten.get();
+    triangles.clear();
+    neighbours.clear();
     return vertices < 3 ? TriangulationState::TooFewPoints : TriangulationState::Collinear;
   }
   // Its faces beyond the sure ones, numbered after them: reached from the far side of the
