@@ -1024,14 +1024,6 @@ void orderAlongCurve(std::vector<IndexedPoint>& points) {
   points = std::move(ordered);
 }
 
-// An edge by its ends, either way round or as it runs.
-std::uint64_t edgeKey(int a, int b) {
-  return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
-}
-std::uint64_t runKey(int from, int to) {
-  return (std::uint64_t(std::uint32_t(from)) << 32) | std::uint32_t(to);
-}
-
 // What a strip's face keeps over its corners once they are read: its corners' points (-1 for
 // the vertex at infinity) and its number among the strip's sure faces (-1 for the others).
 struct StripFace {
@@ -1222,8 +1214,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   // together once all are made. The lists never move: the seam's triangles join theirs within
   // that room.
   std::vector<std::size_t> placed(count + 1, 0);
-  for (std::size_t s = 0; s < count; ++s)
-    placed[s + 1] = placed[s] + 2 * strips[s].points.size();
+  for (std::size_t s = 0; s < count; ++s) placed[s + 1] = placed[s] + 2 * strips[s].points.size();
   triangles.resize(placed[count]);
   neighbours.resize(placed[count]);
   parallelFor(
@@ -1233,21 +1224,15 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
         strips[s].write(placed[s], triangles, neighbours, lastTriangle);
       },
       1);
-  std::size_t vertices = 0, sure = 0;
+  std::size_t vertices = 0, sure = 0, borders = 0;
   std::vector<IndexedPoint> seamPoints;
-  // The sure face on the near side of each border.
-  std::unordered_map<std::uint64_t, int> sureAt;
-  std::size_t borders = 0;
-  for (const Strip& s : strips) borders += s.borders.size();
-  sureAt.reserve(borders);
   for (Strip& s : strips) {
     s.first = sure;
     vertices += s.vertices;
     sure += s.sure;
+    borders += s.borders.size();
     seamPoints.insert(seamPoints.end(), s.seam.begin(), s.seam.end());
     std::vector<IndexedPoint>().swap(s.seam);
-    for (const Strip::Border& e : s.borders)
-      sureAt.emplace(edgeKey(e.from, e.to), int(s.first) + e.face);
   }
   // The strips' faces move to their numbers in the whole on another core while the seam is
   // triangulated on this one. A strip's faces move towards the front and land before where the
@@ -1277,9 +1262,16 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                      }
                    });
   });
-  // The seam's own triangulation.
+  // The seam's own triangulation, its records taken from a room of their own: a face's place in
+  // the room tells it from the others.
   orderAlongCurve(seamPoints);
-  Delaunay seam;
+  RecordRoom seamRoom = recordRoom(seamPoints.size());
+  std::optional<Delaunay> made;  // made after its room, so that it goes first on every path
+  {
+    const RecordRoom::Use use(seamRoom);
+    made.emplace();
+  }
+  Delaunay& seam = *made;
   {
     FaceHandle hint;
     Inserted inserted;
@@ -1293,17 +1285,28 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
     neighbours.clear();
     return vertices < 3 ? TriangulationState::TooFewPoints : TriangulationState::Collinear;
   }
+  if (!seamRoom.holdsAll()) return std::nullopt;
   // Its faces beyond the sure ones, numbered after them: reached from the far side of the
-  // borders, without crossing one. A border's far face is noted by the border as it runs.
+  // borders, without crossing one. A kept face notes the sure face across each of its edges
+  // that is a border (-1 across the others), and each border its far face's number (-1 when
+  // that face is infinite), in the borders' order.
+  std::vector<int> numberAt(seamRoom.size() / sizeof(Face), -1);
+  const auto numberOf = [&](const Face& f) -> int& {
+    return numberAt[std::size_t(reinterpret_cast<const std::byte*>(&f) - seamRoom.begin()) /
+                    sizeof(Face)];
+  };
   std::vector<FaceHandle> kept;
-  std::unordered_map<const Face*, int> numberOf;
-  std::unordered_map<std::uint64_t, int> farFace;
-  // Room for them all from the start: a triangulation has about two faces for each corner.
-  numberOf.reserve(2 * seam.number_of_vertices());
-  farFace.reserve(borders);
+  std::vector<std::array<int, 3>> sureAcross;
+  std::vector<int> farOf;
   const auto keep = [&](FaceHandle f) {
-    if (seam.is_infinite(f) || !numberOf.emplace(&*f, int(sure + kept.size())).second) return;
-    kept.push_back(f);
+    if (seam.is_infinite(f)) return -1;
+    int& number = numberOf(*f);
+    if (number < 0) {
+      number = int(sure + kept.size());
+      kept.push_back(f);
+      sureAcross.push_back({-1, -1, -1});
+    }
+    return number;
   };
   const auto cornerOf = [](FaceHandle f, int k) { return f->vertex(k % 3)->info().index; };
   if (sure == 0) {
@@ -1313,6 +1316,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
     vertexOf.reserve(seam.number_of_vertices());
     for (auto v = seam.finite_vertices_begin(); v != seam.finite_vertices_end(); ++v)
       vertexOf.emplace(v->info().index, v);
+    farOf.reserve(borders);
     for (const Strip& s : strips)
       for (const Strip::Border& e : s.borders) {
         const auto a = vertexOf.find(e.from), b = vertexOf.find(e.to);
@@ -1320,15 +1324,19 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
         int k = 0;
         if (a == vertexOf.end() || b == vertexOf.end() || !seam.is_edge(a->second, b->second, f, k))
           return std::nullopt;
-        // The far side runs from b to a counter-clockwise.
-        const FaceHandle far = f->vertex(seam.ccw(k)) == b->second ? f : f->neighbor(k);
-        keep(far);
-        if (!seam.is_infinite(far)) farFace.emplace(runKey(e.from, e.to), numberOf.at(&*far));
+        // The far side runs from b to a counter-clockwise: the edge is its edge `j`.
+        const bool isFar = f->vertex(seam.ccw(k)) == b->second;
+        const FaceHandle far = isFar ? f : f->neighbor(k);
+        const int j = isFar ? k : seam.mirror_index(f, k);
+        const int number = keep(far);
+        farOf.push_back(number);
+        if (number >= 0)
+          sureAcross[std::size_t(number) - sure][std::size_t(j)] = int(s.first) + e.face;
       }
     for (std::size_t next = 0; next < kept.size(); ++next) {
       const FaceHandle f = kept[next];
       for (int k = 0; k < 3; ++k)
-        if (!sureAt.count(edgeKey(cornerOf(f, k + 1), cornerOf(f, k + 2)))) keep(f->neighbor(k));
+        if (sureAcross[next][std::size_t(k)] < 0) keep(f->neighbor(k));
     }
   }
   // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles.
@@ -1336,14 +1344,15 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   if (sure + kept.size() + 2 + hull != 2 * vertices) return std::nullopt;
   stripsWritten.get();
   // Across a border, a sure face meets the seam's face beyond it, if any.
+  std::size_t border = 0;
   for (const Strip& s : strips)
     for (const Strip::Border& e : s.borders) {
-      const auto far = farFace.find(runKey(e.from, e.to));
-      if (far == farFace.end()) continue;
+      const int far = farOf[border++];
+      if (far < 0) continue;
       const std::size_t t = s.first + std::size_t(e.face);
       for (std::size_t k = 0; k < 3; ++k)
         if (triangles[t][(k + 1) % 3] == e.from && triangles[t][(k + 2) % 3] == e.to)
-          neighbours[t][k] = far->second;
+          neighbours[t][k] = far;
     }
   triangles.resize(sure + kept.size());
   neighbours.resize(sure + kept.size());
@@ -1353,14 +1362,10 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
     for (const int p : triangles[sure + k]) lastTriangle[std::size_t(p)] = int(sure + k);
     for (int j = 0; j < 3; ++j) {
       const FaceHandle g = f->neighbor(j);
-      const auto border = sureAt.find(edgeKey(cornerOf(f, j + 1), cornerOf(f, j + 2)));
-      int number = -1;
-      if (border != sureAt.end()) {
-        number = border->second;
-      } else if (!seam.is_infinite(g)) {
-        const auto found = numberOf.find(&*g);
-        if (found == numberOf.end()) return std::nullopt;
-        number = found->second;
+      int number = sureAcross[k][std::size_t(j)];
+      if (number < 0 && !seam.is_infinite(g)) {
+        number = numberOf(*g);
+        if (number < 0) return std::nullopt;
       }
       neighbours[sure + k][std::size_t(j)] = number;
     }
