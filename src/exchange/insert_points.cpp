@@ -170,7 +170,10 @@ void insertPoints(ImportedColumns points) {
   const auto layerAt = [&](std::size_t i) {
     return assignment.pointLayer.empty() ? kNoLayer : assignment.pointLayer[i];
   };
-  std::vector<double> layerOf(n);
+  // Every number is written below, on several cores: the list's new pages are made ready on
+  // every core first rather than cleared one after another by this thread.
+  std::vector<double> layerOf;
+  num::resizeReady(layerOf, n);
   num::parallelChunks(n, std::size_t{1} << 16, 0, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const std::uint32_t layer = layerAt(i);
