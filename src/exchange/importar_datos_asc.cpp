@@ -291,14 +291,15 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
     }
     groupStart[groups] = at;
   }
-  // The two lists of points are written in parallel before they are read: left unset until then,
-  // their pages are first touched by the threads that fill them.
-  auto dealt = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+  // The list of points is written in parallel before it is read: left unset until then, its
+  // pages are first touched by the threads that fill it. Each group then deals its points into
+  // their buckets in its own place of the same list, from a copy of them, and sorts them there.
+  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(n);
   num::parallelFor(blocks, [&](std::size_t b) {
     std::uint32_t* next = shares.data() + b * groups;
     const std::size_t end = std::min(n, (b + 1) * size);
     for (std::size_t i = b * size; i < end; ++i)
-      dealt[next[bucketOf(i) / width]++] = static_cast<std::uint32_t>(i);
+      order[next[bucketOf(i) / width]++] = static_cast<std::uint32_t>(i);
   });
   std::vector<std::uint32_t>().swap(shares);
   const auto before = [&](std::uint32_t a, std::uint32_t b) {
@@ -306,25 +307,21 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
     if (first[a] != first[b]) return first[a] < first[b];
     return a < b;
   };
-  auto order = std::make_unique_for_overwrite<std::uint32_t[]>(n);
   num::parallelFor(groups, [&](std::size_t g) {
     const std::size_t from = groupStart[g], to = groupStart[g + 1];
     if (from == to) return;
     const std::size_t firstBucket = g * width;
     const std::size_t count = std::min(buckets, firstBucket + width) - firstBucket;
     std::vector<std::uint32_t> start(count + 1, 0);
-    for (std::size_t k = from; k < to; ++k) ++start[bucketOf(dealt[k]) - firstBucket + 1];
+    for (std::size_t k = from; k < to; ++k) ++start[bucketOf(order[k]) - firstBucket + 1];
     for (std::size_t c = 0; c < count; ++c) start[c + 1] += start[c];
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t k = from; k < to; ++k) {
-      const std::uint32_t i = dealt[k];
-      order[from + next[bucketOf(i) - firstBucket]++] = i;
-    }
+    const std::vector<std::uint32_t> dealt(order.get() + from, order.get() + to);
+    for (const std::uint32_t i : dealt) order[from + next[bucketOf(i) - firstBucket]++] = i;
     for (std::size_t c = 0; c < count; ++c)
       if (start[c + 1] - start[c] > 1)
         std::sort(order.get() + from + start[c], order.get() + from + start[c + 1], before);
   });
-  dealt.reset();
 
   // The places in the order where a point follows one at the same place with another height.
   const double myeps = std::max(xs.hi - xs.lo, ys.hi - ys.lo) * kDuplicateTolerance;
