@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "exchange/drawing_extent.h"
 #include "exchange/layer_list.h"
@@ -59,13 +60,27 @@ double currentLayer() {
 // Imports of this many points take longer than a moment: they show their progress.
 constexpr std::size_t kProgressFrom = 10000;
 
-// The least and greatest of the numbers that are not NaN (none when all are NaN).
+// The least and greatest of the numbers that are not NaN (none when all are NaN), block by block
+// on several cores. Each end keeps the first of equal numbers (0 and -0), in a block and then
+// from block to block, as one walk over them all keeps it.
 std::vector<double> extremes(const std::vector<double>& v) {
-  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-  for (double x : v) {
-    if (std::isnan(x)) continue;
-    lo = std::min(lo, x);
-    hi = std::max(hi, x);
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  std::vector<std::pair<double, double>> parts((v.size() + kBlock - 1) / kBlock);
+  num::parallelChunks(v.size(), kBlock, 0, [&](std::size_t begin, std::size_t end) {
+    double lo = kNone, hi = -kNone;
+    for (std::size_t i = begin; i < end; ++i) {
+      const double x = v[i];
+      if (std::isnan(x)) continue;
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    parts[begin / kBlock] = {lo, hi};
+  });
+  double lo = kNone, hi = -kNone;
+  for (const auto& [partLo, partHi] : parts) {
+    lo = std::min(lo, partLo);
+    hi = std::max(hi, partHi);
   }
   if (!(lo <= hi)) return {};
   return {lo, hi};

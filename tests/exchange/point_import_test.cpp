@@ -1,12 +1,18 @@
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
-#include "state/k72.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/importar_datos_asc.h"
 #include "exchange/insert_points.h"
 #include "exchange_test.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/typed_access.h"
+#include "state/k72.h"
+#include "thread_counts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -257,6 +263,51 @@ TEST_F(PointImport, PointsAtOnePlaceWithDifferentHeightsAreReportedOnTheConsole)
   ASSERT_EQ(import("A,1,5,10\nB,2,6,3\nC,1,5,12\n"), ImportOutcome::Imported);
   EXPECT_TRUE(consoleHas("Duplicate x-y data points detected"));
   EXPECT_EQ(points().size(), 3u);  // every point is still inserted
+}
+
+// A cross-section surveyed along its baseline: chainages as the instrument wrote them, offsets of
+// 0 written as "0.000" and "-0.000", a few shots without a chainage. The extent of a large import
+// is taken in blocks on several cores; it is the extent one walk over the points gives, down to
+// the sign of a zero end (each end keeps the first of equal numbers).
+TEST_F(PointImport, TheExtentOfALargeImportIsThatOfOneWalkOverItsPoints) {
+  const std::size_t n = 65536 + 999;
+  std::mt19937_64 rng(29);
+  std::uniform_real_distribution<double> step(0.05, 2.5), wobble(-0.4, 0.4);
+  ImportedColumns base;
+  double chainage = 1375.25;
+  for (std::size_t i = 0; i < n; ++i) {
+    chainage += step(rng);
+    const bool missing = i % 4973 == 17;
+    base.x.push_back(missing ? std::numeric_limits<double>::quiet_NaN() : chainage);
+    // The first offset of the second block of 65536 is a positive zero, every earlier one
+    // negative.
+    base.y.push_back(i < 65536 || (i % 3 != 0 && i != 65536) ? -0.0 : 0.0);
+    base.z.push_back(310 + 12 * std::sin(chainage / 180) + wobble(rng));
+    base.ids.push_back("CS" + std::to_string(i));
+  }
+  const auto walk = [](const std::vector<double>& v) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (double x : v)
+      if (!std::isnan(x)) lo = std::min(lo, x), hi = std::max(hi, x);
+    return std::array<double, 2>{(lo + hi) / 2 - 0.6 * (hi - lo), (lo + hi) / 2 + 0.6 * (hi - lo)};
+  };
+  const std::array<double, 2> wantX = walk(base.x), wantY = walk(base.y);
+  ASSERT_TRUE(std::signbit(wantY[0]));
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const testing::ScopedThreadCount pool(threads);
+    hg::deleteObjects(drawing());
+    markNewJob();
+    insertPoints(ImportedColumns(base));
+    const auto& rx = programState().RangoValoresX;
+    const auto& ry = programState().RangoValoresY;
+    ASSERT_EQ(rx.size(), 2u);
+    ASSERT_EQ(ry.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(rx[k]), std::bit_cast<std::uint64_t>(wantX[k])) << k;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(ry[k]), std::bit_cast<std::uint64_t>(wantY[k])) << k;
+    }
+  }
 }
 
 TEST_F(PointImport, TheActionEndsTheModeAndRefreshesTheLayerPopUp) {
