@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/find_objects.h"
@@ -76,6 +77,13 @@ void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> 
     return std::find(labels.begin(), labels.end(), h) != labels.end();
   };
   const std::size_t count = oldestFirst.size(), chunk = PointGroup::kReadChunk;
+  // Mostly a batch of points and nothing else: one group of them all, each read once.
+  if (labels.empty() && count >= kGroupLeast)
+    if (std::unique_ptr<PointGroup> group = PointGroup::ofAll(oldestFirst)) {
+      c.children.appendRun(group.get(), 0, group->size());
+      c.groups.push_back(std::move(group));
+      return;
+    }
   std::vector<char> fits(count, 0);
   const std::size_t runs = (count + chunk - 1) / chunk;
   std::vector<char> colored(runs, 0);

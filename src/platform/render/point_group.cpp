@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -268,8 +269,19 @@ void PointGroup::add(const hg::ShownObject& o, hg::ShownValues& reader) {
 }
 
 void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) {
+  addAllOf(members, chunk, false);
+}
+
+std::unique_ptr<PointGroup> PointGroup::ofAll(std::span<const hg::Handle> members,
+                                              std::size_t chunk) {
+  auto group = std::make_unique<PointGroup>();
+  if (!group->addAllOf(members, chunk, true)) return nullptr;
+  return group;
+}
+
+bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk, bool checked) {
   const std::size_t n = members.size(), first = size();
-  if (n == 0) return;
+  if (n == 0) return true;
   reserve(first + n);
   for (std::size_t i = 0; i < n; ++i) noteHandle(members[i], static_cast<std::uint32_t>(first + i));
   // Every member's look is written once, by the run that reads it; the runs find where their
@@ -279,7 +291,9 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
   const std::size_t runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
   std::vector<PointPlaces::Run> placeRuns(runCount);
+  std::atomic<bool> unfit{false};  // a checked member that the group cannot draw was met
   num::parallelFor(runCount, [&](std::size_t r) {
+    if (unfit.load(std::memory_order_relaxed)) return;
     // The run's looks and places are kept here while it is read and put in their places when
     // done, so that no two cores keep writing the same cache line.
     LookRun run;
@@ -290,10 +304,12 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
     std::size_t i = from;
     hg::forEachObject(part, [&](const hg::ShownObject& o) {
       for (; members[i] != o.handle(); ++i) {  // gone: draws nothing
+        if (checked) unfit.store(true, std::memory_order_relaxed);
         place.addGone();
         run.skipped.push_back(static_cast<std::uint32_t>(first + i));
       }
       const auto read = reader.read(o);
+      if (checked && !fits(o, read)) unfit.store(true, std::memory_order_relaxed);
       const double x = hg::ShownValues::numbers(*read[0])[0];
       const double y = hg::ShownValues::numbers(*read[1])[0];
       const auto zs = hg::ShownValues::numbers(*read[2]);
@@ -308,12 +324,14 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
       ++i;
     });
     for (; i < to; ++i) {
+      if (checked) unfit.store(true, std::memory_order_relaxed);
       place.addGone();
       run.skipped.push_back(static_cast<std::uint32_t>(first + i));
     }
     runs[r] = std::move(run);
     placeRuns[r] = std::move(place);
   });
+  if (unfit.load()) return false;
   for (PointPlaces::Run& place : placeRuns) places_.append(place);
   // The extent met in order: each end keeps the first of equal values, as one walk keeps it.
   for (const LookRun& run : runs) {
@@ -332,6 +350,7 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
     });
   }
   lookReader_.hasLast = false;  // the values it holds went with the readers
+  return true;
 }
 
 bool PointGroup::sameAs(const PointGroup& other) const {

@@ -48,6 +48,10 @@ class PointGroup {
   // A long list is read in runs of `chunk` members on several cores.
   static constexpr std::size_t kReadChunk = std::size_t{1} << 14;
   void addAll(std::span<const hg::Handle> members, std::size_t chunk = kReadChunk);
+  // A group of `members` made as addAll() makes it, each member read once: none when one of
+  // them is gone or is not a line the group can draw.
+  static std::unique_ptr<PointGroup> ofAll(std::span<const hg::Handle> members,
+                                           std::size_t chunk = kReadChunk);
   std::uint32_t size() const { return static_cast<std::uint32_t>(look_.size()); }
   hg::Handle handle(std::uint32_t m) const;
   // How many members' coordinates the group keeps copies of; it reads the others' coordinates
@@ -138,6 +142,9 @@ class PointGroup {
   // all members gives them; false, with nothing changed, when a run met more looks than an
   // index holds.
   bool joinLooks(std::vector<LookRun>& runs, std::size_t chunk, std::size_t first);
+  // addAll(), or when `checked`, false as soon as a member turns out gone or not fitting (the
+  // group is then left half made).
+  bool addAllOf(std::span<const hg::Handle> members, std::size_t chunk, bool checked);
 };
 
 // A run of a group's members as one item of a frame: what the axes' painter culls and paints.

@@ -433,6 +433,12 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
       PointGroup gathered;
       gathered.addAll(members, chunk);
       EXPECT_TRUE(gathered.sameAs(walked));
+      // Made whole from members that may not all fit, each read once: the same group; none from
+      // a drawing with lines of several vertices and hidden points among its points.
+      const std::unique_ptr<PointGroup> checked = PointGroup::ofAll(members, chunk);
+      ASSERT_TRUE(checked);
+      EXPECT_TRUE(checked->sameAs(walked));
+      EXPECT_FALSE(PointGroup::ofAll(drawing, chunk));
       // The first members (made one by one, with no heights) added alone, then the rest.
       PointGroup after;
       for (std::size_t i = 0; i < 150; ++i) after.add(members[i]);
@@ -473,6 +479,7 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
     for (std::uint32_t m : {0u, 4u, 999u, 1000u, 1001u, 1899u}) group->release(m);
   hg::deleteObject(members[77]);
   hg::deleteObject(members[1204]);
+  EXPECT_FALSE(PointGroup::ofAll(members));  // two are gone
   settleAll();
   for (const auto& group : groups) EXPECT_TRUE(group->sameAs(*groups.front()));
 }
