@@ -223,7 +223,7 @@ void insertPoints(ImportedColumns points) {
   {
     // The window hears of the new points once, when they are all made.
     hg::CreationBatch batch;
-    hg::createMany(
+    hg::createManyUnlisted(
         hg::Type::Line, mainWindowState().ax, style, {}, std::move(columns), n,
         [&](std::size_t i, hg::NewObject& o) {
           const std::uint32_t layer = layerAt(i);

@@ -325,6 +325,7 @@ struct PartsPlan {
   // whose numbers pass their checks as they are and are none of them the default.
   std::size_t given;
   std::vector<NumberColumn>& columns;
+  bool listed;  // the caller takes the handles made
 };
 
 // Makes the objects of a batch whose own values are only stored, apart from its application
@@ -355,8 +356,10 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     if (batchValues.givenWhole(j)) columnNumbers[plan.stored[j]] = batchValues.rowNumbers(j);
   for (std::size_t k = plan.given; k < plan.ownDefs.size(); ++k)
     if (!columnNumbers[k]) columnNumbers[k] = plan.columns[k - plan.given].numbers.data();
+  // Object i has the handle of serial firstSerial + i: the list of them is made only when the
+  // caller takes it.
   Handles made;
-  num::resizeReady(made, count);
+  if (plan.listed) num::resizeReady(made, count);
   p.childrenToChange().resize(kids + count);
   w.batched.resize(told + count);
   std::vector<std::uint64_t> dataWords;  // the bits of each object's application data
@@ -436,7 +439,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
         }
       }
       const Handle h = World::handleOf(firstSerial + i);
-      made[i] = h;
+      if (plan.listed) made[i] = h;
       children[static_cast<std::ptrdiff_t>(i)] = h;
       w.batched[told + i] = h;
     }
@@ -464,7 +467,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     }
   const std::size_t n = badPart ? badPart->bad : count;
   w.keepRows(batchRows, n);
-  made.resize(n);
+  if (plan.listed) made.resize(n);
   p.childrenToChange().resize(kids + n);
   w.batched.resize(told + n);
 
@@ -487,12 +490,12 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   } else {
     // Some object keeps its values itself, or a column holds more than bare numbers: the
     // objects are made whole, and their rows given in turn.
-    for (std::size_t i = 0; i < n; ++i) w.find(made[i])->row = 0;
+    for (std::size_t i = 0; i < n; ++i) w.find(World::handleOf(firstSerial + i))->row = 0;
     std::vector<std::vector<double>> written = batchValues.restartRows();
     std::vector<Value>& checked = batchValues.checked();
     std::size_t next = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      Object& o = *w.find(made[i]);
+      Object& o = *w.find(World::handleOf(firstSerial + i));
       if (next < apart.size() && apart[next].first == i) {
         checked = std::move(apart[next++].second);
         batchValues.place(o, batchValues.hasRows() && batchValues.noneIsDefault(checked));
@@ -504,7 +507,8 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   }
   // Each object counts as changed as it joins the parent, and again as its data are written.
   const std::size_t changes = plan.userData && mayMoveAxesLimits(plan.type, prop::UserData) ? 2 : 1;
-  w.changedInTurn(n * changes, [&](std::size_t k) { return made[k / changes]; });
+  w.changedInTurn(n * changes,
+                  [&](std::size_t k) { return World::handleOf(firstSerial + k / changes); });
 
   if (badPart) {
     // The bad object is made as one after another makes it, and refused as it is refused there.
@@ -545,7 +549,7 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
                     const std::vector<std::string>& own, std::size_t given,
                     std::vector<NumberColumn>& columns, std::size_t count,
                     const NewObjectFill& fill, const NewObjectFill& every,
-                    const std::function<void(double)>& progress) {
+                    const std::function<void(double)>& progress, bool listed = true) {
   if (oneByOne(type, parent)) return createEach(type, parent, shared, own, count, every, progress);
   const TypeTable& table = typeTable(type);
   Object& p = world().require(parent);
@@ -594,7 +598,8 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
                          written.empty() ? 0 : written[0],
                          batchValues,
                          asGiven ? given : own.size(),
-                         columns};
+                         columns,
+                         listed};
     world().reserveTold(count);
     made = createInParts(plan, count, asGiven ? fill : every, progress);
     ++world().changes;
@@ -641,10 +646,13 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
   return createBatch(type, parent, shared, own, own.size(), none, count, fill, fill, progress);
 }
 
-Handles createMany(Type type, Handle parent, const PropList& shared,
-                   const std::vector<std::string>& own, std::vector<NumberColumn> columns,
-                   std::size_t count, const NewObjectFill& fill,
-                   const std::function<void(double)>& progress) {
+namespace {
+
+// createMany with columns; a batch made in parts lists no handles unless `listed`.
+Handles createWithColumns(Type type, Handle parent, const PropList& shared,
+                          const std::vector<std::string>& own, std::vector<NumberColumn> columns,
+                          std::size_t count, const NewObjectFill& fill,
+                          const std::function<void(double)>& progress, bool listed) {
   std::vector<std::string> names = own;
   for (const NumberColumn& c : columns) {
     if (c.numbers.size() != count)
@@ -661,7 +669,25 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
     for (std::size_t c = 0; c < columns.size(); ++c)
       values[given + c] = Value(columns[c].numbers[i]);
   };
-  return createBatch(type, parent, shared, names, given, columns, count, fill, every, progress);
+  return createBatch(type, parent, shared, names, given, columns, count, fill, every, progress,
+                     listed);
+}
+
+}  // namespace
+
+Handles createMany(Type type, Handle parent, const PropList& shared,
+                   const std::vector<std::string>& own, std::vector<NumberColumn> columns,
+                   std::size_t count, const NewObjectFill& fill,
+                   const std::function<void(double)>& progress) {
+  return createWithColumns(type, parent, shared, own, std::move(columns), count, fill, progress,
+                           true);
+}
+
+void createManyUnlisted(Type type, Handle parent, const PropList& shared,
+                        const std::vector<std::string>& own, std::vector<NumberColumn> columns,
+                        std::size_t count, const NewObjectFill& fill,
+                        const std::function<void(double)>& progress) {
+  createWithColumns(type, parent, shared, own, std::move(columns), count, fill, progress, false);
 }
 
 namespace {

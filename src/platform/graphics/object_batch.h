@@ -54,6 +54,12 @@ Handles createMany(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::vector<NumberColumn> columns,
                    std::size_t count, const NewObjectFill& fill,
                    const std::function<void(double)>& progress = {});
+// The same for a caller that does not need the new objects' handles: no list of a handle per
+// object is made for it.
+void createManyUnlisted(Type type, Handle parent, const PropList& shared,
+                        const std::vector<std::string>& own, std::vector<NumberColumn> columns,
+                        std::size_t count, const NewObjectFill& fill,
+                        const std::function<void(double)>& progress = {});
 
 // Sets the same pairs on every object of `hs`, as set(h, props) on each in turn would: the same
 // values read back and the same side effects. Observers are told when the outermost ChangeBatch

@@ -871,7 +871,7 @@ SurveyShot surveyShot(std::size_t i, int odd) {
 // How a batch is made: by createMany on its usual way, by createMany object after object (a
 // property it writes itself sends it that way: the reference for its storage), by create(), or
 // by createMany given each own value that is a bare number in every shot as a column.
-enum class Making { Batch, BatchInTurn, OneByOne, Columns };
+enum class Making { Batch, BatchInTurn, OneByOne, Columns, Unlisted };
 
 // Everything a batch leaves behind that anyone can tell apart.
 struct MadeBatch {
@@ -932,7 +932,7 @@ MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad =
                                    {"Tag", s.tag}});
         out.handles.push_back(create(Type::Line, ax, props));
       }
-    } else if (making == Making::Columns) {
+    } else if (making == Making::Columns || making == Making::Unlisted) {
       // A shot whose fill throws is never made: its numbers in the columns are not read.
       std::vector<std::vector<double>> numbers(kOwn.size(), std::vector<double>(count, 0.0));
       std::vector<bool> bare(kOwn.size(), true);
@@ -961,14 +961,20 @@ MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad =
           filled.push_back(k);
         }
       }
-      out.handles = createMany(Type::Line, ax, kStyle, own, std::move(columns), count,
-                               [&](std::size_t i, NewObject& o) {
-                                 SurveyShot s = given(i);
-                                 Value* v[] = {&s.x, &s.y, &s.z, &s.layer};
-                                 for (std::size_t j = 0; j < filled.size(); ++j)
-                                   o.values[j] = std::move(*v[filled[j]]);
-                                 o.tag = s.tag;
-                               });
+      const auto fill = [&](std::size_t i, NewObject& o) {
+        SurveyShot s = given(i);
+        Value* v[] = {&s.x, &s.y, &s.z, &s.layer};
+        for (std::size_t j = 0; j < filled.size(); ++j) o.values[j] = std::move(*v[filled[j]]);
+        o.tag = s.tag;
+      };
+      if (making == Making::Columns) {
+        out.handles = createMany(Type::Line, ax, kStyle, own, std::move(columns), count, fill);
+      } else {
+        // No handles come back: the shots are found among the children, as after an error.
+        createManyUnlisted(Type::Line, ax, kStyle, own, std::move(columns), count, fill);
+        for (Handle h : findobj(ax, Query().type(Type::Line)))
+          if (tagOf(h).starts_with("P")) out.handles.insert(out.handles.begin(), h);
+      }
     } else {
       PropList style = kStyle;
       if (making == Making::BatchInTurn) style.emplace_back("Visible", "on");
@@ -1048,7 +1054,8 @@ void expectSameStorage(const MadeBatch& got, const MadeBatch& want) {
 // object, and the same world whatever the threads. Shots whose values all fit a row of bare
 // numbers (an import) and shots with odd ones among them; a bad easting in the middle of the
 // batch, a fill that throws at the end of a part, and a bad first shot. The same again with the
-// values that are bare numbers in every shot given as columns.
+// values that are bare numbers in every shot given as columns, with and without the list of the
+// handles made.
 TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
   constexpr std::size_t kCount = 5000;
   struct Case {
@@ -1077,6 +1084,11 @@ TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
       expectSameStorage(columns, inTurn);
       EXPECT_EQ(columns.changes, made.changes);
       EXPECT_EQ(columns.recentChanges, made.recentChanges);
+      const MadeBatch unlisted = makeShots(Making::Unlisted, kCount, c.odd, c.bad, c.throwing);
+      expectSameValues(unlisted, oneByOne);
+      expectSameStorage(unlisted, inTurn);
+      EXPECT_EQ(unlisted.changes, made.changes);
+      EXPECT_EQ(unlisted.recentChanges, made.recentChanges);
       if (threads == *testing::kThreadCounts.begin()) {
         first = made;
         continue;
