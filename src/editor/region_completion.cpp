@@ -285,6 +285,7 @@ struct TablePlace {
   bool apart = false;
   hg::Handle base = 0;
   bool ownersApart = false;
+  std::vector<std::uint32_t> rows;  // the row of each point taken in, while none is apart
 
   // Takes in the point `o` read by `reader`, whose properties 0, 1 and 2 are its z, x and y.
   void add(const hg::ShownObject& o, const hg::ShownValues& reader) {
@@ -300,6 +301,11 @@ struct TablePlace {
       apart = true;
     } else if (numbered != base) {
       ownersApart = true;
+    }
+    if (apart || ownersApart) {
+      rows = {};
+    } else {
+      rows.push_back(x.row);
     }
   }
 };
@@ -327,7 +333,8 @@ struct alignas(64) PartReader {
 // marks the chosen lines; a second walk writes their rows straight into the list, each part at
 // its own place. The rows of a survey's millions of points are thus never held twice. When the
 // chosen points are all lines whose coordinates lie in the same rows of one table (the points of
-// one import, as imported), the second walk lists their rows there instead of copying them.
+// one import, as imported), their rows there are listed instead of copied; when their owners
+// follow from those rows too, the first walk has noted the rows and no second walk is needed.
 Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBox& inner) {
   constexpr std::size_t kChunk = std::size_t{1} << 14;
   const hg::Handle ax = mainWindowState().ax;
@@ -393,8 +400,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     at += part.patchRows.size();
     part.patchRows = {};
   }
-  // Where each part's lines go; the walk visits the same objects in the same order again.
-
+  // Where each part's lines go.
   LookSaver looks;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (patches == 0) looks.append(std::move(parts[k].looks), at);
@@ -404,22 +410,33 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     parts[k].visits = 0;
   }
   readers.clear();
-  for (std::size_t k = 0; k < parts.size(); ++k)
-    readers.push_back({hg::ShownValues({hg::prop::ZData, hg::prop::XData, hg::prop::YData})});
-  hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
-    ChosenPart& part = parts[k];
-    const std::size_t visit = part.visits++;
-    if (visit >= part.lineMarks.size() || !part.lineMarks[visit]) return;
-    const auto v = readers[k].values.read(o);
-    const std::size_t i = part.next++;
-    if (inTable) {
-      if (!ownersWorkedOut) points.owners[i] = o.handle();
-      points.rows[i] = readers[k].values.inTable(1).row;
-    } else {
-      rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
-                 hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
-    }
-  });
+  if (inTable && ownersWorkedOut) {
+    // The first walk noted the rows of the chosen points: each part's go to their place.
+    hg::onEveryCore(parts.size(), [&](std::size_t k) {
+      ChosenPart& part = parts[k];
+      std::copy(part.place.rows.begin(), part.place.rows.end(),
+                points.rows.begin() + std::ptrdiff_t(part.next));
+      part.place.rows = {};
+    });
+  } else {
+    // The walk visits the same objects in the same order again.
+    for (std::size_t k = 0; k < parts.size(); ++k)
+      readers.push_back({hg::ShownValues({hg::prop::ZData, hg::prop::XData, hg::prop::YData})});
+    hg::forEachShownInParts(ax, kChunk, [&](std::size_t k, const hg::ShownObject& o) {
+      ChosenPart& part = parts[k];
+      const std::size_t visit = part.visits++;
+      if (visit >= part.lineMarks.size() || !part.lineMarks[visit]) return;
+      const auto v = readers[k].values.read(o);
+      const std::size_t i = part.next++;
+      if (inTable) {
+        if (!ownersWorkedOut) points.owners[i] = o.handle();
+        points.rows[i] = readers[k].values.inTable(1).row;
+      } else {
+        rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
+                   hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};
+      }
+    });
+  }
   Choice out;
   if (inTable) {
     // Rows one after another, up or down, need no list.
