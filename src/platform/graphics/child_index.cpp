@@ -287,6 +287,24 @@ void ChildIndex::lay(const Object& axes) {
     double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, markerSize = 0;
     std::vector<std::pair<Handle, std::uint32_t>> outside;
     std::vector<double> sampleX, sampleY;  // every sampleStep-th point of the run
+    // When every child of the run is a point whose x and y lie in the same two columns of a
+    // table, child i in the row of its serial less `base`: the points are then placed in the
+    // grid from the columns, without reading the drawing again.
+    bool inColumns = true;
+    const double *columnX = nullptr, *columnY = nullptr;
+    std::int64_t base = 0;
+    void takeColumns(const ShownValues& reader, std::uint32_t serial, double x, double y) {
+      const NumberInTable tx = reader.inTable(0), ty = reader.inTable(1);
+      const std::int64_t at = std::int64_t{serial} - std::int64_t{tx.row};
+      if (!tx.column || !ty.column || tx.row != ty.row || tx.column[tx.row] != x ||
+          ty.column[ty.row] != y) {
+        inColumns = false;
+      } else if (!columnX) {
+        columnX = tx.column, columnY = ty.column, base = at;
+      } else if (columnX != tx.column || columnY != ty.column || base != at) {
+        inColumns = false;
+      }
+    }
   };
   const std::size_t sampleStep = std::max<std::size_t>(1, n / kSampleSize);
   const std::size_t runs = (n + kChunk - 1) / kChunk;
@@ -300,6 +318,7 @@ void ChildIndex::lay(const Object& axes) {
     DressedRow row;
     for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk); ++i) {
       const Object* c = w.see(children[i], row);
+      run.inColumns = run.inColumns && c;
       if (!c) continue;
       const auto rank = static_cast<std::uint32_t>(i);
       if (c->type == Type::Line && World::serialOf(c->handle) <= kLeft - 1) {
@@ -311,9 +330,11 @@ void ChildIndex::lay(const Object& axes) {
           run.x0 = std::min(run.x0, x[0]), run.x1 = std::max(run.x1, x[0]);
           run.y0 = std::min(run.y0, y[0]), run.y1 = std::max(run.y1, y[0]);
           run.markerSize = std::max(run.markerSize, markerSizeOf(*v[2]));
+          if (run.inColumns) run.takeColumns(reader, children[i].serial(), x[0], y[0]);
           continue;
         }
       }
+      run.inColumns = false;
       run.outside.emplace_back(c->handle, rank);
     }
     met[k] = std::move(run);
@@ -367,27 +388,40 @@ void ChildIndex::lay(const Object& axes) {
   constexpr std::uint32_t kFarPoint = std::numeric_limits<std::uint32_t>::max();
   layGrid(points, x0, x1, y0, y1);
   onEveryCore(runs, [&](std::size_t k) {
-    ShownValues reader({prop::XData, prop::YData});
+    Run& run = met[k];
+    run.outside.clear();
     std::size_t j = offset[k];
-    met[k].outside.clear();
+    auto place = [&](std::size_t i, std::uint32_t s, double x, double y) {
+      if (!isNear(x, y)) {
+        run.outside.emplace_back(World::handleOf(s), static_cast<std::uint32_t>(i));
+        cells[j++] = kFarPoint;
+        return;
+      }
+      serial[j] = s;
+      rank[j] = static_cast<std::uint32_t>(i);
+      const std::int64_t cx = cellAlong(x, x0_, invW_, 0, nx_ - 1, 0);
+      const std::int64_t cy = cellAlong(y, y0_, invH_, 0, ny_ - 1, 0);
+      cells[j] = static_cast<std::uint32_t>(cy * nx_ + cx);
+      ++j;
+    };
+    const std::size_t end = std::min(n, (k + 1) * kChunk);
+    if (run.inColumns && run.columnX) {
+      for (std::size_t i = k * kChunk; i < end; ++i) {
+        const std::uint32_t s = children[i].serial();
+        const auto r = static_cast<std::size_t>(std::int64_t{s} - run.base);
+        place(i, s, run.columnX[r], run.columnY[r]);
+      }
+      return;
+    }
+    ShownValues reader({prop::XData, prop::YData});
     DressedRow row;
-    for (std::size_t i = k * kChunk; i < std::min(n, (k + 1) * kChunk) && j < offset[k + 1]; ++i) {
+    for (std::size_t i = k * kChunk; i < end && j < offset[k + 1]; ++i) {
       const Object* c = w.see(children[i], row);
       if (!c || c->type != Type::Line || World::serialOf(c->handle) > kLeft - 1) continue;
       const auto v = reader.read(ShownObject(*c));
       const auto x = ShownValues::numbers(*v[0]), y = ShownValues::numbers(*v[1]);
       if (!isGridPoint(*c, x, y)) continue;
-      if (!isNear(x[0], y[0])) {
-        met[k].outside.emplace_back(c->handle, static_cast<std::uint32_t>(i));
-        cells[j++] = kFarPoint;
-        continue;
-      }
-      serial[j] = static_cast<std::uint32_t>(World::serialOf(c->handle));
-      rank[j] = static_cast<std::uint32_t>(i);
-      const std::int64_t cx = cellAlong(x[0], x0_, invW_, 0, nx_ - 1, 0);
-      const std::int64_t cy = cellAlong(y[0], y0_, invH_, 0, ny_ - 1, 0);
-      cells[j] = static_cast<std::uint32_t>(cy * nx_ + cx);
-      ++j;
+      place(i, static_cast<std::uint32_t>(World::serialOf(c->handle)), x[0], y[0]);
     }
   });
   std::size_t far = 0;

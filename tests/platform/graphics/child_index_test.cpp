@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "graphics_fixture.h"
 #include "irregular_plan.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/hit_test.h"
+#include "platform/graphics/object_batch.h"
 #include "thread_counts.h"
 
 namespace calvian::hg {
@@ -94,6 +99,64 @@ TEST_F(ChildIndexTest, StrayShotsLeaveTheSurveySpreadOverTheGrid) {
   hg::set(ax,
           {{"XLim", Value::row({X0 - 4, X0 + 316})}, {"YLim", Value::row({Y0 - 3, Y0 + 262.6})}});
   expectSameHits(plan, "zoomed in");
+}
+
+// Shots imported as an import makes them, their coordinates in the columns of one table, with
+// runs of other children between two imports: every shot in a box is among those the grid offers
+// for it, and clicks hit what the walk hits, on one, two and eight threads.
+TEST_F(ChildIndexTest, ImportedShotsAreFoundInTheGridWhereTheyLie) {
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    const testing::ScopedThreadCount pool(threads);
+    const ScopedWorld scoped;
+    open(320.0);
+    std::mt19937 rng(5150 + threads);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> xs, ys, zs;
+    auto shot = [&](double x, double y) {
+      xs.push_back(X0 + x), ys.push_back(Y0 + y);
+      zs.push_back(431.7 + 0.02 * x - 0.0009 * (y - 120) * (y - 120) + 1.7 * std::sin(x / 13.1));
+    };
+    for (int s = 0; s < 30; ++s)  // strings walked along curving roads
+      for (int i = 0; i < 700; ++i) shot(0.41 * i + u(rng) * 0.1, 9.3 * s + 6 * std::sin(i / 37.0));
+    while (xs.size() < 37000) shot(300 * u(rng), 290 * u(rng));
+    for (std::size_t i = 7; i < 37000; i += 611) shot(xs[i] - X0, ys[i] - Y0);  // measured again
+    auto import = [&](std::size_t from, std::size_t to) {
+      auto part = [&](const std::vector<double>& v) {
+        return std::vector<double>(v.begin() + std::ptrdiff_t(from),
+                                   v.begin() + std::ptrdiff_t(to));
+      };
+      std::vector<NumberColumn> columns{
+          {"XData", part(xs)}, {"YData", part(ys)}, {"ZData", part(zs)}};
+      return createMany(Type::Line, ax, {{"Marker", "+"}, {"LineStyle", "none"}}, {},
+                        std::move(columns), to - from, [](std::size_t, NewObject&) {});
+    };
+    Handles shots = import(0, 20000);
+    for (int i = 0; i < 40; ++i)  // a road's edges drawn between the imports
+      create(Type::Line, ax,
+             {{"XData", Value::row({X0 + 7.0 * i, X0 + 7.0 * i + 5.5})},
+              {"YData", Value::row({Y0 + 3.1 * i, Y0 + 3.1 * i + 2.2})}});
+    const Handles more = import(20000, xs.size());
+    shots.insert(shots.end(), more.begin(), more.end());
+    ASSERT_EQ(shots.size(), xs.size());
+
+    const Object& axes = world().require(ax);
+    for (int b = 0; b < 60; ++b) {
+      const double bx = X0 + 300 * u(rng), by = Y0 + 290 * u(rng), w = 0.3 + 4 * u(rng);
+      std::set<Handle> offered;
+      detail::forEachGridPointIn(axes, bx, bx + w, by, by + w,
+                                 [&](const Object& o, std::uint32_t) { offered.insert(o.handle); });
+      for (std::size_t i = 0; i < shots.size(); ++i)
+        if (xs[i] >= bx && xs[i] <= bx + w && ys[i] >= by && ys[i] <= by + w)
+          ASSERT_TRUE(offered.count(shots[i])) << "shot " << i << " in box " << b;
+    }
+    const AxesView view(ax);
+    for (std::size_t i = 3; i < shots.size(); i += 997) {
+      const auto px = view.toPixelXY(xs[i] + 0.02, ys[i] - 0.01);
+      EXPECT_EQ(hitTest(fig, px[0], px[1]), detail::hitTestWalking(fig, px[0], px[1]))
+          << "near shot " << i;
+    }
+  }
 }
 
 }  // namespace
