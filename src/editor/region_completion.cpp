@@ -365,7 +365,9 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
     }
     if (!part.place.apart) part.place.add(o, readers[k].values);
     part.looks.add(part.lines++, *v[3], *v[4], *v[5]);
-    if (part.lineMarks.size() <= visit) part.lineMarks.resize(visit + 1);
+    // The marks grow by whole runs of visits: a visit past them is one not chosen.
+    if (part.lineMarks.size() <= visit)
+      part.lineMarks.resize(std::max(visit + 1, std::max(kChunk, 2 * part.lineMarks.size())));
     part.lineMarks[visit] = true;
   });
   std::size_t lines = 0, patches = 0;
