@@ -146,9 +146,11 @@ TEST_F(ChildIndexTest, ImportedShotsAreFoundInTheGridWhereTheyLie) {
       std::set<Handle> offered;
       detail::forEachGridPointIn(axes, bx, bx + w, by, by + w,
                                  [&](const Object& o, std::uint32_t) { offered.insert(o.handle); });
-      for (std::size_t i = 0; i < shots.size(); ++i)
-        if (xs[i] >= bx && xs[i] <= bx + w && ys[i] >= by && ys[i] <= by + w)
+      for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (xs[i] >= bx && xs[i] <= bx + w && ys[i] >= by && ys[i] <= by + w) {
           ASSERT_TRUE(offered.count(shots[i])) << "shot " << i << " in box " << b;
+        }
+      }
     }
     const AxesView view(ax);
     for (std::size_t i = 3; i < shots.size(); i += 997) {
