@@ -237,6 +237,13 @@ using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kerne
 using FaceBase = CGAL::Triangulation_face_base_2<Kernel, FaceRecord<>>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
+
+// Makes `dt` with its record containers taking their blocks from `room`. The caller holds `dt`
+// after the room, so that it goes first on every path.
+void makeIn(RecordRoom& room, std::optional<Delaunay>& dt) {
+  const RecordRoom::Use use(room);
+  dt.emplace();
+}
 // A point to insert and its index in the input.
 struct IndexedPoint {
   double x, y;
@@ -890,12 +897,8 @@ TriangulationState wholeTriangulation(std::span<const double> x, std::span<const
   TriangulationState state = TriangulationState::Ok;
   const std::size_t count = x.size();
   RecordRoom room = recordRoom(count);
-  // Made after the room, so that it goes first on every path.
   std::optional<Delaunay> dt;
-  {
-    const RecordRoom::Use use(room);
-    dt.emplace();
-  }
+  makeIn(room, dt);
   const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
   if (dt->dimension() < 2)
     state = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
@@ -1062,10 +1065,7 @@ struct Strip {
   void build() {
     orderAlongCurve(points);
     room.reset(new RecordRoom(recordRoom(points.size())));
-    {
-      const RecordRoom::Use use(*room);
-      dt.emplace();
-    }
+    makeIn(*room, dt);
     FaceHandle hint;
     Inserted inserted;
     for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
@@ -1266,11 +1266,8 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   // the room tells it from the others.
   orderAlongCurve(seamPoints);
   RecordRoom seamRoom = recordRoom(seamPoints.size());
-  std::optional<Delaunay> made;  // made after its room, so that it goes first on every path
-  {
-    const RecordRoom::Use use(seamRoom);
-    made.emplace();
-  }
+  std::optional<Delaunay> made;
+  makeIn(seamRoom, made);
   Delaunay& seam = *made;
   {
     FaceHandle hint;
