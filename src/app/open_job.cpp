@@ -224,6 +224,11 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   s.ax = job.axes;
   hg::set(s.ax, hg::prop::Parent, Value(s.fig));
   hg::set(s.ax, hg::prop::UserData, Value());
+  // The profiles laid over the plan come with it, over it and in the order they were saved.
+  hg::Handles profiles = hg::findall(job.window, hg::Query().type(hg::Type::Axes));
+  std::reverse(profiles.begin(), profiles.end());
+  for (hg::Handle a : profiles)
+    if (hg::tagOf(a).rfind("AxesPerfil:", 0) == 0) hg::set(a, hg::prop::Parent, Value(s.fig));
 
   restoreLimits(job.jobState);
   restoreLayers(job);

@@ -292,6 +292,8 @@ void recuperarP_handle() {
 }
 
 void profilesNewJob() {
+  // The profiles laid over the plan belong to the job that goes.
+  for (const ProfileRow& row : editorState().p_handle) hg::deleteObjects(hg::Handles{row.axes});
   editorState().p_handle.clear();
   editorState().contador = 0;
   windowFlags() = WindowFlags{};

@@ -308,8 +308,17 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
         place.addGone();
         run.skipped.push_back(static_cast<std::uint32_t>(first + i));
       }
-      const auto read = reader.read(o);
-      if (checked && !fits(o, read)) unfit.store(true, std::memory_order_relaxed);
+      // A member the group cannot draw draws nothing, and only a line has a point's properties
+      // to read.
+      const bool line = o.type() == hg::Type::Line;
+      const std::span<const val::Value* const> read =
+          line ? reader.read(o) : std::span<const val::Value* const>{};
+      if (!line || (checked && !fits(o, read))) {
+        if (checked) unfit.store(true, std::memory_order_relaxed);
+        place.addGone();
+        run.skipped.push_back(static_cast<std::uint32_t>(first + i++));
+        return;
+      }
       const double x = hg::ShownValues::numbers(*read[0])[0];
       const double y = hg::ShownValues::numbers(*read[1])[0];
       const auto zs = hg::ShownValues::numbers(*read[2]);
@@ -346,7 +355,8 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
     std::size_t i = 0;
     hg::forEachObject(members, [&](const hg::ShownObject& o) {
       while (members[i] != o.handle()) look_[first + i++] = 0;
-      look_[first + i++] = lookReader_.lookOf(reader.read(o).subspan(3), looks_);
+      look_[first + i++] =
+          o.type() == hg::Type::Line ? lookReader_.lookOf(reader.read(o).subspan(3), looks_) : 0;
     });
   }
   lookReader_.hasLast = false;  // the values it holds went with the readers
