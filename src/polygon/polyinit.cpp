@@ -23,6 +23,14 @@ constexpr std::size_t kOnStack = 64;
 
 bool sameVertices(const Contour& c1, const Contour& c2) {
   if (c1.size() != c2.size()) return false;
+  if (c1.empty()) return true;
+  // Rings of many vertices mostly differ at once: the first vertex is looked up by a scan before
+  // the others are sorted.
+  bool firstFound = false;
+  for (std::size_t i = 0; i < c2.size() && !firstFound; ++i) {
+    firstFound = c2.x[i] == c1.x[0] && c2.y[i] == c1.y[0];
+  }
+  if (!firstFound) return false;
   using Point = std::pair<double, double>;  // with -0 taken as 0
   std::array<Point, kOnStack> onStack;
   std::vector<Point> onHeap(c2.size() <= kOnStack ? 0 : c2.size());
