@@ -10,9 +10,14 @@ Every figure comes from a process of its own, run under /usr/bin/time -v for its
 (the Python ones include the interpreter and the library: see the "python baseline" line).
 
     /usr/bin/python3 bench/polygon/compare_union.py [--bench build/bench/polygon_bench]
-        [--sizes 100,1000,10000] [--pin] [--core N]
+        [--sizes 100,1000,10000] [--pin] [--core N] [--stars [--rounds N] [--other BENCH]]
 
 --pin runs every process on one core (taskset -c 0, or the core given by --core).
+
+--stars times instead the four operations on the two star-shaped rings of 10 000 vertices
+(polygon_bench's LargeRings), ours and Clipper (C++) in turns, each round one process per
+library and operation, and prints the median and the best CPU time of the rounds. --other names
+a second polygon_bench (an older build, say), run in the same turns on the same core.
 """
 import argparse
 import json
@@ -128,6 +133,46 @@ def python_figure(kind, n, pin):
     return r["seconds"], r["area"], mib
 
 
+STAR_OPERATIONS = ("Intersection", "Union", "Difference", "ExclusiveOr")
+
+
+def star_times(benches, pin, rounds):
+    """The four operations on the two star-shaped rings by every bench given (name -> program),
+    ours and Clipper, interleaved round by round; prints a table of CPU times in ms."""
+    times = {}
+    for _ in range(rounds):
+        for op in STAR_OPERATIONS:
+            for label, bench in benches.items():
+                for lib in ("Ours", "Clipper"):
+                    name = "BM_%s_LargeRings_%s" % (lib, op)
+                    cmd = ([bench, "--benchmark_filter=^%s$" % name, "--benchmark_format=json",
+                            "--benchmark_min_time=0.3"])
+                    if pin:
+                        cmd = ["taskset", "-c", pin] + cmd
+                    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+                    b = json.loads(out)["benchmarks"][0]
+                    scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
+                    times.setdefault((label, lib, op), []).append(
+                        (b["cpu_time"] * scale, b.get("area_m2", float("nan"))))
+    print("star-shaped rings of 10 000 vertices; CPU time of one operation in ms, median (best) "
+          "of %d rounds;" % rounds, "core %s" % pin if pin else "all cores")
+    print("%-24s" % "" + "".join("%22s" % op for op in STAR_OPERATIONS))
+    for label in benches:
+        for lib in ("Ours", "Clipper"):
+            cells = []
+            for op in STAR_OPERATIONS:
+                t = sorted(x[0] for x in times[(label, lib, op)])
+                cells.append("%10.1f (%6.1f)" % (t[len(t) // 2], t[0]))
+            print("%-24s" % ("%s, %s" % (lib, label)) + "".join("%22s" % c for c in cells))
+    for label in benches:
+        ratios = []
+        for op in STAR_OPERATIONS:
+            ours = sorted(x[0] for x in times[(label, "Ours", op)])
+            clip = sorted(x[0] for x in times[(label, "Clipper", op)])
+            ratios.append("%22s" % ("%.2fx" % (clip[len(clip) // 2] / ours[len(ours) // 2])))
+        print("%-24s" % ("Clipper / ours, %s" % label) + "".join(ratios))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.abspath(__file__))
@@ -136,10 +181,19 @@ def main():
     ap.add_argument("--sizes", default="100,1000,10000")
     ap.add_argument("--pin", action="store_true")
     ap.add_argument("--core", default="0")
+    ap.add_argument("--stars", action="store_true")
+    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--other", help="a second polygon_bench, timed in the same turns")
     ap.add_argument("--one", nargs=2, metavar=("KIND", "N"), help=argparse.SUPPRESS)
     args = ap.parse_args()
     if args.one:
         one(args.one[0], int(args.one[1]))
+        return
+    if args.stars:
+        benches = {"this build": args.bench}
+        if args.other:
+            benches["other build"] = args.other
+        star_times(benches, args.core if args.pin else None, args.rounds)
         return
     sizes = [int(s) for s in args.sizes.split(",")]
     pin = args.core if args.pin else None

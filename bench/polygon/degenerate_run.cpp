@@ -1,69 +1,116 @@
-// The long run of the generator of near-degenerate polygon pairs (tests/polygon/near_degenerate.h):
-// needles, T-junctions, rings from rounded hole vertices, split parcels, rings cut at rounded
-// points, slivers and nearly parallel bars, at survey coordinates and at the origin, every pair
-// under the four operations. Each result's area is compared with the exact one (within 1e-9 of
-// the operands' area) and each of its rings must be valid; an exception is a fault too.
+// The long run of the generators of polygon pairs (tests/polygon/drawn_pairs.h): parcels of grid
+// cells at survey coordinates in every kind of contact (separate, along part of an edge, at a
+// vertex, a T, overlapping, inside a hole), needles, T-junctions, rings from rounded hole
+// vertices, split parcels, rings cut at rounded points, slivers, nearly parallel bars, and the
+// near-coincident kinds (shared slanted edges, vertices rounded onto edges, turned grids,
+// shifted copies, jittered sets), at survey coordinates and at the origin, every ring drawn again
+// in either direction, with extra and repeated vertices, from any start vertex, closed or open;
+// every pair under the four operations. Each result's area is compared with the exact one
+// (within 1e-9 of the operands' area) and each of its rings must be valid; an exception is a
+// fault too.
 //
-//   polygon_degenerate_run [operations (default 1000000)] [threads (default 3)] [first seed]
+//   polygon_degenerate_run [pairs (default 100000)] [threads (default 3)] [first seed]
 //
-// Prints the count of operations and of faults by kind, and the first faults; exits 1 on a fault.
+// Prints the count of pairs and operations, the faults by kind and by how the rings were drawn,
+// and the first faults; exits 1 on a fault.
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "drawn_pairs.h"
 #include "exact_reference.h"
-#include "near_degenerate.h"
 #include "polygon/polybool.h"
 
 int main(int argc, char** argv) {
   using namespace calvian::polygon;
-  const long long operations = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const long long pairs = argc > 1 ? std::atoll(argv[1]) : 100000;
   const int threads = argc > 2 ? std::atoi(argv[2]) : 3;
   const unsigned long long firstSeed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
   constexpr BooleanOp kOps[] = {BooleanOp::Intersection, BooleanOp::Union, BooleanOp::Subtraction,
                                 BooleanOp::ExclusiveOr};
-  const int kinds = test::NearDegenerate::kindCount();
-  // One seed gives one pair of every kind at each of the two places: 8 operations a kind.
-  const long long seeds = (operations + 8 * kinds - 1) / (8 * kinds);
-  std::atomic<long long> next{0}, done{0};
+  const int kinds = test::DrawnPairs::kindCount();
+  // One seed gives one pair of every kind at each of the two places.
+  const long long seeds = (pairs + 2 * kinds - 1) / (2 * kinds);
+  std::atomic<long long> next{0};
   std::mutex lock;
-  std::map<std::string, long long> byKind;
+  struct Tally {
+    long long operations = 0, faults = 0;
+  };
+  std::map<std::string, Tally> byKind, byTrait, byOperation;
   std::vector<std::string> first;
   auto work = [&] {
+    std::map<std::string, Tally> kindHere, traitHere, operationHere;
+    std::vector<std::string> firstHere;
     for (long long s; (s = next++) < seeds;) {
       const unsigned long long seed = firstSeed + static_cast<unsigned long long>(s);
       for (auto [bx, by] : {std::pair{431287.61, 4472183.27}, std::pair{0.0, 0.0}}) {
-        test::NearDegenerate make(seed * 0x9E3779B97F4A7C15ULL, bx, by);
+        test::DrawnPairs make(seed * 0x9E3779B97F4A7C15ULL, bx, by);
+        const std::string where = bx == 0 ? "origin, " : "survey, ";
         for (int kind = 0; kind < kinds; ++kind) {
-          const test::DegenerateCase c = make.make(kind);
+          const test::DrawnCase c = make.make(kind);
+          std::vector<std::string> traits;
+          std::istringstream words(c.traits);
+          for (std::string w; words >> w;) traits.push_back(w);
+          if (traits.empty()) traits.push_back("as made");
           for (BooleanOp op : kOps) {
             const std::string f = test::resultFault(op, c.a, c.b);
-            ++done;
-            if (f.empty()) continue;
-            std::lock_guard<std::mutex> g(lock);
-            ++byKind[std::string(bx == 0 ? "origin, " : "survey, ") + c.name];
-            if (first.size() < 20) {
-              first.push_back("seed " + std::to_string(seed) + ", " + c.name + ", op " +
-                              test::operationName(op) + ": " + f);
+            const int fault = f.empty() ? 0 : 1;
+            for (Tally* t : {&kindHere[where + c.kind], &operationHere[test::operationName(op)]}) {
+              ++t->operations;
+              t->faults += fault;
+            }
+            for (const std::string& w : traits) {
+              ++traitHere[w].operations;
+              traitHere[w].faults += fault;
+            }
+            if (fault != 0 && firstHere.size() < 20) {
+              firstHere.push_back("seed " + std::to_string(seed) + ", " + where + c.kind + " (" +
+                                  c.traits + "), " + test::operationName(op) + ": " + f);
             }
           }
         }
       }
     }
+    std::lock_guard<std::mutex> g(lock);
+    auto merge = [](std::map<std::string, Tally>& into, const std::map<std::string, Tally>& from) {
+      for (const auto& [k, t] : from) {
+        into[k].operations += t.operations;
+        into[k].faults += t.faults;
+      }
+    };
+    merge(byKind, kindHere);
+    merge(byTrait, traitHere);
+    merge(byOperation, operationHere);
+    for (std::string& f : firstHere) {
+      if (first.size() < 20) first.push_back(std::move(f));
+    }
   };
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) pool.emplace_back(work);
   for (std::thread& t : pool) t.join();
-  long long faults = 0;
-  for (const auto& [kind, n] : byKind) faults += n;
-  std::printf("%lld operations on %lld seeds, %lld faults\n", done.load(), seeds, faults);
-  for (const auto& [kind, n] : byKind) std::printf("  %s: %lld\n", kind.c_str(), n);
+  long long operations = 0, faults = 0;
+  for (const auto& [kind, t] : byKind) operations += t.operations, faults += t.faults;
+  std::printf(
+      "%lld pairs, %lld operations on %lld seeds, %lld faults (%.4f %%)\n", operations / 4,
+      operations, seeds, faults,
+      operations ? 100.0 * static_cast<double>(faults) / static_cast<double>(operations) : 0.0);
+  auto print = [](const char* title, const std::map<std::string, Tally>& tallies) {
+    std::printf("%s\n", title);
+    for (const auto& [k, t] : tallies) {
+      std::printf("  %-48s %8lld of %9lld wrong (%.4f %%)\n", k.c_str(), t.faults, t.operations,
+                  100.0 * static_cast<double>(t.faults) / static_cast<double>(t.operations));
+    }
+  };
+  print("by kind:", byKind);
+  print("by how the rings are drawn (a pair may be drawn in several ways at once):", byTrait);
+  print("by operation:", byOperation);
   for (const std::string& f : first) std::printf("  %s\n", f.c_str());
   return faults == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
-// Intersection and union of (a) two rings of 10 000 vertices each and (b) two sets of 1 000 small
-// polygons with a hole each, and the difference and exclusive-or of (b), by the polygon library
-// and, on the same input, by Clipper.
+// The four operations on (a) two star-shaped rings of 10 000 vertices each and (b) two sets of
+// 1 000 small polygons with a hole each, by the polygon library and, on the same input, by
+// Clipper.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -112,6 +112,12 @@ void BM_Ours_LargeRings_Intersection(benchmark::State& s) {
 void BM_Ours_LargeRings_Union(benchmark::State& s) {
   runOurs(s, BooleanOp::Union, largeA(), largeB());
 }
+void BM_Ours_LargeRings_Difference(benchmark::State& s) {
+  runOurs(s, BooleanOp::Subtraction, largeA(), largeB());
+}
+void BM_Ours_LargeRings_ExclusiveOr(benchmark::State& s) {
+  runOurs(s, BooleanOp::ExclusiveOr, largeA(), largeB());
+}
 void BM_Ours_HoledGrid_Intersection(benchmark::State& s) {
   runOurs(s, BooleanOp::Intersection, gridA(), gridB());
 }
@@ -174,6 +180,12 @@ void BM_Clipper_LargeRings_Intersection(benchmark::State& s) {
 void BM_Clipper_LargeRings_Union(benchmark::State& s) {
   runClipper(s, ClipperLib::ctUnion, largeA(), largeB());
 }
+void BM_Clipper_LargeRings_Difference(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctDifference, largeA(), largeB());
+}
+void BM_Clipper_LargeRings_ExclusiveOr(benchmark::State& s) {
+  runClipper(s, ClipperLib::ctXor, largeA(), largeB());
+}
 void BM_Clipper_HoledGrid_Intersection(benchmark::State& s) {
   runClipper(s, ClipperLib::ctIntersection, gridA(), gridB());
 }
@@ -202,6 +214,14 @@ BENCHMARK(BM_Clipper_LargeRings_Intersection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ours_LargeRings_Union)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 BENCHMARK(BM_Clipper_LargeRings_Union)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_LargeRings_Difference)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_LargeRings_Difference)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_Ours_LargeRings_ExclusiveOr)->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+BENCHMARK(BM_Clipper_LargeRings_ExclusiveOr)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Ours_HoledGrid_Intersection)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER

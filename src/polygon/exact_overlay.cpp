@@ -125,7 +125,7 @@ class Overlay {
 
   // Lets go of lists a large pair has left behind.
   void trim() {
-    constexpr std::size_t kKeepAtMost = 1 << 14;
+    constexpr std::size_t kKeepAtMost = 1 << 16;
     if (nodes_.capacity() > kKeepAtMost || rings_[0].x.capacity() > kKeepAtMost ||
         rings_[1].x.capacity() > kKeepAtMost || pairs_.capacity() > kKeepAtMost) {
       *this = Overlay();

@@ -14,6 +14,10 @@
 namespace calvian::polygon {
 namespace {
 
+// How many times fewer vertices than the union's outer ring an added polygon's outer ring must
+// have for the union to work near it.
+constexpr std::size_t kSmallerBy = 8;
+
 // The rings the contour operations return (counter-clockwise), turned to run as holes do.
 ContourList asHoles(ContourList rings) {
   for (Contour& r : rings) {
@@ -53,7 +57,6 @@ GroupUnion::GroupUnion(const Contour& seed, double cellSize, OuterRingUnion mode
   for (std::size_t k = 0; k < e.holeCount(); ++k) {
     for (Contour& h : cleanedHole(e.hole(k))) addHole(std::move(h), {lastKey_++});
   }
-  ringCurrent_ = mode_ == OuterRingUnion::Local && ring_.assign(outer_, cellSize_);
 }
 
 void GroupUnion::addHole(Contour ring, std::vector<std::int64_t> key) {
@@ -96,7 +99,13 @@ void GroupUnion::add(const ExtractedPolygon& polygon, const ContourList& holes2,
   const RingBox addedBox = boxOf(outer2);
 
   // Near the added polygon when that gives what the whole rings give; any failure there leaves
-  // the question to the whole rings, which raise what they raise.
+  // the question to the whole rings, which raise what they raise. The outer ring is taken into
+  // a LocalRing only when a polygon much smaller than it comes: a large one reaches most of it,
+  // and the whole rings are then as quick.
+  if (mode_ == OuterRingUnion::Local && !ringCurrent_ &&
+      kSmallerBy * outer2.size() < outer_.size()) {
+    ringCurrent_ = ring_.assign(outer_, cellSize_);
+  }
   if (ringCurrent_) {
     try {
       if (addNear(added, addedBox, holes2)) return;
@@ -119,7 +128,6 @@ void GroupUnion::add(const ExtractedPolygon& polygon, const ContourList& holes2,
   });
   applyChanges(std::move(*changes.parts), united.holes());
   outer_ = std::move(united.outer);
-  ringCurrent_ = mode_ == OuterRingUnion::Local && ring_.assign(outer_, cellSize_);
 }
 
 bool GroupUnion::addNear(CleanedRing added, const RingBox& addedBox, const ContourList& holes2) {

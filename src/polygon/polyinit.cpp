@@ -23,6 +23,14 @@ constexpr std::size_t kOnStack = 64;
 
 bool sameVertices(const Contour& c1, const Contour& c2) {
   if (c1.size() != c2.size()) return false;
+  if (c1.empty()) return true;
+  // Rings of many vertices mostly differ at once: the first vertex is looked up by a scan before
+  // the others are sorted.
+  bool firstFound = false;
+  for (std::size_t i = 0; i < c2.size() && !firstFound; ++i) {
+    firstFound = c2.x[i] == c1.x[0] && c2.y[i] == c1.y[0];
+  }
+  if (!firstFound) return false;
   using Point = std::pair<double, double>;  // with -0 taken as 0
   std::array<Point, kOnStack> onStack;
   std::vector<Point> onHeap(c2.size() <= kOnStack ? 0 : c2.size());
@@ -57,17 +65,25 @@ Relation relationOf(const Contour& c, const Contour& other,
   std::size_t ni = 0, no = 0, nb = 0;
   const std::size_t np = c.size() > 0 ? c.size() - 1 : 0;
   // The vertices one by one: a vertex inside and one outside, or two on the boundary, settle
-  // that the ring is neither in nor out, whatever the others are.
-  for (std::size_t k = c.size() - np; k < c.size(); ++k) {
-    const double side = inpolygonerr(c.x[k], c.y[k], ring, kErr);
-    if (side == 1.0) {
-      ++ni;
-    } else if (side == 0.0) {
-      ++no;
-    } else {
-      ++nb;
+  // that the ring is neither in nor out, whatever the others are. The answer depends only on the
+  // counts, so the vertices are taken spread over the ring first (every `stride`-th), then the
+  // others: rings that cross each other show a vertex inside and one outside early.
+  const std::size_t first = c.size() - np;
+  const std::size_t stride = np > 256 ? np / 64 : 1;
+  for (int pass = 0; pass < (stride > 1 ? 2 : 1); ++pass) {
+    for (std::size_t j = 0; j < np; ++j) {
+      if (stride > 1 && (j % stride == 0) != (pass == 0)) continue;
+      const std::size_t k = first + j;
+      const double side = inpolygonerr(c.x[k], c.y[k], ring, kErr);
+      if (side == 1.0) {
+        ++ni;
+      } else if (side == 0.0) {
+        ++no;
+      } else {
+        ++nb;
+      }
+      if ((ni > 0 && no > 0) || nb > 1) return Relation::Neither;
     }
-    if ((ni > 0 && no > 0) || nb > 1) return Relation::Neither;
   }
   if (ni == np || (nb == 1 && ni + 1 == np)) return Relation::In;
   if (no == np || (nb == 1 && no + 1 == np)) {

@@ -24,14 +24,9 @@ class SnapTable {
     }
     stableSort(order.begin(), order.end(),
                [&](std::size_t i, std::size_t j) { return reference[i] < reference[j]; });
+    values_.reserve(order.size());
     for (std::size_t j : order) values_.push_back(reference[j]);
-    levels_.push_back(order);
-    for (std::size_t w = 1; 2 * w <= order.size(); w *= 2) {
-      const std::vector<std::size_t>& prev = levels_.back();
-      std::vector<std::size_t> level(prev.size() - w);
-      for (std::size_t i = 0; i < level.size(); ++i) level[i] = std::max(prev[i], prev[i + w]);
-      levels_.push_back(std::move(level));
-    }
+    levels_.push_back(std::move(order));
   }
 
   // The snapped value of v, or v itself.
@@ -41,6 +36,8 @@ class SnapTable {
     if (values_.back() - v < -err || values_.front() - v > err) return v;
     auto first = std::partition_point(values_.begin(), values_.end(),
                                       [&](double r) { return r - v < -err; });
+    // Mostly no reference value lies within err: the range below is then empty.
+    if (first == values_.end() || !(*first - v <= err)) return v;
     auto last = std::partition_point(first, values_.end(), [&](double r) { return r - v <= err; });
     auto eqFirst = std::lower_bound(first, last, v);
     auto eqLast = std::upper_bound(eqFirst, last, v);
@@ -58,11 +55,21 @@ class SnapTable {
   }
 
  private:
-  std::vector<double> original_;                  // reference values by position
-  std::vector<double> values_;                    // reference values, ascending
-  std::vector<std::vector<std::size_t>> levels_;  // levels_[k][i]: max position over [i, i+2^k)
+  std::vector<double> original_;  // reference values by position
+  std::vector<double> values_;    // reference values, ascending
+  // levels_[k][i]: the largest position over [i, i+2^k); the levels above the first are built
+  // when a value first snaps.
+  mutable std::vector<std::vector<std::size_t>> levels_;
 
   std::size_t maxIn(std::size_t lo, std::size_t hi) const {
+    if (levels_.size() == 1) {
+      for (std::size_t w = 1; 2 * w <= levels_[0].size(); w *= 2) {
+        const std::vector<std::size_t>& prev = levels_.back();
+        std::vector<std::size_t> level(prev.size() - w);
+        for (std::size_t i = 0; i < level.size(); ++i) level[i] = std::max(prev[i], prev[i + w]);
+        levels_.push_back(std::move(level));
+      }
+    }
     std::size_t k = 0;
     while ((std::size_t{2} << k) <= hi - lo) ++k;
     return std::max(levels_[k][lo], levels_[k][hi - (std::size_t{1} << k)]);

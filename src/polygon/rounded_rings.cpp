@@ -159,52 +159,131 @@ void splitInto(const Loop& loop, std::vector<Loop>& parts) {
   }
 }
 
-double signedArea(const Loop& l) {
-  Contour c;
-  for (const Point& p : l) appendVertex(c, p.x, p.y);
-  appendVertex(c, l.front().x, l.front().y);
-  return sparea(c.x, c.y);  // positive clockwise
+// Whether a simple loop without straight-run vertices runs counter-clockwise, decided exactly:
+// at its lowest-leftmost vertex it turns left.
+bool counterClockwise(const Loop& l) {
+  std::size_t m = 0;
+  for (std::size_t i = 1; i < l.size(); ++i) {
+    if (l[i].y < l[m].y || (l[i].y == l[m].y && l[i].x < l[m].x)) m = i;
+  }
+  const Point& a = l[m == 0 ? l.size() - 1 : m - 1];
+  const Point& c = l[m + 1 == l.size() ? 0 : m + 1];
+  return orientationSign(a.x, a.y, l[m].x, l[m].y, c.x, c.y) > 0;
 }
 
-Contour closedRing(const Loop& l) {
+// Twice the area a loop encloses, whatever its direction, relative to its first vertex.
+double enclosedArea(const Loop& l) {
+  double s = 0;
+  for (std::size_t k = 1; k + 1 < l.size(); ++k) {
+    s += (l[k].x - l[0].x) * (l[k + 1].y - l[0].y) - (l[k + 1].x - l[0].x) * (l[k].y - l[0].y);
+  }
+  return std::fabs(s);
+}
+
+Contour closedRing(const Loop& l, bool counterClockwiseWanted) {
   Contour c;
   c.x.reserve(l.size() + 1);
   c.y.reserve(l.size() + 1);
-  for (const Point& p : l) appendVertex(c, p.x, p.y);
-  appendVertex(c, l.front().x, l.front().y);
+  if (counterClockwise(l) == counterClockwiseWanted) {
+    for (const Point& p : l) appendVertex(c, p.x, p.y);
+  } else {
+    for (auto p = l.rbegin(); p != l.rend(); ++p) appendVertex(c, p->x, p->y);
+  }
+  appendVertex(c, c.x.front(), c.y.front());
   return c;
 }
 
-// The polygons made of settled rings: counter-clockwise ones are outer rings, clockwise ones
-// holes of the outer ring that holds them.
+// Whether the loop lies inside the ring: decided at the first of its vertices, or else of the
+// middles of its edges, that is not on the ring; a loop lying all along the ring is taken to be
+// inside it.
+bool liesInside(const Loop& l, const PolygonLocator& ring) {
+  for (const Point& p : l) {
+    const Side side = ring.classify(p.x, p.y);
+    if (side != Side::Boundary) return side == Side::Inside;
+  }
+  for (std::size_t k = 0; k < l.size(); ++k) {
+    const Point& a = l[k];
+    const Point& b = l[k + 1 == l.size() ? 0 : k + 1];
+    const Side side = ring.classify(a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2);
+    if (side != Side::Boundary) return side == Side::Inside;
+  }
+  return true;
+}
+
+// The polygons made of the settled rings of one polygon. A ring's place in the polygon says what
+// it is, not its direction: the first ring is the outer ring, the others are holes. Where a ring
+// splits at a point it passes through twice, the parts that run the ring's own way keep its
+// part (a pinched outer ring gives two outer rings), and a part that runs the other way is
+// what the ring encloses there (a hole touching the outer ring, an island touching a hole).
+// Every hole then goes to the smallest outer ring around it. Outer rings come back
+// counter-clockwise, holes clockwise.
 void settle(std::vector<Loop> loops, double tol, PolygonSet& out) {
   mergeNear(loops, tol);
   std::vector<Loop> outers, holes;
-  for (const Loop& l : loops) {
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const Loop whole = tidied(loops[k]);
+    if (whole.empty()) continue;
+    // The direction of the whole ring: of its largest part.
     std::vector<Loop> parts;
-    splitInto(l, parts);
-    for (Loop& p : parts) (signedArea(p) <= 0 ? outers : holes).push_back(std::move(p));
+    splitInto(whole, parts);
+    if (parts.empty()) continue;
+    std::size_t largest = 0;
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+      if (enclosedArea(parts[p]) > enclosedArea(parts[largest])) largest = p;
+    }
+    const bool own = counterClockwise(parts[largest]);
+    const bool isOuter = k == 0;
+    for (Loop& p : parts) {
+      const bool asOuter = (counterClockwise(p) == own) == isOuter;
+      (asOuter ? outers : holes).push_back(std::move(p));
+    }
   }
   if (outers.empty()) return;
   std::vector<Contour> rings;
-  for (const Loop& o : outers) rings.push_back(closedRing(o));
+  std::vector<PolygonLocator> locators;
+  std::vector<double> areas;
+  rings.reserve(outers.size());
+  locators.reserve(outers.size());
+  for (const Loop& o : outers) {
+    rings.push_back(closedRing(o, true));
+    areas.push_back(enclosedArea(o));
+  }
+  for (const Contour& r : rings) locators.emplace_back(r.x, r.y);
   std::vector<ContourList> holesOf(outers.size());
   for (const Loop& h : holes) {
-    std::size_t owner = 0;
-    bool placed = false;
-    for (std::size_t k = 0; k < rings.size() && !placed; ++k) {
-      const PolygonLocator locator(rings[k].x, rings[k].y);
-      for (const Point& p : h) {
-        const Side side = locator.classify(p.x, p.y);
-        if (side == Side::Boundary) continue;
-        if (side == Side::Inside) owner = k, placed = true;
-        break;
-      }
+    std::size_t owner = outers.size();
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+      if (owner < outers.size() && areas[k] >= areas[owner]) continue;
+      if (liesInside(h, locators[k])) owner = k;
     }
-    Contour ring = closedRing(h);
-    if (placed || rings.size() == 1) holesOf[owner].push_back(std::move(ring));
+    if (owner < outers.size()) holesOf[owner].push_back(closedRing(h, false));
   }
   for (std::size_t k = 0; k < rings.size(); ++k) out.push_back(withHoles(rings[k], holesOf[k]));
+}
+
+// The polygon with every ring closed: a polygon that an operation passes through unchanged may
+// have been given with open rings.
+Contour closedRings(Contour p) {
+  bool open = false;
+  for (std::size_t from = 0, i = 0; i <= p.size(); ++i) {
+    if (i < p.size() && !std::isnan(p.x[i])) continue;
+    if (i > from && (p.x[i - 1] != p.x[from] || p.y[i - 1] != p.y[from])) open = true;
+    from = i + 1;
+  }
+  if (!open) return p;
+  Contour c;
+  c.x.reserve(p.size() + 8);
+  c.y.reserve(p.size() + 8);
+  for (std::size_t from = 0, i = 0; i <= p.size(); ++i) {
+    if (i < p.size() && !std::isnan(p.x[i])) continue;
+    if (from > 0) appendVertex(c, NAN, NAN);
+    appendRange(c, p, from, i);
+    if (i > from && (p.x[i - 1] != p.x[from] || p.y[i - 1] != p.y[from])) {
+      appendVertex(c, p.x[from], p.y[from]);
+    }
+    from = i + 1;
+  }
+  return c;
 }
 
 }  // namespace
@@ -214,7 +293,7 @@ PolygonSet settleRoundedRings(PolygonSet set, double tol) {
   out.reserve(set.size());
   for (Contour& p : set) {
     if (!needsSettling(p, tol)) {
-      out.push_back(std::move(p));
+      out.push_back(closedRings(std::move(p)));
       continue;
     }
     settle(loopsOf(p), tol, out);

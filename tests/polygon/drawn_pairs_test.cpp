@@ -1,0 +1,126 @@
+// Boolean operations on polygons drawn as a plan holds them: rings in either direction, extra and
+// repeated vertices on straight runs, any start vertex, rings left open, and parcels of grid cells
+// at survey coordinates in every kind of contact. A ring is a hole because of where it lies and
+// which polygon it belongs to, never because of its direction.
+#include "drawn_pairs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exact_reference.h"
+#include "polygon/polybool.h"
+#include "test_support.h"
+
+namespace calvian::polygon {
+namespace {
+
+constexpr BooleanOp kOps[] = {BooleanOp::Intersection, BooleanOp::Union, BooleanOp::Subtraction,
+                              BooleanOp::ExclusiveOr};
+
+// A ring at (x0, y0) from offsets, closed.
+Contour at(double x0, double y0, std::initializer_list<std::pair<double, double>> offsets) {
+  Contour c;
+  for (const auto& [dx, dy] : offsets) appendVertex(c, x0 + dx, y0 + dy);
+  appendVertex(c, c.x.front(), c.y.front());
+  return c;
+}
+
+TEST(DrawnPairs, ClockwiseParcelsWithVerticesOnStraightRuns) {
+  const double x0 = 431000, y0 = 4472000;
+  const Contour square = at(x0, y0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  // Clockwise, a vertex in the middle of its bottom edge.
+  const Contour clockwiseSquare = at(x0, y0, {{3, 0}, {3, 1}, {4, 1}, {4, 0}, {3.5, 0}});
+  // A cross of five cells of 6 m, clockwise, with vertices on its straight runs, and a
+  // rectangle along the upper half of the right edge of its right arm.
+  const Contour cross = at(x0, y0,
+                           {{6, 0},
+                            {6, 3},
+                            {6, 6},
+                            {0, 6},
+                            {0, 12},
+                            {3, 12},
+                            {6, 12},
+                            {6, 18},
+                            {12, 18},
+                            {12, 12},
+                            {18, 12},
+                            {18, 9},
+                            {18, 6},
+                            {12, 6},
+                            {12, 0},
+                            {9, 0}});
+  const Contour rectangle = at(x0, y0, {{18, 9}, {28, 9}, {28, 12}, {18, 12}});
+  // The cross with a hole of one cell drawn counter-clockwise, like its outer ring.
+  Contour holed = cross;
+  appendVertex(holed, NAN, NAN);
+  const Contour hole = at(x0, y0, {{7, 7}, {11, 7}, {11, 11}, {7, 11}});
+  appendRange(holed, hole, 0, hole.size());
+  const struct Row {
+    const char* name;
+    PolygonSet a, b;
+    BooleanOp op;
+    double area;
+  } rows[] = {
+      {"two separate squares, one clockwise", {square}, {clockwiseSquare}, BooleanOp::Union, 2},
+      {"clockwise cross and a rectangle on half an edge",
+       {cross},
+       {rectangle},
+       BooleanOp::Union,
+       210},
+      {"rectangle and the clockwise cross", {rectangle}, {cross}, BooleanOp::Union, 210},
+      {"clockwise cross with a counter-clockwise hole",
+       {holed},
+       {rectangle},
+       BooleanOp::Union,
+       194},
+      {"two separate squares, exclusive-or",
+       {square},
+       {clockwiseSquare},
+       BooleanOp::ExclusiveOr,
+       2},
+      {"clockwise cross less the rectangle", {cross}, {rectangle}, BooleanOp::Subtraction, 180},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PolygonSet result;
+    ASSERT_NO_THROW(result = booleanOperation(r.op, r.a, r.b));
+    EXPECT_DOUBLE_EQ(test::setArea(result), r.area);
+    for (BooleanOp op : kOps)
+      EXPECT_EQ(test::resultFault(op, r.a, r.b), "") << test::operationName(op);
+  }
+}
+
+// The seeded sample of the generator of drawn pairs (the long run is the benchmark program
+// polygon_degenerate_run): every kind at survey coordinates and at the origin, every ring drawn
+// again, under the four operations.
+TEST(DrawnPairs, SeededPairsGiveTheExactAreaAndValidRings) {
+  std::vector<std::string> faults;
+  std::map<std::string, int> byKind;
+  int count = 0;
+  for (auto [bx, by] : {std::pair{431287.61, 4472183.27}, std::pair{0.0, 0.0}}) {
+    const std::string where = bx == 0 ? "origin" : "survey";
+    for (int seed = 1; seed <= 20; ++seed) {
+      test::DrawnPairs make(static_cast<std::uint64_t>(seed) * 6007 + 3, bx, by);
+      for (int kind = 0; kind < test::DrawnPairs::kindCount(); ++kind) {
+        const test::DrawnCase c = make.make(kind);
+        for (BooleanOp op : kOps) {
+          ++count;
+          const std::string f = test::resultFault(op, c.a, c.b);
+          if (f.empty()) continue;
+          faults.push_back(where + ", " + c.kind + " (" + c.traits + "), seed " +
+                           std::to_string(seed) + ", " + test::operationName(op) + ": " + f);
+          ++byKind[where + ", " + c.kind];
+        }
+      }
+    }
+  }
+  for (const auto& [kind, n] : byKind) ADD_FAILURE() << kind << ": " << n << " faults";
+  for (std::size_t k = 0; k < faults.size() && k < 30; ++k) ADD_FAILURE() << faults[k];
+  EXPECT_EQ(faults.size(), 0u) << "of " << count << " operations";
+}
+
+}  // namespace
+}  // namespace calvian::polygon
