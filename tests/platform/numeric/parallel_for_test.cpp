@@ -87,14 +87,17 @@ TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
   ThreadsSeen all;
   for (int loop = 0; loop < kLoops; ++loop) {
     ThreadsSeen seen;
+    std::atomic<bool> gaveUp{false};
     parallelFor(32, [&](std::size_t) {
       seen.note();
       all.note();
       const auto until = std::chrono::steady_clock::now() + kLongestWait;
-      while (seen.count() < 2 && std::chrono::steady_clock::now() < until)
+      while (seen.count() < 2 && !gaveUp) {
+        if (std::chrono::steady_clock::now() > until) gaveUp = true;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
     });
-    EXPECT_GT(seen.count(), 1u) << "loop " << loop;
+    ASSERT_GT(seen.count(), 1u) << "loop " << loop;
   }
   // The calling thread and the pool's workers; threads started per loop would exceed it.
   EXPECT_LE(all.count(), pooled + 1);
