@@ -228,7 +228,11 @@ void Beside::wait() {
   const std::shared_ptr<State> state = std::move(state_);
   state->run();
   for (int now = state->stage; now != State::kDone; now = state->stage) state->stage.wait(now);
-  if (state->error) std::rethrow_exception(state->error);
+  // Taken out, so that the pool's hold on the state, which may be the last, never ends the
+  // exception's life on another thread while the caller handles it.
+  const std::exception_ptr error = std::move(state->error);
+  state->error = nullptr;
+  if (error) std::rethrow_exception(error);
 }
 
 void readyPages(const void* begin, std::size_t bytes) {
