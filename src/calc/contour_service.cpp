@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "calc/triangulated_surface.h"
 #include "calc/value_range.h"
 #include "calc/work_limits.h"
+#include "platform/numeric/beside.h"
 #include "platform/numeric/contourc.h"
 #include "platform/numeric/freed_memory.h"
 #include "platform/value/error.h"
@@ -149,21 +149,22 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   // collinear points) says more than an empty area, so it is reported first. The plan positions
   // are shared by the two: the area lets go of them once found, the triangulation once it has
   // taken them in, so that they are gone before its records are at their largest.
-  std::future<ModelArea> areaBeside;
+  std::optional<ModelArea> areaFound;
+  std::optional<num::Beside> areaBeside;
   std::optional<MethodSurface> surface;
   if (r.method != SurfaceMethod::Kriging) {
     auto x = std::make_shared<const std::vector<double>>(std::move(merged.x));
     auto y = std::make_shared<const std::vector<double>>(std::move(merged.y));
-    areaBeside = std::async(std::launch::async, [&r, x, y]() mutable {
-      ModelArea area = modelAreaOf(*x, *y, r);
+    areaBeside.emplace([&r, &areaFound, x, y]() mutable {
+      areaFound.emplace(modelAreaOf(*x, *y, r));
       x.reset();
       y.reset();
-      return area;
     });
     surface.emplace(std::move(x), std::move(y), std::move(heights), r.method);
   }
   // The model area before kriging: its failure costs nothing to find.
-  const ModelArea area = areaBeside.valid() ? areaBeside.get() : modelAreaOf(merged.x, merged.y, r);
+  if (areaBeside) areaBeside->wait();
+  const ModelArea area = areaFound ? std::move(*areaFound) : modelAreaOf(merged.x, merged.y, r);
   const Grid grid = gridRule(area.bounds(), r.detail);
   const bool kriging = r.method == SurfaceMethod::Kriging;
   const double nodes = double(grid.nodes());

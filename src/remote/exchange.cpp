@@ -1,5 +1,6 @@
 #include "remote/exchange.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -219,11 +220,36 @@ void removeMarkerQuietly() {
   removeQuietly(exchangeDir() / kMarkerFile);
 }
 
+std::string helperTunables(std::string_view own) {
+  static constexpr std::string_view kHelpers[] = {
+      "glibc.malloc.hugetlb=1", "glibc.malloc.mmap_threshold=33554432",
+      "glibc.malloc.trim_threshold=1073741824", "glibc.malloc.top_pad=67108864"};
+  // The names the user sets, each up to its '=' (a setting without one is kept as it stands).
+  std::vector<std::string_view> ownNames;
+  for (std::size_t at = 0; at <= own.size();) {
+    const std::size_t end = std::min(own.find(':', at), own.size());
+    const std::string_view setting = own.substr(at, end - at);
+    ownNames.push_back(setting.substr(0, setting.find('=')));
+    at = end + 1;
+  }
+  std::string merged;
+  for (const std::string_view setting : kHelpers) {
+    if (std::find(ownNames.begin(), ownNames.end(), setting.substr(0, setting.find('='))) !=
+        ownNames.end())
+      continue;
+    if (!merged.empty()) merged += ':';
+    merged += setting;
+  }
+  if (!own.empty()) {
+    if (!merged.empty()) merged += ':';
+    merged += own;
+  }
+  return merged;
+}
+
 std::vector<std::string> helperEnvironment() {
-  if (std::getenv("GLIBC_TUNABLES")) return {};
-  return {
-      "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:"
-      "glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864"};
+  const char* own = std::getenv("GLIBC_TUNABLES");
+  return {"GLIBC_TUNABLES=" + helperTunables(own ? own : "")};
 }
 
 ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "remote/request_text.h"
@@ -44,9 +45,13 @@ struct ExchangeOutcome {
 // What a helper finds in its environment besides the program's own: the C library's allocator
 // asked for large pages and, as a helper makes one calculation and ends, for growing its heap in
 // large steps and keeping what it frees. On a million points that makes the helper several times
-// faster. A GLIBC_TUNABLES of the user's own is passed on as it is instead. Only the helpers get
-// it: the program itself and the other programs it starts run with the user's environment.
+// faster. A GLIBC_TUNABLES of the user's own is merged in, setting by setting: what the user
+// sets is kept as the user wrote it, and only the helpers' settings of other names are added.
+// Only the helpers get it: the program itself and the other programs it starts run with the
+// user's environment.
 std::vector<std::string> helperEnvironment();
+// The helpers' GLIBC_TUNABLES, given the user's own (empty when none).
+std::string helperTunables(std::string_view own);
 
 // Runs one exchange. Only one can be under way: a second one started meanwhile (from a callback
 // that runs during the wait) is refused with a message in the status line and touches no file.

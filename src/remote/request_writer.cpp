@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <iterator>
+#include <optional>
 
+#include "platform/numeric/beside.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/value.h"
 
@@ -121,9 +122,10 @@ void RequestText::writeTo(const std::function<void(std::string_view)>& write) co
   const std::size_t wave = 4 * std::size_t(num::threadCount());
   std::vector<std::string> waves[2];
   std::size_t filling = 0;
-  std::future<void> handing;  // the wave being handed on, if any
+  std::optional<num::Beside> handing;  // the wave being handed on, if any
   const auto handed = [&] {
-    if (handing.valid()) handing.get();
+    if (handing) handing->wait();
+    handing.reset();
   };
   for (const Segment& segment : segments_) {
     handed();
@@ -141,7 +143,7 @@ void RequestText::writeTo(const std::function<void(std::string_view)>& write) co
         appendRealLines(blocks[k], block);
       });
       handed();
-      handing = std::async(std::launch::async, [&write, &blocks] {
+      handing.emplace([&write, &blocks] {
         for (const std::string& b : blocks) write(b);
       });
       filling = 1 - filling;

@@ -102,15 +102,44 @@ TEST(ExchangeLifecycle, EachClientLeavesItsOwnFilesBehind) {
   }
 }
 
-TEST(ExchangeLifecycle, AUsersOwnAllocatorSettingReachesTheHelperAsItIs) {
-  for (const char* own :
-       {"glibc.malloc.hugetlb=0", "glibc.malloc.arena_max=2:glibc.rtld.nns=4", ""}) {
-    SCOPED_TRACE(own);
-    const calvian::test::ScopedEnv setting("GLIBC_TUNABLES", own);
+// A user's own allocator setting is merged with the helpers' name by name: the user's settings
+// stay as written (and win), the helpers' settings of other names are added.
+TEST(ExchangeLifecycle, AUsersOwnAllocatorSettingIsMergedNameByNameWithTheHelpers) {
+  const std::string hugetlb = "glibc.malloc.hugetlb=1",
+                    mmap = "glibc.malloc.mmap_threshold=33554432",
+                    trim = "glibc.malloc.trim_threshold=1073741824",
+                    pad = "glibc.malloc.top_pad=67108864";
+  const struct {
+    const char* own;
+    std::string seen;
+  } cases[] = {
+      {"glibc.malloc.hugetlb=0", mmap + ":" + trim + ":" + pad + ":glibc.malloc.hugetlb=0"},
+      {"glibc.malloc.arena_max=2:glibc.rtld.nns=4",
+       hugetlb + ":" + mmap + ":" + trim + ":" + pad +
+           ":glibc.malloc.arena_max=2:glibc.rtld.nns=4"},
+      {"glibc.malloc.top_pad=0:glibc.malloc.mmap_threshold=131072:glibc.malloc.tcache_count=0",
+       hugetlb + ":" + trim +
+           ":glibc.malloc.top_pad=0:glibc.malloc.mmap_threshold=131072:glibc.malloc.tcache_count="
+           "0"},
+      // Every name the helpers set, set by the user: only the user's.
+      {"glibc.malloc.trim_threshold=1:glibc.malloc.hugetlb=2:glibc.malloc.top_pad=3:"
+       "glibc.malloc.mmap_threshold=4",
+       "glibc.malloc.trim_threshold=1:glibc.malloc.hugetlb=2:glibc.malloc.top_pad=3:"
+       "glibc.malloc.mmap_threshold=4"},
+      // A name that is only the start of one of the helpers' is another name.
+      {"glibc.malloc.hugetlb_x=0:glibc.malloc.hugetlb",
+       mmap + ":" + trim + ":" + pad + ":glibc.malloc.hugetlb_x=0:glibc.malloc.hugetlb"},
+      {"", hugetlb + ":" + mmap + ":" + trim + ":" + pad},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.own);
+    const calvian::test::ScopedEnv setting("GLIBC_TUNABLES", c.own);
     RemoteSandbox sandbox;
     sandbox.script("tavrop", okAnswer({1, 1, 0, 1, 1, 0, 2, 2, 3, 1, 2, 4, 5}));
     ASSERT_FALSE(callWS(credentials, tinInputs()).failed());
-    EXPECT_EQ(sandbox.tunablesSeen("tavrop"), own);
+    EXPECT_EQ(sandbox.tunablesSeen("tavrop"), c.seen);
+    // The program's own environment keeps the user's setting as it was.
+    EXPECT_STREQ(std::getenv("GLIBC_TUNABLES"), c.own);
   }
 }
 

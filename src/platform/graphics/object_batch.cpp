@@ -360,7 +360,11 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   // caller takes it.
   Handles made;
   if (plan.listed) num::resizeReady(made, count);
-  p.childrenToChange().resize(kids + count);
+  // Taken once here, before the parts: childrenToChange() writes the parent's flags, which share
+  // a byte, so no part may call it.
+  RareList<HandleSerial>& parentChildren = p.childrenToChange();
+  parentChildren.resize(kids + count);
+  const auto children = parentChildren.begin() + static_cast<std::ptrdiff_t>(kids);
   w.batched.resize(told + count);
   std::vector<std::uint64_t> dataWords;  // the bits of each object's application data
   if (plan.userData) num::resizeReady(dataWords, count);
@@ -378,7 +382,6 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     const std::size_t columns = plan.stored.size();
     std::vector<double*> rows(columns);
     for (std::size_t j = 0; j < columns; ++j) rows[j] = batchValues.rowNumbers(j);
-    auto children = p.childrenToChange().begin() + static_cast<std::ptrdiff_t>(kids);
     const bool dataInColumn = plan.userData && plan.userDataAt >= plan.given;
     // The part's tags, one after another, and where each ends.
     std::string tags;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/numeric/beside.h"
 #include "platform/numeric/usable_cores.h"
 
 namespace calvian::num {
@@ -34,21 +35,41 @@ class Pool {
  public:
   tbb::task_arena& arena(unsigned threads) {
     const std::lock_guard hold(lock_);
-    if (!limit_ || threads > limitValue_) {
-      limitValue_ = std::max({threads, limitValue_, std::thread::hardware_concurrency()});
-      limit_ = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
-                                                     limitValue_);
-    }
+    allow(threads);
     std::unique_ptr<tbb::task_arena>& a = arenas_[threads];
     if (!a) a = std::make_unique<tbb::task_arena>(int(threads));
     return *a;
   }
 
+  // The arena of the work run beside a caller: of the workers alone (no slot is kept for a
+  // caller), as many as the machine has cores. The pool keeps one worker more than a loop of
+  // every core takes, so that such work, which may wait for its caller, has a thread even while
+  // the caller's loops fill the cores (a caller waiting for work that waits for a thread would
+  // never go on); work enqueued there gets a worker even when the loops are kept to one thread.
+  tbb::task_arena& besides() {
+    const std::lock_guard hold(lock_);
+    allow(std::thread::hardware_concurrency() + 1);
+    if (!besides_)
+      besides_ = std::make_unique<tbb::task_arena>(
+          int(std::max(2u, std::thread::hardware_concurrency())), 0);
+    return *besides_;
+  }
+
  private:
+  // The pool holds the machine's cores, or more threads when a loop asks for more.
+  void allow(unsigned threads) {
+    if (!limit_ || threads > limitValue_) {
+      limitValue_ = std::max({threads, limitValue_, std::thread::hardware_concurrency()});
+      limit_ = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                     limitValue_);
+    }
+  }
+
   std::mutex lock_;
   std::unique_ptr<tbb::global_control> limit_;
   unsigned limitValue_ = 0;
   std::map<unsigned, std::unique_ptr<tbb::task_arena>> arenas_;
+  std::unique_ptr<tbb::task_arena> besides_;
 };
 
 // Never destroyed: a loop run from another static object's destructor still finds its pool.
@@ -166,6 +187,52 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
     });
   }
   failure.rethrow();
+}
+
+// The work beside a caller, shared by the task on the pool and the caller's handle: whichever
+// comes to it first runs it.
+struct Beside::State {
+  enum Stage : int { kWaiting, kRunning, kDone };
+  std::function<void()> work;
+  std::atomic<int> stage{kWaiting};
+  std::exception_ptr error;
+
+  void run() {
+    int waiting = kWaiting;
+    if (!stage.compare_exchange_strong(waiting, kRunning)) return;
+    try {
+      work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    work = nullptr;
+    stage = kDone;
+    stage.notify_all();
+  }
+};
+
+Beside::Beside(std::function<void()> work) : state_(std::make_shared<State>()) {
+  state_->work = std::move(work);
+  pool().besides().enqueue([state = state_] { state->run(); });
+}
+
+Beside::~Beside() {
+  try {
+    wait();
+  } catch (...) {
+  }
+}
+
+void Beside::wait() {
+  if (!state_) return;
+  const std::shared_ptr<State> state = std::move(state_);
+  state->run();
+  for (int now = state->stage; now != State::kDone; now = state->stage) state->stage.wait(now);
+  // Taken out, so that the pool's hold on the state, which may be the last, never ends the
+  // exception's life on another thread while the caller handles it.
+  const std::exception_ptr error = std::move(state->error);
+  state->error = nullptr;
+  if (error) std::rethrow_exception(error);
 }
 
 void readyPages(const void* begin, std::size_t bytes) {

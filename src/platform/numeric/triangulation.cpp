@@ -205,7 +205,6 @@ class RecordAllocator {
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -217,6 +216,7 @@ class RecordAllocator {
 #include <vector>
 
 #include "platform/numeric/atomic_extreme.h"
+#include "platform/numeric/beside.h"
 #include "platform/numeric/face_record.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
@@ -274,9 +274,9 @@ class HilbertOrder {
   template <typename Beside>
   static IndexedPoint* shuffled(std::span<const double> x, std::span<const double> y,
                                 ReleasableMemory& into, Beside&& beside) {
-    std::future<void> besides;
+    std::optional<num::Beside> besides;
     if (x.size() >= kOwnThreadPoints)
-      besides = std::async(std::launch::async, std::forward<Beside>(beside));
+      besides.emplace(std::forward<Beside>(beside));
     else
       beside();
     // In memory of its own when large, which goes back to the system as soon as the points are
@@ -285,7 +285,7 @@ class HilbertOrder {
     const std::span<int> order(reinterpret_cast<int*>(orderMemory.begin()), x.size());
     std::iota(order.begin(), order.end(), 0);
     shuffle(order);
-    if (besides.valid()) besides.get();
+    if (besides) besides->wait();
     IndexedPoint* const points = reinterpret_cast<IndexedPoint*>(into.begin());
     std::uninitialized_default_construct_n(points, x.size());
     constexpr std::size_t kChunk = 65536;
@@ -600,12 +600,11 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
     HilbertOrder::Pieces pieces(last, end);
-    std::future<void> ordered = std::async(std::launch::async, [&] { pieces.sort(threads - 1); });
+    num::Beside ordered([&] { pieces.sort(threads - 1); });
     // The readying waits for blocks until the room is settled, which it is on every way out from
     // here, before the readying is waited for; nothing that can fail (such as starting a thread)
     // comes between.
-    const std::future<void> readied =
-        std::async(std::launch::async, [&] { room.readyAhead(frontPart, frontPart + middle); });
+    const num::Beside readied([&] { room.readyAhead(frontPart, frontPart + middle); });
     struct Settle {
       RecordRoom& room;
       ~Settle() { room.settle(); }
@@ -614,7 +613,7 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
     pieces.inOrder([&](PointIterator from, PointIterator to) {
       insertInOrder(dt, from, to, hint, inserted, points);
     });
-    ordered.get();
+    ordered.wait();
   } else {
     HilbertOrder::sortRound(last, end);
     readyPages(room.begin() + frontPart, middle);
@@ -1238,7 +1237,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   // triangulated on this one. A strip's faces move towards the front and land before where the
   // next strip's were written: moved strip after strip, front to back, each face is read before
   // anything is written over it.
-  std::future<void> stripsWritten = std::async(std::launch::async, [&] {
+  num::Beside stripsWritten([&] {
     for (std::size_t s = 0; s < count; ++s) {
       const std::size_t from = placed[s], to = strips[s].first;
       const int by = int(from - to);
@@ -1277,7 +1276,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   }
   if (seam.dimension() < 2) {
     if (sure > 0) return std::nullopt;
-    stripsWritten.get();
+    stripsWritten.wait();
     triangles.clear();
     neighbours.clear();
     return vertices < 3 ? TriangulationState::TooFewPoints : TriangulationState::Collinear;
@@ -1339,7 +1338,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles.
   const std::size_t hull = seam.degree(seam.infinite_vertex());
   if (sure + kept.size() + 2 + hull != 2 * vertices) return std::nullopt;
-  stripsWritten.get();
+  stripsWritten.wait();
   // Across a border, a sure face meets the seam's face beyond it, if any.
   std::size_t border = 0;
   for (const Strip& s : strips)

@@ -161,5 +161,70 @@ TEST_F(ChildIndexTest, ImportedShotsAreFoundInTheGridWhereTheyLie) {
   }
 }
 
+// Imports whose parts differ from each other: large markers in the first import only, then
+// imports of other looks and sizes, one hidden, and plain lines between, so that the grid's runs
+// of children (16 Ki each) hold different largest markers and the last run the smallest. The
+// first import covers the site, the later ones with small markers only its west: a click in the
+// east, near the large markers of the first run and beyond the reach of the small ones, hits
+// what the walk hits, on one, two and eight threads.
+TEST_F(ChildIndexTest, AClickReachesTheLargestMarkerOfAnyRun) {
+  struct Import {
+    std::size_t count;
+    const char* marker;
+    double size;
+    bool visible;
+    double west, east;  // where along x its shots lie, from X0
+  };
+  const Import imports[] = {{21000, "o", 50, true, 0, 330},
+                            {9500, "s", 4, true, 0, 200},
+                            {6000, "o", 30, false, 210, 330},
+                            {17000, "+", 9, true, 0, 200},
+                            {15800, ".", 2, true, 0, 200}};
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    const testing::ScopedThreadCount pool(threads);
+    const ScopedWorld scoped;
+    open(330.0);
+    std::mt19937 rng(7310 + threads);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> eastX, eastY;  // the first import's shots in the east
+    for (const Import& part : imports) {
+      std::vector<double> x(part.count), y(part.count);
+      for (std::size_t i = 0; i < part.count; ++i) {
+        // Shots along curving strings.
+        const double along = part.west + (part.east - part.west) * u(rng);
+        x[i] = X0 + along;
+        y[i] = Y0 + 3 + 255 * u(rng) + 4 * std::sin(along / 17.3);
+        if (&part == &imports[0] && along > 215) eastX.push_back(x[i]), eastY.push_back(y[i]);
+      }
+      std::vector<NumberColumn> columns{{"XData", std::move(x)}, {"YData", std::move(y)}};
+      createMany(Type::Line, ax,
+                 {{"Marker", part.marker},
+                  {"MarkerSize", Value(part.size)},
+                  {"LineStyle", "none"},
+                  {"Visible", part.visible ? "on" : "off"}},
+                 {}, std::move(columns), part.count, [](std::size_t, NewObject&) {});
+      for (int i = 0; i < 30; ++i)  // a road's edges drawn between the imports
+        create(Type::Line, ax,
+               {{"XData", Value::row({X0 + 7.0 * i, X0 + 7.0 * i + 5.5})},
+                {"YData", Value::row({Y0 + 3.1 * i, Y0 + 3.1 * i + 2.2})}});
+    }
+    const AxesView view(ax);
+    int probes = 0, hits = 0;
+    for (std::size_t i = 0; i < eastX.size(); i += 19) {
+      const auto px = view.toPixelXY(eastX[i], eastY[i]);
+      // Up to 30 pixels away: beyond the small markers' reach, within the large ones'.
+      const double d = 30 * u(rng), a = 6.2832 * u(rng);
+      const double cx = px[0] + d * std::cos(a), cy = px[1] + d * std::sin(a);
+      const Handle walked = detail::hitTestWalking(fig, cx, cy);
+      ASSERT_EQ(hitTest(fig, cx, cy), walked) << "near shot " << i << ", " << d << " px away";
+      ++probes;
+      hits += walked != fig && walked != ax;
+    }
+    EXPECT_GT(probes, 200);
+    EXPECT_GT(hits, probes / 2);
+  }
+}
+
 }  // namespace
 }  // namespace calvian::hg

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "pinned_cpus.h"
+#include "platform/numeric/beside.h"
 #include "platform/numeric/usable_cores.h"
 #include "thread_counts.h"
 
@@ -31,11 +33,14 @@ class ThreadsSeen {
     const std::lock_guard hold(lock_);
     ids_.insert(std::this_thread::get_id());
   }
-  std::size_t count() const { return ids_.size(); }
+  std::size_t count() const {
+    const std::lock_guard hold(lock_);
+    return ids_.size();
+  }
   const std::set<std::thread::id>& ids() const { return ids_; }
 
  private:
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::set<std::thread::id> ids_;
 };
 
@@ -67,21 +72,32 @@ TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
 // threads: none is started per call. The workers are shared by loops of every size, so a loop of
 // four may be served by any of the pool's workers, which grows to the most threads ever asked
 // (the tests ask for up to the largest of kThreadCounts) or the machine's cores.
+//
+// The pool promises that its workers take part in a loop whose items wait to be taken, but not
+// how soon: on a loaded machine a loop of short items may be done by its caller before a worker
+// wakes. So every item holds its thread until a second thread has taken an item of the same
+// loop, which only a split of the loop can bring; a loop left whole fails after the wait.
 TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
   const testing::PinnedCpus pin(1);
   const ScopedThreadCount threads(4);
   const std::size_t pooled =
       std::max({4u, std::max(kThreadCounts), std::thread::hardware_concurrency()});
   constexpr int kLoops = 40;
+  constexpr auto kLongestWait = std::chrono::seconds(20);
   ThreadsSeen all;
   for (int loop = 0; loop < kLoops; ++loop) {
     ThreadsSeen seen;
+    std::atomic<bool> gaveUp{false};
     parallelFor(32, [&](std::size_t) {
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
       seen.note();
       all.note();
+      const auto until = std::chrono::steady_clock::now() + kLongestWait;
+      while (seen.count() < 2 && !gaveUp) {
+        if (std::chrono::steady_clock::now() > until) gaveUp = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
     });
-    EXPECT_GT(seen.count(), 1u) << "loop " << loop;
+    ASSERT_GT(seen.count(), 1u) << "loop " << loop;
   }
   // The calling thread and the pool's workers; threads started per loop would exceed it.
   EXPECT_LE(all.count(), pooled + 1);
@@ -211,6 +227,88 @@ TEST(ParallelFor, ACountUpToTheGrainRunsOnTheCallingThread) {
       64);
   ASSERT_EQ(seen.count(), 1u);
   EXPECT_EQ(*seen.ids().begin(), std::this_thread::get_id());
+}
+
+// Waits, up to a bound far above any load, until `done` holds.
+template <class Done>
+bool waitFor(const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return done();
+}
+
+std::size_t threadsOfProcess() {
+  std::size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+// Work beside the caller runs on the pool's threads: with every worker of the pool started, three
+// pieces of work running at once start no thread. Each waits for what only the caller gives, so
+// each has a thread of its own while the caller runs loops of its own.
+TEST(Beside, WorkBesideTheCallerRunsOnThePoolsThreads) {
+  const std::size_t pooled =
+      std::max({4u, std::max(kThreadCounts), std::thread::hardware_concurrency()});
+  {
+    // Every worker of the pool (which keeps one more than the cores for such work), started by
+    // a loop that waits for them all.
+    const unsigned all = unsigned(pooled) + 1;
+    const ScopedThreadCount threads(all);
+    ThreadsSeen seen;
+    parallelFor(4 * all, [&](std::size_t) {
+      seen.note();
+      waitFor([&] { return seen.count() >= all; });
+    });
+    ASSERT_EQ(seen.count(), all);
+  }
+  const std::size_t before = threadsOfProcess();
+  constexpr int kBesides = 3;
+  std::atomic<int> started{0}, given{0};
+  std::vector<std::atomic<int>> calls(900);
+  std::size_t during = 0;
+  {
+    std::vector<Beside> besides;
+    for (int b = 0; b < kBesides; ++b)
+      besides.emplace_back([&] {
+        ++started;
+        waitFor([&] { return given.load() > 0; });
+      });
+    EXPECT_TRUE(waitFor([&] { return started.load() == kBesides; }));
+    during = threadsOfProcess();
+    parallelFor(calls.size(), [&](std::size_t i) { ++calls[i]; });
+    given = 1;
+    for (Beside& b : besides) b.wait();
+  }
+  EXPECT_EQ(during, before);
+  for (const auto& c : calls) ASSERT_EQ(c.load(), 1);
+}
+
+// On one core, with the loops kept to one thread, the pool still lends a thread to the work
+// beside the caller (it may wait for the caller), and what the work throws reaches the caller.
+TEST(Beside, OneCoreStillLendsAThreadAndWhatTheWorkThrowsReachesTheCaller) {
+  const testing::PinnedCpus pin(1);
+  const ScopedThreadCount threads(1);
+  std::atomic<bool> started{false}, given{false};
+  Beside made([&] {
+    started = true;
+    waitFor([&] { return given.load(); });
+    if (!given) throw std::runtime_error("the caller gave nothing");
+  });
+  EXPECT_TRUE(waitFor([&] { return started.load(); }));
+  given = true;
+  EXPECT_NO_THROW(made.wait());
+
+  Beside failing([] { throw std::runtime_error("no room"); });
+  try {
+    failing.wait();
+    ADD_FAILURE() << "the work's failure was lost";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "no room");
+  }
 }
 
 }  // namespace

@@ -77,6 +77,47 @@ inline void waitForWindows() {
   }
 }
 
+// A window's frame as the X server places it (the window's own place from xwininfo, widened by
+// the frame the window manager reports), or nothing while the desktop does not tell.
+inline std::optional<QRect> desktopFrameGeometry(const QWidget& w) {
+  const std::optional<QMargins> frame = desktopFrame(w.winId());
+  if (!frame) return std::nullopt;
+  QProcess xwininfo;
+  xwininfo.start("xwininfo", {"-id", QString::number(w.winId())});
+  if (!xwininfo.waitForFinished(5000)) return std::nullopt;
+  const QString text = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+  const auto number = [&](const char* label) -> std::optional<int> {
+    const QRegularExpression line(QString(label) + ":\\s*(-?\\d+)");
+    const QRegularExpressionMatch m = line.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1).toInt();
+  };
+  const auto x = number("Absolute upper-left X"), y = number("Absolute upper-left Y"),
+             width = number("Width"), height = number("Height");
+  if (!x || !y || !width || !height) return std::nullopt;
+  return QRect(*x, *y, *width, *height).marginsAdded(*frame);
+}
+
+// Waits (some seconds at most, running the events meanwhile) until the desktop reports the
+// window's frame as `holds` asks and the program has heard of that frame; on the offscreen
+// platform, where the program places the window itself, until the program's frame holds. True
+// when it came.
+template <class Holds>
+bool waitForDesktopFrame(const QWidget& w, const Holds& holds) {
+  for (int i = 0; i < 800; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!onRealWindowSystem()) {
+      if (holds(frameOf(w))) return true;
+    } else if (const std::optional<QRect> desktop = desktopFrameGeometry(w);
+               desktop && holds(*desktop) && frameOf(w) == *desktop) {
+      return true;
+    }
+    QThread::msleep(25);
+  }
+  return false;
+}
+
 // The top-level windows as the window manager stacks them, bottom first (empty when the window
 // system does not tell).
 inline std::vector<WId> stackingOrder() {

@@ -56,9 +56,15 @@ TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
   settle();
   waitForWindows();
   FigureWindow& w = windowOf(fig);
-  // Pushed against the top right corner, frame included, at its own size.
+  // Pushed against the top right corner, frame included, at its own size: on a real desktop,
+  // once the window manager has framed and placed it, which a busy machine may take long to do.
+  EXPECT_TRUE(
+      waitForDesktopFrame(w, [](QRect frame) { return frame.topRight() == QPoint(1599, 0); }))
+      << "the desktop shows the window at " << desktopFrameGeometry(w).value_or(QRect()).x() << ","
+      << desktopFrameGeometry(w).value_or(QRect()).y();
   EXPECT_EQ(frameOf(w).topRight(), QPoint(1599, 0));
   EXPECT_EQ(w.geometry().size(), QSize(420, 310));
+  settle();
   // The model hears of the new place.
   EXPECT_EQ(
       hg::get(fig, "Position"),
@@ -68,6 +74,10 @@ TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
   hg::set(fig, {{"Units", "normalized"}, {"Position", Value::row({-0.4, 0.3, 0.2, 0.3})}});
   settle();
   waitForWindows();
+  const auto inside = [](QRect frame) {
+    return frame.left() == 0 && QRect(0, 0, 1600, 1000).contains(frame);
+  };
+  EXPECT_TRUE(waitForDesktopFrame(w, inside));
   EXPECT_EQ(frameOf(w).left(), 0);
   EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(frameOf(w)));
 }
