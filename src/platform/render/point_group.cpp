@@ -308,6 +308,11 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
         place.addGone();
         run.skipped.push_back(static_cast<std::uint32_t>(first + i));
       }
+      // Only a line has the values read below: any other object is no member, unread.
+      if (checked && o.type() != hg::Type::Line) {
+        unfit.store(true, std::memory_order_relaxed);
+        return;
+      }
       const auto read = reader.read(o);
       if (checked && !fits(o, read)) unfit.store(true, std::memory_order_relaxed);
       const double x = hg::ShownValues::numbers(*read[0])[0];
