@@ -95,6 +95,10 @@ struct Edit {
   bool changes = true;  // whether the plan ends changed (or data chosen)
 };
 
+void PrintTo(const Edit& edit, std::ostream* out) {
+  *out << edit.what;
+}
+
 class PointFormsTest : public test::JobUserTest {
  public:
   // Every edit the menus and tools offer on points, each as the user makes it.
