@@ -395,6 +395,23 @@ std::vector<Edit> PointFormsTest::edits() {
          t.menu("copiar");
          t.menu("pegar");
        }},
+      {"pick, the place measured twice among them",
+       [](PointFormsTest& t) {
+         t.menu("seleccionPorPicado");
+         const auto a = shot(9), b = shot(30), c = shot(21);
+         t.at(a[0], a[1]);
+         t.user.pressAt(t.kPlan, X0 + b[0], Y0 + b[1], hg::MouseButton::Left, {.shift = true})
+             .run();
+         t.user.pressAt(t.kPlan, X0 + c[0], Y0 + c[1], hg::MouseButton::Left, {.shift = true})
+             .run();
+       }},
+      {"cut, paste twice",
+       [](PointFormsTest& t) {
+         t.selectRegion({{12, 4}, {30, 6.5}, {27, 21}, {11.5, 18}});
+         t.menu("cortar");
+         t.menu("pegar");
+         t.menu("pegar");
+       }},
       {"hide a layer",
        [](PointFormsTest& t) {
          t.user.in(hg::kRoot).menu("mostrarLayers").press("lampara2").press("ok_btn").run();
