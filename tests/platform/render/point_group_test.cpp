@@ -484,6 +484,37 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
   for (const auto& group : groups) EXPECT_TRUE(group->sameAs(*groups.front()));
 }
 
+// A patch, a surface, a text or a rectangle among the points of a plan: no group of them is made,
+// and none of the other object's values is read as a point's would be.
+TEST_F(RenderTest, NoGroupWhenAnotherKindOfObjectIsAmongThePoints) {
+  hg::Handles points;
+  for (int i = 0; i < 40; ++i)
+    points.push_back(create(Type::Line, ax,
+                            {{"XData", 5211.37 + 0.71 * i + 0.13 * std::sin(i * 1.7)},
+                             {"YData", 8045.02 + 0.29 * i * i / 11.0},
+                             {"LineStyle", "none"},
+                             {"Marker", "+"}}));
+  const hg::Handle others[] = {
+      create(Type::Patch, ax,
+             {{"XData", val::Value::column({5212.1, 5214.6, 5213.3})},
+              {"YData", val::Value::column({8045.4, 8045.9, 8047.8})}}),
+      create(Type::Surface, ax, {{"ZData", val::Value::zeros(2, 2)}}),
+      create(Type::Text, ax,
+             {{"String", "cota 812.4"}, {"Position", val::Value::row({5213, 8046})}}),
+      create(Type::Rectangle, ax, {{"Position", val::Value::row({5212, 8045.5, 1.5, 0.75})}}),
+  };
+  for (hg::Handle other : others) {
+    SCOPED_TRACE(hg::typeName(hg::typeOf(other)));
+    for (std::size_t at : {std::size_t{0}, std::size_t{17}, std::size_t{40}}) {
+      hg::Handles members = points;
+      members.insert(members.begin() + static_cast<std::ptrdiff_t>(at), other);
+      for (std::size_t chunk : {std::size_t{1}, std::size_t{8}, std::size_t{5000}})
+        EXPECT_FALSE(PointGroup::ofAll(members, chunk));
+    }
+  }
+  EXPECT_TRUE(PointGroup::ofAll(points));
+}
+
 TEST_F(RenderTest, GroupFindsItsMembersWhateverTheirHandles) {
   std::mt19937 rng(77);
   std::uniform_real_distribution<double> east(0.3, 29.6), north(0.2, 9.8);
