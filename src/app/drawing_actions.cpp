@@ -148,7 +148,7 @@ void clearVariables(unsigned cleared) {
   if (cleared & kOrigenPoligonal) e.origenPoligonal.clear();
   if (cleared & kPatchPoligonal) e.patchPoligonal.clear();
   if (cleared & kObjPersistente) e.objPersistente.clear();
-  if (cleared & kVenimosDe) e.venimosDe.clear();
+  if (cleared & kVenimosDe) e.pedidoDelModo.clear();
 }
 
 // The print actions only say that printing is not available.

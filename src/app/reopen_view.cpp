@@ -195,7 +195,7 @@ void reabrirFig() {
   setearTitulo(path);
   adoptResults(axes);
   hg::makeCurrentFigure(viewerState().DEMfig);
-  editorState().venimosDe.clear();
+  editorState().pedidoDelModo.clear();
   endArmedMode();
   idleHandlers();
 }

@@ -69,7 +69,7 @@ void setearDirectorioDefecto(const char* field) {
 void doCancel() {
   const hg::Handle fig = programState().fig;
   if (fig != hg::kRoot && hg::ishandle(fig)) hg::makeCurrentFigure(fig);
-  editorState().venimosDe.clear();
+  editorState().pedidoDelModo.clear();
   editorState().venimosDeMenu.clear();
 }
 

@@ -40,20 +40,21 @@ void setPointer(std::string_view mode) {
           {{"Pointer", Value("custom")}, {"PointerShapeCData", viewPointer(mode)}});
 }
 
-// The mode interrupted is kept to return to, with its picks and rubber band set aside; the view
-// mode starts afresh.
+// The view modes lie over the drawing mode in progress, which keeps its work: chosen over a
+// drawing mode, that mode is set aside with its picks and rubber band; chosen over another view
+// mode, the drawing mode stays set aside and the view mode chosen over is the one its right
+// press returns to (its pending rectangle goes). The view mode starts afresh.
 void arm(const char* mode) {
   ProgramState& s = programState();
   EditorState& e = editorState();
-  const auto isView = [](const std::string& m) {
-    return m == "zoomon" || m == "zoomplus" || m == "zoomminus" || m == "panning";
-  };
-  // A view mode's name left in venimosDe by an earlier zoom belongs to no drawing mode.
-  if (!isView(s.OpEnDibujo))
-    e.suspendido = SuspendedMode{isView(e.venimosDe) ? std::string() : e.venimosDe,
-                                 e.origenSegmento, e.objPersistente};
+  if (editor::isViewMode(s.OpEnDibujo)) {
+    editor::deletePreview(e.objPersistente);
+    e.vistaDebajo = s.OpEnDibujo;
+  } else {
+    e.suspendido = SuspendedMode{s.OpEnDibujo, e.origenSegmento, e.objPersistente};
+    e.vistaDebajo.clear();
+  }
   e.objPersistente.clear();
-  e.venimosDe = s.OpEnDibujo;
   s.OpEnDibujo = mode;
   if (const editor::Mode* m = editor::findMode(mode); m && m->arm) m->arm();
 }

@@ -347,7 +347,7 @@ void MenuCnivel::pushbutton1_Callback(Handle, GuiHandles& h) {
   keepContourResults(h);
   storePlace();
   EditorState& e = editorState();
-  e.venimosDe.clear();
+  e.pedidoDelModo.clear();
   e.venimosDeMenu.clear();
   hg::set(h.output(), "Visible", kOff);
 }

@@ -42,7 +42,7 @@ void armRegionPolygon(const char* purpose) {
     if (hg::ishandle(h)) hg::deleteObject(h);
   e.patchPoligonal.clear();
   armMode("dibujarPoligonoCerrado");
-  e.venimosDe = purpose;
+  e.pedidoDelModo = purpose;
   e.venimosDeMenu = "menucnivel";
   informacion(texto("LEYENDADIBUJARPOLIGONOCERRADO"));
   // The plan takes the vertex clicks whatever handler an earlier mode left installed.

@@ -261,7 +261,6 @@ void chooseSplineLevel(const GuiHandles& h) {
   for (Handle line : lines)
     if (hg::ishandle(line)) hg::set(line, "Visible", Value("off"));
   editorState().objPersistente2 = markers;
-  editorState().venimosDe = kContourUse;
 }
 
 // The editor's spline mode for this level, armed here rather than through the menu's action,
@@ -270,7 +269,7 @@ void drawSplineContour(const GuiHandles& h) {
   setIf(h, "pushbutton11", "Enable", Value("on"));
   EditorState& e = editorState();
   endArmedMode();
-  e.venimosDe = kContourUse;
+  e.pedidoDelModo = kContourUse;
   shellState().OpEnDibujo = "dibujarSpline";
   const MainWindowState& m = mainWindowState();
   if (hg::ishandle(m.fig)) hg::makeCurrentFigure(m.fig);

@@ -10,7 +10,7 @@ namespace calvian::editor {
 void registerDrawingModes();
 
 // What a finished closed polygon (editorState().patchPoligonal) means to the tool that armed the
-// mode (venimosDe). With no tool behind it the polygon stays a drawn object; the region and
+// mode (pedidoDelModo). With no tool behind it the polygon stays a drawn object; the region and
 // selection tools install their routine here.
 void setSelectRegion(std::function<void()> routine);
 void selectRegion();

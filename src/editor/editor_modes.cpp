@@ -19,27 +19,16 @@ ModeTable& table() {
   return t;
 }
 
-bool isViewMode(std::string_view mode) {
-  return mode == "zoomon" || mode == "zoomplus" || mode == "zoomminus" || mode == "panning";
-}
-
 void runEnd(std::string_view name) {
   if (const Mode* m = findMode(name); m && m->end) m->end();
 }
 
-// The end step of the armed mode. A zoom or pan armed over a drawing mode ends that mode too:
-// the view mode's frame goes and the interrupted mode ends with the picks it had.
+// The end step of the armed mode. Zoom and pan modes armed over a drawing mode, however many in
+// a row, end that mode too: their frame goes and the mode beneath ends with the picks it had.
 void endStep() {
-  EditorState& e = editorState();
   const std::string armed = shellState().OpEnDibujo;
-  if (isViewMode(armed) && e.suspendido) {
-    deletePreview(e.objPersistente);
-    const std::string interrupted = e.venimosDe;
-    e.venimosDe = e.suspendido->venimosDe;
-    e.origenSegmento = e.suspendido->origenSegmento;
-    e.objPersistente = e.suspendido->objPersistente;
-    e.suspendido.reset();
-    if (!isViewMode(interrupted)) runEnd(interrupted);
+  if (isViewMode(armed)) {
+    if (const auto beneath = dropViewModes()) runEnd(*beneath);
     return;
   }
   runEnd(armed);
@@ -81,6 +70,23 @@ void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
 
 void clearModes() {
   table() = ModeTable{};
+}
+
+bool isViewMode(std::string_view mode) {
+  return mode == "zoomon" || mode == "zoomplus" || mode == "zoomminus" || mode == "panning";
+}
+
+std::optional<std::string> dropViewModes() {
+  EditorState& e = editorState();
+  deletePreview(e.objPersistente);
+  e.vistaDebajo.clear();
+  if (!e.suspendido) return std::nullopt;
+  SuspendedMode beneath = std::move(*e.suspendido);
+  e.suspendido.reset();
+  shellState().OpEnDibujo = beneath.mode;
+  e.origenSegmento = std::move(beneath.origenSegmento);
+  e.objPersistente = std::move(beneath.objPersistente);
+  return beneath.mode;
 }
 
 }  // namespace calvian::editor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,14 @@ void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
                   const char* refusal);
 // Every mode registered so far is forgotten (tests).
 void clearModes();
+
+// The zoom and pan modes, which lie over the drawing mode in progress.
+bool isViewMode(std::string_view mode);
+
+// The view modes armed over a drawing mode go: their rubber band is deleted and the drawing mode
+// beneath them is armed again with its picks. The name of that mode, or nullopt when no view
+// mode lay over a drawing mode.
+std::optional<std::string> dropViewModes();
 
 // Each mode keeps its private picks in one state object of its own type, reached here:
 //   struct SplinePicks {...};  modeState<SplinePicks>().xx.push_back(x);

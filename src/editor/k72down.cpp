@@ -39,8 +39,8 @@ void setDefaultPointer(hg::Handle fig) {
 // A right press stops a pending rubber band or drag before the mode sees it, except the press
 // that select-all hands on to the pick selection.
 void rightPressReset(EditorState& e) {
-  if (e.venimosDe == "seleccionarTodo") {
-    e.venimosDe.clear();
+  if (e.pulsacionCedida) {
+    e.pulsacionCedida = false;
     return;
   }
   hg::set(mainWindowState().fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "editor/drawing_mode_support.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
@@ -14,6 +16,12 @@ namespace calvian::editor {
 namespace {
 
 using val::Value;
+
+// The prompt the open text box was given, in the language of its opening: a box that still holds
+// it was not typed into, whatever language the program has switched to since.
+struct TextBoxPrompt {
+  std::string shown;
+};
 
 void pressPoint(const Press& p) {
   if (p.kind != "normal") {
@@ -74,11 +82,12 @@ void commitText() {
   closeTextBox();
 }
 
-// Whether the user typed into the box: its text is neither the prompt nor empty.
+// Whether the user typed into the box: its text is neither the prompt it was opened with nor
+// empty.
 bool typedInto(hg::Handle box) {
   if (!alive(box)) return false;
   const std::string typed = hg::get(box, "String").str();
-  return !typed.empty() && typed != texto("LEYENDAINGRESETEXTO");
+  return !typed.empty() && typed != modeState<TextBoxPrompt>().shown;
 }
 
 // The text mode ends (a right press, another tool, a save): what was typed is kept as a text, a
@@ -120,6 +129,7 @@ void pressTextAnchor(const Press& p) {
   boxSpec.sampleFont = textFont();
   closeTextBox();
   e.handleUItexto = openTypedValueBox(boxSpec, p.point).box;
+  modeState<TextBoxPrompt>().shown = prompt;
   hg::PropList look = textFont();
   look.emplace_back("UserData", pointValue(p.point));
   hg::set(e.handleUItexto, look);

@@ -66,7 +66,7 @@ bool closedOutline(hg::Handle h) {
 // role: the press is a vertex where it lands. The polygon being drawn, closed by snapping, is no
 // outline to adopt either.
 bool takesOutline(hg::Handle h) {
-  return !editorState().venimosDe.empty() && h != pending() && closedOutline(h);
+  return !editorState().pedidoDelModo.empty() && h != pending() && closedOutline(h);
 }
 
 // An existing closed outline under the pointer stands for the polygon. The tool behind the mode
@@ -187,7 +187,7 @@ void pressOpenPolyline(const Press& p) {
 void endClosedPolygon() {
   EditorState& e = editorState();
   const hg::Handle line = pending();
-  if (line && !e.venimosDe.empty()) {
+  if (line && !e.pedidoDelModo.empty()) {
     deletePreview(e.patchPoligonal);
   } else if (line) {
     const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
@@ -240,7 +240,7 @@ void setSelectRegion(std::function<void()> routine) {
 }
 
 void selectRegion() {
-  if (editorState().venimosDe.empty() || !selectRegionRoutine()) return;
+  if (editorState().pedidoDelModo.empty() || !selectRegionRoutine()) return;
   selectRegionRoutine()();
 }
 

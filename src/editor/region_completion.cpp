@@ -733,7 +733,7 @@ void selectObjects() {
 }
 
 void completeRegion() {
-  const std::string& from = editorState().venimosDe;
+  const std::string& from = editorState().pedidoDelModo;
   if (from == "agregarAgujero") {
     addHole();
   } else if (from == "definirRegionIntegracion") {

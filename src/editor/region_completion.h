@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-// What a finished closed polygon becomes for the tool that asked for it (venimosDe): a hole of
+// What a finished closed polygon becomes for the tool that asked for it (pedidoDelModo): a hole of
 // the terrain model, the integration border of the volumes, the polygon that selects the data
 // points, or a selection area for drawn objects.
 namespace calvian::editor {

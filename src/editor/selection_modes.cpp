@@ -254,7 +254,7 @@ void regionPress(const Press& p) {
   e.origenPoligonal = p.point;
   e.ultimoPunto = p.point;
   e.patchPoligonal = {startLine(p.point, true, "LineColor")};
-  e.venimosDe = "seleccionarRegion";
+  e.pedidoDelModo = "seleccionarRegion";
   e.venimosDeMenu.clear();
   hg::makeCurrentFigure(mainWindowState().fig);
   shellState().OpEnDibujo = "dibujarPoligonoCerrado";
@@ -272,7 +272,7 @@ void selectAllPress(const Press& p) {
     recordSelection(all, "seleccionarTodo", "off");
   } else if (p.isRight()) {
     shellState().OpEnDibujo = "seleccionPorPicado";
-    editorState().venimosDe = "seleccionarTodo";
+    editorState().pulsacionCedida = true;
     k72down();
   }
 }

@@ -213,7 +213,7 @@ void finishCurve(const PointRows& pick) {
                                        {"Color", preferencia("LineColor")},
                                        {"Tag", "spline"},
                                        {"UserData", Value(layer)}});
-  if (editorState().venimosDe == kContourUse) {
+  if (editorState().pedidoDelModo == kContourUse) {
     if (const auto target = contourTarget()) {
       commitContour(curve, *target);
       return;
@@ -261,7 +261,7 @@ void registerSplineMode() {
 
 void armHandDrawnContour() {
   endArmedMode();
-  editorState().venimosDe = kContourUse;
+  editorState().pedidoDelModo = kContourUse;
   shellState().OpEnDibujo = "dibujarSpline";
   dropPicks();
   hg::set(mainWindowState().fig, "CurrentAxes", Value(mainWindowState().ax));

@@ -23,21 +23,17 @@ using val::Value;
 
 constexpr double kZoomStep = 1.2;
 
-bool isViewMode(const std::string& mode) {
-  return mode == "zoomon" || mode == "zoomplus" || mode == "zoomminus" || mode == "panning";
-}
-
-// The interrupted mode is armed again with its picks and its rubber band; the view mode's own
-// frame goes.
+// Back to the view mode the armed one was chosen over, or else to the drawing mode beneath the
+// view modes, armed again with its picks and its rubber band; the view mode's own frame goes.
 void resumeInterrupted() {
   EditorState& e = editorState();
-  shellState().OpEnDibujo = e.venimosDe;
-  if (!e.suspendido || isViewMode(e.venimosDe)) return;
-  deletePreview(e.objPersistente);
-  e.venimosDe = e.suspendido->venimosDe;
-  e.origenSegmento = e.suspendido->origenSegmento;
-  e.objPersistente = e.suspendido->objPersistente;
-  e.suspendido.reset();
+  if (!e.vistaDebajo.empty()) {
+    deletePreview(e.objPersistente);
+    shellState().OpEnDibujo = e.vistaDebajo;
+    e.vistaDebajo.clear();
+    return;
+  }
+  if (!dropViewModes()) shellState().OpEnDibujo.clear();
 }
 
 // Back to the mode the view mode interrupted.
@@ -52,10 +48,7 @@ void leaveZoom() {
 }
 
 void leavePanning() {
-  EditorState& e = editorState();
-  const bool resumed = e.suspendido.has_value();
   resumeInterrupted();
-  if (!resumed) e.venimosDe.clear();
   hg::set(mainWindowState().fig, "WindowButtonMotionFcn", Value("coords"));
   informacion(texto("LEYENDAtareaCulminada"));
   const Value& pointer = preferencia("pointer");

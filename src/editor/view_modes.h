@@ -4,7 +4,7 @@
 
 // The four view modes of the drawing: zoom in and out at a press ("zoomplus", "zoomminus"), zoom
 // to a dragged window ("zoomon") and pan ("panning"). Their arming actions save the mode they
-// interrupt in venimosDe; a right press returns to it.
+// interrupt; a right press returns to it.
 namespace calvian::editor {
 
 // Registers the four modes with the press handler and their cases with the motion and release

@@ -149,11 +149,11 @@ void MenuPerfiles::pushbutton1_Callback(Handle, GuiHandles&) {
     if (hg::ishandle(p)) hg::deleteObject(p);
   for (Handle s : hg::findobj(mainWindowState().fig, hg::Query().where("Selected", Value("on"))))
     hg::set(s, "Selected", Value("off"));
-  e.venimosDe = "seleccionarDatos";
   e.venimosDeMenu = "menuperfiles";
   e.origenPoligonal.clear();
   e.patchPoligonal.clear();
   armMode("dibujarPoligonoCerrado", "LEYENDADIBUJARPOLIGONOCERRADO");
+  e.pedidoDelModo = "seleccionarDatos";
 }
 
 void MenuPerfiles::pushbutton2_Callback(Handle, GuiHandles&) {
@@ -200,7 +200,7 @@ void MenuPerfiles::pushbutton4_Callback(Handle, GuiHandles&) {
   cerrar();
   storePlace();
   EditorState& e = editorState();
-  e.venimosDe.clear();
+  e.pedidoDelModo.clear();
   e.venimosDeMenu.clear();
   hg::makeCurrentFigure(mainWindowState().fig);
   hg::set(toolWindows().perf_fig, "Visible", Value("off"));

@@ -151,22 +151,22 @@ void MenuVol2::pushbutton1_Callback(Handle, GuiHandles&) {
   endArmedMode();
   deleteUnfinishedPolygon();
   EditorState& e = editorState();
-  e.venimosDe = "seleccionarDatos";
   e.venimosDeMenu = "menuvol";
   e.origenPoligonal.clear();
   e.patchPoligonal.clear();
   armMode("dibujarPoligonoCerrado", "LEYENDADIBUJARPOLIGONOCERRADO");
+  e.pedidoDelModo = "seleccionarDatos";
 }
 
 void MenuVol2::pushbutton2_Callback(Handle, GuiHandles&) {
   endArmedMode();
   EditorState& e = editorState();
-  e.venimosDe = "definirRegionIntegracion";
   deleteUnfinishedPolygon();
   forgetBorder();
   e.origenPoligonal.clear();
   e.patchPoligonal.clear();
   armMode("dibujarPoligonoCerrado", "LEYENDADIBUJARPOLIGONOCERRADO");
+  e.pedidoDelModo = "definirRegionIntegracion";
 }
 
 void MenuVol2::pushbutton3_Callback(Handle, GuiHandles&) {
@@ -217,7 +217,7 @@ void MenuVol2::pushbutton7_Callback(Handle, GuiHandles&) {
     hg::deleteObject(results);
   volumesState().outputmenuvol_fig = 0;
   hg::makeCurrentFigure(mainWindowState().fig);
-  editorState().venimosDe.clear();
+  editorState().pedidoDelModo.clear();
   editorState().venimosDeMenu.clear();
   hg::set(toolWindows().vol_fig, "Visible", Value("off"));
 }

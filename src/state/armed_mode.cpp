@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "state/editor_state.h"
 #include "state/shell_state.h"
 
 namespace calvian {
@@ -18,6 +19,19 @@ void setArmedModeSteps(ArmedModeSteps steps) {
   modeSteps() = std::move(steps);
 }
 
+namespace {
+
+// The mode's name goes, and with it what a tool had asked of it and the view modes over it.
+void dropArmedMode() {
+  shellState().OpEnDibujo.clear();
+  EditorState& e = editorState();
+  e.pedidoDelModo.clear();
+  e.suspendido.reset();
+  e.vistaDebajo.clear();
+}
+
+}  // namespace
+
 void endArmedMode(ModeEnd how) {
   // An end step that reaches a route ending the mode (a tool behind a polygon) does not run again.
   static bool ending = false;
@@ -27,12 +41,12 @@ void endArmedMode(ModeEnd how) {
       modeSteps().end();
     } catch (...) {
       ending = false;
-      shellState().OpEnDibujo.clear();
+      dropArmedMode();
       throw;
     }
     ending = false;
   }
-  shellState().OpEnDibujo.clear();
+  dropArmedMode();
 }
 
 void armMode(const std::string& mode) {

@@ -41,18 +41,23 @@ struct ProfileRow {
   double trace = std::numeric_limits<double>::quiet_NaN();
 };
 
-// A drawing mode interrupted by a view mode: what it had picked, given back when the view mode
-// ends.
+// A drawing mode interrupted by a view mode: its name and what it had picked, given back when the
+// view modes over it end.
 struct SuspendedMode {
-  std::string venimosDe;
+  std::string mode;
   PointRows origenSegmento;
   hg::Handles objPersistente;
 };
 
 struct EditorState {
-  // Who started or interrupted the current mode, and the tool window that armed a region mode.
-  std::string venimosDe;
+  // What a tool asked the armed mode for: the purpose of the closed polygon ("seleccionarDatos",
+  // "agregarAgujero", "definirRegionIntegracion", "seleccionarRegion") or the contour window's
+  // spline ("TINlinealSpline"). Empty for the plain drawing tools; it goes when the mode ends.
+  std::string pedidoDelModo;
+  // The tool window that armed a region mode.
   std::string venimosDeMenu;
+  // The right press that select-all hands on to the pick selection keeps the handlers it set.
+  bool pulsacionCedida = false;
   // Preview objects and typed-value boxes of the pending operation.
   hg::Handles objPersistente, objPersistente2, objPersistente3;
   // Anchor of a two-press or drag operation, and the press point as the modes need it (the pan
@@ -68,8 +73,11 @@ struct EditorState {
   // Profiles placed in the plan and the current row (1-based, 0 for none).
   std::vector<ProfileRow> p_handle;
   int contador = 0;
-  // The drawing mode a zoom or pan interrupted (none while no view mode is armed over one).
+  // The drawing mode the zoom and pan modes interrupted (none while no view mode is armed over
+  // one), and the view mode the armed one was chosen over, to which its right press returns
+  // (empty: the right press returns to the drawing mode).
   std::optional<SuspendedMode> suspendido;
+  std::string vistaDebajo;
   // The edit box of the text being typed (0 for none).
   hg::Handle handleUItexto = 0;
   // The terrain explorer's tooltip pair in the drawing axes: the text, then its box.

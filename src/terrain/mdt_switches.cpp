@@ -81,7 +81,7 @@ void definirDatos(const GuiHandles&) {
     hg::set(s, "Selected", Value("off"));
   hg::set(hg::kRoot, "CurrentFigure", Value(fig));
   armMode("dibujarPoligonoCerrado");
-  e.venimosDe = "seleccionarDatos";
+  e.pedidoDelModo = "seleccionarDatos";
   e.venimosDeMenu = "menumdt";
   e.origenPoligonal.clear();
   informacion(texto("LEYENDADIBUJARPOLIGONOCERRADO"));

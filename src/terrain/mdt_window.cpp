@@ -139,7 +139,7 @@ void MenuMdt::close(GuiHandles& h) {
   if (hg::ishandle(viewer)) hg::set(viewer, "Visible", kOff);
   const Handle main = mainWindowState().fig;
   if (hg::ishandle(main)) hg::set(hg::kRoot, "CurrentFigure", Value(main));
-  editorState().venimosDe.clear();
+  editorState().pedidoDelModo.clear();
   editorState().venimosDeMenu.clear();
   hg::set(h.output(), "Visible", kOff);
 }

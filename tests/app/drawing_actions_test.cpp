@@ -38,7 +38,7 @@ TEST_F(DrawingActionsTest, EveryRowArmsItsModeClearsItsPicksAndShowsItsHint) {
       e.origenSegmento = {{1, 2, 3}, {1, 2, 3}};
       e.origenPoligonal = {{4, 5, 6}, {4, 5, 6}};
       e.patchPoligonal = {};
-      e.venimosDe = "seleccionarDatos";
+      e.pedidoDelModo = "seleccionarDatos";
       hg::set(fig(), {{"WindowButtonDownFcn", "x"}, {"WindowButtonMotionFcn", "y"}});
       armRow(row);
       const std::string mode = row.mode ? row.mode : "dibujarCirculo";
@@ -50,7 +50,8 @@ TEST_F(DrawingActionsTest, EveryRowArmsItsModeClearsItsPicksAndShowsItsHint) {
       EXPECT_EQ(e.origenSegmento.empty(), (row.cleared & kOrigenSegmento) || row.mode)
           << row.action;
       EXPECT_EQ(e.origenPoligonal.empty(), (row.cleared & kOrigenPoligonal) != 0) << row.action;
-      EXPECT_EQ(e.venimosDe.empty(), (row.cleared & kVenimosDe) != 0) << row.action;
+      // Ending the mode drops what a tool had asked of it.
+      EXPECT_EQ(e.pedidoDelModo.empty(), (row.cleared & kVenimosDe) || row.mode) << row.action;
       EXPECT_EQ(handler("WindowButtonDownFcn"), row.down ? row.down : "x") << row.action;
       const char* motion = row.motion ? row.motion : row.promote != Promote::No ? "k72motion" : "y";
       EXPECT_EQ(handler("WindowButtonMotionFcn"), motion) << row.action;

@@ -7,10 +7,13 @@
 #include <set>
 
 #include "exchange/exchange_actions.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/world.h"
 #include "platform/render/figure_renderer.h"
 #include "started_program.h"
+#include "state/texts.h"
+#include "user_program.h"
 
 namespace calvian {
 namespace {
@@ -97,6 +100,55 @@ TEST_F(LargePointImport, FiftyThousandPointsArriveWholeWithProgressAndAreDrawn) 
   EXPECT_GT(inked, static_cast<int>(plot.w * plot.h / 20));
   // Read, drawn and counted, every point is still a row of its import, not an object of its own.
   EXPECT_EQ(hg::world().rowsMadeWhole(), 0u);
+}
+
+// File › Import › Points chosen while a line is under way: the import ends the tool through its
+// end step, so the line is finished with its undo entry, which Undo takes back; the layers of
+// the file's codes come into the main window's layer pop-up.
+class PointImport : public test::UserProgramTest {};
+
+TEST_F(PointImport, TheActionEndsTheModeAndRefreshesTheLayerPopUp) {
+  constexpr double X0 = 483127.36, Y0 = 4417593.08;
+  importPoints({{X0 + 3.1, Y0 + 2.7, 611.4}, {X0 + 47.6, Y0 + 31.2, 613.9}});
+  menu("dibujarPoligonoAbierto");
+  click(X0 + 12.37, Y0 + 8.91);
+  click(X0 + 25.02, Y0 + 19.4);
+  user.moveTo("QUELVARAXES", X0 + 31.5, Y0 + 14.2).run();
+  const hg::Handle line =
+      editorState().patchPoligonal.empty() ? 0 : editorState().patchPoligonal[0];
+  ASSERT_TRUE(hg::ishandle(line));
+  const std::size_t undos = programState().undoList.size();
+
+  dialogs.chooseFile(home.write("codes.mdt",
+                                "A,483131.52,4417601.7,612.3,ROAD\n"
+                                "B,483158.09,4417622.35,614.05,TREE\n")
+                         .string());
+  menu("importarDatos");
+  EXPECT_EQ(programState().OpEnDibujo, "");
+  EXPECT_EQ(hg::get(fig(), "WindowButtonMotionFcn").str(), "coords");
+  ASSERT_TRUE(hg::ishandle(line));
+  EXPECT_EQ(hg::get(line, "Visible").str(), "on");
+  EXPECT_EQ(hg::xdataOf(line).size(), 2u) << "the rubber edge was kept as a vertex";
+  ASSERT_EQ(programState().undoList.size(), undos + 1) << "the line has no undo entry";
+  EXPECT_EQ(programState().undoList.back().field("handles").number(0), line);
+  const hg::Handles popup =
+      hg::findobj(fig(), hg::Query().tag("PopUpDeCapas").type(hg::Type::Uicontrol));
+  ASSERT_EQ(popup.size(), 1u);
+  const std::vector<std::string> layers = hg::getappdata(fig(), "layers").cellTexts();
+  EXPECT_EQ(hg::get(popup[0], "String").cellTexts(), layers);
+  ASSERT_GE(layers.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(layers.end() - 2, layers.end()),
+            (std::vector<std::string>{"ROAD", "TREE"}));
+  EXPECT_EQ(hg::get(popup[0], "Value").number(0),
+            programState().valoresPorDefecto.field("layer").number(0));
+  EXPECT_EQ(status(), texto("INFOListo"));
+  EXPECT_TRUE(programState().DebeGuardar);
+  menu("deshacer");
+  EXPECT_TRUE(!hg::ishandle(line) || hg::get(line, "Visible").str() == "off");
+
+  dialogs.cancel();
+  menu("importarDatosYX");
+  EXPECT_EQ(status(), "Nothing has been read.");
 }
 
 }  // namespace

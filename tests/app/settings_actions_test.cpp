@@ -61,13 +61,13 @@ TEST_F(SmallSettingsTest, TheDropPathMethods) {
 // No row or control of the program names this action: callers reach it by the dispatcher only,
 // so it is tested as such.
 TEST_F(SmallSettingsTest, DoCancelForgetsThePickAndKeepsTheMode) {
-  editorState().venimosDe = "seleccionarRegion";
+  editorState().pedidoDelModo = "seleccionarRegion";
   editorState().venimosDeMenu = "menuvol";
   programState().OpEnDibujo = "dibujarPoligonoCerrado";
   const hg::Handle other = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
   hg::makeCurrentFigure(other);
   k72("doCancel");
-  EXPECT_EQ(editorState().venimosDe, "");
+  EXPECT_EQ(editorState().pedidoDelModo, "");
   EXPECT_EQ(editorState().venimosDeMenu, "");
   EXPECT_EQ(programState().OpEnDibujo, "dibujarPoligonoCerrado");
   EXPECT_EQ(hg::currentFigure(), fig());

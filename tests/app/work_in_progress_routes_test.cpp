@@ -1,21 +1,29 @@
 // Every way out of a tool keeps what the user was doing with it. The routes are read from the
 // started program itself: every row of its menus, every tool of its toolbars and palettes, and
 // the close box and Close button of every tool window. For each route a surveyor has a typed
-// text, or a polyline under way, takes the route, and the job saved afterwards (by the route
-// itself, by Yes to its save question, or by Save) holds the work when it is opened again.
+// text, or a polyline under way, chooses view tools over it, takes the route, and the job saved
+// afterwards (by the route itself, by Yes to its save question, or by Save) holds the work when
+// it is opened again; where the route leaves the job open, the work has its undo entry, which
+// Undo takes back and Redo brings again. What each route did is compared with the table kept
+// beside this file (work_in_progress_routes/shard<k>.txt), so a changed reaction fails as well
+// as a lost work; scripts/rewrite-tables writes the tables again when a change is meant.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hurried_user.h"
 #include "platform/graphics/events.h"
 #include "scripted_dialogs.h"
 #include "scripted_user.h"
@@ -76,48 +84,6 @@ class RouteDialogs : public hg::ScriptedDialogs {
   }
 };
 
-// A user who, when the program waits on a box nobody scripted, answers it as a user in a hurry:
-// Yes (or the first choice) to a question, OK to a message, the close box to anything else.
-class HurriedUser : public hg::ScriptedUser {
- public:
-  // The button of a question: "Btn1" is Yes, "Btn2" No.
-  std::string questionButton = "Btn1";
-  std::vector<std::string> answered;
-
-  void waitUntil(const std::function<bool()>& finished, std::string_view what) override {
-    int answers = 0;
-    while (!finished()) {
-      if (pending() == 0) {
-        if (++answers > 12)
-          throw hg::WaitNotScripted("no end to the boxes of " + std::string(what));
-        answerNewestBox(what);
-      }
-      ScriptedUser::waitUntil([&] { return finished() || pending() == 0; }, what);
-    }
-  }
-
- private:
-  void answerNewestBox(std::string_view what) {
-    const ToolWindowsState& t = toolWindows();
-    const std::set<hg::Handle> windows = {programState().fig, t.cniv_fig, t.perf_fig, t.vol_fig,
-                                          t.figuraMDT,        t.mdt_fig,  t.acot_fig, t.redond_fig};
-    for (hg::Handle f : hg::allChildren(hg::kRoot)) {
-      if (hg::typeOf(f) != hg::Type::Figure || !shown(f) || windows.count(f)) continue;
-      answered.push_back(hg::get(f, "Name").str() + " (" + std::string(what) + ")");
-      for (const std::string& tag : {questionButton, std::string("OKButton")}) {
-        const hg::Handles b = hg::findobj(f, hg::Query().tag(tag).type(hg::Type::Uicontrol));
-        if (!b.empty() && hg::whyUnreachable(b.front()).empty()) {
-          in(f).press(tag).in(hg::kRoot);
-          return;
-        }
-      }
-      then("close the box", [f] { hg::closeRequest(f); });
-      return;
-    }
-    throw hg::WaitNotScripted("the program waits on no box: " + std::string(what));
-  }
-};
-
 // One route: a menu row or tool by its callback text, or a tool window's close box or Close
 // button, reached by the route that shows the window.
 struct Route {
@@ -142,7 +108,7 @@ const std::string* openerOf(const Openers& openers, hg::Handle ToolWindowsState:
   return nullptr;
 }
 
-class WorkInProgressRoutesTest : public test::UserProgramTest {
+class WorkInProgressRoutes : public test::UserProgramTest {
  protected:
   static constexpr double X0 = 612340.0, Y0 = 4512010.0;
   const std::vector<test::SurveyPoint> survey = {{X0 + 5.27, Y0 + 24.81, 103.42},
@@ -162,7 +128,7 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     return {{x + 1.07, y + 0.93}, {x + 6.02, y + 2.48}, {x + 3.51, y + 6.06}};
   }
 
-  HurriedUser u;
+  test::HurriedUser u;
   RouteDialogs d;
   fs::path job, otherJob, points;
 
@@ -279,24 +245,6 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     }
   }
 
-  bool workFound(Work w) const {
-    if (w == Work::Text) {
-      for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
-        if (hg::get(h, "String").str() == words() && shown(h)) return true;
-      return false;
-    }
-    const auto vertices = this->vertices();
-    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line))) {
-      const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
-      if (x.size() != vertices.size() || !shown(h)) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < x.size(); ++i)
-        same = same && std::hypot(x[i] - vertices[i].first, y[i] - vertices[i].second) < 0.5;
-      if (same) return true;
-    }
-    return false;
-  }
-
   // Takes the route; false when the user cannot reach it.
   bool take(const Route& r) {
     switch (r.kind) {
@@ -335,9 +283,61 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     return choose(r.callback) || pressTool(r.callback);
   }
 
-  // One route with one kind of work: whether the reopened job holds the work, or why the
-  // route could not be run; empty when it kept the work.
+  // The text or line of this route's work shown in the plan, or 0.
+  hg::Handle workObject(Work w) const {
+    if (w == Work::Text) {
+      for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
+        if (hg::get(h, "String").str() == words() && shown(h)) return h;
+      return 0;
+    }
+    const auto vertices = this->vertices();
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line))) {
+      const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+      if (x.size() != vertices.size() || !shown(h)) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < x.size(); ++i)
+        same = same && std::hypot(x[i] - vertices[i].first, y[i] - vertices[i].second) < 0.5;
+      if (same) return h;
+    }
+    return 0;
+  }
+  bool workFound(Work w) const { return workObject(w) != 0; }
+
+  // The work's undo entries among those the route added, and what Undo and Redo do with it when
+  // its entry is the last: the user's one step back must take the work back, and the step
+  // forward bring it again.
+  std::string undoOf(Work w, std::size_t undosBefore) {
+    const hg::Handle h = workObject(w);
+    if (h == 0) return "not in the plan";
+    const auto& list = programState().undoList;
+    if (list.size() < undosBefore) return "the job was opened again";
+    int entries = 0;
+    bool last = false;
+    for (std::size_t i = undosBefore; i < list.size(); ++i) {
+      const val::Value* handles = list[i].isStruct() ? list[i].findField("handles") : nullptr;
+      const val::Value* action = list[i].isStruct() ? list[i].findField("action") : nullptr;
+      if (!handles || !handles->isNumeric() || !action || action->str() != "delete") continue;
+      for (double x : handles->numbers())
+        if (x == h) {
+          ++entries;
+          last = last || i + 1 == list.size();
+          break;
+        }
+    }
+    std::string out = "undo entries " + std::to_string(entries);
+    if (!last) return out + (entries ? ", not the last" : "");
+    if (!choose("k72('deshacer')")) return out + "; Undo out of reach";
+    const bool gone = !hg::ishandle(h) || !shown(h);
+    out += gone ? "; Undo takes it back" : "; Undo leaves it";
+    if (!choose("k72('rehacer')")) return out + "; Redo out of reach";
+    return out + (workObject(w) == h ? ", Redo brings it back" : ", Redo does not bring it back");
+  }
+
+  // One route with one kind of work, with these view tools chosen over the work: what became of
+  // the work (in the plan the route left, its undo entry, and in the job saved afterwards), or
+  // why the route could not be run; nullopt when the user cannot reach the route.
   std::optional<std::string> run(const Route& r, Work w, const Openers& openers,
+                                 const std::vector<std::string>& views,
                                  std::vector<hg::Handle ToolWindowsState::*>* showed = nullptr) {
     readyJob();
     ++n;
@@ -345,13 +345,32 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     d.jobToSave = job.string();
     if (!showForWindowRoute(r, openers)) return "its window cannot be shown";
     const auto before = shownWindows();
+    const std::size_t undos = programState().undoList.size();
     startWork(w);
+    for (const std::string& v : views) choose("k72('" + v + "')");
+    // An object of the plan as the route found it: gone when the route opened the job again.
+    const hg::Handles planBefore = hg::allChildren(ax());
+    const hg::Handle sample = planBefore.empty() ? 0 : planBefore.back();
     if (!take(r)) return std::nullopt;  // not reachable now: counted apart
     if (showed)
       for (auto win : shownWindows())
         if (std::find(before.begin(), before.end(), win) == before.end()) showed->push_back(win);
-    // The work is saved where the route left it: by the route, or by Save in the same job.
-    if (running() && title() == tituloDe(job.string())) choose("k72('salvar')");
+    // In the job the route left open, the work's undo entry; then the work is saved where the
+    // route left it: by the route, or by Save in the same job.
+    std::string undo = "the route left the job";
+    if (running() && title() == tituloDe(job.string()) && sample && !hg::ishandle(sample)) {
+      undo = "the route opened the job again";
+    } else if (running() && title() == tituloDe(job.string())) {
+      // Work the route left under way is finished by the Save that follows.
+      const EditorState& e = editorState();
+      const bool underWay = w == Work::Text
+                                ? e.handleUItexto != hg::kRoot && hg::ishandle(e.handleUItexto) &&
+                                      hg::get(e.handleUItexto, "String").str() == words()
+                                : !e.patchPoligonal.empty() && e.patchPoligonal[0] == workObject(w);
+      if (underWay) choose("k72('salvar')");
+      undo = (underWay ? "still under way; after Save " : "") + undoOf(w, undos);
+      if (!underWay) choose("k72('salvar')");
+    }
     d.jobToOpen.clear();
     d.jobToSave.clear();
     if (!running()) start();
@@ -359,81 +378,155 @@ class WorkInProgressRoutesTest : public test::UserProgramTest {
     d.chooseFile(job.string());
     choose("k72('abrir')");
     u.questionButton = "Btn1";
-    if (!workFound(w)) return std::string("the work is gone");
-    return std::string();
+    return std::string(workFound(w) ? "kept" : "the work is gone") + "; " + undo;
   }
 };
 
 // The routes read from the started program: its menu rows and toolbar tools (the palettes'
-// tools included), then the close box and Close button of every tool window a route shows.
-TEST_F(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnderWay) {
-  // A tool that runs the same action as a menu row is taken through that row.
+// tools included), a tool that runs the same action as a menu row taken through that row.
+std::vector<Route> menuAndToolRoutes(std::size_t* rows = nullptr, std::size_t* tools = nullptr) {
   std::vector<Route> routes;
   std::set<std::string> seen;
-  std::size_t rows = 0, tools = 0;
-  for (hg::Handle h : hg::findall(fig(), hg::Query().type(hg::Type::Uimenu))) {
+  const hg::Handle fig = programState().fig;
+  for (hg::Handle h : hg::findall(fig, hg::Query().type(hg::Type::Uimenu))) {
     const std::string c = callbackOf(h);
     if (c.rfind("k72(", 0) != 0) continue;
-    ++rows;
+    if (rows) ++*rows;
     if (seen.insert(c).second) routes.push_back({Route::MenuRow, c});
   }
-  for (hg::Handle h : hg::findall(fig(), hg::Query().type(hg::Type::Uicontrol))) {
+  for (hg::Handle h : hg::findall(fig, hg::Query().type(hg::Type::Uicontrol))) {
     const std::string c = callbackOf(h);
     if (c.rfind("k72(", 0) != 0) continue;
-    ++tools;
+    if (tools) ++*tools;
     if (seen.insert(c).second) routes.push_back({Route::Tool, c});
   }
+  return routes;
+}
+
+// Nothing, each view tool, and each view tool chosen over each view tool: route k is taken with
+// the work under run k of these, so every route meets view tools over the work, and every run
+// of them meets many routes; what the route does with the work may not depend on them.
+std::vector<std::vector<std::string>> viewToolRuns() {
+  static const char* const tools[] = {"zoomplus", "zoomminus", "zoomon", "panning"};
+  std::vector<std::vector<std::string>> out(1);
+  for (const char* a : tools) out.push_back({a});
+  for (const char* a : tools)
+    for (const char* b : tools) out.push_back({a, b});
+  return out;
+}
+
+// The routes are spread over shards, so that they run side by side; the last shard takes the
+// close box and Close button of every tool window a route shows.
+constexpr int kRouteShards = 6;
+
+fs::path tableOf(int shard) {
+  return fs::path(CALVIAN_FIXTURES).parent_path() / "app" / "work_in_progress_routes" /
+         ("shard" + std::to_string(shard) + ".txt");
+}
+
+std::map<std::string, std::string> readTable(const fs::path& p) {
+  std::map<std::string, std::string> t;
+  std::ifstream in(p);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto bar = line.find(" | ");
+    if (bar != std::string::npos) t[line.substr(0, bar)] = line.substr(bar + 3);
+  }
+  return t;
+}
+
+class WorkInProgressRoutesTest : public WorkInProgressRoutes,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnderWay) {
+  const int shard = GetParam();
+  std::size_t rows = 0, tools = 0;
+  const std::vector<Route> all = menuAndToolRoutes(&rows, &tools);
   ASSERT_GT(rows, 120u);
   ASSERT_GT(tools, 50u);
+  const auto views = viewToolRuns();
 
   Openers openers;
-  std::vector<std::string> lost, unreachable;
-  int taken = 0;
-  const auto runBoth = [&](const Route& r) {
-    bool reached = true;
+  std::vector<Route> routes;
+  if (shard < kRouteShards) {
+    for (std::size_t i = shard; i < all.size(); i += kRouteShards) routes.push_back(all[i]);
+  } else {
+    // Which route first shows each tool window, found by taking the routes with no work.
+    for (const Route& r : all) {
+      readyJob();
+      ++n;
+      d.jobToOpen = otherJob.string();
+      d.jobToSave = job.string();
+      const auto before = shownWindows();
+      try {
+        if (!take(r)) continue;
+      } catch (const std::exception&) {
+        continue;
+      }
+      for (auto win : shownWindows())
+        if (std::find(before.begin(), before.end(), win) == before.end() && !openerOf(openers, win))
+          openers.emplace_back(win, r.callback);
+    }
+    for (const auto& [win, opener] : openers) {
+      routes.push_back({Route::CloseBox, opener, win});
+      routes.push_back({Route::CloseButton, opener, win});
+    }
+    EXPECT_GE(routes.size(), 10u) << "the routes showed too few tool windows";
+  }
+
+  const bool rewrite = std::getenv("CALVIAN_REWRITE_TABLES") != nullptr;
+  const std::map<std::string, std::string> expected = readTable(tableOf(shard));
+  std::map<std::string, std::string> seen;
+  std::vector<std::string> wrong;
+  for (std::size_t k = 0; k < routes.size(); ++k) {
+    const Route& r = routes[k];
+    const auto& over = views[(k + static_cast<std::size_t>(shard)) % views.size()];
+    std::string overNames;
+    for (const std::string& v : over) overNames += " " + v;
     for (Work w : {Work::Text, Work::Polyline}) {
       SCOPED_TRACE(r.name());
-      std::vector<hg::Handle ToolWindowsState::*> showed;
       std::optional<std::string> outcome;
       try {
-        outcome = run(r, w, openers, &showed);
+        outcome = run(r, w, openers, over);
       } catch (const std::exception& e) {
         outcome = std::string("failed: ") + e.what();
       }
-      for (auto win : showed)
-        if (!openerOf(openers, win)) openers.emplace_back(win, r.callback);
-      if (!outcome) {
-        reached = false;
-        continue;
-      }
-      if (!outcome->empty())
-        lost.push_back(r.name() + (w == Work::Text ? " (text): " : " (polyline): ") + *outcome);
+      const std::string key = r.name() + (w == Work::Text ? " (text)" : " (line)");
+      const std::string got = outcome ? *outcome : std::string("out of reach");
+      seen[key] = got;
+      const auto want = expected.find(key);
+      const std::string wanted = want == expected.end() ? "(no row in the table)" : want->second;
+      // Wherever the route leaves the job open, the work has one undo entry, which takes it back.
+      if (got.find("undo entries") != std::string::npos &&
+          got.find("undo entries 1; Undo takes it back, Redo brings it back") ==
+              std::string::npos &&
+          got.find("undo entries 1, not the last") == std::string::npos)
+        wrong.push_back(key + ": " + got);
+      if (!rewrite && got != wanted)
+        wrong.push_back(key + " with" + (overNames.empty() ? " nothing" : overNames) +
+                        " over the work:\n      did    " + got + "\n      table  " + wanted);
     }
-    if (reached)
-      ++taken;
-    else
-      unreachable.push_back(r.name());
-  };
-  for (const Route& r : routes) runBoth(r);
-
-  std::vector<Route> windowRoutes;
-  for (const auto& [win, opener] : openers) {
-    windowRoutes.push_back({Route::CloseBox, opener, win});
-    windowRoutes.push_back({Route::CloseButton, opener, win});
   }
-  EXPECT_GE(windowRoutes.size(), 10u) << "the routes showed too few tool windows";
-  for (const Route& r : windowRoutes) runBoth(r);
-
+  if (rewrite) {
+    fs::create_directories(tableOf(shard).parent_path());
+    std::ofstream out(tableOf(shard));
+    out << "# What each route out of a tool did with the work under way (kept or not in the job\n"
+           "# saved afterwards; its undo entry in the job the route left open).\n"
+           "# Written by scripts/rewrite-tables; review the diff.\n";
+    for (const auto& [key, got] : seen) out << key << " | " << got << "\n";
+  }
+  for (const auto& [key, row] : expected)
+    EXPECT_TRUE(seen.count(key)) << "the table names a route the program no longer has: " << key;
   std::string report;
-  for (const std::string& l : lost) report += "\n  " + l;
-  EXPECT_TRUE(lost.empty()) << lost.size() << " routes lost work:" << report;
-  std::string skipped;
-  for (const std::string& s : unreachable) skipped += "\n  " + s;
-  std::cout << "[ routes ] " << rows << " menu rows and " << tools << " tools: " << taken << " of "
-            << routes.size() + windowRoutes.size()
-            << " routes taken with a text and a line under way; out of reach:" << skipped << "\n";
+  for (const std::string& l : wrong) report += "\n  " + l;
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " routes differ from the table:" << report;
+  std::cout << "[ routes ] shard " << shard << ": " << routes.size() << " routes of " << rows
+            << " menu rows and " << tools << " tools, each with a text and a line under way\n";
   for (const std::string& r : u.refusals()) ADD_FAILURE() << r;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, WorkInProgressRoutesTest, ::testing::Range(0, kRouteShards + 1));
 
 }  // namespace
 }  // namespace calvian

@@ -93,7 +93,7 @@ TEST_F(SplineBlockTest, SwitchingOnAndOffPutsLayersAndPointsBack) {
   EXPECT_EQ(pref("layer"), double(on.size()));
   EXPECT_EQ(pref("ultimoLayer"), current);
   for (const std::string& v : visibility()) EXPECT_EQ(v, "off");
-  EXPECT_EQ(editorState().venimosDe, "TINlinealSpline");
+  EXPECT_EQ(editorState().pedidoDelModo, "");  // choosing a level arms no mode
   EXPECT_TRUE(visible("pushbutton7"));
   EXPECT_TRUE(enabled("pushbutton7"));
   const std::vector<double>& levels = contourState().cnivelTIN;

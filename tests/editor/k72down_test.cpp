@@ -71,11 +71,11 @@ TEST_F(K72downTest, ARightPressStopsRubberBandsAndDragsBeforeTheModeRuns) {
   EXPECT_EQ(handler("WindowButtonUpFcn"), "");
   EXPECT_EQ(pointers, std::vector<std::string>{"arrow"});
 
-  // The press select-all hands on keeps the handlers it set; only venimosDe goes.
+  // The press select-all hands on keeps the handlers it set, once.
   arm("probarModo", "k72motion", "k72up");
-  editorState().venimosDe = "seleccionarTodo";
+  editorState().pulsacionCedida = true;
   test::pressAt(ax(), 3, 4, hg::MouseButton::Right);
-  EXPECT_EQ(editorState().venimosDe, "");
+  EXPECT_FALSE(editorState().pulsacionCedida);
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
   EXPECT_EQ(handler("WindowButtonUpFcn"), "k72up");
 }

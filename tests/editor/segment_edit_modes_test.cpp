@@ -302,12 +302,9 @@ TEST_F(SegmentEditModesTest, IntersectingCutsEveryCrossingAsOneUndoGroupEach) {
   EXPECT_EQ(user.pending(), 0u);
   EXPECT_EQ(xs(a), vx);
   EXPECT_EQ(xs(far).size(), 3u);
-  // The right press ends the mode whatever the mode before it was, and leaves that alone.
-  editorState().venimosDe = "intersectarLineas";
+  // The right press ends the mode.
   right(5040.0, 7220.0);
   EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_EQ(editorState().venimosDe, "intersectarLineas");
-  editorState().venimosDe.clear();
 }
 
 // Every cut's undo entry holds the piece the cut before it left: undoing all the cuts gives both

@@ -117,12 +117,12 @@ TEST_F(ViewToolsTest, GridAndAnnotationToggles) {
   openJob(jobHolding("notes.tmt", [](hg::Handle axes) {
     hg::create(hg::Type::Text, axes,
                {{"Position", Value::row({3.1, 2.2, 0})}, {"String", "12.40"}, {"UserData", -1.0}});
-    hg::create(hg::Type::Line, axes,
-               {{"XData", Value::row({1.3, 4.6})}, {"YData", Value::row({2.1, 2.9})},
-                {"UserData", -1.0}});
-    hg::create(hg::Type::Line, axes,
-               {{"XData", Value::row({5.2, 8.8})}, {"YData", Value::row({6.1, 4.4})},
-                {"UserData", 1.0}});
+    hg::create(
+        hg::Type::Line, axes,
+        {{"XData", Value::row({1.3, 4.6})}, {"YData", Value::row({2.1, 2.9})}, {"UserData", -1.0}});
+    hg::create(
+        hg::Type::Line, axes,
+        {{"XData", Value::row({5.2, 8.8})}, {"YData", Value::row({6.1, 4.4})}, {"UserData", 1.0}});
   }));
   hg::Handle note = hg::kRoot, arrow = hg::kRoot, drawn = hg::kRoot;
   for (hg::Handle h : drawing())
@@ -251,25 +251,55 @@ TEST(BaseSizeOfATag, OnlyOnePositiveFiniteNumberCounts) {
     EXPECT_FALSE(editor::baseSizeOf(tag)) << tag;
 }
 
+// View tools chosen in a row lie over the drawing tool in progress: a right press goes back to
+// the view tool it was chosen over, the next one to the drawing tool, whose work is still under
+// way there and is finished by the tool's own presses, with one undo entry.
 TEST_F(ViewToolsTest, RightPressesReturnToTheInterruptedMode) {
   setView(0, 10, 0, 8);
   menu("dibujarSegmento");
+  click(1.37, 2.11);  // the segment's first end
+  moveTo(4.2, 3.7);
   menu("zoomplus");
   menu("zoomminus");  // a view mode chosen over another saves that one
   rightClick(5, 4);
   EXPECT_EQ(programState().OpEnDibujo, "zoomplus");
   EXPECT_EQ(status(), texto("LEYENDAZOOMOFF"));
   EXPECT_EQ(hg::get(fig(), "Pointer").str(), "arrow");
-  EXPECT_EQ(editorState().venimosDe, "zoomplus");
+  rightClick(5, 4);
+  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
+  const hg::Handles before = drawing();
+  const std::size_t undos = programState().undoList.size();
+  click(6.43, 2.92);
+  const hg::Handles made = shownSince(before, hg::Type::Line);
+  ASSERT_EQ(made.size(), 1u) << "the segment begun before the zooms was not finished";
+  const auto x = hg::xdataOf(made[0]);
+  ASSERT_EQ(x.size(), 2u);
+  EXPECT_NEAR(x[0], 1.37, 1e-6);
+  EXPECT_NEAR(x[1], 6.43, 1e-6);
+  EXPECT_EQ(programState().undoList.size(), undos + 1);
+  rightClick(6.43, 2.92);
+  menu("deshacer");
+  EXPECT_FALSE(editor::alive(made[0]) && visible(made[0]));
 
-  menu("dibujarSegmento");
+  // Two pans over a text being typed: the text is still in its box after both, and is made by
+  // the next press.
+  menu("menuDibujarTextos");
+  click(2.6, 5.3);
+  type(fig(), "textoingresado", "Pozo 4");
+  menu("panning");
   menu("panning");
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "k72motion");
   rightClick(5, 4);
-  EXPECT_EQ(programState().OpEnDibujo, "dibujarSegmento");
-  EXPECT_EQ(editorState().venimosDe, "");
+  EXPECT_EQ(programState().OpEnDibujo, "panning");
   EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
   EXPECT_EQ(handler("WindowButtonMotionFcn"), "coords");
+  rightClick(5, 4);
+  EXPECT_EQ(programState().OpEnDibujo, "picarTextos");
+  const hg::Handles texts = drawing();
+  click(7.1, 1.2);
+  const hg::Handles typed = madeSince(texts, hg::Type::Text);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(hg::get(typed[0], "String").str(), "Pozo 4");
   expectView({0, 10, 0, 8});
 }
 

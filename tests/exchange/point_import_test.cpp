@@ -310,24 +310,5 @@ TEST_F(PointImport, TheExtentOfALargeImportIsThatOfOneWalkOverItsPoints) {
   }
 }
 
-TEST_F(PointImport, TheActionEndsTheModeAndRefreshesTheLayerPopUp) {
-  registerExchangeActions();
-  programState().OpEnDibujo = "dibujarSegmento";
-  programState().valoresPorDefecto.setField("layer", val::Value(1.0));
-  dialogs.chooseFile(home.write("t.mdt", "A,1,1,1,ROAD\nB,2,2,2,TREE\n"));
-  k72("importarDatos");
-  EXPECT_EQ(programState().OpEnDibujo, "");
-  EXPECT_EQ(hg::get(programState().fig, "WindowButtonMotionFcn").str(), "coords");
-  EXPECT_EQ(hg::get(popup, "String").cellTexts(),
-            (std::vector<std::string>{"Layer 1", "ROAD", "TREE"}));
-  EXPECT_EQ(hg::get(popup, "Value").number(0), 1);
-  EXPECT_EQ(status(), "Ready.");
-  EXPECT_TRUE(programState().DebeGuardar);
-
-  dialogs.cancel();
-  k72("importarDatosYX");
-  EXPECT_EQ(status(), "Nothing has been read.");
-}
-
 }  // namespace
 }  // namespace calvian::exchange
