@@ -8,22 +8,66 @@ function(calvian_add_folders root)
   endforeach()
 endfunction()
 
-# calvian_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program registered with ctest.
+# How test code is compiled. Test code is compiled for a short build rather than speed: the code
+# under test keeps the project's optimisation in its libraries. Every test program is compiled
+# position-independent, as those that link Qt must be, so that all of them compile alike and
+# share one precompiled header.
+# At -O1 GCC 12 warns falsely inside its own string and Eigen's storage headers.
+set(CALVIAN_TEST_COMPILE_OPTIONS -O1 -fPIC
+  "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-maybe-uninitialized;-Wno-stringop-overflow>")
+
+# The precompiled header of every test program, built once: GoogleTest, the standard headers the
+# tests include most and the few headers of the program nearly every test uses.
+function(calvian_test_precompiled_header)
+  if(TARGET calvian_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/tests/calvian_test_pch.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The precompiled header of the test programs is built with this file.\n")
+  endif()
+  add_library(calvian_test_pch OBJECT ${source})
+  target_link_libraries(calvian_test_pch PRIVATE calvian_graphics calvian_value GTest::gtest)
+  target_compile_options(calvian_test_pch PRIVATE ${CALVIAN_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(calvian_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream> <functional>
+    <limits> <map> <memory> <random> <set> <sstream> <string> <vector>
+    "${CMAKE_SOURCE_DIR}/src/platform/value/error.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/value/value.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/graphics/object_api.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/graphics/find_objects.h")
+endfunction()
+
+# How many ctest tests a test program is split into, so that `ctest -j` spreads a long program
+# over the cores: about one part per five source files, at most eight. CALVIAN_TEST_SHARDS_<name>
+# sets it for one program.
+function(calvian_test_shards name sources out)
+  if(DEFINED CALVIAN_TEST_SHARDS_${name})
+    set(${out} ${CALVIAN_TEST_SHARDS_${name}} PARENT_SCOPE)
+    return()
+  endif()
+  list(LENGTH sources count)
+  math(EXPR shards "(${count} + 2) / 5")
+  if(shards LESS 1)
+    set(shards 1)
+  elseif(shards GREATER 8)
+    set(shards 8)
+  endif()
+  set(${out} ${shards} PARENT_SCOPE)
+endfunction()
+
+# calvian_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program registered with ctest,
+# as one test or, for a long program, as parts that each run a share of its cases (GoogleTest's
+# sharding): <name> alone, or <name>.1 ... <name>.N.
 function(calvian_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} calvian_test_support GTest::gtest
                                         GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Test code is compiled for a short build rather than speed: the code under test keeps the
-  # project's optimisation in its libraries. GoogleTest and the standard headers every test
-  # includes are compiled once per program.
-  # At -O1 GCC 12 warns falsely inside its own string and Eigen's storage headers.
-  target_compile_options(${name} PRIVATE -O1
-    "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-maybe-uninitialized;-Wno-stringop-overflow>")
-  target_precompile_headers(${name} PRIVATE
-    <gtest/gtest.h> <algorithm> <cmath> <filesystem> <functional> <map> <memory> <string>
-    <vector>)
+  target_compile_options(${name} PRIVATE ${CALVIAN_TEST_COMPILE_OPTIONS})
+  calvian_test_precompiled_header()
+  target_precompile_headers(${name} REUSE_FROM calvian_test_pch)
   target_compile_definitions(${name} PRIVATE
     CALVIAN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     CALVIAN_SHARE="${CALVIAN_SHARE_DIR}"
@@ -35,8 +79,19 @@ function(calvian_add_test name)
       add_dependencies(${name} ${part})
     endif()
   endforeach()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  calvian_test_shards(${name} "${T_SOURCES}" shards)
+  if(shards EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR part "${index} + 1")
+    add_test(NAME ${name}.${part} COMMAND ${name})
+    set_tests_properties(${name}.${part} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # calvian_add_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program in build/bench.
@@ -44,7 +99,13 @@ endfunction()
 function(calvian_add_bench name)
   cmake_parse_arguments(B "OFFSCREEN_QT" "" "SOURCES;LIBS" ${ARGN})
   if(B_OFFSCREEN_QT)
-    list(APPEND B_SOURCES ${CMAKE_SOURCE_DIR}/bench/offscreen_qt_main.cpp)
+    # Their main is compiled once for all of them.
+    if(NOT TARGET calvian_bench_offscreen_main)
+      add_library(calvian_bench_offscreen_main OBJECT ${CMAKE_SOURCE_DIR}/bench/offscreen_qt_main.cpp)
+      target_link_libraries(calvian_bench_offscreen_main PRIVATE calvian_render calvian_test_support
+                                                                 benchmark::benchmark)
+    endif()
+    list(APPEND B_SOURCES $<TARGET_OBJECTS:calvian_bench_offscreen_main>)
     list(APPEND B_LIBS calvian_render)
     # Timed with the program's own allocator.
     if(TARGET calvian_program_allocator)

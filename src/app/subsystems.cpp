@@ -22,6 +22,7 @@
 #include "exchange/exchange_actions.h"
 #include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
+#include "mainwin/memory_guard.h"
 #include "mainwin/tool_window_state.h"
 #include "platform/graphics/console.h"
 #include "profiles/menuperfiles_export.h"
@@ -62,6 +63,8 @@ void installSubsystems() {
   // A window that cannot be drawn says so in the status line, not only on the console.
   hg::setPaintFaultSink(
       [](std::string_view what) { informacion(texto("ERRORDibujoVentana") + std::string(what)); });
+  // An action that runs out of memory leaves the job as it was and says so.
+  installMemoryGuard();
   // Point and DXF import, DXF/DWG export and the converter choice.
   exchange::registerExchangeActions();
   // The option windows: their program functions and the dimensioning window among the hidden

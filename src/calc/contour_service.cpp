@@ -31,6 +31,10 @@ namespace calvian::calc {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The longest side of a kriging grid, in cells, as a multiple of the detail: the box of a long
+// corridor survey (a road of 6 km, 100 m wide) keeps its grid; the box one stray coordinate makes
+// of a survey does not.
+constexpr double kMostKrigingAspect = 64;
 
 ModelArea modelAreaOf(std::span<const double> x, std::span<const double> y,
                       const ContourRequest& request) {
@@ -165,8 +169,11 @@ AnswerWriter answerContours(RequestReader& request, ProgressReport& progress) {
   // The model area before kriging: its failure costs nothing to find.
   if (areaBeside) areaBeside->wait();
   const ModelArea area = areaFound ? std::move(*areaFound) : modelAreaOf(merged.x, merged.y, r);
-  const Grid grid = gridRule(area.bounds(), r.detail);
   const bool kriging = r.method == SurfaceMethod::Kriging;
+  // Kriging costs every node a pass over all the points: its grid keeps to what the detail asks
+  // of an area of a survey, whatever one stray coordinate does to the area's box.
+  const Grid grid = kriging ? gridRule(area.bounds(), r.detail, kMostKrigingAspect)
+                            : gridRule(area.bounds(), r.detail);
   const double nodes = double(grid.nodes());
   // What the machine can hold, then what the windows ask for and what runs in a bearable time. A
   // triangulated surface is in place by now and counts as held; kriging's system is yet to come.

@@ -1,6 +1,8 @@
 #include "calc/grid_rule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/value/error.h"
 #include "platform/value/text_number.h"
@@ -28,12 +30,21 @@ std::vector<double> axis(double from, double span, double step) {
 }  // namespace
 
 Grid gridRule(const Bounds& box, double detail) {
+  return gridRule(box, detail, std::numeric_limits<double>::infinity());
+}
+
+Grid gridRule(const Bounds& box, double detail, double mostAspect) {
   if (!(detail > 0) || !std::isfinite(detail))
     throw Error("the grid detail must be a positive number");
   const double shorter = std::min(box.width(), box.height());
   if (!(shorter > 0)) throw Error("the model area has no extent to lay a grid on");
   Grid grid;
   grid.step = shorter / detail;
+  // A box longer than `mostAspect` times its shorter side: square cells of the size that gives
+  // the nodes of such a box at this detail.
+  const double longer = std::max(box.width(), box.height());
+  if (longer > mostAspect * shorter)
+    grid.step = std::sqrt(box.width() * box.height() / mostAspect) / detail;
   const double nodes =
       (stepsAcross(box.width(), grid.step) + 1) * (stepsAcross(box.height(), grid.step) + 1);
   if (!(nodes <= kMostNodes) || !(grid.step > 0))

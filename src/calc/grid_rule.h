@@ -22,4 +22,11 @@ struct Grid {
 // number and for a grid of more than 2.5e7 nodes.
 Grid gridRule(const Bounds& box, double detail);
 
+// The grid of a box at a detail, with no more cells than a box `mostAspect` times longer than
+// high takes at that detail (mostAspect · detail²): a box whose sides differ by more (the box of
+// a survey with one stray coordinate, a digit left out, is hundreds of kilometres long and a few
+// metres high) gets the larger square cells that give it that many. Any other box gets the grid
+// of gridRule(box, detail).
+Grid gridRule(const Bounds& box, double detail, double mostAspect);
+
 }  // namespace calvian::calc

@@ -28,14 +28,17 @@ constexpr double kKrigingGridBytes = 330;
 constexpr double kTriangulatedGridBytes = 110;
 constexpr double kBaseBytes = 64 * kMiB;
 // Address space that the contour helper takes for a triangulated surface from the point count on,
-// request text aside: per data point, the points read (24) and merged (about 75 at the peak of the
-// merge), the triangulation with its working copies and the surface's tables; and whatever the
-// count, what the heaps of the threads that triangulate a large survey in strips side by side take
-// beyond what they hand out. Measured as the least address-space limit under which one, two and
-// three million points calculate on eight threads, less what was held at the count: about
-// 456 MB, 624 MB and 850 MB, so about 170 bytes per point above 240 MB and the helper's base.
-constexpr double kTriangulatedPointBytes = 170;
-constexpr double kTriangulatedBaseBytes = 240 * kMiB;
+// request text aside. The stages do not hold their memory at once: the points read (24 bytes a
+// point) are merged (the merge at its peak holds them twice over with its order), then packed
+// and triangulated in strips, whose records are the largest part of the whole. So the estimate is
+// the largest stage, not their sum: what the helper added to the address space it held at the
+// count, measured on four threads for irregular surveys of one, three and ten million points
+// (about 266 MB, 515 MB and 1 090 MB), is below 125 bytes a point, the cost per point of the
+// triangulation stage between one and three million, and a base for the libraries. The stacks
+// and heaps of the threads are counted apart (threadReservations), as they are reserved whatever
+// the count.
+constexpr double kTriangulatedPointBytes = 125;
+constexpr double kTriangulatedBaseBytes = 16 * kMiB;
 
 // The number of a "Name:   1234" line of a /proc file; NaN when absent.
 double procValue(const char* file, const std::string& name) {
@@ -157,9 +160,9 @@ double surfaceMemory(bool kriging, std::size_t points) {
 }
 
 double contourPointsMemory(bool kriging, std::size_t points) {
-  const double surface =
-      kriging ? surfaceMemory(true, points)
-              : kTriangulatedPointBytes * double(points) + kTriangulatedBaseBytes;
+  const double surface = kriging
+                             ? surfaceMemory(true, points)
+                             : kTriangulatedPointBytes * double(points) + kTriangulatedBaseBytes;
   return surface + kBaseBytes;
 }
 

@@ -145,7 +145,12 @@ class Reader {
     if (name == "LINE") kind = Kind::Line;
     if (name == "LWPOLYLINE") kind = Kind::LwPolyline;
     if (name == "POLYLINE") kind = Kind::Polyline;
-    if (kind == Kind::None) return;
+    if (kind == Kind::None) {
+      // The records that only end or close something are no entities of their own.
+      if (name != "EOF" && name != "SEQEND" && name != "VERTEX" && !name.empty())
+        ++result.notRead[std::string(name)];
+      return;
+    }
     e_ = Entity{};
     e_.kind = kind;
     e_.shape.type = std::string(name);
@@ -238,6 +243,7 @@ class Reader {
         s.z.assign(s.x.size(), done.elevation);
     }
     if (done.mesh) {
+      ++result.notRead[s.type];
       result.skipped.push_back("DXF line " + std::to_string(s.line) +
                                ": a polygon or polyface mesh is not line work; passed over");
       return;
@@ -252,6 +258,7 @@ class Reader {
         !toWorld(n, s.x, s.y, s.z))
       done.fault = "its extrusion direction has no length";
     if (!done.fault.empty()) {
+      ++result.notRead[s.type];
       result.skipped.push_back("DXF line " + std::to_string(s.line) + ": the " + s.type +
                                " entity is skipped: " + done.fault);
       return;

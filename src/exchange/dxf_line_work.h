@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The line work of a DXF drawing: the LINE, LWPOLYLINE and POLYLINE entities of its ENTITIES
-// section as 3-D vertex lists. Other entity types are passed over.
+// section as 3-D vertex lists. Other entity types are passed over, and counted.
 namespace calvian::exchange {
 
 struct DxfPolyline {
@@ -23,6 +24,9 @@ struct DxfLineWork {
   std::vector<DxfPolyline> polylines;  // in file order
   // One line per entity that could not be read, saying where and why.
   std::vector<std::string> skipped;
+  // The entities of the ENTITIES section that give no line work, by type: the types this reader
+  // does not draw (ARC, CIRCLE, TEXT, INSERT, ...) and the line entities it skipped.
+  std::map<std::string, std::size_t> notRead;
 };
 
 // Reads the entities group pair by group pair, acting on entity types only at code 0:

@@ -1,6 +1,8 @@
 #include "exchange/import_actions.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "dialogs/message_dialogs.h"
 #include "exchange/drawing_extent.h"
@@ -43,6 +45,31 @@ std::string dataFolder() {
   return current;
 }
 
+// The entities a DXF import did not draw, by type, as the warning lists them: "3 ARC, 2 CIRCLE".
+// A damaged file may name any number of odd types: the first few are listed, the rest counted.
+std::string notDrawnList(const std::map<std::string, std::size_t>& notDrawn) {
+  constexpr std::size_t kListed = 12, kLongestName = 32;
+  std::string list;
+  std::size_t listed = 0, others = 0;
+  for (const auto& [type, count] : notDrawn) {
+    if (listed == kListed) {
+      others += count;
+      continue;
+    }
+    if (!list.empty()) list += ", ";
+    list += std::to_string(count) + " " +
+            (type.size() > kLongestName ? type.substr(0, kLongestName) + "..." : type);
+    ++listed;
+  }
+  if (others > 0) {
+    std::string more = texto("WARNDXFOtrasEntidades");
+    if (const auto at = more.find("{cuantas}"); at != std::string::npos)
+      more.replace(at, 9, std::to_string(others));
+    list += ", " + more;
+  }
+  return list;
+}
+
 }  // namespace
 
 void importarDatos(ColumnOrder order) {
@@ -65,7 +92,8 @@ void importarDXF() {
   }
   shellState().valoresPorDefecto.setField("DirectorioDatos", Value(choice->folder));
   const std::string file = choice->path();
-  const std::optional<hg::Handles> drawn = leerDXF(file);
+  std::map<std::string, std::size_t> notDrawn;
+  const std::optional<hg::Handles> drawn = leerDXF(file, &notDrawn);
   if (!drawn) {
     informacion(texto("LEYENDALECTURACANCELADA"));
     dialogs::errorAndWait(file + texto("ERRORDXFIlegible"));
@@ -84,6 +112,12 @@ void importarDXF() {
     drawingChanged();
   }
   informacion(texto("INFOListo"));
+  if (!notDrawn.empty()) {
+    std::string said = texto("WARNDXFNoDibujadas");
+    if (const auto at = said.find("{entidades}"); at != std::string::npos)
+      said.replace(at, 11, notDrawnList(notDrawn));
+    dialogs::warnAndWait(said);
+  }
 }
 
 }  // namespace calvian::exchange

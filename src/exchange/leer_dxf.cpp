@@ -11,13 +11,15 @@
 
 namespace calvian::exchange {
 
-std::optional<hg::Handles> leerDXF(const std::string& filenameIN) {
+std::optional<hg::Handles> leerDXF(const std::string& filenameIN,
+                                   std::map<std::string, std::size_t>* notDrawn) {
   std::ifstream in(filenameIN, std::ios::binary);
   if (!in) return std::nullopt;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
-  const DxfLineWork work = readDxfLineWork(text);
+  DxfLineWork work = readDxfLineWork(text);
   if (!work.readable) return std::nullopt;
+  if (notDrawn) *notDrawn = std::move(work.notRead);
   for (const std::string& line : work.skipped) hg::consoleLine(line);
 
   const hg::Handle ax = mainWindowState().ax;
@@ -30,6 +32,7 @@ std::optional<hg::Handles> leerDXF(const std::string& filenameIN) {
     if (*xhi < 40 && *xlo > -40 && *yhi < 40 && *ylo > -40) {
       hg::consoleLine("DXF line " + std::to_string(p.line) + ": the " + p.type +
                       " entity lies wholly inside -40 < x, y < 40 and is not drawn");
+      if (notDrawn) ++(*notDrawn)[p.type];
       continue;
     }
     if (p.bulges)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,8 @@ namespace calvian::exchange {
 // entity lying wholly inside -40 < x, y < 40 is not drawn. Each entity that had to be skipped or
 // left out, and each whose arcs are drawn as chords, gets a console line. Returns the drawn lines,
 // or nullopt when the file cannot be read or is no ASCII DXF file (nothing is drawn then).
-std::optional<hg::Handles> leerDXF(const std::string& filenameIN);
+// `notDrawn`, when given, receives the entities of the drawing that were not drawn, by type.
+std::optional<hg::Handles> leerDXF(const std::string& filenameIN,
+                                   std::map<std::string, std::size_t>* notDrawn = nullptr);
 
 }  // namespace calvian::exchange

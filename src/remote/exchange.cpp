@@ -217,7 +217,11 @@ bool exchangeCancelled() {
 }
 
 void removeMarkerQuietly() {
-  removeQuietly(exchangeDir() / kMarkerFile);
+  try {
+    removeQuietly(exchangeDir() / kMarkerFile);
+  } catch (const std::exception&) {
+    // No folder, no marker.
+  }
 }
 
 std::string helperTunables(std::string_view own) {
@@ -256,12 +260,11 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request
   if (underWay()) return failure(texto("ERRORCalculoRemotoEnCurso"));
   const UnderWay guard;
 
-  const fs::path dir = exchangeDir();
-  const fs::path requestFile = dir / kRequestFile, copyFile = dir / kRequestCopyFile,
-                 marker = dir / kMarkerFile;
-  // A fault of the exchange folder (full, read-only, a file that cannot be replaced) is told as
-  // a helper that cannot start is, and leaves no request half written behind.
-  const auto folderFault = [&](const Error& e, bool removeRequest) {
+  fs::path dir, requestFile, copyFile, marker;
+  // A fault of the exchange folder (one that cannot be made, full, read-only, a file that cannot
+  // be replaced) is told as a helper that cannot start is, and leaves no request half written
+  // behind.
+  const auto folderFault = [&](const std::exception& e, bool removeRequest) {
     if (removeRequest) {
       removeQuietly(requestFile);
       removeQuietly(copyFile);
@@ -269,6 +272,14 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request
     std::string text = replaced(texto("ERRORAyudanteIntercambio"), "{programa}", plan.helper);
     return failure(replaced(std::move(text), "{motivo}", e.what()));
   };
+  try {
+    dir = exchangeDir();
+  } catch (const std::exception& e) {
+    return folderFault(e, false);
+  }
+  requestFile = dir / kRequestFile;
+  copyFile = dir / kRequestCopyFile;
+  marker = dir / kMarkerFile;
   try {
     errno = 0;
     // A copy wanted before the marker goes is written beside the request, in the same pass.

@@ -19,15 +19,25 @@ namespace {
 // The private folder, made once and removed with everything in it when the program ends.
 class PrivateFolder {
  public:
+  // Made again when it has gone while the program ran (a cleaner of the temporary folder).
   const fs::path& path() {
-    if (path_.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "calvian-XXXXXX").string();
-      if (!::mkdtemp(pattern.data()))
-        throw Error("The exchange folder for the calculation helpers cannot be made in " +
-                    fs::temp_directory_path().string() + ": " + std::strerror(errno));
-      path_ = pattern;
-    }
+    std::error_code ignored;
+    if (path_.empty() || !fs::is_directory(path_, ignored)) path_ = made();
     return path_;
+  }
+  static fs::path made() {
+    fs::path temporary;
+    try {
+      temporary = fs::temp_directory_path();
+    } catch (const fs::filesystem_error& e) {
+      throw Error("The exchange folder for the calculation helpers cannot be made: " +
+                  std::string(e.what()));
+    }
+    std::string pattern = (temporary / "calvian-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      throw Error("The exchange folder for the calculation helpers cannot be made in " +
+                  temporary.string() + ": " + std::strerror(errno));
+    return pattern;
   }
   ~PrivateFolder() {
     std::error_code ignored;

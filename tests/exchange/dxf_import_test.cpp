@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,7 @@ TEST(DxfLineWork, ReadsLinesPolylinesAndClosedFlagsOfTheEntitiesSectionOnly) {
   ASSERT_TRUE(work.readable);
   EXPECT_TRUE(work.skipped.empty());
   ASSERT_EQ(work.polylines.size(), 4u);  // no CIRCLE, no entity of the block definition
+  EXPECT_EQ(work.notRead, (std::map<std::string, std::size_t>{{"CIRCLE", 1}}));
 
   // A LINE starting at the origin keeps its start.
   EXPECT_EQ(work.polylines[0].type, "LINE");
@@ -172,7 +174,12 @@ TEST_F(DxfImport, DrawsTheLineWorkOnTheCurrentLayerAndFitsTheDrawing) {
   programState().valoresPorDefecto.setField("layer", val::Value(2.0));
   programState().OpEnDibujo = "dibujarSegmento";
   dialogs.chooseFile(kFixture);
+  std::string shown;
+  readNextDialog(shown);
   importarDXF();
+  EXPECT_EQ(user.pending(), 0u);
+  // The circle and the line of the drawing's own mark are not drawn, and the warning says so.
+  EXPECT_TRUE(shows(shown, "have not been imported: 1 CIRCLE, 1 LINE.")) << shown;
   EXPECT_EQ(programState().OpEnDibujo, "");
   EXPECT_EQ(dialogs.fileRequests().at(0).request.filters.at(0).patterns, "*.dxf");
   const hg::Handles lines = drawing();

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <spawn.h>
 
@@ -104,7 +104,8 @@ Points largeSurvey(std::size_t n) {
                   1000);
   };
   while (p.x.size() < n) {
-    double x = 431200 + 2400 * u(random), y = 4581000 + 1700 * u(random), heading = 6.28 * u(random);
+    double x = 431200 + 2400 * u(random), y = 4581000 + 1700 * u(random),
+           heading = 6.28 * u(random);
     for (int k = 0; k < 400 && p.x.size() < n; ++k) {
       heading += 0.1 * (u(random) - 0.5);
       x += std::cos(heading) * (0.7 + 0.6 * u(random));
@@ -138,9 +139,9 @@ CappedRun runCapped(const std::string& request, rlim_t limit) {
   if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
     for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 4; ++cpu)
       if (CPU_ISSET(cpu, &allowed)) cores += (taken++ ? "," : "") + std::to_string(cpu);
-  std::vector<std::string> words = {"/usr/bin/prlimit", "--as=" + std::to_string(limit),
-                                    "/usr/bin/taskset", "-c", cores.empty() ? "0" : cores,
-                                    std::string(CALVIAN_BIN) + "/tavrop", "webservices"};
+  std::vector<std::string> words = {
+      "/usr/bin/prlimit",          "--as=" + std::to_string(limit),      "/usr/bin/taskset", "-c",
+      cores.empty() ? "0" : cores, std::string(CALVIAN_BIN) + "/tavrop", "webservices"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -164,9 +165,10 @@ CappedRun runCapped(const std::string& request, rlim_t limit) {
 
 // The memory a triangulation needs is weighed from the point count, before the points are read,
 // and what the helper holds by then is counted once: a million points calculate under a 900 MB
-// address-space limit (they need about 500 MB of it), and four million, which cannot fit, are
-// refused as soon as their count is read: before the merge of the points measured twice, which
-// says so on the standard output.
+// address-space limit (they need about 500 MB of it), and eight million, which need more than
+// a gigabyte, are refused as soon as their count is read: before the merge of the points measured
+// twice, which says so on the standard output. The estimate is the largest stage, not the sum of
+// them: ten million points, whose calculation peaks near 1.5 GB, calculate under a 2 GB limit.
 TEST(HelperMemory, APointCountIsWeighedBeforeThePointsAreReadAndCountedOnce) {
   if (!std::filesystem::exists("/usr/bin/prlimit") || !std::filesystem::exists("/usr/bin/taskset"))
     GTEST_SKIP() << "prlimit and taskset (util-linux) are needed to limit the helper";
@@ -178,20 +180,28 @@ TEST(HelperMemory, APointCountIsWeighedBeforeThePointsAreReadAndCountedOnce) {
   EXPECT_EQ(fits.answer.rfind("OK\n", 0), 0u) << fits.answer.substr(0, 200);
   EXPECT_NE(fits.output.find(merging), std::string::npos) << fits.output;
 
-  Points beyond = million;
-  for (int copy = 1; copy < 4; ++copy)
-    for (std::size_t k = 0; k < million.x.size(); ++k) {
-      beyond.x.push_back(million.x[k] + 2500 * copy);
-      beyond.y.push_back(million.y[k]);
-      beyond.z.push_back(million.z[k] + copy);
-    }
-  const CappedRun refused = runCapped(contourRequest("TIN", beyond, 80), kLimit);
+  // The survey again beside itself, shifted and raised.
+  const auto copies = [&million](int count) {
+    Points p = million;
+    for (int copy = 1; copy < count; ++copy)
+      for (std::size_t k = 0; k < million.x.size(); ++k) {
+        p.x.push_back(million.x[k] + 2500 * (copy % 4));
+        p.y.push_back(million.y[k] + 1800 * (copy / 4));
+        p.z.push_back(million.z[k] + copy);
+      }
+    return p;
+  };
+  const CappedRun refused = runCapped(contourRequest("TIN", copies(8), 80), kLimit);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.answer.rfind("error: the calculation needs about ", 0), 0u)
       << refused.answer.substr(0, 200);
   EXPECT_NE(refused.answer.find(": ask for less detail or fewer points"), std::string::npos)
       << refused.answer;
   EXPECT_EQ(refused.output.find(merging), std::string::npos) << refused.output;
+
+  const CappedRun tenMillion = runCapped(contourRequest("TIN", copies(10), 80), rlim_t(2048) << 20);
+  EXPECT_EQ(tenMillion.status, 0) << tenMillion.answer.substr(0, 200);
+  EXPECT_EQ(tenMillion.answer.rfind("OK\n", 0), 0u) << tenMillion.answer.substr(0, 200);
 }
 
 TEST(HelperErrorLines, QuoteAShortPrintableExcerptAndSayEachThingOnce) {

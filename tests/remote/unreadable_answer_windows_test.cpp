@@ -9,6 +9,7 @@
 #include "contour_drops_fixture.h"
 #include "platform/graphics/find_objects.h"
 #include "remote/exchange_folders.h"
+#include "scoped_env.h"
 #include "scratch_folder.h"
 #include "shown_texts.h"
 
@@ -129,6 +130,51 @@ TEST_F(UnreadableAnswerWindows, RegressionLinesShowTheErrorAndDrawNothing) {
     menu(row);
     EXPECT_EQ(lines(), before + 1);
   }
+}
+
+// The private exchange folder cannot be made: the temporary folder is read-only (which does not
+// stop the super-user, so only for others) or names no folder at all. The calculation tells it in
+// the dialog of the other exchange faults, the status line does not stay on its wait, and once
+// the temporary folder is sound again the same button calculates.
+TEST_F(UnreadableAnswerWindows, AnExchangeFolderThatCannotBeMadeIsToldAndTheNextCalculationWorks) {
+  survey(36);
+  openWindow();
+  choosePolygon({{3.1, 2.2}, {32.4, 2.9}, {31.8, 25.7}, {2.6, 25.1}});
+  chooseMethod(3);
+  typeLevels("618", "2", "640");
+  test::ScratchFolder temporary;
+  const auto readOnly = temporary / "read-only";
+  std::filesystem::create_directories(readOnly);
+  ::chmod(readOnly.c_str(), 0555);
+  const auto aFile = temporary / "a-file";
+  std::ofstream(aFile) << "x";
+  std::vector<std::filesystem::path> unusable{aFile / "below"};
+  if (::geteuid() != 0) unusable.push_back(readOnly);
+
+  remote::setExchangeDir({});
+  // Whatever earlier test of this process made the private folder, it is gone now.
+  std::filesystem::remove_all(remote::exchangeDir());
+  for (const auto& tmp : unusable) {
+    SCOPED_TRACE(tmp.string());
+    const test::ScopedEnv env("TMPDIR", tmp.string());
+    user.in(window()).press("pushbutton4");
+    readDialogAndClose();
+    user.run();
+    std::string said = texto("ERRORAyudanteIntercambio");
+    said = said.substr(0, said.find("{motivo}"));
+    said.replace(said.find("{programa}"), 10, "tavrop");
+    EXPECT_NE(shown.find(said), std::string::npos) << shown;
+    EXPECT_EQ(status().find(texto("LEYENDAPORFAVORESPERE")), std::string::npos) << status();
+    EXPECT_EQ(hg::get(window(), "Pointer").str(), "arrow");
+    EXPECT_TRUE(enabled("pushbutton4"));
+    EXPECT_TRUE(contourState().results.TIN.H.empty());
+  }
+  ::chmod(readOnly.c_str(), 0755);
+  const test::ScopedEnv env("TMPDIR", temporary.path().string());
+  calculate();
+  EXPECT_FALSE(contourState().results.TIN.H.empty());
+  EXPECT_EQ(remote::exchangeDir().parent_path(), temporary.path());
+  remote::setExchangeDir(exchange.path());
 }
 
 }  // namespace

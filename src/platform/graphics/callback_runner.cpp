@@ -1,7 +1,9 @@
 #include "platform/graphics/callback_runner.h"
 
 #include <chrono>
+#include <new>
 
+#include "platform/graphics/action_guard.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_parser.h"
 #include "platform/graphics/console.h"
@@ -162,13 +164,19 @@ void runCallbackValue(const Callback& callback, Handle h, const Value& eventData
     }
   } pop{stack.size() == 1};
   try {
-    if (callback.isBound()) {
-      callback.function()(ctx);
-    } else {
-      runText(callback.text(), ctx);
-    }
+    runGuarded([&] {
+      if (callback.isBound()) {
+        callback.function()(ctx);
+      } else {
+        runText(callback.text(), ctx);
+      }
+    });
   } catch (const WaitNotScripted&) {
     throw;
+  } catch (const std::bad_alloc& e) {
+    // A callback run by another one fails the whole action, which the outermost one puts back.
+    if (!pop.outermost) throw;
+    consoleLine("Error in the " + describe(h, where) + ": " + e.what());
   } catch (const std::exception& e) {
     consoleLine("Error in the " + describe(h, where) + ": " + e.what());
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/graphics/action_guard.h"
 #include "platform/graphics/console.h"
 
 namespace calvian::qt {
@@ -13,8 +14,10 @@ void postModelCall(std::function<void()> call) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [call = std::move(call)] {
+        // What runs here outside any callback is guarded as a callback is: run out of memory,
+        // it leaves the job as it was and is told to the user.
         try {
-          call();
+          hg::runGuarded(call);
         } catch (const std::exception& e) {
           hg::consoleLine(std::string("Error in an event: ") + e.what());
         }
