@@ -56,11 +56,12 @@ function(calvian_test_shards name sources out)
   set(${out} ${shards} PARENT_SCOPE)
 endfunction()
 
-# calvian_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program registered with ctest,
-# as one test or, for a long program, as parts that each run a share of its cases (GoogleTest's
-# sharding): <name> alone, or <name>.1 ... <name>.N.
+# calvian_add_test(<name> SOURCES ... LIBS ... [EXCLUDE pattern]): one GoogleTest program
+# registered with ctest, as one test or, for a long program, as parts that each run a share of its
+# cases (GoogleTest's sharding): <name> alone, or <name>.1 ... <name>.N. EXCLUDE leaves the cases
+# matching a GoogleTest pattern to tests the caller adds for them.
 function(calvian_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "EXCLUDE" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} calvian_test_support GTest::gtest
                                         GTest::gtest_main)
@@ -79,10 +80,14 @@ function(calvian_add_test name)
       add_dependencies(${name} ${part})
     endif()
   endforeach()
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(T_EXCLUDE)
+    list(APPEND environment "GTEST_FILTER=-${T_EXCLUDE}")
+  endif()
   calvian_test_shards(${name} "${T_SOURCES}" shards)
   if(shards EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
     return()
   endif()
   math(EXPR last "${shards} - 1")
@@ -90,7 +95,7 @@ function(calvian_add_test name)
     math(EXPR part "${index} + 1")
     add_test(NAME ${name}.${part} COMMAND ${name})
     set_tests_properties(${name}.${part} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
