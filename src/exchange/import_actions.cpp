@@ -6,6 +6,7 @@
 #include "exchange/drawing_extent.h"
 #include "exchange/layer_list.h"
 #include "exchange/leer_dxf.h"
+#include "exchange/text_fields.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -47,9 +48,14 @@ std::string dataFolder() {
 
 void importarDatos(ColumnOrder order) {
   endDrawingMode(order == ColumnOrder::YXZ ? "LEYENDAIMPORTARYXZ" : "LEYENDAIMPORTAR");
-  const ImportOutcome outcome = importardatosASC(order);
+  std::size_t merged = 0;
+  const ImportOutcome outcome = importardatosASC(order, &merged);
   refreshLayerPopUp();
-  if (outcome == ImportOutcome::Imported) informacion(texto("INFOListo"));
+  // Points at one place are said where the user looks, not only on the console.
+  if (outcome == ImportOutcome::Imported)
+    informacion(merged == 0 ? texto("INFOListo")
+                            : fillFields(texto("INFOPuntosEnUnLugar"),
+                                         {{"cuantos", std::to_string(merged)}}));
 }
 
 void importarDXF() {
