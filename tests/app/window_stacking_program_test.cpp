@@ -445,12 +445,17 @@ TEST_F(WindowStackingProgramTest, HelpDecidesFromTheDesktopOpenersExitHoweverLat
     hg::installStandardDialogs(&desktop);
     // Pumps the program's events until the opener has ended (or a few rounds when it is held).
     auto pumpUntilEnded = [&](bool ended) {
+      // Only the program's events: the desktop's windows need no settling here.
+      const auto pump = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+      };
       for (int i = 0; i < 500 && (!ended || !std::filesystem::exists(bin / "ended")); ++i) {
-        settle();
+        pump();
         QThread::msleep(10);
         if (!ended && i > 20) break;
       }
-      for (int i = 0; i < 10; ++i) settle();
+      for (int i = 0; i < 10; ++i) pump();
     };
 
     // The help row returns to the user while the opener is still at work.
@@ -466,7 +471,8 @@ TEST_F(WindowStackingProgramTest, HelpDecidesFromTheDesktopOpenersExitHoweverLat
     pumpUntilEnded(o.exitCode != 0 || !o.held);
     // The opener's end reaches the program a moment after its last line.
     for (int i = 0; i < 300 && o.exitCode != 0 && errorsShown().empty(); ++i) {
-      settle();
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents();
       QThread::msleep(10);
     }
     EXPECT_TRUE(std::filesystem::exists(bin / "asked")) << "the desktop's opener was not asked";
