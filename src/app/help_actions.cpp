@@ -25,7 +25,13 @@ void helpNotFound() {
 }
 
 bool showInBrowser(const std::string& address) {
-  if (invokebrowser(address)) return true;
+  // The desktop's opener may find no browser long after it started: said then, without a wait,
+  // as the user may be at work elsewhere by that time.
+  const auto refused = [] {
+    dialogs::errordlgMorvela({texto("ERRORNoBrowser")}, texto("ERROR"),
+                             dialogs::CreateMode("modal"));
+  };
+  if (invokebrowser(address, refused)) return true;
   dialogs::errorAndWait(texto("ERRORNoBrowser"));
   return false;
 }

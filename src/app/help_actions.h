@@ -21,8 +21,9 @@ void openHelpPage(const std::string& page);
 // dialog.
 void helpNotFound();
 
-// Shows an address in the web browser; when no browser can show it, says so in a modal error
-// (waited for) and returns false.
+// Shows an address in the web browser; when no browser can be started, says so in a modal error
+// (waited for) and returns false. An opener that finds no browser later says so then, in a modal
+// error not waited for.
 bool showInBrowser(const std::string& address);
 
 void registerHelpActions();

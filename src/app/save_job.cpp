@@ -7,6 +7,7 @@
 #include "app/job_name.h"
 #include "app/recent_files.h"
 #include "dialogs/message_dialogs.h"
+#include "mainwin/crear_menues.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -96,6 +97,8 @@ void salvarComo() {
       nameJob(path);
       setearTitulo(path);
       setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
+      // The File menu shows the list: the job saved under its new name is there at once.
+      crearMenues();
       jobUnchanged();
       informacion(texto("LEYENDAGRABADO"));
     }

@@ -26,10 +26,10 @@ void deshacer() {
   UndoLists l = undo(UndoLists{std::move(s.undoList), std::move(s.redoList)});
   const bool changed = l.undoList.size() != before;
   unpress(s.BTNUndo);
-  const std::string tip = followUndoButtons(l).undo;
+  followUndoButtons(l);
   storeUndoLists(std::move(l));
   if (changed) drawingChanged();
-  setLetreritoText(texto(tip));
+  followTooltipUnderPointer();
 }
 
 void rehacer() {
@@ -38,10 +38,10 @@ void rehacer() {
   UndoLists l = redo(UndoLists{std::move(s.undoList), std::move(s.redoList)});
   const bool changed = l.undoList.size() != before;
   unpress(s.BTNRedo);
-  const std::string tip = followUndoButtons(l).redo;
+  followUndoButtons(l);
   storeUndoLists(std::move(l));
   if (changed) drawingChanged();
-  setLetreritoText(texto(tip));
+  followTooltipUnderPointer();
 }
 
 }  // namespace calvian

@@ -102,19 +102,27 @@ hg::Handles editBoxes(hg::Handle dialog) {
   return boxes;
 }
 
-// Centred on the asking window (or the screen), then moved inside the screen.
-void placeDialog(hg::Handle dialog) {
+// Centred on the asking window (or the screen) when `centre`, else where it stands; then moved
+// inside the screen.
+void placeDialog(hg::Handle dialog, bool centre) {
   const Value screen = hg::get(hg::kRoot, "ScreenSize");
   const double screenW = screen.number(2), screenH = screen.number(3);
-  hg::PixelRect place = hg::pixelPosition(dialog);
-  double cx = screenW / 2, cy = screenH / 2;
-  if (const hg::Handle asker = askingWindow(dialog); asker != hg::kRoot) {
-    const hg::PixelRect a = hg::pixelPosition(asker);
-    cx = a.x + a.w / 2;
-    cy = a.y + a.h / 2;
+  const hg::PixelRect was = hg::pixelPosition(dialog);
+  hg::PixelRect place = was;
+  double cx = place.x + place.w / 2, cy = place.y + place.h / 2;
+  if (centre) {
+    cx = screenW / 2;
+    cy = screenH / 2;
+    if (const hg::Handle asker = askingWindow(dialog); asker != hg::kRoot) {
+      const hg::PixelRect a = hg::pixelPosition(asker);
+      cx = a.x + a.w / 2;
+      cy = a.y + a.h / 2;
+    }
   }
   place.x = std::round(std::clamp(cx - place.w / 2, 0.0, std::max(0.0, screenW - place.w)));
   place.y = std::round(std::clamp(cy - place.h / 2, 0.0, std::max(0.0, screenH - place.h)));
+  // A remembered place inside the screen is kept exactly as it was stored.
+  if (!centre && std::abs(place.x - was.x) < 0.5 && std::abs(place.y - was.y) < 0.5) return;
   hg::setPixelPosition(dialog, place);
 }
 
@@ -150,7 +158,23 @@ void takeDialogKeys(hg::Handle dialog) {
 
 }  // namespace
 
+namespace {
+hg::Handle& askedBy() {
+  static hg::Handle window = hg::kRoot;
+  return window;
+}
+}  // namespace
+
+AskedBy::AskedBy(hg::Handle window) : previous_(askedBy()) {
+  askedBy() = window;
+}
+
+AskedBy::~AskedBy() {
+  askedBy() = previous_;
+}
+
 hg::Handle askingWindow(hg::Handle dialog) {
+  if (const hg::Handle asker = askedBy(); asker != dialog && shownFigure(asker)) return asker;
   const hg::Handle caller = hg::gcbf();
   if (caller != dialog && shownFigure(caller)) return caller;
   for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -160,11 +184,12 @@ hg::Handle askingWindow(hg::Handle dialog) {
 
 void showDialog(hg::Handle dialog, hg::Handle defaultButton, bool place) {
   hg::setappdata(dialog, "DefaultButton", Value(defaultButton));
+  hg::setappdata(dialog, "DialogOwner", Value(askingWindow(dialog)));
   if (!hg::isappdata(dialog, "DialogKeys")) {
     takeDialogKeys(dialog);
     hg::setappdata(dialog, "DialogKeys", Value::logical(true));
   }
-  if (place) placeDialog(dialog);
+  placeDialog(dialog, place);
   hg::set(dialog, "Visible", "on");
   for (hg::Handle box : editBoxes(dialog)) {
     if (hg::isVisible(box) && hg::get(box, "Enable").isText("on")) {

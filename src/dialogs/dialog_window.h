@@ -42,15 +42,31 @@ class ShowHiddenHandles {
 // Whether the window is still open (a live figure among the root's children).
 bool windowAlive(hg::Handle window);
 
-// The window that asked for a dialog: the shown window whose callback is running, else the
-// newest shown window other than the dialog; kRoot when there is none.
+// The window that asked for a dialog: the window named by the innermost AskedBy while it is
+// shown, else the shown window whose callback is running, else the newest shown window other than
+// the dialog; kRoot when there is none.
 hg::Handle askingWindow(hg::Handle dialog);
 
-// Shows a dialog window, as every dialog of the program opens: centred on the window that asked
-// for it (on the screen when none did) and kept inside the screen, the keyboard focus in its first
-// edit box, Return pressing its default button (kept as the application data "DefaultButton";
-// kRoot: none) and Escape doing what its close box does. A window shown already is placed again;
-// one that keeps a place of its own (`place` false) stays there.
+// While it lives, the dialogs opened are asked for by this window: a dialog that acts on its
+// buttons after its wait returns (in the callback that opened it) opens its messages over itself.
+class AskedBy {
+ public:
+  explicit AskedBy(hg::Handle window);
+  ~AskedBy();
+  AskedBy(const AskedBy&) = delete;
+  AskedBy& operator=(const AskedBy&) = delete;
+
+ private:
+  hg::Handle previous_;
+};
+
+// Shows a dialog window, as every dialog of the program opens: over the window that asked for it
+// (kept as the application data "DialogOwner", which the window system keeps it above), centred
+// on that window (on the screen when none did) and kept inside the screen, the keyboard focus in
+// its first edit box, Return pressing its default button (kept as the application data
+// "DefaultButton"; kRoot: none) and Escape doing what its close box does. A window shown already is
+// placed again; one that keeps a place of its own (`place` false) stays there, brought inside the
+// screen.
 void showDialog(hg::Handle dialog, hg::Handle defaultButton = hg::kRoot, bool place = true);
 
 // Runs `steps` (showing the dialog window and waiting on it). A failure on the way closes the

@@ -3,6 +3,7 @@
 #include "editor/editor_idioms.h"
 #include "editor/flashes.h"
 #include "editor/snapping.h"
+#include "editor/terrain_height.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -50,7 +51,10 @@ PointRows snappedPoint(const PointRows& raw, bool flash) {
     if (flash) snapFlash(s.pt[0][0], s.pt[0][1]);
     return s.pt;
   }
-  return pointOf(raw.at(0)[0], raw.at(0)[1], 0);
+  // Away from every vertex the press lands on the ground: the terrain model's height where there
+  // is a model under it, else 0.
+  const double x = raw.at(0)[0], y = raw.at(0)[1];
+  return pointOf(x, y, terrainHeightAt(x, y).value_or(0.0));
 }
 
 hg::Handle startLine(const PointRows& at, bool withZ, const char* colorField) {

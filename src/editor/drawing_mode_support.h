@@ -19,7 +19,7 @@ void giveLineStyle(hg::Handle line);
 // one-entry group.
 void pushNewObject(hg::Handle h, const char* op);
 // The nearest vertex when it lies closer than the snap tolerance (with a flash when `flash`),
-// otherwise the raw press point with z 0.
+// otherwise the raw press point at the terrain model's height there (0 where there is no model).
 PointRows snappedPoint(const PointRows& raw, bool flash);
 // A new line in the drawing axes through one point, on the current layer.
 hg::Handle startLine(const PointRows& at, bool withZ, const char* colorField);

@@ -123,7 +123,9 @@ void pressTextAnchor(const Press& p) {
   const std::string prompt = texto("LEYENDAINGRESETEXTO");
   TypedBoxSpec boxSpec;
   boxSpec.tag = "textoingresado";
-  boxSpec.sample = prompt;
+  // The box's frame and inner margins take about two letters beside the text: measured with
+  // them, the prompt shows whole rather than scrolled to its end.
+  boxSpec.sample = prompt + "XX";
   boxSpec.initialText = prompt;
   // Measured in the font the text will have, so the box grows with the zoom as the text does.
   boxSpec.sampleFont = textFont();

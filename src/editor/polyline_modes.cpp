@@ -6,6 +6,7 @@
 #include "editor/editor_modes.h"
 #include "editor/flashes.h"
 #include "editor/snapping.h"
+#include "editor/terrain_height.h"
 #include "platform/graphics/copy_object.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
@@ -95,10 +96,10 @@ void closePolygon(const Press& p) {
   }
   const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
   if (!(x.front() == x.back() && y.front() == y.back())) {
-    // The right press is not snapped: it gets the height of an unsnapped vertex, not the
-    // pointer's depth in the view.
+    // The right press is not snapped: it gets the height of an unsnapped vertex (the ground's),
+    // not the pointer's depth in the view.
     const auto at = p.point.at(0);
-    appendVertex(line, {at[0], at[1], 0.0});
+    appendVertex(line, {at[0], at[1], terrainHeightAt(at[0], at[1]).value_or(0.0)});
     appendVertex(line, e.origenPoligonal.at(0));
     hg::set(line, "UserData", preferencia("layer"));
   }

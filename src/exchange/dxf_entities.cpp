@@ -134,8 +134,15 @@ class Passes {
         out_.ellipse(s, cx, cy, w / 2, 0, hgt / w);
       return;
     }
-    const RectOutline outline = rectangleOutline({x, y, w, hgt}, {c[0], c[1]});
-    out_.lwpolyline(s, outline.x, outline.y, false, nullptr, nullptr);
+    // The outline is a ring: written closed, its repeated first vertex left out.
+    RectOutline outline = rectangleOutline({x, y, w, hgt}, {c[0], c[1]});
+    const bool ring = outline.x.size() > 3 && outline.x.front() == outline.x.back() &&
+                      outline.y.front() == outline.y.back();
+    if (ring) {
+      outline.x.pop_back();
+      outline.y.pop_back();
+    }
+    out_.lwpolyline(s, outline.x, outline.y, ring, nullptr, nullptr);
   }
 
   void text(hg::Handle h) {
@@ -226,12 +233,17 @@ class Passes {
       else if (!runs.back().empty())
         runs.emplace_back();
     }
-    const bool closePatch = patch && runs.size() == 1;
+    // A patch's outline is always a ring; a line is one when it comes back to its first vertex
+    // (a closed polygon). A ring is written closed, without its repeated first vertex.
+    const bool oneRun = runs.size() == 1;
     for (std::vector<std::size_t>& run : runs) {
-      if (closePatch && run.size() > 2 && x[run.front()] == x[run.back()] &&
-          y[run.front()] == y[run.back()])
-        run.pop_back();
-      writeRun(s, run, x, y, z, width, closePatch && run.size() > 2);
+      const auto zAt = [&](std::size_t i) { return i < z.size() ? z[i] : 0.0; };
+      const bool comesBack = run.size() > 2 && x[run.front()] == x[run.back()] &&
+                             y[run.front()] == y[run.back()] &&
+                             (patch || zAt(run.front()) == zAt(run.back()));
+      const bool ring = oneRun && (patch ? run.size() > 2 : comesBack && run.size() > 3);
+      if (ring && comesBack) run.pop_back();
+      writeRun(s, run, x, y, z, width, ring);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "exchange/drawing_extent.h"
 #include "exchange/layer_list.h"
 #include "exchange/leer_dxf.h"
+#include "exchange/text_fields.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -74,9 +75,14 @@ std::string notDrawnList(const std::map<std::string, std::size_t>& notDrawn) {
 
 void importarDatos(ColumnOrder order) {
   endDrawingMode(order == ColumnOrder::YXZ ? "LEYENDAIMPORTARYXZ" : "LEYENDAIMPORTAR");
-  const ImportOutcome outcome = importardatosASC(order);
+  std::size_t merged = 0;
+  const ImportOutcome outcome = importardatosASC(order, &merged);
   refreshLayerPopUp();
-  if (outcome == ImportOutcome::Imported) informacion(texto("INFOListo"));
+  // Points at one place are said where the user looks, not only on the console.
+  if (outcome == ImportOutcome::Imported)
+    informacion(merged == 0 ? texto("INFOListo")
+                            : fillFields(texto("INFOPuntosEnUnLugar"),
+                                         {{"cuantos", std::to_string(merged)}}));
 }
 
 void importarDXF() {

@@ -358,7 +358,7 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
   return lines;
 }
 
-ImportOutcome importardatosASC(ColumnOrder order) {
+ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
   hg::FileRequest request;
   request.title = texto("LEYENDAELIJAARCHIVO");
   request.folder = dataFolder();
@@ -385,8 +385,9 @@ ImportOutcome importardatosASC(ColumnOrder order) {
     return ImportOutcome::Failed;
   }
   PointFileData& data = std::get<PointFileData>(result);
-  for (const std::string& line : duplicateReport(data.first, data.second, data.height))
-    hg::consoleLine(line);
+  const std::vector<std::string> duplicates = duplicateReport(data.first, data.second, data.height);
+  for (const std::string& line : duplicates) hg::consoleLine(line);
+  if (mergedPlaces) *mergedPlaces = duplicates.empty() ? 0 : duplicates.size() - 1;
 
   const std::vector<std::string> farWarning = farPointWarning(data);
   const bool yx = order == ColumnOrder::YXZ;

@@ -21,7 +21,10 @@ enum class ImportOutcome { Cancelled, Failed, Imported };
 // ERROREnElFormatoDatosEntrada and the file name, and a second line telling the line and the
 // fault; nothing is drawn. Coordinates that share x and y with different heights are reported on
 // the console.
-ImportOutcome importardatosASC(ColumnOrder order = ColumnOrder::XYZ);
+// `mergedPlaces`, when given, gets how many places of the file held more than one point (the
+// points whose heights the terrain's calculations average, as the console report lists them).
+ImportOutcome importardatosASC(ColumnOrder order = ColumnOrder::XYZ,
+                               std::size_t* mergedPlaces = nullptr);
 
 // The lines of the console report of points at the same place with different heights, after
 // sorting by the second then the first coordinate: a heading and, for each run of such points,

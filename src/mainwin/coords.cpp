@@ -42,7 +42,40 @@ void keepLetreritoInFront(hg::Handle ax) {
   hg::bringToFront(ax, {pair[0], pair[1]});
 }
 
+// The pointer in window pixels, as the drawing axes' CurrentPoint places it, and the axes' box
+// in window-normalized units.
+struct PointerPlace {
+  double mouseX = 0, mouseY = 0;
+  double p1 = 0, p2 = 0, p3 = 1, p4 = 1;
+};
+
+PointerPlace pointerPlace() {
+  const hg::Handle ax = mainWindowState().ax;
+  const auto xlim = hg::get(ax, hg::prop::XLim);
+  const auto ylim = hg::get(ax, hg::prop::YLim);
+  const Value cp = hg::get(ax, hg::prop::CurrentPoint);
+  const hg::PixelRect fig = hg::pixelPosition(mainWindowState().fig);
+  const hg::PixelRect axBox = hg::pixelPosition(ax);
+  PointerPlace at;
+  at.p1 = axBox.x / fig.w;
+  at.p2 = axBox.y / fig.h;
+  at.p3 = axBox.w / fig.w;
+  at.p4 = axBox.h / fig.h;
+  const double v1 = xlim.number(0), v2 = xlim.number(1);
+  const double v3 = ylim.number(0), v4 = ylim.number(1);
+  at.mouseX = ((cp.number(0, 0) - v1) / (v2 - v1) * at.p3 + at.p1) * fig.w;
+  at.mouseY = ((cp.number(0, 1) - v3) / (v4 - v3) * at.p4 + at.p2) * fig.h;
+  return at;
+}
+
 }  // namespace
+
+void followTooltipUnderPointer() {
+  if (!alive(mainWindowState().ax) || !alive(mainWindowState().fig)) return;
+  const PointerPlace at = pointerPlace();
+  if (const auto hit = toolbarTooltipAt(at.mouseX, at.mouseY, currentToolbarGeometry()))
+    setLetreritoText(texto(hit->key));
+}
 
 std::string readoutText(double v, double factor, const std::string& format) {
   return val::safeFormat(format, val::roundHalfAway(v * factor) / factor);
@@ -151,16 +184,13 @@ void coords() {
     }
   }
 
-  const hg::PixelRect fig = hg::pixelPosition(mainWindowState().fig);
-  const hg::PixelRect axBox = hg::pixelPosition(ax);
-  const double p1 = axBox.x / fig.w, p2 = axBox.y / fig.h;
-  const double p3 = axBox.w / fig.w, p4 = axBox.h / fig.h;
+  const PointerPlace at = pointerPlace();
+  const double p1 = at.p1, p2 = at.p2, p3 = at.p3, p4 = at.p4;
   const double v1 = xlim.number(0), v2 = xlim.number(1);
   const double v3 = ylim.number(0), v4 = ylim.number(1);
+  const hg::PixelRect fig = hg::pixelPosition(mainWindowState().fig);
   keepLetreritoInFront(ax);
-  const double mouseX = ((px - v1) / (v2 - v1) * p3 + p1) * fig.w;
-  const double mouseY = ((py - v3) / (v4 - v3) * p4 + p2) * fig.h;
-  const auto hit = toolbarTooltipAt(mouseX, mouseY, currentToolbarGeometry());
+  const auto hit = toolbarTooltipAt(at.mouseX, at.mouseY, currentToolbarGeometry());
   const hg::Handle text = mainWindowState().letrerito[0], box = mainWindowState().letrerito[1];
   if (!hit) {
     // Off the buttons the tooltip goes, and with it the topic F1 would open.

@@ -32,5 +32,8 @@ ToolbarGeometry currentToolbarGeometry();
 void ensureLetrerito();
 // Sets the tooltip text and fits its box; nothing when the pair does not exist.
 void setLetreritoText(const std::string& text);
+// Gives the tooltip the text of the button under the pointer now, which a press may have changed
+// (the Undo and Redo buttons name the step they would take); off the buttons it is left alone.
+void followTooltipUnderPointer();
 
 }  // namespace calvian

@@ -12,8 +12,8 @@ void informacion(const std::string& texto) {
   hg::set(info, hg::prop::String, val::Value(texto));
 }
 
-bool invokebrowser(const std::string& htmlPage) {
-  return hg::standardDialogs().openInBrowser(htmlPage);
+bool invokebrowser(const std::string& htmlPage, std::function<void()> refused) {
+  return hg::standardDialogs().openInBrowser(htmlPage, std::move(refused));
 }
 
 }  // namespace calvian

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The status line of the main window and the help pages in the web browser.
@@ -11,7 +12,8 @@ namespace calvian {
 void informacion(const std::string& texto);
 
 // Opens a help page (a file path or a web address) in the user's web browser; false when the
-// browser could not be started.
-bool invokebrowser(const std::string& htmlPage);
+// browser could not be started. When it started but later found no program to show the page,
+// `refused` runs from the event loop.
+bool invokebrowser(const std::string& htmlPage, std::function<void()> refused = {});
 
 }  // namespace calvian

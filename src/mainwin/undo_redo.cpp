@@ -180,12 +180,14 @@ UndoButtonTags followUndoButtons(const UndoLists& l) {
 
 UndoLists undoListEQUALredoList(UndoLists l) {
   l.redoList.resize(l.undoList.size());
-  setLetreritoText(texto(followUndoButtons(l).undo));
+  followUndoButtons(l);
+  followTooltipUnderPointer();
   return l;
 }
 
 UndoLists updateBTNundoRedo(UndoLists l) {
-  setLetreritoText(texto(followUndoButtons(l).undo));
+  followUndoButtons(l);
+  followTooltipUnderPointer();
   return l;
 }
 
@@ -227,7 +229,8 @@ void recordUndo(std::vector<std::pair<Value, Value>> pairs, int firstStep) {
     l.redoList.push_back(std::move(r));
   }
   try {
-    setLetreritoText(texto(followUndoButtons(l).undo));
+    followUndoButtons(l);
+    followTooltipUnderPointer();
   } catch (const std::exception& e) {
     hg::consoleLine(std::string("undo: the buttons could not follow: ") + e.what());
   }

@@ -22,6 +22,7 @@ EditarPuntos::EditarPuntos() : GuiDialog("editarpuntos_export") {
   onCallback("pushbutton1", &EditarPuntos::pushbutton1_Callback);
   onCallback("pushbutton2", &EditarPuntos::pushbutton2_Callback);
   keepPlaceIn("POSeditarpuntos");
+  answersWith("pushbutton1");
 }
 
 EditarPuntos& editarpuntos() {

@@ -75,6 +75,7 @@ PropLineas::PropLineas() : PropertyDialog("proplineas_export") {
   onCallback("pushbutton13", &PropLineas::cancel);
   onLocal("figure1_DeleteFcn", &PropLineas::closed);
   keepPlaceIn("POSPropLineas");
+  answersWith("pushbutton12");
 }
 
 PropLineas& proplineas() {

@@ -98,6 +98,7 @@ PropNorte::PropNorte() : PropertyDialog("propnorte_export") {
   onCallback("pushbutton5", &PropNorte::colour);
   onCallback("pushbutton6", &PropNorte::nextStyle);
   onCreate("edit1", &PropNorte::editBackground);
+  answersWith("pushbutton1");
   onLocal("figure1_DeleteFcn", &PropNorte::closed);
 }
 

@@ -78,6 +78,7 @@ PropPuntos::PropPuntos() : PropertyDialog("proppuntos_export") {
   onCallback("pushbutton2", &PropPuntos::cancel);
   onLocal("figure1_DeleteFcn", &PropPuntos::closed);
   keepPlaceIn("POSPropPuntos");
+  answersWith("pushbutton12");
 }
 
 PropPuntos& proppuntos() {

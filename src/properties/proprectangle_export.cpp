@@ -68,6 +68,7 @@ PropRectangle::PropRectangle() : PropertyDialog("proprectangle_export") {
   onCallback("pushbutton2", &PropRectangle::cancel);
   onLocal("figure1_DeleteFcn", &PropRectangle::closed);
   keepPlaceIn("POSPropRectangle");
+  answersWith("pushbutton12");
 }
 
 PropRectangle& proprectangle() {

@@ -117,6 +117,7 @@ PropTextos::PropTextos() : PropertyDialog("proptextos_export") {
   onCallback("pushbutton10", &PropTextos::cancel);
   onLocal("figure1_DeleteFcn", &PropTextos::closed);
   keepPlaceIn("POSPropTextos");
+  answersWith("pushbutton9");
 }
 
 PropTextos& proptextos() {

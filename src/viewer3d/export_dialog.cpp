@@ -8,6 +8,7 @@
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
+#include "platform/graphics/events.h"
 #include "platform/graphics/figure_output.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -160,6 +161,8 @@ bool save(Run& r, hg::Handle hfig) {
   if (p.name.empty() || p.name == "*") {
     hg::uiwait(dialogs::errordlgMorvela(texto("ERROREntreUnNombre"), texto("ERRORFileNameMissing"),
                                         "modal"));
+    // Back to the name, where the user mends it.
+    if (hg::ishandle(r.c.name)) hg::focusControl(r.c.name);
     return false;
   }
   try {
@@ -168,6 +171,7 @@ bool save(Run& r, hg::Handle hfig) {
     hg::printFigure(hfig, target, r.type->option);
   } catch (const std::exception& e) {
     hg::uiwait(dialogs::errordlgMorvela(e.what(), texto("ERRORGuardandoFigura"), "modal"));
+    if (hg::ishandle(r.c.name)) hg::focusControl(r.c.name);
     return false;
   }
   hg::deleteObject(r.c.window);
@@ -200,6 +204,9 @@ void runDialog(hg::Handle hfig, Form form) {
   const std::vector<ExportType> types = exportTypes();
   Run r{types, form, build(name, startType, types, form)};
   hg::setappdata(r.c.window, "action", Value("changetype"));
+  // Its messages (a missing name, a failed write) are asked for by the dialog, over which they
+  // open and to which the user comes back.
+  const dialogs::AskedBy asker(r.c.window);
   bool finished = false;
   while (!finished) {
     const std::string action = hg::getappdata(r.c.window, "action").str();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/message_dialogs.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
@@ -30,8 +31,16 @@ std::string textArg(const std::vector<Value>& args, std::size_t i) {
 void openHelpIndex() {
   const Value& prefs = programState().valoresPorDefecto;
   const Value* home = prefs.isStruct() ? prefs.findField("HelpHOME") : nullptr;
-  invokebrowser((home && home->isChar() ? home->str() : std::string()) + "/" +
-                texto("RutaALaAyuda") + "/index.htm");
+  // No browser, found at once or by the desktop's opener later, is said as the main window's
+  // help says it.
+  const auto noBrowser = [] {
+    dialogs::errordlgMorvela({texto("ERRORNoBrowser")}, texto("ERROR"),
+                             dialogs::CreateMode("modal"));
+  };
+  if (!invokebrowser((home && home->isChar() ? home->str() : std::string()) + "/" +
+                         texto("RutaALaAyuda") + "/index.htm",
+                     noBrowser))
+    noBrowser();
 }
 
 hg::Handle handleArg(const std::vector<Value>& args, std::size_t i, const char* function) {
@@ -143,6 +152,9 @@ hg::Handle createViewerWindow(const hg::PropList& pairs) {
 
 void viewerWindowFinished(hg::Handle window) {
   adoptWindowHandlers(window);
+  // The window now has its remembered place and size, set without a resize: the buttons and the
+  // plot are laid out for that size, as a resize lays them out.
+  mymenubar("reubicoBotones");
 }
 
 void viewerNewJob() {

@@ -35,6 +35,8 @@
 #include "settings/help_location.h"
 #include "state/main_window_state.h"
 #include "state/texts.h"
+#include "state/tool_windows_state.h"
+#include "state/viewer_state.h"
 #include "user_program.h"
 
 namespace calvian {
@@ -64,8 +66,16 @@ std::vector<test::SurveyPoint> survey() {
 // What was seen of one dialog.
 struct Seen {
   std::string route, title, text;
+  std::string kind;  // the dialog's builder name, else its tag
   std::vector<std::string> faults;
 };
+
+// The name of the dialog builder that made a window, else the window's tag.
+std::string kindOf(hg::Handle h) {
+  const Value options = hg::getappdata(h, "GUIDEOptions");
+  const Value* name = options.isStruct() ? options.findField("name") : nullptr;
+  return name && name->isChar() ? name->str() : hg::tagOf(h);
+}
 
 // The user at the screen while the program runs its menu rows: every wait is on a dialog, which
 // the user looks at and then answers by a key (Escape, or Return for the first dialog of a row when
@@ -220,6 +230,7 @@ class DialogProbe : public hg::EventLoop {
     Seen s;
     s.route = route_;
     s.title = hg::get(d, "Name").str();
+    s.kind = kindOf(d);
     for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
       for (hg::Handle t : hg::findall(d, hg::Query().type(type)))
         for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) s.text += line + "\n";
@@ -248,6 +259,9 @@ class DialogProbe : public hg::EventLoop {
     }
     // Once it is answered, what follows is asked by the window the row belongs to.
     if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
+    // A dialog that stays after its default button (it said what was wrong and waits again) is
+    // answered again when the program waits on it.
+    if (byReturn && shownFigure(d)) answered_.erase(d);
     seen_.push_back(std::move(s));
   }
 
@@ -267,6 +281,8 @@ class DialogRulesTest : public test::UserProgramTest {
   struct Found {
     std::vector<Seen> seen;
     std::vector<std::string> notes;
+    // Windows a route opened over another without the dialog step, by route: "name (kind)".
+    std::map<std::string, std::vector<std::string>> outside;
     std::size_t routes = 0;
   };
 
@@ -294,6 +310,9 @@ class DialogRulesTest : public test::UserProgramTest {
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
     hg::installEventLoop(&probe);
+    std::set<hg::Handle> shownBefore;
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (shownFigure(h)) shownBefore.insert(h);
     hg::Handle window = target;
     while (window != hg::kRoot && hg::typeOf(window) != hg::Type::Figure)
       window = hg::get(window, "Parent").scalarValue();
@@ -303,6 +322,9 @@ class DialogRulesTest : public test::UserProgramTest {
       probe.endRoute();
     } catch (const hg::WaitNotScripted&) {
     }
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (shownFigure(h) && !shownBefore.count(h) && !hg::isappdata(h, "DialogKeys"))
+        found.outside[name].push_back(hg::get(h, "Name").str() + " (" + kindOf(h) + ")");
     hg::installEventLoop(&user);
     found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
     found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
@@ -500,6 +522,192 @@ TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPress
   report(found.seen, "return");
 }
 
+// The windows a right press opens on the objects of the plan with the pick tool, and those the
+// 3-D view's menu rows open, go through the dialog step as the others do. The drawing holds one
+// object of each kind the pick tool has a dialog for, drawn with its own tool.
+class ObjectDialogRulesTest : public DialogRulesTest {
+ protected:
+  static constexpr const char* kPlan = "QUELVARAXES";
+
+  void twoClicks(double x0, double y0, double x1, double y1) {
+    click(x0, y0);
+    user.moveTo(kPlan, x1, y1).run();
+    click(x1, y1);
+  }
+  // One object of every kind, each with its tool, around the survey's middle.
+  void drawOneOfEachKind() {
+    menu("dibujarPoligonoAbierto");
+    click(X + 3.7, Y - 21.4);
+    click(X + 11.2, Y - 17.9);
+    click(X + 17.6, Y - 23.3);
+    rightClick(X + 17.6, Y - 23.3);
+    menu("dibujarRectanguloc");
+    type(toolWindows().redond_fig, "edit1", "0.2");
+    type(toolWindows().redond_fig, "edit2", "0.3");
+    twoClicks(X - 19.4, Y + 14.1, X - 9.8, Y + 20.6);
+    rightClick(X - 3.1, Y + 25.2);
+    menu("dibujarNorte");
+    twoClicks(X + 21.3, Y + 17.2, X + 22.9, Y + 22.8);
+    rightClick(X + 26.4, Y + 26.1);
+    press(fig(), "BTNmenuDibujarTextos");
+    click(X - 18.7, Y - 16.2);
+    type(fig(), "textoingresado", "Gate 4");
+    click(X - 18.7, Y - 16.2);
+    rightClick(X - 25.3, Y - 27.4);
+  }
+  // Where the pick tool finds each object: a vertex of its line, a point, the middle of a text.
+  std::array<double, 2> placeOf(const std::string& kind) const {
+    if (kind == "point") return {points_[4].x, points_[4].y};
+    if (kind == "polyline") return {X + 11.2, Y - 17.9};
+    if (kind == "north arrow") {
+      for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line)))
+        if (hg::tagOf(h).rfind("NorteNorteNorte", 0) == 0) {
+          const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+          return {x[0], y[0]};
+        }
+    }
+    if (kind == "rounded rectangle") {
+      for (hg::Handle r : hg::findobj(ax(), hg::Query().type(hg::Type::Rectangle))) {
+        const Value& u = hg::userDataOf(r);
+        if (u.numel() == 1 && hg::ishandle(u.number(0))) {
+          const hg::Handle line = u.number(0);
+          const auto x = hg::xdataOf(line), y = hg::ydataOf(line);
+          return {x[x.size() / 3], y[y.size() / 3]};
+        }
+      }
+    }
+    if (kind == "text") {
+      for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
+        if (hg::get(h, "String").str() == "Gate 4") {
+          const auto e = hg::get(h, "Extent").toVector();
+          return {e[0] + e[2] / 2, e[1] + e[3] / 2};
+        }
+    }
+    return {X + 200, Y + 200};
+  }
+  // The pick tool from its toolbar button, the object picked (and a second point added with
+  // Shift for two points), then a right press on the plan away from everything.
+  void pickAndRightPress(const std::string& kind) {
+    const hg::Handle tool = hg::findall(fig(), hg::Query().tag("BTNseleccionPorPicado")).front();
+    hg::controlActivated(tool);
+    const auto at = placeOf(kind == "two points" ? "point" : kind);
+    user.click(kPlan, at[0], at[1]).run();
+    if (kind == "two points")
+      user.click(kPlan, points_[9].x, points_[9].y, hg::MouseButton::Left, {.shift = true}).run();
+    user.click(kPlan, X + 31.7, Y - 29.6, hg::MouseButton::Right).run();
+  }
+
+  static constexpr double X = 356120.47, Y = 6172408.93;
+  std::vector<test::SurveyPoint> points_ = survey();
+};
+
+TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroughTheDialogStep) {
+  importPoints(points_);
+  menu("zoomextent");
+  drawOneOfEachKind();
+  // The dialog each kind of picked object opens, by the builder that makes it.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"point", "proppuntos_export"},      {"polyline", "proplineas_export"},
+      {"north arrow", "propnorte_export"}, {"rounded rectangle", "proprectangle_export"},
+      {"text", "proptextos_export"},       {"two points", "editarpuntos_export"},
+  };
+  for (const bool useReturn : {false, true}) {
+    const char* pass = useReturn ? "objects return" : "objects escape";
+    Found found;
+    for (const auto& [kind, dialog] : expected) {
+      SCOPED_TRACE(std::string(pass) + ": " + kind);
+      const std::size_t before = found.seen.size();
+      const bool played = playOne(
+          "right press on a " + kind, [] { return ax(); },
+          [this, kind = kind](hg::Handle) { pickAndRightPress(kind); }, useReturn, found);
+      ASSERT_TRUE(played);
+      std::vector<std::string> kinds;
+      for (std::size_t i = before; i < found.seen.size(); ++i) kinds.push_back(found.seen[i].kind);
+      EXPECT_EQ(kinds, std::vector<std::string>{dialog})
+          << "the right press did not open its dialog through the dialog step";
+      // A non-modal dialog Escape or Return left open is closed as the user would.
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (h != fig() && shownFigure(h) && kindOf(h) == dialog) hg::closeRequest(h);
+    }
+    report(found.seen, pass);
+    for (const auto& [route, windows] : found.outside)
+      for (const std::string& w : windows)
+        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
+    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+  }
+}
+
+// The 3-D view drawn by the terrain window, then every row of its menus that runs something,
+// the view drawn again when a row closed it. The export row's Save with the proposed name gives
+// its own error, which opens over the export dialog.
+TEST_F(ObjectDialogRulesTest, EveryMenuRowOfTheThreeDViewOpensItsDialogsThroughTheDialogStep) {
+  importPoints(points_);
+  menu("zoomextent");
+  menu("menumdt");
+  const hg::Handle terrain = toolWindows().mdt_fig;
+  user.in(terrain).press("pushbutton1").in(hg::kRoot);
+  user.click(kPlan, X - 31.2, Y - 33.9);
+  user.click(kPlan, X + 35.7, Y - 32.4);
+  user.click(kPlan, X + 34.1, Y + 31.8);
+  user.click(kPlan, X - 33.6, Y + 30.3, hg::MouseButton::Right);
+  user.press("OKButton").run();
+  auto view = [] { return viewerState().DEMfig; };
+  auto draw = [&] {
+    if (!shownFigure(terrain)) menu("menumdt");
+    press(terrain, "pushbutton14");
+  };
+  draw();
+  ASSERT_TRUE(shownFigure(view())) << "Draw did not show the 3-D view";
+  std::vector<std::string> labels;
+  for (hg::Handle h : hg::findall(view(), hg::Query().type(hg::Type::Uimenu)))
+    if (hg::allChildren(h).empty() && !hg::get(h, "Callback").str().empty())
+      labels.push_back(hg::get(h, "Label").str());
+  ASSERT_GT(labels.size(), 10u);
+  auto rowLabelled = [&](const std::string& label) {
+    if (!shownFigure(view())) draw();
+    for (hg::Handle h : hg::findall(view(), hg::Query().type(hg::Type::Uimenu)))
+      if (hg::get(h, "Label").str() == label) return h;
+    return hg::kRoot;
+  };
+  for (const bool useReturn : {false, true}) {
+    const char* pass = useReturn ? "3-D return" : "3-D escape";
+    Found found;
+    for (const std::string& label : labels)
+      playOne(
+          "3-D menu " + label, [&] { return rowLabelled(label); }, activate, useReturn, found);
+    std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
+    // The export row is held to the rules; what the other rows open is told, to be mended in
+    // the dialogs they open.
+    std::vector<Seen> exportRoute;
+    for (const Seen& x : found.seen) {
+      if (x.route.find("Export") != std::string::npos) {
+        exportRoute.push_back(x);
+        continue;
+      }
+      for (const std::string& f : x.faults)
+        std::cout << "[ " << pass << " ] found: " << x.route << " opened \"" << x.title
+                  << "\": " << f << "\n";
+    }
+    std::cout << "[ " << pass << " ] " << found.seen.size() << " dialogs opened in all\n";
+    report(exportRoute, pass);
+    // The export dialog, and with Return its error over it.
+    const std::string exportTitle = texto("INFOExportarFigura");
+    const auto titled = [&](const std::string& t) {
+      return std::count_if(found.seen.begin(), found.seen.end(),
+                           [&](const Seen& x) { return x.title == t; });
+    };
+    EXPECT_GT(titled(exportTitle), 0) << "the export row opened no dialog";
+    if (useReturn) {
+      EXPECT_GT(titled(texto("ERRORFileNameMissing")), 0) << "Save with the proposed name";
+    }
+    for (const auto& [route, windows] : found.outside)
+      for (const std::string& w : windows)
+        std::cout << "[ " << pass << " ] outside the dialog step: " << route << " opened " << w
+                  << "\n";
+    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+  }
+}
+
 // The calculation windows once their data are defined, on a survey of a few thousand shots: each
 // window of the Calculate menu opened by its row, its data chosen by its define button and a
 // polygon clicked in the plan, a profile framed and traced in the profile window, then every
@@ -692,6 +900,36 @@ TEST_F(PointerHelpTest, TheToolbarTooltipLeavesWithThePointerAndF1OverThePlanOpe
   EXPECT_TRUE(tooltipShown());
   pointerAt(hg::pixelPosition(fig()).w - 3, 4);
   EXPECT_FALSE(tooltipShown());
+}
+
+TEST_F(PointerHelpTest, AfterItsPressTheTooltipStillNamesTheButtonUnderThePointer) {
+  const std::vector<test::SurveyPoint> pts = survey();
+  importPoints(pts);
+  menu("zoomextent");
+  press(fig(), "BTNseleccionPorPicado");
+  click(pts[12].x, pts[12].y);
+  auto button = [](const std::string& tag) {
+    const hg::Handles b = hg::findall(fig(), hg::Query().tag(tag));
+    return b.empty() ? hg::kRoot : b.front();
+  };
+  auto shownText = [] { return hg::get(mainWindowState().letrerito[0], "String").str(); };
+  // Cut, then Paste, each pressed with the pointer resting on it.
+  for (const char* tag : {"BTNcortar", "BTNpegar"}) {
+    SCOPED_TRACE(tag);
+    const hg::Handle b = button(tag);
+    ASSERT_NE(b, hg::kRoot);
+    pointerOver(b);
+    ASSERT_TRUE(tooltipShown());
+    EXPECT_EQ(shownText(), texto(tag));
+    pressButton(b);
+    EXPECT_TRUE(tooltipShown());
+    EXPECT_EQ(shownText(), texto(tag)) << "the tooltip names another button than the one under "
+                                          "the pointer";
+  }
+  // The Undo button itself names the step it would undo.
+  pointerOver(programState().BTNUndo);
+  EXPECT_EQ(shownText(), texto(hg::tagOf(programState().BTNUndo)));
+  EXPECT_NE(hg::tagOf(programState().BTNUndo), "INFOnadaParaDeshacer");
 }
 
 TEST_F(PointerHelpTest, F1OverEveryToolbarAndPaletteToolOpensThatToolsPage) {

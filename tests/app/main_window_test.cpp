@@ -107,8 +107,9 @@ TEST_F(MainWindowTest, UndoAndRedoActionsUpdateButtonsAndTooltip) {
   EXPECT_EQ(hg::tagOf(s.BTNRedo), "INFOnadaParaRehacer");
   EXPECT_EQ(hg::get(s.BTNRedo, "Enable").str(), "off");
   EXPECT_EQ(hg::tagOf(s.BTNUndo), tipAt(s.undoList, s.undoList.size() - 1));
+  // Off the buttons the tooltip names none of them, whatever the buttons now say.
   ASSERT_EQ(s.letrerito.size(), 2u);
-  EXPECT_EQ(hg::get(s.letrerito[0], "String").str(), "Nothing to redo");
+  EXPECT_EQ(hg::get(s.letrerito[0], "String").str(), "Sin Contexto");
   // A new job empties both lists.
   user.in(hg::kRoot).menu("nuevo").press("Btn2").run();
   EXPECT_EQ(s.undoList.size(), 1u);

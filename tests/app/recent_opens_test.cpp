@@ -45,8 +45,9 @@ TEST_F(RecentOpensTest, FilesThatFailToOpenNeverEnterTheList) {
   importPoints({{612345.25, 4512034.75, 103.42}, {612391.5, 4512011.0, 98.7}});
   const std::string b = saveAs("levelling.tmt");
   ASSERT_EQ(recentHead(3), (std::vector<std::string>{b, a, "1"}));
-  // Saving leaves the File menu as it was; an open rebuilds it with the rows of both jobs (and
-  // marks the place b had).
+  // Each Save as puts its job on the File menu at once, newest first.
+  EXPECT_EQ(menuPaths(), (std::vector<std::string>{b, a}));
+  // An open rebuilds it with the rows of both jobs (and marks the place b had).
   openJob(b);
   const std::vector<std::string> before = recentFiles();
   ASSERT_EQ(recentHead(3), (std::vector<std::string>{b, "1", a}));

@@ -4,7 +4,12 @@
 // 3-D view is filled by its plot.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QThread>
 #include <QWindow>
 #include <cmath>
 #include <filesystem>
@@ -250,34 +255,241 @@ TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndTha
   EXPECT_LE(plot.x + plot.w, w->canvas()->width() + 1) << "the plot is laid out for another size";
 }
 
-TEST_F(WindowStackingProgramTest, HelpWithNoBrowserToShowItSaysSo) {
-  // A desktop opener that finds no browser: it exits 3, as xdg-open does.
-  test::ScratchFolder bin;
-  const std::filesystem::path opener = bin / "xdg-open";
-  {
-    std::ofstream script(opener);
-    script << "#!/bin/sh\necho \"$1\" > '" << (bin / "asked").string() << "'\nexit 3\n";
-  }
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  const char* path = ::getenv("PATH");
-  test::ScopedEnv env("PATH", bin.path().string() + ":" + (path ? path : ""));
-  qt::QtStandardDialogs desktop;  // the program's own browser call, not the test's
-  hg::installStandardDialogs(&desktop);
-  std::string said;
-  user.menu("menuAyudaAyuda")
-      .then("read the message",
+// The 3-D view's first plot stands in the middle of its window, as it does after the window was
+// maximised and restored: the drawn terrain's box of pixels, both times.
+TEST_F(WindowStackingProgramTest, TheThreeDViewsFirstPlotIsCentred) {
+  qt::FigureWindow* w = drawTheThreeDView();
+  ASSERT_NE(w, nullptr);
+  settle();
+  // The box of the pixels drawn on the plot's white, in the canvas.
+  const auto drawnBox = [&] {
+    const QImage shot = w->canvas()->grab().toImage();
+    const QRect plot =
+        qt::canvasRectOf(hg::pixelPosition(viewerState().DEMax), w->canvas()->height())
+            .adjusted(3, 3, -3, -3)
+            .intersected(shot.rect());
+    QRect box;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+      for (int x = plot.left(); x <= plot.right(); ++x)
+        if (shot.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect first = drawnBox();
+  ASSERT_FALSE(first.isEmpty()) << "nothing drawn";
+  w->showMaximized();
+  settle();
+  w->showNormal();
+  settle();
+  const QRect again = drawnBox();
+  EXPECT_NEAR(first.center().x(), again.center().x(), 3) << "the first plot is off-centre";
+  EXPECT_NEAR(first.center().y(), again.center().y(), 3) << "the first plot is off-centre";
+  const QRect plot =
+      qt::canvasRectOf(hg::pixelPosition(viewerState().DEMax), w->canvas()->height());
+  EXPECT_NEAR(first.center().x(), plot.center().x(), 0.1 * plot.width());
+  EXPECT_NEAR(first.center().y(), plot.center().y(), 0.1 * plot.height());
+}
+
+// The 3-D view's File › Export, Save with the proposed name: its error opens over the export
+// dialog, and once it is read the export dialog is still in front of the 3-D view with the focus.
+TEST_F(WindowStackingProgramTest, TheExportDialogStaysOverTheThreeDViewAfterItsError) {
+  qt::FigureWindow* view = drawTheThreeDView();
+  ASSERT_NE(view, nullptr);
+  auto exportDialog = [] { return windowNamed(texto("INFOExportarFigura")); };
+  bool looked = false, lookedAfter = false;
+  user.in(viewerState().DEMfig)
+      .menuLabelled("Export...")
+      .in(hg::kRoot)
+      .press("Tsalvar")
+      .then("look at the error",
             [&] {
-              for (hg::Handle h : hg::allChildren(hg::kRoot))
-                for (hg::Handle t : hg::findall(h, hg::Query().tag("MessageBox")))
-                  if (hg::typeOf(t) == hg::Type::Text && visible(h))
-                    for (const std::string& line : hg::get(t, "String").cellTexts())
-                      said += (said.empty() ? "" : " ") + line;
+              settle();
+              qt::FigureWindow* error = window(windowNamed(texto("ERRORFileNameMissing")));
+              qt::FigureWindow* d = window(exportDialog());
+              ASSERT_NE(error, nullptr) << "no error for the missing name";
+              ASSERT_NE(d, nullptr);
+              EXPECT_EQ(error->windowHandle()->transientParent(), d->windowHandle())
+                  << "the error is not the export dialog's";
+              EXPECT_EQ(d->windowType(), Qt::Dialog);
+              EXPECT_EQ(d->windowHandle()->transientParent(), view->windowHandle())
+                  << "the export dialog does not belong to the 3-D view";
+              looked = true;
             })
       .press("OKButton")
+      .then("look at the export dialog",
+            [&] {
+              settle();
+              qt::FigureWindow* d = window(exportDialog());
+              ASSERT_NE(d, nullptr);
+              EXPECT_TRUE(d->isVisible());
+              if (qt::onRealWindowSystem()) {
+                EXPECT_TRUE(qt::stackedAbove(*d, *view)) << "the export dialog went behind";
+                EXPECT_EQ(QApplication::activeWindow(), d) << "the focus went elsewhere";
+              }
+              lookedAfter = true;
+            })
+      .press("Tcancelar")
       .run();
-  hg::installStandardDialogs(&dialogs);
-  EXPECT_TRUE(std::filesystem::exists(bin / "asked")) << "the desktop's opener was not asked";
-  EXPECT_EQ(said, texto("ERRORNoBrowser"));
+  EXPECT_TRUE(looked && lookedAfter);
+}
+
+// A tool window the user moved comes back exactly where it was left, however often the program
+// shows it again (File › New closes the tool windows; the menu row shows them again).
+TEST_F(WindowStackingProgramTest, AToolWindowComesBackWhereItWasLeft) {
+  menu("menucnivel");
+  settle();
+  qt::FigureWindow* w = window(contourWindow());
+  ASSERT_NE(w, nullptr);
+  // Dragged by its frame to a place of the user's own.
+  const QRect left = qt::frameOf(*w).translated(-87, 63);
+  w->move(left.topLeft());
+  settle();
+  const QRect placed = qt::frameOf(*w);
+  const hg::PixelRect model = hg::pixelPosition(contourWindow());
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("shown again " + std::to_string(round) + " times");
+    // Closed by its close box, or left open across File › New; then its menu row.
+    if (round % 2 == 1)
+      user.close(hg::get(contourWindow(), "Name").str()).run();
+    else
+      user.in(hg::kRoot).menu("nuevo").run();
+    settle();
+    if (!hg::ishandle(contourWindow()) || !visible(contourWindow())) menu("menucnivel");
+    settle();
+    w = window(contourWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(qt::frameOf(*w).topLeft(), placed.topLeft()) << "the window came back elsewhere";
+    const hg::PixelRect now = hg::pixelPosition(contourWindow());
+    EXPECT_NEAR(now.x, model.x, 0.5);
+    EXPECT_NEAR(now.y, model.y, 0.5);
+  }
+}
+
+// Whether a one-line edit box shows the whole of its text, as the box paints it: the text fits
+// between its frame and its inner margins, so nothing scrolls out of sight.
+bool showsWholeText(const QLineEdit& e) {
+  QStyleOptionFrame panel;
+  panel.initFrom(&e);
+  panel.lineWidth =
+      e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &e) : 0;
+  panel.midLineWidth = 0;
+  panel.state |= QStyle::State_Sunken;
+  const QRect inside = e.style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &panel, &e)
+                           .marginsRemoved(e.textMargins());
+  constexpr int kInnerMargin = 2;  // the box's own margin at either side of its text
+  const double used = QFontMetricsF(e.font()).horizontalAdvance(e.text()) + 1;
+  return used <= inside.width() - 2 * kInnerMargin;
+}
+
+TEST_F(WindowStackingProgramTest, TheTextBoxShowsItsWholePrompt) {
+  importPoints(survey());
+  menu("zoomextent");
+  press(fig(), "BTNmenuDibujarTextos");
+  user.click("QUELVARAXES", 487309.7, 4419231.4).run();
+  settle();
+  const QLineEdit* box = nullptr;
+  for (const QLineEdit* e : mainWindow().findChildren<QLineEdit*>())
+    if (e->isVisible() && e->text().toStdString() == texto("LEYENDAINGRESETEXTO")) box = e;
+  ASSERT_NE(box, nullptr) << "no text box with the prompt";
+  EXPECT_TRUE(showsWholeText(*box))
+      << "the prompt is cut: the box is " << box->width() << " px wide";
+}
+
+// The error boxes shown now, by their text.
+std::vector<std::string> errorsShown() {
+  std::vector<std::string> said;
+  for (hg::Handle h : hg::allChildren(hg::kRoot)) {
+    if (hg::typeOf(h) != hg::Type::Figure || hg::get(h, "Visible").str() != "on") continue;
+    for (hg::Handle t : hg::findall(h, hg::Query().tag("MessageBox"))) {
+      if (hg::typeOf(t) != hg::Type::Text) continue;
+      std::string text;
+      for (const std::string& line : hg::get(t, "String").cellTexts())
+        text += (text.empty() ? "" : " ") + line;
+      said.push_back(text);
+    }
+  }
+  return said;
+}
+
+TEST_F(WindowStackingProgramTest, HelpDecidesFromTheDesktopOpenersExitHoweverLateItComes) {
+  // Stand-ins for the desktop's opener: one that finds no browser at once, one that finds none
+  // only long after it started (held until the test lets it go, as a loaded machine holds it),
+  // and one that hands the page to a browser that stays open.
+  struct Opener {
+    const char* what;
+    bool held;     // still at work until the test lets it go
+    int exitCode;  // 3: no program took the page, as xdg-open says it
+  };
+  const Opener openers[] = {
+      {"fails after 0.1 s", false, 3},
+      {"fails long after it started", true, 3},
+      {"a browser that keeps running", true, 0},
+  };
+  for (const Opener& o : openers) {
+    SCOPED_TRACE(o.what);
+    test::ScratchFolder bin;
+    const std::filesystem::path opener = bin / "xdg-open";
+    {
+      std::ofstream script(opener);
+      script << "#!/bin/sh\necho \"$1\" > '" << (bin / "asked").string() << "'\n";
+      if (o.held)
+        script << "while [ ! -e '" << (bin / "go").string() << "' ]; do sleep 0.02; done\n";
+      else
+        script << "sleep 0.1\n";
+      script << "touch '" << (bin / "ended").string() << "'\nexit " << o.exitCode << "\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = ::getenv("PATH");
+    test::ScopedEnv env("PATH", bin.path().string() + ":" + (path ? path : ""));
+    qt::QtStandardDialogs desktop;  // the program's own browser call, not the test's
+    hg::installStandardDialogs(&desktop);
+    // Pumps the program's events until the opener has ended (or a few rounds when it is held).
+    auto pumpUntilEnded = [&](bool ended) {
+      // Only the program's events: the desktop's windows need no settling here.
+      const auto pump = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+      };
+      for (int i = 0; i < 500 && (!ended || !std::filesystem::exists(bin / "ended")); ++i) {
+        pump();
+        QThread::msleep(10);
+        if (!ended && i > 20) break;
+      }
+      for (int i = 0; i < 10; ++i) pump();
+    };
+
+    // The help row returns to the user while the opener is still at work.
+    user.menu("menuAyudaAyuda").run();
+    const bool heldBack = o.held && !std::filesystem::exists(bin / "ended");
+    if (o.held) {
+      EXPECT_TRUE(heldBack) << "the help row waited on the opener";
+      pumpUntilEnded(false);
+      EXPECT_TRUE(errorsShown().empty()) << "a failure said while the opener was still at work";
+      EXPECT_EQ(hg::whyUnreachable(fig()), "") << "the main window does not take input";
+      if (o.exitCode != 0) std::ofstream(bin / "go") << "";
+    }
+    pumpUntilEnded(o.exitCode != 0 || !o.held);
+    // The opener's end reaches the program a moment after its last line.
+    for (int i = 0; i < 300 && o.exitCode != 0 && errorsShown().empty(); ++i) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents();
+      QThread::msleep(10);
+    }
+    EXPECT_TRUE(std::filesystem::exists(bin / "asked")) << "the desktop's opener was not asked";
+    const std::vector<std::string> said = errorsShown();
+    if (o.exitCode != 0) {
+      ASSERT_EQ(said.size(), 1u) << "the opener's failure was not said";
+      EXPECT_EQ(said.front(), texto("ERRORNoBrowser"));
+      user.press("OKButton").run();
+      EXPECT_TRUE(errorsShown().empty());
+    } else {
+      EXPECT_TRUE(said.empty()) << "a browser that stays open was taken for a failure";
+      std::ofstream(bin / "go") << "";  // the user closes the browser
+      pumpUntilEnded(true);
+      EXPECT_TRUE(errorsShown().empty()) << "closing the browser was taken for a failure";
+    }
+    hg::installStandardDialogs(&dialogs);
+  }
 }
 
 }  // namespace

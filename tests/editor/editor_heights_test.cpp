@@ -160,7 +160,10 @@ TEST_F(EditorHeightsTest, TheTextBoxFitsItsTextAfterZoomingIn) {
   const std::array<double, 4> a = editor::normalizedAxesPosition(ax());
   const std::array<double, 4> w = view();
   const double width = e[2] * a[2] / (w[1] - w[0]), height = e[3] * a[3] / (w[3] - w[2]);
-  EXPECT_NEAR(shown[2], width, 1e-9);
+  // As tall as the text; wider by the room of the box's frame and margins (two letters), so that
+  // the prompt shows whole.
+  EXPECT_GT(shown[2], width);
+  EXPECT_LT(shown[2], 1.3 * width);
   EXPECT_NEAR(shown[3], height, 1e-9);
 }
 

@@ -178,11 +178,13 @@ TEST_F(DxfExport, EveryKindOfObjectBecomesItsEntityWithLayerColourAndLinetype) {
   EXPECT_EQ(hatches[0].number(53), 30);
   EXPECT_EQ(hatches[0].first(62), "3");
 
-  // Polylines: the rectangle (5 vertices, the "none" edge mapped to 7), the closed patch
+  // Polylines: the rectangle (4 corners, closed; the "none" edge mapped to 7), the closed patch
   // outline, the contour at its elevation, the two-vertex pieces of the broken line as LINEs.
   const auto lw = f.entities("LWPOLYLINE");
   ASSERT_EQ(lw.size(), 4u);
-  EXPECT_EQ(lw[0].numbers(10).size(), 5u);
+  EXPECT_EQ(lw[0].numbers(10), (V{10, 15, 15, 10}));
+  EXPECT_EQ(lw[0].first(70), "1");
+  EXPECT_EQ(lw[1].first(70), "0");
   EXPECT_EQ(lw[0].first(62), "7");
   EXPECT_FALSE(lw[0].has(43));
   EXPECT_EQ(lw[1].numbers(10), (V{0, 10, 20}));

@@ -118,7 +118,7 @@ std::optional<FontChoice> ScriptedDialogs::chooseFont(const FontChoice&, const s
   return a->font;
 }
 
-bool ScriptedDialogs::openInBrowser(const std::string& address) {
+bool ScriptedDialogs::openInBrowser(const std::string& address, std::function<void()>) {
   pages_.push_back(address);
   return browserWorks_;
 }

@@ -74,7 +74,7 @@ class ScriptedDialogs : public StandardDialogs {
   std::optional<FontChoice> chooseFont(const FontChoice& initial,
                                        const std::string& title) override;
   std::vector<std::string> fontFamilies() override { return families_; }
-  bool openInBrowser(const std::string& address) override;
+  bool openInBrowser(const std::string& address, std::function<void()> refused) override;
   std::unique_ptr<WaitBar> openWaitBar(double fraction, const std::string& message) override;
   bool copyFigureToClipboard(Handle figure) override;
   void useLanguage(const std::string& code) override { language_ = code; }

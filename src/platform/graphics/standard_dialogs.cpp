@@ -80,7 +80,7 @@ std::vector<std::string> StandardDialogs::fontFamilies() {
 
 void StandardDialogs::useLanguage(const std::string&) {}
 
-bool StandardDialogs::openInBrowser(const std::string&) {
+bool StandardDialogs::openInBrowser(const std::string&, std::function<void()>) {
   return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,8 +96,9 @@ class StandardDialogs {
   // the window system has no texts for, gives its own English texts.
   virtual void useLanguage(const std::string& code);
   // Opens a web address or a local file (an HTML page) in the web browser; false when it could
-  // not be started.
-  virtual bool openInBrowser(const std::string& address);
+  // not be started. An opener that starts and later ends in a failure (no program took the page)
+  // runs `refused` from the event loop, however long it took; one that keeps running is a browser.
+  virtual bool openInBrowser(const std::string& address, std::function<void()> refused = {});
   virtual std::unique_ptr<WaitBar> openWaitBar(double fraction, const std::string& message);
   // Puts a picture of the figure (its axes and drawn objects) on the clipboard; false when
   // there is no clipboard.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -103,6 +104,16 @@ bool FigureWindow::modal() const {
   return hg::ishandle(figure_) && hg::wordOf(figure_, hg::propIdOf("WindowStyle")) == "modal";
 }
 
+hg::Handle FigureWindow::dialogOwner() const {
+  if (!hg::ishandle(figure_) || !hg::isappdata(figure_, "DialogOwner")) return hg::kRoot;
+  const val::Value owner = hg::getappdata(figure_, "DialogOwner");
+  if (!owner.isNumeric() || owner.numel() != 1) return hg::kRoot;
+  const hg::Handle h = owner.number(0);
+  return h != figure_ && h != hg::kRoot && hg::ishandle(h) && hg::typeOf(h) == hg::Type::Figure
+             ? h
+             : hg::kRoot;
+}
+
 // The desktop may frame a window without moving or resizing it: the widget's frame then stays
 // as it was, while the window's handle asks the window system.
 QMargins FigureWindow::frameMargins() const {
@@ -179,9 +190,11 @@ void FigureWindow::reportPosition(const hg::PixelRect& position) {
 }
 
 // Palettes are tool windows of their owner, so the desktop keeps them above it; modal windows
-// are dialogs of the window that opened them.
+// and the windows of the dialog step are dialogs of the window that opened them.
 void FigureWindow::relateTo(FigureWindow* owner) {
-  const Qt::WindowType type = modal() ? Qt::Dialog : owner ? Qt::Tool : Qt::Window;
+  const Qt::WindowType type = modal() || (owner && dialogOwner() == owner->figure()) ? Qt::Dialog
+                              : owner                                                ? Qt::Tool
+                                                                                     : Qt::Window;
   if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
   if (!windowHandle()) create();
   if (QWindow* w = windowHandle()) w->setTransientParent(owner ? owner->windowHandle() : nullptr);

@@ -24,7 +24,8 @@ class FigureCanvas;
 // asks the model (CloseRequestFcn), which decides. Showing the window (or showing it again, as
 // figure(h) does) brings it to the front and gives it the focus; it never opens outside the
 // screen's available area. A non-modal window stays above its owner (the program's main window),
-// as a palette does; a modal one opens centred over the window that opened it.
+// as a palette does; a modal one opens centred over the window that opened it, and a dialog of
+// the dialog step stays above the window it was shown over.
 class FigureWindow : public QWidget {
  public:
   explicit FigureWindow(hg::Handle figure);
@@ -45,6 +46,9 @@ class FigureWindow : public QWidget {
   // window that opened it for a modal one; nullptr for none. Asked at each show.
   std::function<FigureWindow*(const FigureWindow&)> ownerOf;
   bool modal() const;
+  // The window a dialog was shown over by the program's dialog step (its application data
+  // "DialogOwner"), while that window lives; kRoot for none. Such a window is a dialog of it.
+  hg::Handle dialogOwner() const;
   // Frame size around the client area as last seen (nothing before the first show).
   QMargins frameMargins() const;
 

@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,7 +11,6 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <algorithm>
@@ -21,43 +19,37 @@
 #include "platform/graphics/units.h"
 #include "platform/qt/figure_clipboard.h"
 #include "platform/qt/file_name_filters.h"
+#include "platform/qt/model_call.h"
 #include "platform/qt/qt_wait_bar.h"
 
 namespace calvian::qt {
 
 namespace {
 
-// How long the desktop's opener is given to say whether a program took the page.
-constexpr int kOpenerVerdictMs = 4000;
+// How long the desktop's opener is given to start at all.
+constexpr int kOpenerStartMs = 4000;
 
 // Opens the page with the desktop's opener, run as a program of its own so that its verdict is
 // heard: `xdg-open` starts, then exits with a failure when no program takes the page (3 when
-// none is found). It is waited for a few seconds, the windows painting meanwhile; an opener still
-// running then has handed the page to a browser that stays in front of it.
-bool openWith(const QString& opener, const QUrl& url) {
+// none is found), which on a loaded desktop may take many seconds. Nothing waits for it: the
+// windows go on taking input, and a failing exit, whenever it comes, runs `refused`. An opener
+// that keeps running has handed the page to a browser that stays in front of it.
+bool openWith(const QString& opener, const QUrl& url, std::function<void()> refused) {
   auto* process = new QProcess(qApp);
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
   process->start(opener, {url.toString(QUrl::FullyEncoded)});
-  if (!process->waitForStarted(kOpenerVerdictMs)) {
+  if (!process->waitForStarted(kOpenerStartMs)) {
     delete process;
     return false;
   }
-  QEventLoop wait;
-  QTimer giveUp;
-  giveUp.setSingleShot(true);
-  QObject::connect(&giveUp, &QTimer::timeout, &wait, &QEventLoop::quit);
-  QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-  giveUp.start(kOpenerVerdictMs);
-  if (process->state() != QProcess::NotRunning) wait.exec(QEventLoop::ExcludeUserInputEvents);
-  if (process->state() != QProcess::NotRunning) {
-    QObject::disconnect(process, nullptr, &wait, nullptr);
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
-  }
-  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-  delete process;
-  return opened;
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, refused = std::move(refused)](int code, QProcess::ExitStatus status) {
+                     if ((status != QProcess::NormalExit || code != 0) && refused)
+                       postModelCall(refused);
+                     process->deleteLater();
+                   });
+  return true;
 }
 
 std::optional<hg::FileChoice> runFileDialog(const hg::FileRequest& request, bool save) {
@@ -139,12 +131,12 @@ std::vector<std::string> QtStandardDialogs::fontFamilies() {
   return out;
 }
 
-bool QtStandardDialogs::openInBrowser(const std::string& address) {
+bool QtStandardDialogs::openInBrowser(const std::string& address, std::function<void()> refused) {
   const QString text = QString::fromStdString(address);
   const QUrl url =
       text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
   const QString opener = QStandardPaths::findExecutable("xdg-open");
-  if (!opener.isEmpty()) return openWith(opener, url);
+  if (!opener.isEmpty()) return openWith(opener, url, std::move(refused));
   return QDesktopServices::openUrl(url);
 }
 

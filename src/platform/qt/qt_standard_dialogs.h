@@ -24,7 +24,7 @@ class QtStandardDialogs : public hg::StandardDialogs {
   std::optional<hg::FontChoice> chooseFont(const hg::FontChoice& initial,
                                            const std::string& title) override;
   std::vector<std::string> fontFamilies() override;
-  bool openInBrowser(const std::string& address) override;
+  bool openInBrowser(const std::string& address, std::function<void()> refused) override;
   std::unique_ptr<hg::WaitBar> openWaitBar(double fraction, const std::string& message) override;
   bool copyFigureToClipboard(hg::Handle figure) override;
   void useLanguage(const std::string& code) override;

@@ -92,14 +92,17 @@ FigureWindow* WindowMirror::mainWindow() const {
   return nullptr;
 }
 
-// A modal window opens over the window whose callback opened it, else over the active window,
-// else over the main window. A non-modal one belongs to the main window.
+// A window of the dialog step belongs to the window it was shown over. Any other modal window
+// opens over the window whose callback opened it, else over the active window, else over the main
+// window; any other non-modal one belongs to the main window.
 FigureWindow* WindowMirror::ownerOf(const FigureWindow& window) const {
   FigureWindow* main = mainWindow();
-  if (!window.modal()) return main == &window ? nullptr : main;
   const auto usable = [&window](FigureWindow* w) {
     return w && w != &window && w->isVisible() ? w : nullptr;
   };
+  if (const Handle asker = window.dialogOwner(); asker != hg::kRoot)
+    if (FigureWindow* w = usable(this->window(asker))) return w;
+  if (!window.modal()) return main == &window ? nullptr : main;
   const Handle caller = hg::gcbf();
   if (FigureWindow* w = usable(caller != hg::kRoot ? this->window(caller) : nullptr)) return w;
   if (FigureWindow* w = usable(dynamic_cast<FigureWindow*>(QApplication::activeWindow()))) return w;
