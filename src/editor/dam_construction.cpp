@@ -2,6 +2,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dialogs/message_dialogs.h"
 #include "editor/dam_build.h"
@@ -49,21 +50,11 @@ std::optional<DamValues> readValues(const hg::Handles& panel, bool reservoirRigh
   return v;
 }
 
-TerrainData terrainData() {
-  TerrainData d;
-  for (const auto& row : drawingState().seleccionados) {
-    d.x.push_back(row[0]);
-    d.y.push_back(row[1]);
-    d.z.push_back(row[2]);
-  }
-  return d;
-}
-
-DamInputs damInputs(const DamBody& body, const DamValues& values) {
+DamInputs damInputs(const DamBody& body, const DamValues& values, TerrainData data) {
   DamInputs in;
   in.body = body;
   in.values = values;
-  in.data = terrainData();
+  in.data = std::move(data);
   in.method = static_cast<int>(preferenciaNumber("CNtipo", 3));
   in.order = preferenciaNumber("OrdenIntegracion", 1);
   in.quadMethod = preferenciaNumber("ReglaIntegracion", 1);
@@ -155,6 +146,27 @@ void finish() {
 
 }  // namespace
 
+std::optional<TerrainData> damTerrainData() {
+  const DataRows& model = drawingState().puntosDatoMDT;
+  if (model.empty()) return std::nullopt;
+  for (hg::Handle owner : model.owners()) {
+    // A point undone or deleted by its user keeps the layer -2 while it waits for a redo.
+    if (!alive(owner)) return std::nullopt;
+    const Value& layer = hg::userDataOf(owner);
+    if (layer.isDouble() && layer.numel() == 1 && layer.number(0) == -2) return std::nullopt;
+  }
+  TerrainData d;
+  d.x.reserve(model.size());
+  d.y.reserve(model.size());
+  d.z.reserve(model.size());
+  for (const DataRow& row : model) {
+    d.x.push_back(row[0]);
+    d.y.push_back(row[1]);
+    d.z.push_back(row[2]);
+  }
+  return d;
+}
+
 void pressDamSide(const Press& p) {
   EditorState& e = editorState();
   endArmedMode(ModeEnd::Finished);
@@ -180,7 +192,14 @@ void pressDamSide(const Press& p) {
     informacion(texto("ERRORDatosNoValidos"));
     return;
   }
-  DamInputs in = damInputs(damBody(ax0, ay0, *values), *values);
+  // The model's data may have gone since the axis was drawn (its points deleted meanwhile).
+  std::optional<TerrainData> data = damTerrainData();
+  if (!data) {
+    informacion(texto("ERRORDebeDefinirMDT"));
+    showText(texto("ERRORDebeDefinirMDT"));
+    return;
+  }
+  DamInputs in = damInputs(damBody(ax0, ay0, *values), *values, std::move(*data));
   in.variograma = damVariogram(in.data, in.method);
   const std::optional<DamBuild> dam = build(in);
   if (!dam) return;

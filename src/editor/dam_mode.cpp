@@ -141,7 +141,7 @@ void openValuePanel(double maxX, double maxY) {
 // second step.
 void axisComplete() {
   EditorState& e = editorState();
-  if (drawingState().puntosDatoMDT.empty()) {
+  if (!damTerrainData()) {
     informacion(texto("ERRORDebeDefinirMDT"));
     errorBox("ERRORDebeDefinirMDT");
     return;

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "dialogs/message_dialogs.h"
+#include "dialogs/questdlg_morvela.h"
 #include "exchange/insert_points.h"
 #include "exchange/number_formats.h"
 #include "exchange/text_fields.h"
@@ -71,6 +73,39 @@ class FileBytes {
 
 void showError(const std::vector<std::string>& lines) {
   dialogs::errorAndWait(lines);
+}
+
+// A coordinate or height as the file writes it, with the decimals of its column.
+std::string written(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+// Which reading of a file whose every line reads two ways: the first point shown both ways, a
+// code the default. Nothing when the user cancels.
+std::optional<PointReading> askPointReading(const PointFileData& asCode,
+                                            const PointFileData& asComma, ColumnOrder order) {
+  const bool yx = order == ColumnOrder::YXZ;
+  const auto shown = [&](const PointFileData& d, const char* key) {
+    const double x = yx ? d.second[0] : d.first[0], y = yx ? d.first[0] : d.second[0];
+    const int xd = yx ? d.secondDecimals : d.firstDecimals,
+              yd = yx ? d.firstDecimals : d.secondDecimals;
+    return fillFields(texto(key), {{"punto", std::string(d.ids[0])},
+                                   {"x", written(x, xd)},
+                                   {"y", written(y, yd)},
+                                   {"z", written(d.height[0], d.heightDecimals)},
+                                   {"codigo", std::string(asCode.tags[0])}});
+  };
+  const std::string code = texto("BotonLecturaCodigo"), comma = texto("BotonLecturaComa");
+  const std::string answer = dialogs::questdlgMorvela(
+      std::vector<std::string>{texto("PREGUNTALecturaPuntos"), "",
+                               shown(asCode, "LecturaPuntosCodigo"),
+                               shown(asComma, "LecturaPuntosComa")},
+      texto("TITULOLecturaPuntos"), {code, comma, texto("Cancelar")}, code);
+  if (answer == code) return PointReading::Either;
+  if (answer == comma) return PointReading::DecimalComma;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -379,11 +414,24 @@ ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
     return ImportOutcome::Failed;
   }
   PointFileResult result = parsePointFile(bytes->view());
-  bytes.reset();  // large files: the room goes to the objects
   if (const auto* problem = std::get_if<PointFileProblem>(&result)) {
     showError(pointFileMessage(archivo, *problem));
     return ImportOutcome::Failed;
   }
+  if (std::get<PointFileData>(result).readsBothWays) {
+    PointFileResult comma = parsePointFile(bytes->view(), PointReading::DecimalComma);
+    const auto* other = std::get_if<PointFileData>(&comma);
+    if (other) {
+      const std::optional<PointReading> chosen =
+          askPointReading(std::get<PointFileData>(result), *other, order);
+      if (!chosen) {
+        informacion(texto("LEYENDALECTURACANCELADA"));
+        return ImportOutcome::Cancelled;
+      }
+      if (*chosen == PointReading::DecimalComma) result = std::move(comma);
+    }
+  }
+  bytes.reset();  // large files: the room goes to the objects
   PointFileData& data = std::get<PointFileData>(result);
   const std::vector<std::string> duplicates = duplicateReport(data.first, data.second, data.height);
   for (const std::string& line : duplicates) hg::consoleLine(line);

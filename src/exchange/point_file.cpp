@@ -197,15 +197,13 @@ namespace {
 
 // What the lines tell of numbers split at a decimal comma when no line shows it by its field
 // count: a height written as "822,810" in a file of whole-metre coordinates reads as the whole
-// numbers 822 and 810, the second where a tag or a numeric code would stand. Decimals are written
-// with a fixed number of digits (or with a leading zero); codes are short numbers of changing
-// widths, so "823,0,0" (a height and two codes) stays a point.
+// numbers 822 and 810, the second where a tag or a numeric code would stand. Nothing in the
+// fields tells such decimals from codes ("823,8", "823,10", "823,01" are all both), so such a file
+// reads two ways; only a file whose coordinates are split too reads no way.
 struct WholeNumberLines {
   bool atLeastSix = true;   // six or more whole numbers after every identifier
   bool atLeastFour = true;  // the three coordinates and the field after them are whole numbers
   bool unsignedFifth = true;
-  bool zeroPaddedFifth = false;
-  int fifthWidth = 0;  // the digits of the fifth field, the same on every line; -1 when they vary
 
   void add(const std::vector<std::string_view>& fields) {
     if (!atLeastFour) return;  // settled: the file is not split (atLeastSix implies atLeastFour)
@@ -215,21 +213,16 @@ struct WholeNumberLines {
     if (!atLeastFour) return;
     const std::string_view fifth = fields[4];
     unsignedFifth = unsignedFifth && fifth.front() != '-' && fifth.front() != '+';
-    zeroPaddedFifth = zeroPaddedFifth || (fifth.size() > 1 && fifth.front() == '0');
-    const int width = static_cast<int>(fifth.size());
-    fifthWidth = fifthWidth == 0 || fifthWidth == width ? width : -1;
   }
   void add(const WholeNumberLines& o) {
     atLeastSix = atLeastSix && o.atLeastSix;
     atLeastFour = atLeastFour && o.atLeastFour;
     unsignedFifth = unsignedFifth && o.unsignedFifth;
-    zeroPaddedFifth = zeroPaddedFifth || o.zeroPaddedFifth;
-    if (o.fifthWidth != 0)
-      fifthWidth = fifthWidth == 0 || fifthWidth == o.fifthWidth ? o.fifthWidth : -1;
   }
-  bool splitAtDecimalCommas() const {
-    return atLeastSix || (atLeastFour && unsignedFifth && (zeroPaddedFifth || fifthWidth >= 2));
-  }
+  // Every number of every line split: the coordinates too carry a decimal comma.
+  bool allSplit() const { return atLeastSix; }
+  // The fifth field of every line may be the decimals of the height.
+  bool fifthMayBeDecimals() const { return atLeastFour && unsignedFifth; }
 };
 
 // A coordinate field as str2double reads it. Fields written as plain decimals ("2601374.250",
@@ -327,7 +320,8 @@ struct alignas(64) LineRun {
 
 // Reads the lines of `text` once the first line has fixed `fieldCount` fields, into `data` from
 // run.at on (room for every line of the run is there).
-void readRun(std::string_view text, std::size_t fieldCount, LineRun& run, PointFileData& data) {
+void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing, LineRun& run,
+             PointFileData& data) {
   LineReader reader(text);
   std::vector<std::string_view> fields;
   std::string_view line;
@@ -337,6 +331,7 @@ void readRun(std::string_view text, std::size_t fieldCount, LineRun& run, PointF
     if (trimmed(line).empty()) continue;
     fieldsInto(line, fields);
     if (fields.size() == fieldCount + 1 && fields.back().empty()) fields.pop_back();
+    if (tagMayBeMissing && fields.size() + 1 == fieldCount) fields.emplace_back();
     if (fields.size() != fieldCount) {
       run.problem = PointFileProblem{
           PointFileProblem::Kind::FieldCount, lineNumber, fields.size(), fieldCount, {}};
@@ -530,6 +525,69 @@ void findFarPoints(const std::vector<RunPlace>& runs, PointFileData& data) {
   }
 }
 
+// Digits alone: the decimals after a decimal comma.
+bool isUnsignedDigits(std::string_view field) {
+  return isDigits(field) && field.front() != '-' && field.front() != '+';
+}
+
+// The other reading of a file of whole-metre coordinates: heights written with a decimal comma,
+// which splits a height into its whole part and its decimals ("822,8" or "822,05"). A line with
+// one field more than the fewest holds its height's decimals in the fifth field; a line with the
+// fewest fields a whole height ("823", as a spreadsheet writes 823,0). When every line has the
+// same number of fields, every height carries decimals. The fields after the height are the tag
+// and what is ignored, as in the other reading. Nothing when a line does not read so.
+std::optional<PointFileData> decimalCommaReading(std::string_view text) {
+  std::vector<std::string_view> lines = linesOf(text);
+  std::vector<std::vector<std::string_view>> split(lines.size());
+  std::size_t fewest = SIZE_MAX, most = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (trimmed(lines[n]).empty()) continue;
+    if (lines[n].find('"') != std::string_view::npos) return std::nullopt;
+    split[n] = fieldsOf(lines[n]);
+    if (split[n].size() > 1 && split[n].back().empty()) split[n].pop_back();
+    fewest = std::min(fewest, split[n].size());
+    most = std::max(most, split[n].size());
+  }
+  if (most == 0 || most - fewest > 1) return std::nullopt;
+  const std::size_t fields = most == fewest ? most - 1 : fewest;
+  if (fields < 4) return std::nullopt;
+  PointFileData data;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::vector<std::string_view>& f = split[n];
+    if (f.empty()) continue;
+    const bool decimals = f.size() == fields + 1;
+    if (!isDigits(f[1]) || !isDigits(f[2]) || !isDigits(f[3]) ||
+        (decimals && !isUnsignedDigits(f[4])))
+      return std::nullopt;
+    double values[3];
+    for (int k = 0; k < 3; ++k) {
+      std::string number(f[static_cast<std::size_t>(k) + 1]);
+      if (k == 2 && decimals) number += "." + std::string(f[4]);
+      int ignored = 0;
+      values[k] = fieldNumber(number, ignored);
+      if (!std::isfinite(values[k]) || std::abs(values[k]) > kLargestPointCoordinate)
+        return std::nullopt;
+    }
+    if (decimals)
+      data.heightDecimals =
+          std::max(data.heightDecimals, std::min(static_cast<int>(f[4].size()), kMaxDecimals));
+    data.ids.push_back(textField(f[0]));
+    data.first.push_back(values[0]);
+    data.second.push_back(values[1]);
+    data.height.push_back(values[2]);
+    const std::size_t tag = decimals ? 5 : 4;
+    if (fields >= 5) {
+      std::string t = textField(f[tag]);
+      std::erase(t, ',');
+      data.tags.push_back(t);
+    } else {
+      data.tags.push_back({});
+    }
+  }
+  if (data.size() == 0) return std::nullopt;
+  return data;
+}
+
 }  // namespace
 
 void setPointFileRunBytes(std::size_t bytes) {
@@ -544,7 +602,7 @@ std::size_t pointPassSize() {
   return passSize();
 }
 
-PointFileResult parsePointFile(std::string_view bytes) {
+PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
   // Valid UTF-8 is read where it lies; only Latin-1 needs a converted copy.
   std::string converted;
@@ -557,6 +615,7 @@ PointFileResult parsePointFile(std::string_view bytes) {
   }
   // The first line with fields fixes F; a final comma adds no field.
   std::size_t firstLine = 0, fieldCount = 0;
+  bool tagMayBeMissing = false;
   {
     std::size_t start = 0, lineNumber = 0;
     while (start < text.size() && fieldCount == 0) {
@@ -573,7 +632,10 @@ PointFileResult parsePointFile(std::string_view bytes) {
         return PointFileProblem{PointFileProblem::Kind::SemicolonDecimalComma, lineNumber, 0, 0,
                                 excerpt(line)};
       std::vector<std::string_view> fields = fieldsOf(line);
-      if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
+      // A comma at the end of the first line adds no field, but a fifth field left empty is the
+      // first point's tag, left out: the later points may carry theirs.
+      tagMayBeMissing = fields.size() == 5 && fields.back().empty();
+      if (fields.size() > 1 && fields.back().empty() && !tagMayBeMissing) fields.pop_back();
       if (fields.size() < 4)
         return PointFileProblem{
             PointFileProblem::Kind::TooFewFields, lineNumber, fields.size(), 4, {}};
@@ -582,6 +644,12 @@ PointFileResult parsePointFile(std::string_view bytes) {
     }
   }
   if (fieldCount == 0) return PointFileProblem{};
+  if (reading == PointReading::DecimalComma) {
+    std::optional<PointFileData> comma = decimalCommaReading(text);
+    if (!comma) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
+    findFarPoints({RunPlace{text, 0, 0}}, *comma);
+    return std::move(*comma);
+  }
 
   // Runs of whole lines, so that every run reads its lines as the whole text would.
   const std::vector<std::string_view> runs = val::lineRuns(
@@ -600,7 +668,7 @@ PointFileResult parsePointFile(std::string_view bytes) {
   num::parallelFor(runs.size(), [&](std::size_t r) {
     read[r].ids.reserve(room[r], 8 * room[r]);
     read[r].tags.reserve(room[r], fieldCount >= 5 ? 8 * room[r] : 0);
-    readRun(runs[r], fieldCount, read[r], data);
+    readRun(runs[r], fieldCount, tagMayBeMissing, read[r], data);
   });
 
   WholeNumberLines whole;
@@ -611,8 +679,14 @@ PointFileResult parsePointFile(std::string_view bytes) {
     places[r] = {runs[r], points, linesBefore};
     if (run.problem) {
       PointFileProblem problem = std::move(*run.problem);
-      if (problem.kind == PointFileProblem::Kind::FieldCount)
+      if (problem.kind == PointFileProblem::Kind::FieldCount) {
+        // Lines that differ by the decimals of a height read the other way: the only reading.
+        if (std::optional<PointFileData> comma = decimalCommaReading(text)) {
+          findFarPoints({RunPlace{text, 0, 0}}, *comma);
+          return std::move(*comma);
+        }
         if (auto split = splitAtDecimalCommas(linesOf(text))) return *split;
+      }
       problem.line += linesBefore;
       return problem;
     }
@@ -643,7 +717,10 @@ PointFileResult parsePointFile(std::string_view bytes) {
     for (LineRun& run : read) run.*of = TextColumn();
   }
   if (data.size() == 0) return PointFileProblem{};
-  if (whole.splitAtDecimalCommas()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
+  if (whole.allSplit()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
+  // Whole heights followed by whole numbers on every line: codes, or the decimals of heights
+  // written with a decimal comma. The reader does not guess; the caller asks.
+  data.readsBothWays = whole.fifthMayBeDecimals() && decimalCommaReading(text).has_value();
   findFarPoints(places, data);
   return data;
 }

@@ -43,6 +43,11 @@ struct PointFileData {
   std::vector<FarPoint> farPoints;
   std::size_t farPointCount = 0;
 
+  // Every line reads two ways: whole heights followed by a whole-number tag (a code), or
+  // heights written with a decimal comma, the fifth field their decimals. This reading is the
+  // first; parsePointFile with PointReading::DecimalComma gives the other.
+  bool readsBothWays = false;
+
   std::size_t size() const { return ids.size(); }
 };
 
@@ -53,7 +58,8 @@ struct PointFileProblem {
     FieldCount,    // a line has found fields where the first line has expected
     NotANumber,    // a coordinate or height field, `text`, is not a finite number
     NoPoints,      // the file holds no line with fields
-    DecimalComma,  // the numbers are written with a decimal comma; `text` is the line
+    DecimalComma,  // the numbers are written with a decimal comma and read no way; `text` is
+                   // the line
     Utf16,         // the file is UTF-16 text, not UTF-8 or Latin-1
     Quoted,        // a coordinate or height field, `text`, is written between quotes
     OutOfRange,    // a coordinate or height, `text`, is larger than kLargestPointCoordinate
@@ -79,8 +85,14 @@ void setPointFileRunBytes(std::size_t bytes);
 void setPointPassSize(std::size_t points);
 std::size_t pointPassSize();
 
+// Which reading of a file whose lines read two ways (PointFileData::readsBothWays).
+enum class PointReading {
+  Either,        // the fifth field is a tag; a file only the other reading fits is read so
+  DecimalComma,  // the heights are written with a decimal comma, the coordinates whole
+};
+
 // Reads the bytes of a point file; nothing is read from a file that has a problem.
-PointFileResult parsePointFile(std::string_view bytes);
+PointFileResult parsePointFile(std::string_view bytes, PointReading reading = PointReading::Either);
 
 // How many far points a file names at most.
 inline constexpr std::size_t kFarPointsNamed = 5;

@@ -75,17 +75,24 @@ class DamToolTest : public PlanUserTest {
         pts.push_back({px, py, height(px, py)});
       }
     pts.push_back(pts[17]);
+    model(pts);
+  }
+  // The points imported and chosen as the terrain model's data in the terrain window, the site
+  // lying (dx, dy) away from the local one; the view and the snap tolerance follow the site.
+  void model(const std::vector<SurveyPoint>& pts, double dx = 0, double dy = 0) {
     importPoints(pts, "dam_site.csv");
-    setView(5027.4, 5053.9, 7207.2, 7229.6);
+    setView(5027.4 + dx, 5053.9 + dx, 7207.2 + dy, 7229.6 + dy);
     menu("menumdt");
     const hg::Handle win = toolWindows().mdt_fig;
     user.in(win).press("pushbutton1").in(hg::kRoot);
-    user.click(kPlan, 5027.9, 7207.8).click(kPlan, 5053.3, 7207.9).click(kPlan, 5053.2, 7229.1);
-    user.click(kPlan, 5027.8, 7229.2, hg::MouseButton::Right);
+    user.click(kPlan, 5027.9 + dx, 7207.8 + dy)
+        .click(kPlan, 5053.3 + dx, 7207.9 + dy)
+        .click(kPlan, 5053.2 + dx, 7229.1 + dy);
+    user.click(kPlan, 5027.8 + dx, 7229.2 + dy, hg::MouseButton::Right);
     user.press("OKButton").run();
     press(win, "pushbutton15");
-    setView(kViewX0, kViewX1, kViewY0, kViewY1);
-    tolerance(0.4);
+    setView(kViewX0 + dx, kViewX1 + dx, kViewY0 + dy, kViewY1 + dy);
+    snapTolerance(5049.9 + dx, 7210.6 + dy, 0.2, 0.1);
   }
   // The snap tolerance set with its tool to `tol`, dragged in an empty corner of the view.
   void tolerance(double tol) { snapTolerance(5049.9, 7210.6, tol / 2, tol / 4); }

@@ -7,10 +7,9 @@
 #include "app/dam_job_steps.h"
 #include "dam_tool_fixture.h"
 #include "dialogs/gui_handles.h"
-#include "editor/dam_build.h"
-#include "platform/graphics/delete_objects.h"
 #include "platform/value/text_number.h"
 #include "state/tool_windows_state.h"
+#include "state/volumes_state.h"
 
 namespace calvian {
 namespace {
@@ -246,7 +245,8 @@ TEST_F(DamVolumeTest, DamsWithoutACrestOrWithoutVolumeFunctionsAreRefused) {
 
 // One survey (a valley across the axis, curved, irregular points) at its real
 // coordinates and moved to local ones, and two axes 2.08 m apart: every dam builds at both
-// places, with the same wall volume to the rounding of the coordinates.
+// places, pressed and typed as its user does, with the same wall volume to the rounding of the
+// coordinates.
 TEST_F(DamVolumeTest, TheSameDamWhereverTheSurveyLies) {
   const double e = 2668147.71 - kAxis[0], n = 6480172.33 - kAxis[1];
   // Along the axis the valley's sides rise above the crest height before the axis ends, so the
@@ -257,50 +257,82 @@ TEST_F(DamVolumeTest, TheSameDamWhereverTheSurveyLies) {
     const double s = (u - 0.59) * ux + (v + 1.31) * uy;
     return 0.1 + 0.12 * s * s + 0.02 * v - 0.0007 * u * v + 0.05 * std::sin(0.4 * u + 0.2 * v);
   };
-  struct Built {
-    bool ok = false;
-    double volume = 0;
-    std::string message;
-  };
+  // The survey as its file holds it (four decimals), wherever it lies.
+  std::vector<test::SurveyPoint> local;
+  int k = 0;
+  for (double x = 5029.7; x <= 5051.3; x += 0.8)
+    for (double y = 7209.6; y <= 7227.1; y += 0.8, ++k) {
+      const double px = std::round((x + 0.25 * std::sin(1.7 * k)) * 1e4) / 1e4,
+                   py = std::round((y + 0.22 * std::cos(2.3 * k)) * 1e4) / 1e4;
+      local.push_back({px, py, std::round(valley(px - 5040, py - 7218) * 1e4) / 1e4});
+    }
+  bool first = true;
   auto build = [&](double dx, double dy, double shift) {
-    editor::TerrainData data;
-    int k = 0;
-    for (double x = 5029.7; x <= 5051.3; x += 0.8)
-      for (double y = 7209.6; y <= 7227.1; y += 0.8, ++k) {
-        const double px = x + 0.25 * std::sin(1.7 * k), py = y + 0.22 * std::cos(2.3 * k);
-        data.x.push_back(px + dx);
-        data.y.push_back(py + dy);
-        data.z.push_back(valley(px - 5040, py - 7218));
-      }
-    const std::vector<double> ax{kAxis[0] + shift + dx, kAxis[2] + shift + dx},
-        ay{kAxis[1] + dy, kAxis[3] + dy};
-    editor::DamInputs in;
-    in.values = {1.5, 2, -45, -45};
-    in.body = editor::damBody(ax, ay, in.values);
-    in.data = data;
-    in.method = 3;
-    in.order = 2;
-    in.quadMethod = 1;
-    in.detalle = 30;
-    in.layer = 3;
-    in.colorFondoSuave = val::Value::row({0.66, 0.85, 0.8});
-    editor::DamBuild out;
-    editor::DamFailure failure;
-    Built b;
-    b.ok = editor::buildDam(in, out, failure);
-    b.volume = out.volume;
-    b.message = failure.message;
-    hg::deleteObjects(out.all());
-    return b;
+    std::vector<test::SurveyPoint> pts = local;
+    for (auto& p : pts) p.x += dx, p.y += dy;
+    if (!first) newJobWithoutSaving();
+    first = false;
+    requests.clear();
+    answers.clear();
+    model(pts, dx, dy);
+    volumeMethod(3);
+    const std::string shown =
+        buildDam({kAxis[0] + shift + dx, kAxis[1] + dy, kAxis[2] + shift + dx, kAxis[3] + dy},
+                 {"1.5", "2", "-45", "-45"}, {5043.0 + shift + dx, 7214.0 + dy});
+    EXPECT_NE(shown.find(texto("VolumenMuroRepresa")), std::string::npos) << shown;
+    EXPECT_FALSE(shownDamPatches().empty());
+    return reportedVolume();
   };
   for (double shift : {0.0, 2.08}) {
     SCOPED_TRACE(shift);
-    const Built local = build(0, 0, shift), survey = build(e, n, shift);
-    ASSERT_TRUE(local.ok) << local.message;
-    ASSERT_TRUE(survey.ok) << survey.message;
-    EXPECT_GT(local.volume, 0);
-    EXPECT_NEAR(survey.volume, local.volume, 1e-6 * local.volume);
+    const double atHome = build(0, 0, shift), atSurvey = build(e, n, shift);
+    EXPECT_GT(atHome, 0);
+    EXPECT_NEAR(atSurvey, atHome, 1e-6 * atHome);
   }
+}
+
+// The terrain model is one record: closing the Volumes window (which lets go of the data chosen
+// there) keeps the model the dam is built on; with the model's points deleted the tool asks for
+// the model instead of blaming the site.
+TEST_F(DamVolumeTest, TheDamIsBuiltOnTheTerrainModelWhateverTheVolumesWindowDid) {
+  terrain([](double x, double y) { return 0.03 * (x - 5040) - 0.02 * (y - 7218) + 0.25; }, 0.8);
+  // A volume calculated in the Volumes window over its own choice of the data, then Close.
+  volumeMethod(3);
+  const hg::Handle volumes = toolWindows().vol_fig;
+  setView(5027.4, 5053.9, 7207.2, 7229.6);
+  user.in(volumes).press("pushbutton1").in(hg::kRoot);
+  user.click(kPlan, 5027.9, 7207.8).click(kPlan, 5053.3, 7207.9).click(kPlan, 5053.2, 7229.1);
+  user.click(kPlan, 5027.8, 7229.2, hg::MouseButton::Right).press("OKButton").run();
+  user.in(volumes).press("pushbutton2").in(hg::kRoot);
+  user.click(kPlan, 5034.1, 7212.6).click(kPlan, 5046.3, 7213.2).click(kPlan, 5045.2, 7223.9);
+  user.click(kPlan, 5035.3, 7222.8, hg::MouseButton::Right).run();
+  user.in(volumes).press("pushbutton5").in(hg::kRoot).run();
+  ASSERT_TRUE(hg::ishandle(volumesState().outputmenuvol_fig)) << "no volume was calculated";
+  user.in(volumes).press("pushbutton7").in(hg::kRoot).run();
+  setView(kViewX0, kViewX1, kViewY0, kViewY1);
+  EXPECT_FALSE(visible(toolWindows().vol_fig));
+  const std::string shown = buildDam(kAxis, {"1.5", "2", "-45", "-45"}, {5043.0, 7214.0});
+  EXPECT_NE(shown.find(texto("VolumenMuroRepresa")), std::string::npos) << shown;
+  EXPECT_GE(shownDamPatches().size(), 3u);
+  EXPECT_GT(reportedVolume(), 0);
+
+  // In a new job the model's points deleted (Select all, Delete): no dam, the model is asked for.
+  newJobWithoutSaving();
+  terrain([](double x, double y) { return 0.03 * (x - 5040) - 0.02 * (y - 7218) + 0.25; }, 0.8);
+  menu("seleccionarTodo");
+  menu("menuEliminar");
+  std::string said;
+  menu("dibujarRepresa");
+  left(kAxis[0], kAxis[1]);
+  move(kAxis[2], kAxis[3]);
+  user.click(kPlan, kAxis[2], kAxis[3])
+      .then("read", [&] { said = test::shownTexts(); })
+      .press("OKButton")
+      .run();
+  std::replace(said.begin(), said.end(), '\n', ' ');
+  EXPECT_NE(said.find(texto("ERRORDebeDefinirMDT")), std::string::npos) << said;
+  EXPECT_EQ(said.find(texto("ERRORRepresaSinDatos")), std::string::npos) << said;
+  EXPECT_TRUE(shownDamPatches().empty());
 }
 
 TEST_F(DamVolumeTest, UndoHidesTheDamAndRedoShowsItOnItsLayer) {

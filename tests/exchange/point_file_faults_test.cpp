@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,12 +60,6 @@ TEST(PointFileReader, RecognisesDecimalCommasUtf16AndQuotes) {
       {"quoted fields", kQuoted, Kind::Quoted, 1, "\"512096.836\""},
       {"quoted fields with decimal commas", "\"P1\",\"512096,836\",\"6183420,127\",\"822,81\"\n",
        Kind::Quoted, 1, "\"512096,836\""},
-      // Whole-metre coordinates: only the height has decimals, and they stand where a tag would.
-      {"a decimal-comma height", "P1,512097,6183420,822,810\n", Kind::DecimalComma, 1,
-       "P1,512097,6183420,822,810"},
-      {"decimal-comma heights and tags, zero-padded decimals",
-       "P1,512097,6183420,822,81,BORDE\nP2,512101,6183434,823,06,EJE\n", Kind::DecimalComma, 1,
-       "P1,512097,6183420,822,81,BORDE"},
       {"semicolons and decimal commas", "P1;512096,836;6183420,127;822,81\n",
        Kind::SemicolonDecimalComma, 1, "P1;512096,836;6183420,127;822,81"},
       {"a coordinate beyond 1e15", "P1,512096.836,6183420.127,822.81\nP2,-2e15,6183433.9,823.1\n",
@@ -229,8 +224,6 @@ TEST_F(PointFileFaults, EachFaultIsNamedAndTheDrawingIsKept) {
       {"unicode.txt", utf16(kSurvey, false, true), "The file is written in UTF-16"},
       {"comillas.csv", kQuoted,
        "Line 1: the field \"512096.836\" is written between quotes, and quotes are not read"},
-      {"cota.csv", "P1,512097,6183420,822,810\n",
-       "Line 1 (\"P1,512097,6183420,822,810\"): the numbers are written with a decimal comma"},
       {"puntoycoma.csv", "P1;512096,836;6183420,127;822,81\n",
        "Line 1 (\"P1;512096,836;6183420,127;822,81\"): the fields are separated by semicolons and "
        "the numbers are written with a decimal comma"},
@@ -273,6 +266,201 @@ TEST_F(PointFileFaults, AFarPointIsImportedAndNamed) {
   for (hg::Handle h : hg::allChildren(ax()))
     if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++pointCount;
   EXPECT_EQ(pointCount, 7u);
+}
+
+// Whole-metre coordinates and a whole-number fifth field: a code, or the decimals of a height
+// written with a decimal comma. Where every line reads both ways the user is asked, the first
+// point shown both ways and the code the default; where one reading alone fits every line it is
+// taken; where none fits the file is refused with the line and the cause.
+TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
+  enum class Asked { No, Code, DecimalComma, Default };
+  struct Case {
+    const char* what;
+    const char* bytes;
+    const char* action;  // the menu row: XYZ or YXZ rows
+    bool spanish;
+    Asked asked;
+    std::vector<double> x, y, z;  // what the drawing holds, in file order
+    std::vector<std::string> layers;
+    std::string refusal;  // the line and the cause, when the file is refused
+  };
+  const std::vector<std::string> none{"Layer 1"};
+  const Case cases[] = {
+      {"one-digit decimal-comma heights",
+       "1,512097,6183420,822,8\n2,512104,6183431,823,7\n3,512090,6183440,821,1\n"
+       "4,512111,6183427,824,4\n",
+       "importarDatos",
+       false,
+       Asked::DecimalComma,
+       {512097, 512104, 512090, 512111},
+       {6183420, 6183431, 6183440, 6183427},
+       {822.8, 823.7, 821.1, 824.4},
+       none,
+       ""},
+      // A spreadsheet drops the zeros at the end of the decimals: the widths vary, and a whole
+      // height loses its comma, so only the decimal reading fits.
+      {"varying-width decimal-comma heights, one whole",
+       "1,512097,6183420,822,8\n2,512104,6183431,823,15\n3,512090,6183440,821\n"
+       "4,512111,6183427,824,405\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {512097, 512104, 512090, 512111},
+       {6183420, 6183431, 6183440, 6183427},
+       {822.8, 823.15, 821, 824.405},
+       none,
+       ""},
+      {"YXZ rows, one-digit decimal-comma heights",
+       "1,6183420,512097,822,8\n2,6183431,512104,823,7\n3,6183440,512090,821,1\n",
+       "importarDatosYX",
+       false,
+       Asked::DecimalComma,
+       {512097, 512104, 512090},
+       {6183420, 6183431, 6183440},
+       {822.8, 823.7, 821.1},
+       none,
+       ""},
+      {"two-digit codes",
+       "1,512097,6183420,823,10\n2,512104,6183431,824,12\n",
+       "importarDatos",
+       false,
+       Asked::Code,
+       {512097, 512104},
+       {6183420, 6183431},
+       {823, 824},
+       {"Layer 1", "10", "12"},
+       ""},
+      {"zero-padded codes",
+       "1,512097,6183420,823,01\n2,512104,6183431,824,02\n",
+       "importarDatos",
+       false,
+       Asked::Default,
+       {512097, 512104},
+       {6183420, 6183431},
+       {823, 824},
+       {"Layer 1", "01", "02"},
+       ""},
+      {"three-digit codes, YXZ rows",
+       "1,6183420,512097,823,100\n2,6183431,512104,824,101\n",
+       "importarDatosYX",
+       false,
+       Asked::Code,
+       {512097, 512104},
+       {6183420, 6183431},
+       {823, 824},
+       {"Layer 1", "100", "101"},
+       ""},
+      {"Spanish, varying-width decimal-comma heights on every line",
+       "1,512097,6183420,822,8\n2,512104,6183431,823,15\n3,512090,6183440,821,06\n",
+       "importarDatos",
+       true,
+       Asked::DecimalComma,
+       {512097, 512104, 512090},
+       {6183420, 6183431, 6183440},
+       {822.8, 823.15, 821.06},
+       {"Capa 1"},
+       ""},
+      {"Spanish, codes",
+       "1,512097,6183420,823,10\n2,512104,6183431,824,12\n",
+       "importarDatos",
+       true,
+       Asked::Code,
+       {512097, 512104},
+       {6183420, 6183431},
+       {823, 824},
+       {"Capa 1", "10", "12"},
+       ""},
+      // Decimal points: the fifth field can only be a code.
+      {"codes after decimal-point heights",
+       "1,512097.5,6183420.25,822.81,10\n2,512104.25,6183431.5,823.06,12\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {512097.5, 512104.25},
+       {6183420.25, 6183431.5},
+       {822.81, 823.06},
+       {"Layer 1", "10", "12"},
+       ""},
+      // The first shot has no code (a comma at the end); the later ones carry theirs.
+      {"an empty first code",
+       "1,512096.836,6183420.127,822.81,\n2,512101.25,6183433.904,823.06,BORDE\n"
+       "3,512088.412,6183441.5,821.7,EJE\n4,512110.07,6183428.33,824.115\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {512096.836, 512101.25, 512088.412, 512110.07},
+       {6183420.127, 6183433.904, 6183441.5, 6183428.33},
+       {822.81, 823.06, 821.7, 824.115},
+       {"Layer 1", "BORDE", "EJE"},
+       ""},
+      {"neither reading",
+       "1,512097,6183420,822,8\n2,512104,6183431,823,7,BORDE,X\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {},
+       {},
+       {},
+       none,
+       "Line 2 has 7 fields instead of 5."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // In the case's language.
+    if (programState().valoresPorDefecto.field("Idioma").str() != (c.spanish ? "ES" : "EN")) {
+      user.in(hg::kRoot).menu("setearIdioma").press(c.spanish ? "Btn2" : "Btn1").run();
+    }
+    // The last case's points saved away, and a new job.
+    dialogs.chooseFile((home / "caso.tmt").string());
+    menu("salvarComo");
+    menu("nuevo");
+    dialogs.chooseFile(home.write("puntos.csv", c.bytes).string());
+    std::string shown;
+    user.in(hg::kRoot).menu(c.action);
+    if (c.asked != Asked::No || !c.refusal.empty())
+      user.then("read", [&] { shown = test::shownTexts(); });
+    switch (c.asked) {
+      case Asked::Code:
+        user.pressLabelled(texto("BotonLecturaCodigo"));
+        break;
+      case Asked::DecimalComma:
+        user.pressLabelled(texto("BotonLecturaComa"));
+        break;
+      case Asked::Default:
+        user.key("\r", "return");
+        break;
+      case Asked::No:
+        if (!c.refusal.empty()) user.press("OKButton");
+        break;
+    }
+    user.run();
+    EXPECT_EQ(user.pending(), 0u);
+    if (c.asked != Asked::No) {
+      EXPECT_TRUE(shows(shown, texto("PREGUNTALecturaPuntos"))) << shown;
+      // The first point both ways, as the file's columns give them.
+      EXPECT_TRUE(shows(shown, "X 512097, Y 6183420")) << shown;
+      EXPECT_TRUE(shows(shown, texto("BotonLecturaComa"))) << shown;
+    }
+    if (!c.refusal.empty()) {
+      EXPECT_TRUE(shows(shown, c.refusal)) << shown;
+    }
+    std::vector<double> x, y, z;
+    for (hg::Handle h : hg::allChildren(ax())) {
+      if (hg::typeOf(h) != hg::Type::Line || hg::xdataOf(h).size() != 1) continue;
+      x.push_back(hg::xdataOf(h)[0]);
+      y.push_back(hg::ydataOf(h)[0]);
+      z.push_back(hg::zdataOf(h)[0]);
+    }
+    // The drawing lists its newest first.
+    std::reverse(x.begin(), x.end());
+    std::reverse(y.begin(), y.end());
+    std::reverse(z.begin(), z.end());
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    ASSERT_EQ(z.size(), c.z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(z[i], c.z[i], 1e-9) << i;
+    EXPECT_EQ(layers(), c.layers);
+  }
 }
 
 }  // namespace

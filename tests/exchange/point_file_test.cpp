@@ -29,6 +29,17 @@ TEST(PointFile, ReadsEachKindOfWellFormedFile) {
       {"four fields", "1,10.5,20.25,3.5\n", {"1"}, {10.5}, {20.25}, {3.5}, {""}, 1, 2, 1},
       {"final comma", "1,10.5,20.25,3.5,\n", {"1"}, {10.5}, {20.25}, {3.5}, {""}, 1, 2, 1},
       {"tag", "P7,100,200,15,ARBOL", {"P7"}, {100}, {200}, {15}, {"ARBOL"}, 0, 0, 0},
+      // The first shot's code left empty by a final comma; the later shots carry theirs, or none.
+      {"tag where the first line has none",
+       "A,1.5,2,3,\nB,4,5,6,T\nC,7,8,9\n",
+       {"A", "B", "C"},
+       {1.5, 4, 7},
+       {2, 5, 8},
+       {3, 6, 9},
+       {"", "T", ""},
+       1,
+       0,
+       0},
       {"empty tag",
        "P1,1,2,3,ARBOL\nP2,4,5,6,\nP3, 7 , 8 ,9,  \n",
        {"P1", "P2", "P3"},
@@ -104,7 +115,6 @@ TEST(PointFile, ReportsTheFirstFaultyLineAndReadsNothing) {
       // The whole-file token count would be a multiple of 4 again after the long line; each
       // line is checked on its own.
       {"short line", "A,1,2,3\nB,4,5\nC,7,8,9,X\nD,1,2,3\n", Kind::FieldCount, 2, 3, 4, ""},
-      {"tag where the first line has none", "A,1,2,3,\nB,4,5,6,T\n", Kind::FieldCount, 2, 5, 4, ""},
       {"not a number", "A,1,2,3\nB,4,x5,6\n", Kind::NotANumber, 2, 0, 0, "x5"},
       {"decimal comma splits the field", "A,1.5,2,3\nB,1,5,2,3\n", Kind::FieldCount, 2, 5, 4, ""},
       {"NaN height", "A,1,2,NaN\n", Kind::NotANumber, 1, 0, 0, "NaN"},
