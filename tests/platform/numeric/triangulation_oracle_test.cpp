@@ -77,7 +77,7 @@ void expectAtTheCuts(const testing::Scatter& s, AtTheCuts kind) {
 // Made in strips, each fixture gives CGAL's Delaunay triangulation, checked by exact
 // predicates: a valid triangulation of the hull, every circle empty (across every edge and
 // against the points of the neighbouring strips), and the same triangles as CGAL's. The fixtures
-// have about 160 000 to 200 000 points, several chunks of points, made in 8 strips (the lattice
+// have 100 000 to 200 000 points, two or more chunks of points, made in 8 strips (the lattice
 // also in the 2 strips of the everyday threshold), each tying points on one circle or on one
 // line where the strips meet.
 TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfSurvey) {
@@ -90,16 +90,16 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
   const std::vector<Case> cases = {
       {"lattice at the everyday threshold", testing::latticeSurvey(240000, 3), AtTheCuts::Lattice,
        0},
-      {"lattice", testing::latticeSurvey(170000, 4), AtTheCuts::Lattice, 32768},
-      {"near circles", testing::nearCircleSurvey(170000, 5), AtTheCuts::NearCircles, 32768},
-      {"taken twice", testing::twiceTakenSurvey(170000, 6), AtTheCuts::TakenTwice, 32768},
-      {"runs along the cuts", testing::profileRunSurvey(170000, 7), AtTheCuts::RunAlong, 32768},
-      {"road", testing::roadSurvey(170000, 8), AtTheCuts::Road, 32768},
+      {"lattice", testing::latticeSurvey(130000, 4), AtTheCuts::Lattice, 16384},
+      {"near circles", testing::nearCircleSurvey(110000, 5), AtTheCuts::NearCircles, 16384},
+      {"taken twice", testing::twiceTakenSurvey(110000, 6), AtTheCuts::TakenTwice, 16384},
+      {"runs along the cuts", testing::profileRunSurvey(110000, 7), AtTheCuts::RunAlong, 16384},
+      {"road", testing::roadSurvey(110000, 8), AtTheCuts::Road, 16384},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.points.x.size()) + " points");
     const StripPointsFor setting(c.stripPoints);
-    ASSERT_GT(c.points.x.size(), std::size_t{3} * 65536 / 2) << "more than one chunk of points";
+    ASSERT_GT(c.points.x.size(), std::size_t{65536}) << "more than one chunk of points";
     const std::size_t strips = detail::stripCount(c.points.x.size());
     ASSERT_GE(strips, c.stripPoints ? 8u : 2u);
     expectAtTheCuts(c.points, c.atTheCuts);

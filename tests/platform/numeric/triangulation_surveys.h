@@ -136,30 +136,32 @@ inline Scatter twiceTakenSurvey(std::size_t points, unsigned seed) {
 
 // Profiles across a valley: shots on lines of one x each, unevenly spaced along them (on a grid of
 // an eighth of a metre, so that shots of neighbouring lines meet on circles), so that
-// every cut between strips falls inside a line; a few lines of one y each across all of them,
-// and a few scattered shots.
+// every cut between strips falls inside a line; lines of one y each across all of them, and a
+// few scattered shots.
 inline Scatter profileRunSurvey(std::size_t points, unsigned seed) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
   const int lines = 40 + int(40 * u(rng));
-  const std::size_t perLine = points * 9 / 10 / std::size_t(lines);
+  const std::size_t perLine = points * 19 / 20 / std::size_t(lines);
   const double x0 = 512300 + 100 * u(rng), y0 = 4399000 + 100 * u(rng);
   Scatter s;
+  std::vector<double> xs;
   double x = x0;
   for (int line = 0; line < lines; ++line) {
     x += 2 + 6 * u(rng);
+    xs.push_back(x);
     const double length = 300 + 100 * u(rng);
     for (std::size_t k = 0; k < perLine; ++k)
       s.x.push_back(x),
           s.y.push_back(y0 + 0.125 * std::floor(8 * (length * u(rng) * u(rng) + 20 * u(rng))));
   }
-  const double width = x - x0;
-  for (int across = 0; across < 4; ++across) {
-    const double y = y0 + 5 + 60 * across + 10 * u(rng);
-    for (std::size_t k = 0; k < points / 40; ++k)
-      s.x.push_back(x0 + width * u(rng)), s.y.push_back(y);
+  // Lines of one y across the profiles, their shots where they cross.
+  while (s.x.size() + 20 < points) {
+    const double y = y0 + 0.125 * std::floor(8 * 400 * u(rng));
+    for (const double at : xs) s.x.push_back(at), s.y.push_back(y);
   }
-  while (s.x.size() < points) s.x.push_back(x0 + width * u(rng)), s.y.push_back(y0 + 400 * u(rng));
+  while (s.x.size() < points)
+    s.x.push_back(x0 + (x - x0) * u(rng)), s.y.push_back(y0 + 400 * u(rng));
   return s;
 }
 
