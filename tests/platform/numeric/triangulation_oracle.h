@@ -234,16 +234,15 @@ inline Verdict check(const std::vector<double>& x, const std::vector<double>& y,
   const Cells cells(x, y, rep);
   for (std::size_t t = 0; t < tri.triangleCount(); ++t) {
     const Corners c = tri.triangle(int(t));
-    if (rep[std::size_t(c[0])] != c[0] || rep[std::size_t(c[1])] != c[1] ||
-        rep[std::size_t(c[2])] != c[2])
-      continue;
+    const auto own = [&](int p) { return p >= 0 && p < n && rep[std::size_t(p)] == p; };
+    if (!own(c[0]) || !own(c[1]) || !own(c[2])) continue;
     const Point a = at(c[0]), b = at(c[1]), d = at(c[2]);
     for (int k = 0; k < 3; ++k) {
       const int across = tri.neighbours(int(t))[k];
-      if (across < 0) continue;
+      if (across < 0 || std::size_t(across) >= tri.triangleCount()) continue;
       const Corners o = tri.triangle(across);
       for (const int p : o)
-        if (p != c[0] && p != c[1] && p != c[2] &&
+        if (own(p) && p != c[0] && p != c[1] && p != c[2] &&
             CGAL::side_of_oriented_circle(a, b, d, at(p)) == CGAL::ON_POSITIVE_SIDE)
           v.fault("triangle " + std::to_string(t) + " is not Delaunay across edge " +
                   std::to_string(k));

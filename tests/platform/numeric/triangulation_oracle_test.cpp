@@ -178,6 +178,23 @@ TEST(TriangulationOracle, TheDiscBetweenTheStripsIsDecidedExactly) {
     check(p[0], p[1], p[2], -HUGE_VAL, right);
     check(p[0], p[1], p[2], cx - 2 * r, cx + 2 * r);
   }
+  // Near-flat triangles of circles of 256 m to 2000 km whose far left (or right) lies within a
+  // few units in the last place of the line: what rounding moves is then more than what is
+  // decided.
+  for (int k = 0; k < 20000; ++k) {
+    const double r = std::ldexp(1.0, 8 + k % 24), line = x0 + 100 * u(rng), cy = y0 + 100 * u(rng);
+    const double side = k % 2 ? 1 : -1, span = 0.5 + 20 * std::fabs(u(rng));
+    std::array<std::array<double, 2>, 3> p;
+    for (auto& q : p) {
+      const double dy = span * u(rng);
+      q = {line - side * (r - std::sqrt(r * r - dy * dy)), cy + dy};
+    }
+    const double at = testing::ulps(line, nudge(rng));
+    if (side > 0)
+      check(p[0], p[1], p[2], -HUGE_VAL, at);
+    else
+      check(p[0], p[1], p[2], at, HUGE_VAL);
+  }
   // Lattice triangles of a 1 m lattice whose circles touch a line through a column of stations.
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) {
