@@ -1,7 +1,7 @@
 // The long run of the triangulation made in strips against its exact oracle: random surveys of
 // every kind of tests/platform/numeric/triangulation_surveys.h (and pairs of kinds laid over
 // each other), of 500 to 8 000 points cut into 2 to 16 strips, and one survey in 500 of about
-// 150 000 points at the everyday threshold; each checked as the tests check it
+// 200 000 points at the everyday threshold; each checked as the tests check it
 // (triangulation_oracle.h). Prints the faults found, a line per kind and the closing count.
 //
 //   triangulation_oracle_run [surveys] [first seed]     defaults: 100000, 1
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::mt19937_64 rng(seed * 7919u + 17u);
     const int kind = int(seed % kKinds);
     const bool large = seed % 500 == 0;
-    const std::size_t points = large ? 150000 : 500 + rng() % 7500;
+    const std::size_t points = large ? 200000 : 500 + rng() % 7500;
     const testing::Scatter s = survey(kind, points, seed);
     // The least number of points made in strips: from all of them (2 strips) to a sixteenth.
     const std::size_t least = large ? 0 : std::max<std::size_t>(8, s.x.size() >> (rng() % 5));
