@@ -1,0 +1,507 @@
+#include "platform/numeric/triangulation_strips.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/numeric/beside.h"
+#include "platform/numeric/parallel_for.h"
+#include "platform/numeric/triangulation_cgal.h"
+#include "platform/numeric/triangulation_order.h"
+
+namespace calvian::num::detail {
+
+namespace {
+
+// The least number of points made in strips, and the most strips: a power of two, each strip
+// holding at least half the least number.
+constexpr std::size_t kStripPoints = std::size_t{1} << 17;
+constexpr std::size_t kMostStrips = 16;
+std::atomic<std::size_t> gStripPoints{kStripPoints};
+std::atomic<std::size_t> gStripTriangulations{0};
+
+}  // namespace
+
+// Made in strips side by side: the points are cut along x into strips, each triangulated on a
+// core of its own. A triangle of a strip whose circle lies within the strip's reach along x (no
+// point of another strip in or on it) is a triangle of the whole. The corners of the others, and
+// of the strip's hull, are triangulated together once more: of that seam, the triangles that lie
+// where the strips' sure triangles do not are those of the whole there. Reached from the strips'
+// sure triangles across the edges that bound them, they complete the triangulation. CGAL decides
+// points on one circle by a perturbation that depends on their positions only, so the triangles
+// are those of the points inserted whole, in any order.
+
+std::size_t stripCount(std::size_t points) {
+  const std::size_t least = gStripPoints.load();
+  if (points < least) return 1;
+  const std::size_t perStrip = std::max<std::size_t>(1, least / 2);
+  std::size_t strips = 1;
+  while (strips < kMostStrips && points / perStrip >= 2 * strips) strips *= 2;
+  return strips;
+}
+
+std::vector<std::pair<double, double>> stripCuts(std::span<const double> x,
+                                                 std::span<const double> y, std::size_t count) {
+  using Position = std::pair<double, double>;
+  const std::size_t n = x.size(), step = std::max<std::size_t>(1, n / 8192);
+  std::vector<Position> sample;
+  for (std::size_t i = 0; i < n; i += step) sample.push_back({x[i], y[i]});
+  std::sort(sample.begin(), sample.end());
+  std::vector<Position> cuts;
+  for (std::size_t s = 1; s < count && !sample.empty(); ++s)
+    cuts.push_back(sample[s * sample.size() / count]);
+  return cuts;
+}
+
+namespace {
+
+// The circle through a, b and c, with b - a = (bx, by) and c - a = (cx, cy), has its centre at
+// a + (nx, ny) / 2d and its radius squared (nx² + ny²) / 4d², where d = bx cy - by cx,
+// nx = cy |b - a|² - by |c - a|² and ny = bx |c - a|² - cx |b - a|². With s the sign of d, the
+// disc lies beyond x = left, by more than its radius, exactly when s·l > 0 and l² > nx² + ny²,
+// where l = 2d (a.x - left) + nx; before x = right likewise with r = 2d (right - a.x) - nx. These
+// polynomials in the coordinates are what is decided, no division taken.
+//
+// In floating point each difference of two coordinates is rounded once, relative to itself, and
+// each product and sum once more: a polynomial of depth k (here at most 9) evaluated so is off
+// by at most γ_k = k·u / (1 - k·u) (u = 2⁻⁵³) times its magnitude, the same polynomial evaluated
+// on the absolute values of its terms. A sign is taken from floating point when the value exceeds
+// 2⁻⁴⁶ times the magnitude (more than ten times that bound, which also covers the rounding of the
+// magnitude itself), and the magnitude lies where no product underflows or overflows; otherwise
+// the polynomial is evaluated in exact rational arithmetic.
+constexpr double kRelativeError = 0x1p-46;
+constexpr double kLeastMagnitude = 0x1p-900, kMostMagnitude = 0x1p+900;
+
+// The sign of a value known to within kRelativeError of `magnitude`: -1, 0 or 1, or nothing when
+// floating point cannot tell.
+std::optional<int> signOf(double value, double magnitude) {
+  if (!(magnitude >= kLeastMagnitude && magnitude <= kMostMagnitude)) return std::nullopt;
+  const double bound = kRelativeError * magnitude;
+  if (value > bound) return 1;
+  if (value < -bound) return -1;
+  return std::nullopt;
+}
+
+// The same decision in exact rational arithmetic (a, b, c finite; the bounds given as the
+// distances a.x - left and right - a.x, each exact and not infinite when asked).
+bool discBetweenExactly(std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c,
+                        double left, double right) {
+  using Exact = CGAL::Exact_rational;
+  const Exact ax = a[0], bx = Exact(b[0]) - ax, by = Exact(b[1]) - Exact(a[1]);
+  const Exact cx = Exact(c[0]) - ax, cy = Exact(c[1]) - Exact(a[1]);
+  const Exact d = bx * cy - by * cx;
+  if (CGAL::is_zero(d)) return false;
+  const int s = CGAL::sign(d) > 0 ? 1 : -1;
+  const Exact b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const Exact nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
+  const Exact n2 = nx * nx + ny * ny;
+  const auto beyond = [&](const Exact& side) { return CGAL::sign(side) == s && side * side > n2; };
+  if (std::isfinite(left) && !beyond(2 * d * (ax - Exact(left)) + nx)) return false;
+  if (std::isfinite(right) && !beyond(2 * d * (Exact(right) - ax) - nx)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool discBetween(std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c,
+                 double left, double right) {
+  const double bx = b[0] - a[0], by = b[1] - a[1], cx = c[0] - a[0], cy = c[1] - a[1];
+  const double d = bx * cy - by * cx;
+  const double dMagnitude = std::fabs(bx * cy) + std::fabs(by * cx);
+  const std::optional<int> s = signOf(d, dMagnitude);
+  if (!s) return discBetweenExactly(a, b, c, left, right);
+  if (*s == 0) return false;
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
+  const double nxMagnitude = std::fabs(cy) * b2 + std::fabs(by) * c2;
+  const double nyMagnitude = std::fabs(bx) * c2 + std::fabs(cx) * b2;
+  const double n2 = nx * nx + ny * ny;
+  const double n2Magnitude = nxMagnitude * nxMagnitude + nyMagnitude * nyMagnitude;
+  // Whether the disc lies beyond the line at `gap` (a.x - left, or right - a.x) from a on the
+  // side of its centre given by `toward` (1 for left, -1 for right); nothing when floating point
+  // cannot tell.
+  const auto beyond = [&](double gap, double toward) -> std::optional<bool> {
+    const double side = 2 * d * gap + toward * nx;
+    const double sideMagnitude = 2 * dMagnitude * std::fabs(gap) + nxMagnitude;
+    const std::optional<int> sideSign = signOf(side, sideMagnitude);
+    if (!sideSign) return std::nullopt;
+    if (*sideSign != *s) return false;
+    const std::optional<int> past =
+        signOf(side * side - n2, sideMagnitude * sideMagnitude + n2Magnitude);
+    if (!past) return std::nullopt;
+    return *past > 0;
+  };
+  for (const auto& [bound, toward] : {std::pair{left, 1.0}, std::pair{right, -1.0}}) {
+    if (std::isinf(bound)) continue;
+    const std::optional<bool> clear = beyond(toward > 0 ? a[0] - bound : bound - a[0], toward);
+    if (!clear) return discBetweenExactly(a, b, c, left, right);
+    if (!*clear) return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::array<double, 2> corner(FaceHandle f, int k) {
+  const Kernel::Point_2& p = f->vertex(k)->point();
+  return {p.x(), p.y()};
+}
+
+// What a strip's face keeps over its corners once they are read: its corners' points (-1 for
+// the vertex at infinity) and its number among the strip's sure faces (-1 for the others).
+struct StripFace {
+  std::array<int, 3> corners;
+  int number;
+
+  static StripFace of(FaceHandle f) {
+    std::array<int, 6> kept;
+    std::memcpy(kept.data(), f->kept(), sizeof kept);
+    return {{kept[0], kept[1], kept[2]}, kept[3]};
+  }
+};
+
+// A strip of the points and what its triangulation gives the whole. A vertex's lastFace marks
+// it a corner of the seam.
+struct Strip {
+  std::vector<IndexedPoint> points;
+  // The greatest x of the points in the strips before it and the least of those after it.
+  double left = -std::numeric_limits<double>::infinity();
+  double right = std::numeric_limits<double>::infinity();
+  // The room its records are taken from, and then its triangulation.
+  std::unique_ptr<RecordRoom> room;
+  std::optional<Delaunay> dt;
+  std::size_t vertices = 0;        // its distinct positions
+  std::size_t sure = 0;            // its faces that are the whole's
+  std::size_t first = 0;           // the whole's number of its first sure face
+  std::vector<IndexedPoint> seam;  // the corners of its other faces and of its hull
+  // The sure faces' edges to the others, as they run counter-clockwise round the sure face.
+  struct Border {
+    int from, to, face;
+  };
+  std::vector<Border> borders;
+
+  // Triangulates the strip and sorts its faces. A face's corners are not read once it is sorted:
+  // it keeps its points and its number over them (StripFace).
+  void build() {
+    orderAlongCurve(points);
+    room.reset(new RecordRoom(recordRoom(points.size())));
+    makeIn(*room, dt);
+    FaceHandle hint;
+    Inserted inserted;
+    for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
+    std::vector<IndexedPoint>().swap(points);
+    const bool flat = dt->dimension() < 2;
+    for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
+      v->info().lastFace = flat ? 1 : 0;
+    if (!flat) {
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
+        const bool isSure = !dt->is_infinite(f) &&
+                            discBetween(corner(f, 0), corner(f, 1), corner(f, 2), left, right);
+        if (!isSure)
+          for (int k = 0; k < 3; ++k)
+            if (!dt->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
+        f->keep({f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index,
+                 isSure ? int(sure++) : -1, 0, 0});
+      }
+      // The borders, found from the other faces, which are few: an edge runs one way round one
+      // face and the other way round the other.
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
+        const StripFace face = StripFace::of(f);
+        if (face.number >= 0) continue;
+        for (int k = 0; k < 3; ++k)
+          if (const int sureFace = StripFace::of(f->neighbor(k)).number; sureFace >= 0)
+            borders.push_back({face.corners[std::size_t((k + 2) % 3)],
+                               face.corners[std::size_t((k + 1) % 3)], sureFace});
+      }
+    }
+    for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
+      if (v->info().lastFace) seam.push_back({v->point().x(), v->point().y(), v->info().index});
+    vertices = dt->number_of_vertices();
+    // No vertex is read once the faces keep their points: the vertex records go before the faces
+    // are written.
+    if (!flat) {
+      dt->tds().vertices().clear();
+      room->releaseBack();
+    }
+  }
+
+  // Writes its sure faces from number `at` on, each neighbour among them by its number there,
+  // and their last face for its points, then lets its triangulation go. The neighbour across a
+  // border is written -1: the seam's face there, if any, is written over it once the seam is made.
+  void write(std::size_t at, IndexTriples& triangles, IndexTriples& neighbours,
+             PointTriangles& lastTriangle) {
+    if (sure > 0)
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
+        const StripFace face = StripFace::of(f);
+        if (face.number < 0) continue;
+        const std::size_t t = at + std::size_t(face.number);
+        triangles[t] = face.corners;
+        for (const int p : face.corners) lastTriangle[std::size_t(p)] = int(t);
+        for (int k = 0; k < 3; ++k) {
+          const int next = StripFace::of(f->neighbor(k)).number;
+          neighbours[t][std::size_t(k)] = next >= 0 ? int(at) + next : -1;
+        }
+      }
+    // Clearing a face record writes only where its container marks it, away from what it kept,
+    // and reads no corner; the vertices are gone.
+    if (dt->dimension() == 2) dt->tds().faces().clear();
+    dt.reset();
+    room.reset();
+  }
+};
+
+// The points cut into `count` strips along x at the cuts.
+std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y,
+                            std::size_t count) {
+  using Position = std::pair<double, double>;
+  const std::size_t n = x.size();
+  const std::vector<Position> cuts = stripCuts(x, y, count);
+  const auto stripOf = [&](std::size_t i) {
+    return std::size_t(std::upper_bound(cuts.begin(), cuts.end(), Position{x[i], y[i]}) -
+                       cuts.begin());
+  };
+  constexpr std::size_t kChunk = 65536;
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  // Chunk c, strip s: at[c * count + s], and so for the reach of its points below. A chunk
+  // counts, places and spans its points in lists of its own and writes its rows once: the short
+  // rows of neighbouring chunks share cache lines.
+  std::vector<std::size_t> at(chunks * count, 0);
+  parallelFor(chunks, [&](std::size_t c) {
+    std::vector<std::size_t> counted(count, 0);
+    for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) ++counted[stripOf(i)];
+    std::copy(counted.begin(), counted.end(), at.begin() + std::ptrdiff_t(c * count));
+  });
+  std::vector<Strip> strips(count);
+  // Each strip's list is made on a core of its own: the system clears its fresh pages as it is
+  // first written, millions of points' worth.
+  parallelFor(count, [&](std::size_t s) {
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < chunks; ++c) total += std::exchange(at[c * count + s], total);
+    strips[s].points.resize(total);
+  });
+  constexpr std::array<double, 2> kNoReach{std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()};
+  std::vector<std::array<double, 2>> reach(chunks * count);
+  parallelFor(chunks, [&](std::size_t c) {
+    const std::ptrdiff_t row = std::ptrdiff_t(c * count);
+    std::vector<std::size_t> next(at.begin() + row, at.begin() + row + std::ptrdiff_t(count));
+    std::vector<std::array<double, 2>> spans(count, kNoReach);
+    for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) {
+      const std::size_t s = stripOf(i);
+      strips[s].points[next[s]++] = {x[i], y[i], int(i)};
+      auto& r = spans[s];
+      r = {std::min(r[0], x[i]), std::max(r[1], x[i])};
+    }
+    std::copy(spans.begin(), spans.end(), reach.begin() + row);
+  });
+  std::vector<std::array<double, 2>> stripReach(count, kNoReach);
+  for (std::size_t s = 0; s < count; ++s) {
+    for (std::size_t c = 0; c < chunks; ++c)
+      stripReach[s] = {std::min(stripReach[s][0], reach[c * count + s][0]),
+                       std::max(stripReach[s][1], reach[c * count + s][1])};
+  }
+  for (std::size_t s = 1; s < count; ++s)
+    strips[s].left = std::max(strips[s - 1].left, stripReach[s - 1][1]);
+  for (std::size_t s = count - 1; s-- > 0;)
+    strips[s].right = std::min(strips[s + 1].right, stripReach[s + 1][0]);
+  return strips;
+}
+
+}  // namespace
+
+std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
+                                                     std::span<const double> y, std::size_t count,
+                                                     IndexTriples& triangles,
+                                                     IndexTriples& neighbours,
+                                                     PointTriangles& lastTriangle) {
+  resizeReady(lastTriangle, x.size());
+  std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
+  std::vector<Strip> strips = stripsOf(x, y, count);
+  // Each strip writes its sure faces as soon as it is made and lets its records go before its
+  // core makes another, whose records then take the pages just given back rather than fresh
+  // ones, which the system is slow to clear. How many sure faces the strips before it have is
+  // not known yet: it writes them from twice the points of those strips on, where no other strip
+  // writes (a triangulation of v positions has fewer than 2v triangles), and they are moved
+  // together once all are made. The lists never move: the seam's triangles join theirs within
+  // that room.
+  std::vector<std::size_t> placed(count + 1, 0);
+  for (std::size_t s = 0; s < count; ++s) placed[s + 1] = placed[s] + 2 * strips[s].points.size();
+  triangles.resize(placed[count]);
+  neighbours.resize(placed[count]);
+  parallelFor(
+      count,
+      [&](std::size_t s) {
+        strips[s].build();
+        strips[s].write(placed[s], triangles, neighbours, lastTriangle);
+      },
+      1);
+  std::size_t vertices = 0, sure = 0, borders = 0;
+  std::vector<IndexedPoint> seamPoints;
+  for (Strip& s : strips) {
+    s.first = sure;
+    vertices += s.vertices;
+    sure += s.sure;
+    borders += s.borders.size();
+    seamPoints.insert(seamPoints.end(), s.seam.begin(), s.seam.end());
+    std::vector<IndexedPoint>().swap(s.seam);
+  }
+  // The strips' faces move to their numbers in the whole on another core while the seam is
+  // triangulated on this one. A strip's faces move towards the front and land before where the
+  // next strip's were written: moved strip after strip, front to back, each face is read before
+  // anything is written over it.
+  num::Beside stripsWritten([&] {
+    for (std::size_t s = 0; s < count; ++s) {
+      const std::size_t from = placed[s], to = strips[s].first;
+      const int by = int(from - to);
+      for (std::size_t k = 0; k < strips[s].sure; ++k) {
+        triangles[to + k] = triangles[from + k];
+        std::array<int, 3> next = neighbours[from + k];
+        for (int& n : next) n -= n >= 0 ? by : 0;
+        neighbours[to + k] = next;
+      }
+    }
+    // And the points' last faces to theirs.
+    parallelChunks(lastTriangle.size(), 65536, std::max(1u, threadCount() - 1),
+                   [&](std::size_t begin, std::size_t end) {
+                     for (std::size_t p = begin; p < end; ++p) {
+                       int& t = lastTriangle[p];
+                       if (t < 0) continue;
+                       const auto after =
+                           std::upper_bound(placed.begin(), placed.end(), std::size_t(t));
+                       const Strip& s = strips[std::size_t(after - placed.begin()) - 1];
+                       t -= int(*(after - 1) - s.first);
+                     }
+                   });
+  });
+  // The seam's own triangulation, its records taken from a room of their own: a face's place in
+  // the room tells it from the others.
+  orderAlongCurve(seamPoints);
+  RecordRoom seamRoom = recordRoom(seamPoints.size());
+  std::optional<Delaunay> made;
+  makeIn(seamRoom, made);
+  Delaunay& seam = *made;
+  {
+    FaceHandle hint;
+    Inserted inserted;
+    for (const IndexedPoint& p : seamPoints) insertOne(seam, p, hint, inserted);
+    if (!inserted.unused.empty()) return std::nullopt;
+  }
+  if (seam.dimension() < 2) {
+    if (sure > 0) return std::nullopt;
+    stripsWritten.wait();
+    triangles.clear();
+    neighbours.clear();
+    ++gStripTriangulations;
+    return vertices < 3 ? TriangulationState::TooFewPoints : TriangulationState::Collinear;
+  }
+  if (!seamRoom.holdsAll()) return std::nullopt;
+  // Its faces beyond the sure ones, numbered after them: reached from the far side of the
+  // borders, without crossing one. A kept face notes the sure face across each of its edges
+  // that is a border (-1 across the others), and each border its far face's number (-1 when
+  // that face is infinite), in the borders' order.
+  std::vector<int> numberAt(seamRoom.size() / sizeof(Face), -1);
+  const auto numberOf = [&](const Face& f) -> int& {
+    return numberAt[std::size_t(reinterpret_cast<const std::byte*>(&f) - seamRoom.begin()) /
+                    sizeof(Face)];
+  };
+  std::vector<FaceHandle> kept;
+  std::vector<std::array<int, 3>> sureAcross;
+  std::vector<int> farOf;
+  const auto keep = [&](FaceHandle f) {
+    if (seam.is_infinite(f)) return -1;
+    int& number = numberOf(*f);
+    if (number < 0) {
+      number = int(sure + kept.size());
+      kept.push_back(f);
+      sureAcross.push_back({-1, -1, -1});
+    }
+    return number;
+  };
+  const auto cornerOf = [](FaceHandle f, int k) { return f->vertex(k % 3)->info().index; };
+  if (sure == 0) {
+    for (auto f = seam.finite_faces_begin(); f != seam.finite_faces_end(); ++f) keep(f);
+  } else {
+    std::unordered_map<int, Delaunay::Vertex_handle> vertexOf;
+    vertexOf.reserve(seam.number_of_vertices());
+    for (auto v = seam.finite_vertices_begin(); v != seam.finite_vertices_end(); ++v)
+      vertexOf.emplace(v->info().index, v);
+    farOf.reserve(borders);
+    for (const Strip& s : strips)
+      for (const Strip::Border& e : s.borders) {
+        const auto a = vertexOf.find(e.from), b = vertexOf.find(e.to);
+        FaceHandle f;
+        int k = 0;
+        if (a == vertexOf.end() || b == vertexOf.end() || !seam.is_edge(a->second, b->second, f, k))
+          return std::nullopt;
+        // The far side runs from b to a counter-clockwise: the edge is its edge `j`.
+        const bool isFar = f->vertex(seam.ccw(k)) == b->second;
+        const FaceHandle far = isFar ? f : f->neighbor(k);
+        const int j = isFar ? k : seam.mirror_index(f, k);
+        const int number = keep(far);
+        farOf.push_back(number);
+        if (number >= 0)
+          sureAcross[std::size_t(number) - sure][std::size_t(j)] = int(s.first) + e.face;
+      }
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+      const FaceHandle f = kept[next];
+      for (int k = 0; k < 3; ++k)
+        if (sureAcross[next][std::size_t(k)] < 0) keep(f->neighbor(k));
+    }
+  }
+  // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles.
+  const std::size_t hull = seam.degree(seam.infinite_vertex());
+  if (sure + kept.size() + 2 + hull != 2 * vertices) return std::nullopt;
+  stripsWritten.wait();
+  // Across a border, a sure face meets the seam's face beyond it, if any.
+  std::size_t border = 0;
+  for (const Strip& s : strips)
+    for (const Strip::Border& e : s.borders) {
+      const int far = farOf[border++];
+      if (far < 0) continue;
+      const std::size_t t = s.first + std::size_t(e.face);
+      for (std::size_t k = 0; k < 3; ++k)
+        if (triangles[t][(k + 1) % 3] == e.from && triangles[t][(k + 2) % 3] == e.to)
+          neighbours[t][k] = far;
+    }
+  triangles.resize(sure + kept.size());
+  neighbours.resize(sure + kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const FaceHandle f = kept[k];
+    triangles[sure + k] = {cornerOf(f, 0), cornerOf(f, 1), cornerOf(f, 2)};
+    for (const int p : triangles[sure + k]) lastTriangle[std::size_t(p)] = int(sure + k);
+    for (int j = 0; j < 3; ++j) {
+      const FaceHandle g = f->neighbor(j);
+      int number = sureAcross[k][std::size_t(j)];
+      if (number < 0 && !seam.is_infinite(g)) {
+        number = numberOf(*g);
+        if (number < 0) return std::nullopt;
+      }
+      neighbours[sure + k][std::size_t(j)] = number;
+    }
+  }
+  ++gStripTriangulations;
+  return TriangulationState::Ok;
+}
+}  // namespace calvian::num::detail
+
+namespace calvian::num {
+
+void setStripPoints(std::size_t points) {
+  detail::gStripPoints = points ? points : detail::kStripPoints;
+}
+
+std::size_t stripTriangulations() {
+  return detail::gStripTriangulations.load();
+}
+
+}  // namespace calvian::num
