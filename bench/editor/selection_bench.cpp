@@ -172,7 +172,7 @@ void BM_DataRegionSelection(benchmark::State& state) {
   Plan plan;
   hg::ScriptedUser user;
   for (auto _ : state) {
-    editorState().venimosDe = "seleccionarDatos";
+    editorState().pedidoDelModo = "seleccionarDatos";
     const std::vector<double> x{E0 + 100, E0 + 3900, E0 + 3500, E0 + 2000, E0 + 300, E0 + 100};
     const std::vector<double> y{N0 + 100, N0 + 200, N0 + 2100, N0 + 900, N0 + 2000, N0 + 100};
     const hg::Handle poly = hg::create(hg::Type::Line, mainWindowState().ax,
