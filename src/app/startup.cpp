@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/exit_program.h"
-#include "app/job_content.h"
 #include "app/job_name.h"
 #include "app/language.h"
 #include "app/main_window.h"
@@ -124,7 +123,7 @@ void startSteps() {
   s.filmar = false;
   showLogo();
   buildMainWindow();
-  watchJobChanges(jobContentFingerprint);
+  watchJobChanges();
 
   endArmedMode();
   s.puntosDatoMDT.clear();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics/app_data.h"
@@ -71,16 +70,13 @@ class JobChangeWatch final : public hg::ModelObserver {
     if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }) ||
         layerNames() != layers_)
       mark();
-    return shellState().DebeGuardar || (content && content() != content_);
+    return shellState().DebeGuardar;
   }
   // The job as it is now is the job of its file (or a new job).
   void forget() {
     made_.clear();
     layers_ = layerNames();
-    content_ = content ? content() : 0;
   }
-
-  std::function<std::uint64_t()> content;
 
   void objectCreated(hg::Handle h) override {
     if (idle() || passingObject(h) || !inJobDrawing(h)) return;
@@ -166,8 +162,6 @@ class JobChangeWatch final : public hg::ModelObserver {
   std::vector<hg::Handle> made_;
   // The layer names when the job was last unchanged.
   std::vector<std::string> layers_;
-  // The fingerprint of the job's content then.
-  std::uint64_t content_ = 0;
 };
 
 JobChangeWatch& watch() {
@@ -177,8 +171,7 @@ JobChangeWatch& watch() {
 
 }  // namespace
 
-void watchJobChanges(std::function<std::uint64_t()> content) {
-  watch().content = std::move(content);
+void watchJobChanges() {
   hg::addObserver(&watch());
   watch().forget();
 }
