@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -364,6 +365,58 @@ TEST_F(WindowStackingProgramTest, AToolWindowComesBackWhereItWasLeft) {
     EXPECT_NEAR(now.x, model.x, 0.5);
     EXPECT_NEAR(now.y, model.y, 0.5);
   }
+}
+
+// The 3-D view's Tools › Walk, the first time in a run: its aspect-ratio hint opens over the 3-D
+// view, inside the screen with its frame, with the focus, and Escape typed in it closes it.
+TEST_F(WindowStackingProgramTest, TheWalksAspectRatioHintOpensOnTheScreenAndEscapeClosesIt) {
+  qt::FigureWindow* view = drawTheThreeDView();
+  ASSERT_NE(view, nullptr);
+  viewerState().mycameratoolbarInfoDialogShown.reset();  // not shown yet in this run
+  const std::string title = texto("LEYENDAAspectRatioAdjustment");
+  bool looked = false;
+  user.in(viewerState().DEMfig)
+      .menuLabelled("Walk")
+      .in(hg::kRoot)
+      .then("look at the hint and type Escape",
+            [&] {
+              settle();
+              qt::FigureWindow* hint = window(windowNamed(title));
+              ASSERT_NE(hint, nullptr) << "no aspect-ratio hint";
+              ASSERT_TRUE(hint->isVisible());
+              looked = true;
+              // Shown whole: its text, box and buttons lie inside the window the screen can hold.
+              const hg::PixelRect p = hg::pixelPosition(windowNamed(title));
+              for (hg::Handle c :
+                   hg::findall(windowNamed(title), hg::Query().type(hg::Type::Uicontrol))) {
+                const hg::PixelRect r = hg::pixelPosition(c);
+                EXPECT_TRUE(r.x >= -0.5 && r.x + r.w <= p.w + 0.5 && r.y >= -0.5 &&
+                            r.y + r.h <= p.h + 0.5)
+                    << hg::tagOf(c) << " is cut off: " << r.x << " + " << r.w << " in a window "
+                    << p.w << " wide";
+              }
+              const QRect frame = qt::frameOf(*hint);
+              const QRect area = qt::areaFor(frame, qt::availableAreas());
+              EXPECT_TRUE(area.contains(frame))
+                  << "its frame " << frame.width() << " x " << frame.height() << " at " << frame.x()
+                  << ", " << frame.y() << " leaves the screen";
+              EXPECT_EQ(hint->windowHandle()->transientParent(), view->windowHandle());
+              EXPECT_LE((frame.center() - qt::frameOf(*view).center()).manhattanLength(),
+                        2 + frame.height() - hint->geometry().height())
+                  << "not centred on the 3-D view";
+              QWidget* focus = QApplication::focusWidget();
+              ASSERT_TRUE(focus && (focus == hint || hint->isAncestorOf(focus)))
+                  << "the keyboard focus is elsewhere";
+              QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+              QApplication::sendEvent(focus, &press);
+              settle();
+            })
+      .run();
+  EXPECT_TRUE(looked);
+  settle();
+  const hg::Handle left = windowNamed(title);
+  EXPECT_FALSE(hg::ishandle(left) && visible(left)) << "Escape left the hint open";
+  EXPECT_EQ(hg::get(viewerState().DEMfig, "Visible").str(), "on");
 }
 
 // How the user shows each tool window the program registers: its menu row or toolbar button, or,

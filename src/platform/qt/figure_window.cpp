@@ -104,6 +104,17 @@ bool FigureWindow::modal() const {
   return hg::ishandle(figure_) && hg::wordOf(figure_, hg::propIdOf("WindowStyle")) == "modal";
 }
 
+// A dialog of the dialog step is centred when the step centred it (not when it keeps a place of
+// its own); any other modal window is centred.
+bool FigureWindow::centredOnOwner() const {
+  if (hg::ishandle(figure_) && dialogOwner() != hg::kRoot &&
+      hg::isappdata(figure_, "DialogCentred")) {
+    const val::Value centred = hg::getappdata(figure_, "DialogCentred");
+    return centred.numel() == 1 && centred.number(0) != 0;
+  }
+  return modal();
+}
+
 hg::Handle FigureWindow::dialogOwner() const {
   if (!hg::ishandle(figure_) || !hg::isappdata(figure_, "DialogOwner")) return hg::kRoot;
   const val::Value owner = hg::getappdata(figure_, "DialogOwner");
@@ -290,7 +301,7 @@ void FigureWindow::updateVisibility() {
   if (!isVisible()) {
     FigureWindow* owner = ownerOf ? ownerOf(*this) : nullptr;
     relateTo(owner);
-    placeFromModel(true, owner, modal());
+    placeFromModel(true, owner, centredOnOwner());
     frameUnchecked_ = frameMargins().isNull();
     checkedFrame_ = frameMargins();
     show();
