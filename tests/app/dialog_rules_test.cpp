@@ -24,6 +24,7 @@
 
 #include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
+#include "app/preferences.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
@@ -31,6 +32,7 @@
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
+#include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
 #include "state/main_window_state.h"
@@ -169,9 +171,8 @@ class DialogProbe : public hg::EventLoop {
     if (p.x < -0.5 || p.y < -0.5 || p.x + p.w > W + 0.5 || p.y + p.h > H + 0.5)
       fault("off the screen");
     // A dialog that remembers where the user left it (a POS* field of the preferences) opens
-    // there.
+    // there, as long as that place is on the screen.
     if (atRememberedPlace(d)) {
-      s.faults.clear();
       s.title += " (at its remembered place)";
     } else {
       checkCentred(d, p, W, H, s);
@@ -772,6 +773,62 @@ TEST_F(ObjectDialogRulesTest, EveryRouteOfTheThreeDViewOpensItsDialogsThroughThe
     for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
   }
   std::cout << "[ 3-D ] " << dialogsSeen << " dialogs opened in all\n";
+}
+
+// Every place the preferences remember (the tool windows', the property and option dialogs')
+// off the screen, as a start on a smaller screen finds them: right of it, left of and above it,
+// far to the right, below it. Every dialog the menus, toolbars, tool windows and right presses on
+// the objects open keeps on the screen (the tool windows themselves are kept there by the window
+// system's side, tested with it).
+class OffScreenPlacesTest : public ObjectDialogRulesTest {
+ protected:
+  void SetUp() override {
+    Value prefs = Value::structure();
+    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
+    prefs.setField("Idioma", Value("EN"));
+    prefs.setField("Directorio", Value(home.path().string()));
+    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    const double away[][2] = {{1.3, -0.4}, {-0.6, 1.2}, {2.5, 0.3}, {0.2, -0.9}};
+    std::size_t k = 0;
+    for (const PreferenceDefault& d : preferenceDefaults(currentPreferenceContext())) {
+      if (d.name.rfind("POS", 0) != 0 || d.name == "POSfig" || d.value.numel() != 4) continue;
+      const auto& a = away[k++ % std::size(away)];
+      prefs.setField(d.name, Value::row({a[0], a[1], d.value.number(2), d.value.number(3)}));
+      moved_.push_back(d.name);
+    }
+    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    k72("start");
+    ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
+  }
+  // The dialogs seen off the screen.
+  static void expectOnTheScreen(const std::vector<Seen>& seen, const char* pass) {
+    for (const Seen& s : seen)
+      for (const std::string& f : s.faults)
+        if (f == "off the screen")
+          ADD_FAILURE() << pass << ": " << s.route << " opened \"" << s.title << "\" " << f;
+  }
+  std::vector<std::string> moved_;
+};
+
+TEST_F(OffScreenPlacesTest, EveryDialogKeepsOnTheScreenWhenItsRememberedPlaceIsOffIt) {
+  ASSERT_GT(moved_.size(), 10u) << "the preferences remember hardly any place";
+  importPoints(points_);
+  menu("zoomextent");
+  const Found routes = playEveryRoute(false);
+  expectOnTheScreen(routes.seen, "menus");
+  drawOneOfEachKind();
+  Found objects;
+  for (const char* kind :
+       {"point", "polyline", "north arrow", "rounded rectangle", "text", "two points"}) {
+    playOne(
+        std::string("right press on a ") + kind, [] { return ax(); },
+        [this, kind](hg::Handle) { pickAndRightPress(kind); }, false, objects);
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (h != fig() && shownFigure(h) && hg::isappdata(h, "DialogKeys")) hg::closeRequest(h);
+  }
+  expectOnTheScreen(objects.seen, "objects");
+  std::cout << "[ off screen ] " << routes.seen.size() + objects.seen.size()
+            << " dialogs looked at\n";
 }
 
 // The calculation windows once their data are defined, on a survey of a few thousand shots: each

@@ -537,6 +537,66 @@ TEST_F(ToolWindowPlaceTest, EveryToolWindowComesBackWhereItWasLeft) {
   }
 }
 
+// Every tool window's remembered place off the screen, as a start on a smaller screen finds it:
+// right of it, left of and above it, far to the right, below it. Each window, shown by its route,
+// opens with its whole frame on the screen and keeps its size.
+class OffScreenToolWindowsTest : public ToolWindowPlaceTest {
+ protected:
+  void SetUp() override {
+    Value prefs = Value::structure();
+    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
+    prefs.setField("Idioma", Value("EN"));
+    prefs.setField("Directorio", Value(home.path().string()));
+    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    const double away[][4] = {{1.3, -0.4, 0.16, 0.7},
+                              {-0.6, 1.2, 0.17, 0.66},
+                              {2.5, 0.3, 0.16, 0.75},
+                              {0.2, -0.9, 0.5, 0.2}};
+    std::size_t k = 0;
+    for (const ToolWindow& tool : registeredToolWindows()) {
+      const auto& a = away[k++ % std::size(away)];
+      prefs.setField(tool.positionField, Value::row({a[0], a[1], a[2], a[3]}));
+    }
+    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    k72("start");
+    ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
+  }
+};
+
+TEST_F(OffScreenToolWindowsTest, EveryToolWindowOpensOnTheScreen) {
+  const std::vector<ToolWindow> tools = registeredToolWindows();
+  ASSERT_EQ(tools.size(), std::size(kToolWindowRoutes));
+  for (const ToolWindow& tool : tools) {
+    const ToolWindowRoute* route = routeOf(tool);
+    ASSERT_NE(route, nullptr) << tool.positionField << " has no route in the table";
+    SCOPED_TRACE(route->what);
+    const Value remembered = programState().valoresPorDefecto.field(tool.positionField);
+    show(*route);
+    qt::FigureWindow* w = window(programState().*route->slot);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << "its route did not show it";
+    const QRect area = qt::areaFor(qt::frameOf(*w), qt::availableAreas());
+    const bool inside =
+        qt::waitForDesktopFrame(*w, [&](const QRect& f) { return area.contains(f); });
+    const QRect frame = qt::frameOf(*w);
+    EXPECT_TRUE(inside) << "its frame " << frame.x() << ", " << frame.y() << " " << frame.width()
+                        << " x " << frame.height() << " leaves the screen";
+    const Value pos = hg::get(programState().*route->slot, "Position");
+    const Value units = hg::get(programState().*route->slot, "Units");
+    if (units.str() == "normalized") {
+      EXPECT_GE(pos.number(0), 0.0);
+      EXPECT_GE(pos.number(1), 0.0);
+      EXPECT_LE(pos.number(0) + pos.number(2), 1.0 + 1e-3);
+      EXPECT_LE(pos.number(1) + pos.number(3), 1.0 + 1e-3);
+      if (route->row) {
+        EXPECT_NEAR(pos.number(2), remembered.number(2), 0.002) << "its width is not kept";
+      }
+    }
+    user.close(hg::get(programState().*route->slot, "Name").str()).run();
+    settle();
+  }
+}
+
 // Whether a one-line edit box shows the whole of its text, as the box paints it: the text fits
 // between its frame and its inner margins, so nothing scrolls out of sight.
 bool showsWholeText(const QLineEdit& e) {
