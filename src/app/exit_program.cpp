@@ -2,6 +2,7 @@
 
 #include "app/preferences.h"
 #include "app/save_changes_question.h"
+#include "app/tool_windows.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/external_program.h"
 #include "platform/graphics/find_objects.h"
@@ -25,15 +26,31 @@ void deleteGuarded(hg::Handle h) {
   }
 }
 
-void rememberWindowPosition() {
+// A window's place in parts of the screen, kept in the preferences' field when all four numbers
+// are below 1 (a window that reaches or passes the screen's width or height keeps the place
+// stored before).
+void rememberPlace(hg::Handle window, const std::string& field) {
   ProgramState& s = programState();
-  if (s.fig == hg::kRoot || !hg::ishandle(s.fig) || !hg::isVisible(s.fig)) return;
-  hg::set(s.fig, "Units", val::Value("normalized"));
-  const val::Value pos = hg::get(s.fig, hg::prop::Position);
-  hg::set(s.fig, "Units", val::Value("pixels"));
+  const val::Value units = hg::get(window, "Units");
+  hg::set(window, "Units", val::Value("normalized"));
+  const val::Value pos = hg::get(window, hg::prop::Position);
+  hg::set(window, "Units", units);
   for (std::size_t i = 0; i < 4; ++i)
     if (!(pos.number(i) < 1)) return;
-  s.valoresPorDefecto.setField("POSfig", pos);
+  s.valoresPorDefecto.setField(field, pos);
+}
+
+// The main window's place while it is shown, and every tool window's place, shown or hidden, so
+// that a tool window closed by its close box comes back where it was left too.
+void rememberWindowPositions() {
+  const ProgramState& s = programState();
+  if (s.fig != hg::kRoot && hg::ishandle(s.fig) && hg::isVisible(s.fig))
+    rememberPlace(s.fig, "POSfig");
+  for (const ToolWindow& tool : registeredToolWindows()) {
+    const hg::Handle window = tool.slot ? s.*tool.slot : hg::kRoot;
+    if (window != hg::kRoot && hg::ishandle(window) && !tool.positionField.empty())
+      rememberPlace(window, tool.positionField);
+  }
 }
 
 }  // namespace
@@ -58,7 +75,7 @@ void salir() {
   // A converter or helper still at work is not waited for: nothing it started outlives the exit.
   hg::stopAllPrograms();
   try {
-    rememberWindowPosition();
+    rememberWindowPositions();
   } catch (const std::exception&) {
   }
   try {

@@ -185,6 +185,7 @@ hg::Handle askingWindow(hg::Handle dialog) {
 void showDialog(hg::Handle dialog, hg::Handle defaultButton, bool place) {
   hg::setappdata(dialog, "DefaultButton", Value(defaultButton));
   hg::setappdata(dialog, "DialogOwner", Value(askingWindow(dialog)));
+  hg::setappdata(dialog, "DialogCentred", Value::logical(place));
   if (!hg::isappdata(dialog, "DialogKeys")) {
     takeDialogKeys(dialog);
     hg::setappdata(dialog, "DialogKeys", Value::logical(true));

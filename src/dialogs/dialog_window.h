@@ -66,7 +66,8 @@ class AskedBy {
 // its first edit box, Return pressing its default button (kept as the application data
 // "DefaultButton"; kRoot: none) and Escape doing what its close box does. A window shown already is
 // placed again; one that keeps a place of its own (`place` false) stays there, brought inside the
-// screen.
+// screen. Whether it was centred is kept as the application data "DialogCentred", so that the
+// window system centres it on the asking window's whole frame, menus and toolbars included.
 void showDialog(hg::Handle dialog, hg::Handle defaultButton = hg::kRoot, bool place = true);
 
 // Runs `steps` (showing the dialog window and waiting on it). A failure on the way closes the

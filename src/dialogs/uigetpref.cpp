@@ -5,6 +5,7 @@
 #include "dialogs/dialog_window.h"
 #include "dialogs/preference_store.h"
 #include "dialogs/text_list.h"
+#include "dialogs/textwrap.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
@@ -22,6 +23,7 @@ using val::Value;
 namespace {
 
 constexpr double kBtnMargin = 1.4;
+constexpr int kWrapColumns = 75;
 constexpr double kMinButtonWidth = 45;
 constexpr const char* kPending = "$none$set";
 
@@ -186,7 +188,10 @@ UigetprefResult uigetpref(const std::string& group, const std::string& pref,
   addDialogPref(group, pref, choices.values);
   const std::string defaultLabel = options.defaultButton.value_or(choices.labels.front());
 
-  const Controls built = makeControls(title, splitAtBars(question), choices, options, defaultLabel);
+  // Each line of the question is wrapped as a question box wraps its text, so that a long line
+  // never makes the window wider than the screen.
+  const Controls built = makeControls(title, wrapTexts(splitAtBars(question), kWrapColumns),
+                                      choices, options, defaultLabel);
   layOut(built);
   Handle defaultHandle = hg::kRoot;
   for (Handle b : built.buttons)

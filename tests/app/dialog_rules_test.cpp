@@ -24,6 +24,7 @@
 
 #include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
+#include "app/preferences.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
@@ -31,6 +32,7 @@
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
+#include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
 #include "state/main_window_state.h"
@@ -122,6 +124,13 @@ class DialogProbe : public hg::EventLoop {
     }
   }
 
+  // Once the row is over: the dialogs Escape answered that are still open.
+  void checkEscaped() {
+    for (const auto& [d, i] : escaped_)
+      if (shownFigure(d)) seen_[i].faults.push_back("Escape left it open");
+    escaped_.clear();
+  }
+
   const std::vector<Seen>& seen() const { return seen_; }
   const std::vector<std::string>& stuck() const { return stuck_; }
   const std::vector<std::string>& notes() const { return notes_; }
@@ -162,9 +171,8 @@ class DialogProbe : public hg::EventLoop {
     if (p.x < -0.5 || p.y < -0.5 || p.x + p.w > W + 0.5 || p.y + p.h > H + 0.5)
       fault("off the screen");
     // A dialog that remembers where the user left it (a POS* field of the preferences) opens
-    // there.
+    // there, as long as that place is on the screen.
     if (atRememberedPlace(d)) {
-      s.faults.clear();
       s.title += " (at its remembered place)";
     } else {
       checkCentred(d, p, W, H, s);
@@ -255,7 +263,8 @@ class DialogProbe : public hg::EventLoop {
     } else {
       hg::keyPress(d, "\x1b", "escape");
       if (defaultPressed) s.faults.push_back("Escape pressed the default button");
-      if (shownFigure(d)) s.faults.push_back("Escape left it open");
+      // A dialog whose wait Escape ends is closed once the program is past that wait.
+      escaped_.emplace_back(d, seen_.size());
     }
     // Once it is answered, what follows is asked by the window the row belongs to.
     if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
@@ -272,6 +281,7 @@ class DialogProbe : public hg::EventLoop {
   int answeredInRoute_ = 0;
   int pauses_ = 0;
   std::set<hg::Handle> before_, answered_;
+  std::vector<std::pair<hg::Handle, std::size_t>> escaped_;  // a dialog and its entry in seen_
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
 };
@@ -322,6 +332,7 @@ class DialogRulesTest : public test::UserProgramTest {
       probe.endRoute();
     } catch (const hg::WaitNotScripted&) {
     }
+    probe.checkEscaped();
     for (hg::Handle h : hg::allChildren(hg::kRoot))
       if (shownFigure(h) && !shownBefore.count(h) && !hg::isappdata(h, "DialogKeys"))
         found.outside[name].push_back(hg::get(h, "Name").str() + " (" + kindOf(h) + ")");
@@ -638,9 +649,11 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
 }
 
 // The 3-D view drawn by the terrain window, then every row of its menus that runs something,
-// the view drawn again when a row closed it. The export row's Save with the proposed name gives
-// its own error, which opens over the export dialog.
-TEST_F(ObjectDialogRulesTest, EveryMenuRowOfTheThreeDViewOpensItsDialogsThroughTheDialogStep) {
+// every tool of its camera toolbar and every row of its context menu (posted by a right press in
+// the view), the view drawn again when a route closed it. The first camera mode chosen in the
+// run brings the aspect-ratio hint; the export row's Save with the proposed name gives its own
+// error, which opens over the export dialog.
+TEST_F(ObjectDialogRulesTest, EveryRouteOfTheThreeDViewOpensItsDialogsThroughTheDialogStep) {
   importPoints(points_);
   menu("zoomextent");
   menu("menumdt");
@@ -658,54 +671,164 @@ TEST_F(ObjectDialogRulesTest, EveryMenuRowOfTheThreeDViewOpensItsDialogsThroughT
   };
   draw();
   ASSERT_TRUE(shownFigure(view())) << "Draw did not show the 3-D view";
-  std::vector<std::string> labels;
-  for (hg::Handle h : hg::findall(view(), hg::Query().type(hg::Type::Uimenu)))
-    if (hg::allChildren(h).empty() && !hg::get(h, "Callback").str().empty())
-      labels.push_back(hg::get(h, "Label").str());
-  ASSERT_GT(labels.size(), 10u);
-  auto rowLabelled = [&](const std::string& label) {
-    if (!shownFigure(view())) draw();
-    for (hg::Handle h : hg::findall(view(), hg::Query().type(hg::Type::Uimenu)))
-      if (hg::get(h, "Label").str() == label) return h;
+  // The routes, from the view's own menus and toolbar: kind and label (menu rows) or tag (tools).
+  std::vector<std::pair<std::string, std::string>> routes;
+  auto rowsOf = [](hg::Handle parent) {
+    std::vector<std::string> labels;
+    for (hg::Handle h : hg::findall(parent, hg::Query().type(hg::Type::Uimenu)))
+      if (hg::allChildren(h).empty() && !hg::get(h, "Callback").str().empty())
+        labels.push_back(hg::get(h, "Label").str());
+    return labels;
+  };
+  auto contextMenu = [&] {
+    for (hg::Handle h : hg::findall(view(), hg::Query().type(hg::Type::Uicontextmenu))) return h;
     return hg::kRoot;
   };
+  for (hg::Handle h : hg::findall(view(), hg::Query().type(hg::Type::Uimenu)))
+    if (hg::typeOf(hg::get(h, "Parent").scalarValue()) != hg::Type::Uicontextmenu &&
+        hg::allChildren(h).empty() && !hg::get(h, "Callback").str().empty())
+      routes.emplace_back("menu", hg::get(h, "Label").str());
+  // The camera toolbar's tools, by their place on it and their tooltip.
+  auto toolsOf = [&] {
+    hg::Handles out;
+    for (hg::Handle bar : hg::findall(view(), hg::Query().type(hg::Type::Uitoolbar)))
+      for (hg::Handle h : hg::allChildren(bar))
+        if (hg::typeOf(h) == hg::Type::Uipushtool || hg::typeOf(h) == hg::Type::Uitoggletool)
+          out.push_back(h);
+    return out;
+  };
+  {
+    const hg::Handles all = toolsOf();
+    for (std::size_t k = 0; k < all.size(); ++k)
+      routes.emplace_back("tool", std::to_string(k) + " " + hg::get(all[k], "TooltipString").str());
+  }
+  // A right press in the view while a camera mode is on posts the context menu.
+  const hg::PixelRect box = hg::pixelPosition(view());
+  auto postContext = [&] {
+    if (!shownFigure(view())) draw();
+    if (contextMenu() != hg::kRoot) return;
+    for (hg::Handle t : toolsOf())
+      if (hg::typeOf(t) == hg::Type::Uitoggletool && hg::tagOf(t) == "orbit" &&
+          hg::get(t, "State").str() != "on")
+        hg::menuActivated(t);
+    hg::mousePress(view(), box.w * 0.47, box.h * 0.44, hg::MouseButton::Right);
+    hg::mouseRelease(view(), box.w * 0.47, box.h * 0.44);
+  };
+  std::size_t menuRows = 0, tools = 0, contextRows = 0;
+  for (const auto& [kind, name] : routes) (kind == "menu" ? menuRows : tools)++;
+  ASSERT_GT(menuRows, 10u);
+  ASSERT_GT(tools, 5u) << "no camera toolbar";
+  auto find = [&](const std::string& kind, const std::string& name) {
+    if (kind == "context") postContext();
+    if (!shownFigure(view())) draw();
+    const hg::Handle within = kind == "context" ? contextMenu() : view();
+    if (within == hg::kRoot) return hg::kRoot;
+    if (kind == "tool") {
+      const hg::Handles t = toolsOf();
+      const std::size_t k = std::stoul(name);
+      return k < t.size() ? t[k] : hg::kRoot;
+    }
+    for (hg::Handle h : hg::findall(within, hg::Query().type(hg::Type::Uimenu)))
+      if (hg::get(h, "Label").str() == name &&
+          (kind == "context") ==
+              (hg::typeOf(hg::get(h, "Parent").scalarValue()) == hg::Type::Uicontextmenu ||
+               hg::typeOf(hg::get(hg::get(h, "Parent").scalarValue(), "Parent").scalarValue()) ==
+                   hg::Type::Uicontextmenu))
+        return h;
+    return hg::kRoot;
+  };
+  postContext();
+  if (const hg::Handle menu = contextMenu(); menu != hg::kRoot)
+    for (const std::string& label : rowsOf(menu)) {
+      routes.emplace_back("context", label);
+      ++contextRows;
+    }
+  EXPECT_GT(contextRows, 3u) << "a right press in the view posted no context menu";
+  std::size_t dialogsSeen = 0;
   for (const bool useReturn : {false, true}) {
     const char* pass = useReturn ? "3-D return" : "3-D escape";
     Found found;
-    for (const std::string& label : labels)
+    for (const auto& [kind, name] : routes)
       playOne(
-          "3-D menu " + label, [&] { return rowLabelled(label); }, activate, useReturn, found);
-    std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
-    // The export row is held to the rules; what the other rows open is told, to be mended in
-    // the dialogs they open.
-    std::vector<Seen> exportRoute;
-    for (const Seen& x : found.seen) {
-      if (x.route.find("Export") != std::string::npos) {
-        exportRoute.push_back(x);
-        continue;
-      }
-      for (const std::string& f : x.faults)
-        std::cout << "[ " << pass << " ] found: " << x.route << " opened \"" << x.title
-                  << "\": " << f << "\n";
-    }
-    std::cout << "[ " << pass << " ] " << found.seen.size() << " dialogs opened in all\n";
-    report(exportRoute, pass);
-    // The export dialog, and with Return its error over it.
-    const std::string exportTitle = texto("INFOExportarFigura");
+          "3-D " + kind + " " + name, [&, kind = kind, name = name] { return find(kind, name); },
+          [](hg::Handle h) { hg::menuActivated(h); }, useReturn, found);
+    std::cout << "[ " << pass << " ] " << found.routes << " routes played: " << menuRows
+              << " menu rows, " << tools << " tools, " << contextRows << " context rows\n";
+    report(found.seen, pass);
+    dialogsSeen += found.seen.size();
     const auto titled = [&](const std::string& t) {
       return std::count_if(found.seen.begin(), found.seen.end(),
                            [&](const Seen& x) { return x.title == t; });
     };
-    EXPECT_GT(titled(exportTitle), 0) << "the export row opened no dialog";
+    EXPECT_GT(titled(texto("INFOExportarFigura")), 0) << "the export row opened no dialog";
     if (useReturn) {
       EXPECT_GT(titled(texto("ERRORFileNameMissing")), 0) << "Save with the proposed name";
+    } else {
+      EXPECT_GT(titled(texto("LEYENDAAspectRatioAdjustment")), 0)
+          << "the first camera mode brought no aspect-ratio hint";
     }
     for (const auto& [route, windows] : found.outside)
       for (const std::string& w : windows)
-        std::cout << "[ " << pass << " ] outside the dialog step: " << route << " opened " << w
-                  << "\n";
+        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
     for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
   }
+  std::cout << "[ 3-D ] " << dialogsSeen << " dialogs opened in all\n";
+}
+
+// Every place the preferences remember (the tool windows', the property and option dialogs')
+// off the screen, as a start on a smaller screen finds them: right of it, left of and above it,
+// far to the right, below it. Every dialog the menus, toolbars, tool windows and right presses on
+// the objects open keeps on the screen (the tool windows themselves are kept there by the window
+// system's side, tested with it).
+class OffScreenPlacesTest : public ObjectDialogRulesTest {
+ protected:
+  void SetUp() override {
+    Value prefs = Value::structure();
+    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
+    prefs.setField("Idioma", Value("EN"));
+    prefs.setField("Directorio", Value(home.path().string()));
+    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    const double away[][2] = {{1.3, -0.4}, {-0.6, 1.2}, {2.5, 0.3}, {0.2, -0.9}};
+    std::size_t k = 0;
+    for (const PreferenceDefault& d : preferenceDefaults(currentPreferenceContext())) {
+      if (d.name.rfind("POS", 0) != 0 || d.name == "POSfig" || d.value.numel() != 4) continue;
+      const auto& a = away[k++ % std::size(away)];
+      prefs.setField(d.name, Value::row({a[0], a[1], d.value.number(2), d.value.number(3)}));
+      moved_.push_back(d.name);
+    }
+    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    k72("start");
+    ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
+  }
+  // The dialogs seen off the screen.
+  static void expectOnTheScreen(const std::vector<Seen>& seen, const char* pass) {
+    for (const Seen& s : seen)
+      for (const std::string& f : s.faults)
+        if (f == "off the screen")
+          ADD_FAILURE() << pass << ": " << s.route << " opened \"" << s.title << "\" " << f;
+  }
+  std::vector<std::string> moved_;
+};
+
+TEST_F(OffScreenPlacesTest, EveryDialogKeepsOnTheScreenWhenItsRememberedPlaceIsOffIt) {
+  ASSERT_GT(moved_.size(), 10u) << "the preferences remember hardly any place";
+  importPoints(points_);
+  menu("zoomextent");
+  const Found routes = playEveryRoute(false);
+  expectOnTheScreen(routes.seen, "menus");
+  drawOneOfEachKind();
+  Found objects;
+  for (const char* kind :
+       {"point", "polyline", "north arrow", "rounded rectangle", "text", "two points"}) {
+    playOne(
+        std::string("right press on a ") + kind, [] { return ax(); },
+        [this, kind](hg::Handle) { pickAndRightPress(kind); }, false, objects);
+    for (hg::Handle h : hg::allChildren(hg::kRoot))
+      if (h != fig() && shownFigure(h) && hg::isappdata(h, "DialogKeys")) hg::closeRequest(h);
+  }
+  expectOnTheScreen(objects.seen, "objects");
+  std::cout << "[ off screen ] " << routes.seen.size() + objects.seen.size()
+            << " dialogs looked at\n";
 }
 
 // The calculation windows once their data are defined, on a survey of a few thousand shots: each

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -14,7 +15,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "app/tool_windows.h"
 #include "dialogs/gui_handles.h"
 #include "platform/qt/qt_standard_dialogs.h"
 #include "platform/qt/window_placement.h"
@@ -86,8 +89,8 @@ class WindowStackingProgramTest : public test::QtProgramTest {
   }
   // The survey imported, then the data polygon drawn around it in the plan from a calculation
   // window's data button, and its summary acknowledged.
-  void defineData(hg::Handle window, const std::string& button) {
-    importPoints(survey());
+  void defineData(hg::Handle window, const std::string& button, bool withSurvey = true) {
+    if (withSurvey) importPoints(survey());
     user.in(window).press(button).in(hg::kRoot);
     const double polygon[][2] = {{487262.3, 4419213.8},
                                  {487318.9, 4419171.2},
@@ -100,10 +103,10 @@ class WindowStackingProgramTest : public test::QtProgramTest {
     user.run();
   }
   // The terrain-model window's data defined and Draw pressed: the 3-D view, shown.
-  qt::FigureWindow* drawTheThreeDView() {
+  qt::FigureWindow* drawTheThreeDView(bool withSurvey = true) {
     menu("menumdt");
     const hg::Handle terrain = toolWindows().mdt_fig;
-    defineData(terrain, "pushbutton1");
+    defineData(terrain, "pushbutton1", withSurvey);
     press(terrain, "pushbutton14");
     const hg::Handle view = viewerState().DEMfig;
     EXPECT_TRUE(hg::ishandle(view) && visible(view)) << "Draw did not show the 3-D view";
@@ -361,6 +364,236 @@ TEST_F(WindowStackingProgramTest, AToolWindowComesBackWhereItWasLeft) {
     const hg::PixelRect now = hg::pixelPosition(contourWindow());
     EXPECT_NEAR(now.x, model.x, 0.5);
     EXPECT_NEAR(now.y, model.y, 0.5);
+  }
+}
+
+// The 3-D view's Tools › Walk, the first time in a run: its aspect-ratio hint opens over the 3-D
+// view, inside the screen with its frame, with the focus, and Escape typed in it closes it.
+TEST_F(WindowStackingProgramTest, TheWalksAspectRatioHintOpensOnTheScreenAndEscapeClosesIt) {
+  qt::FigureWindow* view = drawTheThreeDView();
+  ASSERT_NE(view, nullptr);
+  viewerState().mycameratoolbarInfoDialogShown.reset();  // not shown yet in this run
+  const std::string title = texto("LEYENDAAspectRatioAdjustment");
+  bool looked = false;
+  user.in(viewerState().DEMfig)
+      .menuLabelled("Walk")
+      .in(hg::kRoot)
+      .then("look at the hint and type Escape",
+            [&] {
+              settle();
+              qt::FigureWindow* hint = window(windowNamed(title));
+              ASSERT_NE(hint, nullptr) << "no aspect-ratio hint";
+              ASSERT_TRUE(hint->isVisible());
+              looked = true;
+              // Shown whole: its text, box and buttons lie inside the window the screen can hold.
+              const hg::PixelRect p = hg::pixelPosition(windowNamed(title));
+              for (hg::Handle c :
+                   hg::findall(windowNamed(title), hg::Query().type(hg::Type::Uicontrol))) {
+                const hg::PixelRect r = hg::pixelPosition(c);
+                EXPECT_TRUE(r.x >= -0.5 && r.x + r.w <= p.w + 0.5 && r.y >= -0.5 &&
+                            r.y + r.h <= p.h + 0.5)
+                    << hg::tagOf(c) << " is cut off: " << r.x << " + " << r.w << " in a window "
+                    << p.w << " wide";
+              }
+              const QRect frame = qt::frameOf(*hint);
+              const QRect area = qt::areaFor(frame, qt::availableAreas());
+              EXPECT_TRUE(area.contains(frame))
+                  << "its frame " << frame.width() << " x " << frame.height() << " at " << frame.x()
+                  << ", " << frame.y() << " leaves the screen";
+              EXPECT_EQ(hint->windowHandle()->transientParent(), view->windowHandle());
+              EXPECT_LE((frame.center() - qt::frameOf(*view).center()).manhattanLength(),
+                        2 + frame.height() - hint->geometry().height())
+                  << "not centred on the 3-D view";
+              QWidget* focus = QApplication::focusWidget();
+              ASSERT_TRUE(focus && (focus == hint || hint->isAncestorOf(focus)))
+                  << "the keyboard focus is elsewhere";
+              QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+              QApplication::sendEvent(focus, &press);
+              settle();
+            })
+      .run();
+  EXPECT_TRUE(looked);
+  settle();
+  const hg::Handle left = windowNamed(title);
+  EXPECT_FALSE(hg::ishandle(left) && visible(left)) << "Escape left the hint open";
+  EXPECT_EQ(hg::get(viewerState().DEMfig, "Visible").str(), "on");
+}
+
+// How the user shows each tool window the program registers: its menu row or toolbar button, or,
+// for the 3-D view, Draw in the terrain window with the survey's data chosen. Every registered
+// tool window must have its row here.
+struct ToolWindowRoute {
+  hg::Handle ProgramState::*slot;
+  const char* what;
+  const char* row;  // menu row, or toolbar button (BTN...), by tag; none: the 3-D view's Draw
+};
+const ToolWindowRoute kToolWindowRoutes[] = {
+    {&ProgramState::cniv_fig, "contours", "menucnivel"},
+    {&ProgramState::perf_fig, "profiles", "menuPerfiles"},
+    {&ProgramState::vol_fig, "volumes", "menuVolumenes"},
+    {&ProgramState::figuraMDT, "3-D view", nullptr},
+    {&ProgramState::mdt_fig, "terrain model", "menumdt"},
+    {&ProgramState::acot_fig, "dimensions", "BTNmenuDibujarAcotaciones"},
+};
+
+class ToolWindowPlaceTest : public WindowStackingProgramTest {
+ protected:
+  const ToolWindowRoute* routeOf(const ToolWindow& tool) const {
+    for (const ToolWindowRoute& r : kToolWindowRoutes)
+      if (r.slot == tool.slot) return &r;
+    return nullptr;
+  }
+  void show(const ToolWindowRoute& route) {
+    if (route.row && std::string(route.row).rfind("BTN", 0) == 0) {
+      press(fig(), route.row);
+    } else if (route.row) {
+      menu(route.row);
+    } else {
+      if (!surveyIn_) importPoints(survey());
+      surveyIn_ = true;
+      drawTheThreeDView(false);
+    }
+    settle();
+  }
+  // File › Exit (the survey not saved), and the program started again on the preferences it kept.
+  void restart() {
+    user.menu("salir");
+    if (surveyIn_) user.press("Btn2");
+    user.run();
+    settle();
+    ASSERT_FALSE(hg::ishandle(fig())) << "the program did not end";
+    k72("start");
+    settle();
+    ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start again";
+    surveyIn_ = false;
+  }
+  // The window's frame where the desktop has it, once it stands at `at` (or after a while).
+  static QRect frameWhenAt(const QWidget& w, const QPoint& at) {
+    qt::waitForDesktopFrame(w, [&](const QRect& f) { return f.topLeft() == at; });
+    if (qt::onRealWindowSystem())
+      if (const std::optional<QRect> desktop = qt::desktopFrameGeometry(w)) return *desktop;
+    return qt::frameOf(w);
+  }
+  bool surveyIn_ = false;
+};
+
+// Each tool window, moved by its user to a place of their own, comes back with its frame exactly
+// there however it is shown again: after its close box, after File › New (its row shows it again
+// when the new job closed it), and after the program was left and started again, more than once.
+TEST_F(ToolWindowPlaceTest, EveryToolWindowComesBackWhereItWasLeft) {
+  const std::vector<ToolWindow> tools = registeredToolWindows();
+  ASSERT_EQ(tools.size(), std::size(kToolWindowRoutes));
+  int k = 0;
+  for (const ToolWindow& tool : tools) {
+    const ToolWindowRoute* route = routeOf(tool);
+    ASSERT_NE(route, nullptr) << tool.positionField << " has no route in the table";
+    SCOPED_TRACE(route->what);
+    show(*route);
+    auto shown = [&] { return window(programState().*route->slot); };
+    qt::FigureWindow* w = shown();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << "its route did not show it";
+    // Dragged by its title bar: the desktop moves the window to a place inside the screen.
+    const QRect area = qt::areaFor(qt::frameOf(*w), qt::availableAreas());
+    const QMargins frame = w->frameMargins();
+    const QPoint target(area.left() + 29 + 17 * k, area.top() + 11 + 7 * k);
+    w->windowHandle()->setPosition(target + QPoint(frame.left(), frame.top()));
+    settle();
+    const QRect left = frameWhenAt(*w, target);
+    const hg::PixelRect model = hg::pixelPosition(programState().*route->slot);
+    const char* rounds[] = {"its close box", "File › New", "a restart", "its close box",
+                            "a restart"};
+    for (const char* round : rounds) {
+      SCOPED_TRACE(std::string("shown again after ") + round);
+      const std::string again(round);
+      if (again == "its close box") {
+        user.close(hg::get(programState().*route->slot, "Name").str()).run();
+      } else if (again == "File › New") {
+        user.in(hg::kRoot).menu("nuevo");
+        if (surveyIn_) user.press("Btn2");  // the survey not saved
+        user.run();
+        surveyIn_ = false;
+      } else {
+        restart();
+      }
+      settle();
+      if (again != "File › New") {
+        ASSERT_FALSE(visible(programState().*route->slot)) << "it was not closed";
+      }
+      show(*route);
+      w = shown();
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(w->isVisible());
+      const QRect now = frameWhenAt(*w, left.topLeft());
+      EXPECT_EQ(std::pair(now.x(), now.y()), std::pair(left.x(), left.y()))
+          << "its frame came back elsewhere";
+      const hg::PixelRect place = hg::pixelPosition(programState().*route->slot);
+      EXPECT_NEAR(place.x, model.x, 0.5);
+      EXPECT_NEAR(place.y, model.y, 0.5);
+    }
+    user.close(hg::get(programState().*route->slot, "Name").str()).run();
+    settle();
+    ++k;
+  }
+}
+
+// Every tool window's remembered place off the screen, as a start on a smaller screen finds it:
+// right of it, left of and above it, far to the right, below it. Each window, shown by its route,
+// opens with its whole frame on the screen and keeps its size.
+class OffScreenToolWindowsTest : public ToolWindowPlaceTest {
+ protected:
+  void SetUp() override {
+    Value prefs = Value::structure();
+    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
+    prefs.setField("Idioma", Value("EN"));
+    prefs.setField("Directorio", Value(home.path().string()));
+    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    const double away[][4] = {{1.3, -0.4, 0.16, 0.7},
+                              {-0.6, 1.2, 0.17, 0.66},
+                              {2.5, 0.3, 0.16, 0.75},
+                              {0.2, -0.9, 0.5, 0.2}};
+    std::size_t k = 0;
+    for (const ToolWindow& tool : registeredToolWindows()) {
+      const auto& a = away[k++ % std::size(away)];
+      prefs.setField(tool.positionField, Value::row({a[0], a[1], a[2], a[3]}));
+    }
+    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    k72("start");
+    ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
+  }
+};
+
+TEST_F(OffScreenToolWindowsTest, EveryToolWindowOpensOnTheScreen) {
+  const std::vector<ToolWindow> tools = registeredToolWindows();
+  ASSERT_EQ(tools.size(), std::size(kToolWindowRoutes));
+  for (const ToolWindow& tool : tools) {
+    const ToolWindowRoute* route = routeOf(tool);
+    ASSERT_NE(route, nullptr) << tool.positionField << " has no route in the table";
+    SCOPED_TRACE(route->what);
+    const Value remembered = programState().valoresPorDefecto.field(tool.positionField);
+    show(*route);
+    qt::FigureWindow* w = window(programState().*route->slot);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << "its route did not show it";
+    const QRect area = qt::areaFor(qt::frameOf(*w), qt::availableAreas());
+    const bool inside =
+        qt::waitForDesktopFrame(*w, [&](const QRect& f) { return area.contains(f); });
+    const QRect frame = qt::frameOf(*w);
+    EXPECT_TRUE(inside) << "its frame " << frame.x() << ", " << frame.y() << " " << frame.width()
+                        << " x " << frame.height() << " leaves the screen";
+    const Value pos = hg::get(programState().*route->slot, "Position");
+    const Value units = hg::get(programState().*route->slot, "Units");
+    if (units.str() == "normalized") {
+      EXPECT_GE(pos.number(0), 0.0);
+      EXPECT_GE(pos.number(1), 0.0);
+      EXPECT_LE(pos.number(0) + pos.number(2), 1.0 + 1e-3);
+      EXPECT_LE(pos.number(1) + pos.number(3), 1.0 + 1e-3);
+      if (route->row) {
+        EXPECT_NEAR(pos.number(2), remembered.number(2), 0.002) << "its width is not kept";
+      }
+    }
+    user.close(hg::get(programState().*route->slot, "Name").str()).run();
+    settle();
   }
 }
 

@@ -104,6 +104,17 @@ bool FigureWindow::modal() const {
   return hg::ishandle(figure_) && hg::wordOf(figure_, hg::propIdOf("WindowStyle")) == "modal";
 }
 
+// A dialog of the dialog step is centred when the step centred it (not when it keeps a place of
+// its own); any other modal window is centred.
+bool FigureWindow::centredOnOwner() const {
+  if (hg::ishandle(figure_) && dialogOwner() != hg::kRoot &&
+      hg::isappdata(figure_, "DialogCentred")) {
+    const val::Value centred = hg::getappdata(figure_, "DialogCentred");
+    return centred.numel() == 1 && centred.number(0) != 0;
+  }
+  return modal();
+}
+
 hg::Handle FigureWindow::dialogOwner() const {
   if (!hg::ishandle(figure_) || !hg::isappdata(figure_, "DialogOwner")) return hg::kRoot;
   const val::Value owner = hg::getappdata(figure_, "DialogOwner");
@@ -191,11 +202,21 @@ void FigureWindow::reportPosition(const hg::PixelRect& position) {
 
 // Palettes are tool windows of their owner, so the desktop keeps them above it; modal windows
 // and the windows of the dialog step are dialogs of the window that opened them.
+//
+// A new kind of window is taken without moving it: Qt moves a placed window whose kind changes
+// to where its frame was, and from then on asks the window system to put the window's frame
+// (not its inside) at the places the program gives for its inside, so a window shown for the
+// first time came a title bar lower than its remembered place, after every start.
 void FigureWindow::relateTo(FigureWindow* owner) {
   const Qt::WindowType type = modal() || (owner && dialogOwner() == owner->figure()) ? Qt::Dialog
                               : owner                                                ? Qt::Tool
                                                                                      : Qt::Window;
-  if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+  if (windowType() != type) {
+    const bool placed = testAttribute(Qt::WA_Moved);
+    setAttribute(Qt::WA_Moved, false);
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+    setAttribute(Qt::WA_Moved, placed);
+  }
   if (!windowHandle()) create();
   if (QWindow* w = windowHandle()) w->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
@@ -280,7 +301,7 @@ void FigureWindow::updateVisibility() {
   if (!isVisible()) {
     FigureWindow* owner = ownerOf ? ownerOf(*this) : nullptr;
     relateTo(owner);
-    placeFromModel(true, owner, modal());
+    placeFromModel(true, owner, centredOnOwner());
     frameUnchecked_ = frameMargins().isNull();
     checkedFrame_ = frameMargins();
     show();
@@ -295,8 +316,8 @@ void FigureWindow::updateVisibility() {
       QObject::connect(look, &QTimer::timeout, this, [this, look, tries = 0, after = 0]() mutable {
         keepFrameInside();
         // A busy desktop may still shift the window as it settles: it goes back.
-        if (!frameUnchecked_ && keptAt_.isValid() && !placing_ && isVisible() &&
-            !isMaximized() && !isFullScreen() && geometry() != keptAt_) {
+        if (!frameUnchecked_ && keptAt_.isValid() && !placing_ && isVisible() && !isMaximized() &&
+            !isFullScreen() && geometry() != keptAt_) {
           placing_ = true;
           setGeometry(keptAt_);
           placing_ = false;

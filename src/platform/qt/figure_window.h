@@ -46,6 +46,9 @@ class FigureWindow : public QWidget {
   // window that opened it for a modal one; nullptr for none. Asked at each show.
   std::function<FigureWindow*(const FigureWindow&)> ownerOf;
   bool modal() const;
+  // Whether the window opens centred on its owner's frame: a modal window, or a dialog the dialog
+  // step centred ("DialogCentred").
+  bool centredOnOwner() const;
   // The window a dialog was shown over by the program's dialog step (its application data
   // "DialogOwner"), while that window lives; kRoot for none. Such a window is a dialog of it.
   hg::Handle dialogOwner() const;
