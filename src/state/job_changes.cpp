@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/app_data.h"
@@ -70,13 +71,16 @@ class JobChangeWatch final : public hg::ModelObserver {
     if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }) ||
         layerNames() != layers_)
       mark();
-    return shellState().DebeGuardar;
+    return shellState().DebeGuardar || (content && content() != content_);
   }
   // The job as it is now is the job of its file (or a new job).
   void forget() {
     made_.clear();
     layers_ = layerNames();
+    content_ = content ? content() : 0;
   }
+
+  std::function<std::uint64_t()> content;
 
   void objectCreated(hg::Handle h) override {
     if (idle() || passingObject(h) || !inJobDrawing(h)) return;
@@ -162,6 +166,8 @@ class JobChangeWatch final : public hg::ModelObserver {
   std::vector<hg::Handle> made_;
   // The layer names when the job was last unchanged.
   std::vector<std::string> layers_;
+  // The fingerprint of the job's content then.
+  std::uint64_t content_ = 0;
 };
 
 JobChangeWatch& watch() {
@@ -171,7 +177,8 @@ JobChangeWatch& watch() {
 
 }  // namespace
 
-void watchJobChanges() {
+void watchJobChanges(std::function<std::uint64_t()> content) {
+  watch().content = std::move(content);
   hg::addObserver(&watch());
   watch().forget();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 // The job's changed flag follows the drawing itself. Besides the marks the actions set
 // (drawingChanged), the object model tells of every object made, deleted or changed in the axes
 // of the main window, which is what a job file holds; any such change marks the job changed, so
@@ -12,11 +15,15 @@
 namespace calvian {
 
 // Starts telling the job of the changes of its drawing; called once the main window exists.
-void watchJobChanges();
+// `content` fingerprints what the job file holds besides the objects (its records, the main
+// window's application data): a job whose fingerprint differs from the one it had when last new,
+// opened or saved has changed, whichever action changed it, and one that comes back to it has
+// not (unless an object or an action's own mark says so).
+void watchJobChanges(std::function<std::uint64_t()> content = {});
 
 // Whether the job has changes no save has stored: DebeGuardar, an object made since the job was
 // last new, opened or saved that is still in the drawing, or a layer list other than the one it
-// had then (either of which then sets DebeGuardar).
+// had then (either of which then sets DebeGuardar), or content other than it had then.
 bool jobChanged();
 
 // The job is as its file, or new: DebeGuardar is cleared and what was made before is forgotten.

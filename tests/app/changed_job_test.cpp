@@ -13,13 +13,17 @@
 
 #include "app/layer_actions.h"
 #include "dialogs/gui_handles.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/value/text_number.h"
 #include "state/contour_state.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
+#include "state/program_state.h"
+#include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
@@ -50,6 +54,8 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
  public:
   static constexpr double X0 = 356412.83, Y0 = 6183297.41;
   using UserProgramTest::ax;
+  using UserProgramTest::dialogs;
+  using UserProgramTest::home;
   using UserProgramTest::menu;
   using UserProgramTest::user;
 
@@ -177,8 +183,30 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     return asked;
   }
 
+  // The contour window with the data chosen.
+  void contourData() {
+    menu("menucnivel");
+    user.in(contours()).press("pushbutton10");
+    aroundTheSite();
+    user.press("OKButton").run();
+  }
+  static std::string preference(const char* name) {
+    const Value* v = programState().valoresPorDefecto.findField(name);
+    return v ? val::mat2str(*v) : std::string("none");
+  }
+  static std::string describeVariogram() {
+    const Value& v = terrainState().variograma;
+    std::string out;
+    if (v.isStruct())
+      for (const std::string& f : v.fieldNames())
+        out += f + "=" + (v.field(f).isChar() ? v.field(f).str() : val::mat2str(v.field(f))) + ";";
+    return out;
+  }
+
   const std::vector<std::pair<double, double>> trace{{6.3, 4.8}, {23.9, 30.7}, {44.1, 12.6}};
 };
+
+class QuietActionsTest : public ChangedJobTest {};
 
 TEST_P(ChangedJobTest, NewAsksBeforeDiscardingWhatTheActionMade) {
   const Row& row = GetParam();
@@ -307,6 +335,126 @@ const Row kRows[] = {
      },
      [](ChangedJobTest&) { return std::to_string(ChangedJobTest::ofType(hg::Type::Text)); }},
 };
+
+// The values the job file holds beside the objects of the drawing, each changed through the
+// control its user changes it with: no object is made, and New asks all the same.
+const Row kValueRows[] = {
+    {"SnapTolerance", nullptr,
+     [](ChangedJobTest& t) {
+       t.menu("setearTolerancia");
+       t.at(40.37, 3.12);
+       t.at(41.06, 3.61);
+       t.user.run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::preference("tol"); }},
+    {"CurrentLayer", [](ChangedJobTest& t) { t.addLayer("Fences"); },
+     [](ChangedJobTest& t) {
+       t.user.in(hg::kRoot).menu("setearLayerPorDefecto").pick("listbox", 1).press("ok_btn").run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::preference("layer"); }},
+    // The volume window's Close lets go of the data chosen there.
+    {"DataLetGoByTheVolumeWindow",
+     [](ChangedJobTest& t) {
+       t.menu("menuVolumenes");
+       t.user.in(ChangedJobTest::volumes()).press("pushbutton1");
+       t.aroundTheSite();
+       t.user.press("OKButton").run();
+     },
+     [](ChangedJobTest& t) { t.push(ChangedJobTest::volumes(), "pushbutton7"); },
+     [](ChangedJobTest&) { return std::to_string(programState().seleccionados.size()); }},
+    {"TypedVariogram", [](ChangedJobTest& t) { t.contourData(); },
+     [](ChangedJobTest& t) {
+       t.user.in(ChangedJobTest::contours()).pick("popupmenu1", 2).press("radiobutton8");
+       t.user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::describeVariogram(); }},
+    {"EstimatedVariogram", [](ChangedJobTest& t) { t.contourData(); },
+     [](ChangedJobTest& t) {
+       t.user.in(ChangedJobTest::contours()).pick("popupmenu1", 2).press("radiobutton7");
+       t.user.in(hg::kRoot).run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::describeVariogram(); }},
+    // The terrain model drawn: its record is kept by the main window.
+    {"TerrainModel",
+     [](ChangedJobTest& t) {
+       t.menu("menumdt");
+       t.user.in(toolWindows().mdt_fig).press("pushbutton1");
+       t.aroundTheSite();
+       t.user.press("OKButton").run();
+       t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
+     },
+     [](ChangedJobTest& t) { t.push(toolWindows().mdt_fig, "pushbutton14"); },
+     [](ChangedJobTest&) {
+       const Value mdt = hg::getappdata(programState().fig, "MDT");
+       return std::to_string(mdt.isStruct()) + ":" + std::to_string(mdt.numel());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ChangedJobTest, ::testing::ValuesIn(kValueRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// What changes nothing a job file holds (the view, the selection, the tool windows looked at,
+// exports) leaves New free to go ahead, on a job with data, a variogram and a new layer saved.
+TEST_F(QuietActionsTest, NewDoesNotAskAfterWhatTheJobDoesNotHold) {
+  survey();
+  addLayer("Fences");
+  contourData();
+  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
+  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+  user.close(hg::get(contours(), "Name").str()).run();
+  saveJobAs((home / "hillside.tmt").string());
+  ASSERT_FALSE(newAsks("Btn3"));
+  const std::pair<const char*, Step> actions[] = {
+      {"zoom in",
+       [](ChangedJobTest& t) {
+         t.menu("zoomplus");
+         t.at(20.3, 14.2);
+         t.user.run();
+       }},
+      {"zoom out",
+       [](ChangedJobTest& t) {
+         t.menu("zoomminus");
+         t.at(24.1, 17.6);
+         t.user.run();
+       }},
+      {"zoom window",
+       [](ChangedJobTest& t) {
+         t.menu("zoomon");
+         t.user.in(hg::kRoot).drag("QUELVARAXES", X0 + 10, Y0 + 8, X0 + 30, Y0 + 24).run();
+       }},
+      {"pan",
+       [](ChangedJobTest& t) {
+         t.menu("panning");
+         t.user.in(hg::kRoot).drag("QUELVARAXES", X0 + 20, Y0 + 10, X0 + 26, Y0 + 15).run();
+       }},
+      {"zoom to extent", [](ChangedJobTest& t) { t.menu("zoomextent"); }},
+      {"select all", [](ChangedJobTest& t) { t.menu("seleccionarTodo"); }},
+      {"select none", [](ChangedJobTest& t) { t.menu("seleccionarNada"); }},
+      {"export DXF 2D",
+       [](ChangedJobTest& t) {
+         t.dialogs.chooseFile((t.home / "plan.dxf").string());
+         t.menu("guardarDXF2D");
+       }},
+      {"contour window shown and closed",
+       [](ChangedJobTest& t) {
+         t.menu("menucnivel");
+         t.user.close(hg::get(ChangedJobTest::contours(), "Name").str()).run();
+       }},
+      {"terrain window shown and closed",
+       [](ChangedJobTest& t) {
+         t.menu("menumdt");
+         t.user.close(hg::get(toolWindows().mdt_fig, "Name").str()).run();
+       }},
+  };
+  for (const auto& [what, act] : actions) {
+    SCOPED_TRACE(what);
+    act(*this);
+    EXPECT_TRUE(user.refusals().empty());
+    EXPECT_FALSE(newAsks("Btn3")) << "New asked after " << what;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {

@@ -1,0 +1,80 @@
+#include "app/job_content.h"
+
+#include <bit>
+#include <string>
+
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "state/program_state.h"
+
+namespace calvian {
+namespace {
+
+using val::Value;
+
+// A 64-bit hash fed word by word (each word mixed as splitmix64 mixes its state).
+class Fingerprint {
+ public:
+  void add(std::uint64_t word) {
+    std::uint64_t z = (h_ ^ word) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    h_ = z ^ (z >> 31);
+  }
+  void add(double x) { add(std::bit_cast<std::uint64_t>(x)); }
+  void add(const std::string& text) {
+    add(static_cast<std::uint64_t>(text.size()));
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      word = (word << 8) | static_cast<unsigned char>(text[i]);
+      if (i % 8 == 7) add(word), word = 0;
+    }
+    add(word);
+  }
+  void add(const Value& v) {
+    const std::uint64_t kind = v.isStruct() ? 1 : v.isCell() ? 2 : v.isChar() ? 3 : 4;
+    add(kind);
+    add(static_cast<std::uint64_t>(v.rows()));
+    add(static_cast<std::uint64_t>(v.numel()));
+    if (v.isStruct()) {
+      for (const std::string& name : v.fieldNames()) {
+        add(name);
+        for (std::size_t i = 0; i < v.numel(); ++i) add(v.field(name, i));
+      }
+    } else if (v.isCell()) {
+      for (const Value& item : v.cells()) add(item);
+    } else if (v.isChar()) {
+      for (char16_t c : v.utf16()) add(static_cast<std::uint64_t>(c));
+    } else {
+      for (double x : v.numbers()) add(x);
+    }
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0x243F6A8885A308D3ull;
+};
+
+}  // namespace
+
+std::uint64_t jobContentFingerprint() {
+  const ProgramState& s = programState();
+  Fingerprint f;
+  const Value* tol =
+      s.valoresPorDefecto.isStruct() ? s.valoresPorDefecto.findField("tol") : nullptr;
+  f.add(tol ? *tol : Value());
+  f.add(s.variograma);
+  f.add(static_cast<std::uint64_t>(s.seleccionados.size()));
+  for (const DataRow& row : s.seleccionados)
+    for (double x : row) f.add(x);
+  if (s.fig == hg::kRoot || !hg::ishandle(s.fig)) return f.value();
+  // The layer list and the terrain model are among the main window's application data.
+  f.add(hg::getappdata(s.fig));
+  // The current layer: the value of the layer pop-up, which the job brings back.
+  for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
+    f.add(hg::get(p, "Value"));
+  return f.value();
+}
+
+}  // namespace calvian
