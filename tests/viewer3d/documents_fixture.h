@@ -72,10 +72,14 @@ class DocumentsTest : public ViewerTest {
       user.in(contours).type("edit1", from).type("edit2", step).type("edit3", to);
       user.press("pushbutton4").in(hg::kRoot).run();
     };
-    if (r.cubic) contourLines(1, "806", "7", "813"), d.cubic = tagged("Hcubico");
-    if (r.kriging) contourLines(2, "810", "5", "810"), d.kriging = tagged("Hkrigeado");
-    if (r.tin) contourLines(3, "805", "4", "817"), d.tin = tagged("H_TIN");
-    if (chosen) user.close(hg::get(contours, "Name").str()).run();
+    if (r.cubic) contourLines(1, "806", "7", "813");
+    if (r.kriging) contourLines(2, "810", "5", "810");
+    if (r.tin) contourLines(3, "805", "4", "817");
+    // The window's Cerrar keeps each method's lines in the plan under the method's tag.
+    if (chosen) {
+      user.in(contours).press("pushbutton1").in(hg::kRoot).run();
+      d.cubic = tagged("Hcubico"), d.kriging = tagged("Hkrigeado"), d.tin = tagged("H_TIN");
+    }
     if (r.cuts) {
       const hg::Handle volumes = toolWindows().vol_fig;
       menu("menuVolumenes");
@@ -94,7 +98,7 @@ class DocumentsTest : public ViewerTest {
       d.cuts = tagged("desmonte");
       if (const hg::Handle results = volumesState().outputmenuvol_fig; hg::ishandle(results))
         user.close(hg::get(results, "Name").str()).run();
-      user.close(hg::get(volumes, "Name").str()).run();
+      user.in(volumes).press("pushbutton7").in(hg::kRoot).run();
     }
     programState().Gotas.clear();
     if (!r.drops) return d;

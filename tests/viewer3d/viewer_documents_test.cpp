@@ -30,6 +30,7 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       {"tin only.fig", {.tin = true}, "3"},
       {"no contours.fig", {.cuts = true}, ""},
   };
+  std::size_t tinLines = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     // After a reopen the terrain-model window changes only the display: a new job lets the
@@ -47,6 +48,7 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
     EXPECT_EQ(drawn.kriging > 0, c.results.kriging);
     EXPECT_EQ(drawn.tin > 0, c.results.tin);
     EXPECT_EQ(drawn.cuts > 0, c.results.cuts);
+    if (c.results.tin) tinLines = drawn.tin;
     const std::string path = (home / c.file).string();
     saveView(path);
     ASSERT_TRUE(fs::exists(path));
@@ -115,7 +117,6 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
     }
   }
   // The main window's File › Open hands a chosen ".fig" to the reopen too.
-  const std::size_t tinLines = programState().results.TIN.H.size();
   openJob((home / "tin only.fig").string());
   EXPECT_GT(tinLines, 0u);
   EXPECT_EQ(programState().results.TIN.H.size(), tinLines);
