@@ -179,7 +179,7 @@ TEST_F(ProfileCopiesTest, ASecondDibujarReplacesTheProfileAndItsLetters) {
 // last), and so do the tick labels.
 TEST_F(ProfileCopiesTest, TheCopyHoldsTheWholeProfileInsideItsFrameAsTheWindowShowsIt) {
   ready();
-  const std::vector<PlanPoint> t{{11.9, 12.6}, {48.3, 37.2}, {104.7, 19.8}, {121.3, 55.4}};
+  const std::vector<PlanPoint> t{{11.9, 12.6}, {48.3, 37.2}, {104.7, 19.8}, {118.6, 68.3}};
   profile({6.2, 79.1}, {67.5, 93.3}, t);
   const hg::Handle axes = row(0).axes;
   const std::vector<double> xl = hg::get(axes, "XLim").toVector(),
@@ -192,6 +192,15 @@ TEST_F(ProfileCopiesTest, TheCopyHoldsTheWholeProfileInsideItsFrameAsTheWindowSh
   const auto s = hg::xdataOf(drawn);
   const double shownEnd = (s[s.size() - 1] - xl[0]) / (xl[1] - xl[0]);
   ASSERT_GT(shownEnd, (xt.back() - xl[0]) / (xl[1] - xl[0]));
+  // The window's labels are rows of one padded block; the copy writes each as its own text.
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  std::vector<std::string> tickLabels;
+  for (const std::string& line : hg::textLinesOf(hg::get(axes, "XTickLabel")))
+    tickLabels.push_back(trimmed(line));
   push("pushbutton4");
 
   const hg::Handles copies = hg::findall(ax(), hg::Query().tag("DibujoPerfil:1"));
@@ -225,14 +234,13 @@ TEST_F(ProfileCopiesTest, TheCopyHoldsTheWholeProfileInsideItsFrameAsTheWindowSh
     if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == s.size())
       copiedEnd = (hg::xdataOf(h).back() - x0) / (x1 - x0);
   EXPECT_NEAR(copiedEnd, shownEnd, 1e-9);
-  const std::vector<std::string> tickLabels = hg::textLinesOf(hg::get(axes, "XTickLabel"));
   std::size_t labels = 0;
   for (hg::Handle h : copies) {
     if (hg::typeOf(h) != hg::Type::Text) continue;
     const double x = hg::get(h, "Position").number(0), y = hg::get(h, "Position").number(1);
     // Under the frame: the x tick labels (and the axis label, which is centred by the window).
     if (y >= y0 - slack || std::find(tickLabels.begin(), tickLabels.end(),
-                                     hg::get(h, "String").str()) == tickLabels.end())
+                                     trimmed(hg::get(h, "String").str())) == tickLabels.end())
       continue;
     const double w = hg::get(h, "Extent").number(2);
     EXPECT_GE(x + w / 2, x0 - slack);
