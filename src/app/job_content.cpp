@@ -3,10 +3,7 @@
 #include <bit>
 #include <string>
 
-#include "platform/graphics/app_data.h"
-#include "platform/graphics/find_objects.h"
-#include "platform/graphics/object_api.h"
-#include "state/program_state.h"
+#include "app/job_file.h"
 
 namespace calvian {
 namespace {
@@ -22,7 +19,6 @@ class Fingerprint {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     h_ = z ^ (z >> 31);
   }
-  void add(double x) { add(std::bit_cast<std::uint64_t>(x)); }
   void add(const std::string& text) {
     add(static_cast<std::uint64_t>(text.size()));
     std::uint64_t word = 0;
@@ -33,10 +29,9 @@ class Fingerprint {
     add(word);
   }
   void add(const Value& v) {
-    const std::uint64_t kind = v.isStruct() ? 1 : v.isCell() ? 2 : v.isChar() ? 3 : 4;
-    add(kind);
-    add(static_cast<std::uint64_t>(v.rows()));
-    add(static_cast<std::uint64_t>(v.numel()));
+    add(static_cast<std::uint64_t>(v.kind()));
+    add(static_cast<std::uint64_t>(v.dims().size()));
+    for (std::size_t d : v.dims()) add(static_cast<std::uint64_t>(d));
     if (v.isStruct()) {
       for (const std::string& name : v.fieldNames()) {
         add(name);
@@ -47,7 +42,7 @@ class Fingerprint {
     } else if (v.isChar()) {
       for (char16_t c : v.utf16()) add(static_cast<std::uint64_t>(c));
     } else {
-      for (double x : v.numbers()) add(x);
+      for (double x : v.numbers()) add(std::bit_cast<std::uint64_t>(x));
     }
   }
   std::uint64_t value() const { return h_; }
@@ -58,23 +53,14 @@ class Fingerprint {
 
 }  // namespace
 
-std::uint64_t jobContentFingerprint() {
-  const ProgramState& s = programState();
+std::uint64_t fingerprintOf(const Value& v) {
   Fingerprint f;
-  const Value* tol =
-      s.valoresPorDefecto.isStruct() ? s.valoresPorDefecto.findField("tol") : nullptr;
-  f.add(tol ? *tol : Value());
-  f.add(s.variograma);
-  f.add(static_cast<std::uint64_t>(s.seleccionados.size()));
-  for (const DataRow& row : s.seleccionados)
-    for (double x : row) f.add(x);
-  if (s.fig == hg::kRoot || !hg::ishandle(s.fig)) return f.value();
-  // The layer list and the terrain model are among the main window's application data.
-  f.add(hg::getappdata(s.fig));
-  // The current layer: the value of the layer pop-up, which the job brings back.
-  for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
-    f.add(hg::get(p, "Value"));
+  f.add(v);
   return f.value();
+}
+
+std::uint64_t jobContentFingerprint() {
+  return fingerprintOf(jobContent());
 }
 
 }  // namespace calvian

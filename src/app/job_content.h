@@ -2,12 +2,18 @@
 
 #include <cstdint>
 
-// What a job file holds besides the objects of its drawing, as one fingerprint: the records of
-// the job (snap tolerance, layer list, chosen data points, variogram), the current layer and the
-// application data of the main window (the terrain model among them). The view (the drawing's
-// limits) is left out. Two jobs whose files would differ in any of these differ here.
+#include "platform/value/value.h"
+
+// The save question's view of what a job file holds besides the objects of its drawing: one
+// fingerprint of the job's content record (jobContent), so that two jobs whose files would differ
+// in anything but their objects and view differ here, and the job need not keep a copy of it.
 namespace calvian {
 
+// A 64-bit fingerprint of a value: its kind, dimensions, field names and every element, numbers
+// bit for bit.
+std::uint64_t fingerprintOf(const val::Value& v);
+
+// The fingerprint of jobContent().
 std::uint64_t jobContentFingerprint();
 
 }  // namespace calvian

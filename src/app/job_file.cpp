@@ -60,6 +60,21 @@ Value buildJobState() {
   return job;
 }
 
+Value jobContent() {
+  const ProgramState& s = programState();
+  if (s.fig == hg::kRoot || !hg::ishandle(s.fig) || s.ax == hg::kRoot || !hg::ishandle(s.ax))
+    return Value();
+  Value content = buildJobState();
+  content.removeField("xlim");
+  content.removeField("ylim");
+  content.setField("applicationData", hg::getappdata(s.fig));
+  Value layer;
+  for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
+    layer = hg::get(p, "Value");
+  content.setField("currentLayer", layer);
+  return content;
+}
+
 void writeJobFile(const std::filesystem::path& file) {
   ProgramState& s = programState();
   // The records put in place for the file and taken back are not changes of the job.

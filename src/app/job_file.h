@@ -15,6 +15,12 @@ namespace calvian {
 // (the snap tolerance), layers (the layer list as one cell), seleccionados (N x 4), variograma.
 val::Value buildJobState();
 
+// What the job file would hold besides the objects of the drawing and the view, as one record:
+// every JobState field but the axes' limits, the main window's application data (the layer list
+// and the terrain model among them) and the current layer (the value of the layer pop-up, which
+// opening the job brings back). Empty while there is no main window.
+val::Value jobContent();
+
 // Writes the main window to the file: puts JobState and the coordinate records in place, deletes
 // the tooltip pair, saves (through a temporary file, so an old job is never lost) and puts every
 // userdata back, also when the write fails (then Error is thrown).
