@@ -13,7 +13,8 @@ namespace calvian {
 // bit for bit.
 std::uint64_t fingerprintOf(const val::Value& v);
 
-// The fingerprint of jobContent().
+// The fingerprint of jobContent(), the chosen data points read in place rather than copied into
+// the record: the same number as fingerprintOf(jobContent()).
 std::uint64_t jobContentFingerprint();
 
 }  // namespace calvian

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/job_content.h"
+#include "app/job_file.h"
 #include "app/layer_actions.h"
 #include "dialogs/gui_handles.h"
 #include "platform/graphics/app_data.h"
@@ -550,6 +552,9 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsHasItsRows) {
   if (!hg::findall(loaded, hg::Query().tag("PopUpDeCapas")).empty())
     held.insert("PopUpDeCapas.Value");
   hg::deleteObject(loaded);
+  // The question reads the chosen data points in place: the same fingerprint as the record's.
+  ASSERT_FALSE(programState().seleccionados.empty());
+  EXPECT_EQ(jobContentFingerprint(), fingerprintOf(jobContent()));
 
   std::set<std::string> table;
   for (const auto& [value, rows] : kHeldValues) table.insert(value);
