@@ -47,7 +47,7 @@ bool namesAnObject(const Value& v) {
 
 }  // namespace
 
-Value buildJobState() {
+Value buildJobState(bool chosenData) {
   const ProgramState& s = programState();
   Value job = Value::structure();
   job.setField("xlim", hg::get(s.ax, hg::prop::XLim));
@@ -55,9 +55,25 @@ Value buildJobState() {
   const Value* tol = s.valoresPorDefecto.findField("tol");
   job.setField("tol", tol ? *tol : Value());
   job.setField("layers", hg::getappdata(s.fig, "layers"));
-  job.setField("seleccionados", seleccionadosValue());
+  job.setField("seleccionados", chosenData ? seleccionadosValue() : Value());
   job.setField("variograma", s.variograma);
   return job;
+}
+
+Value jobContent(bool chosenData) {
+  const ProgramState& s = programState();
+  if (s.fig == hg::kRoot || !hg::ishandle(s.fig) || s.ax == hg::kRoot || !hg::ishandle(s.ax))
+    return Value();
+  Value content = buildJobState(chosenData);
+  content.removeField("xlim");
+  content.removeField("ylim");
+  content.setField("applicationData", hg::getappdata(s.fig));
+  // Found among the window's controls: the search never walks the drawing.
+  Value layer;
+  for (hg::Handle p : hg::findall(s.fig, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
+    layer = hg::get(p, "Value");
+  content.setField("currentLayer", layer);
+  return content;
 }
 
 void writeJobFile(const std::filesystem::path& file) {

@@ -12,8 +12,16 @@
 namespace calvian {
 
 // JobState from the current values, fields in this order: xlim, ylim (of the drawing axes), tol
-// (the snap tolerance), layers (the layer list as one cell), seleccionados (N x 4), variograma.
-val::Value buildJobState();
+// (the snap tolerance), layers (the layer list as one cell), seleccionados (N x 4; [] without
+// `chosenData`), variograma.
+val::Value buildJobState(bool chosenData = true);
+
+// What the job file would hold besides the objects of the drawing and the view, as one record:
+// every JobState field but the axes' limits, the main window's application data (the layer list
+// and the terrain model among them) and the current layer (the value of the layer pop-up, which
+// opening the job brings back). Without `chosenData` the field of the chosen data points is left
+// empty, for a reader that reads them where they are kept. Empty while there is no main window.
+val::Value jobContent(bool chosenData = true);
 
 // Writes the main window to the file: puts JobState and the coordinate records in place, deletes
 // the tooltip pair, saves (through a temporary file, so an old job is never lost) and puts every

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/exit_program.h"
+#include "app/job_content.h"
 #include "app/job_name.h"
 #include "app/language.h"
 #include "app/main_window.h"
@@ -123,7 +124,7 @@ void startSteps() {
   s.filmar = false;
   showLogo();
   buildMainWindow();
-  watchJobChanges();
+  watchJobChanges(jobContentFingerprint);
 
   endArmedMode();
   s.puntosDatoMDT.clear();

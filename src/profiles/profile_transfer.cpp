@@ -52,15 +52,15 @@ double plotBoxAspect(hg::Handle axes) {
 
 namespace {
 
+// The profile axes' box, from one limit to the other, onto the frame: the copy shows what the
+// window shows, data beyond the last tick included.
 Mapping mappingOf(hg::Handle axes, hg::Handle frame) {
-  const auto xt = numbers(hg::get(axes, "XTick")), yt = numbers(hg::get(axes, "YTick"));
   const auto xl = numbers(hg::get(axes, "XLim")), yl = numbers(hg::get(axes, "YLim"));
   Mapping m{};
-  // A single tick gives no span: the axis limits do.
-  m.x1 = xt.size() > 1 ? xt.front() : xl[0];
-  m.x2 = xt.size() > 1 ? xt.back() : xl[1];
-  m.z1 = yt.size() > 1 ? yt.front() : yl[0];
-  m.z2 = yt.size() > 1 ? yt.back() : yl[1];
+  m.x1 = xl[0];
+  m.x2 = xl[1];
+  m.z1 = yl[0];
+  m.z2 = yl[1];
   const double a = plotBoxAspect(axes);
   const auto fx = hg::xdataOf(frame), fy = hg::ydataOf(frame);
   m.xmin = *std::min_element(fx.begin(), fx.end());

@@ -3,8 +3,9 @@
 #include "platform/graphics/handle.h"
 
 // Cerrar: every drawn profile copied into the plan as ordinary lines and texts on the profile
-// layer (its lines, frame, ticks, tick labels, grid and axis labels, the span from the first to
-// the last tick filling the frame shrunk to the profile's aspect), the rows without a drawn
+// layer (its lines, frame, ticks, tick labels, grid and axis labels, the profile axes' box from
+// limit to limit filling the frame shrunk to the profile's aspect, so the copy holds what the
+// window shows), the rows without a drawn
 // profile removed, the traces moved to the profile layer, every object tagged with its row.
 namespace calvian::profiles {
 

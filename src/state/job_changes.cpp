@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/graphics/app_data.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -67,16 +67,21 @@ class JobChangeWatch final : public hg::ModelObserver {
       made_.clear();
       return true;
     }
-    if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }) ||
-        layerNames() != layers_)
+    if (std::any_of(made_.begin(), made_.end(), [](hg::Handle h) { return hg::ishandle(h); }))
       mark();
-    return shellState().DebeGuardar;
+    // The rest of what the file holds is compared, not marked: a value set back as it was saved
+    // leaves nothing to save.
+    return shellState().DebeGuardar || (content && content() != content_);
   }
   // The job as it is now is the job of its file (or a new job).
   void forget() {
     made_.clear();
-    layers_ = layerNames();
+    content_ = content ? content() : 0;
   }
+
+  // The fingerprint of what the job file holds besides its drawing's objects; none until the
+  // program gives it.
+  std::function<std::uint64_t()> content;
 
   void objectCreated(hg::Handle h) override {
     if (idle() || passingObject(h) || !inJobDrawing(h)) return;
@@ -146,22 +151,10 @@ class JobChangeWatch final : public hg::ModelObserver {
     if (!viewProperty(id, hg::typeOf(h)) && counts(h)) mark();
   }
 
-  // The layer list the job file holds, application data of the main window that every window
-  // with a layer choice may extend; no object notice tells of it, so it is compared.
-  static std::vector<std::string> layerNames() {
-    const hg::Handle fig = mainWindowState().fig;
-    if (fig == hg::kRoot || !hg::ishandle(fig)) return {};
-    const val::Value layers = hg::getappdata(fig, "layers");
-    if (!layers.isCell()) return {};
-    std::vector<std::string> names;
-    for (const val::Value& v : layers.cells()) names.push_back(v.isChar() ? v.str() : "");
-    return names;
-  }
-
   // Objects made one by one since the job was last unchanged and not deleted since.
   std::vector<hg::Handle> made_;
-  // The layer names when the job was last unchanged.
-  std::vector<std::string> layers_;
+  // The fingerprint of the content when the job was last unchanged.
+  std::uint64_t content_ = 0;
 };
 
 JobChangeWatch& watch() {
@@ -171,7 +164,8 @@ JobChangeWatch& watch() {
 
 }  // namespace
 
-void watchJobChanges() {
+void watchJobChanges(std::function<std::uint64_t()> content) {
+  watch().content = std::move(content);
   hg::addObserver(&watch());
   watch().forget();
 }

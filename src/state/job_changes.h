@@ -1,25 +1,32 @@
 #pragma once
 
-// The job's changed flag follows the drawing itself. Besides the marks the actions set
+#include <cstdint>
+#include <functional>
+
+// Whether Save would write something else than the job's file (or the new job) holds. The
+// objects of the drawing are followed as they change: besides the marks the actions set
 // (drawingChanged), the object model tells of every object made, deleted or changed in the axes
-// of the main window, which is what a job file holds; any such change marks the job changed, so
-// an action that forgets its mark loses no work. The layer list the job file holds beside the
-// drawing is compared with the list of the job's file when the question is put, whichever window
-// changed it. Not counted: how the drawing is shown (the
-// selection, text sizes and clipping that follow the zoom, the axes' limits), the pointer's
-// tooltips, and objects made and deleted again before anyone asks (the previews and rubber
-// bands of a mode).
+// of the main window, and any such change marks the job changed, so that an action that forgets
+// its mark loses no work and a large plan is never read whole to know. Not counted: how the
+// drawing is shown (the selection, text sizes and clipping that follow the zoom, the axes'
+// limits), the pointer's tooltips, and objects made and deleted again before anyone asks (the
+// previews and rubber bands of a mode). Everything else the file holds (the job's records, the
+// main window's application data, the current layer) is compared as one fingerprint when the
+// question is put, whichever window changed it.
 namespace calvian {
 
 // Starts telling the job of the changes of its drawing; called once the main window exists.
-void watchJobChanges();
+// `content` fingerprints what the job file would hold besides the objects of the drawing and the
+// view.
+void watchJobChanges(std::function<std::uint64_t()> content = {});
 
 // Whether the job has changes no save has stored: DebeGuardar, an object made since the job was
-// last new, opened or saved that is still in the drawing, or a layer list other than the one it
-// had then (either of which then sets DebeGuardar).
+// last new, opened or saved that is still in the drawing (which then sets DebeGuardar), or
+// content whose fingerprint differs from the one it had then.
 bool jobChanged();
 
-// The job is as its file, or new: DebeGuardar is cleared and what was made before is forgotten.
+// The job is as its file, or new: DebeGuardar is cleared, what was made before is forgotten and
+// the content's fingerprint is taken.
 void jobUnchanged();
 
 // While one lives, changes of the drawing do not mark the job: the steps that open, save or

@@ -6,20 +6,30 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/job_content.h"
+#include "app/job_file.h"
 #include "app/layer_actions.h"
 #include "dialogs/gui_handles.h"
+#include "platform/graphics/app_data.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/hg_file.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/value/text_number.h"
 #include "state/contour_state.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
+#include "state/program_state.h"
+#include "state/terrain_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
@@ -50,6 +60,9 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
  public:
   static constexpr double X0 = 356412.83, Y0 = 6183297.41;
   using UserProgramTest::ax;
+  using UserProgramTest::dialogs;
+  using UserProgramTest::fig;
+  using UserProgramTest::home;
   using UserProgramTest::menu;
   using UserProgramTest::user;
 
@@ -177,8 +190,30 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     return asked;
   }
 
+  // The contour window with the data chosen.
+  void contourData() {
+    menu("menucnivel");
+    user.in(contours()).press("pushbutton10");
+    aroundTheSite();
+    user.press("OKButton").run();
+  }
+  static std::string preference(const char* name) {
+    const Value* v = programState().valoresPorDefecto.findField(name);
+    return v ? val::mat2str(*v) : std::string("none");
+  }
+  static std::string describeVariogram() {
+    const Value& v = terrainState().variograma;
+    std::string out;
+    if (v.isStruct())
+      for (const std::string& f : v.fieldNames())
+        out += f + "=" + (v.field(f).isChar() ? v.field(f).str() : val::mat2str(v.field(f))) + ";";
+    return out;
+  }
+
   const std::vector<std::pair<double, double>> trace{{6.3, 4.8}, {23.9, 30.7}, {44.1, 12.6}};
 };
+
+class QuietActionsTest : public ChangedJobTest {};
 
 TEST_P(ChangedJobTest, NewAsksBeforeDiscardingWhatTheActionMade) {
   const Row& row = GetParam();
@@ -308,10 +343,229 @@ const Row kRows[] = {
      [](ChangedJobTest&) { return std::to_string(ChangedJobTest::ofType(hg::Type::Text)); }},
 };
 
+// The values the job file holds beside the objects of the drawing, each changed through the
+// control its user changes it with: no object is made, and New asks all the same. Yes stores the
+// value, and opening the job brings it back, for each value the opening reads.
+const Row kValueRows[] = {
+    {"SnapTolerance", nullptr,
+     [](ChangedJobTest& t) {
+       t.menu("setearTolerancia");
+       t.at(40.37, 3.12);
+       t.at(41.06, 3.61);
+       t.user.run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::preference("tol"); }, true},
+    // Of three layers, the middle one made the current layer.
+    {"CurrentLayer",
+     [](ChangedJobTest& t) {
+       t.addLayer("Fences");
+       t.addLayer("Walls");
+     },
+     [](ChangedJobTest& t) {
+       t.user.in(hg::kRoot).menu("setearLayerPorDefecto").pick("listbox", 2).press("ok_btn").run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::preference("layer"); }, true},
+    {"CurrentLayerFromThePopUp",
+     [](ChangedJobTest& t) {
+       t.addLayer("Fences");
+       t.addLayer("Walls");
+     },
+     [](ChangedJobTest& t) { t.user.in(ChangedJobTest::fig()).pick("PopUpDeCapas", 2).run(); },
+     [](ChangedJobTest&) { return ChangedJobTest::preference("layer"); }, true},
+    // The data points chosen by a calculation window's Definir.
+    {"DataChosen", nullptr,
+     [](ChangedJobTest& t) {
+       t.menu("menumdt");
+       t.user.in(toolWindows().mdt_fig).press("pushbutton1");
+       t.aroundTheSite();
+       t.user.press("OKButton").run();
+     },
+     [](ChangedJobTest&) { return std::to_string(programState().seleccionados.size()); }, true},
+    // The volume window's Close lets go of the data chosen there.
+    {"DataLetGoByTheVolumeWindow",
+     [](ChangedJobTest& t) {
+       t.menu("menuVolumenes");
+       t.user.in(ChangedJobTest::volumes()).press("pushbutton1");
+       t.aroundTheSite();
+       t.user.press("OKButton").run();
+     },
+     [](ChangedJobTest& t) { t.push(ChangedJobTest::volumes(), "pushbutton7"); },
+     [](ChangedJobTest&) { return std::to_string(programState().seleccionados.size()); }},
+    {"TypedVariogram", [](ChangedJobTest& t) { t.contourData(); },
+     [](ChangedJobTest& t) {
+       t.user.in(ChangedJobTest::contours()).pick("popupmenu1", 2).press("radiobutton8");
+       t.user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::describeVariogram(); }, true},
+    // Estimated by the helper once the user lets the long calculation run.
+    {"EstimatedVariogram", [](ChangedJobTest& t) { t.contourData(); },
+     [](ChangedJobTest& t) {
+       t.user.in(ChangedJobTest::contours()).pick("popupmenu1", 2).press("radiobutton7");
+       t.user.in(hg::kRoot).press("Btn1").run();
+     },
+     [](ChangedJobTest&) { return ChangedJobTest::describeVariogram(); }, true},
+    // The terrain model drawn: its record is kept by the main window, and written with it; the
+    // opening of a job does not read it (the model is drawn again from the job's data).
+    {"TerrainModel",
+     [](ChangedJobTest& t) {
+       t.menu("menumdt");
+       t.user.in(toolWindows().mdt_fig).press("pushbutton1");
+       t.aroundTheSite();
+       t.user.press("OKButton").run();
+       t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
+     },
+     [](ChangedJobTest& t) { t.push(toolWindows().mdt_fig, "pushbutton14"); },
+     [](ChangedJobTest&) {
+       const Value mdt = hg::getappdata(programState().fig, "MDT");
+       return std::to_string(mdt.isStruct()) + ":" + std::to_string(mdt.numel());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, ChangedJobTest, ::testing::ValuesIn(kValueRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// What changes nothing a job file holds but the view: the view itself, the selection, the tool
+// windows looked at, exports, the language.
+const std::pair<const char*, Step> kQuietActions[] = {
+    {"zoom in",
+     [](ChangedJobTest& t) {
+       t.menu("zoomplus");
+       t.at(20.3, 14.2);
+       t.user.run();
+     }},
+    {"zoom out",
+     [](ChangedJobTest& t) {
+       t.menu("zoomminus");
+       t.at(24.1, 17.6);
+       t.user.run();
+     }},
+    {"zoom window",
+     [](ChangedJobTest& t) {
+       t.menu("zoomon");
+       t.user.in(hg::kRoot)
+           .drag("QUELVARAXES", ChangedJobTest::X0 + 10, ChangedJobTest::Y0 + 8,
+                 ChangedJobTest::X0 + 30, ChangedJobTest::Y0 + 24)
+           .run();
+     }},
+    {"pan",
+     [](ChangedJobTest& t) {
+       t.menu("panning");
+       t.user.in(hg::kRoot)
+           .drag("QUELVARAXES", ChangedJobTest::X0 + 20, ChangedJobTest::Y0 + 10,
+                 ChangedJobTest::X0 + 26, ChangedJobTest::Y0 + 15)
+           .run();
+     }},
+    {"zoom to extent", [](ChangedJobTest& t) { t.menu("zoomextent"); }},
+    {"select all", [](ChangedJobTest& t) { t.menu("seleccionarTodo"); }},
+    {"select none", [](ChangedJobTest& t) { t.menu("seleccionarNada"); }},
+    {"select by a press",
+     [](ChangedJobTest& t) {
+       t.menu("seleccionPorPicado");
+       t.at(21.4, 17.9);
+       t.at(21.4, 17.9, hg::MouseButton::Right);
+       t.user.run();
+     }},
+    {"export DXF 2D",
+     [](ChangedJobTest& t) {
+       t.dialogs.chooseFile((t.home / "plan.dxf").string());
+       t.menu("guardarDXF2D");
+     }},
+    {"contour window shown and closed",
+     [](ChangedJobTest& t) {
+       t.menu("menucnivel");
+       t.push(ChangedJobTest::contours(), "pushbutton1");
+     }},
+    {"terrain window shown and closed",
+     [](ChangedJobTest& t) {
+       t.menu("menumdt");
+       t.user.close(hg::get(toolWindows().mdt_fig, "Name").str()).run();
+     }},
+    {"Spanish and back",
+     [](ChangedJobTest& t) {
+       t.user.in(hg::kRoot).menu("setearIdioma").press("Btn2").run();
+       t.user.in(hg::kRoot).menu("setearIdioma").press("Btn1").run();
+     }},
+};
+
+// Taken one after the other on a job with data, a typed variogram and a second layer, saved:
+// New never asks.
+TEST_F(QuietActionsTest, NewDoesNotAskAfterWhatTheJobDoesNotHold) {
+  survey();
+  addLayer("Fences");
+  contourData();
+  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
+  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+  push(contours(), "pushbutton1");
+  saveJobAs((home / "hillside.tmt").string());
+  ASSERT_FALSE(newAsks("Btn3"));
+  for (const auto& [what, act] : kQuietActions) {
+    SCOPED_TRACE(what);
+    act(*this);
+    EXPECT_TRUE(user.refusals().empty());
+    EXPECT_FALSE(newAsks("Btn3")) << "New asked after " << what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return std::string(info.param.name);
                          });
+
+// Every value a job file holds besides the objects of its drawing, by where the file holds it,
+// and the rows above that change it: the rows of kValueRows and kRows, after which New asks, or
+// the quiet actions that change only the view, after which it does not.
+const std::map<std::string, std::vector<std::string>> kHeldValues = {
+    {"JobState.xlim", {"zoom in", "zoom out", "zoom window", "pan", "zoom to extent"}},
+    {"JobState.ylim", {"zoom in", "zoom out", "zoom window", "pan", "zoom to extent"}},
+    {"JobState.tol", {"SnapTolerance"}},
+    {"JobState.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
+    {"JobState.seleccionados", {"DataChosen", "DataLetGoByTheVolumeWindow"}},
+    {"JobState.variograma", {"TypedVariogram", "EstimatedVariogram"}},
+    {"applicationData.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
+    {"applicationData.MDT", {"TerrainModel"}},
+    {"PopUpDeCapas.Value", {"CurrentLayer", "CurrentLayerFromThePopUp"}},
+};
+
+// The table above names what the job writer writes: a job saved by the program, read back as a
+// window, holds exactly these records and values, and every row the table names is a row of
+// the tests above.
+TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsHasItsRows) {
+  survey();
+  contourData();
+  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
+  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+  const std::string path = (home / "held.tmt").string();
+  saveJobAs(path);
+  const hg::Handle loaded = hg::hgload(path);
+  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
+  std::set<std::string> held;
+  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES"))) {
+    const Value jobState = hg::get(a, "UserData");
+    ASSERT_TRUE(jobState.isStruct());
+    for (const std::string& f : jobState.fieldNames()) held.insert("JobState." + f);
+  }
+  const Value appData = hg::getappdata(loaded);
+  if (appData.isStruct())
+    for (const std::string& f : appData.fieldNames()) held.insert("applicationData." + f);
+  if (!hg::findall(loaded, hg::Query().tag("PopUpDeCapas")).empty())
+    held.insert("PopUpDeCapas.Value");
+  hg::deleteObject(loaded);
+  // The question reads the chosen data points in place: the same fingerprint as the record's.
+  ASSERT_FALSE(programState().seleccionados.empty());
+  EXPECT_EQ(jobContentFingerprint(), fingerprintOf(jobContent()));
+
+  std::set<std::string> table;
+  for (const auto& [value, rows] : kHeldValues) table.insert(value);
+  EXPECT_EQ(held, table);
+  std::set<std::string> known;
+  for (const Row& r : kRows) known.insert(r.name);
+  for (const Row& r : kValueRows) known.insert(r.name);
+  for (const auto& [what, act] : kQuietActions) known.insert(what);
+  for (const auto& [value, rows] : kHeldValues)
+    for (const std::string& r : rows) EXPECT_TRUE(known.count(r)) << value << ": " << r;
+}
 
 }  // namespace
 }  // namespace calvian

@@ -34,8 +34,11 @@ TEST_F(SelectionModesTest, PickFindsOutlinesWithinFourTolerancesAndTheLastRectan
   left(14.3 + 0.3, 9.7);  // beyond the band: empty ground
   EXPECT_TRUE(selection().empty());
   // With the rectangle, within 4 tol of the press: both outlines pass and the one found last
-  // (the older) wins.
-  openDrawing(both);
+  // (the older) wins. The tolerance set is a change of the first job: opening the next one asks
+  // to save it, and the user lets it go.
+  dialogs.chooseFile(both);
+  user.in(hg::kRoot).menu("abrir").press("Btn2").run();
+  showPlan();
   tolerance();
   ASSERT_EQ(all(hg::Type::Rectangle).size(), 2u);
   oval = all(hg::Type::Rectangle)[0];

@@ -174,5 +174,81 @@ TEST_F(ProfileCopiesTest, ASecondDibujarReplacesTheProfileAndItsLetters) {
   EXPECT_EQ(copiedLetters(2), (std::vector<std::string>{"D", "E", "F", "G"}));
 }
 
+// Cerrar hands on what the window shows: the whole profile lies inside the copy's frame, placed
+// in it as in the profile's axes (from one limit to the other, not from the first tick to the
+// last), and so do the tick labels.
+TEST_F(ProfileCopiesTest, TheCopyHoldsTheWholeProfileInsideItsFrameAsTheWindowShowsIt) {
+  ready();
+  const std::vector<PlanPoint> t{{11.9, 12.6}, {48.3, 37.2}, {104.7, 19.8}, {118.6, 68.3}};
+  profile({6.2, 79.1}, {67.5, 93.3}, t);
+  const hg::Handle axes = row(0).axes;
+  const std::vector<double> xl = hg::get(axes, "XLim").toVector(),
+                            yl = hg::get(axes, "YLim").toVector(),
+                            xt = hg::get(axes, "XTick").toVector(),
+                            yt = hg::get(axes, "YTick").toVector();
+  // The profile runs on beyond the last tick, as a surveyed length seldom ends on one.
+  ASSERT_GT(xl[1], xt.back());
+  const hg::Handle drawn = linesIn(axes).front();
+  const auto s = hg::xdataOf(drawn);
+  const double shownEnd = (s[s.size() - 1] - xl[0]) / (xl[1] - xl[0]);
+  ASSERT_GT(shownEnd, (xt.back() - xl[0]) / (xl[1] - xl[0]));
+  // The window's labels are rows of one padded block; the copy writes each as its own text.
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  std::vector<std::string> tickLabels;
+  for (const std::string& line : hg::textLinesOf(hg::get(axes, "XTickLabel")))
+    tickLabels.push_back(trimmed(line));
+  push("pushbutton4");
+
+  const hg::Handles copies = hg::findall(ax(), hg::Query().tag("DibujoPerfil:1"));
+  ASSERT_FALSE(copies.empty());
+  // The frame: the closed line of five vertices.
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  hg::Handle frameLine = hg::kRoot;
+  for (hg::Handle h : copies) {
+    if (hg::typeOf(h) != hg::Type::Line) continue;
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    if (x.size() == 5 && x[0] == x[4] && y[0] == y[4] && x[0] != x[1]) {
+      frameLine = h;
+      x0 = *std::min_element(x.begin(), x.end()), x1 = *std::max_element(x.begin(), x.end());
+      y0 = *std::min_element(y.begin(), y.end()), y1 = *std::max_element(y.begin(), y.end());
+    }
+  }
+  ASSERT_NE(frameLine, hg::kRoot);
+  const double slack = 1e-9 * (x1 - x0);
+  std::size_t inside = 0;
+  for (hg::Handle h : copies) {
+    if (hg::typeOf(h) != hg::Type::Line || h == frameLine) continue;
+    for (double x : hg::xdataOf(h)) EXPECT_TRUE(x >= x0 - slack && x <= x1 + slack) << x;
+    for (double y : hg::ydataOf(h)) EXPECT_TRUE(y >= y0 - slack && y <= y1 + slack) << y;
+    ++inside;
+  }
+  EXPECT_GT(inside, 2 * (xt.size() + yt.size()));
+  // The copied profile ends where the window shows it end, and the x tick labels sit under the
+  // frame between its sides.
+  double copiedEnd = -1;
+  for (hg::Handle h : copies)
+    if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == s.size())
+      copiedEnd = (hg::xdataOf(h).back() - x0) / (x1 - x0);
+  EXPECT_NEAR(copiedEnd, shownEnd, 1e-9);
+  std::size_t labels = 0;
+  for (hg::Handle h : copies) {
+    if (hg::typeOf(h) != hg::Type::Text) continue;
+    const double x = hg::get(h, "Position").number(0), y = hg::get(h, "Position").number(1);
+    // Under the frame: the x tick labels (and the axis label, which is centred by the window).
+    if (y >= y0 - slack || std::find(tickLabels.begin(), tickLabels.end(),
+                                     trimmed(hg::get(h, "String").str())) == tickLabels.end())
+      continue;
+    const double w = hg::get(h, "Extent").number(2);
+    EXPECT_GE(x + w / 2, x0 - slack);
+    EXPECT_LE(x + w / 2, x1 + slack);
+    ++labels;
+  }
+  EXPECT_EQ(labels, xt.size());
+}
+
 }  // namespace
 }  // namespace calvian

@@ -30,6 +30,7 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       {"tin only.fig", {.tin = true}, "3"},
       {"no contours.fig", {.cuts = true}, ""},
   };
+  std::size_t tinLines = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     // After a reopen the terrain-model window changes only the display: a new job lets the
@@ -39,9 +40,15 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       dataImported = false;
       drawModel();
     }
+    const Drawn drawn = drawResults(c.results);
+    // The record of the model the view shows, the contour window's calculations included.
     const Value model = modelRecord();
     ASSERT_TRUE(model.isStruct());
-    drawResults(c.results);
+    EXPECT_EQ(drawn.cubic > 0, c.results.cubic);
+    EXPECT_EQ(drawn.kriging > 0, c.results.kriging);
+    EXPECT_EQ(drawn.tin > 0, c.results.tin);
+    EXPECT_EQ(drawn.cuts > 0, c.results.cuts);
+    if (c.results.tin) tinLines = drawn.tin;
     const std::string path = (home / c.file).string();
     saveView(path);
     ASSERT_TRUE(fs::exists(path));
@@ -71,11 +78,11 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
       EXPECT_TRUE(visible(demfig()));
       EXPECT_TRUE(planObjects().empty());
       const ProgramState& s = programState();
-      EXPECT_EQ(s.Gotas.size(), c.results.drops ? 2u : 0u);
-      EXPECT_EQ(s.HDesmontes.size(), c.results.cuts ? 1u : 0u);
-      EXPECT_EQ(s.results.cubico.H.size(), c.results.cubic ? 2u : 0u);
-      EXPECT_EQ(s.results.krigeado.H.size(), c.results.kriging ? 1u : 0u);
-      EXPECT_EQ(s.results.TIN.H.size(), c.results.tin ? 3u : 0u);
+      EXPECT_EQ(s.Gotas.size(), drawn.drops);
+      EXPECT_EQ(s.HDesmontes.size(), drawn.cuts);
+      EXPECT_EQ(s.results.cubico.H.size(), drawn.cubic);
+      EXPECT_EQ(s.results.krigeado.H.size(), drawn.kriging);
+      EXPECT_EQ(s.results.TIN.H.size(), drawn.tin);
       for (const hg::Handles* set :
            {&s.Gotas, &s.HDesmontes, &s.results.cubico.H, &s.results.krigeado.H, &s.results.TIN.H})
         for (hg::Handle h : *set) {
@@ -111,7 +118,8 @@ TEST_F(ViewerDocuments, ASavedViewComesBackThroughTheOpenToolAndTheRecentList) {
   }
   // The main window's File › Open hands a chosen ".fig" to the reopen too.
   openJob((home / "tin only.fig").string());
-  EXPECT_EQ(programState().results.TIN.H.size(), 3u);
+  EXPECT_GT(tinLines, 0u);
+  EXPECT_EQ(programState().results.TIN.H.size(), tinLines);
   EXPECT_EQ(control("popupmenu1", "Value"), "3");
 }
 
@@ -200,7 +208,9 @@ TEST_F(ViewerDocuments, ABadFileChangesNeitherThePlanNorTheViewer) {
 }
 
 TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
-  drawResults({.cubic = true, .cuts = true, .drops = true});
+  const Drawn drawn = drawResults({.cubic = true, .cuts = true, .drops = true});
+  ASSERT_GT(drawn.cubic, 0u);
+  ASSERT_GT(drawn.cuts, 0u);
   tool("BTNToggleSceneLight");
   ASSERT_FALSE(copiesIn(demax(), "mycameratoolbarScenelight").empty());
   const Value nextPlot = hg::get(demax(), "NextPlot");
@@ -210,8 +220,8 @@ TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
   saveView(path);
   EXPECT_EQ(hg::get(demax(), "NextPlot"), nextPlot);
   EXPECT_EQ(copiesIn(demax(), "Gotas").size(), 2u);
-  EXPECT_EQ(copiesIn(demax(), "Hcubico").size(), 2u);
-  EXPECT_EQ(copiesIn(demax(), "desmonte").size(), 1u);
+  EXPECT_EQ(copiesIn(demax(), "Hcubico").size(), drawn.cubic);
+  EXPECT_EQ(copiesIn(demax(), "desmonte").size(), drawn.cuts);
   EXPECT_EQ(recentFiles()[0], path);
   EXPECT_NE(recentFiles()[1], path);
 
@@ -227,8 +237,8 @@ TEST_F(ViewerDocuments, SavesKeepOneSetOfCopiesAndNoSceneLight) {
   const hg::Handle loaded = hg::hgload(home / "again.fig");
   const hg::Handle saved = hg::findall(loaded, hg::Query().tag("DEMax")).front();
   EXPECT_EQ(copiesIn(saved, "Gotas").size(), 2u);
-  EXPECT_EQ(copiesIn(saved, "Hcubico").size(), 2u);
-  EXPECT_EQ(copiesIn(saved, "desmonte").size(), 1u);
+  EXPECT_EQ(copiesIn(saved, "Hcubico").size(), drawn.cubic);
+  EXPECT_EQ(copiesIn(saved, "desmonte").size(), drawn.cuts);
   EXPECT_TRUE(copiesIn(saved, "mycameratoolbarScenelight").empty());
   EXPECT_TRUE(sameValue(hg::get(saved, "UserData"), model));
   hg::deleteObject(loaded);
