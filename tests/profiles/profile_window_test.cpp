@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "profile_window_fixture.h"
 #include "profiles/letter_codes.h"
 #include "profiles/profile_transfer.h"
+#include "remote/exchange_folders.h"
+#include "scratch_folder.h"
 #include "shown_texts.h"
 
 namespace calvian {
@@ -312,9 +315,18 @@ TEST_F(ProfileJourneyTest, KrigingAReferenceLevelAndATraceOutsideTheData) {
 }
 
 // While the helper works the user places a new frame with the frame tool armed before; the
-// answer goes into the row that asked for it.
+// answer goes into the row that asked for it. The build's helper is held until the user has
+// placed the frame, so a loaded machine cannot have it answer before the program's first wait.
 TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
   ready();
+  test::ScratchFolder helpers;
+  const std::filesystem::path go = helpers.path() / "go";
+  const std::filesystem::path held = helpers.path() / "tavrop-perfiles";
+  std::ofstream(held) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << go.string()
+                      << "' ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\nexec '"
+                      << CALVIAN_BIN << "/tavrop-perfiles' \"$@\"\n";
+  std::filesystem::permissions(held, std::filesystem::perms::owner_all);
+  remote::setHelperDir(helpers.path());
   polyline(trace1);
   frame({6.2, 79.1}, {47.5, 88.3});
   pickTrace(trace1);
@@ -325,6 +337,7 @@ TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
       .then("look", [&] { dibujarWhileWaiting = usable("pushbutton3"); })
       .click("QUELVARAXES", X0 + 71.8, Y0 + 78.4)
       .click("QUELVARAXES", X0 + 126.9, Y0 + 88.7)
+      .then("let the helper answer", [&] { std::ofstream{go}; })
       .duringWaits();
   user.run();
   EXPECT_FALSE(dibujarWhileWaiting);
