@@ -17,10 +17,12 @@
 #include "contour_drops_fixture.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
+#include "held_helper.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/text_extent.h"
+#include "scratch_folder.h"
 
 namespace calvian::contours {
 namespace {
@@ -359,9 +361,14 @@ TEST_F(ArmedPressesTest, APressWhileADropPathIsComputedStartsTheNextOne) {
   chooseGround();
   typedKriging("1", "30");
   menu("setearAlgoritmoGotas2");
+  test::ScratchFolder helpers;
+  const test::HeldHelper helper(helpers.path(), "tavrop-gota2");
   user.in(window()).press("pushbutton19").in(hg::kRoot);
   user.click("QUELVARAXES", X0 + 5.2, Y0 + 6.1);
-  user.duringPause().click("QUELVARAXES", X0 + 26.3, Y0 + 24.4).duringWaits();
+  user.duringPause()
+      .click("QUELVARAXES", X0 + 26.3, Y0 + 24.4)
+      .then("let the helper answer", [&] { helper.release(); })
+      .duringWaits();
   user.key("\r", "return");
   user.run();
   const hg::Handles& gotas = contourState().Gotas;

@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "held_helper.h"
 #include "platform/graphics/text_extent.h"
 #include "profile_window_fixture.h"
 #include "profiles/letter_codes.h"
 #include "profiles/profile_transfer.h"
-#include "remote/exchange_folders.h"
 #include "scratch_folder.h"
 #include "shown_texts.h"
 
@@ -320,13 +319,7 @@ TEST_F(ProfileJourneyTest, KrigingAReferenceLevelAndATraceOutsideTheData) {
 TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
   ready();
   test::ScratchFolder helpers;
-  const std::filesystem::path go = helpers.path() / "go";
-  const std::filesystem::path held = helpers.path() / "tavrop-perfiles";
-  std::ofstream(held) << "#!/bin/sh\ni=0\nwhile [ ! -e '" << go.string()
-                      << "' ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\nexec '"
-                      << CALVIAN_BIN << "/tavrop-perfiles' \"$@\"\n";
-  std::filesystem::permissions(held, std::filesystem::perms::owner_all);
-  remote::setHelperDir(helpers.path());
+  const test::HeldHelper helper(helpers.path(), "tavrop-perfiles");
   polyline(trace1);
   frame({6.2, 79.1}, {47.5, 88.3});
   pickTrace(trace1);
@@ -337,7 +330,7 @@ TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
       .then("look", [&] { dibujarWhileWaiting = usable("pushbutton3"); })
       .click("QUELVARAXES", X0 + 71.8, Y0 + 78.4)
       .click("QUELVARAXES", X0 + 126.9, Y0 + 88.7)
-      .then("let the helper answer", [&] { std::ofstream{go}; })
+      .then("let the helper answer", [&] { helper.release(); })
       .duringWaits();
   user.run();
   EXPECT_FALSE(dibujarWhileWaiting);
@@ -354,9 +347,11 @@ TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
   ASSERT_TRUE(visible(row(0).frame));
   const hg::Handle axes = row(0).axes;
   const std::size_t before = linesIn(axes).size();
+  helper.hold();
   user.in(window()).press("pushbutton3").in(hg::kRoot);
   user.duringPause();
   deleteAt({47.8, 84.2}, user);
+  user.then("let the helper answer", [&] { helper.release(); });
   user.duringWaits();
   user.run();
   EXPECT_EQ(hg::get(row(0).frame, "UserData"), Value(-2.0));
