@@ -237,6 +237,9 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty())
     s.valoresPorDefecto.setField("tol", *tol);
   restoreSelection(job.jobState);
+  // The terrain model drawn for the job before is not this job's: as after New, the model is
+  // drawn again from this job's data when asked for.
+  hg::setappdata(s.fig, "MDT", Value());
   relinkRectangles(s.fig);
   runReopenSteps(job.jobState);
   // With its data points back, the contour window can calculate with the saved variogram.

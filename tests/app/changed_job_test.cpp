@@ -508,6 +508,30 @@ TEST_F(QuietActionsTest, NewDoesNotAskAfterWhatTheJobDoesNotHold) {
   }
 }
 
+// A terrain model drawn in one job and another job opened: the opened job holds no model of the
+// job before, so neither the terrain window's display nor the 3-D view's saved document can show
+// the other job's ground.
+TEST_F(QuietActionsTest, AnOpenedJobHoldsNoTerrainModelOfTheJobBefore) {
+  survey();
+  const std::string path = (home / "bare.tmt").string();
+  saveJobAs(path);
+  menu("menumdt");
+  user.in(toolWindows().mdt_fig).press("pushbutton1");
+  aroundTheSite();
+  user.press("OKButton").run();
+  user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
+  push(toolWindows().mdt_fig, "pushbutton14");
+  ASSERT_TRUE(hg::getappdata(fig(), "MDT").isStruct()) << "no terrain model was drawn";
+  user.in(hg::kRoot).menu("abrir").then("the save question", [&] {
+    for (hg::Handle q : hg::findall(hg::kRoot, hg::Query().tag("Question")))
+      if (hg::whyUnreachable(hg::figureOf(q)).empty()) user.press("Btn2");
+  });
+  dialogs.chooseFile(path);
+  user.run();
+  ASSERT_EQ(hg::get(fig(), "Name").str(), tituloDe(path));
+  EXPECT_TRUE(hg::getappdata(fig(), "MDT").isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return std::string(info.param.name);
