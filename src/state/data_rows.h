@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/handle.h"
+#include "platform/graphics/point_in_table.h"
 #include "platform/value/strided_column.h"
 
 namespace calvian {
@@ -33,10 +34,10 @@ struct DataRowsInTable {
   std::vector<std::uint32_t> rows;
   std::uint32_t first = 0;
   bool back = false;
-  // Each point's owner; empty when the owner of row r is the handle `base` + r (handles are made
-  // one after another by adding one, exactly).
+  // Each point's owner; empty when the owner of row r is the handle of row r in the table's
+  // numbering (the objects made together in the order of their rows).
   std::vector<hg::Handle> owners;
-  hg::Handle base = 0;
+  hg::RowNumbering numbering;
 
   // The row of point i.
   std::size_t rowOf(std::size_t i) const {
@@ -45,7 +46,7 @@ struct DataRowsInTable {
                          : std::size_t{first} + i;
   }
   hg::Handle ownerOf(std::size_t i) const {
-    return owners.empty() ? base + static_cast<double>(rowOf(i)) : owners[i];
+    return owners.empty() ? numbering.handleOf(rowOf(i)) : owners[i];
   }
 };
 

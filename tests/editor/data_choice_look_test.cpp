@@ -514,7 +514,7 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
     if (f.ownersKept)
       for (const DataRow& r : expected) points.owners.push_back(r[3]);
     else
-      points.base = base;
+      points.numbering = hg::RowNumbering(base, 0);
     DataRows read(std::move(points));
     ASSERT_TRUE(read.readInTable());
     EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);
