@@ -10,6 +10,7 @@
 
 #include "platform/graphics/counting_list.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/marker_reach.h"
 #include "platform/graphics/model.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/unfilled_allocator.h"
@@ -51,10 +52,6 @@ std::pair<double, double> bulkAlong(std::vector<double> sample) {
   std::nth_element(first + 1, last, sample.end());
   const double lo = *first, hi = *last, wide = hi - lo;
   return {lo - wide, hi + wide};
-}
-
-double markerSizeOf(const Value& v) {
-  return v.isNumeric() && !v.isEmpty() ? v.number(0) : 0.0;
 }
 
 // A cell coordinate along one axis, clamped to [lo, hi]; NaN gives `nan`.
