@@ -384,11 +384,8 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   if (inTable) {
     points.table = table->table;
     points.count = lines;
-    points.x = table->at.x, points.y = table->at.y, points.z = table->at.z;
-    if (ownersWorkedOut)
-      points.numbering = table->at.numbering;
-    else
-      num::resizeReady(points.owners, lines);
+    points.at = table->at;
+    if (!ownersWorkedOut) num::resizeReady(points.owners, lines);
     num::resizeReady(points.rows, lines);
   } else {
     num::resizeReady(rows, lines + patches);
