@@ -349,7 +349,20 @@ ShownValues::NumberInTable ShownValues::inTable(std::size_t j) const {
 }
 
 PointInTable ShownValues::pointInTable() const {
-  if (xAt_ == ids_.size() || yAt_ == ids_.size()) return {};
+  if (xAt_ == ids_.size() || yAt_ == ids_.size() || !last_ || !last_->shared()) return {};
+  const Object& o = *last_;
+  if (o.values.empty()) {
+    // The last read found the columns of the object's set (the commonest case, met by the
+    // million): read them there at once.
+    const double *x = columnNumbers_[xAt_], *y = columnNumbers_[yAt_];
+    if (!x || !y) return {};
+    return {o.shared()->rows.get(),
+            x,
+            y,
+            zAt_ < ids_.size() ? columnNumbers_[zAt_] : nullptr,
+            o.row,
+            RowNumbering(o.handle, o.row)};
+  }
   const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
   if (!x.table || x.table != y.table || x.row != y.row) return {};
   const NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
