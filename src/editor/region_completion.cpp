@@ -277,35 +277,32 @@ struct Choice {
 };
 
 // Where the coordinates of the chosen lines of a part lie: all in the same rows of one table
-// (`table` and its columns), or not (`apart`); and whether the handle of each is `base` plus its
-// row (`ownersApart` when not), as for the objects of an import, made in the order of their rows.
+// (`table`, the columns `at` gives), or not (`apart`); and whether their handles are those of
+// their rows there, numbered alike (`ownersApart` when not), as for the objects of an import,
+// made in the order of their rows.
 struct TablePlace {
   std::shared_ptr<const void> table;  // held from the first point on
-  const double *x = nullptr, *y = nullptr, *z = nullptr;
+  hg::PointInTable at;                // where the first point lies
   bool apart = false;
-  hg::Handle base = 0;
   bool ownersApart = false;
   std::vector<std::uint32_t> rows;  // the row of each point taken in, while none is apart
 
-  // Takes in the point `o` read by `reader`, whose properties 0, 1 and 2 are its z, x and y.
+  // Takes in the point `o` read by `reader`.
   void add(const hg::ShownObject& o, const hg::ShownValues& reader) {
-    const hg::NumberInTable z = reader.inTable(0), x = reader.inTable(1), y = reader.inTable(2);
-    const hg::Handle numbered = o.handle() - static_cast<double>(x.row);
-    if (!x.table || x.table != y.table || y.table != z.table || x.row != y.row || y.row != z.row) {
+    const hg::PointInTable p = reader.pointInTable();
+    if (!p || !p.z) {
       apart = true;
     } else if (!table) {
-      table = o.holdTable(), this->x = x.column, this->y = y.column, this->z = z.column;
-      base = numbered;
-    } else if (table.get() != x.table || this->x != x.column || this->y != y.column ||
-               this->z != z.column) {
+      table = o.holdTable(), at = p;
+    } else if (p.table != at.table || p.x != at.x || p.y != at.y || p.z != at.z) {
       apart = true;
-    } else if (numbered != base) {
+    } else if (p.numbering != at.numbering) {
       ownersApart = true;
     }
     if (apart || ownersApart) {
       rows = {};
     } else {
-      rows.push_back(x.row);
+      rows.push_back(p.row);
     }
   }
 };
@@ -378,7 +375,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   for (const ChosenPart& part : parts) {
     if (!inTable || part.lines == 0) continue;
     if (part.place.apart || (table && part.place.table != table->table)) inTable = false;
-    if (part.place.ownersApart || (table && part.place.base != table->base))
+    if (part.place.ownersApart || (table && part.place.at.numbering != table->at.numbering))
       ownersWorkedOut = false;
     table = &part.place;
   }
@@ -387,11 +384,8 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   if (inTable) {
     points.table = table->table;
     points.count = lines;
-    points.x = table->x, points.y = table->y, points.z = table->z;
-    if (ownersWorkedOut)
-      points.base = table->base;
-    else
-      num::resizeReady(points.owners, lines);
+    points.at = table->at;
+    if (!ownersWorkedOut) num::resizeReady(points.owners, lines);
     num::resizeReady(points.rows, lines);
   } else {
     num::resizeReady(rows, lines + patches);
@@ -432,7 +426,7 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
       const std::size_t i = part.next++;
       if (inTable) {
         if (!ownersWorkedOut) points.owners[i] = o.handle();
-        points.rows[i] = readers[k].values.inTable(1).row;
+        points.rows[i] = readers[k].values.pointInTable().row;
       } else {
         rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
                    hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};

@@ -26,14 +26,14 @@ DataRow DataRows::operator[](std::size_t i) const {
   if (!set_->table) return set_->rows[i];
   const DataRowsInTable& t = *set_->table;
   const std::size_t r = t.rowOf(i);
-  return {t.x[r], t.y[r], t.z[r], t.ownerOf(i)};
+  return {t.at.x[r], t.at.y[r], t.at.z[r], t.ownerOf(i)};
 }
 
 val::StridedColumn DataRows::column(std::size_t k) const {
   if (!set_) return {};
   if (!set_->table) return val::StridedColumn::field(set_->rows, k);
   const DataRowsInTable& t = *set_->table;
-  const double* c = k == 0 ? t.x : k == 1 ? t.y : t.z;
+  const double* c = k == 0 ? t.at.x : k == 1 ? t.at.y : t.at.z;
   if (!t.rows.empty()) return val::StridedColumn::listed(c, t.rows);
   return t.back ? val::StridedColumn::backward(c + t.first, t.count)
                 : val::StridedColumn(c + t.first, t.count, 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/handle.h"
+#include "platform/graphics/point_in_table.h"
 #include "platform/value/strided_column.h"
 
 namespace calvian {
@@ -24,19 +25,18 @@ using DataRow = std::array<double, 4>;
 // down: the drawing lists its newest points first), and its owner unless the objects of the
 // table's rows were made one after another, in the order of the rows.
 struct DataRowsInTable {
-  std::shared_ptr<const void> table;  // holds the columns below
-  const double* x = nullptr;          // the table's columns of x, y and z, one number a row
-  const double* y = nullptr;
-  const double* z = nullptr;
+  std::shared_ptr<const void> table;  // holds the columns of `at`
+  // Where the model says the points lie (its row aside): the table's columns of x, y and z, one
+  // number a row, and the handles of the rows.
+  hg::PointInTable at;
   std::size_t count = 0;  // how many points
   // Each point's row; empty when the rows follow one another from `first`, up or (`back`) down.
   std::vector<std::uint32_t> rows;
   std::uint32_t first = 0;
   bool back = false;
-  // Each point's owner; empty when the owner of row r is the handle `base` + r (handles are made
-  // one after another by adding one, exactly).
+  // Each point's owner; empty when the owner of row r is the handle of row r in the table's
+  // numbering (the objects made together in the order of their rows).
   std::vector<hg::Handle> owners;
-  hg::Handle base = 0;
 
   // The row of point i.
   std::size_t rowOf(std::size_t i) const {
@@ -45,7 +45,7 @@ struct DataRowsInTable {
                          : std::size_t{first} + i;
   }
   hg::Handle ownerOf(std::size_t i) const {
-    return owners.empty() ? base + static_cast<double>(rowOf(i)) : owners[i];
+    return owners.empty() ? at.numbering.handleOf(rowOf(i)) : owners[i];
   }
 };
 

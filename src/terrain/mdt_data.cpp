@@ -83,7 +83,7 @@ std::optional<bool> readChosen(const DataRows& chosen, Put&& put) {
       Row r;
       if (const std::size_t row = table ? table->rowOf(at) : 0;
           table && o.readsTableRow(table->table.get(), row)) {
-        r = {table->x[row], table->y[row], table->z[row], o.handle()};
+        r = {table->at.x[row], table->at.y[row], table->at.z[row], o.handle()};
       } else {
         const auto v = reader.read(o);
         const auto x = hg::ShownValues::numbers(*v[0]), y = hg::ShownValues::numbers(*v[1]),

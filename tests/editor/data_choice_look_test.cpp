@@ -504,8 +504,12 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
       expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
     DataRowsInTable points;
     points.table = columns;
-    points.x = (*columns)[0].data(), points.y = (*columns)[1].data(),
-    points.z = (*columns)[2].data();
+    points.at = {columns.get(),
+                 (*columns)[0].data(),
+                 (*columns)[1].data(),
+                 (*columns)[2].data(),
+                 0,
+                 hg::RowNumbering(base, 0)};
     points.count = f.rows.size();
     if (f.inTurn)
       points.first = f.rows.front(), points.back = f.back;
@@ -513,8 +517,6 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
       points.rows = f.rows;
     if (f.ownersKept)
       for (const DataRow& r : expected) points.owners.push_back(r[3]);
-    else
-      points.base = base;
     DataRows read(std::move(points));
     ASSERT_TRUE(read.readInTable());
     EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mainwin/point_label.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
@@ -307,6 +310,53 @@ TEST_F(ReopenedPlanTest, EveryKindMadeByItsToolSurvivesSaveNewAndOpen) {
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != reopened.pixel(x, y);
   EXPECT_EQ(differ, 0) << "pixels differ after the job was opened again";
+}
+
+// Labels of survey points named by their points' handles, which a reopened job numbers anew: once
+// the job is saved, thrown away and opened again, they are still the points' labels beside them,
+// and a zoom that resizes the plan's other texts leaves them their size.
+TEST_F(ReopenedPlanTest, PointLabelsStayTheirPointsLabelsAfterSaveNewAndOpen) {
+  survey();
+  const hg::Handle note = drawText(X0 + 30.4, Y0 + 3.3, "VALLA");
+  ASSERT_NE(note, hg::kRoot);
+  menu("seleccionPorRectangulo");
+  at(6.3, 5.2);
+  moveAt(27.7, 24.9);
+  at(27.7, 24.9);
+  press(fig(), "BTNverDatosPuntos");
+  const auto labelsOfPlan = [] {
+    std::vector<std::pair<std::vector<double>, std::string>> out;  // place and text of each
+    for (hg::Handle t : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
+      if (isPointLabel(t))
+        out.emplace_back(hg::get(t, "Position").toVector(), hg::get(t, "String").str());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto labels = labelsOfPlan();
+  ASSERT_EQ(labels.size(), programState().verDatosPuntos.size());
+  ASSERT_GE(labels.size(), 2u);
+  const double labelSize = hg::numberOf(programState().verDatosPuntos.at(0), hg::prop::FontSize);
+
+  const std::string job = (home / "labelled.tmt").string();
+  saveJobAs(job);
+  newJob();
+  openJob(job);
+  EXPECT_EQ(labelsOfPlan(), labels);
+  const hg::Handles texts = hg::findobj(ax(), hg::Query().type(hg::Type::Text));
+  const auto noteAgain = std::find_if(texts.begin(), texts.end(), [](hg::Handle t) {
+    return hg::get(t, "String").str() == "VALLA";
+  });
+  ASSERT_NE(noteAgain, texts.end());
+  const double noteSize = hg::numberOf(*noteAgain, hg::prop::FontSize);
+  const std::array<double, 4> v = view();
+  setView(v[0], v[0] + (v[1] - v[0]) / 3, v[2], v[2] + (v[3] - v[2]) / 3);
+  menu("zoomextent");
+  ASSERT_NE(hg::numberOf(*noteAgain, hg::prop::FontSize), noteSize) << "the zoom resized nothing";
+  for (hg::Handle t : hg::findobj(ax(), hg::Query().type(hg::Type::Text))) {
+    if (isPointLabel(t)) {
+      EXPECT_EQ(hg::numberOf(t, hg::prop::FontSize), labelSize);
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/counting_list.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/marker_reach.h"
 #include "platform/graphics/model.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/unfilled_allocator.h"
@@ -51,10 +52,6 @@ std::pair<double, double> bulkAlong(std::vector<double> sample) {
   std::nth_element(first + 1, last, sample.end());
   const double lo = *first, hi = *last, wide = hi - lo;
   return {lo - wide, hi + wide};
-}
-
-double markerSizeOf(const Value& v) {
-  return v.isNumeric() && !v.isEmpty() ? v.number(0) : 0.0;
 }
 
 // A cell coordinate along one axis, clamped to [lo, hi]; NaN gives `nan`.
@@ -288,20 +285,18 @@ void ChildIndex::lay(const Object& axes) {
     std::vector<std::pair<Handle, std::uint32_t>> outside;
     std::vector<double> sampleX, sampleY;  // every sampleStep-th point of the run
     // When every child of the run is a point whose x and y lie in the same two columns of a
-    // table, child i in the row of its serial less `base`: the points are then placed in the
-    // grid from the columns, without reading the drawing again.
+    // table, numbered alike: the points are then placed in the grid from the columns, without
+    // reading the drawing again.
     bool inColumns = true;
-    const double *columnX = nullptr, *columnY = nullptr;
-    std::int64_t base = 0;
-    void takeColumns(const ShownValues& reader, std::uint32_t serial, double x, double y) {
-      const NumberInTable tx = reader.inTable(0), ty = reader.inTable(1);
-      const std::int64_t at = std::int64_t{serial} - std::int64_t{tx.row};
-      if (!tx.column || !ty.column || tx.row != ty.row || tx.column[tx.row] != x ||
-          ty.column[ty.row] != y) {
+    PointInTable columns;
+    void takeColumns(const ShownValues& reader, double x, double y) {
+      PointInTable at = reader.pointInTable();
+      at.z = nullptr;  // the grid places points by x and y alone
+      if (!at || at.x[at.row] != x || at.y[at.row] != y) {
         inColumns = false;
-      } else if (!columnX) {
-        columnX = tx.column, columnY = ty.column, base = at;
-      } else if (columnX != tx.column || columnY != ty.column || base != at) {
+      } else if (!columns) {
+        columns = at;
+      } else if (!columns.sameColumns(at)) {
         inColumns = false;
       }
     }
@@ -330,7 +325,7 @@ void ChildIndex::lay(const Object& axes) {
           run.x0 = std::min(run.x0, x[0]), run.x1 = std::max(run.x1, x[0]);
           run.y0 = std::min(run.y0, y[0]), run.y1 = std::max(run.y1, y[0]);
           run.markerSize = std::max(run.markerSize, markerSizeOf(*v[2]));
-          if (run.inColumns) run.takeColumns(reader, children[i].serial(), x[0], y[0]);
+          if (run.inColumns) run.takeColumns(reader, x[0], y[0]);
           continue;
         }
       }
@@ -405,11 +400,11 @@ void ChildIndex::lay(const Object& axes) {
       ++j;
     };
     const std::size_t end = std::min(n, (k + 1) * kChunk);
-    if (run.inColumns && run.columnX) {
+    if (run.inColumns && run.columns) {
+      const PointInTable& at = run.columns;
       for (std::size_t i = k * kChunk; i < end; ++i) {
-        const std::uint32_t s = children[i].serial();
-        const auto r = static_cast<std::size_t>(std::int64_t{s} - run.base);
-        place(i, s, run.columnX[r], run.columnY[r]);
+        const std::size_t r = at.numbering.rowOf(children[i]);
+        place(i, children[i].serial(), at.x[r], at.y[r]);
       }
       return;
     }

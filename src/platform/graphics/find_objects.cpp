@@ -274,6 +274,10 @@ ShownValues::ShownValues(std::vector<PropId> ids)
       columnNumbers_(ids_.size(), nullptr),
       columnValues_(ids_.size(), nullptr),
       numbers_(2 * ids_.size(), Value(0.0)) {
+  const auto placeOf = [&](PropId id) {
+    return static_cast<std::size_t>(std::find(ids_.begin(), ids_.end(), id) - ids_.begin());
+  };
+  xAt_ = placeOf(prop::XData), yAt_ = placeOf(prop::YData), zAt_ = placeOf(prop::ZData);
   for (Value& v : numbers_) numberAt_.push_back(v.numbers().data());
 }
 
@@ -332,7 +336,7 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
   return found_;
 }
 
-NumberInTable ShownValues::inTable(std::size_t j) const {
+ShownValues::NumberInTable ShownValues::inTable(std::size_t j) const {
   if (!last_ || !last_->shared()) return {};
   const Object& o = *last_;
   // Without values of its own, the last read found the columns of the object's set.
@@ -342,6 +346,29 @@ NumberInTable ShownValues::inTable(std::size_t j) const {
   const Object::Place p = o.placeOf(ids_[j]);
   if (!p.rows || !p.rows->columns[p.column].numeric) return {};
   return {p.rows, p.rows->columns[p.column].numbers.data(), o.row};
+}
+
+PointInTable ShownValues::pointInTable() const {
+  if (xAt_ == ids_.size() || yAt_ == ids_.size() || !last_ || !last_->shared()) return {};
+  const Object& o = *last_;
+  if (o.values.empty()) {
+    // The last read found the columns of the object's set (the commonest case, met by the
+    // million): read them there at once.
+    const double *x = columnNumbers_[xAt_], *y = columnNumbers_[yAt_];
+    if (!x || !y) return {};
+    return {o.shared()->rows.get(),
+            x,
+            y,
+            zAt_ < ids_.size() ? columnNumbers_[zAt_] : nullptr,
+            o.row,
+            RowNumbering(o.handle, o.row)};
+  }
+  const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
+  if (!x.table || x.table != y.table || x.row != y.row) return {};
+  const NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
+  return {x.table,  x.column,
+          y.column, z.table == x.table && z.row == x.row ? z.column : nullptr,
+          x.row,    RowNumbering(last_->handle, x.row)};
 }
 
 std::span<const double> ShownValues::numbers(const Value& v) {

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/handle.h"
 #include "platform/graphics/object_type.h"
+#include "platform/graphics/point_in_table.h"
 #include "platform/graphics/prop_id.h"
 #include "platform/graphics/stored_value.h"
 #include "platform/value/value.h"
@@ -79,15 +80,6 @@ Handles findobj(Handle from, const Query& query = Query());
 Handles findall(const Handles& from, const Query& query = Query());
 Handles findall(Handle from, const Query& query = Query());
 
-// Where a number lies in a column of bare numbers of a batch's table. A table never changes once
-// made (an object given another value takes its own copy of them all), so the number may be read
-// there after the walk, for as long as the table is held (ShownObject::holdTable).
-struct NumberInTable {
-  const void* table = nullptr;     // the table; nullptr when the number lies elsewhere
-  const double* column = nullptr;  // the column's numbers, one a row
-  std::uint32_t row = 0;
-};
-
 // One object met by forEachShown, read in place: valid only during the visit, and the visit
 // must not change the drawing.
 class ShownObject {
@@ -103,11 +95,11 @@ class ShownObject {
   StoredValue value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).
   std::span<const double> numbers(PropId id) const;
-  // Keeps the table of the object's batch alive (its address is NumberInTable::table); empty
+  // Keeps the table of the object's batch alive (its address is PointInTable::table); empty
   // when the object's values lie in no table.
   std::shared_ptr<const void> holdTable() const;
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
-  // at `table` (as NumberInTable::table gives it): what it shows there is that row's.
+  // at `table` (as PointInTable::table gives it): what it shows there is that row's.
   bool readsTableRow(const void* table, std::size_t row) const;
 
  private:
@@ -132,10 +124,10 @@ class ShownValues {
   // reader, where it stays until the read after next: a value read may be compared with the
   // one read before it, and the same address in two reads in a row is the same value.
   std::span<const val::Value* const> read(const ShownObject& o);
-  // Where the number read last for property j lies when the object keeps it in a column of bare
-  // numbers of its batch's table; no table when it lies elsewhere (a value of the object's own, a
-  // value the batch shares, the default) or the column holds values of other kinds.
-  NumberInTable inTable(std::size_t j) const;
+  // Where the point read last keeps its coordinates, when they lie in its batch's table of points
+  // (see PointInTable): read from the reader's XData, YData and ZData, among its properties. No
+  // table when the reader has no XData or YData, or either lies elsewhere.
+  PointInTable pointInTable() const;
   // Its numbers; empty when the value is not numeric (as ShownObject::numbers reads them).
   static std::span<const double> numbers(const val::Value& v);
 
@@ -156,7 +148,17 @@ class ShownValues {
   std::vector<val::Value> numbers_;
   std::vector<double*> numberAt_;
   std::size_t turn_ = 0;
+  // The places of XData, YData and ZData among the properties (ids_.size() when not there).
+  std::size_t xAt_, yAt_, zAt_;
   const val::Value* held(std::size_t j, double number);  // the number, held for property j
+  // Where the number read last for property j lies when the object keeps it in a column of bare
+  // numbers of its batch's table.
+  struct NumberInTable {
+    const void* table = nullptr;  // nullptr when the number lies elsewhere
+    const double* column = nullptr;
+    std::uint32_t row = 0;
+  };
+  NumberInTable inTable(std::size_t j) const;
 };
 
 // Visits the live objects of a list of handles in its order, each read in place as forEachShown

@@ -9,6 +9,7 @@
 #include "platform/graphics/child_index.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/image_axis.h"
+#include "platform/graphics/marker_reach.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/patch_data.h"
 #include "platform/graphics/text_extent.h"
@@ -85,16 +86,8 @@ bool holdsWord(const Object& o, PropId id, std::u16string_view w) {
   return v->isChar() && v->rows() <= 1 && v->utf16() == w;
 }
 
-double markerTolerance(double markerSize) {
-  return std::max(kHitTolerance, markerSize / 2 + 1);
-}
-
-double markerTolerance(const Value& markerSize) {
-  return markerTolerance(markerSize.isEmpty() ? 0.0 : markerSize.number(0));
-}
-
 double markerTolerance(const Object& o) {
-  return markerTolerance(*storedOrDefault(o, prop::MarkerSize));
+  return markerReach(*storedOrDefault(o, prop::MarkerSize));
 }
 
 // A single point, the commonest object of a survey plan: its marker alone takes the click.
@@ -223,7 +216,7 @@ struct DataWindow {
   // The same from the object's XData, YData and MarkerSize.
   bool farSinglePoint(const Value& xs, const Value& ys, const Value& markerSize) const {
     if (kx == 0 || xs.numel() != 1) return false;
-    const double reach = markerTolerance(markerSize) + 1;
+    const double reach = markerReach(markerSize) + 1;
     if (std::fabs(xs.number(0) - x) * kx > reach) return true;
     return ys.numel() == 1 && std::fabs(ys.number(0) - y) * ky > reach;
   }
@@ -257,7 +250,7 @@ Handle hitInAxes(const Object& ax, Px p) {
   const AxesView view(ax.handle);
   const DataWindow near(view, p);
   if (near.kx == 0) return hitInAxesWalking(ax, view, near, p);
-  const double reach = markerTolerance(detail::gridMarkerSize(ax)) + 1;
+  const double reach = markerReach(detail::gridMarkerSize(ax)) + 1;
   // Room for the rounding of the far test and of the box's bounds.
   const double hx = reach / near.kx * 1.001 + std::fabs(near.x) * 1e-12;
   const double hy = reach / near.ky * 1.001 + std::fabs(near.y) * 1e-12;

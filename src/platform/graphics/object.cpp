@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/marker_reach.h"
 #include "platform/graphics/world.h"
 #include "platform/numeric/parallel_for.h"
 
@@ -533,7 +534,7 @@ bool sharesValue(const Object& o, PropId id) {
 
 val::Value& Object::valueRef(PropId id) {
   if (mayMoveAxesLimits(type, id)) world().changed(handle);
-  if (id == prop::MarkerSize) world().resized(handle);
+  if (changesMarkerReach(id)) world().resized(handle);
   if (sharesValue(*this, id)) detachShared();
   auto it = lowerById(values, id);
   if (it == values.end() || it->first != id) it = values.emplace(it, id, val::Value());
@@ -546,7 +547,7 @@ void Object::storeValue(PropId id, val::Value v) {
 
 void Object::eraseValue(PropId id) {
   if (mayMoveAxesLimits(type, id)) world().changed(handle);
-  if (id == prop::MarkerSize) world().resized(handle);
+  if (changesMarkerReach(id)) world().resized(handle);
   if (sharesValue(*this, id)) detachShared();
   auto it = lowerById(values, id);
   if (it != values.end() && it->first == id) values.erase(it);

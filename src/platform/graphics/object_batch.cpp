@@ -19,6 +19,7 @@
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/marker_reach.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/value_check.h"
 #include "platform/graphics/world.h"
@@ -1058,10 +1059,10 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
         std::count_if(c.defs.begin(), c.defs.end(),
                       [&](const PropertyDef* d) { return mayMoveAxesLimits(c.type, d->id); })));
   }
-  // A new marker size is counted for every object given, whichever way it is written below.
+  // A new marker reach is counted for every object given, whichever way it is written below.
   if (std::any_of(types.begin(), types.end(), [](const TypeChanges& c) {
         return std::any_of(c.defs.begin(), c.defs.end(),
-                           [](const PropertyDef* d) { return d->id == prop::MarkerSize; });
+                           [](const PropertyDef* d) { return changesMarkerReach(d->id); });
       }))
     world().resized(hs);
   // The objects written alike, told as one record; objects set one by one end the run.

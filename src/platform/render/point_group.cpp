@@ -19,10 +19,13 @@ namespace prop = hg::prop;
 
 namespace {
 
-// The properties a member's look is made of.
-constexpr hg::PropId kLookProps[] = {prop::LineStyle,       prop::LineWidth,  prop::Color,
-                                     prop::Marker,          prop::MarkerSize, prop::MarkerEdgeColor,
-                                     prop::MarkerFaceColor, prop::Clipping};
+// The properties a member's look is made of: a line's look, then whether it is clipped.
+constexpr auto kLookProps = [] {
+  std::array<hg::PropId, std::size(LineLook::kProps) + 1> ids{};
+  std::copy(std::begin(LineLook::kProps), std::end(LineLook::kProps), ids.begin());
+  ids.back() = prop::Clipping;
+  return ids;
+}();
 constexpr std::size_t kLookCount = std::size(kLookProps);
 
 // Looks beyond this many in one paint are painted without leaving out covered markers.
@@ -90,8 +93,6 @@ namespace {
 // The look of a member from the values of kLookProps.
 template <class Look>
 Look lookFrom(std::span<const val::Value* const> values) {
-  static_assert(
-      std::equal(std::begin(LineLook::kProps), std::end(LineLook::kProps), std::begin(kLookProps)));
   return {std::make_shared<const LineLook>(LineLook::of(values.first(std::size(LineLook::kProps)))),
           values[kLookCount - 1]->str() == "on"};
 }

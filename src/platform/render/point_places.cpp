@@ -20,20 +20,20 @@ void PointPlaces::Run::add(const hg::ShownObject& o, const hg::ShownValues& read
   const std::uint32_t m = next_++;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) blank_.push_back(m);
   if (z != 0) heights_ = true;
-  const hg::NumberInTable tx = reader.inTable(0), ty = reader.inTable(1);
-  const hg::NumberInTable tz = height ? reader.inTable(2) : hg::NumberInTable{};
-  if (!tx.table || !ty.table || (height && !tz.table)) {
+  const hg::PointInTable at = reader.pointInTable();
+  if (!at || (height && !at.z)) {
     addOwn(m, x, y, z);
     return;
   }
+  const double* zs = height ? at.z : nullptr;
   if (!segments_.empty()) {
     const Segment& last = segments_.back();
-    if (last.x == tx.column && last.y == ty.column && last.z == tz.column &&
-        std::size_t{last.row} + (m - last.member) == tx.row)
+    if (last.x == at.x && last.y == at.y && last.z == zs &&
+        std::size_t{last.row} + (m - last.member) == at.row)
       return;
   }
-  if (tables_.empty() || tables_.back().get() != tx.table) tables_.push_back(o.holdTable());
-  segments_.push_back({m, tx.row, tx.column, ty.column, tz.column});
+  if (tables_.empty() || tables_.back().get() != at.table) tables_.push_back(o.holdTable());
+  segments_.push_back({m, at.row, at.x, at.y, zs});
 }
 
 void PointPlaces::Run::addGone() {

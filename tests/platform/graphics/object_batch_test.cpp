@@ -502,8 +502,9 @@ TEST_F(ObjectBatch, SetManyReadsBackAsSettingEachObject) {
 // A walk that reads the same properties of every object through one reader finds what reading
 // each object on its own finds, the very same values: two batches, one of them partly given a
 // new look and shots their own marker or width, objects made one by one, a patch, and a shot with
-// no height (the default). It tells which numbers lie in a column of a batch's table, and there
-// they can still be read once the objects are gone, while the table is held.
+// no height (the default). It tells which points read their coordinates in a batch's table, in
+// the row their handle numbers, and there they can still be read once the objects are gone,
+// while the table is held.
 TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
   const Handles first = makeBatch(ax);
   makeOneByOne(ax);
@@ -548,13 +549,17 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
         EXPECT_EQ(found[j], alone.address()) << o.tag() << " property " << j;
       }
       EXPECT_TRUE(std::ranges::equal(ShownValues::numbers(*found[j]), o.numbers(ids[j])));
-      const NumberInTable at = reader.inTable(j);
-      ASSERT_EQ(at.table != nullptr, alone && !alone.address()) << o.tag() << " property " << j;
-      if (!at.table) continue;
+      // The coordinates (0 z, 1 x, 2 y) of a point that reads them in its batch's table.
+      if (j > 2) continue;
+      const PointInTable at = reader.pointInTable();
+      const double* column = j == 0 ? at.z : j == 1 ? at.x : at.y;
+      ASSERT_EQ(column != nullptr, alone && !alone.address()) << o.tag() << " property " << j;
+      if (!column) continue;
       EXPECT_EQ(at.table, o.holdTable().get());
+      EXPECT_EQ(at.numbering.handleOf(at.row), o.handle());
       const double number = alone->number(0);
-      EXPECT_EQ(std::memcmp(&at.column[at.row], &number, sizeof number), 0);
-      held.push_back({o.holdTable(), at.column + at.row, number});
+      EXPECT_EQ(std::memcmp(&column[at.row], &number, sizeof number), 0);
+      held.push_back({o.holdTable(), column + at.row, number});
     }
     ++read;
   });

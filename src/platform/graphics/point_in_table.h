@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/handle.h"
+
+namespace calvian::hg {
+
+// How the points of a batch's table are numbered: the point in row r has the handle handleOf(r).
+// The points made together in the order of their rows (an import, a saved plan) share one
+// numbering; a point of the table made again apart (undo, paste) has a numbering of its own.
+class RowNumbering {
+ public:
+  RowNumbering() = default;
+  // The numbering under which `h` is the handle of row `row`.
+  RowNumbering(Handle h, std::size_t row) : zero_(h - static_cast<double>(row)) {}
+  Handle handleOf(std::size_t row) const { return zero_ + static_cast<double>(row); }
+  // The row of `h`, a handle of this numbering.
+  std::size_t rowOf(Handle h) const { return static_cast<std::size_t>(h - zero_); }
+  friend bool operator==(const RowNumbering&, const RowNumbering&) = default;
+
+ private:
+  Handle zero_ = 0;  // handles and rows are whole numbers plus the same fraction: exact
+};
+
+// Where a point keeps its coordinates when they lie in its batch's table of points: x, y and, when
+// it has one there, z in row `row` of columns of bare numbers, with the handle numbering.handleOf
+// (row). A table never changes once made, so the columns may be read after the walk for as long as
+// the table is held (ShownObject::holdTable). This is the one way in which a reader of points
+// reaches a table (ShownValues::pointInTable): nothing outside the model reads the tables behind
+// it, or works a point's handle out from its row otherwise.
+struct PointInTable {
+  const void* table = nullptr;  // nullptr when x or y lies elsewhere: read the point's values
+  const double* x = nullptr;
+  const double* y = nullptr;
+  const double* z = nullptr;  // nullptr when the height lies elsewhere (shared, the default, none)
+  std::uint32_t row = 0;
+  RowNumbering numbering;
+
+  explicit operator bool() const { return table != nullptr; }
+  // Whether both lie in the same columns of one table, numbered alike.
+  bool sameColumns(const PointInTable& other) const {
+    return table == other.table && x == other.x && y == other.y && z == other.z &&
+           numbering == other.numbering;
+  }
+};
+
+}  // namespace calvian::hg
