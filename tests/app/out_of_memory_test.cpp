@@ -133,8 +133,8 @@ TEST_F(OutOfMemoryTest, AnImportThatRunsOutOfMemoryLeavesTheJobAsItWasAndSaysSo)
 
   const Job before = job();
   const std::string said = oneLine(texto("ERRORSinMemoria"));
-  // The first of them (the file's text) and one midway through the making of the points.
-  for (const long fail : {1L, (largeAllocations + 1) / 2}) {
+  // Each of them in turn: the file's text first, the last made once the points are laid out.
+  for (long fail = 1; fail <= largeAllocations; ++fail) {
     SCOPED_TRACE("large allocation " + std::to_string(fail) + " of " +
                  std::to_string(largeAllocations));
     std::string shown;
