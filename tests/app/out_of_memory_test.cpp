@@ -16,6 +16,16 @@
 #include "state/program_state.h"
 #include "user_program.h"
 
+// The sanitizers' runtimes own operator new and delete: a sanitized build cannot make the
+// program's allocations fail, and skips these tests.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CALVIAN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CALVIAN_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 // Allocations of at least this size made on the thread that armed the failure are counted, and
@@ -27,6 +37,7 @@ std::thread::id watchedThread;
 
 }  // namespace
 
+#ifndef CALVIAN_SANITIZED
 void* operator new(std::size_t size) {
   if (size >= kLarge && watching.load(std::memory_order_relaxed) &&
       std::this_thread::get_id() == watchedThread) {
@@ -41,6 +52,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif
 
 namespace calvian {
 namespace {
@@ -106,6 +118,12 @@ class OutOfMemoryTest : public test::UserProgramTest {
     std::size_t undoSteps;
     bool operator==(const Job&) const = default;
   };
+  void SetUp() override {
+#ifdef CALVIAN_SANITIZED
+    GTEST_SKIP() << "a sanitized build cannot make the program's allocations fail";
+#endif
+    test::UserProgramTest::SetUp();
+  }
   static Job job() {
     return {drawing(), programState().DebeGuardar, programState().undoList.size()};
   }
