@@ -13,18 +13,9 @@
 
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/text_extent.h"
+#include "sanitized_build.h"
 #include "state/program_state.h"
 #include "user_program.h"
-
-// The sanitizers' runtimes own operator new and delete: a sanitized build cannot make the
-// program's allocations fail, and skips these tests.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CALVIAN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CALVIAN_SANITIZED 1
-#endif
-#endif
 
 namespace {
 
@@ -37,6 +28,7 @@ std::thread::id watchedThread;
 
 }  // namespace
 
+// A sanitizer's runtime brings its own (sanitized_build.h).
 #ifndef CALVIAN_SANITIZED
 void* operator new(std::size_t size) {
   if (size >= kLarge && watching.load(std::memory_order_relaxed) &&
@@ -119,9 +111,8 @@ class OutOfMemoryTest : public test::UserProgramTest {
     bool operator==(const Job&) const = default;
   };
   void SetUp() override {
-#ifdef CALVIAN_SANITIZED
-    GTEST_SKIP() << "a sanitized build cannot make the program's allocations fail";
-#endif
+    if (test::kSanitized)
+      GTEST_SKIP() << "a sanitizer's runtime owns operator new: allocations cannot be made to fail";
     test::UserProgramTest::SetUp();
   }
   static Job job() {
