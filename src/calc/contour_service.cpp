@@ -31,9 +31,10 @@ namespace calvian::calc {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// The longest side of a kriging grid, in cells, as a multiple of the detail: the box of a long
-// corridor survey (a road of 6 km, 100 m wide) keeps its grid; the box one stray coordinate makes
-// of a survey does not.
+// The longest side of a kriging grid, in cells, as a multiple of the detail, and of the lattice
+// of its slope arrows as a multiple of theirs: the box of a long corridor survey (a road of 6 km,
+// 100 m wide) keeps its grid and its arrows; the box one stray coordinate makes of a survey does
+// not.
 constexpr double kMostKrigingAspect = 64;
 
 ModelArea modelAreaOf(std::span<const double> x, std::span<const double> y,
@@ -123,7 +124,7 @@ void writeKrigingBlocks(AnswerWriter& answer, const ModelArea& area, const Grid&
 
   writeContours(answer, area,
                 num::contourc(grid.x, grid.y, surface.sigma, niceLevels(lowest, highest)));
-  const SlopeArrows arrows = slopeArrows(area, grid, gradient);
+  const SlopeArrows arrows = slopeArrows(area, grid, gradient, kMostKrigingAspect);
   writePolylines(answer, arrows.bodies);
   writePolylines(answer, arrows.heads);
   writePolylines(answer, arrows.markers);

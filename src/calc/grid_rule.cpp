@@ -29,6 +29,15 @@ std::vector<double> axis(double from, double span, double step) {
 
 }  // namespace
 
+double cellSide(const Bounds& box, double across, double mostAspect) {
+  const double shorter = std::min(box.width(), box.height());
+  if (!(shorter > 0)) return 0;
+  const double longer = std::max(box.width(), box.height());
+  if (longer > mostAspect * shorter)
+    return std::sqrt(box.width() * box.height() / mostAspect) / across;
+  return shorter / across;
+}
+
 Grid gridRule(const Bounds& box, double detail) {
   return gridRule(box, detail, std::numeric_limits<double>::infinity());
 }
@@ -36,15 +45,10 @@ Grid gridRule(const Bounds& box, double detail) {
 Grid gridRule(const Bounds& box, double detail, double mostAspect) {
   if (!(detail > 0) || !std::isfinite(detail))
     throw Error("the grid detail must be a positive number");
-  const double shorter = std::min(box.width(), box.height());
-  if (!(shorter > 0)) throw Error("the model area has no extent to lay a grid on");
+  if (!(std::min(box.width(), box.height()) > 0))
+    throw Error("the model area has no extent to lay a grid on");
   Grid grid;
-  grid.step = shorter / detail;
-  // A box longer than `mostAspect` times its shorter side: square cells of the size that gives
-  // the nodes of such a box at this detail.
-  const double longer = std::max(box.width(), box.height());
-  if (longer > mostAspect * shorter)
-    grid.step = std::sqrt(box.width() * box.height() / mostAspect) / detail;
+  grid.step = cellSide(box, detail, mostAspect);
   const double nodes =
       (stepsAcross(box.width(), grid.step) + 1) * (stepsAcross(box.height(), grid.step) + 1);
   if (!(nodes <= kMostNodes) || !(grid.step > 0))

@@ -15,6 +15,12 @@ struct Grid {
   std::size_t nodes() const { return x.size() * y.size(); }
 };
 
+// The side of the square cells that lay `across` cells over the shorter side of a box; for a box
+// more than `mostAspect` times longer than its shorter side, the larger cells that give it as
+// many as a box `mostAspect` times longer than high takes (mostAspect · across²). 0 for a box
+// with no extent.
+double cellSide(const Bounds& box, double across, double mostAspect);
+
 // The grid of a box at a detail: `detail` cells across the shorter side, square cells, nodes
 // from the lower-left corner by the step up to and covering the far sides. The nodes are those
 // of the colon rule xmin:step:xmax that the terrain window uses, with one more node on a side

@@ -48,11 +48,13 @@ struct Node {
 
 }  // namespace
 
-SlopeArrows slopeArrows(const ModelArea& area, const Grid& grid, const GridGradient& gradient) {
+SlopeArrows slopeArrows(const ModelArea& area, const Grid& grid, const GridGradient& gradient,
+                        double mostAspect) {
   SlopeArrows arrows;
   if (area.empty() || grid.x.empty() || grid.y.empty()) return arrows;
   const Bounds& box = area.bounds();
-  const double spacing = std::min(box.width(), box.height()) / kAcross;
+  const double spacing = cellSide(box, kAcross, mostAspect);
+  if (!(spacing > 0)) return arrows;
   std::vector<Node> nodes;
   double steepest = 0;
   const auto count = [spacing](double span) {

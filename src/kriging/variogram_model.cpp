@@ -10,9 +10,10 @@ namespace calvian::terrain {
 
 namespace {
 
-// J0 is even; the standard function refuses negative arguments.
+// J0, the C library's: the variogram is evaluated on every core at once, and the standard
+// library's std::cyl_bessel_j goes through lgamma, which writes the process-wide signgam.
 double besselJ0(double x) {
-  return std::cyl_bessel_j(0.0, std::fabs(x));
+  return ::j0(x);
 }
 
 // γ of structure s at plan distance d > 0. Inlined with a constant model into each of the

@@ -13,6 +13,7 @@
 
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/text_extent.h"
+#include "sanitized_build.h"
 #include "state/program_state.h"
 #include "user_program.h"
 
@@ -27,6 +28,8 @@ std::thread::id watchedThread;
 
 }  // namespace
 
+// A sanitizer's runtime brings its own (sanitized_build.h).
+#ifndef CALVIAN_SANITIZED
 void* operator new(std::size_t size) {
   if (size >= kLarge && watching.load(std::memory_order_relaxed) &&
       std::this_thread::get_id() == watchedThread) {
@@ -41,6 +44,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif
 
 namespace calvian {
 namespace {
@@ -106,6 +110,11 @@ class OutOfMemoryTest : public test::UserProgramTest {
     std::size_t undoSteps;
     bool operator==(const Job&) const = default;
   };
+  void SetUp() override {
+    if (test::kSanitized)
+      GTEST_SKIP() << "a sanitizer's runtime owns operator new: allocations cannot be made to fail";
+    test::UserProgramTest::SetUp();
+  }
   static Job job() {
     return {drawing(), programState().DebeGuardar, programState().undoList.size()};
   }
@@ -133,8 +142,8 @@ TEST_F(OutOfMemoryTest, AnImportThatRunsOutOfMemoryLeavesTheJobAsItWasAndSaysSo)
 
   const Job before = job();
   const std::string said = oneLine(texto("ERRORSinMemoria"));
-  // The first of them (the file's text) and one midway through the making of the points.
-  for (const long fail : {1L, (largeAllocations + 1) / 2}) {
+  // Each of them in turn: the file's text first, the last made once the points are laid out.
+  for (long fail = 1; fail <= largeAllocations; ++fail) {
     SCOPED_TRACE("large allocation " + std::to_string(fail) + " of " +
                  std::to_string(largeAllocations));
     std::string shown;

@@ -1,5 +1,5 @@
-// The kriging grid of a survey with one stray coordinate: the cost follows the points and the
-// detail asked for, not the box the stray point makes.
+// The kriging grid and slope arrows of a survey with one stray coordinate: the cost follows the
+// points and the detail asked for, not the box the stray point makes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,6 +70,24 @@ std::pair<std::size_t, std::size_t> gridOf(const std::string& answer) {
   return {std::size_t(v.at(at + 2)), std::size_t(v.at(at + 3))};
 }
 
+// The rows of the three records of slope arrows of a kriging answer (bodies, heads, markers),
+// after its grid and its error contours.
+std::size_t arrowRows(const std::string& answer) {
+  const std::vector<double> v = numbersOf(answer);
+  std::size_t at = 0;
+  for (int block = 0; block < 2; ++block) at += 2 + std::size_t(v.at(at) * v.at(at + 1));
+  const std::size_t mx = std::size_t(v.at(at + 2)), my = std::size_t(v.at(at + 3));
+  at += 4 + mx + my + 4 * mx * my;
+  for (int block = 0; block < 2; ++block) at += 2 + std::size_t(v.at(at) * v.at(at + 1));
+  std::size_t rows = 0;
+  for (int block = 0; block < 3; ++block) {
+    rows += std::size_t(v.at(at));
+    at += 2 + std::size_t(v.at(at) * v.at(at + 1));
+  }
+  EXPECT_EQ(at, v.size());
+  return rows;
+}
+
 std::string answerTo(const std::string& request) {
   RequestReader reader(request);
   std::ostringstream lines;
@@ -102,6 +120,11 @@ TEST(KrigingGrid, OneStrayCoordinateLeavesTheGridToTheDetailAskedFor) {
     const auto [nx, ny] = gridOf(strayed);
     EXPECT_LE(double(nx) * double(ny), 2 * 64 * (detail + 1) * (detail + 1));
     EXPECT_GE(ny, 3u);  // the plot keeps cells across it
+    // Its slope arrows keep to a lattice of as many nodes as a box 64 times longer than high
+    // takes, 15 across (each node an arrow of five rows at most, or a cross of five), where the
+    // box's own lattice of 15 across the plot's height has over a million nodes.
+    EXPECT_LE(arrowRows(strayed), 6 * 64 * 16 * 16);
+    EXPECT_GT(arrowRows(plain), 15u * 10u);
   }
 }
 

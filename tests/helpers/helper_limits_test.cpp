@@ -7,6 +7,7 @@
 #include <random>
 
 #include "helper_exchange.h"
+#include "sanitized_build.h"
 #include "volume_exchange.h"
 
 // What the helpers answer to requests beyond the machine, and how their error lines read.
@@ -55,6 +56,8 @@ LimitedRun runLimited(const std::string& helper, const std::string& request) {
 }
 
 TEST(HelperMemory, ARequestBeyondTheMachineIsRefusedWithAnErrorAnswer) {
+  if (calvian::test::kSanitized)
+    GTEST_SKIP() << "a sanitized helper cannot start under an address-space limit";
   const Points p = survey(300);
   VolumeSettings advanced;
   advanced.mode = 2;
@@ -170,6 +173,8 @@ CappedRun runCapped(const std::string& request, rlim_t limit) {
 // twice, which says so on the standard output. The estimate is the largest stage, not the sum of
 // them: ten million points, whose calculation peaks near 1.5 GB, calculate under a 2 GB limit.
 TEST(HelperMemory, APointCountIsWeighedBeforeThePointsAreReadAndCountedOnce) {
+  if (calvian::test::kSanitized)
+    GTEST_SKIP() << "a sanitized helper cannot start under an address-space limit";
   if (!std::filesystem::exists("/usr/bin/prlimit") || !std::filesystem::exists("/usr/bin/taskset"))
     GTEST_SKIP() << "prlimit and taskset (util-linux) are needed to limit the helper";
   constexpr rlim_t kLimit = rlim_t(900) << 20;

@@ -7,6 +7,7 @@
 
 #include "contour_exchange.h"
 #include "platform/numeric/triangulation_strips.h"
+#include "sanitized_build.h"
 
 namespace calvian::calc::test {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr const char* kValgrind = "/usr/bin/valgrind";
 
 TEST(HelperUnderValgrind, AnswersItsRequestWithoutMemoryFaults) {
+  if (calvian::test::kSanitized)
+    GTEST_SKIP() << "valgrind cannot run a helper built with a sanitizer, which checks it itself";
   if (::access(kValgrind, X_OK) != 0)
     GTEST_SKIP() << "valgrind is not installed (scripts/setup installs it)";
   // An irregular survey of a curved slope, contoured by triangulation: large enough for the

@@ -11,7 +11,9 @@
 
 #include "kriging/krige1.h"
 #include "kriging/ukstd.h"
+#include "kriging/variogram_model.h"
 #include "platform/numeric/dense_kernels.h"
+#include "platform/numeric/parallel_for.h"
 #include "thread_counts.h"
 
 namespace calvian::terrain {
@@ -204,6 +206,37 @@ TEST(ParallelKriging, OneThreadAndSeveralGiveTheSameBits) {
     const VectorXd w = lu.solve(rhs);
     EXPECT_NEAR(one.Zaster(k), w.head(s.x.size()).dot(s.z), 1e-12 * std::abs(one.Zaster(k)));
     EXPECT_NEAR(one.sigma(k), w.dot(rhs), 1e-9 * 25);
+  }
+}
+
+}  // namespace
+}  // namespace calvian::terrain
+
+namespace calvian::terrain {
+namespace {
+
+// The models built on J0 (10, 12 and 14), evaluated on every core at once as the kriging grid
+// evaluates them: each value is J0's, to 1e-15 (J0 from high-precision tables), whatever thread
+// computed it.
+TEST(ParallelKriging, TheBesselModelsGiveJ0OnEveryThread) {
+  struct Known {
+    double h, j0;
+  };
+  const Known known[] = {{0.5, 0.9384698072408129},      {1, 0.76519768655796655},
+                         {3.7, -0.39923020337119112},    {10, -0.24593576445134834},
+                         {42.25, -0.099834224661982955}, {1000.5, 0.019486559987130139}};
+  const double range = 37.5, b = 1;
+  for (const int model : {10, 12, 14}) {
+    SCOPED_TRACE(model);
+    const VariogramStructure s{model, 2.5, range, b, 1.0};
+    std::vector<double> gamma(std::size(known) * 4096);
+    num::parallelFor(gamma.size(),
+                     [&](std::size_t k) { gamma[k] = s(known[k % std::size(known)].h * range); });
+    for (std::size_t k = 0; k < gamma.size(); ++k) {
+      const auto [h, j0] = known[k % std::size(known)];
+      const double damping = model == 10 ? 1 : model == 12 ? std::exp(-h) : std::exp(-h * h);
+      ASSERT_NEAR(gamma[k], 2.5 * (1 - damping * j0), 1e-14) << "h " << h;
+    }
   }
 }
 

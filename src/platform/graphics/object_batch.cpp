@@ -343,6 +343,22 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   // The objects are kept as rows: an object is made whole when something needs it whole.
   BatchRows& batchRows = w.prepareRows(plan.type, p.handle, count);
   const std::size_t firstSerial = batchRows.first();
+  // Until the objects made are kept, anything thrown (a part's own failure, memory running out)
+  // leaves the parent and the world as they were: no row, child or object waiting to be told
+  // stays behind. Undoing takes no memory.
+  struct Undo {
+    World& w;
+    BatchRows& rows;
+    Object& parent;
+    std::size_t kids, told;
+    bool kept = false;
+    ~Undo() {
+      if (kept) return;
+      w.keepRows(rows, 0);
+      if (parent.children().size() > kids) parent.childrenToChange().resize(kids);
+      if (w.batched.size() > told) w.batched.resize(told);
+    }
+  } undo{w, batchRows, p, kids, told};
   if (batchValues.hasRows()) {
     std::vector<std::vector<double>*> lists(plan.stored.size(), nullptr);
     for (std::size_t j = 0; j < plan.stored.size(); ++j)
@@ -470,11 +486,6 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
       break;
     }
   const std::size_t n = badPart ? badPart->bad : count;
-  w.keepRows(batchRows, n);
-  if (plan.listed) made.resize(n);
-  p.childrenToChange().resize(kids + n);
-  w.batched.resize(told + n);
-
   std::vector<std::pair<std::size_t, std::vector<Value>>> apart;
   std::vector<std::pair<std::size_t, Value>> otherData;
   for (PartMade& part : partsMade) {
@@ -483,6 +494,11 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     for (auto& entry : part.otherData)
       if (entry.first < n) otherData.push_back(std::move(entry));
   }
+  w.keepRows(batchRows, n);
+  undo.kept = true;
+  if (plan.listed) made.resize(n);
+  p.childrenToChange().resize(kids + n);
+  w.batched.resize(told + n);
   if (plan.userData) {
     SharedValue::plan(std::span(dataWords.data(), n), otherData);
     batchRows.takeData(std::span(dataWords.data(), n));
