@@ -35,6 +35,7 @@
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
+#include "smaller_screen.h"
 #include "state/main_window_state.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
@@ -783,11 +784,7 @@ TEST_F(ObjectDialogRulesTest, EveryRouteOfTheThreeDViewOpensItsDialogsThroughThe
 class OffScreenPlacesTest : public ObjectDialogRulesTest {
  protected:
   void SetUp() override {
-    Value prefs = Value::structure();
-    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
-    prefs.setField("Idioma", Value("EN"));
-    prefs.setField("Directorio", Value(home.path().string()));
-    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    Value prefs = test::smallerScreenPreferences(home.path());
     const double away[][2] = {{1.3, -0.4}, {-0.6, 1.2}, {2.5, 0.3}, {0.2, -0.9}};
     std::size_t k = 0;
     for (const PreferenceDefault& d : preferenceDefaults(currentPreferenceContext())) {
@@ -796,7 +793,7 @@ class OffScreenPlacesTest : public ObjectDialogRulesTest {
       prefs.setField(d.name, Value::row({a[0], a[1], d.value.number(2), d.value.number(3)}));
       moved_.push_back(d.name);
     }
-    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    test::saveStartPreferences(home.path(), prefs);
     k72("start");
     ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
   }

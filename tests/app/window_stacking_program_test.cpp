@@ -25,6 +25,7 @@
 #include "qt_program.h"
 #include "scoped_env.h"
 #include "scratch_folder.h"
+#include "smaller_screen.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 #include "state/texts.h"
@@ -171,13 +172,9 @@ TEST_F(WindowStackingProgramTest, DialogsOfTheContourWindowOpenAboveItCentredWit
 class RememberedPlaceTest : public WindowStackingProgramTest {
  protected:
   void SetUp() override {
-    Value prefs = Value::structure();
-    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
-    prefs.setField("Idioma", Value("EN"));
-    prefs.setField("Directorio", Value(home.path().string()));
-    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    Value prefs = test::smallerScreenPreferences(home.path());
     prefs.setField("POSmenucnivel", Value::row({1.2, -0.3, 0.1621, 0.7813}));
-    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    test::saveStartPreferences(home.path(), prefs);
     k72("start");
     ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
   }
@@ -543,11 +540,7 @@ TEST_F(ToolWindowPlaceTest, EveryToolWindowComesBackWhereItWasLeft) {
 class OffScreenToolWindowsTest : public ToolWindowPlaceTest {
  protected:
   void SetUp() override {
-    Value prefs = Value::structure();
-    prefs.setField("ScreenSize", Value(1024.0 * 768.0));
-    prefs.setField("Idioma", Value("EN"));
-    prefs.setField("Directorio", Value(home.path().string()));
-    prefs.setField("DirectorioTrabajos", Value(home.path().string()));
+    Value prefs = test::smallerScreenPreferences(home.path());
     const double away[][4] = {{1.3, -0.4, 0.16, 0.7},
                               {-0.6, 1.2, 0.17, 0.66},
                               {2.5, 0.3, 0.16, 0.75},
@@ -557,7 +550,7 @@ class OffScreenToolWindowsTest : public ToolWindowPlaceTest {
       const auto& a = away[k++ % std::size(away)];
       prefs.setField(tool.positionField, Value::row({a[0], a[1], a[2], a[3]}));
     }
-    val::saveMat(home.path() / "default.mat", {{"valoresPorDefecto", prefs}});
+    test::saveStartPreferences(home.path(), prefs);
     k72("start");
     ASSERT_TRUE(hg::ishandle(fig())) << "the program did not start";
   }
