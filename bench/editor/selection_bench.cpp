@@ -137,10 +137,11 @@ class Plan {
     columns.push_back({"XData", std::move(x)});
     columns.push_back({"YData", std::move(y)});
     columns.push_back({"ZData", std::move(z)});
+    columns.push_back({"UserData", std::vector<double>(n, 1.0)});  // the layer
     hg::CreationBatch batch;
     return hg::createMany(hg::Type::Line, mainWindowState().ax,
-                          {{"Marker", "+"}, {"LineStyle", "none"}, {"UserData", Value(1.0)}}, {},
-                          std::move(columns), n, [](std::size_t, hg::NewObject&) {});
+                          {{"Marker", "+"}, {"LineStyle", "none"}}, {}, std::move(columns), n,
+                          [](std::size_t, hg::NewObject&) {});
   }
   // The first 5 000 polylines and 5 000 points: 10 000 objects.
   hg::Handles tenThousand() const {
@@ -237,6 +238,9 @@ void BM_DragOf10000ImportedPoints(benchmark::State& state) {
   Plan plan;
   const hg::Handles survey = plan.importSurvey(1000000);
   const hg::Handles moved(survey.begin() + 200000, survey.begin() + 210000);
+  std::size_t rows = 0;
+  for (hg::Handle h : moved) rows += hg::world().waitingRow(h) != nullptr;
+  state.counters["rows_before"] = static_cast<double>(rows);
   hg::set(moved, "Selected", Value("on"));
   k72("moverSeleccion");
   plan.press(E0 + 1000, N0 + 1000);
