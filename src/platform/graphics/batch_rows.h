@@ -82,6 +82,13 @@ class BatchRows {
   // rows keep it: the batch's looks then read a copy, written from now on. False, with nothing
   // written, when a number has no such column: the row must be made whole for that.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
+  // Whether row r's look has a table with a column of bare numbers for `id`.
+  bool hasNumbers(std::size_t r, PropId id) const {
+    const SharedValues* look = looks_[lookOf_[r]].get();
+    if (!look || !look->rows) return false;
+    const std::size_t k = look->rows->columnOf(id);
+    return k < look->rows->ids.size() && look->rows->columns[k].numeric;
+  }
   // Row r, which waits, given the application data `data` (the layer of a point): the batch keeps
   // each value apart once, with the rows that read it.
   void setData(std::size_t r, const val::Value& data);

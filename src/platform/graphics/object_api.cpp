@@ -241,11 +241,14 @@ void set(Handle h, const PropList& props) {
     for (const PropPair& p : props)
       if (const PropertyDef* d = table.tryLookup(p.first)) defs.emplace_back(d, &p.second);
     if (defs.size() == props.size() && detail::writeRowNumbers(h, defs)) return;
-    if (defs.size() == props.size() &&
-        std::all_of(defs.begin(), defs.end(),
-                    [&](const auto& d) { return detail::plainStored(rows->type(), *d.first); }) &&
-        detail::restyleRow(h, props))
-      return;
+    if (defs.size() == props.size() && std::all_of(defs.begin(), defs.end(), [&](const auto& d) {
+          return detail::plainStored(rows->type(), *d.first);
+        }))
+      try {
+        if (detail::restyleRow(h, props)) return;
+      } catch (const Error&) {
+        // A bad value: set one after another below, as an object is, up to the pair refused.
+      }
   }
   for (const PropPair& p : props) set(h, p.first, p.second);
 }

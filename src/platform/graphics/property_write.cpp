@@ -255,7 +255,7 @@ bool writeRowNumbers(Handle h, std::span<const std::pair<const PropertyDef*, con
   std::vector<std::pair<PropId, double>> numbers;
   numbers.reserve(props.size());
   for (const auto& [def, given] : props) {
-    if (!plainStored(rows->type(), *def)) return false;
+    if (!plainStored(rows->type(), *def) || !rows->hasNumbers(r, def->id)) return false;
     // A single real number passes its check as it is; anything else goes writeProperty's way
     // (which checks it, and throws for a value it refuses).
     if (!SharedValues::Rows::isBareNumber(*given) || given->identical(def->defaultValue))

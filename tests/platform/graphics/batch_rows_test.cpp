@@ -380,6 +380,18 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   EXPECT_EQ(world().rowsMadeWhole(), madeBefore + 1);
   EXPECT_THROW(set(points[48], "XData", Value("lejos")), Error);
   EXPECT_EQ(xdataOf(points[48])[0], s.x[48]);
+
+  // A bad value among several: the pairs before it are set, on a row as on an object drawn alone.
+  const Handle drawn =
+      create(Type::Line, ax, {{"XData", Value(s.x[49])}, {"YData", Value(s.y[49])}});
+  for (Handle h : {points[49], drawn}) {
+    EXPECT_THROW(set(h, {{"Marker", "o"}, {"MarkerSize", Value(-1.0)}}), Error);
+    EXPECT_EQ(wordOf(h, prop::Marker), "o");
+    EXPECT_THROW(set(h, {{"XData", Value(s.x[49] + 1)}, {"YData", Value("lejos")}}), Error);
+    EXPECT_EQ(xdataOf(h)[0], s.x[49] + 1);
+    EXPECT_EQ(ydataOf(h)[0], s.y[49]);
+  }
+  EXPECT_NE(world().waitingRow(points[49]), nullptr);
 }
 
 // Restyled again and again, in order and out of it, the points keep reading the look last given
