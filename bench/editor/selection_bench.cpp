@@ -23,11 +23,13 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/world.h"
 #include "scripted_user.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
+#include "state/main_window_state.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -121,6 +123,26 @@ class Plan {
     const auto p = hg::AxesView(mainWindowState().ax).toPixelXY(x, y);
     hg::mouseMotion(mainWindowState().fig, p[0], p[1]);
   }
+  // A survey of `n` shots imported as an import makes them (rows of one batch) over the view.
+  hg::Handles importSurvey(std::size_t n) const {
+    std::mt19937 rng(20261216);
+    std::uniform_real_distribution<double> ux(E0, E0 + W), uy(N0, N0 + H), uz(812, 870);
+    std::vector<double> x(n), y(n), z(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = ux(rng);
+      y[i] = uy(rng);
+      z[i] = uz(rng);
+    }
+    std::vector<hg::NumberColumn> columns;
+    columns.push_back({"XData", std::move(x)});
+    columns.push_back({"YData", std::move(y)});
+    columns.push_back({"ZData", std::move(z)});
+    columns.push_back({"UserData", std::vector<double>(n, 1.0)});  // the layer
+    hg::CreationBatch batch;
+    return hg::createMany(hg::Type::Line, mainWindowState().ax,
+                          {{"Marker", "+"}, {"LineStyle", "none"}}, {}, std::move(columns), n,
+                          [](std::size_t, hg::NewObject&) {});
+  }
   // The first 5 000 polylines and 5 000 points: 10 000 objects.
   hg::Handles tenThousand() const {
     hg::Handles h(polylines.begin(), polylines.end());
@@ -210,11 +232,37 @@ void BM_DragOf10000(benchmark::State& state) {
   state.counters["moved_by"] = hg::xdataOf(plan.polylines[0])[0] - x0;
 }
 
+// Dragging 10 000 points of a million-point import: the first motion moves points that were
+// never changed before.
+void BM_DragOf10000ImportedPoints(benchmark::State& state) {
+  Plan plan;
+  const hg::Handles survey = plan.importSurvey(1000000);
+  const hg::Handles moved(survey.begin() + 200000, survey.begin() + 210000);
+  std::size_t rows = 0;
+  for (hg::Handle h : moved) rows += hg::world().waitingRow(h) != nullptr;
+  state.counters["rows_before"] = static_cast<double>(rows);
+  hg::set(moved, "Selected", Value("on"));
+  k72("moverSeleccion");
+  plan.press(E0 + 1000, N0 + 1000);
+  const double x0 = hg::xdataOf(moved[0])[0];
+  std::vector<double> ms;
+  for (auto _ : state)
+    for (int i = 1; i <= 20; ++i)
+      ms.push_back(timed([&] { plan.motion(E0 + 1000 + 7.5 * i, N0 + 1000 - 3.25 * i); }));
+  state.counters["first_ms"] = ms[0];
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.back();
+  state.counters["moved_by"] = hg::xdataOf(moved[0])[0] - x0;
+  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+}
+
 BENCHMARK(BM_SelectAllUndoRedo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RectangleOverHalfTheView)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataRegionSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutAndPaste10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragOf10000ImportedPoints)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace calvian

@@ -280,7 +280,9 @@ class PointFormsTest : public test::JobUserTest {
     render::FigureRenderer stepByStep(fig());
     stepByStep.render();
     const auto before = objectsOfPlan();
+    const std::size_t madeBefore = hg::world().rowsMadeWhole();
     edit(*this);
+    madeWhole_ = hg::world().rowsMadeWhole() - madeBefore;
     changed_ = objectsOfPlan() != before || !programState().seleccionados.empty();
     return outcome(stepByStep, form == Form::Rows ? "rows" : "whole");
   }
@@ -323,8 +325,9 @@ class PointFormsTest : public test::JobUserTest {
     EXPECT_TRUE(rows.dxf == whole.dxf) << "the DXF drawings differ";
   }
 
-  hg::Handles points_;    // the survey's points, newest first
-  bool changed_ = false;  // whether the last edit changed the plan or chose data
+  hg::Handles points_;         // the survey's points, newest first
+  bool changed_ = false;       // whether the last edit changed the plan or chose data
+  std::size_t madeWhole_ = 0;  // how many rows of the import the last edit made whole objects
 };
 
 class EveryEdit : public PointFormsTest, public ::testing::WithParamInterface<Edit> {};
@@ -333,6 +336,7 @@ TEST_P(EveryEdit, MeetsTheSamePlanInBothForms) {
   const Outcome rows = run(Form::Rows, GetParam().apply);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(changed_, GetParam().changes) << "the edit was not made as the user makes it";
+  EXPECT_EQ(madeWhole_, 0U) << "the imported points stay rows of their import";
   const Outcome whole = run(Form::Whole, GetParam().apply);
   ASSERT_FALSE(HasFatalFailure());
   compare(rows, whole);
@@ -373,6 +377,24 @@ std::vector<Edit> PointFormsTest::edits() {
          t.selectRegion({{1, 1}, {25, 1.5}, {24, 29}, {1.5, 28}});
          t.press(t.fig(), "BTNverDatosPuntos");
          t.press(t.fig(), "BTNverDatosPuntos");
+       }},
+      {"choose by polygon, then move",
+       [](PointFormsTest& t) {
+         t.chooseData({{X0 + 3, Y0 + 2},
+                       {X0 + 34.5, Y0 + 4.1},
+                       {X0 + 30.2, Y0 + 27.6},
+                       {X0 + 2.4, Y0 + 22.9}});
+         t.closeContourWindow();
+         t.selectRectangle(2, 2, 21, 16);
+         t.menu("moverSeleccion");
+         t.user.drag(t.kPlan, X0 + 10, Y0 + 10, X0 + 13.5, Y0 + 8.25, 2).run();
+       }},
+      {"copy, then move",
+       [](PointFormsTest& t) {
+         t.selectRectangle(2, 2, 21, 16);
+         t.menu("copiar");
+         t.menu("moverSeleccion");
+         t.user.drag(t.kPlan, X0 + 10, Y0 + 10, X0 + 7.25, Y0 + 12.5, 2).run();
        }},
       {"move, undo",
        [](PointFormsTest& t) {

@@ -374,8 +374,9 @@ TEST_F(DataChoiceLookTest, PatchesAndLinesAmongManyRunsAreChosenAsOneWalkFindsTh
 
 // The points of one import chosen as imported are read where the import keeps their coordinates,
 // not copied, their owners worked out from their rows: the whole survey (its rows one after
-// another, from the newest down) and a leaning part of it (rows listed). Once a point of the part
-// has moved, or with a survey imported beside, the rows are kept side by side instead. Either way
+// another, from the newest down) and a leaning part of it (rows listed), also once a point of the
+// part has moved (it is written into its row, of a copy of the table the choice before holds).
+// With a survey imported beside, the rows are kept side by side instead. Either way
 // the choice reads, row by row and column by column (and in runs cut anywhere), what the points
 // held when chosen, bit for bit: a copy of it taken before a chosen point moves keeps reading the
 // old coordinates.
@@ -410,7 +411,7 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
   const Case cases[] = {
       {"whole survey", {-9.6, 212.3, 208.8, -4.1}, {-7.7, -5.2, 191.4, 186.3}, false, true},
       {"leaning part", {21.3, 140.2, 171.9, 37.4}, {12.8, 4.4, 119.5, 151.1}, false, true},
-      {"a point moved", {21.3, 140.2, 171.9, 37.4}, {12.8, 4.4, 119.5, 151.1}, false, false},
+      {"a point moved", {21.3, 140.2, 171.9, 37.4}, {12.8, 4.4, 119.5, 151.1}, false, true},
       {"two imports", {-9.6, 390.3, 388.8, -4.1}, {-7.7, -5.2, 271.4, 186.3}, true, false},
   };
   menu("menucnivel");

@@ -67,16 +67,24 @@ void BatchRows::takeData(std::span<const std::uint64_t> words) {
     counted.takePlanned(words[r]);
     if (words[r] == last && !data_.empty()) {
       dataOf_[r] = lastAt;
+      ++readers_[lastAt];
       continue;
     }
     auto [at, added] = index.try_emplace(words[r], static_cast<std::uint32_t>(data_.size()));
-    if (added) data_.push_back(counted);
+    if (added) {
+      data_.push_back(counted);
+      readers_.push_back(0);
+    }
     last = words[r];
     lastAt = dataOf_[r] = at->second;
+    ++readers_[lastAt];
   }
 }
 
 std::string_view BatchRows::tagOf(std::size_t r) const {
+  if (!changedTags_.empty())
+    if (const auto it = changedTags_.find(static_cast<std::uint32_t>(r)); it != changedTags_.end())
+      return it->second;
   if (ends_.empty()) return {};
   const std::size_t k = r >> partShift_;
   const std::uint32_t begin = (r & ((std::size_t{1} << partShift_) - 1)) == 0 ? 0 : ends_[r - 1];
@@ -162,6 +170,80 @@ bool BatchRows::setLookOf(std::size_t r, const SharedValues* set) {
     looks_.emplace_back(set);
   }
   setListedLookOf(r, set);
+  return true;
+}
+
+SharedRef BatchRows::lookOfCopies(const SharedValues* look) {
+  if (!look || !look->rows) return SharedRef(look);
+  if (copiedLook_.get() == look && lookOfCopies_->rows.get() == look->rows.get())
+    return lookOfCopies_;
+  auto* made = new SharedValues;
+  made->common = look->common;
+  made->rows = holdRows(look->rows);
+  copiedLook_ = SharedRef(look);
+  lookOfCopies_ = SharedRef(made);
+  return lookOfCopies_;
+}
+
+void BatchRows::setData(std::size_t r, const val::Value& data) {
+  if (dataOf_.empty()) {
+    // No row had any: each reads the first, empty value.
+    data_.assign(1, SharedValue());
+    readers_.assign(1, static_cast<std::uint32_t>(count()));
+    dataOf_.assign(count(), 0);
+  }
+  const std::uint32_t was = dataOf_[r];
+  if (readers_[was] == 1) {
+    // Read by this row alone: written as an object's own value is written (in place when no
+    // one else holds it).
+    data_[was] = data;
+    return;
+  }
+  --readers_[was];
+  // A point's layer is mostly one of the few the batch keeps already: those are looked through,
+  // and among many only the newest.
+  constexpr std::size_t kLooked = 64;
+  const auto from = data_.size() <= kLooked ? data_.begin() : data_.end() - kLooked;
+  auto at = std::find_if(from, data_.end(),
+                         [&](const SharedValue& kept) { return kept.identical(data); });
+  if (at == data_.end()) {
+    at = data_.emplace(data_.end());
+    *at = data;
+    readers_.push_back(0);
+  }
+  dataOf_[r] = static_cast<std::uint32_t>(at - data_.begin());
+  ++readers_[dataOf_[r]];
+}
+
+void BatchRows::setTag(std::size_t r, std::string tag) {
+  changedTags_[static_cast<std::uint32_t>(r)] = std::move(tag);
+}
+
+bool BatchRows::writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers) {
+  const SharedValues* look = looks_[lookOf_[r]].get();
+  if (!look || !look->rows) return false;
+  const SharedValues::Rows& table = *look->rows;
+  std::vector<std::size_t> columns;
+  columns.reserve(numbers.size());
+  for (const auto& [id, number] : numbers) {
+    const std::size_t k = table.columnOf(id);
+    if (k == table.ids.size() || !table.columns[k].numeric) return false;
+    columns.push_back(k);
+  }
+  // The batch's looks all read one table, which no object outside the batch reads at a row
+  // that waits (copies hold it as readers do): the model writes it in place unless a reader
+  // holds it as it is.
+  auto* written = const_cast<SharedValues::Rows*>(&table);
+  if (table.snapshots.load(std::memory_order_acquire) != 0) {
+    const std::shared_ptr<const SharedValues::Rows> copy =
+        std::make_shared<SharedValues::Rows>(table);
+    const SharedValues::Rows* was = &table;
+    for (const SharedRef& set : looks_)
+      if (set && set->rows.get() == was) const_cast<SharedValues*>(set.get())->rows = copy;
+    written = const_cast<SharedValues::Rows*>(copy.get());
+  }
+  for (std::size_t j = 0; j < numbers.size(); ++j)
+    written->columns[columns[j]].numbers[r] = numbers[j].second;
   return true;
 }
 

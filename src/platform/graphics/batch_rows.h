@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/object.h"
@@ -75,6 +77,28 @@ class BatchRows {
   void setSelected(std::size_t r, bool on) { flag(r, kSelected, on); }
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
   bool setLookOf(std::size_t r, const SharedValues* set);
+  // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
+  // look's table. Readers that hold the table as it was (ShownObject::holdTable) and copies of
+  // rows keep it: the batch's looks then read a copy, written from now on. False, with nothing
+  // written, when a number has no such column: the row must be made whole for that.
+  bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
+  // Whether row r's look has a table with a column of bare numbers for `id`.
+  bool hasNumbers(std::size_t r, PropId id) const {
+    const SharedValues* look = looks_[lookOf_[r]].get();
+    if (!look || !look->rows) return false;
+    const std::size_t k = look->rows->columnOf(id);
+    return k < look->rows->ids.size() && look->rows->columns[k].numeric;
+  }
+  // Row r, which waits, given the application data `data` (the layer of a point): the batch keeps
+  // each value apart once, with the rows that read it.
+  void setData(std::size_t r, const val::Value& data);
+  // Row r, which waits, given the tag `tag`, kept with the few tags changed since the batch was
+  // made.
+  void setTag(std::size_t r, std::string tag);
+  // The set of shared values a copy of a row reading `look` holds, with its row of the table: the
+  // look's values, and the table as it is now, held as readers hold it (ShownObject::holdTable),
+  // so that rows the batch writes later go to a copy of the table and the copy keeps its row.
+  SharedRef lookOfCopies(const SharedValues* look);
   // Lists `sets` among the batch's sets; then rows may be given them on several cores at once
   // (setListedLookOf). False when the batch cannot keep so many sets apart.
   bool listLooks(std::span<const SharedValues* const> sets);
@@ -82,6 +106,12 @@ class BatchRows {
     lookOf_[r] = static_cast<std::uint16_t>(lookIndex(set));
   }
   bool announced() const { return announced_; }
+  // The look the last row restyled alone was given, from the look it read and the changes: the
+  // next row restyled alike takes the same (detail::restyleRow).
+  struct Restyle {
+    SharedRef from, made;
+    std::vector<std::pair<PropId, val::Value>> changes;
+  } lastRestyle;
 
  private:
   static constexpr std::uint8_t kLive = 1, kMade = 2, kVisible = 4, kSelected = 8;
@@ -99,9 +129,14 @@ class BatchRows {
   std::size_t partShift_ = 0;
   std::vector<std::string> text_;
   std::vector<std::uint32_t> ends_;
+  // The tags changed since, by row: each stays where it is until its row's tag changes again.
+  std::unordered_map<std::uint32_t, std::string> changedTags_;
   // The application data, one of data_ per row (none when no row has any).
   std::vector<std::uint32_t> dataOf_;
   std::vector<SharedValue> data_;
+  std::vector<std::uint32_t> readers_;  // per value of data_, at most how many rows read it
+  // The set lookOfCopies made last, and the look it was made of.
+  SharedRef copiedLook_, lookOfCopies_;
 
   std::string_view tagOf(std::size_t r) const;
   // The place of `set` among looks_, or looks_.size() when it is not listed.

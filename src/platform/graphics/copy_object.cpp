@@ -47,8 +47,11 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
     return !(d && d->transient() && d->kind != PropKind::Handle);
   };
   if (sharesWithCopies(src, table)) {
-    // The copy holds the values the original shares with its batch, and its row of them.
-    c.setShared(SharedRef(src.shared()));
+    // The copy holds the values the original shares with its batch, and its row of them; the
+    // copy of a row that waits holds the table as it is, which its batch then no longer writes.
+    std::size_t r = 0;
+    BatchRows* rows = world().waitingRow(src.handle, r);
+    c.setShared(rows ? rows->lookOfCopies(src.shared()) : SharedRef(src.shared()));
     c.row = src.row;
     for (const auto& [id, value] : src.values)
       if (copied(id)) c.values.emplace_back(id, value);

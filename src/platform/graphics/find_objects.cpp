@@ -263,6 +263,12 @@ bool ShownObject::readsTableRow(const void* table, std::size_t row) const {
 }
 
 std::shared_ptr<const void> ShownObject::holdTable() const {
+  const SharedValues* set = o_->shared();
+  // Counted among the table's readers while held, so that a row written meanwhile goes to a copy.
+  return set ? holdRows(set->rows) : nullptr;
+}
+
+std::shared_ptr<const void> ShownObject::keepTable() const {
   if (!o_->shared()) return nullptr;
   return o_->shared()->rows;
 }

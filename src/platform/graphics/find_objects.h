@@ -95,9 +95,13 @@ class ShownObject {
   StoredValue value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).
   std::span<const double> numbers(PropId id) const;
-  // Keeps the table of the object's batch alive (its address is PointInTable::table); empty
-  // when the object's values lie in no table.
+  // Keeps the table of the object's batch as it is now (its address is PointInTable::table):
+  // rows its batch writes while it is held go to a copy. Empty when the object's values lie in
+  // no table.
   std::shared_ptr<const void> holdTable() const;
+  // Keeps the table alive only: its batch may write rows of it in place, telling the observers
+  // of each object written (the drawing reads them again).
+  std::shared_ptr<const void> keepTable() const;
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
   // at `table` (as PointInTable::table gives it): what it shows there is that row's.
   bool readsTableRow(const void* table, std::size_t row) const;

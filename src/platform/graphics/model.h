@@ -17,9 +17,15 @@ const PropertyDef* findDef(const Object& o, PropId id);
 val::Value readProperty(const Object& o, const PropertyDef& def);
 void writeProperty(Object& o, const PropertyDef& def, const val::Value& value);
 // writeProperty for the object of `h` when it is a row of a batch that keeps what is written
-// itself (shown or hidden, selected or not): written there, the row staying a row. False, with
+// itself (shown or hidden, selected or not, its tag and application data): written there, the row
+// staying a row. False, with
 // nothing done, for any other object or property.
-bool writeRowFlag(Handle h, const PropertyDef& def, const val::Value& value);
+bool writeRowValue(Handle h, const PropertyDef& def, const val::Value& value);
+// writeProperty of each pair in turn for the object of `h` when it is a row of a batch whose table
+// holds every value given (single real numbers in columns of numbers, a moved point's x, y and
+// z): written into the row, which stays a row. False, with nothing done, otherwise.
+bool writeRowNumbers(Handle h,
+                     std::span<const std::pair<const PropertyDef*, const val::Value*>> props);
 void writeCallback(Object& o, const PropertyDef& def, Callback callback);
 
 // Stored value or default, without computed properties; never copies a value that lies in the

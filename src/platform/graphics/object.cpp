@@ -422,6 +422,22 @@ void PropValueList::release() {
   own(nullptr, set);
 }
 
+std::shared_ptr<const SharedValues::Rows> holdRows(
+    std::shared_ptr<const SharedValues::Rows> table) {
+  if (!table) return table;
+  struct Held {
+    std::shared_ptr<const SharedValues::Rows> rows;
+    explicit Held(std::shared_ptr<const SharedValues::Rows> t) : rows(std::move(t)) {
+      rows->snapshots.fetch_add(1, std::memory_order_acq_rel);
+    }
+    ~Held() { rows->snapshots.fetch_sub(1, std::memory_order_acq_rel); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+  };
+  auto held = std::make_shared<const Held>(std::move(table));
+  return {held, held->rows.get()};
+}
+
 bool SharedValues::Rows::isBareNumber(const val::Value& v) {
   return v.isDouble() && v.dims().size() == 2 && v.rows() == 1 && v.cols() == 1;
 }

@@ -425,10 +425,16 @@ struct SharedValues {
     };
     std::vector<PropId> ids;
     std::vector<Column> columns;  // one per id
+    // How many readers hold the table as it is now (ShownObject::holdTable): while one does, a
+    // row written by its batch is written into a copy of the table (BatchRows::writeNumbers).
+    mutable std::atomic<std::uint32_t> snapshots{0};
 
     // A single real number: what a column of numbers holds.
     static bool isBareNumber(const val::Value& v);
     explicit Rows(std::vector<PropId> columnIds);
+    // The ids and columns, held by no reader.
+    Rows(const Rows& other) : ids(other.ids), columns(other.columns) {}
+    Rows& operator=(const Rows&) = delete;
     // Adds `v` to column k, as the value of its next row.
     void append(std::size_t k, val::Value v);
     void reserve(std::size_t rows);
@@ -446,6 +452,10 @@ struct SharedValues {
   std::shared_ptr<const Rows> rows;  // none when the objects share only `common`
   mutable std::atomic<std::uint32_t> refs{0};
 };
+
+// The table held as it is now: counted among its readers (Rows::snapshots) for as long as the
+// pointer given back, or a copy of it, lives.
+std::shared_ptr<const SharedValues::Rows> holdRows(std::shared_ptr<const SharedValues::Rows> table);
 
 // An owning pointer to a SharedValues, one word wide (objects are many).
 class SharedRef {

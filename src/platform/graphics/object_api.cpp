@@ -6,6 +6,7 @@
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/newest_children.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/root_defaults.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/value/error.h"
@@ -207,8 +208,13 @@ Value getAll(Handle h) {
 }
 
 void set(Handle h, std::string_view name, const Value& value) {
-  if (const BatchRows* rows = world().waitingRow(h))
-    if (detail::writeRowFlag(h, typeTable(rows->type()).lookup(name), value)) return;
+  if (const BatchRows* rows = world().waitingRow(h)) {
+    const PropertyDef& d = typeTable(rows->type()).lookup(name);
+    if (detail::writeRowValue(h, d, value)) return;
+    const std::pair<const PropertyDef*, const Value*> one{&d, &value};
+    if (detail::writeRowNumbers(h, {&one, 1})) return;
+    if (detail::plainStored(rows->type(), d) && detail::restyleRow(h, {{d.name, value}})) return;
+  }
   Object& o = world().require(h);
   if (o.type == Type::Root && detail::setRootDefault(name, value)) return;
   writeProperty(o, typeTable(o.type).lookup(name), value);
@@ -217,13 +223,33 @@ void set(Handle h, std::string_view name, const Value& value) {
 void set(Handle h, PropId id, const Value& value) {
   if (const BatchRows* rows = world().waitingRow(h)) {
     const PropertyDef* d = typeTable(rows->type()).find(id);
-    if (d && detail::writeRowFlag(h, *d, value)) return;
+    if (d && detail::writeRowValue(h, *d, value)) return;
+    const std::pair<const PropertyDef*, const Value*> one{d, &value};
+    if (d && detail::writeRowNumbers(h, {&one, 1})) return;
+    if (d && detail::plainStored(rows->type(), *d) && detail::restyleRow(h, {{d->name, value}}))
+      return;
   }
   Object& o = world().require(h);
   writeProperty(o, defOf(o, id), value);
 }
 
 void set(Handle h, const PropList& props) {
+  // A moved point of a batch: its numbers written into its row together.
+  if (const BatchRows* rows = world().waitingRow(h); rows && props.size() > 1) {
+    std::vector<std::pair<const PropertyDef*, const Value*>> defs;
+    const TypeTable& table = typeTable(rows->type());
+    for (const PropPair& p : props)
+      if (const PropertyDef* d = table.tryLookup(p.first)) defs.emplace_back(d, &p.second);
+    if (defs.size() == props.size() && detail::writeRowNumbers(h, defs)) return;
+    if (defs.size() == props.size() && std::all_of(defs.begin(), defs.end(), [&](const auto& d) {
+          return detail::plainStored(rows->type(), *d.first);
+        }))
+      try {
+        if (detail::restyleRow(h, props)) return;
+      } catch (const Error&) {
+        // A bad value: set one after another below, as an object is, up to the pair refused.
+      }
+  }
   for (const PropPair& p : props) set(h, p.first, p.second);
 }
 

@@ -1145,6 +1145,41 @@ void setMany(const Handles& hs, const PropList& props) {
   setManyOf(hs, nullptr, props);
 }
 
+namespace detail {
+
+bool restyleRow(Handle h, const PropList& props) {
+  World& w = world();
+  std::size_t r = 0;
+  BatchRows* rows = w.waitingRow(h, r);
+  if (!rows || props.empty()) return false;
+  const TypeChanges c = changesFor(rows->type(), props);
+  if (!c.plain || touchesRows(rows->look(r), c)) return false;
+  // Points restyled one after another mostly go from one look to the same new one: the set made
+  // last is given again, instead of a set of their own to each.
+  BatchRows::Restyle& last = rows->lastRestyle;
+  const SharedValues* from = rows->look(r);
+  const bool again = last.from.get() == from && from &&
+                     std::equal(c.checked.begin(), c.checked.end(), last.changes.begin(),
+                                last.changes.end(), [](const auto& a, const auto& b) {
+                                  return a.first == b.first && a.second.identical(b.second);
+                                });
+  if (!again) {
+    last.from = SharedRef(from);
+    last.made = appliedTo(last.from, c);
+    last.changes = c.checked;
+  }
+  if (!rows->setLookOf(r, last.made.get())) return false;
+  DressedRow dressed;
+  const Object& o = dressed.dress(*rows, r);
+  for (const PropertyDef* d : c.defs) {
+    if (changesMarkerReach(d->id)) w.resized(h);
+    notifyChanged(o, d->id);
+  }
+  return true;
+}
+
+}  // namespace detail
+
 void setMany(Handles&& hs, const PropList& props) {
   setManyOf(hs, &hs, props);
 }

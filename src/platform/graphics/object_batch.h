@@ -84,6 +84,10 @@ bool plainStored(Type type, const PropertyDef& d);
 // reads, changes, copies and saves stays as it was; only the storage changes. Objects that
 // already share values, or hold values the model writes itself, keep their own.
 void shareAlikeValues(const std::vector<Object*>& objects);
+// set(h, props) for the object of `h` when it is a row of a batch and every pair is only stored
+// and left out of its batch's table (a point's look): the row reads a look with the changes
+// applied and stays a row. False, with nothing done, otherwise.
+bool restyleRow(Handle h, const PropList& props);
 // Keeps objects as the rows of batches, as an import keeps its points: `run` holds objects of
 // one type and one parent (linked to it) that no world holds, with no rare members, label role
 // or hidden handle and only values plainStored keeps, at serials given one after another by

@@ -26,8 +26,9 @@ class RowNumbering {
 
 // Where a point keeps its coordinates when they lie in its batch's table of points: x, y and, when
 // it has one there, z in row `row` of columns of bare numbers, with the handle numbering.handleOf
-// (row). A table never changes once made, so the columns may be read after the walk for as long as
-// the table is held (ShownObject::holdTable). This is the one way in which a reader of points
+// (row). A moved point's batch writes its row in place, but never in a table a reader holds as it
+// is (ShownObject::holdTable): the columns may be read after the walk, as they were, for as long
+// as the table is held so. This is the one way in which a reader of points
 // reaches a table (ShownValues::pointInTable): nothing outside the model reads the tables behind
 // it, or works a point's handle out from its row otherwise.
 struct PointInTable {

@@ -8,6 +8,7 @@
 #include "platform/graphics/axes_limits.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/patch_data.h"
 #include "platform/graphics/units.h"
 #include "platform/graphics/value_check.h"
@@ -223,20 +224,50 @@ void writeCallback(Object& o, const PropertyDef& def, Callback callback) {
   notifyChanged(o, def.id);
 }
 
-bool writeRowFlag(Handle h, const PropertyDef& def, const Value& given) {
-  if (def.id != prop::Visible && def.id != prop::Selected) return false;
+bool writeRowValue(Handle h, const PropertyDef& def, const Value& given) {
+  if (def.id != prop::Visible && def.id != prop::Selected && def.id != prop::Tag &&
+      def.id != prop::UserData)
+    return false;
   World& w = world();
   std::size_t r = 0;
   BatchRows* rows = w.waitingRow(h, r);
   if (!rows) return false;
-  const bool on = checkValue(rows->type(), def, given).isText("on");
-  if (def.id == prop::Visible) {
-    rows->setVisible(r, on);
+  const Value v = checkValue(rows->type(), def, given);
+  if (def.id == prop::Tag) {
+    rows->setTag(r, v.str());
+  } else if (def.id == prop::UserData) {
+    rows->setData(r, v);
+  } else if (def.id == prop::Visible) {
+    rows->setVisible(r, v.isText("on"));
   } else {
-    rows->setSelected(r, on);
+    rows->setSelected(r, v.isText("on"));
   }
   DressedRow dressed;
   notifyChanged(dressed.dress(*rows, r), def.id);
+  return true;
+}
+
+bool writeRowNumbers(Handle h, std::span<const std::pair<const PropertyDef*, const Value*>> props) {
+  World& w = world();
+  std::size_t r = 0;
+  BatchRows* rows = w.waitingRow(h, r);
+  if (!rows || props.empty()) return false;
+  std::vector<std::pair<PropId, double>> numbers;
+  numbers.reserve(props.size());
+  for (const auto& [def, given] : props) {
+    if (!plainStored(rows->type(), *def) || !rows->hasNumbers(r, def->id)) return false;
+    // A single real number passes its check as it is; anything else goes writeProperty's way
+    // (which checks it, and throws for a value it refuses).
+    if (!SharedValues::Rows::isBareNumber(*given) || given->identical(def->defaultValue))
+      return false;
+    const Value v = checkValue(rows->type(), *def, *given);
+    if (!v.identical(*given)) return false;
+    numbers.emplace_back(def->id, v.number(0));
+  }
+  if (!rows->writeNumbers(r, numbers)) return false;
+  DressedRow dressed;
+  const Object& o = dressed.dress(*rows, r);
+  for (const auto& [id, number] : numbers) notifyChanged(o, id);
   return true;
 }
 

@@ -32,7 +32,7 @@ void PointPlaces::Run::add(const hg::ShownObject& o, const hg::ShownValues& read
         std::size_t{last.row} + (m - last.member) == at.row)
       return;
   }
-  if (tables_.empty() || tables_.back().get() != at.table) tables_.push_back(o.holdTable());
+  if (tables_.empty() || tables_.back().get() != at.table) tables_.push_back(o.keepTable());
   segments_.push_back({m, at.row, at.x, at.y, zs});
 }
 

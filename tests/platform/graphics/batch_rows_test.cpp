@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,19 +279,29 @@ TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
   EXPECT_EQ(rows, points.size());
 }
 
-// Changing a point makes that point whole and no other; it then changes, deletes and reads as an
-// object, while its neighbours keep reading from their rows.
+// A point given what its row cannot hold (application data, a second vertex) is made whole, and
+// no other; it then changes, deletes and reads as an object, while its neighbours keep reading
+// from their rows. A new look or tag of one point keeps it a row.
 TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
   const Survey s = survey(700);
   const Handles points = import(s);
   const std::size_t liveBefore = world().liveCount();
-  set(points[300], "MarkerSize", Value(7.0));
+  set(points[298], "MarkerSize", Value(7.0));
+  set(points[297], prop::Color, Value::row({0.5, 0.25, 0}));
   set(points[301], "Tag", Value("P301: HITO"));
+  set(points[301], "Tag", Value("P301: HITO NUEVO"));
+  EXPECT_EQ(wholeAmong(points), 0U);
+  setappdata(points[300], "nota", Value("revisar"));
+  set(points[302], {{"XData", Value::row({s.x[302], s.x[302] + 0.5})},
+                    {"YData", Value::row({s.y[302], s.y[302]})}});
   EXPECT_EQ(wholeAmong(points), 2U);
-  EXPECT_EQ(numberOf(points[300], prop::MarkerSize), 7.0);
+  EXPECT_EQ(numberOf(points[298], prop::MarkerSize), 7.0);
   EXPECT_EQ(numberOf(points[299], prop::MarkerSize), 3.0);
-  EXPECT_EQ(tagOf(points[301]), "P301: HITO");
-  EXPECT_EQ(tagOf(points[302]), s.tags[302]);
+  EXPECT_EQ(*colorOf(points[297]), (Rgb{0.5, 0.25, 0}));
+  EXPECT_EQ(*colorOf(points[296]), (Rgb{0, 0, 0}));
+  EXPECT_EQ(tagOf(points[301]), "P301: HITO NUEVO");
+  EXPECT_EQ(tagOf(points[303]), s.tags[303]);
+  EXPECT_EQ(getappdata(points[300], "nota").str(), "revisar");
   EXPECT_EQ(xdataOf(points[300])[0], s.x[300]);
   deleteObject(points[300]);
   deleteObject(points[299]);
@@ -299,6 +310,88 @@ TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
   EXPECT_EQ(children(ax).size(), points.size() - 2);
   EXPECT_EQ(world().liveCount(), liveBefore - 2);
   EXPECT_EQ(wholeAmong(points), 1U);
+}
+
+// Moving points writes their numbers into their rows: they stay rows and read where they were
+// put, their neighbours where they were, and whatever held them before keeps what it held: a
+// reader holding the table as it was, a copy of a point (whose original is then made whole to
+// move), and a point of the same look made whole before. What a row cannot take (two vertices, a
+// bad value) goes the whole object's way.
+TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld) {
+  const Survey s = survey(1300);
+  const Handles points = import(s);
+  set(points[40], "Tag", Value("P40: HITO"));  // made whole
+  const Handle copy = copyobj(points[41], ax);
+  // Read as the choice of terrain data reads it: the table held as it is.
+  const auto heldAt = [&](Handle h) {
+    std::pair<std::shared_ptr<const void>, PointInTable> held;
+    ShownValues reader({prop::XData, prop::YData, prop::ZData});
+    forEachObject(Handles{h}, [&](const ShownObject& o) {
+      reader.read(o);
+      held = {o.holdTable(), reader.pointInTable()};
+    });
+    return held;
+  };
+  auto [held, at] = heldAt(points[42]);
+  ASSERT_TRUE(at);
+  const std::size_t madeBefore = world().rowsMadeWhole();
+  set(points[42], {{"XData", Value(s.x[42] + 2.5)}, {"YData", Value(s.y[42] - 1.25)}});
+  set(points[43], "ZData", Value(101.75));
+  set(points[44], prop::XData, Value(s.x[44] - 0.5));
+  set(points[45], {{"XData", Value(412999.0)}, {"YData", Value(6171999.0)}});
+  set(points[45], {{"XData", Value(s.x[45])}, {"YData", Value(s.y[45])}});  // back, as undone
+  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);
+  for (std::size_t i = 42; i <= 45; ++i) EXPECT_NE(world().waitingRow(points[i]), nullptr) << i;
+  EXPECT_EQ(xdataOf(points[42])[0], s.x[42] + 2.5);
+  EXPECT_EQ(ydataOf(points[42])[0], s.y[42] - 1.25);
+  EXPECT_EQ(zdataOf(points[42])[0], s.z[42]);
+  EXPECT_EQ(zdataOf(points[43])[0], 101.75);
+  EXPECT_EQ(xdataOf(points[44])[0], s.x[44] - 0.5);
+  EXPECT_EQ(xdataOf(points[45])[0], s.x[45]);
+  for (std::size_t i : {0, 39, 46, 1299}) {
+    EXPECT_EQ(xdataOf(points[i])[0], s.x[i]) << i;
+    EXPECT_EQ(zdataOf(points[i])[0], s.z[i]) << i;
+  }
+  EXPECT_EQ(at.x[at.row], s.x[42]);  // the held table as it was
+  EXPECT_EQ(at.y[at.row], s.y[42]);
+  EXPECT_EQ(xdataOf(points[40])[0], s.x[40]);
+  EXPECT_EQ(tagOf(points[40]), "P40: HITO");
+
+  // Once no reader holds it, the table the rows read now is written in place.
+  held.reset();
+  const PointInTable now = heldAt(points[46]).second;
+  set(points[46], "XData", Value(s.x[46] + 1));
+  const PointInTable after = heldAt(points[46]).second;
+  EXPECT_TRUE(now.sameColumns(after));
+  EXPECT_EQ(after.x[after.row], s.x[46] + 1);
+
+  // A copy keeps the point as it was copied, and so does a copy of the copy.
+  const Handle copyOfCopy = copyobj(copy, ax);
+  set(points[41], "XData", Value(s.x[41] + 9.0));
+  set(points[41], "YData", Value(s.y[41] + 3.0));
+  EXPECT_EQ(xdataOf(copy)[0], s.x[41]);
+  EXPECT_EQ(ydataOf(copyOfCopy)[0], s.y[41]);
+  EXPECT_EQ(xdataOf(points[41])[0], s.x[41] + 9.0);
+  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);
+
+  set(points[47], {{"XData", Value::row({s.x[47], s.x[47] + 1})},
+                   {"YData", Value::row({s.y[47], s.y[47] + 1})}});
+  EXPECT_EQ(xdataOf(points[47]).size(), 2U);
+  EXPECT_EQ(world().rowsMadeWhole(), madeBefore + 1);
+  EXPECT_THROW(set(points[48], "XData", Value("lejos")), Error);
+  EXPECT_EQ(xdataOf(points[48])[0], s.x[48]);
+
+  // A bad value among several: the pairs before it are set, on a row as on an object drawn alone.
+  const Handle drawn =
+      create(Type::Line, ax, {{"XData", Value(s.x[49])}, {"YData", Value(s.y[49])}});
+  for (Handle h : {points[49], drawn}) {
+    EXPECT_THROW(set(h, {{"Marker", "o"}, {"MarkerSize", Value(-1.0)}}), Error);
+    EXPECT_EQ(wordOf(h, prop::Marker), "o");
+    EXPECT_THROW(set(h, {{"XData", Value(s.x[49] + 1)}, {"YData", Value("lejos")}}), Error);
+    EXPECT_EQ(xdataOf(h)[0], s.x[49] + 1);
+    EXPECT_EQ(ydataOf(h)[0], s.y[49]);
+  }
+  EXPECT_NE(world().waitingRow(points[49]), nullptr);
 }
 
 // Restyled again and again, in order and out of it, the points keep reading the look last given
