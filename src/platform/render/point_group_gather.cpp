@@ -51,49 +51,59 @@ bool PointGroup::gather(std::span<const hg::Handle> objects, std::span<const hg:
     ReadRun read;
     const std::size_t from = r * chunk, to = std::min(count, from + chunk);
     hg::ShownValues reader(readIds());
-    Piece* piece = nullptr;  // the one the next point joins; none after another object
+    // The piece the next point joins, kept here while it is read (no other core writes near
+    // it); none after another object.
+    Piece piece;
+    bool open = false;
+    auto endPiece = [&] {
+      if (!open) return;
+      read.pieces.push_back(std::move(piece));
+      piece = Piece();
+      open = false;
+    };
     auto other = [&](std::size_t k) {
       if (isAmong(passed, objects[k])) return;
+      endPiece();
       read.others.push_back(k);
-      piece = nullptr;
     };
     std::size_t i = from;
     hg::forEachObject(objects.subspan(from, to - from), [&](const hg::ShownObject& o) {
       for (; objects[i] != o.handle(); ++i) other(i);  // gone: drawn by nothing
-      if (usesColorData(o.type())) read.colored = true;
+      const hg::Type type = o.type();
+      if (usesColorData(type)) read.colored = true;
       if (isAmong(passed, objects[i])) {
-        if (piece) ++piece->passed;
+        piece.passed += open;
         ++i;
         return;
       }
       // Only a line has a point's properties to read.
-      const bool line = o.type() == hg::Type::Line;
       const std::span<const val::Value* const> values =
-          line ? reader.read(o) : std::span<const val::Value* const>{};
-      if (!line || !fits(o, values)) {
+          type == hg::Type::Line ? reader.read(o) : std::span<const val::Value* const>{};
+      if (type != hg::Type::Line || !fits(o, values)) {
         other(i++);
         return;
       }
-      if (!piece) {
-        piece = &read.pieces.emplace_back();
-        piece->begin = i;
+      if (!open) {
+        piece.begin = i;
+        open = true;
       }
       const double x = hg::ShownValues::numbers(*values[0])[0];
       const double y = hg::ShownValues::numbers(*values[1])[0];
       const auto zs = hg::ShownValues::numbers(*values[2]);
       const double z = zs.size() == 1 ? zs[0] : 0.0;
-      piece->places.add(o, reader, x, y, z, zs.size() == 1);
-      lookAt[i] = piece->looks.reader.lookOf(values.subspan(3), piece->looks.looks);
+      piece.places.add(o, reader, x, y, z, zs.size() == 1);
+      lookAt[i] = piece.looks.reader.lookOf(values.subspan(3), piece.looks.looks);
       if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-        double* box = piece->looks.box;
+        double* box = piece.looks.box;
         box[0] = std::min(box[0], x), box[1] = std::max(box[1], x);
         box[2] = std::min(box[2], y), box[3] = std::max(box[3], y);
         box[4] = std::min(box[4], z), box[5] = std::max(box[5], z);
       }
-      ++piece->members;
-      piece->end = ++i;
+      ++piece.members;
+      piece.end = ++i;
     });
     for (; i < to; ++i) other(i);
+    endPiece();
     reads[r] = std::move(read);
   });
 
