@@ -124,9 +124,9 @@ QRect differing(const QImage& a, const QImage& b) {
 // A plan as an import, edits and a reopened job leave it, oldest first: an import whose points
 // keep their coordinates and heights in the batch's columns, their marker size changing from
 // block to block; points drawn one by one in several looks; a longer line; a short run of points;
-// a text; a second import in two batches, colour changing from block to block, with the title
-// between them; a patch coloured by its data; then more points one by one, one of them broken.
-// Some points are hidden, selected or deleted.
+// a broken line; a text; a second import in two batches, colour changing from block to block, with
+// the title between them; a patch coloured by its data; then more points one by one, one of them
+// broken. Some points are hidden, selected or deleted.
 class GatherTest : public RenderTest {
  protected:
   GatherTest() {
@@ -174,6 +174,11 @@ class GatherTest : public RenderTest {
                               {"Color", "c"},
                               {"LineWidth", 2}}));
     onesByOne(20, 3);
+    objects.push_back(create(Type::Line, ax,
+                             {{"XData", row({22.4, 24.9, std::nan(""), 27.3, 28.8})},
+                              {"YData", row({0.9, 3.3, 4.1, 5.2, 8.7})},
+                              {"LineStyle", "--"},
+                              {"Marker", "o"}}));
     objects.push_back(
         create(Type::Text, ax, {{"String", "E-14 812.4"}, {"Position", row({14.2, 5.1})}}));
     auto importB = [&](std::size_t n, std::size_t shift) {
@@ -224,7 +229,10 @@ TEST_F(GatherTest, OneReadGivesThePaintOrderAndPictureOfThePlainWalk) {
   ASSERT_GE(grouped, 4u);  // the plan splits into several groups and objects between them
   ASSERT_TRUE(walked->colored);
   hg::set(ax, "ZLim", row({600, 620}));
+  walked->content.title = {title, &walked->items[title]};
   const QImage plain = pictureOf(ax, walked->content);
+  // The renderer, reading the axes' children as it does, paints that picture too.
+  EXPECT_EQ(differing(renderFigure(fig), plain), QRect()) << "renderer";
   hg::set(ax, "View", row({-37.5, 30}));
   const QImage plain3 = pictureOf(ax, walked->content);
   ASSERT_NE(differing(plain, plain3), QRect());
@@ -235,6 +243,7 @@ TEST_F(GatherTest, OneReadGivesThePaintOrderAndPictureOfThePlainWalk) {
                               PointGroup::kReadChunk}) {
       SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
       const std::unique_ptr<Gathered> g = gatherOf(objects, passed, chunk);
+      g->content.title = {title, &g->items[title]};
       EXPECT_EQ(g->colored, walked->colored);
       ASSERT_EQ(g->entries.size(), walked->entries.size());
       for (std::size_t e = 0; e < g->entries.size(); ++e) {
