@@ -4,7 +4,8 @@
 // whole view: after invalidating every cached picture, after a zoom and after a pan (XLim and
 // YLim set), and from a new renderer with no cache at all; a last case repaints one changed
 // polyline. Apart, a survey of a million or ten million points arrives in one batch on a painted
-// plan, as an import brings it, and the frame that shows it is painted; and such a survey's
+// plan, as an import brings it, and the frame that shows it is painted; such a survey reopened
+// with a line and a text after its points is painted by a new renderer; and such a survey's
 // points are gathered into one group, with the memory the group keeps for them.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -236,6 +237,48 @@ BENCHMARK(BM_PointsArriveOnAPaintedPlan)
 BENCHMARK(BM_PointsArriveOnAPaintedPlan)
     ->Arg(10000000)
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first frame of a reopened plan: a survey's points (made in one batch, as a job file's load
+// makes them) with a contour line and a label made after them, painted by a new renderer, which
+// reads every child to make the paint order. Making the plan is not timed.
+void BM_FirstFrameOfAReopenedPlan(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  hg::ScopedWorld world;
+  const Handle fig = hg::create(hg::Type::Figure, hg::kRoot,
+                                {{"Visible", "off"}, {"Position", Value::row({0, 0, 1920, 1080})}});
+  const Handle ax = hg::create(hg::Type::Axes, fig,
+                               {{"Position", Value::row({0, 0, 1, 1})},
+                                {"XLim", Value::row({0, kWidth})},
+                                {"YLim", Value::row({0, kHeight})}});
+  const std::vector<double> xyz = scatteredShots(n);
+  {
+    hg::CreationBatch batch;
+    hg::createMany(hg::Type::Line, ax,
+                   {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
+                   {"XData", "YData", "ZData", "UserData"}, n,
+                   [&](std::size_t i, hg::NewObject& o) {
+                     o.values[0] = xyz[3 * i];
+                     o.values[1] = xyz[3 * i + 1];
+                     o.values[2] = xyz[3 * i + 2];
+                     o.values[3] = 1.0 + static_cast<double>(i % 3);
+                   });
+  }
+  hg::create(hg::Type::Line, ax,
+             {{"XData", Value::row({1200, 5400, 9900, 14100})},
+              {"YData", Value::row({800, 4300, 3900, 9700})},
+              {"Color", "r"}});
+  hg::create(hg::Type::Text, ax,
+             {{"Position", Value::row({5400, 4300})}, {"String", "Cota 650"}, {"FontSize", 8}});
+  for (auto _ : state) {
+    render::FigureRenderer renderer(fig);
+    benchmark::DoNotOptimize(renderer.render());
+  }
+}
+BENCHMARK(BM_FirstFrameOfAReopenedPlan)
+    ->Arg(1000000)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

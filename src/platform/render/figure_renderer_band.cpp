@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/find_objects.h"
 #include "platform/graphics/newest_children.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
@@ -23,8 +21,6 @@ namespace {
 constexpr std::size_t kBandMost = 4096;
 // A changed object at most this many places below the band is lifted into it.
 constexpr std::size_t kLiftDepth = 64;
-// Runs of at least this many points next to each other are drawn as one group.
-constexpr std::size_t kGroupLeast = 32;
 // A new paint order of more than this many children is made again from the model.
 constexpr std::size_t kReorderMost = 4096;
 
@@ -67,64 +63,21 @@ const AxesContent& FigureRenderer::contentOf(hg::Handle axes, AxesState& state) 
   return *state.content;
 }
 
-// Appends children to the paint order, oldest first; points next to each other are gathered
-// into groups as they come, each group one entry of the order. Each child is read in place, its
-// coordinates and look found once per batch of objects holding them alike, in runs read on
-// several cores.
+// Appends children to the paint order, oldest first, the title and labels left out; points next
+// to each other are gathered into groups as they come, each group one entry of the order. Each
+// child is read once, in place, in runs read on several cores.
 void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> oldestFirst,
                                     std::span<const hg::Handle> labels) {
-  auto isLabelOf = [&](hg::Handle h) {
-    return std::find(labels.begin(), labels.end(), h) != labels.end();
-  };
-  const std::size_t count = oldestFirst.size(), chunk = PointGroup::kReadChunk;
-  // Mostly a batch of points and nothing else: one group of them all, each read once.
-  if (labels.empty() && count >= kGroupLeast)
-    if (std::unique_ptr<PointGroup> group = PointGroup::ofAll(oldestFirst)) {
-      c.children.appendRun(group.get(), 0, group->size());
-      c.groups.push_back(std::move(group));
-      return;
-    }
-  std::vector<char> fits(count, 0);
-  const std::size_t runs = (count + chunk - 1) / chunk;
-  std::vector<char> colored(runs, 0);
-  num::parallelFor(runs, [&](std::size_t r) {
-    const std::size_t from = r * chunk, to = std::min(count, from + chunk);
-    hg::ShownValues reader(PointGroup::readIds());
-    std::size_t k = from;
-    hg::forEachObject(oldestFirst.subspan(from, to - from), [&](const hg::ShownObject& o) {
-      while (oldestFirst[k] != o.handle()) ++k;
-      fits[k++] = o.type() == hg::Type::Line && PointGroup::fits(o, reader.read(o));
-      if (usesColorData(o.type())) colored[r] = 1;
-    });
-  });
-  if (std::find(colored.begin(), colored.end(), 1) != colored.end()) c.colorData = true;
-  std::size_t runStart = 0;
-  auto endRun = [&](std::size_t runEnd) {
-    const std::span<const hg::Handle> run = oldestFirst.subspan(runStart, runEnd - runStart);
-    // The title and labels among them are not drawn in the order.
-    const bool labelled = std::any_of(run.begin(), run.end(), isLabelOf);
-    std::vector<hg::Handle> members;
-    if (labelled)
-      std::copy_if(run.begin(), run.end(), std::back_inserter(members),
-                   [&](hg::Handle h) { return !isLabelOf(h); });
-    const std::span<const hg::Handle> points = labelled ? members : run;
-    if (points.size() >= kGroupLeast) {
-      auto group = std::make_unique<PointGroup>();
-      group->addAll(points);
-      c.children.appendRun(group.get(), 0, group->size());
-      c.groups.push_back(std::move(group));
-    } else {
-      for (hg::Handle h : points) c.children.push_back({h, &items_[h]});
-    }
-  };
-  for (std::size_t i = 0; i < count; ++i) {
-    const hg::Handle h = oldestFirst[i];
-    if (isLabelOf(h) || fits[i]) continue;
-    endRun(i);
-    c.children.push_back({h, &items_[h]});
-    runStart = i + 1;
-  }
-  endRun(count);
+  const bool colored = PointGroup::gather(
+      oldestFirst, labels,
+      [&](std::unique_ptr<PointGroup> group) {
+        c.children.appendRun(group.get(), 0, group->size());
+        c.groups.push_back(std::move(group));
+      },
+      [&](hg::Handle h) {
+        c.children.push_back({h, &items_[h]});
+      });
+  if (colored) c.colorData = true;
 }
 
 // Children created in one batch on top of an axes whose paint order is known join its top;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -123,28 +122,30 @@ std::uint16_t PointGroup::LookReader::lookOf(std::span<const val::Value* const> 
   return lastLook = placeLook(lookFrom<Look>(values), looks);
 }
 
-// The members of one run of a parallel read: the looks met in it, in the order first met (the
-// members hold their indices among these until the runs are joined), and the extent of the
-// coordinates read.
-struct PointGroup::LookRun {
-  std::vector<Look> looks;
-  LookReader reader;
-  std::vector<std::uint32_t> skipped;  // members given no look: left the group, or deleted
-  double box[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
-};
+std::optional<std::vector<std::vector<std::uint16_t>>> PointGroup::placeLooks(
+    std::span<LookRun* const> runs) {
+  // A run whose looks filled an index: the indices are found in one walk instead.
+  for (const LookRun* run : runs)
+    if (run->looks.size() > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
+  std::vector<std::vector<std::uint16_t>> global(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    global[r].reserve(runs[r]->looks.size());
+    for (Look& look : runs[r]->looks) global[r].push_back(placeLook(std::move(look), looks_));
+  }
+  return global;
+}
 
 bool PointGroup::joinLooks(std::vector<LookRun>& runs, std::size_t chunk, std::size_t first) {
-  // A run whose looks filled an index: the indices are found in one walk instead.
-  for (const LookRun& run : runs)
-    if (run.looks.size() > std::numeric_limits<std::uint16_t>::max()) return false;
-  std::vector<std::vector<std::uint16_t>> global(runs.size());
+  std::vector<LookRun*> each(runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) each[r] = &runs[r];
+  const auto placed = placeLooks(each);
+  if (!placed) return false;
+  const std::vector<std::vector<std::uint16_t>>& global = *placed;
+  // Runs whose members keep the indices they were given need no new ones.
   std::vector<char> moved(runs.size(), 0);
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    for (Look& look : runs[r].looks) {
-      const auto local = static_cast<std::uint16_t>(global[r].size());
-      global[r].push_back(placeLook(std::move(look), looks_));
-      if (global[r].back() != local) moved[r] = 1;
-    }
+    for (std::size_t k = 0; k < global[r].size(); ++k)
+      if (global[r][k] != k) moved[r] = 1;
     if (!runs[r].skipped.empty()) moved[r] = 1;
   }
   num::parallelFor(runs.size(), [&](std::size_t r) {
@@ -270,19 +271,8 @@ void PointGroup::add(const hg::ShownObject& o, hg::ShownValues& reader) {
 }
 
 void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) {
-  addAllOf(members, chunk, false);
-}
-
-std::unique_ptr<PointGroup> PointGroup::ofAll(std::span<const hg::Handle> members,
-                                              std::size_t chunk) {
-  auto group = std::make_unique<PointGroup>();
-  if (!group->addAllOf(members, chunk, true)) return nullptr;
-  return group;
-}
-
-bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk, bool checked) {
   const std::size_t n = members.size(), first = size();
-  if (n == 0) return true;
+  if (n == 0) return;
   reserve(first + n);
   for (std::size_t i = 0; i < n; ++i) noteHandle(members[i], static_cast<std::uint32_t>(first + i));
   // Every member's look is written once, by the run that reads it; the runs find where their
@@ -292,9 +282,7 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
   const std::size_t runCount = (n + chunk - 1) / chunk;
   std::vector<LookRun> runs(runCount);
   std::vector<PointPlaces::Run> placeRuns(runCount);
-  std::atomic<bool> unfit{false};  // a checked member that the group cannot draw was met
   num::parallelFor(runCount, [&](std::size_t r) {
-    if (unfit.load(std::memory_order_relaxed)) return;
     // The run's looks and places are kept here while it is read and put in their places when
     // done, so that no two cores keep writing the same cache line.
     LookRun run;
@@ -305,21 +293,16 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
     std::size_t i = from;
     hg::forEachObject(part, [&](const hg::ShownObject& o) {
       for (; members[i] != o.handle(); ++i) {  // gone: draws nothing
-        if (checked) unfit.store(true, std::memory_order_relaxed);
         place.addGone();
         run.skipped.push_back(static_cast<std::uint32_t>(first + i));
       }
-      // A member the group cannot draw draws nothing, and only a line has a point's properties
-      // to read.
-      const bool line = o.type() == hg::Type::Line;
-      const std::span<const val::Value* const> read =
-          line ? reader.read(o) : std::span<const val::Value* const>{};
-      if (!line || (checked && !fits(o, read))) {
-        if (checked) unfit.store(true, std::memory_order_relaxed);
+      // Only a line has a point's properties to read: any other object draws nothing here.
+      if (o.type() != hg::Type::Line) {
         place.addGone();
         run.skipped.push_back(static_cast<std::uint32_t>(first + i++));
         return;
       }
+      const std::span<const val::Value* const> read = reader.read(o);
       const double x = hg::ShownValues::numbers(*read[0])[0];
       const double y = hg::ShownValues::numbers(*read[1])[0];
       const auto zs = hg::ShownValues::numbers(*read[2]);
@@ -334,14 +317,12 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
       ++i;
     });
     for (; i < to; ++i) {
-      if (checked) unfit.store(true, std::memory_order_relaxed);
       place.addGone();
       run.skipped.push_back(static_cast<std::uint32_t>(first + i));
     }
     runs[r] = std::move(run);
     placeRuns[r] = std::move(place);
   });
-  if (unfit.load()) return false;
   for (PointPlaces::Run& place : placeRuns) places_.append(place);
   // The extent met in order: each end keeps the first of equal values, as one walk keeps it.
   for (const LookRun& run : runs) {
@@ -361,7 +342,6 @@ bool PointGroup::addAllOf(std::span<const hg::Handle> members, std::size_t chunk
     });
   }
   lookReader_.hasLast = false;  // the values it holds went with the readers
-  return true;
 }
 
 bool PointGroup::sameAs(const PointGroup& other) const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,10 +49,16 @@ class PointGroup {
   // A long list is read in runs of `chunk` members on several cores.
   static constexpr std::size_t kReadChunk = std::size_t{1} << 14;
   void addAll(std::span<const hg::Handle> members, std::size_t chunk = kReadChunk);
-  // A group of `members` made as addAll() makes it, each member read once: none when one of
-  // them is gone or is not a line the group can draw.
-  static std::unique_ptr<PointGroup> ofAll(std::span<const hg::Handle> members,
-                                           std::size_t chunk = kReadChunk);
+  // Runs of at least this many points next to each other are drawn as one group.
+  static constexpr std::size_t kGroupLeast = 32;
+  // Reads each of `objects` (an axes' children, oldest first) once, in runs of `chunk` read on
+  // several cores, and hands them on in their order: each run of at least kGroupLeast objects
+  // the group can draw, with none between them but `passed` ones, to group() as the group
+  // addAll() makes of them; every other object, gone ones too, to one(), the `passed` ones
+  // left out. Returns whether an object read is coloured by its data.
+  static bool gather(std::span<const hg::Handle> objects, std::span<const hg::Handle> passed,
+                     const std::function<void(std::unique_ptr<PointGroup>)>& group,
+                     const std::function<void(hg::Handle)>& one, std::size_t chunk = kReadChunk);
   std::uint32_t size() const { return static_cast<std::uint32_t>(look_.size()); }
   hg::Handle handle(std::uint32_t m) const;
   // How many members' coordinates the group keeps copies of; it reads the others' coordinates
@@ -135,16 +142,33 @@ class PointGroup {
 
   // Notes the handle of member m, the next one.
   void noteHandle(hg::Handle h, std::uint32_t m);
-  // The looks of a run of members, found apart from the others' (LookRun in point_group.cpp).
-  struct LookRun;
+  // The members of one run of a parallel read: the looks met in it, in the order first met (the
+  // members hold their indices among these until the runs are joined), and the extent of the
+  // coordinates read.
+  struct LookRun {
+    std::vector<Look> looks;
+    LookReader reader;
+    std::vector<std::uint32_t> skipped;  // members given no look: left the group, or deleted
+    double box[6] = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+  };
+  // The indices among the group's looks of the looks each run met, which it puts there: the
+  // looks first met in earlier runs first, as one walk over all members gives them. None, with
+  // nothing changed, when a run met more looks than an index holds.
+  std::optional<std::vector<std::vector<std::uint16_t>>> placeLooks(std::span<LookRun* const> runs);
   // Gives the members of each run (of `chunk` members from member `first` on) the indices of
-  // their looks among the group's, the looks first met in earlier runs first, as one walk over
-  // all members gives them; false, with nothing changed, when a run met more looks than an
-  // index holds.
+  // their looks among the group's, as placeLooks() finds them; false, with nothing changed,
+  // when a run met more looks than an index holds.
   bool joinLooks(std::vector<LookRun>& runs, std::size_t chunk, std::size_t first);
-  // addAll(), or when `checked`, false as soon as a member turns out gone or not fitting (the
-  // group is then left half made).
-  bool addAllOf(std::span<const hg::Handle> members, std::size_t chunk, bool checked);
+  // What gather() reads (point_group_gather.cpp): the points of one run of objects between
+  // others, and the whole of one run of objects.
+  struct Piece;
+  struct ReadRun;
+  // The group of the points of `pieces` (`members` of them in all, whose looks' indices among
+  // their piece's are at their objects' places in lookAt), in their order.
+  static std::unique_ptr<PointGroup> ofPieces(std::span<const hg::Handle> objects,
+                                              std::span<const hg::Handle> passed,
+                                              std::span<Piece* const> pieces, std::size_t members,
+                                              std::span<const std::uint16_t> lookAt);
 };
 
 // A run of a group's members as one item of a frame: what the axes' painter culls and paints.

@@ -59,6 +59,12 @@ void PointPlaces::Run::addOwn(std::uint32_t m, double x, double y, double z) {
 }
 
 void PointPlaces::append(Run& run) {
+  if (const auto shift = static_cast<std::uint32_t>(size() - run.first_); shift != 0) {
+    for (Segment& s : run.segments_) s.member += shift;
+    for (std::uint32_t& m : run.blank_) m += shift;
+    run.first_ += shift;
+    run.next_ += shift;
+  }
   blank_.resize(run.next_, false);
   for (std::uint32_t m : run.blank_) blank_[m] = true;
   heights_ = heights_ || run.heights_;

@@ -31,7 +31,7 @@ class PointPlaces {
   // read); joined to the group's in order by append.
   class Run {
    public:
-    explicit Run(std::uint32_t first = 0) : next_(first) {}
+    explicit Run(std::uint32_t first = 0) : first_(first), next_(first) {}
     // Appends a member read at x, y, z from `o` by `reader`, whose properties 0, 1 and 2 are its
     // coordinates; `height`: the member has a height of its own (else z is 0).
     void add(const hg::ShownObject& o, const hg::ShownValues& reader, double x, double y, double z,
@@ -41,6 +41,7 @@ class PointPlaces {
 
    private:
     friend class PointPlaces;
+    std::uint32_t first_;
     std::uint32_t next_;  // the member added next
     std::vector<Segment> segments_;
     std::vector<std::shared_ptr<const void>> tables_;
@@ -51,7 +52,8 @@ class PointPlaces {
   };
 
   void reserve(std::size_t n) { blank_.reserve(n); }
-  // Joins the members of a run that starts at the group's next member, taking its tables.
+  // Joins the members of a run as the group's next members, taking its tables: a run read before
+  // the members before it were counted is numbered again from the group's next member.
   void append(Run& run);
   std::size_t size() const { return blank_.size(); }
   // How many members the own lists keep coordinates for; the others are read in their tables.

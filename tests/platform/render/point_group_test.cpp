@@ -433,12 +433,15 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
       PointGroup gathered;
       gathered.addAll(members, chunk);
       EXPECT_TRUE(gathered.sameAs(walked));
-      // Made whole from members that may not all fit, each read once: the same group; none from
-      // a drawing with lines of several vertices and hidden points among its points.
-      const std::unique_ptr<PointGroup> checked = PointGroup::ofAll(members, chunk);
-      ASSERT_TRUE(checked);
-      EXPECT_TRUE(checked->sameAs(walked));
-      EXPECT_FALSE(PointGroup::ofAll(drawing, chunk));
+      // Gathered from objects that may not all fit, each read once: the same group, whole.
+      std::vector<std::unique_ptr<PointGroup>> made;
+      hg::Handles alone;
+      PointGroup::gather(
+          members, {}, [&](std::unique_ptr<PointGroup> g) { made.push_back(std::move(g)); },
+          [&](hg::Handle h) { alone.push_back(h); }, chunk);
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_TRUE(alone.empty());
+      EXPECT_TRUE(made[0]->sameAs(walked));
       // The first members (made one by one, with no heights) added alone, then the rest.
       PointGroup after;
       for (std::size_t i = 0; i < 150; ++i) after.add(members[i]);
@@ -479,40 +482,8 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
     for (std::uint32_t m : {0u, 4u, 999u, 1000u, 1001u, 1899u}) group->release(m);
   hg::deleteObject(members[77]);
   hg::deleteObject(members[1204]);
-  EXPECT_FALSE(PointGroup::ofAll(members));  // two are gone
   settleAll();
   for (const auto& group : groups) EXPECT_TRUE(group->sameAs(*groups.front()));
-}
-
-// A patch, a surface, a text or a rectangle among the points of a plan: no group of them is made,
-// and none of the other object's values is read as a point's would be.
-TEST_F(RenderTest, NoGroupWhenAnotherKindOfObjectIsAmongThePoints) {
-  hg::Handles points;
-  for (int i = 0; i < 40; ++i)
-    points.push_back(create(Type::Line, ax,
-                            {{"XData", 5211.37 + 0.71 * i + 0.13 * std::sin(i * 1.7)},
-                             {"YData", 8045.02 + 0.29 * i * i / 11.0},
-                             {"LineStyle", "none"},
-                             {"Marker", "+"}}));
-  const hg::Handle others[] = {
-      create(Type::Patch, ax,
-             {{"XData", val::Value::column({5212.1, 5214.6, 5213.3})},
-              {"YData", val::Value::column({8045.4, 8045.9, 8047.8})}}),
-      create(Type::Surface, ax, {{"ZData", val::Value::zeros(2, 2)}}),
-      create(Type::Text, ax,
-             {{"String", "cota 812.4"}, {"Position", val::Value::row({5213, 8046})}}),
-      create(Type::Rectangle, ax, {{"Position", val::Value::row({5212, 8045.5, 1.5, 0.75})}}),
-  };
-  for (hg::Handle other : others) {
-    SCOPED_TRACE(hg::typeName(hg::typeOf(other)));
-    for (std::size_t at : {std::size_t{0}, std::size_t{17}, std::size_t{40}}) {
-      hg::Handles members = points;
-      members.insert(members.begin() + static_cast<std::ptrdiff_t>(at), other);
-      for (std::size_t chunk : {std::size_t{1}, std::size_t{8}, std::size_t{5000}})
-        EXPECT_FALSE(PointGroup::ofAll(members, chunk));
-    }
-  }
-  EXPECT_TRUE(PointGroup::ofAll(points));
 }
 
 TEST_F(RenderTest, GroupFindsItsMembersWhateverTheirHandles) {
