@@ -640,15 +640,16 @@ std::vector<std::string> errorsShown() {
 TEST_F(WindowStackingProgramTest, HelpDecidesFromTheDesktopOpenersExitHoweverLateItComes) {
   // Stand-ins for the desktop's opener: one that finds no browser at once, one that finds none
   // only long after it started (held until the test lets it go, as a loaded machine holds it),
-  // and one that hands the page to a browser that stays open.
+  // one ended by a signal, and one that hands the page to a browser that stays open.
   struct Opener {
     const char* what;
     bool held;     // still at work until the test lets it go
-    int exitCode;  // 3: no program took the page, as xdg-open says it
+    int exitCode;  // 3: no program took the page, as xdg-open says it; -1: killed instead
   };
   const Opener openers[] = {
       {"fails after 0.1 s", false, 3},
       {"fails long after it started", true, 3},
+      {"killed", false, -1},
       {"a browser that keeps running", true, 0},
   };
   for (const Opener& o : openers) {
@@ -662,7 +663,11 @@ TEST_F(WindowStackingProgramTest, HelpDecidesFromTheDesktopOpenersExitHoweverLat
         script << "while [ ! -e '" << (bin / "go").string() << "' ]; do sleep 0.02; done\n";
       else
         script << "sleep 0.1\n";
-      script << "touch '" << (bin / "ended").string() << "'\nexit " << o.exitCode << "\n";
+      script << "touch '" << (bin / "ended").string() << "'\n";
+      if (o.exitCode < 0)
+        script << "kill -KILL $$\n";
+      else
+        script << "exit " << o.exitCode << "\n";
     }
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     const char* path = ::getenv("PATH");

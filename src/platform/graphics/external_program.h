@@ -8,7 +8,7 @@
 
 // Starting external programs (the calculation helpers, the DXF converter) without a shell: an
 // absolute program path, an argument list and a working folder. The default launcher uses POSIX
-// process creation, so everything works headless; the Qt backend may install its own.
+// process creation (posix_spawn), so everything works headless and under the thread checker.
 //
 //   auto helper = hg::startProgram({dir / "tavrop", {"local"}, exchangeDir});
 //   while (!helper->finished()) hg::pause(0.5);
@@ -56,7 +56,7 @@ class ExternalProgram {
 // relative path, a missing or non-executable file, a missing working folder).
 std::unique_ptr<ExternalProgram> startProgram(const ProgramStart& start);
 
-// Replaces the way programs are started (the Qt backend installs QProcess); an empty launcher
+// Replaces the way programs are started (a test puts a stand-in there); an empty launcher
 // restores the POSIX one.
 using ProgramLauncher = std::function<std::unique_ptr<ExternalProgram>(const ProgramStart&)>;
 void installProgramLauncher(ProgramLauncher launcher);

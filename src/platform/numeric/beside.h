@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@ class Beside {
 
  private:
   std::shared_ptr<State> state_;
+  std::uint64_t number_ = 0;  // its number among the work waiting for a thread
 };
 
 }  // namespace calvian::num

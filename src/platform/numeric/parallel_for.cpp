@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/numeric/beside.h"
 #include "platform/numeric/usable_cores.h"
@@ -189,31 +190,67 @@ void parallelChunks(std::size_t count, std::size_t chunk, unsigned threads,
   failure.rethrow();
 }
 
-// The work beside a caller, shared by the task on the pool and the caller's handle: whichever
-// comes to it first runs it.
+// The work beside a caller. Whichever comes to it first, the task on the pool or the caller's
+// wait, takes it out of the waiting ones and runs it; the other finds it gone.
 struct Beside::State {
-  enum Stage : int { kWaiting, kRunning, kDone };
   std::function<void()> work;
-  std::atomic<int> stage{kWaiting};
+  std::atomic<bool> done{false};
   std::exception_ptr error;
 
   void run() {
-    int waiting = kWaiting;
-    if (!stage.compare_exchange_strong(waiting, kRunning)) return;
     try {
       work();
     } catch (...) {
       error = std::current_exception();
     }
     work = nullptr;
-    stage = kDone;
-    stage.notify_all();
+    done = true;
+    done.notify_all();
   }
 };
 
+namespace {
+
+// The work handed to the pool and not yet taken, by number. The pool's task holds only the
+// number: when the caller took the work first, the task, which stays queued until a worker
+// comes to it (or is dropped unrun when the process ends), owns nothing.
+class WaitingWork {
+ public:
+  std::uint64_t add(std::shared_ptr<Beside::State> state) {
+    const std::lock_guard hold(lock_);
+    states_.emplace(++last_, std::move(state));
+    return last_;
+  }
+  // The work of that number, or null when it was taken already.
+  std::shared_ptr<Beside::State> take(std::uint64_t number) {
+    const std::lock_guard hold(lock_);
+    const auto found = states_.find(number);
+    if (found == states_.end()) return nullptr;
+    std::shared_ptr<Beside::State> state = std::move(found->second);
+    states_.erase(found);
+    return state;
+  }
+
+ private:
+  std::mutex lock_;
+  std::uint64_t last_ = 0;
+  std::unordered_map<std::uint64_t, std::shared_ptr<Beside::State>> states_;
+};
+
+// Never destroyed, as the pool: a worker may come to a queued task while the process ends.
+WaitingWork& waitingWork() {
+  static WaitingWork* w = new WaitingWork;
+  return *w;
+}
+
+}  // namespace
+
 Beside::Beside(std::function<void()> work) : state_(std::make_shared<State>()) {
   state_->work = std::move(work);
-  pool().besides().enqueue([state = state_] { state->run(); });
+  number_ = waitingWork().add(state_);
+  pool().besides().enqueue([number = number_] {
+    if (const std::shared_ptr<State> state = waitingWork().take(number)) state->run();
+  });
 }
 
 Beside::~Beside() {
@@ -226,8 +263,8 @@ Beside::~Beside() {
 void Beside::wait() {
   if (!state_) return;
   const std::shared_ptr<State> state = std::move(state_);
-  state->run();
-  for (int now = state->stage; now != State::kDone; now = state->stage) state->stage.wait(now);
+  if (waitingWork().take(number_)) state->run();
+  state->done.wait(false);
   // Taken out, so that the pool's hold on the state, which may be the last, never ends the
   // exception's life on another thread while the caller handles it.
   const std::exception_ptr error = std::move(state->error);

@@ -4,12 +4,12 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLibraryInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
@@ -21,35 +21,23 @@
 #include "platform/qt/file_name_filters.h"
 #include "platform/qt/model_call.h"
 #include "platform/qt/qt_wait_bar.h"
+#include "platform/qt/watched_program.h"
 
 namespace calvian::qt {
 
 namespace {
 
-// How long the desktop's opener is given to start at all.
-constexpr int kOpenerStartMs = 4000;
-
 // Opens the page with the desktop's opener, run as a program of its own so that its verdict is
 // heard: `xdg-open` starts, then exits with a failure when no program takes the page (3 when
 // none is found), which on a loaded desktop may take many seconds. Nothing waits for it: the
-// windows go on taking input, and a failing exit, whenever it comes, runs `refused`. An opener
+// windows go on taking input, and a failing end, whenever it comes, runs `refused`. An opener
 // that keeps running has handed the page to a browser that stays in front of it.
 bool openWith(const QString& opener, const QUrl& url, std::function<void()> refused) {
-  auto* process = new QProcess(qApp);
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
-  process->start(opener, {url.toString(QUrl::FullyEncoded)});
-  if (!process->waitForStarted(kOpenerStartMs)) {
-    delete process;
-    return false;
-  }
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, refused = std::move(refused)](int code, QProcess::ExitStatus status) {
-                     if ((status != QProcess::NormalExit || code != 0) && refused)
-                       postModelCall(refused);
-                     process->deleteLater();
-                   });
-  return true;
+  return startWatchedProgram(QFile::encodeName(opener).toStdString(),
+                             {url.toString(QUrl::FullyEncoded).toStdString()},
+                             [refused = std::move(refused)](bool failed) {
+                               if (failed && refused) postModelCall(refused);
+                             });
 }
 
 std::optional<hg::FileChoice> runFileDialog(const hg::FileRequest& request, bool save) {

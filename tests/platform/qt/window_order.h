@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMargins>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <optional>
 #include <vector>
+
+#include "program_output.h"
 
 namespace calvian::qt {
 
@@ -26,10 +27,10 @@ inline QRect frameOf(const QWidget& w) {
 // The frame the window manager reports for a window (_NET_FRAME_EXTENTS: left, right, top,
 // bottom), or nothing while it has not framed it.
 inline std::optional<QMargins> desktopFrame(WId window) {
-  QProcess xprop;
-  xprop.start("xprop", {"-id", QString::number(window), "_NET_FRAME_EXTENTS"});
-  if (!xprop.waitForFinished(5000)) return std::nullopt;
-  const QString text = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  const std::optional<std::string> out =
+      test::programOutput("xprop", {"-id", std::to_string(window), "_NET_FRAME_EXTENTS"}, 5000);
+  if (!out) return std::nullopt;
+  const QString text = QString::fromStdString(*out);
   static const QRegularExpression numbers("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)");
   const QRegularExpressionMatch m = numbers.match(text);
   if (!m.hasMatch()) return std::nullopt;
@@ -82,10 +83,10 @@ inline void waitForWindows() {
 inline std::optional<QRect> desktopFrameGeometry(const QWidget& w) {
   const std::optional<QMargins> frame = desktopFrame(w.winId());
   if (!frame) return std::nullopt;
-  QProcess xwininfo;
-  xwininfo.start("xwininfo", {"-id", QString::number(w.winId())});
-  if (!xwininfo.waitForFinished(5000)) return std::nullopt;
-  const QString text = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+  const std::optional<std::string> out =
+      test::programOutput("xwininfo", {"-id", std::to_string(w.winId())}, 5000);
+  if (!out) return std::nullopt;
+  const QString text = QString::fromStdString(*out);
   const auto number = [&](const char* label) -> std::optional<int> {
     const QRegularExpression line(QString(label) + ":\\s*(-?\\d+)");
     const QRegularExpressionMatch m = line.match(text);
@@ -123,10 +124,10 @@ bool waitForDesktopFrame(const QWidget& w, const Holds& holds) {
 inline std::vector<WId> stackingOrder() {
   std::vector<WId> ids;
   if (!onRealWindowSystem()) return ids;
-  QProcess xprop;
-  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-  if (!xprop.waitForFinished(5000)) return ids;
-  const QString text = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  const std::optional<std::string> out =
+      test::programOutput("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}, 5000);
+  if (!out) return ids;
+  const QString text = QString::fromStdString(*out);
   static const QRegularExpression id("0x[0-9a-fA-F]+");
   for (auto it = id.globalMatch(text); it.hasNext();)
     ids.push_back(it.next().captured(0).toULongLong(nullptr, 16));
