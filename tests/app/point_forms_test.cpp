@@ -231,6 +231,20 @@ class PointFormsTest : public test::JobUserTest {
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) at(corners[i][0], corners[i][1]);
     at(corners.back()[0], corners.back()[1], hg::MouseButton::Right);
   }
+  // The points of the rectangle from (2, 2) to (21, 16), chosen, dragged by the user from
+  // (10, 10) by (dx, dy).
+  void moveChosenCorner(double dx, double dy, bool chosen = false) {
+    if (!chosen) selectRectangle(2, 2, 21, 16);
+    menu("moverSeleccion");
+    user.drag(kPlan, X0 + 10, Y0 + 10, X0 + 10 + dx, Y0 + 10 + dy, 2).run();
+  }
+  // Most of the survey chosen as the terrain model's data through its polygon, and the window
+  // closed.
+  void chooseMostOfTheSurvey() {
+    chooseData(
+        {{X0 + 3, Y0 + 2}, {X0 + 34.5, Y0 + 4.1}, {X0 + 30.2, Y0 + 27.6}, {X0 + 2.4, Y0 + 22.9}});
+    closeContourWindow();
+  }
   // The point of the survey's shot k, relative to the corner.
   static std::array<double, 2> shot(std::size_t k) {
     const Shot s = survey()[k];
@@ -345,12 +359,7 @@ TEST_P(EveryEdit, MeetsTheSamePlanInBothForms) {
 std::vector<Edit> PointFormsTest::edits() {
   return {
       {"nothing", [](PointFormsTest&) {}, false},
-      {"move",
-       [](PointFormsTest& t) {
-         t.selectRectangle(2, 2, 21, 16);
-         t.menu("moverSeleccion");
-         t.user.drag(t.kPlan, X0 + 10, Y0 + 10, X0 + 13.5, Y0 + 8.25, 2).run();
-       }},
+      {"move", [](PointFormsTest& t) { t.moveChosenCorner(3.5, -1.75); }},
       {"delete",
        [](PointFormsTest& t) {
          t.selectRectangle(18, 9, 33, 24);
@@ -380,27 +389,18 @@ std::vector<Edit> PointFormsTest::edits() {
        }},
       {"choose by polygon, then move",
        [](PointFormsTest& t) {
-         t.chooseData({{X0 + 3, Y0 + 2},
-                       {X0 + 34.5, Y0 + 4.1},
-                       {X0 + 30.2, Y0 + 27.6},
-                       {X0 + 2.4, Y0 + 22.9}});
-         t.closeContourWindow();
-         t.selectRectangle(2, 2, 21, 16);
-         t.menu("moverSeleccion");
-         t.user.drag(t.kPlan, X0 + 10, Y0 + 10, X0 + 13.5, Y0 + 8.25, 2).run();
+         t.chooseMostOfTheSurvey();
+         t.moveChosenCorner(3.5, -1.75);
        }},
       {"copy, then move",
        [](PointFormsTest& t) {
          t.selectRectangle(2, 2, 21, 16);
          t.menu("copiar");
-         t.menu("moverSeleccion");
-         t.user.drag(t.kPlan, X0 + 10, Y0 + 10, X0 + 7.25, Y0 + 12.5, 2).run();
+         t.moveChosenCorner(-2.75, 2.5, true);
        }},
       {"move, undo",
        [](PointFormsTest& t) {
-         t.selectRectangle(2, 2, 21, 16);
-         t.menu("moverSeleccion");
-         t.user.drag(t.kPlan, X0 + 10, Y0 + 10, X0 + 13.5, Y0 + 8.25, 2).run();
+         t.moveChosenCorner(3.5, -1.75);
          t.menu("deshacer");
        },
        false},
@@ -438,14 +438,7 @@ std::vector<Edit> PointFormsTest::edits() {
        [](PointFormsTest& t) {
          t.user.in(hg::kRoot).menu("mostrarLayers").press("lampara2").press("ok_btn").run();
        }},
-      {"choose by polygon",
-       [](PointFormsTest& t) {
-         t.chooseData({{X0 + 3, Y0 + 2},
-                       {X0 + 34.5, Y0 + 4.1},
-                       {X0 + 30.2, Y0 + 27.6},
-                       {X0 + 2.4, Y0 + 22.9}});
-         t.closeContourWindow();
-       }},
+      {"choose by polygon", [](PointFormsTest& t) { t.chooseMostOfTheSurvey(); }},
   };
 }
 

@@ -192,6 +192,21 @@ std::vector<double> scatteredShots(std::size_t n) {
   return xyz;
 }
 
+// n scattered shots made under `ax` as an import makes them: coordinates, height and layer in
+// each point's row of the batch, their look shared.
+hg::Handles importShots(Handle ax, std::size_t n) {
+  const std::vector<double> xyz = scatteredShots(n);
+  return hg::createMany(hg::Type::Line, ax,
+                        {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
+                        {"XData", "YData", "ZData", "UserData"}, n,
+                        [&](std::size_t i, hg::NewObject& o) {
+                          o.values[0] = xyz[3 * i];
+                          o.values[1] = xyz[3 * i + 1];
+                          o.values[2] = xyz[3 * i + 2];
+                          o.values[3] = 1.0 + static_cast<double>(i % 3);
+                        });
+}
+
 // The renderer's part of an import: the new points (coordinates, height and layer in each
 // point's row of the batch, their look shared) gathered into groups when the batch ends, and the
 // first frame that shows them. Making the points is not timed.
@@ -210,17 +225,8 @@ void BM_PointsArriveOnAPaintedPlan(benchmark::State& state) {
                                     {"YLim", Value::row({0, kHeight})}});
       render::FigureRenderer renderer(fig);
       renderer.render();
-      const std::vector<double> xyz = scatteredShots(n);
       std::optional<hg::CreationBatch> batch(std::in_place);
-      hg::createMany(hg::Type::Line, ax,
-                     {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
-                     {"XData", "YData", "ZData", "UserData"}, n,
-                     [&](std::size_t i, hg::NewObject& o) {
-                       o.values[0] = xyz[3 * i];
-                       o.values[1] = xyz[3 * i + 1];
-                       o.values[2] = xyz[3 * i + 2];
-                       o.values[3] = 1.0 + static_cast<double>(i % 3);
-                     });
+      importShots(ax, n);
       state.ResumeTiming();
       batch.reset();
       benchmark::DoNotOptimize(renderer.render());
@@ -252,18 +258,9 @@ void BM_FirstFrameOfAReopenedPlan(benchmark::State& state) {
                                {{"Position", Value::row({0, 0, 1, 1})},
                                 {"XLim", Value::row({0, kWidth})},
                                 {"YLim", Value::row({0, kHeight})}});
-  const std::vector<double> xyz = scatteredShots(n);
   {
     hg::CreationBatch batch;
-    hg::createMany(hg::Type::Line, ax,
-                   {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
-                   {"XData", "YData", "ZData", "UserData"}, n,
-                   [&](std::size_t i, hg::NewObject& o) {
-                     o.values[0] = xyz[3 * i];
-                     o.values[1] = xyz[3 * i + 1];
-                     o.values[2] = xyz[3 * i + 2];
-                     o.values[3] = 1.0 + static_cast<double>(i % 3);
-                   });
+    importShots(ax, n);
   }
   hg::create(hg::Type::Line, ax,
              {{"XData", Value::row({1200, 5400, 9900, 14100})},
@@ -298,17 +295,7 @@ void BM_GroupOfImportedPoints(benchmark::State& state) {
   hg::ScopedWorld world;
   const Handle fig = hg::create(hg::Type::Figure, hg::kRoot, {{"Visible", "off"}});
   const Handle ax = hg::create(hg::Type::Axes, fig, {});
-  std::vector<double> xyz = scatteredShots(n);
-  const hg::Handles points = hg::createMany(
-      hg::Type::Line, ax,
-      {{"LineStyle", "none"}, {"Marker", "+"}, {"MarkerSize", 3}, {"Color", "k"}},
-      {"XData", "YData", "ZData", "UserData"}, n, [&](std::size_t i, hg::NewObject& o) {
-        o.values[0] = xyz[3 * i];
-        o.values[1] = xyz[3 * i + 1];
-        o.values[2] = xyz[3 * i + 2];
-        o.values[3] = 1.0 + static_cast<double>(i % 3);
-      });
-  xyz = {};
+  const hg::Handles points = importShots(ax, n);
   double kept = 0;
   for (auto _ : state) {
     state.PauseTiming();
