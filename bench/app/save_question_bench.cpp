@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../plan_window.h"
 #include "app/job_content.h"
 #include "app/view_actions.h"
 #include "editor/editor_handlers.h"
@@ -42,39 +43,18 @@ constexpr double E0 = 500000, N0 = 4600000, W = 4000, H = 2250;
 class Plan {
  public:
   Plan(int polylines, int points, int texts, std::size_t modelNodes, bool watch) {
-    programState() = ProgramState{};
-    editorState() = EditorState{};
-    hg::setConsoleSink([](std::string_view) {});
-    hg::setScreen(1920, 1200, 96);
-    ProgramState& s = programState();
     Value prefs = Value::structure();
     prefs.setField("colorRealzado", Value::row({1, 0, 0}));
     prefs.setField("layer", Value(1.0));
     prefs.setField("FontSize", Value(7.0));
     prefs.setField("pointer", Value("arrow"));
     prefs.setField("tol", Value(0.5));
-    s.valoresPorDefecto = prefs;
-    s.fig = hg::create(hg::Type::Figure, hg::kRoot,
-                       {{"Visible", "off"},
-                        {"Units", "pixels"},
-                        {"Position", Value::row({0, 0, 1920, 1080})},
-                        {"WindowButtonMotionFcn", "k72motion"},
-                        {"WindowButtonDownFcn", "k72down"},
-                        {"WindowButtonUpFcn", "k72up"}});
+    ProgramState& s = bench::openPlanWindow(std::move(prefs), E0, N0, W, H);
     const Value layers = Value::cellRow({Value("Layer 0"), Value("Fences"), Value("Levels")});
     hg::setappdata(s.fig, "layers", layers);
     hg::create(
         hg::Type::Uicontrol, s.fig,
         {{"Style", "popupmenu"}, {"Tag", "PopUpDeCapas"}, {"String", layers}, {"Value", 1.0}});
-    s.ax = hg::create(hg::Type::Axes, s.fig,
-                      {{"Units", "normalized"},
-                       {"Position", Value::row({0, 0, 1, 1})},
-                       {"XLimMode", "manual"},
-                       {"YLimMode", "manual"},
-                       {"XLim", Value::row({E0, E0 + W})},
-                       {"YLim", Value::row({N0, N0 + H})},
-                       {"DataAspectRatio", Value::row({1, 1, 1})},
-                       {"NextPlot", "add"}});
     std::mt19937 rng(20261216);
     std::uniform_real_distribution<double> ux(E0, E0 + W), uy(N0, N0 + H);
     std::normal_distribution<double> step(0, 12);

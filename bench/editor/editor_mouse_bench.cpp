@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../plan_window.h"
 #include "app/view_actions.h"
 #include "editor/editor_handlers.h"
 #include "editor/editor_idioms.h"
@@ -50,11 +51,6 @@ constexpr double E0 = 500000, N0 = 4600000, W = 4000, H = 2250;
 class Plan {
  public:
   Plan() {
-    programState() = ProgramState{};
-    editorState() = EditorState{};
-    hg::setConsoleSink([](std::string_view) {});
-    hg::setScreen(1920, 1200, 96);
-    ProgramState& s = programState();
     Value prefs = Value::structure();
     prefs.setField("colorRealzado", Value::row({1, 0, 0}));
     prefs.setField("LineColor", Value::row({0, 0, 0}));
@@ -62,23 +58,7 @@ class Plan {
     prefs.setField("FontSize", Value(7.0));
     prefs.setField("pointer", Value("arrow"));
     prefs.setField("tol", Value(0.5));
-    s.valoresPorDefecto = prefs;
-    s.fig = hg::create(hg::Type::Figure, hg::kRoot,
-                       {{"Visible", "off"},
-                        {"Units", "pixels"},
-                        {"Position", Value::row({0, 0, 1920, 1080})},
-                        {"WindowButtonMotionFcn", "k72motion"},
-                        {"WindowButtonDownFcn", "k72down"},
-                        {"WindowButtonUpFcn", "k72up"}});
-    s.ax = hg::create(hg::Type::Axes, s.fig,
-                      {{"Units", "normalized"},
-                       {"Position", Value::row({0, 0, 1, 1})},
-                       {"XLimMode", "manual"},
-                       {"YLimMode", "manual"},
-                       {"XLim", Value::row({E0, E0 + W})},
-                       {"YLim", Value::row({N0, N0 + H})},
-                       {"DataAspectRatio", Value::row({1, 1, 1})},
-                       {"NextPlot", "add"}});
+    ProgramState& s = bench::openPlanWindow(std::move(prefs), E0, N0, W, H);
     std::mt19937 rng(20261212);
     std::uniform_real_distribution<double> ux(E0, E0 + W), uy(N0, N0 + H);
     std::normal_distribution<double> step(0, 12);

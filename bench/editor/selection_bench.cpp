@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "../plan_window.h"
 #include "app/edit_actions.h"
 #include "app/selection_actions.h"
 #include "app/undo_actions.h"
@@ -42,11 +43,6 @@ constexpr double E0 = 500000, N0 = 4600000, W = 4000, H = 2250;
 class Plan {
  public:
   Plan() {
-    programState() = ProgramState{};
-    editorState() = EditorState{};
-    hg::setConsoleSink([](std::string_view) {});
-    hg::setScreen(1920, 1200, 96);
-    ProgramState& s = programState();
     Value prefs = Value::structure();
     for (const char* c : {"colorRealzado", "LineColor"}) prefs.setField(c, Value::row({1, 0, 0}));
     prefs.setField("layer", Value(1.0));
@@ -56,23 +52,7 @@ class Plan {
     prefs.setField("hatchEstilo", Value("-"));
     prefs.setField("hatchPaso", Value(10.0));
     prefs.setField("hatchAncho", Value(1.0));
-    s.valoresPorDefecto = prefs;
-    s.fig = hg::create(hg::Type::Figure, hg::kRoot,
-                       {{"Visible", "off"},
-                        {"Units", "pixels"},
-                        {"Position", Value::row({0, 0, 1920, 1080})},
-                        {"WindowButtonMotionFcn", "k72motion"},
-                        {"WindowButtonDownFcn", "k72down"},
-                        {"WindowButtonUpFcn", "k72up"}});
-    s.ax = hg::create(hg::Type::Axes, s.fig,
-                      {{"Units", "normalized"},
-                       {"Position", Value::row({0, 0, 1, 1})},
-                       {"XLimMode", "manual"},
-                       {"YLimMode", "manual"},
-                       {"XLim", Value::row({E0, E0 + W})},
-                       {"YLim", Value::row({N0, N0 + H})},
-                       {"DataAspectRatio", Value::row({1, 1, 1})},
-                       {"NextPlot", "add"}});
+    ProgramState& s = bench::openPlanWindow(std::move(prefs), E0, N0, W, H);
     s.BTNUndo = hg::create(hg::Type::Uicontrol, s.fig, {});
     s.BTNRedo = hg::create(hg::Type::Uicontrol, s.fig, {});
     std::mt19937 rng(20261212);
