@@ -208,6 +208,8 @@ class BatchValues {
         c.numbers = std::move(*lists[j]);
         whole_[j] = true;
       } else {
+        c.numbers.reserve(count);
+        num::readyPages(c.numbers.data(), count * sizeof(double));
         c.numbers.resize(count);
       }
     }
@@ -223,8 +225,8 @@ class BatchValues {
   // Gives row i, whose checked values are not all bare numbers, its values: in its row of the
   // table, a column turning to values of any kind at the first that is not a single number. A
   // value equal to its default is not stored, as create() does not store it: the row then reads
-  // a look of its own (lookApart) that holds its other values and no table.
-  // Whether the row needs that look.
+  // a look of its own (lookApart) that holds its other values and no table: gives back whether
+  // the row needs one.
   bool giveRow(std::size_t i, std::vector<Value>& checked) {
     bool apart = false;
     for (std::size_t j = 0; j < stored_.size(); ++j) {
