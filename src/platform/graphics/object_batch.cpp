@@ -131,13 +131,6 @@ Object::Values sharedValues(Type type, const PropList& shared,
   return values;
 }
 
-// Whether an object made with values already stored may take a row of the table with `ids`.
-bool holdsNoneOf(const Object& o, const std::vector<PropId>& ids) {
-  return std::none_of(o.values.begin(), o.values.end(), [&](const auto& e) {
-    return std::binary_search(ids.begin(), ids.end(), e.first);
-  });
-}
-
 void discardNew(Object& o) {
   if (Object* p = world().find(o.parent)) detail::unlinkChild(*p, o.handle);
   world().destroy(o.handle);
@@ -147,144 +140,184 @@ void discardNew(Object& o) {
 
 namespace {
 
-// The values a batch's objects only store: those they share, and a table with each object's own
-// in a row. An object whose own values cannot take a row (one equals its default, or the model
-// stored one already) keeps them itself and shares the common values only.
+// The values a batch's objects only store: those they share, and for a batch kept as rows a
+// table with each row's own in a row of it. A whole object of a batch (made in turn, or the bad
+// one) keeps its own values itself and shares the common values only.
 class BatchValues {
  public:
-  BatchValues(Type type, Object::Values common, std::vector<const PropertyDef*> stored,
-              std::size_t count)
-      : type_(type), stored_(std::move(stored)), checked_(stored_.size()) {
-    std::vector<PropId> ids;
-    for (const PropertyDef* d : stored_) ids.push_back(d->id);
-    auto rows = std::make_shared<SharedValues::Rows>(std::move(ids));
-    rows->reserve(count);
-    table_ = rows.get();
-    hasCommon_ = !common.empty();
-    if (hasCommon_ || !stored_.empty()) {
+  BatchValues(Type type, Object::Values common, std::vector<const PropertyDef*> stored)
+      : type_(type), stored_(std::move(stored)) {
+    for (const PropertyDef* d : stored_) ids_.push_back(d->id);
+    if (!common.empty()) {
       auto* set = new SharedValues;
-      set->common = common;
-      if (!stored_.empty()) set->rows = std::move(rows);
-      withRows_ = SharedRef(set);
+      set->common = std::move(common);
+      common_ = SharedRef(set);
     }
-    if (hasCommon_) common_ = std::move(common);
   }
 
-  // Gives `o` the shared values and its own stored ones, taken from `values` by `order`.
-  void give(Object& o, std::vector<Value>& values, const std::vector<std::size_t>& order) {
-    bool inRow = !stored_.empty() && (o.values.empty() || holdsNoneOf(o, table_->ids));
+  // Gives the whole object `o` the shared values and its own stored ones, taken from `values` by
+  // `order`; those equal to their default it does not store, as create() does not.
+  void give(Object& o, std::vector<Value>& values, const std::vector<std::size_t>& order) const {
+    std::vector<Value> checked(stored_.size());
     for (std::size_t j = 0; j < stored_.size(); ++j)
-      checked_[j] = checkValue(type_, *stored_[j], values[order[j]]);
-    place(o, inRow && noneIsDefault(checked_));
+      checked[j] = checkValue(type_, *stored_[j], values[order[j]]);
+    o.values.reserve(o.values.size() + stored_.size());
+    const bool inOrder = o.values.empty();
+    for (std::size_t j = 0; j < stored_.size(); ++j) {
+      if (checked[j].identical(stored_[j]->defaultValue)) continue;
+      if (inOrder) {
+        o.values.emplace_back(stored_[j]->id, std::move(checked[j]));
+      } else {
+        o.storeValue(stored_[j]->id, std::move(checked[j]));
+      }
+    }
+    o.values.shrink_to_fit();
+    if (common_) o.setShared(common_);
   }
 
-  // The stored values of one object checked into `checked`, but for the columns given whole,
+  // The stored values of one row checked into `checked`, but for the columns given whole,
   // whose numbers are in the table already: on any core.
   void check(const std::vector<Value>& values, const std::vector<std::size_t>& order,
              std::vector<Value>& checked) const {
     for (std::size_t j = 0; j < stored_.size(); ++j)
       if (!givenWhole(j)) checked[j] = checkValue(type_, *stored_[j], values[order[j]]);
   }
-  // Whether checked values that fill a row of the table differ each from its default (a number
-  // of a column given whole always does).
-  bool noneIsDefault(const std::vector<Value>& checked) const {
+  // Whether the checked values of a row are bare numbers, none of them its default (a number of
+  // a column given whole always is): the row's numbers are written in place.
+  bool bareRow(const std::vector<Value>& checked) const {
     for (std::size_t j = 0; j < stored_.size(); ++j)
-      if (!givenWhole(j) && checked[j].identical(stored_[j]->defaultValue)) return false;
-    return true;
-  }
-  // Whether the checked values that fill a row of the table are all bare numbers.
-  bool allBare(const std::vector<Value>& checked) const {
-    for (std::size_t j = 0; j < stored_.size(); ++j)
-      if (!givenWhole(j) && !SharedValues::Rows::isBareNumber(checked[j])) return false;
+      if (!givenWhole(j) && (!SharedValues::Rows::isBareNumber(checked[j]) ||
+                             checked[j].identical(stored_[j]->defaultValue)))
+        return false;
     return true;
   }
   bool hasRows() const { return !stored_.empty(); }
   // Whether column j of the table is a list of numbers given whole.
   bool givenWhole(std::size_t j) const { return !whole_.empty() && whole_[j]; }
 
-  // Objects made in parts: every row given at once, row i to object i, its numbers written in
-  // place (rowNumbers) before keepRows(n) keeps the first n; or, when some object cannot take a
-  // row of bare numbers, restartRows() and each object placed again in turn. A column given
-  // whole (lists[j], `count` numbers, which only pass their checks as they are and are none of
-  // them the default) becomes the table's column as it is.
+  // The table of a batch kept as rows: row i is object i's, its numbers written in place
+  // (rowNumbers) before keepRows(n) keeps the first n, and the rows of other values given after
+  // (giveRow). A column given whole (lists[j], `count` numbers, which only pass their checks as
+  // they are and are none of them the default) becomes the table's column as it is.
   void prepareRows(std::size_t count, const std::vector<std::vector<double>*>& lists) {
-    whole_.assign(table_->columns.size(), false);
-    for (std::size_t j = 0; j < table_->columns.size(); ++j) {
+    table_ = std::make_shared<SharedValues::Rows>(ids_);
+    whole_.assign(ids_.size(), false);
+    for (std::size_t j = 0; j < ids_.size(); ++j) {
       SharedValues::Rows::Column& c = table_->columns[j];
       if (j < lists.size() && lists[j]) {
         c.numbers = std::move(*lists[j]);
         whole_[j] = true;
       } else {
+        c.numbers.reserve(count);
+        num::readyPages(c.numbers.data(), count * sizeof(double));
         c.numbers.resize(count);
       }
     }
   }
   double* rowNumbers(std::size_t j) { return table_->columns[j].numbers.data(); }
   void keepRows(std::size_t n) {
-    for (SharedValues::Rows::Column& c : table_->columns) c.numbers.resize(n);
-    rowsGiven_ = static_cast<std::uint32_t>(n);
-  }
-  // The set of an object given a row (or every object, when none has own stored values).
-  const SharedValues* rowSet() const { return withRows_.get(); }
-  // Empties the table for placing the objects again; gives back the numbers written in place.
-  std::vector<std::vector<double>> restartRows() {
-    std::vector<std::vector<double>> written;
     for (SharedValues::Rows::Column& c : table_->columns) {
-      written.push_back(std::move(c.numbers));
-      const std::size_t room = written.back().capacity();
-      c = SharedValues::Rows::Column();
-      c.numbers.reserve(room);
+      c.numbers.resize(n);
+      c.numbers.shrink_to_fit();
     }
-    rowsGiven_ = 0;
-    whole_.clear();
-    return written;
   }
-  std::vector<Value>& checked() { return checked_; }
 
-  // Gives `o` the shared values and the checked ones, in a row of the table when `inRow`.
-  void place(Object& o, bool inRow) {
-    if (inRow) {
-      o.row = rowsGiven_++;
-      for (std::size_t j = 0; j < checked_.size(); ++j) table_->append(j, std::move(checked_[j]));
-      o.setShared(withRows_);
-      return;
-    }
-    o.values.reserve(o.values.size() + stored_.size());
-    const bool inOrder = o.values.empty();
+  // Gives row i, whose checked values are not all bare numbers, its values: in its row of the
+  // table, a column turning to values of any kind at the first that is not a single number. A
+  // value equal to its default is not stored, as create() does not store it: the row then reads
+  // a look of its own (lookApart) that holds its other values and no table: gives back whether
+  // the row needs one.
+  bool giveRow(std::size_t i, std::vector<Value>& checked) {
+    bool apart = false;
     for (std::size_t j = 0; j < stored_.size(); ++j) {
-      if (checked_[j].identical(stored_[j]->defaultValue)) continue;
-      if (inOrder) {
-        o.values.emplace_back(stored_[j]->id, std::move(checked_[j]));
+      if (givenWhole(j)) {
+        checked[j] = Value(table_->columns[j].numbers[i]);
+      } else if (checked[j].identical(stored_[j]->defaultValue)) {
+        apart = true;
       } else {
-        o.storeValue(stored_[j]->id, std::move(checked_[j]));
+        put(j, i, checked[j]);
       }
     }
-    o.values.shrink_to_fit();
-    if (stored_.empty()) {
-      o.setShared(withRows_);
-    } else if (hasCommon_) {
-      if (!commonOnly_) {
-        auto* set = new SharedValues;
-        set->common = common_;
-        commonOnly_ = SharedRef(set);
-      }
-      o.setShared(commonOnly_);
-    }
+    return apart;
   }
-
-  // No spare room once every object is made (some kept their values themselves).
-  void finish() { table_->shrinkToFit(); }
+  // The look of a row whose values, checked, include one equal to its default: the common values
+  // with the row's others, no table. Rows alike in a run share one.
+  SharedRef lookApart(const std::vector<Value>& checked) {
+    Object::Values values = common_ ? common_->common : Object::Values();
+    for (std::size_t j = 0; j < stored_.size(); ++j)
+      if (!checked[j].identical(stored_[j]->defaultValue))
+        values.emplace_back(stored_[j]->id, checked[j]);
+    std::sort(values.begin(), values.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (lastApart_ && sameValues(lastApart_->common, values)) return lastApart_;
+    auto* set = new SharedValues;
+    set->common = std::move(values);
+    lastApart_ = SharedRef(set);
+    return lastApart_;
+  }
+  // The look of row i of n when the batch keeps too many looks of single rows: rows that leave
+  // out the same values share a look whose table holds the others, row i at row i.
+  SharedRef lookLeaving(std::size_t i, std::size_t n, const std::vector<Value>& checked) {
+    std::vector<bool> left(stored_.size());
+    std::vector<PropId> ids;
+    for (std::size_t j = 0; j < stored_.size(); ++j) {
+      left[j] = checked[j].identical(stored_[j]->defaultValue);
+      if (!left[j]) ids.push_back(ids_[j]);
+    }
+    auto at = std::find_if(leaving_.begin(), leaving_.end(),
+                           [&](const auto& entry) { return entry.first == left; });
+    if (at == leaving_.end()) {
+      auto table = std::make_shared<SharedValues::Rows>(std::move(ids));
+      for (SharedValues::Rows::Column& c : table->columns) c.numbers.resize(n);
+      auto* set = new SharedValues;
+      if (common_) set->common = common_->common;
+      set->rows = std::move(table);
+      at = leaving_.emplace(leaving_.end(), std::move(left), SharedRef(set));
+    }
+    auto& table = const_cast<SharedValues::Rows&>(*at->second->rows);
+    for (std::size_t j = 0, k = 0; j < stored_.size(); ++j)
+      if (!at->first[j]) putIn(table.columns[k++], i, checked[j]);
+    return at->second;
+  }
+  // The look of the rows that hold their values in the table: the common values and the table.
+  SharedRef look() const {
+    if (!table_) return common_;
+    auto* set = new SharedValues;
+    if (common_) set->common = common_->common;
+    set->rows = table_;
+    return SharedRef(set);
+  }
 
  private:
   Type type_;
   std::vector<const PropertyDef*> stored_;  // in id order
-  std::vector<Value> checked_;
-  bool hasCommon_ = false;
-  Object::Values common_;
-  SharedValues::Rows* table_ = nullptr;
-  std::uint32_t rowsGiven_ = 0;
+  std::vector<PropId> ids_;
+  SharedRef common_;  // none when the objects share no value
+  std::shared_ptr<SharedValues::Rows> table_;
   std::vector<bool> whole_;  // per column of the table: given whole (none before prepareRows)
-  SharedRef withRows_, commonOnly_;
+  SharedRef lastApart_;
+  std::vector<std::pair<std::vector<bool>, SharedRef>> leaving_;  // by the values left out
+
+  static bool sameValues(const Object::Values& a, const Object::Values& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+      return x.first == y.first && x.second.identical(y.second);
+    });
+  }
+  void put(std::size_t j, std::size_t i, const Value& v) { putIn(table_->columns[j], i, v); }
+  static void putIn(SharedValues::Rows::Column& c, std::size_t i, const Value& v) {
+    if (c.numeric && SharedValues::Rows::isBareNumber(v)) {
+      c.numbers[i] = v.number(0);
+      return;
+    }
+    if (c.numeric) {
+      // The first value that is not a single number: the column keeps values from now on.
+      c.values.reserve(c.numbers.size());
+      for (double x : c.numbers) c.values.emplace_back(x);
+      std::vector<double>().swap(c.numbers);
+      c.numeric = false;
+    }
+    c.values[i] = v;
+  }
 };
 
 }  // namespace
@@ -294,6 +327,9 @@ namespace {
 // Objects of a batch are made in parts, each on one core, in order: parts of at most this many,
 // and at least four to a step of progress, so that every core has some while it is shown.
 constexpr std::size_t kMakePart = 2048;
+// The most looks of single rows a batch made in parts keeps (rows leaving out a value equal to
+// its default); the looks after them are each shared by the rows that leave out the same values.
+constexpr std::size_t kMostRowLooks = BatchRows::kMostLooks / 2;
 
 // A power of two: the rows of a batch keep their tags by part, and find a row's part by a shift.
 std::size_t partOf(std::size_t count) {
@@ -418,7 +454,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
         batchValues.check(values, plan.stored, checked);
         if (plan.userData && !dataInColumn)
           data = checkValue(plan.type, *plan.userData, values[plan.userDataAt]);
-        if (columns > 0) usual = batchValues.noneIsDefault(checked) && batchValues.allBare(checked);
+        if (columns > 0) usual = batchValues.bareRow(checked);
       } catch (...) {
         part.bad = i;
         part.error = std::current_exception();
@@ -444,8 +480,6 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
         for (std::size_t j = 0; j < columns; ++j)
           if (!batchValues.givenWhole(j)) rows[j][i] = checked[j].number(0);
       } else if (!usual) {
-        for (std::size_t j = 0; j < columns; ++j)
-          if (batchValues.givenWhole(j)) checked[j] = Value(rows[j][i]);
         part.apart.emplace_back(i, std::move(checked));
         checked.assign(columns, Value());
       }
@@ -494,6 +528,32 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     for (auto& entry : part.otherData)
       if (entry.first < n) otherData.push_back(std::move(entry));
   }
+  // The rows of values other than bare numbers are given theirs in turn. A row leaving out a
+  // value equal to its default reads a look of its own, or, once the batch keeps many, the look
+  // of the rows that leave out the same values.
+  if (batchValues.hasRows()) batchValues.keepRows(n);
+  std::vector<SharedRef> looks{batchValues.look()};
+  std::vector<std::uint16_t> lookOf;
+  std::size_t firstLeaving = 0;
+  for (auto& [i, checked] : apart) {
+    if (!batchValues.giveRow(i, checked)) continue;
+    std::size_t k = 0;
+    if (looks.size() < kMostRowLooks) {
+      SharedRef look = batchValues.lookApart(checked);
+      if (looks.back() != look) looks.push_back(std::move(look));
+      k = looks.size() - 1;
+    } else {
+      if (!firstLeaving) firstLeaving = looks.size();
+      SharedRef look = batchValues.lookLeaving(i, n, checked);
+      k = firstLeaving;
+      while (k < looks.size() && looks[k] != look) ++k;
+      if (k == BatchRows::kMostLooks)
+        throw Error("createMany: these objects leave out their values in too many ways");
+      if (k == looks.size()) looks.push_back(std::move(look));
+    }
+    if (lookOf.empty()) lookOf.assign(n, 0);
+    lookOf[i] = static_cast<std::uint16_t>(k);
+  }
   w.keepRows(batchRows, n);
   undo.kept = true;
   if (plan.listed) made.resize(n);
@@ -503,27 +563,10 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     SharedValue::plan(std::span(dataWords.data(), n), otherData);
     batchRows.takeData(std::span(dataWords.data(), n));
   }
-  const bool inTurn = !apart.empty();
-  if (!inTurn && batchValues.hasRows()) batchValues.keepRows(n);
-  if (!inTurn) {
-    batchRows.setLook(batchValues.rowSet());
+  if (lookOf.empty()) {
+    batchRows.setLook(looks[0].get());
   } else {
-    // Some object keeps its values itself, or a column holds more than bare numbers: the
-    // objects are made whole, and their rows given in turn.
-    for (std::size_t i = 0; i < n; ++i) w.find(World::handleOf(firstSerial + i))->row = 0;
-    std::vector<std::vector<double>> written = batchValues.restartRows();
-    std::vector<Value>& checked = batchValues.checked();
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      Object& o = *w.find(World::handleOf(firstSerial + i));
-      if (next < apart.size() && apart[next].first == i) {
-        checked = std::move(apart[next++].second);
-        batchValues.place(o, batchValues.hasRows() && batchValues.noneIsDefault(checked));
-        continue;
-      }
-      for (std::size_t j = 0; j < written.size(); ++j) checked[j] = Value(written[j][i]);
-      batchValues.place(o, batchValues.hasRows());
-    }
+    batchRows.setLooks(std::move(looks), std::move(lookOf));
   }
   // Each object counts as changed as it joins the parent, and again as its data are written.
   const std::size_t changes = plan.userData && mayMoveAxesLimits(plan.type, prop::UserData) ? 2 : 1;
@@ -542,14 +585,11 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
       o.tag = std::move(badPart->badTag);
     } catch (...) {
       discardNew(o);
-      batchValues.finish();
       throw;
     }
     discardNew(o);
-    batchValues.finish();
     std::rethrow_exception(badPart->error);
   }
-  batchValues.finish();
   return made;
 }
 
@@ -596,7 +636,7 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
       return createEach(type, parent, shared, own, count, every, progress);
   std::vector<const PropertyDef*> storedDefs;
   for (std::size_t k : stored) storedDefs.push_back(ownDefs[k]);
-  BatchValues batchValues(type, std::move(common), std::move(storedDefs), count);
+  BatchValues batchValues(type, std::move(common), std::move(storedDefs));
 
   Handles made;
   reserveMore(p.childrenToChange(), count);
@@ -643,13 +683,11 @@ Handles createBatch(Type type, Handle parent, const PropList& shared,
       o.tag = std::move(object.tag);
     } catch (...) {
       discardNew(o);
-      batchValues.finish();
       throw;
     }
     detail::announceCreated(o);
     made.push_back(o.handle);
   }
-  batchValues.finish();
   ++world().changes;
   for (Handle h : made)
     if (const Object* o = world().find(h); o && o->findCallback(prop::CreateFcn))

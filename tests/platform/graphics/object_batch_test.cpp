@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -1055,9 +1057,9 @@ void expectSameStorage(const MadeBatch& got, const MadeBatch& want) {
 
 // A batch of thousands of shots, larger than a part, under axes that already hold objects,
 // made on one, two and eight threads: the same handles, children, values, observers' record
-// and errors as creating each shot in turn, the same storage as making the batch object after
-// object, and the same world whatever the threads. Shots whose values all fit a row of bare
-// numbers (an import) and shots with odd ones among them; a bad easting in the middle of the
+// and errors as creating each shot in turn, and the same storage and world whatever the threads;
+// made object after object, the whole objects hold no table. Shots whose values all fit a row of
+// bare numbers (an import) and shots with odd ones among them; a bad easting in the middle of the
 // batch, a fill that throws at the end of a part, and a bad first shot. The same again with the
 // values that are bare numbers in every shot given as columns, with and without the list of the
 // handles made.
@@ -1076,28 +1078,27 @@ TEST_F(ObjectBatch, ABatchOfThousandsMadeOnAnyThreadsIsTheBatchMadeInTurn) {
     SCOPED_TRACE(::testing::Message() << "odd " << c.odd << " bad " << c.bad);
     const MadeBatch oneByOne = makeShots(Making::OneByOne, kCount, c.odd, c.bad, c.throwing);
     const MadeBatch inTurn = makeShots(Making::BatchInTurn, kCount, c.odd, c.bad, c.throwing);
+    EXPECT_TRUE(inTurn.table.empty());
     MadeBatch first;
     for (unsigned threads : testing::kThreadCounts) {
       SCOPED_TRACE(::testing::Message() << threads << " threads");
       testing::ScopedThreadCount scoped(threads);
       const MadeBatch made = makeShots(Making::Batch, kCount, c.odd, c.bad, c.throwing);
+      if (threads == *testing::kThreadCounts.begin()) first = made;
       EXPECT_EQ(made.handles.size(), std::min(kCount, c.bad));
       expectSameValues(made, oneByOne);
-      expectSameStorage(made, inTurn);
+      expectSameStorage(made, first);
       const MadeBatch columns = makeShots(Making::Columns, kCount, c.odd, c.bad, c.throwing);
       expectSameValues(columns, oneByOne);
-      expectSameStorage(columns, inTurn);
+      expectSameStorage(columns, first);
       EXPECT_EQ(columns.changes, made.changes);
       EXPECT_EQ(columns.recentChanges, made.recentChanges);
       const MadeBatch unlisted = makeShots(Making::Unlisted, kCount, c.odd, c.bad, c.throwing);
       expectSameValues(unlisted, oneByOne);
-      expectSameStorage(unlisted, inTurn);
+      expectSameStorage(unlisted, first);
       EXPECT_EQ(unlisted.changes, made.changes);
       EXPECT_EQ(unlisted.recentChanges, made.recentChanges);
-      if (threads == *testing::kThreadCounts.begin()) {
-        first = made;
-        continue;
-      }
+      if (threads == *testing::kThreadCounts.begin()) continue;
       EXPECT_EQ(made.changes, first.changes);
       EXPECT_EQ(made.changedFrom, first.changedFrom);
       EXPECT_EQ(made.recentChanges, first.recentChanges);
@@ -1161,6 +1162,108 @@ TEST_F(ObjectBatch, ChangesCountedAtOnceAreChangesCountedInTurn) {
                 want)
           << before << " before, " << count << " counted";
     }
+  }
+}
+
+// A batch whose own values are not all bare numbers stays rows, each reading back as the object
+// create() makes of the same values: a value equal to its default (stored by neither), values
+// of other kinds in a column, application data of mixed kinds, and a bad value, refused as
+// create() refuses it with the objects before it made. The same values, the same saved file,
+// and the whole objects made in turn hold no table. The last case leaves out a height in more
+// rows than a batch keeps looks of single rows.
+TEST_F(ObjectBatch, RowsOfOddValuesReadAndSaveAsObjectsMadeOneByOne) {
+  using Row = std::vector<Value>;
+  struct Case {
+    const char* name;
+    Type type;
+    PropList shared;
+    std::vector<std::string> own;
+    std::vector<Row> rows;
+    bool whole = false;  // a value the model writes itself makes the batch in turn
+  };
+  const auto shot = [](std::size_t i) {
+    const double t = static_cast<double>(i);
+    return Row{Value(412000.125 + std::fmod(t * 13.37, 1500.0)),
+               Value(6171000.5 + std::fmod(t * 7.919, 900.0)), Value(90.0 + std::sin(t / 31.0))};
+  };
+  std::vector<Row> shots(9), heightless(40000);
+  for (std::size_t i = 0; i < shots.size(); ++i) shots[i] = shot(i);
+  for (std::size_t i = 0; i < heightless.size(); ++i) {
+    heightless[i] = shot(i);
+    if (i % 50 != 3) heightless[i][2] = Value();
+  }
+  const std::vector<std::string> xyz = {"XData", "YData", "ZData"};
+  const auto with = [&](std::vector<Row> rows, std::size_t i, std::size_t k, Value v) {
+    rows[i][k] = std::move(v);
+    return rows;
+  };
+  std::vector<Row> layered = shots;
+  const Value layers[] = {Value(2.0),  Value("borde"), row({3, 3.5}),  Value(2.0), Value(),
+                          Value(-0.0), Value(7.0),     Value("borde"), Value(NAN)};
+  for (std::size_t i = 0; i < layered.size(); ++i) layered[i].push_back(layers[i]);
+  const Value picture = Value::matrix(2, 3, {1, 4, 2, 5, 3, 6});
+  std::vector<Row> images;
+  for (double x : {4.0, 7.5, 1.0, -2.0}) images.push_back({picture, row({x, x + 2})});
+  images[2][1] = row({1, 1});  // an image's default places its cells by their count
+  const std::vector<Case> cases = {
+      {"no height", Type::Line, kStyle, xyz, with(with(shots, 4, 2, Value()), 6, 0, row({0, 1}))},
+      {"a polyline", Type::Line, kStyle, xyz,
+       with(with(shots, 3, 2, row({91.7, 91.8})), 5, 0, Value(-0.0))},
+      {"a bad easting", Type::Line, kStyle, xyz, with(with(shots, 4, 2, Value()), 6, 0, "east")},
+      {"layers of all kinds", Type::Line, kStyle, kOwn, layered},
+      {"images", Type::Image, {}, {"CData", "XData"}, images},
+      {"made in turn", Type::Line, {{"Visible", "on"}}, xyz, with(shots, 2, 2, Value()), true},
+      {"many without a height", Type::Line, kStyle, xyz, heightless},
+  };
+  calvian::test::ScratchFolder scratch;
+  const auto saved = [&](Handle figure, const char* name) {
+    hgsave(figure, scratch.path() / name);
+    std::ifstream in(scratch.path() / name, std::ios::binary);
+    in.seekg(128);  // past the file's header, which tells when it was written
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle batchFig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    const Handle aloneFig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    const Handle batchAxes = create(Type::Axes, batchFig), aloneAxes = create(Type::Axes, aloneFig);
+    const std::size_t madeWhole = world().rowsMadeWhole();
+    std::string batchError, aloneError;
+    try {
+      createMany(c.type, batchAxes, c.shared, c.own, c.rows.size(),
+                 [&](std::size_t i, NewObject& o) {
+                   for (std::size_t k = 0; k < c.own.size(); ++k) o.values[k] = c.rows[i][k];
+                   o.tag = "P" + std::to_string(i);
+                 });
+    } catch (const Error& e) {
+      batchError = e.what();
+    }
+    try {
+      for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        PropList props = c.shared;
+        for (std::size_t k = 0; k < c.own.size(); ++k) props.emplace_back(c.own[k], c.rows[i][k]);
+        props.emplace_back("Tag", "P" + std::to_string(i));
+        create(c.type, aloneAxes, props);
+      }
+    } catch (const Error& e) {
+      aloneError = e.what();
+    }
+    EXPECT_EQ(batchError, aloneError);
+    const Handles batch = children(batchAxes), alone = children(aloneAxes);
+    ASSERT_EQ(batch.size(), alone.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (i % 97 == 0 || c.rows.size() < 100) expectSameProperties(batch[i], alone[i]);
+      for (const std::string& name : c.own)
+        ASSERT_TRUE(get(batch[i], name).identical(get(alone[i], name))) << tagOf(batch[i]) << name;
+      EXPECT_EQ(world().waitingRow(batch[i]) != nullptr, !c.whole) << tagOf(batch[i]);
+    }
+    EXPECT_TRUE(saved(batchFig, "batch.fig") == saved(aloneFig, "alone.fig"));
+    EXPECT_EQ(world().rowsMadeWhole(), madeWhole);
+    // No whole object of the plan holds a table: only rows read one.
+    for (Handle h : findobj(batchFig, Query()))
+      if (const Object* o = world().findWhole(h)) {
+        EXPECT_FALSE(o->shared() && o->shared()->rows) << tagOf(h);
+      }
   }
 }
 
