@@ -1188,6 +1188,7 @@ namespace detail {
 
 namespace {
 
+// A single real number: what a coordinate of a point holds, kept in its batch's table.
 constexpr auto isRowNumber = SharedValues::Rows::isBareNumber;
 
 void mix(std::size_t& h, std::size_t x) {
