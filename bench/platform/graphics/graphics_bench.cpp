@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -298,6 +299,113 @@ void BM_HgLoadPoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_HgLoadPoints)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A plan as a surveyor leaves it: the import's million points (a tenth shown apart as chosen), the
+// contour lines of a terrain model (20 000 polylines of 10 to 60 vertices at irregular heights)
+// with a label on each of half of them (10 000, rotated along the line), and 90 000 labels of
+// points (their height, blue, tagged with the point's name). With the argument 1, a plan drawn by
+// hand instead: 20 000 points each followed by its label, as pressing and typing leave them.
+void makePlan(Handle ax, bool byHand) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> unit(0, 1);
+  if (byHand) {
+    for (int i = 0; i < 20000; ++i) {
+      const double x = 482311.0 + 1000 * unit(rng), y = 4390122.0 + 1000 * unit(rng);
+      create(Type::Line, ax,
+             {{"XData", Value(x)},
+              {"YData", Value(y)},
+              {"ZData", Value(0.0)},
+              {"Color", Value::row({0, 0, 0})},
+              {"Marker", "+"},
+              {"MarkerSize", Value(3.0)},
+              {"UserData", Value(double(i % 3 + 1))}});
+      create(Type::Text, ax,
+             {{"Position", Value::row({x + 0.4, y})},
+              {"String", "P" + std::to_string(i)},
+              {"Color", Value::row({0, 0, 1})},
+              {"Clipping", "on"},
+              {"UserData", Value(double(i % 3 + 1))}});
+    }
+    return;
+  }
+  const SurveyPoints s = surveyPoints(1000000);
+  const Handles points = importPoints(ax, s);
+  setMany(Handles(points.begin(), points.begin() + 100000),
+          {{"Marker", "o"}, {"MarkerFaceColor", Value::row({1, 0, 0})}, {"MarkerSize", 2.0}});
+  for (int i = 0; i < 20000; ++i) {
+    const auto n = static_cast<std::size_t>(10 + 50 * unit(rng));
+    std::vector<double> x(n), y(n), z(n, 20.0 + 0.5 * (i % 160));
+    double ax0 = 482311.0 + 1000 * unit(rng), ay0 = 4390122.0 + 1000 * unit(rng);
+    for (std::size_t k = 0; k < n; ++k) {
+      ax0 += 2.0 + unit(rng);
+      ay0 += 3.0 * (unit(rng) - 0.5);
+      x[k] = ax0;
+      y[k] = ay0;
+    }
+    const double lx = x[n / 2], ly = y[n / 2], lz = z[0];
+    create(Type::Line, ax,
+           {{"XData", Value::row(std::move(x))},
+            {"YData", Value::row(std::move(y))},
+            {"ZData", Value::row(std::move(z))},
+            {"Color", i % 5 == 0 ? Value::row({0.6, 0.3, 0}) : Value::row({0.8, 0.6, 0.4})},
+            {"LineWidth", Value(i % 5 == 0 ? 1.0 : 0.5)},
+            {"UserData", Value(2.0)}});
+    if (i % 2 == 0)
+      create(Type::Text, ax,
+             {{"Position", Value::row({lx, ly, lz})},
+              {"String", std::to_string(20.0 + 0.5 * (i % 160)).substr(0, 5)},
+              {"Rotation", Value(360 * unit(rng))},
+              {"VerticalAlignment", "middle"},
+              {"HorizontalAlignment", "center"},
+              {"Clipping", "on"},
+              {"Color", Value::row({0.6, 0.3, 0})},
+              {"FontSize", Value(8.0)}});
+  }
+  for (std::size_t i = 0; i < 90000; ++i) {
+    const std::size_t p = i * 11;
+    const Handle label = create(Type::Text, ax,
+                                {{"Position", Value::row({s.x[p] + 0.35, s.y[p]})},
+                                 {"String", std::to_string(s.z[p]).substr(0, 6)},
+                                 {"Visible", "on"},
+                                 {"Tag", std::to_string(p + 1)},
+                                 {"Color", Value::row({0, 0, 1})},
+                                 {"Clipping", "on"},
+                                 {"UserData", Value(double(p % 4 + 1))}});
+    setappdata(label, "pointLabel", Value(std::to_string(p + 1)));
+  }
+}
+
+// The plan of makePlan opened again; held_MB is what the opened plan holds. The plan is made and
+// saved first, unless CALVIAN_PLAN_FILE names a file that exists (made there when missing): then
+// the peak memory of the process is that of opening it, comparable from build to build.
+void BM_HgLoadPlan(benchmark::State& state) {
+  ScopedWorld scope;
+  const char* given = std::getenv("CALVIAN_PLAN_FILE");
+  const std::filesystem::path file =
+      given ? std::filesystem::path(std::string(given) + (state.range(0) ? "-by-hand" : ""))
+            : benchFile();
+  if (!std::filesystem::exists(file)) {
+    const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    makePlan(create(Type::Axes, fig, {}), state.range(0) != 0);
+    hgsave(fig, file);
+    deleteObject(fig);
+  }
+  double held = 0;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    const double before = allocatedBytes();
+    const Handle f = hgload(file);
+    state.PauseTiming();
+    held = allocatedBytes() - before;
+    objects = world().liveCount();
+    deleteObject(f);
+    state.ResumeTiming();
+  }
+  if (!given) std::filesystem::remove(file);
+  state.counters["held_MB"] = held / (1 << 20);
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_HgLoadPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

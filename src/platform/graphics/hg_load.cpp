@@ -317,29 +317,30 @@ std::vector<TreeRow> readTree(const Value& tree, const std::vector<Type>& typeOf
   return rows;
 }
 
-// Fewer objects than this, alike and one after another, are made whole.
-constexpr std::size_t kLeastRun = 64;
-
-// Which objects of the file are kept as the rows of batches, as an import keeps its points,
-// rather than made whole: runs of many plot objects of one type one after another under one
-// parent, each holding nothing a row cannot (children, a label role, callbacks, application
-// data, handles, a hidden handle, values other than numbers and texts, properties the model
-// writes itself).
+// Which objects of the file are the points of the plan, kept as the rows of batches as the import
+// keeps them: lines of a single vertex (XData and YData a single number each, ZData one or none)
+// holding nothing a row cannot (children, a label role, callbacks, application data, handles, a
+// hidden handle, values other than numbers and texts, properties the model writes itself).
 std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& props) {
   const std::size_t n = rows.size();
   std::vector<bool> may(n, false);
   for (std::size_t i = 1; i < n; ++i)
-    may[i] =
-        isAxesChild(rows[i].type) && rows[i].type != Type::Patch && rows[i].role == LabelRole::None;
+    may[i] = rows[i].type == Type::Line && rows[i].role == LabelRole::None;
   for (std::size_t i = 1; i < n; ++i)
     if (rows[i].parent > 0) may[rows[i].parent - 1] = false;
+  // Whether each object is given its XData (bit 1) and YData (bit 2) as single numbers.
+  std::vector<std::uint8_t> single(n, 0);
   for (std::size_t g = 0; g < props.numel(); ++g) {
     const std::string groupName = props.field("name", g).str();
     GroupName name(groupName);
     const Value& named = props.field("objects", g);
     if (!named.isNumeric()) continue;  // refused when the group is read
-    const bool cells = props.field("kind", g).str() == "cell";
-    for (double row : named.numbers()) {
+    const std::string kind = props.field("kind", g).str();
+    const Value& sizes = props.field("sizes", g);
+    const std::size_t count = named.numel();
+    const bool cells = kind == "cell";
+    for (std::size_t k = 0; k < count; ++k) {
+      const double row = named.number(k);
       if (!isWholeIn(row, 1, static_cast<double>(n))) continue;  // refused when the group is read
       const auto i = static_cast<std::size_t>(row) - 1;
       if (!may[i]) continue;
@@ -351,6 +352,15 @@ std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& prop
       if (!d || d->id == prop::Tag || d->id == prop::UserData || d->id == prop::Visible ||
           d->id == prop::Selected)
         continue;
+      if (d->id == prop::XData || d->id == prop::YData || d->id == prop::ZData) {
+        const bool one = kind == "num" && sizes.numel() == 2 * count && sizes.number(k) == 1 &&
+                         sizes.number(count + k) == 1;
+        if (!one) {
+          may[i] = false;
+          continue;
+        }
+        if (d->id != prop::ZData) single[i] |= d->id == prop::XData ? 1 : 2;
+      }
       // What the loader passes over (read-only values, handles given without their rows) is
       // no matter; the rest a row holds only when the model stores it as given.
       const bool passedOver =
@@ -359,29 +369,8 @@ std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& prop
         may[i] = false;
     }
   }
-  std::vector<bool> kept(n, false);
-  for (std::size_t i = 1; i < n;) {
-    std::size_t end = i + 1;
-    if (may[i])
-      while (end < n && may[end] && rows[end].type == rows[i].type &&
-             rows[end].parent == rows[i].parent)
-        ++end;
-    if (may[i] && end - i >= kLeastRun) std::fill(kept.begin() + i, kept.begin() + end, true);
-    i = end;
-  }
-  return kept;
-}
-
-// An object read apart, which rows would not make smaller, made whole at its serial.
-Object& madeWhole(Object& read) {
-  Object& o = world().newObjectAt(read.handle.serial(), read.type);
-  o.parent = read.parent;
-  o.tag = std::move(read.tag);
-  o.visible = read.visible;
-  o.selected = read.selected;
-  o.userData = std::move(read.userData);
-  o.values = std::move(read.values);
-  return o;
+  for (std::size_t i = 1; i < n; ++i) may[i] = may[i] && (single[i] & 3) == 3;
+  return may;
 }
 
 }  // namespace
@@ -451,23 +440,15 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
       }
     }
     resetUndrawableAxes(objects, resets);
-    // A saved plan's points are kept as rows, as when they were imported; other objects holding
-    // their style alike keep it once.
-    std::vector<Object*> whole;
+    // A saved plan's points are kept as rows, as when they were imported: each run of them under
+    // one parent, one after another, in batches.
     for (std::size_t i = 0; i < n;) {
-      if (!asRows[i]) {
-        whole.push_back(objects[i++]);
-        continue;
-      }
       std::size_t end = i + 1;
-      while (end < n && asRows[end] && rows[end].type == rows[i].type &&
-             rows[end].parent == rows[i].parent)
-        ++end;
-      for (Object* left : detail::keepAsRows(std::span(objects).subspan(i, end - i)))
-        whole.push_back(&madeWhole(*left));
+      if (asRows[i])
+        while (end < n && asRows[end] && rows[end].parent == rows[i].parent) ++end;
+      if (asRows[i]) detail::keepAsRows(std::span(objects).subspan(i, end - i));
       i = end;
     }
-    detail::shareAlikeValues(whole);
   } catch (...) {
     if (objects[0]) destroyTree(*objects[0]);
     throw;

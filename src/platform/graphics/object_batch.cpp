@@ -1226,25 +1226,8 @@ namespace detail {
 
 namespace {
 
-// A single real number is kept in a row of the table unless every object of the group holds the
-// same one.
+// A single real number: what a coordinate of a point holds, kept in its batch's table.
 constexpr auto isRowNumber = SharedValues::Rows::isBareNumber;
-
-// Whether the values of an object are only stored, of kinds cheap to compare.
-bool storedOnly(const Object& o) {
-  const TypeTable& table = typeTable(o.type);
-  for (const auto& [id, v] : o.values) {
-    const PropertyDef* d = table.find(id);
-    if (!d || !plainStored(o.type, *d)) return false;
-    if (v.isCell() || v.kind() == val::Kind::Struct) return false;
-  }
-  return true;
-}
-
-// Whether an object may take shared storage.
-bool mayShare(const Object& o) {
-  return !o.shared() && !o.values.empty() && storedOnly(o);
-}
 
 void mix(std::size_t& h, std::size_t x) {
   h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -1260,104 +1243,6 @@ void mixValue(std::size_t& h, const Value& v) {
   }
 }
 
-// Hash of what two objects must have alike to share storage: type, the ids of their values,
-// and each value that is not a row number.
-std::size_t shapeHash(const Object& o) {
-  std::size_t h = static_cast<std::size_t>(o.type);
-  for (const auto& [id, v] : o.values) {
-    mix(h, id);
-    if (!isRowNumber(v)) mixValue(h, v);
-  }
-  return h;
-}
-
-bool sameShape(const Object& a, const Object& b) {
-  if (a.type != b.type || a.values.size() != b.values.size()) return false;
-  for (auto x = a.values.begin(), y = b.values.begin(); x != a.values.end(); ++x, ++y) {
-    if (x->first != y->first) return false;
-    const bool rx = isRowNumber(x->second), ry = isRowNumber(y->second);
-    if (rx != ry || (!rx && !x->second.identical(y->second))) return false;
-  }
-  return true;
-}
-
-// The objects of one group take one set: values all of them hold alike, and a row each of
-// the numbers that differ.
-void share(const std::vector<Object*>& group) {
-  const Object& first = *group.front();
-  std::vector<PropId> rowIds;
-  PropValues common;
-  std::size_t k = 0;
-  for (const auto& entry : first.values) {
-    const bool alike = std::all_of(group.begin(), group.end(), [&](const Object* o) {
-      return (o->values.begin() + k)->second.identical(entry.second);
-    });
-    if (alike) {
-      common.emplace_back(entry.first, entry.second);
-    } else {
-      rowIds.push_back(entry.first);
-    }
-    ++k;
-  }
-  auto* set = new SharedValues;
-  set->common = std::move(common);
-  if (!rowIds.empty()) {
-    auto rows = std::make_shared<SharedValues::Rows>(rowIds);
-    rows->reserve(group.size());
-    for (Object* o : group)
-      for (auto& [id, v] : o->values)
-        if (const std::size_t k = rows->columnOf(id); k < rowIds.size())
-          rows->append(k, std::move(v));
-    set->rows = std::move(rows);
-  }
-  const SharedRef ref(set);
-  std::uint32_t row = 0;
-  for (Object* o : group) {
-    o->values = PropValueList();
-    o->setShared(ref);
-    o->row = rowIds.empty() ? 0 : row++;
-  }
-}
-
-}  // namespace
-
-void shareAlikeValues(const std::vector<Object*>& objects) {
-  std::vector<std::vector<Object*>> groups;
-  std::unordered_multimap<std::size_t, std::size_t> byHash;
-  std::size_t last = SIZE_MAX;  // the group of the object before: mostly that of the next one
-  for (Object* o : objects) {
-    if (!mayShare(*o)) continue;
-    if (last != SIZE_MAX && sameShape(*groups[last].front(), *o)) {
-      groups[last].push_back(o);
-      continue;
-    }
-    const std::size_t h = shapeHash(*o);
-    auto [it, end] = byHash.equal_range(h);
-    for (; it != end; ++it)
-      if (sameShape(*groups[it->second].front(), *o)) break;
-    if (it == end) {
-      last = groups.size();
-      byHash.emplace(h, last);
-      groups.push_back({o});
-    } else {
-      last = it->second;
-      groups[last].push_back(o);
-    }
-  }
-  for (const auto& group : groups)
-    if (group.size() > 1) share(group);
-}
-
-namespace {
-
-// The ids (sorted) of the single real numbers `o` holds.
-std::vector<PropId> numberIds(const Object& o) {
-  std::vector<PropId> ids;
-  for (const auto& [id, v] : o.values)
-    if (isRowNumber(v)) ids.push_back(id);
-  return ids;
-}
-
 // The bits of the single real number `o` holds for `id`, or nullopt when it holds none.
 std::optional<std::uint64_t> numberBits(const Object& o, PropId id) {
   for (const auto& [at, v] : o.values)
@@ -1365,6 +1250,11 @@ std::optional<std::uint64_t> numberBits(const Object& o, PropId id) {
       return isRowNumber(v) ? std::optional(std::bit_cast<std::uint64_t>(v.number(0)))
                             : std::nullopt;
   return std::nullopt;
+}
+
+// Whether a point has a height: then its ZData lies in its batch's table beside XData and YData.
+bool hasHeight(const Object& o) {
+  return numberBits(o, prop::ZData).has_value();
 }
 
 // Hash of the values of `o` but those of `columns` (sorted): what its look holds.
@@ -1389,38 +1279,14 @@ bool hasLook(const Object& o, const std::vector<PropId>& columns, const PropValu
   return l == look.end();
 }
 
-// Numbers that take no more values than this over a batch (the sizes of chosen and other points)
-// lie in its looks rather than in a column.
-constexpr std::size_t kFewNumbers = 16;
-// Objects kept as rows read on average one look with at least this many others.
-constexpr std::size_t kLeastSharing = 8;
-
-// Whether the numbers `part` holds for `id` take more values than kFewNumbers.
-bool manyNumbers(std::span<Object* const> part, PropId id) {
-  std::vector<std::uint64_t> met;
-  for (const Object* o : part) {
-    const std::uint64_t bits = *numberBits(*o, id);
-    if (std::find(met.begin(), met.end(), bits) != met.end()) continue;
-    if (met.size() == kFewNumbers) return true;
-    met.push_back(bits);
-  }
-  return false;
-}
-
-// The first objects of `part`, each holding a single real number for each of `ids`, kept as the
-// rows of a batch: the numbers of `ids` that take many values in one table, every other value in
-// the row's look, each look kept once. As many as the looks a batch keeps apart allow: returns
-// how many, or 0 when the objects are mostly of looks of their own (polylines, which rows would
-// not make smaller).
-std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<PropId>& ids) {
+// The first points of `part`, each holding a single real number for each of `columns`, kept as
+// the rows of a batch: those numbers in one table, every other value in the row's look, each look
+// kept once. As many as the looks a batch keeps apart allow: returns how many.
+std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<PropId>& columns) {
   std::size_t n = part.size();
-  std::vector<PropId> columns;
-  for (PropId id : ids)
-    if (manyNumbers(part, id)) columns.push_back(id);
-  std::shared_ptr<SharedValues::Rows> table;
-  if (!columns.empty()) table = std::make_shared<SharedValues::Rows>(columns);
+  const auto table = std::make_shared<SharedValues::Rows>(columns);
 
-  // Each object's look: the previous object's mostly, else one of the same hash.
+  // Each point's look: the previous point's mostly, else one of the same hash.
   std::vector<SharedRef> looks;
   std::vector<std::uint16_t> lookOf(n, 0);
   std::unordered_multimap<std::size_t, std::uint16_t> byHash;
@@ -1435,7 +1301,6 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
     auto [it, end] = byHash.equal_range(h);
     while (it != end && !hasLook(o, columns, looks[it->second]->common)) ++it;
     if (it == end) {
-      if (looks.size() >= 64 && looks.size() * kLeastSharing > r) return 0;  // seen early
       if (looks.size() == BatchRows::kMostLooks) {
         n = r;
         lookOf.resize(n);
@@ -1452,7 +1317,6 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
     last = it->second;
     lookOf[r] = it->second;
   }
-  if (looks.size() * kLeastSharing > n) return 0;
   for (std::size_t k = 0; k < columns.size(); ++k) {
     std::vector<double>& numbers = table->columns[k].numbers;
     numbers.resize(n);
@@ -1494,31 +1358,18 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
 
 }  // namespace
 
-std::vector<Object*> keepAsRows(std::span<Object* const> run) {
-  std::vector<Object*> left;
+void keepAsRows(std::span<Object* const> run) {
   std::size_t begin = 0;
   while (begin < run.size()) {
-    // A part runs while its objects hold some single numbers alike, which its table keeps; the
-    // numbers some of them lack lie in the looks.
-    std::vector<PropId> ids = numberIds(*run[begin]);
+    // A batch runs while its points hold the same coordinates, with a height or without.
+    const bool height = hasHeight(*run[begin]);
+    std::vector<PropId> columns = {prop::XData, prop::YData};
+    if (height) columns.push_back(prop::ZData);
+    std::sort(columns.begin(), columns.end());
     std::size_t end = begin + 1;
-    if (!ids.empty())
-      for (; end < run.size(); ++end) {
-        const Object& next = *run[end];
-        const auto lacks = [&](PropId id) { return !numberBits(next, id); };
-        if (std::all_of(ids.begin(), ids.end(), lacks)) break;
-        std::erase_if(ids, lacks);
-      }
-    const std::size_t kept = ids.empty() ? 0 : keepPartAsRows(run.subspan(begin, end - begin), ids);
-    if (kept == 0) {
-      left.insert(left.end(), run.begin() + static_cast<std::ptrdiff_t>(begin),
-                  run.begin() + static_cast<std::ptrdiff_t>(end));
-      begin = end;
-    } else {
-      begin += kept;
-    }
+    while (end < run.size() && hasHeight(*run[end]) == height) ++end;
+    begin += keepPartAsRows(run.subspan(begin, end - begin), columns);
   }
-  return left;
 }
 
 }  // namespace detail

@@ -78,24 +78,18 @@ namespace detail {
 // Whether setting property `d` of an object of `type` only stores the checked value (no typed
 // member, handle, callback, unit conversion or data kept in step).
 bool plainStored(Type type, const PropertyDef& d);
-// Gives objects made one by one (the objects of a saved window as it loads) the storage of a
-// batch: objects of one type holding values of the same properties keep those they all hold
-// alike once, and the single numbers that differ in one table, a row each. What each object
-// reads, changes, copies and saves stays as it was; only the storage changes. Objects that
-// already share values, or hold values the model writes itself, keep their own.
-void shareAlikeValues(const std::vector<Object*>& objects);
 // set(h, props) for the object of `h` when it is a row of a batch and every pair is only stored
 // and left out of its batch's table (a point's look): the row reads a look with the changes
 // applied and stays a row. False, with nothing done, otherwise.
 bool restyleRow(Handle h, const PropList& props);
-// Keeps objects as the rows of batches, as an import keeps its points: `run` holds objects of
-// one type and one parent (linked to it) that no world holds, with no rare members, label role
-// or hidden handle and only values plainStored keeps, at serials given one after another by
-// World::emptySerial after every batch's rows. The numbers they hold for the same properties lie
-// in a table, their other values in looks kept once. Returns the objects that rows would not
-// make smaller (they hold no numbers alike, or mostly looks of their own), for the caller to
-// make whole; the objects themselves are left as they were, for the caller to let go.
-std::vector<Object*> keepAsRows(std::span<Object* const> run);
+// Keeps the points of a saved plan as the rows of batches, as an import keeps its points: `run`
+// holds lines of one parent (linked to it) that no world holds, each with XData, YData and maybe
+// ZData a single real number, with no rare members, label role or hidden handle and only values
+// plainStored keeps, at serials given one after another by World::emptySerial after every
+// batch's rows. Their coordinates lie in a table, their other values in looks kept once; a run
+// is split where the points gain or lose a height, and where a batch would need more looks than
+// it keeps apart. The objects themselves are left as they were, for the caller to let go.
+void keepAsRows(std::span<Object* const> run);
 }  // namespace detail
 
 }  // namespace calvian::hg

@@ -218,18 +218,6 @@ std::size_t World::emptySerial() {
   return serial;
 }
 
-Object& World::newObjectAt(std::size_t serial, Type type) {
-  if (serial == 0 || serial >= objects_.size() || objects_.at(serial) ||
-      batchAt(serial) != rows_.end())
-    throw std::logic_error("newObjectAt: a serial of an object or a row");
-  auto object = std::make_unique<Object>();
-  object->type = type;
-  object->handle = handleOf(serial);
-  objects_.put(serial, object.get());
-  ++live_;
-  return *object.release();
-}
-
 void World::addRows(std::unique_ptr<BatchRows> rows) {
   const std::size_t first = rows->first(), count = rows->count();
   if (first == 0 || first + count > objects_.size() ||

@@ -115,10 +115,8 @@ class World {
   // number them, all live until keepRows(n) keeps the first n.
   BatchRows& prepareRows(Type type, HandleSerial parent, std::size_t count);
   void keepRows(BatchRows& rows, std::size_t n);
-  // A fresh serial given to no object: it becomes live as a row of addRows, or as an object of
-  // newObjectAt.
+  // A fresh serial given to no object: it becomes live as a row of addRows.
   std::size_t emptySerial();
-  Object& newObjectAt(std::size_t serial, Type type);
   // A filled batch of rows made live, at serials given by emptySerial after every batch's rows.
   void addRows(std::unique_ptr<BatchRows> rows);
   // Lists `sets` among the sets of shared values of every batch of rows (BatchRows::listLooks):

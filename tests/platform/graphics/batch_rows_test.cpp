@@ -236,8 +236,9 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
   }
 }
 
-// A saved plan holding, beside its points, polylines, labels and points of looks of their own
-// loads its points as rows and the rest as whole objects: each reads as it was saved.
+// A saved plan holding, beside its imported points, polylines, labels and points drawn one by one
+// each of a look of its own loads every point as a row and the rest as whole objects: each reads
+// as it was saved.
 TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
   const Survey s = survey(400);
   const Handles points = import(s);
@@ -255,7 +256,7 @@ TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
                             {{"Position", Value::row({s.x[i], s.y[i], 0})},
                              {"String", s.tags[i]},
                              {"FontSize", Value(8.0)}}));
-  // Points drawn one by one, each of a colour of its own: rows would not make them smaller.
+  // Points drawn one by one, each of a colour of its own.
   for (std::size_t i = 0; i < 80; ++i)
     odd.push_back(create(Type::Line, ax,
                          {{"XData", Value(s.x[i] + 0.5)},
@@ -276,7 +277,7 @@ TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
     y.removeField("Parent");
     ASSERT_TRUE(x.identical(y)) << i << " " << tagOf(saved[i]);
   }
-  EXPECT_EQ(rows, points.size());
+  EXPECT_EQ(rows, points.size() + odd.size());
 }
 
 // A point given what its row cannot hold (application data, a second vertex) is made whole, and

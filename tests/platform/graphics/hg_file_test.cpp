@@ -2,16 +2,25 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/batch_rows.h"
+#include "platform/graphics/change_batch.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/value/mat_file.h"
 #include "scratch_folder.h"
 
@@ -306,6 +315,155 @@ TEST_F(HgFile, AFileKeepingNumbersAndRecordsOfAPropertyInOneListLoads) {
   // Saved again, the numbers and the record go to parts of their kinds and read back alike.
   hgsave(loaded, dir / "again.tmt");
   expectSameTree(loaded, hgload(dir / "again.tmt"));
+}
+
+// Points as an import makes them under `ax`: shots on a slope off the grid, some taken twice at
+// one place, tagged with their number and code, each with its layer; `first` numbers them.
+Handles importedPoints(Handle ax, std::size_t n, std::size_t first) {
+  std::vector<double> x, y, z, layer;
+  for (std::size_t i = first; i < first + n; ++i) {
+    const double along = 4.3 * double(i % 29) + 0.7 * std::sin(1.9 * double(i));
+    const double across = 6.1 * double(i / 29) + 0.3 * std::cos(2.3 * double(i));
+    x.push_back(i % 41 == 3 && i > first ? x.back() : 512341.27 + 0.8829 * along - 0.4695 * across);
+    y.push_back(i % 41 == 3 && i > first ? y.back()
+                                         : 4601228.64 + 0.4695 * along + 0.8829 * across);
+    z.push_back(812.4 + 0.031 * along - 1.7 * std::exp(-std::pow((across - 20.0) / 7.0, 2)));
+    layer.push_back(double(1 + i % 3));
+  }
+  std::vector<NumberColumn> columns;
+  columns.push_back({"XData", std::move(x)});
+  columns.push_back({"YData", std::move(y)});
+  columns.push_back({"ZData", std::move(z)});
+  columns.push_back({"UserData", std::move(layer)});
+  static const char* codes[] = {"BORDE", "EJE", "ARBOL DE RIBERA JUNTO AL CERCO"};
+  CreationBatch batch;
+  return createMany(Type::Line, ax,
+                    {{"Color", row({0, 0, 0})},
+                     {"Marker", "+"},
+                     {"MarkerSize", Value(3.0)},
+                     {"MarkerFaceColor", "none"}},
+                    {}, std::move(columns), n, [&](std::size_t i, NewObject& o) {
+                      o.tag = std::to_string(first + i) + ": " + codes[(first + i) % 3];
+                    });
+}
+
+// A point drawn by hand with a press, with a height or without.
+Handle drawnPoint(Handle ax, double x, double y, std::optional<double> z = std::nullopt) {
+  PropList props = {{"XData", Value(x)},
+                    {"YData", Value(y)},
+                    {"Marker", "o"},
+                    {"Color", row({0.8, 0.1, 0})},
+                    {"UserData", Value(2.0)}};
+  if (z) props.emplace_back("ZData", Value(*z));
+  return create(Type::Line, ax, props);
+}
+
+// The points of a saved plan open as rows, always: every run of them under one parent, however
+// short, split only where a batch could not hold it; every other object opens whole. Each case
+// gives its objects with whether each opens as a row, and how many batches hold its rows.
+TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
+  struct Made {
+    Handles handles;
+    std::vector<bool> asRow;
+    void add(Handle h, bool row) {
+      handles.push_back(h);
+      asRow.push_back(row);
+    }
+    void add(const Handles& hs) {
+      for (Handle h : hs) add(h, true);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Handle fig, Made&)> make;
+    std::size_t batches;
+  };
+  const Case cases[] = {
+      {"a short run of imported points",
+       [](Handle fig, Made& m) { m.add(importedPoints(create(Type::Axes, fig), 3, 0)); }, 1},
+      {"a long run of imported points",
+       [](Handle fig, Made& m) { m.add(importedPoints(create(Type::Axes, fig), 900, 10)); }, 1},
+      {"points split by a text and by a polyline",
+       [](Handle fig, Made& m) {
+         const Handle ax = create(Type::Axes, fig);
+         m.add(importedPoints(ax, 4, 0));
+         m.add(create(Type::Text, ax,
+                      {{"Position", row({512343.5, 4601230.25})}, {"String", "812.43"}}),
+               false);
+         m.add(importedPoints(ax, 2, 4));
+         m.add(
+             create(Type::Line, ax,
+                    {{"XData", row({512341.27, 512345.9})}, {"YData", row({4601228.64, 4601231})}}),
+             false);
+         m.add(drawnPoint(ax, 512344.125, 4601229.5, 812.0), true);
+       },
+       3},
+      {"points under two parents",
+       [](Handle fig, Made& m) {
+         m.add(importedPoints(create(Type::Axes, fig), 5, 0));
+         m.add(importedPoints(create(Type::Axes, fig), 3, 5));
+       },
+       2},
+      {"points with a callback or application data between others",
+       [](Handle fig, Made& m) {
+         const Handle ax = create(Type::Axes, fig);
+         m.add(drawnPoint(ax, 512341.5, 4601228.75, 812.5), true);
+         const Handle called = drawnPoint(ax, 512342.25, 4601229.125, 812.75);
+         set(called, "ButtonDownFcn", "elegirPunto");
+         m.add(called, false);
+         m.add(drawnPoint(ax, 512343.0, 4601229.5, 813.0), true);
+         const Handle noted = drawnPoint(ax, 512343.5, 4601230.0, 813.25);
+         setappdata(noted, "nota", Value("revisar"));
+         m.add(noted, false);
+       },
+       2},
+      {"points with a height and without",
+       [](Handle fig, Made& m) {
+         const Handle ax = create(Type::Axes, fig);
+         m.add(drawnPoint(ax, 512341.5, 4601228.75, 812.5), true);
+         m.add(drawnPoint(ax, 512342.25, 4601229.125), true);
+         m.add(drawnPoint(ax, 512343.0, 4601229.5), true);
+       },
+       2},
+      {"a run needing more looks than a batch keeps",
+       [](Handle fig, Made& m) {
+         const std::size_t n = BatchRows::kMostLooks + 37;
+         CreationBatch batch;
+         m.add(createMany(Type::Line, create(Type::Axes, fig), {{"Marker", "."}},
+                          {"XData", "YData", "MarkerSize"}, n, [](std::size_t i, NewObject& o) {
+                            o.values[0] = Value(512341.27 + 0.013 * double(i % 1009));
+                            o.values[1] = Value(4601228.64 + 0.011 * double(i / 1009));
+                            o.values[2] = Value(1.0 + double(i) / 4096.0);
+                          }));
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    Made made;
+    c.make(fig, made);
+    hgsave(fig, dir / "plan.tmt");
+    const std::size_t madeWhole = world().rowsMadeWhole();
+    const Handle loaded = hgload(dir / "plan.tmt");
+    // The loaded objects, in the order of the saved ones.
+    const Handles saved = findall(fig), opened = findall(loaded);
+    ASSERT_EQ(saved.size(), opened.size());
+    std::map<Handle, std::size_t> placeOf;
+    for (std::size_t i = 0; i < saved.size(); ++i) placeOf[saved[i]] = i;
+    std::set<const void*> batches;
+    for (std::size_t k = 0; k < made.handles.size(); ++k) {
+      const std::size_t i = placeOf.at(made.handles[k]);
+      const BatchRows* rows = world().waitingRow(opened[i]);
+      EXPECT_EQ(rows != nullptr, made.asRow[k]) << k << " " << tagOf(saved[i]);
+      if (rows) batches.insert(rows);
+    }
+    EXPECT_EQ(batches.size(), c.batches);
+    expectSameTree(fig, loaded);
+    EXPECT_EQ(world().rowsMadeWhole(), madeWhole) << "read without making rows whole";
+    deleteObject(fig);
+    deleteObject(loaded);
+  }
 }
 
 // A window with a chain of menus, each inside the one before.

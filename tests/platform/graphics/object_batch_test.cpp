@@ -241,7 +241,7 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
 }
 
 // Objects with callbacks, application data or children keep them whatever becomes of the
-// storage of their values: shared as a saved plan loads, written alike by setMany, made their
+// storage of their values: whole as a saved plan loads, written alike by setMany, made their
 // own by a change of a shared value, copied. Each reads as the same object made one by one under
 // the same changes.
 TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues) {
@@ -258,7 +258,15 @@ TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues
   const Handles loaded = findobj(loadedAxes, Query().type(Type::Line));
   single = findobj(held, Query().type(Type::Line));
   ASSERT_EQ(loaded.size(), single.size());
-  ASSERT_TRUE(world().require(loaded[0]).shared());  // the loaded points share their values
+  // The points with a callback or application data load whole, holding their own values; the
+  // one with neither loads as a row.
+  for (Handle h : loaded) {
+    const Object* whole = world().findWhole(h);
+    EXPECT_EQ(whole == nullptr, tagOf(h) == "P1: CERCO") << tagOf(h);
+    if (whole) {
+      EXPECT_FALSE(whole->shared()) << tagOf(h);
+    }
+  }
   const auto expectSame = [&](const Handles& a, const Handles& b, const char* when) {
     SCOPED_TRACE(when);
     ASSERT_EQ(a.size(), b.size());
