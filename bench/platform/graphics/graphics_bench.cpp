@@ -203,6 +203,39 @@ void BM_HighlightAndRestorePoints(benchmark::State& state) {
 }
 BENCHMARK(BM_HighlightAndRestorePoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same with points drawn as whole objects that share their look and a table of their
+// coordinates (made shown, which rows cannot be): each gives the set up and takes its look as
+// its own values on the first highlight, as set() does.
+void BM_HighlightAndRestoreWholePoints(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ScopedWorld world;
+  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, fig, {});
+  std::mt19937 rng(13);
+  std::uniform_real_distribution<double> coord(0, 1000);
+  std::vector<double> xyz(3 * n);
+  for (double& v : xyz) v = coord(rng);
+  const Handles points = createMany(
+      Type::Line, ax,
+      {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}, {"Visible", "on"}},
+      {"XData", "YData", "ZData"}, n, [&](std::size_t i, NewObject& o) {
+        o.values[0] = Value(482311.0 + xyz[3 * i]);
+        o.values[1] = Value(4390122.0 + xyz[3 * i + 1]);
+        o.values[2] = Value(xyz[3 * i + 2] / 10);
+      });
+  for (auto _ : state) {
+    {
+      ChangeBatch batch;
+      setMany(points,
+              {{"Marker", "o"}, {"MarkerFaceColor", Value::row({1, 0, 0})}, {"MarkerSize", 2.0}});
+    }
+    ChangeBatch batch;
+    setMany(points, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"MarkerFaceColor", "none"}});
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_HighlightAndRestoreWholePoints)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The coordinates of a survey's points, from a seed.
 struct SurveyPoints {
   std::vector<double> x, y, z;

@@ -152,24 +152,49 @@ bool BatchRows::roomForLooks(std::size_t more) {
   return looks_.size() + more <= kMostLooks;
 }
 
-bool BatchRows::listLooks(std::span<const SharedValues* const> sets) {
-  std::vector<const SharedValues*> missing;
-  for (const SharedValues* set : sets)
-    if (lookIndex(set) == looks_.size() &&
-        std::find(missing.begin(), missing.end(), set) == missing.end())
-      missing.push_back(set);
-  if (missing.empty()) return true;
-  if (!roomForLooks(missing.size())) return false;
-  for (const SharedValues* set : missing) looks_.emplace_back(set);
+std::size_t BatchRows::equalLook(const SharedValues* set) const {
+  // No set reads as a set of no values and no table.
+  auto commonOf = [](const SharedValues* s) {
+    return s ? std::span<const PropValues::value_type>(s->common)
+             : std::span<const PropValues::value_type>();
+  };
+  const SharedValues::Rows* table = set ? set->rows.get() : nullptr;
+  const auto common = commonOf(set);
+  for (std::size_t k = 0; k < looks_.size(); ++k) {
+    const SharedValues* look = looks_[k].get();
+    if ((look ? look->rows.get() : nullptr) != table) continue;
+    const auto values = commonOf(look);
+    if (std::equal(values.begin(), values.end(), common.begin(), common.end(),
+                   [](const auto& a, const auto& b) {
+                     return a.first == b.first && a.second.identical(b.second);
+                   }))
+      return k;
+  }
+  return looks_.size();
+}
+
+bool BatchRows::listLooks(std::span<SharedRef> sets) {
+  const bool listed = std::all_of(sets.begin(), sets.end(), [&](const SharedRef& set) {
+    return lookIndex(set.get()) < looks_.size();
+  });
+  if (listed) return true;
+  // Room first, as if none were listed: letting go of the looks no row reads may let go of one
+  // a set would be replaced by.
+  if (!roomForLooks(sets.size())) return false;
+  for (SharedRef& set : sets) {
+    if (lookIndex(set.get()) < looks_.size()) continue;
+    if (const std::size_t k = equalLook(set.get()); k < looks_.size()) {
+      set = looks_[k];
+    } else {
+      looks_.emplace_back(set);
+    }
+  }
   return true;
 }
 
-bool BatchRows::setLookOf(std::size_t r, const SharedValues* set) {
-  if (lookIndex(set) == looks_.size()) {
-    if (!roomForLooks(1)) return false;
-    looks_.emplace_back(set);
-  }
-  setListedLookOf(r, set);
+bool BatchRows::setLookOf(std::size_t r, SharedRef& set) {
+  if (!listLooks({&set, 1})) return false;
+  setListedLookOf(r, set.get());
   return true;
 }
 

@@ -71,12 +71,13 @@ class BatchRows {
   void gone(std::size_t r);
 
   // Row r, which waits, changed in place: shown or hidden, selected or not, reading another set
-  // of shared values (with the same table). False when the batch keeps too many sets apart: the
-  // row must be made whole for that.
+  // of shared values (with the same table). A look is given as listLooks gives it: `set` becomes
+  // the listed look equal to it, which the row then reads. False when the batch keeps too many
+  // sets apart: the row must be made whole for that.
   void setVisible(std::size_t r, bool on) { flag(r, kVisible, on); }
   void setSelected(std::size_t r, bool on) { flag(r, kSelected, on); }
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
-  bool setLookOf(std::size_t r, const SharedValues* set);
+  bool setLookOf(std::size_t r, SharedRef& set);
   // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
   // look's table. Readers that hold the table as it was (ShownObject::holdTable) and copies of
   // rows keep it: the batch's looks then read a copy, written from now on. False, with nothing
@@ -100,8 +101,11 @@ class BatchRows {
   // so that rows the batch writes later go to a copy of the table and the copy keeps its row.
   SharedRef lookOfCopies(const SharedValues* look);
   // Lists `sets` among the batch's sets; then rows may be given them on several cores at once
-  // (setListedLookOf). False when the batch cannot keep so many sets apart.
-  bool listLooks(std::span<const SharedValues* const> sets);
+  // (setListedLookOf). A set equal in value to a look listed already (the same common values and
+  // the same table) is replaced by that look: a change and its change back give rows their very
+  // look again, so the batch does not pile up looks and the renderer keeps drawing them as one
+  // group. False when the batch cannot keep so many sets apart.
+  bool listLooks(std::span<SharedRef> sets);
   void setListedLookOf(std::size_t r, const SharedValues* set) {
     lookOf_[r] = static_cast<std::uint16_t>(lookIndex(set));
   }
@@ -139,6 +143,8 @@ class BatchRows {
   SharedRef copiedLook_, lookOfCopies_;
 
   std::string_view tagOf(std::size_t r) const;
+  // The place of a listed look equal in value to `set`, or looks_.size() when there is none.
+  std::size_t equalLook(const SharedValues* set) const;
   // The place of `set` among looks_, or looks_.size() when it is not listed.
   std::size_t lookIndex(const SharedValues* set) const {
     std::size_t k = 0;

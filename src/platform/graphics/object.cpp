@@ -135,51 +135,12 @@ void Object::operator delete(void* p, std::size_t size) {
   }
 }
 
-namespace {
-
-// What recordOrigin keeps: each entry forgets a set as it is destroyed.
-struct Origin {
-  const SharedValues* made;
-  const SharedValues* from;
-};
-std::mutex& originMutex() {
-  static auto* m = new std::mutex;
-  return *m;
-}
-std::vector<Origin>& origins() {
-  static auto* list = new std::vector<Origin>;
-  return *list;
-}
-
-void forgetOrigins(const SharedValues* set) {
-  std::lock_guard lock(originMutex());
-  auto& list = origins();
-  std::erase_if(list, [set](const Origin& o) { return o.made == set; });
-  for (Origin& o : list)
-    if (o.from == set) o.from = nullptr;
-}
-
-}  // namespace
-
-void recordOrigin(const SharedValues* made, const SharedValues* from) {
-  std::lock_guard lock(originMutex());
-  origins().push_back({made, from});
-}
-
-SharedRef originOf(const SharedValues* set) {
-  std::lock_guard lock(originMutex());
-  for (const Origin& o : origins())
-    if (o.made == set) return SharedRef(o.from);
-  return {};
-}
-
 void SharedRef::reset() {
   dropHolders(std::exchange(set_, nullptr), 1);
 }
 
 void SharedRef::dropHolders(const SharedValues* set, std::uint32_t n) {
   if (!set || n == 0 || set->refs.fetch_sub(n, std::memory_order_acq_rel) != n) return;
-  forgetOrigins(set);
   delete set;
 }
 

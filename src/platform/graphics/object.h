@@ -375,8 +375,9 @@ class PropValueList {
            : word_          ? block()->shared
                             : nullptr;
   }
-  // Holds `set`, already counted for this list, letting the set held before go uncounted (see
-  // SharedRef::repointUncounted).
+  // Puts `set` in place of the set held, counting neither: the caller answers for both
+  // (Object::setShared gives a counted set and lets the old one go; a row dressed for reading
+  // borrows its batch's look).
   void setSharedUncounted(const SharedValues* set);
 
  private:
@@ -477,15 +478,8 @@ class SharedRef {
   const SharedValues* operator->() const { return set_; }
   explicit operator bool() const { return set_ != nullptr; }
   friend bool operator==(const SharedRef& a, const SharedRef& b) { return a.set_ == b.set_; }
-
-  // For re-pointing many objects with one count change per set afterwards (setMany): points at
-  // `set` without counting it, letting the old set go without counting that either; the caller
-  // settles with addHolders and dropHolders before anything else can release either set.
-  void repointUncounted(const SharedValues* set) { set_ = set; }
-  static void addHolders(const SharedValues* set, std::uint32_t n) {
-    if (set && n) set->refs.fetch_add(n, std::memory_order_relaxed);
-  }
-  static void dropHolders(const SharedValues* set, std::uint32_t n);  // deleted at none left
+  // Lets go of n holds of `set`, counted by whoever held them; deleted at none left.
+  static void dropHolders(const SharedValues* set, std::uint32_t n);
 
  private:
   const SharedValues* set_ = nullptr;
@@ -493,11 +487,6 @@ class SharedRef {
     if (set_) set_->refs.fetch_add(1, std::memory_order_relaxed);
   }
 };
-
-// The sets setMany derives from others, with the set each came from while both live, so that a
-// change back gives objects the very set they had.
-void recordOrigin(const SharedValues* made, const SharedValues* from);
-SharedRef originOf(const SharedValues* set);
 
 // A value many objects may hold alike (the layer number of a million points), one word wide.
 // Writing a number another object was recently given shares that object's block; a value held
@@ -579,9 +568,6 @@ struct Object {
   // own values (values.sharedSet()).
   const SharedValues* shared() const { return values.sharedSet(); }
   void setShared(SharedRef set);
-  // Points at `set` without counting it, letting the set held before go uncounted (see
-  // SharedRef::repointUncounted).
-  void repointSharedUncounted(const SharedValues* set) { values.setSharedUncounted(set); }
   // Callbacks by id, with application data, automatic limits and children, in the block of the
   // own values (drawings hold millions of objects with none of them): read without making it, or
   // made when needed. Walks over the tree read them for every object: an object that has none

@@ -756,6 +756,7 @@ struct TypeChanges {
   Type type;
   bool plain = true;
   std::vector<std::pair<PropId, Value>> checked;
+  std::vector<char> toDefault;           // per checked value, whether it is the type's default
   std::vector<const PropertyDef*> defs;  // one per given pair, in the given order
 };
 
@@ -790,6 +791,8 @@ TypeChanges changesFor(Type type, const PropList& props) {
   }
   std::sort(c.checked.begin(), c.checked.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [id, v] : c.checked)
+    c.toDefault.push_back(v.identical(table.find(id)->defaultValue) ? 1 : 0);
   return c;
 }
 
@@ -799,16 +802,16 @@ bool sameValues(const Object::Values& a, const Object::Values& b) {
   });
 }
 
-// `from` (none for objects that hold no shared set) with the changes applied; values equal to
-// the defaults are left out, as a single set would erase them. The table of own values stays.
+// The look `from` of rows (none for rows that read no shared values) with the changes applied;
+// values equal to the defaults are left out, as a single set would erase them. The table stays.
 SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
-  const TypeTable& table = typeTable(c.type);
   Object::Values values = from ? from->common : Object::Values();
-  for (const auto& [id, v] : c.checked) {
+  for (std::size_t k = 0; k < c.checked.size(); ++k) {
+    const auto& [id, v] = c.checked[k];
     auto it = std::lower_bound(values.begin(), values.end(), id,
                                [](const auto& e, PropId key) { return e.first < key; });
     const bool present = it != values.end() && it->first == id;
-    if (v.identical(table.find(id)->defaultValue)) {
+    if (c.toDefault[k]) {
       if (present) values.erase(it);
     } else if (present) {
       it->second = v;
@@ -817,16 +820,11 @@ SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
     }
   }
   if (from && sameValues(from->common, values)) return from;
-  if (from)
-    if (SharedRef back = originOf(from.get()); back && sameValues(back->common, values))
-      return back;
   if (values.empty() && !(from && from->rows)) return {};
   auto* made = new SharedValues;
   made->common = std::move(values);
   if (from) made->rows = from->rows;
-  SharedRef ref(made);
-  recordOrigin(made, from.get());
-  return ref;
+  return SharedRef(made);
 }
 
 // Whether a change touches a value that objects holding `set` keep in their rows of a batch's
@@ -839,73 +837,59 @@ bool touchesRows(const SharedValues* set, const TypeChanges& c) {
   });
 }
 
-bool touchesRow(const Object& o, const TypeChanges& c) {
-  return touchesRows(o.shared(), c);
+// Whether `set` holds a value of one of the changed ids, shared or in its table.
+bool holdsChanged(const SharedValues* set, const TypeChanges& c) {
+  if (!set) return false;
+  if (touchesRows(set, c)) return true;
+  const auto& common = set->common;
+  return std::any_of(c.checked.begin(), c.checked.end(), [&](const auto& e) {
+    const auto it = std::lower_bound(common.begin(), common.end(), e.first,
+                                     [](const auto& v, PropId key) { return v.first < key; });
+    return it != common.end() && it->first == e.first;
+  });
 }
 
-// Re-points an object to the set of its old set with the changes applied, made once per old set.
-// Siblings mostly share their set: the entry found for the last one met is kept at hand.
-struct Repointer {
-  const TypeChanges& changes;
-  std::vector<std::pair<SharedRef, SharedRef>> made;  // old set (kept alive), new set
-  // The last set met whose table the changes leave alone, and its entry; `made` keeps it alive.
-  SharedRef lastFrom;
-  bool hasLast = false;
-  std::size_t lastMade = 0;
-
-  // Per entry of `made`, the objects moved from its old set to its new one and not yet counted:
-  // two atomic count changes per object cost more than the rest of the re-pointing.
-  std::vector<std::uint32_t> moved;
-
-  std::size_t indexOf(const SharedRef& from) {
-    auto it =
-        std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == from; });
-    if (it == made.end()) {
-      it = made.insert(made.end(), {from, appliedTo(from, changes)});
-      moved.push_back(0);
-    }
-    return static_cast<std::size_t>(it - made.begin());
-  }
-
-  // Brings the counts of the sets up to the objects that hold them; `made` keeps every set
-  // involved alive meanwhile, so none reaches zero here.
-  void settle() {
-    for (std::size_t k = 0; k < moved.size(); ++k) {
-      if (moved[k] == 0) continue;
-      SharedRef::addHolders(made[k].second.get(), moved[k]);
-      SharedRef::dropHolders(made[k].first.get(), moved[k]);
-      moved[k] = 0;
+// Writes the changes into a whole object as set() writes them one after another, telling no one
+// and counting nothing: an object whose shared set holds a changed value first takes all of the
+// set's values as its own. Touches the object alone, so objects apart may be written on any core.
+void writeChanges(Object& o, const TypeChanges& c) {
+  if (holdsChanged(o.shared(), c)) o.detachShared();
+  for (std::size_t k = 0; k < c.checked.size(); ++k) {
+    const auto& [id, v] = c.checked[k];
+    auto it = std::lower_bound(o.values.begin(), o.values.end(), id,
+                               [](const auto& e, PropId key) { return e.first < key; });
+    const bool present = it != o.values.end() && it->first == id;
+    if (c.toDefault[k]) {
+      if (present) o.values.erase(it);
+    } else if (present) {
+      it->second = v;
+    } else {
+      o.values.emplace(it, id, v);
     }
   }
+}
 
-  // Whether the object already holds a set made here (its handle given twice): its count must be
-  // settled before the object lets it go.
-  bool holdsNewSet(const Object& o) const {
-    return std::any_of(made.begin(), made.end(),
-                       [&](const auto& m) { return m.second.get() == o.shared(); });
-  }
+// The new looks of rows of batches, one per batch and old look, each made once from the old look
+// with the changes applied and listed by its batch (BatchRows::listLooks), which may give a look
+// it lists already in its place.
+struct NewLooks {
+  struct Entry {
+    BatchRows* batch;
+    SharedRef from, to;
+  };
+  std::vector<Entry> entries;
+  std::size_t last = 0;  // rows of one look mostly follow each other
 
-  void apply(Object& o) {
-    std::size_t k = lastMade;
-    if (!hasLast || o.shared() != lastFrom.get()) {
-      if (holdsNewSet(o)) settle();
-      if (touchesRow(o, changes)) {
-        o.detachShared();
-        k = indexOf(SharedRef(o.shared()));
-      } else {
-        k = lastMade = indexOf(SharedRef(o.shared()));
-        lastFrom = SharedRef(o.shared());
-        hasLast = true;
-      }
-    }
-    // The changed properties now come from the set only.
-    if (!o.values.empty())
-      o.values.eraseIf([&](const auto& e) {
-        return std::any_of(changes.checked.begin(), changes.checked.end(),
-                           [&](const auto& c) { return c.first == e.first; });
-      });
-    o.repointSharedUncounted(made[k].second.get());
-    ++moved[k];
+  // The entry of `from` in `batch`, added (without its new look) when there is none.
+  std::size_t indexOf(BatchRows* batch, const SharedValues* from) {
+    if (last < entries.size() && entries[last].batch == batch && entries[last].from.get() == from)
+      return last;
+    last = static_cast<std::size_t>(
+        std::find_if(entries.begin(), entries.end(),
+                     [&](const Entry& e) { return e.batch == batch && e.from.get() == from; }) -
+        entries.begin());
+    if (last == entries.size()) entries.push_back({batch, SharedRef(from), {}});
+    return last;
   }
 };
 
@@ -916,27 +900,23 @@ struct TypesMet {
   std::size_t invalid = 0;
 };
 
-// What one part of the objects holds, read on one core: what TypesMet tells of it, the sets its
-// objects hold by type in the order they first come, whether its handles run strictly one way as
+// What one part of the objects holds, read on one core: what TypesMet tells of it, the looks its
+// rows read by batch in the order they first come, whether its handles run strictly one way as
 // the list's first two do (then no object comes twice), and how many the observers know.
 struct PartMet {
   TypesMet types;
-  std::vector<std::pair<Type, const SharedValues*>> sets;
+  std::vector<std::pair<BatchRows*, const SharedValues*>> looks;
   bool oneWay = true;
   std::size_t announced = 0;
   std::size_t runAt = 0;  // where the part's announced objects come in the record
-  // Filled as the part is set: per set, its type's place and its entry among that type's new
-  // sets, and how many objects of the part moved to the new set.
-  std::vector<std::pair<std::size_t, std::size_t>> entries;
-  std::vector<std::uint32_t> moved;
+  // Filled as the part is set: per look, its entry among the new looks.
+  std::vector<std::size_t> entries;
 
-  // The place of the set of `o` among `sets`, looking first at the one found last.
-  std::size_t setOf(const Object& o, std::size_t& last) const {
-    return setOf({o.type, o.shared()}, last);
-  }
-  std::size_t setOf(const std::pair<Type, const SharedValues*>& key, std::size_t& last) const {
-    if (last < sets.size() && sets[last] == key) return last;
-    last = static_cast<std::size_t>(std::find(sets.begin(), sets.end(), key) - sets.begin());
+  // The place of a row's batch and look among `looks`, looking first at the one found last.
+  std::size_t lookOf(const std::pair<BatchRows*, const SharedValues*>& key,
+                     std::size_t& last) const {
+    if (last < looks.size() && looks[last] == key) return last;
+    last = static_cast<std::size_t>(std::find(looks.begin(), looks.end(), key) - looks.begin());
     return last;
   }
 };
@@ -962,7 +942,7 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
     for (std::size_t i = k * kPart; i < end; ++i) {
       // What is read of a row of a batch is read in the batch.
       std::size_t r = 0;
-      const BatchRows* rows = w.waitingRow(hs[i], r);
+      BatchRows* rows = w.waitingRow(hs[i], r);
       const Object* o = rows ? nullptr : w.findWhole(hs[i]);
       if (!rows && !o) {
         f.invalid = i;
@@ -973,10 +953,12 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
                        [&](const auto& e) { return e.first == type; }))
         f.first.emplace_back(type, i);
       if (i > 0 && (rising ? !(hs[i - 1] < hs[i]) : !(hs[i - 1] > hs[i]))) part.oneWay = false;
-      const std::pair<Type, const SharedValues*> set{type, rows ? rows->look(r) : o->shared()};
-      if (part.sets.empty() || part.sets.back() != set)
-        if (std::find(part.sets.begin(), part.sets.end(), set) == part.sets.end())
-          part.sets.push_back(set);
+      if (rows) {
+        const std::pair<BatchRows*, const SharedValues*> look{rows, rows->look(r)};
+        if (part.looks.empty() || part.looks.back() != look)
+          if (std::find(part.looks.begin(), part.looks.end(), look) == part.looks.end())
+            part.looks.push_back(look);
+      }
       if (rows ? rows->announced() : o->announced) ++announced;
     }
     part.announced = announced;
@@ -993,14 +975,14 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
   return parts;
 }
 
-// Sets objects that hold few sets on several cores, as setting them one after another does:
-// each new set is made once, in the order the objects first bring their old set, then every
-// object is re-pointed on the core that reads its part. False, with nothing changed, for the
-// lists only one after another can set: a handle given twice, objects set one by one, changes
-// that touch rows of a batch's table, or types whose pairs would tell apart records.
+// Sets the objects on several cores, as setting them one after another does: rows of batches are
+// given a new look made once per old look, in the order the rows first bring it, and whole objects
+// are written each on the core that reads its part. False, with nothing changed, for the lists only
+// one after another can set: a handle given twice, objects set one by one, changes that touch rows
+// of a batch's table, types whose pairs would tell apart records, or a batch that cannot keep
+// so many looks apart.
 bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
-                const std::vector<TypeChanges>& types, std::vector<Repointer>& repointers,
-                const std::vector<std::size_t>& limitMoves) {
+                const std::vector<TypeChanges>& types, const std::vector<std::size_t>& limitMoves) {
   if (hs.empty()) return true;
   auto typeIndex = [&](Type t) {
     return static_cast<std::size_t>(
@@ -1015,18 +997,30 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
   }
   for (const PartMet& part : parts) {
     if (!part.oneWay) return false;
-    for (const auto& [t, set] : part.sets)
-      if (touchesRows(set, types[typeIndex(t)])) return false;
+    for (const auto& [rows, look] : part.looks)
+      if (touchesRows(look, types[typeIndex(rows->type())])) return false;
   }
-  // The new sets, in the order the old ones first come.
+  // The new looks, in the order the old ones first come.
+  NewLooks looks;
   std::size_t announced = 0;
   for (PartMet& part : parts) {
-    for (const auto& [t, set] : part.sets) {
-      const std::size_t k = typeIndex(t);
-      part.entries.emplace_back(k, repointers[k].indexOf(SharedRef(set)));
-    }
+    for (const auto& [rows, look] : part.looks) part.entries.push_back(looks.indexOf(rows, look));
     part.runAt = announced;
     announced += part.announced;
+  }
+  // Each batch lists its new looks at once, before any row reads one.
+  std::vector<BatchRows*> batches;
+  for (const NewLooks::Entry& e : looks.entries)
+    if (std::find(batches.begin(), batches.end(), e.batch) == batches.end())
+      batches.push_back(e.batch);
+  for (BatchRows* rows : batches) {
+    std::vector<SharedRef> made;
+    for (const NewLooks::Entry& e : looks.entries)
+      if (e.batch == rows) made.push_back(appliedTo(e.from, types[typeIndex(rows->type())]));
+    if (!rows->listLooks(made)) return false;
+    std::size_t j = 0;
+    for (NewLooks::Entry& e : looks.entries)
+      if (e.batch == rows) e.to = std::move(made[j++]);
   }
   // A list of objects all known to the observers is their record itself: given away, or lent
   // while setMany's own batch is the only one open (it ends before setMany returns).
@@ -1036,45 +1030,23 @@ bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
     num::resizeReady(run, announced);
   }
   World& w = world();
-  // Rows of batches read their new sets from the batch's list of sets, each listed there first.
-  std::vector<const SharedValues*> newSets;
-  for (const Repointer& r : repointers)
-    for (const auto& m : r.made) newSets.push_back(m.second.get());
-  if (!w.listLooksOfRows(newSets)) return false;
   onEveryCore(parts.size(), [&](std::size_t p) {
     PartMet& part = parts[p];
     std::size_t at = part.runAt, last = 0;
-    // Counted here and kept in the part once it is set: the parts' small lists of counts lie
-    // side by side, several on one cache line.
-    std::vector<std::uint32_t> moved(part.sets.size(), 0);
     for (std::size_t i = p * kPart; i < partEnd(hs, p); ++i) {
       std::size_t r = 0;
       if (BatchRows* rows = w.waitingRow(hs[i], r)) {
-        // A row holds no values of its own, and its batch counts the sets it holds once.
-        const std::size_t j = part.setOf({rows->type(), rows->look(r)}, last);
-        const auto [k, entry] = part.entries[j];
-        rows->setListedLookOf(r, repointers[k].made[entry].second.get());
+        // A row holds no values of its own, and its batch counts the looks it holds once.
+        const std::size_t j = part.lookOf({rows, rows->look(r)}, last);
+        rows->setListedLookOf(r, looks.entries[part.entries[j]].to.get());
         if (rows->announced() && !whole) run[at++] = hs[i];
         continue;
       }
-      Object& o = *w.find(hs[i]);
-      const std::size_t j = part.setOf(o, last);
-      const auto [k, entry] = part.entries[j];
-      const TypeChanges& changes = types[k];
-      if (!o.values.empty())
-        o.values.eraseIf([&](const auto& e) {
-          return std::any_of(changes.checked.begin(), changes.checked.end(),
-                             [&](const auto& c) { return c.first == e.first; });
-        });
-      o.repointSharedUncounted(repointers[k].made[entry].second.get());
-      ++moved[j];
+      Object& o = *w.findWhole(hs[i]);
+      writeChanges(o, types[types.size() == 1 ? 0 : typeIndex(o.type)]);
       if (o.announced && !whole) run[at++] = o.handle;
     }
-    part.moved = std::move(moved);
   });
-  for (const PartMet& part : parts)
-    for (std::size_t j = 0; j < part.sets.size(); ++j)
-      repointers[part.entries[j].first].moved[part.entries[j].second] += part.moved[j];
   if (std::any_of(limitMoves.begin(), limitMoves.end(), [](std::size_t n) { return n != 0; }))
     for (Handle h : hs)
       if (limitMoves[typeIndex(typeOf(h))] != 0) w.changed(h);
@@ -1104,15 +1076,11 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
     types.push_back(changesFor(t, props));
   }
   if (met.invalid < hs.size()) world().require(hs[met.invalid]);
-  std::vector<Repointer> repointers;
-  repointers.reserve(types.size());
   std::vector<std::size_t> limitMoves;  // per type, the given pairs that may move axes limits
-  for (const TypeChanges& c : types) {
-    repointers.push_back({c, {}, {}, false, 0, {}});
+  for (const TypeChanges& c : types)
     limitMoves.push_back(static_cast<std::size_t>(
         std::count_if(c.defs.begin(), c.defs.end(),
                       [&](const PropertyDef* d) { return mayMoveAxesLimits(c.type, d->id); })));
-  }
   // A new marker reach is counted for every object given, whichever way it is written below.
   if (std::any_of(types.begin(), types.end(), [](const TypeChanges& c) {
         return std::any_of(c.defs.begin(), c.defs.end(),
@@ -1121,21 +1089,14 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
     world().resized(hs);
   // The objects written alike, told as one record; objects set one by one end the run.
   ChangeBatch batch;
-  // The counts are settled before the batch tells anyone, however the loop ends.
-  struct Settle {
-    std::vector<Repointer>& repointers;
-    void operator()() {
-      for (Repointer& r : repointers) r.settle();
-    }
-    ~Settle() { (*this)(); }
-  } settle{repointers};
-  if (setInParts(hs, given, parts, types, repointers, limitMoves)) return;
+  if (setInParts(hs, given, parts, types, limitMoves)) return;
   Handles run;
   std::vector<PropId> runIds;
   auto endRun = [&] {
     if (!run.empty()) detail::deferRun(std::move(run), runIds);
     run = {};
   };
+  NewLooks looks;
   World& w = world();
   for (std::size_t i = 0; i < hs.size(); ++i) {
     const Handle h = hs[i];
@@ -1145,21 +1106,26 @@ void setManyOf(const Handles& hs, Handles* given, const PropList& props) {
     const TypeChanges& c = types[k];
     if (!c.plain) {
       endRun();
-      settle();  // what set() runs may release any object's set
       set(h, props);
       continue;
     }
     std::size_t r = 0;
     BatchRows* rows = w.waitingRow(h, r);
     bool announced = false;
-    if (rows && !touchesRows(rows->look(r), c) &&
-        rows->setLookOf(
-            r, repointers[k].made[repointers[k].indexOf(SharedRef(rows->look(r)))].second.get())) {
-      // A row reads the new set, counted by its batch: it stays a row.
+    if (rows && !touchesRows(rows->look(r), c)) {
+      NewLooks::Entry& e = looks.entries[looks.indexOf(rows, rows->look(r))];
+      if (!e.to) e.to = appliedTo(e.from, c);
+      // The batch may give a look it lists already in place of the new one: kept for the next.
+      if (!rows->setLookOf(r, e.to)) rows = nullptr;
+    } else {
+      rows = nullptr;
+    }
+    if (rows) {
+      // A row reads the new look, counted by its batch: it stays a row.
       announced = rows->announced();
     } else {
       Object& o = w.require(h);
-      repointers[k].apply(o);
+      writeChanges(o, c);
       announced = o.announced;
     }
     if (limitMoves[k] != 0) world().changed(h);
@@ -1192,8 +1158,8 @@ bool restyleRow(Handle h, const PropList& props) {
   if (!rows || props.empty()) return false;
   const TypeChanges c = changesFor(rows->type(), props);
   if (!c.plain || touchesRows(rows->look(r), c)) return false;
-  // Points restyled one after another mostly go from one look to the same new one: the set made
-  // last is given again, instead of a set of their own to each.
+  // Points restyled one after another mostly go from one look to the same new one: the look
+  // given last is given again, instead of a set of their own to each.
   BatchRows::Restyle& last = rows->lastRestyle;
   const SharedValues* from = rows->look(r);
   const bool again = last.from.get() == from && from &&
@@ -1206,7 +1172,7 @@ bool restyleRow(Handle h, const PropList& props) {
     last.made = appliedTo(last.from, c);
     last.changes = c.checked;
   }
-  if (!rows->setLookOf(r, last.made.get())) return false;
+  if (!rows->setLookOf(r, last.made)) return false;
   DressedRow dressed;
   const Object& o = dressed.dress(*rows, r);
   for (const PropertyDef* d : c.defs) {

@@ -119,13 +119,6 @@ class World {
   std::size_t emptySerial();
   // A filled batch of rows made live, at serials given by emptySerial after every batch's rows.
   void addRows(std::unique_ptr<BatchRows> rows);
-  // Lists `sets` among the sets of shared values of every batch of rows (BatchRows::listLooks):
-  // false when a batch cannot keep so many apart.
-  bool listLooksOfRows(std::span<const SharedValues* const> sets) {
-    for (auto& b : rows_)
-      if (!b->listLooks(sets)) return false;
-    return true;
-  }
   // Marks every batch of rows as told to the observers.
   void announceRows();
   // The serial number a handle was made with, and the handle of a serial number.

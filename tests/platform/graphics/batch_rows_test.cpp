@@ -418,5 +418,65 @@ TEST_F(BatchRowsTest, ManyRestylingsKeepTheLastLookAndTheRows) {
   EXPECT_EQ(wholeAmong(points), 0U);
 }
 
+// The chosen points highlighted and then each given its own look back, group by group as the
+// region's summary does it, read again the very look they read before, round after round, so the
+// batch keeps no more looks and its rows are drawn by look as before: in order (on several cores)
+// and out of it (one after another).
+TEST_F(BatchRowsTest, AHighlightAndItsRestoringGiveEveryRowItsVeryLookBack) {
+  const Survey s = survey(4000);
+  const Handles points = import(s);
+  // Several looks: every third a square, a stretch red, a few enlarged one at a time.
+  Handles squares, stretch;
+  for (std::size_t i = 0; i < points.size(); i += 3) squares.push_back(points[i]);
+  setMany(squares, {{"Marker", "s"}});
+  stretch.assign(points.begin() + 1500, points.begin() + 2700);
+  setMany(stretch, {{"Color", "r"}, {"MarkerFaceColor", Value::row({0.2, 0.6, 0.1})}});
+  for (std::size_t i = 17; i < points.size(); i += 211) set(points[i], "MarkerSize", Value(5.5));
+  auto lookOf = [](Handle h) {
+    std::size_t r = 0;
+    const BatchRows* rows = world().waitingRow(h, r);
+    return rows ? rows->look(r) : nullptr;
+  };
+  std::vector<const SharedValues*> before;
+  for (Handle h : points) before.push_back(lookOf(h));
+  // The chosen points by the look they read, each group with the values it gets back.
+  struct Group {
+    const SharedValues* look;
+    Handles owners;
+    PropList values;
+  };
+  for (bool inOrder : {true, false}) {
+    SCOPED_TRACE(inOrder ? "in order" : "out of order");
+    Handles chosen;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (i % 5 != 2) chosen.push_back(points[i]);
+    if (!inOrder) std::reverse(chosen.begin() + 100, chosen.begin() + 900);
+    std::vector<Group> groups;
+    for (Handle h : chosen) {
+      const SharedValues* look = lookOf(h);
+      auto g = std::find_if(groups.begin(), groups.end(),
+                            [&](const Group& e) { return e.look == look; });
+      if (g == groups.end())
+        g = groups.insert(groups.end(), {look,
+                                         {},
+                                         {{"Marker", get(h, "Marker")},
+                                          {"MarkerSize", get(h, "MarkerSize")},
+                                          {"MarkerFaceColor", get(h, "MarkerFaceColor")}}});
+      g->owners.push_back(h);
+    }
+    ASSERT_GE(groups.size(), 4U);
+    for (int round = 0; round < 30; ++round) {
+      setMany(chosen, {{"Marker", "o"},
+                       {"MarkerFaceColor", Value::row({1, 0, 0})},
+                       {"MarkerSize", Value(2.0)}});
+      ASSERT_NE(lookOf(chosen[0]), before[0]);
+      ChangeBatch batch;
+      for (const Group& g : groups) setMany(g.owners, g.values);
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(lookOf(points[i]), before[i]) << i;
+    EXPECT_EQ(wholeAmong(points), 0U);
+  }
+}
+
 }  // namespace
 }  // namespace calvian::hg

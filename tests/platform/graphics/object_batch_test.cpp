@@ -646,7 +646,10 @@ TEST_F(ObjectBatch, SetManyOfThousandsReadsBackAsSettingEachWhateverTheThreads) 
         removeObserver(&record);
         ASSERT_EQ(record.told.size(), 2u);
         EXPECT_EQ(record.told[1], many);
-        EXPECT_EQ(world().find(manyAll[2])->shared(), batchSet.get());
+        // The rows read the batch's very look again; the point made whole holds its own values.
+        std::size_t row = 0;
+        ASSERT_NE(world().waitingRow(manyAll[4], row), nullptr);
+        EXPECT_EQ(world().waitingRow(manyAll[4], row)->look(row), batchSet.get());
         setEach(each, clip);
         setMany(many, clip);
         for (std::size_t i = 0; i < eachAll.size(); ++i)
@@ -700,6 +703,76 @@ TEST_F(ObjectBatch, SetManyOfAListGivingObjectsTwiceReadsBackAsSettingEachOnce) 
     EXPECT_EQ(get(many[3], "Marker").str(), "+");
     for (Handle h : many) deleteObject(h);
     for (Handle h : each) deleteObject(h);
+  }
+}
+
+// Rows of a batch mixed with whole objects that share a set with a table (made shown, which no
+// row can be made) take setMany as they take set() one by one, on one core and on several, in
+// order and out of it: the whole objects changed in a shared value give the set up and hold
+// their values themselves, the rows stay rows, and observers hear one record.
+TEST_F(ObjectBatch, SetManyOfRowsAndWholeObjectsSharingASetReadsBackAsSettingEach) {
+  auto shots = [&](unsigned seed, bool shown) {
+    PropList shared = kStyle;
+    if (shown) shared.push_back({"Visible", "on"});
+    return createMany(Type::Line, ax, shared, kOwn, 1300, [seed](std::size_t i, NewObject& o) {
+      const double t = static_cast<double>(i * 5 + seed);
+      o.values[0] = Value(412000.125 + std::fmod(t * 11.13, 1400.0));
+      o.values[1] = Value(6171000.5 + std::fmod(t * 3.917, 800.0));
+      o.values[2] = Value(88.0 + 9.5 * std::cos(t / 23.0));
+      o.values[3] = Value(static_cast<double>(1 + i % 4));
+      o.tag = "Q" + std::to_string(i);
+    });
+  };
+  auto make = [&] {
+    Handles hs = shots(2, false);
+    const Handles whole = shots(9, true);
+    hs.insert(hs.end(), whole.begin(), whole.end());
+    return hs;
+  };
+  struct Record : ModelObserver {
+    std::size_t told = 0;
+    void objectsChanged(std::span<const Handle>, std::span<const PropId>) override { ++told; }
+  };
+  const std::vector<PropList> cases = {
+      {{"Marker", "o"}, {"MarkerFaceColor", "r"}, {"MarkerSize", Value(2.0)}},
+      {{"Marker", "none"}, {"LineWidth", Value(1.5)}, {"MarkerSize", Value(6.0)}},  // defaults
+      {{"ZData", Value(100.25)}, {"Marker", "s"}},  // a value of each object's own row
+  };
+  for (unsigned threads : testing::kThreadCounts) {
+    const testing::ScopedThreadCount pool(threads);
+    for (bool inOrder : {true, false}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads" + (inOrder ? "" : ", out of order"));
+      const Handles each = make(), many = make();
+      const std::size_t rowsWere = many.size() / 2;
+      for (std::size_t i = 0; i < many.size(); ++i) {
+        ASSERT_EQ(world().findWhole(many[i]) == nullptr, i < rowsWere) << i;
+        if (i >= rowsWere) {
+          ASSERT_NE(world().findWhole(many[i])->shared(), nullptr);
+        }
+      }
+      Handles list = many;
+      // Out of order, and one object twice: set one after another.
+      if (!inOrder) {
+        std::swap(list[3], list[rowsWere + 7]);
+        list.push_back(list[11]);
+      }
+      Record record;
+      for (const PropList& changes : cases) {
+        setEach(each, changes);
+        addObserver(&record);
+        setMany(list, changes);
+        removeObserver(&record);
+        for (std::size_t i = 0; i < each.size(); ++i) expectSameProperties(each[i], many[i]);
+      }
+      if (inOrder) {
+        EXPECT_EQ(record.told, cases.size());
+      }
+      for (std::size_t i = rowsWere; i < many.size(); ++i) {
+        EXPECT_EQ(world().findWhole(many[i])->shared(), nullptr) << i;
+      }
+      for (Handle h : many) deleteObject(h);
+      for (Handle h : each) deleteObject(h);
+    }
   }
 }
 
@@ -760,7 +833,13 @@ TEST_F(ObjectBatch, RestoringALookGivesBackTheOldValuesAndSet) {
   EXPECT_TRUE(get(batch[1], "MarkerFaceColor").isText("none"));
   setMany(chosen, {{"Marker", "o"}, {"MarkerSize", Value(3.0)}, {"MarkerFaceColor", "none"}});
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(getAll(all[i]).identical(before[i]));
-  for (Handle h : batch) EXPECT_EQ(world().find(h)->shared(), sharedSet.get());
+  // The rows read the batch's very look again; the point made whole holds its own values.
+  for (std::size_t i = 1; i < batch.size(); ++i) {
+    std::size_t row = 0;
+    const BatchRows* rows = world().waitingRow(batch[i], row);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->look(row), sharedSet.get());
+  }
 }
 
 // Copies and saved windows of objects given a new set read back as the originals.

@@ -121,8 +121,7 @@ TEST(PropValueList, RareMembersStayWithTheListWhateverHappensToItsValues) {
               // Given before the values as well as after them.
               auto giveSet = [](PropValueList& l, const SharedRef& set) {
                 if (!set) return;
-                SharedRef::addHolders(set.get(), 1);
-                l.setSharedUncounted(set.get());
+                l.setSharedUncounted(SharedRef(set).giveUp());
               };
               giveSet(list, listSet);
               if (listFull) fill(list, {"a1", "a2", "a3"}, prop::XData);
@@ -169,8 +168,7 @@ TEST(PropValueList, RareMembersStayWithTheListWhateverHappensToItsValues) {
               EXPECT_EQ(heldBy(list), want);
               // A set given in place of another: the one held before is the caller's to let go.
               if (listSet) {
-                SharedRef::addHolders(otherSet.get(), 1);
-                list.setSharedUncounted(otherSet.get());
+                list.setSharedUncounted(SharedRef(otherSet).giveUp());
                 SharedRef::dropHolders(listSet.get(), 1);
                 EXPECT_EQ(list.sharedSet(), otherSet.get());
               }
