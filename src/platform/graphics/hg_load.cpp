@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/graphics/console.h"
 #include "platform/graphics/hg_file.h"
@@ -317,18 +319,22 @@ std::vector<TreeRow> readTree(const Value& tree, const std::vector<Type>& typeOf
   return rows;
 }
 
+// What the file says of an object: whole, or one of the plan's points, with a height or without.
+constexpr std::uint8_t kWhole = 0, kFlatPoint = 1, kRaisedPoint = 2;
+
 // Which objects of the file are the points of the plan, kept as the rows of batches as the import
 // keeps them: lines of a single vertex (XData and YData a single number each, ZData one or none)
 // holding nothing a row cannot (children, a label role, callbacks, application data, handles, a
 // hidden handle, values other than numbers and texts, properties the model writes itself).
-std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& props) {
+std::vector<std::uint8_t> keptAsRows(const std::vector<TreeRow>& rows, const Value& props) {
   const std::size_t n = rows.size();
   std::vector<bool> may(n, false);
   for (std::size_t i = 1; i < n; ++i)
     may[i] = rows[i].type == Type::Line && rows[i].role == LabelRole::None;
   for (std::size_t i = 1; i < n; ++i)
     if (rows[i].parent > 0) may[rows[i].parent - 1] = false;
-  // Whether each object is given its XData (bit 1) and YData (bit 2) as single numbers.
+  // Whether each object is given its XData (bit 1), YData (bit 2) and ZData (bit 4) as single
+  // numbers.
   std::vector<std::uint8_t> single(n, 0);
   for (std::size_t g = 0; g < props.numel(); ++g) {
     const std::string groupName = props.field("name", g).str();
@@ -359,7 +365,7 @@ std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& prop
           may[i] = false;
           continue;
         }
-        if (d->id != prop::ZData) single[i] |= d->id == prop::XData ? 1 : 2;
+        single[i] |= d->id == prop::XData ? 1 : d->id == prop::YData ? 2 : 4;
       }
       // What the loader passes over (read-only values, handles given without their rows) is
       // no matter; the rest a row holds only when the model stores it as given.
@@ -369,8 +375,30 @@ std::vector<bool> keptAsRows(const std::vector<TreeRow>& rows, const Value& prop
         may[i] = false;
     }
   }
-  for (std::size_t i = 1; i < n; ++i) may[i] = may[i] && (single[i] & 3) == 3;
-  return may;
+  std::vector<std::uint8_t> kept(n, kWhole);
+  for (std::size_t i = 1; i < n; ++i)
+    if (may[i] && (single[i] & 3) == 3) kept[i] = single[i] & 4 ? kRaisedPoint : kFlatPoint;
+  return kept;
+}
+
+// The points of each parent, those with a height and those without apart, in the order of the
+// file: each such set takes serials one after another and makes one batch (or more, when its
+// looks are too many for one), wherever other objects lie between its points.
+std::vector<std::vector<std::size_t>> pointSets(const std::vector<TreeRow>& rows,
+                                                const std::vector<std::uint8_t>& kept,
+                                                std::vector<std::uint32_t>& setOf) {
+  std::vector<std::vector<std::size_t>> sets;
+  std::unordered_map<std::size_t, std::uint32_t> byKey;  // parent's place, twice, and the kind
+  setOf.assign(rows.size(), 0);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (kept[i] == kWhole) continue;
+    const auto [it, added] = byKey.try_emplace(2 * rows[i].parent + (kept[i] == kRaisedPoint),
+                                               static_cast<std::uint32_t>(sets.size()));
+    if (added) sets.emplace_back();
+    sets[it->second].push_back(i);
+    setOf[i] = it->second;
+  }
+  return sets;
 }
 
 }  // namespace
@@ -399,9 +427,12 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
   const std::size_t n = rows.size();
   // The objects kept as rows are read into objects of their own, which no world holds, at serials
   // given to no object; they become rows once every value is in place.
-  const std::vector<bool> asRows = keptAsRows(rows, *props);
-  std::unique_ptr<Object[]> staged(
-      new Object[static_cast<std::size_t>(std::count(asRows.begin(), asRows.end(), true))]);
+  const std::vector<std::uint8_t> asRows = keptAsRows(rows, *props);
+  std::vector<std::uint32_t> setOf;
+  const std::vector<std::vector<std::size_t>> sets = pointSets(rows, asRows, setOf);
+  std::vector<std::size_t> serials(n, 0);  // of the points, given set by set
+  std::unique_ptr<Object[]> staged(new Object[static_cast<std::size_t>(
+      std::count_if(asRows.begin(), asRows.end(), [](std::uint8_t k) { return k != kWhole; }))]);
 
   std::vector<Object*> objects(n, nullptr);
   std::vector<Reset> resets;
@@ -409,10 +440,13 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
     for (std::size_t i = 0, k = 0; i < n; ++i) {
       Object& owner = i == 0 ? top : *objects[rows[i].parent - 1];
       Object* o = nullptr;
-      if (asRows[i]) {
+      if (asRows[i] != kWhole) {
+        // The first point of a set gives serials to all of them.
+        if (serials[i] == 0)
+          for (std::size_t j : sets[setOf[i]]) serials[j] = w.emptySerial();
         o = &staged[k++];
         o->type = rows[i].type;
-        o->handle = World::handleOf(w.emptySerial());
+        o->handle = World::handleOf(serials[i]);
       } else {
         o = &w.newObject(rows[i].type);
       }
@@ -440,14 +474,13 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
       }
     }
     resetUndrawableAxes(objects, resets);
-    // A saved plan's points are kept as rows, as when they were imported: each run of them under
-    // one parent, one after another, in batches.
-    for (std::size_t i = 0; i < n;) {
-      std::size_t end = i + 1;
-      if (asRows[i])
-        while (end < n && asRows[end] && rows[end].parent == rows[i].parent) ++end;
-      if (asRows[i]) detail::keepAsRows(std::span(objects).subspan(i, end - i));
-      i = end;
+    // A saved plan's points are kept as rows, as when they were imported: each set of them in
+    // batches, in the order of their serials.
+    std::vector<Object*> points;
+    for (const std::vector<std::size_t>& set : sets) {
+      points.clear();
+      for (std::size_t i : set) points.push_back(objects[i]);
+      detail::keepAsRows(points);
     }
   } catch (...) {
     if (objects[0]) destroyTree(*objects[0]);

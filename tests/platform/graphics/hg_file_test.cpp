@@ -383,7 +383,7 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
        [](Handle fig, Made& m) { m.add(importedPoints(create(Type::Axes, fig), 3, 0)); }, 1},
       {"a long run of imported points",
        [](Handle fig, Made& m) { m.add(importedPoints(create(Type::Axes, fig), 900, 10)); }, 1},
-      {"points split by a text and by a polyline",
+      {"points with a text and a polyline between them, one batch",
        [](Handle fig, Made& m) {
          const Handle ax = create(Type::Axes, fig);
          m.add(importedPoints(ax, 4, 0));
@@ -397,7 +397,7 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
              false);
          m.add(drawnPoint(ax, 512344.125, 4601229.5, 812.0), true);
        },
-       3},
+       1},
       {"points under two parents",
        [](Handle fig, Made& m) {
          m.add(importedPoints(create(Type::Axes, fig), 5, 0));
@@ -416,15 +416,28 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
          setappdata(noted, "nota", Value("revisar"));
          m.add(noted, false);
        },
-       2},
-      {"points with a height and without",
+       1},
+      {"points with a height and without, taken in turn",
        [](Handle fig, Made& m) {
          const Handle ax = create(Type::Axes, fig);
          m.add(drawnPoint(ax, 512341.5, 4601228.75, 812.5), true);
          m.add(drawnPoint(ax, 512342.25, 4601229.125), true);
-         m.add(drawnPoint(ax, 512343.0, 4601229.5), true);
+         m.add(drawnPoint(ax, 512343.0, 4601229.5, 813.0), true);
+         m.add(drawnPoint(ax, 512343.75, 4601230.0), true);
        },
        2},
+      {"points drawn by hand, each followed by its label",
+       [](Handle fig, Made& m) {
+         const Handle ax = create(Type::Axes, fig);
+         for (int k = 0; k < 40; ++k) {
+           const double x = 512341.5 + 0.731 * k, y = 4601228.75 + 0.417 * (k % 7);
+           m.add(drawnPoint(ax, x, y, 812.5 + 0.05 * k), true);
+           m.add(create(Type::Text, ax,
+                        {{"Position", row({x + 0.2, y})}, {"String", std::to_string(k + 1)}}),
+                 false);
+         }
+       },
+       1},
       {"a run needing more looks than a batch keeps",
        [](Handle fig, Made& m) {
          const std::size_t n = BatchRows::kMostLooks + 37;
