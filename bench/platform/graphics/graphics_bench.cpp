@@ -172,24 +172,23 @@ void BM_DeleteDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteDrawing)->Unit(benchmark::kMillisecond);
 
-// The chosen points of a survey (made in one batch, sharing their style) shown as red circles and
-// given back their own look, as the data choice does; the argument is the number of points.
-void BM_HighlightAndRestorePoints(benchmark::State& state) {
+// The chosen points of a survey shown as red circles and given back their own look, as the data
+// choice does; the points are made in one batch with `look` shared, from the seed `seed`.
+void highlightAndRestore(benchmark::State& state, PropList look, unsigned seed) {
   const auto n = static_cast<std::size_t>(state.range(0));
   ScopedWorld world;
   const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
   const Handle ax = create(Type::Axes, fig, {});
-  std::mt19937 rng(11);
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<double> coord(0, 1000);
   std::vector<double> xyz(3 * n);
   for (double& v : xyz) v = coord(rng);
-  const Handles points = createMany(
-      Type::Line, ax, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}},
-      {"XData", "YData", "ZData"}, n, [&](std::size_t i, NewObject& o) {
-        o.values[0] = Value(482311.0 + xyz[3 * i]);
-        o.values[1] = Value(4390122.0 + xyz[3 * i + 1]);
-        o.values[2] = Value(xyz[3 * i + 2] / 10);
-      });
+  const Handles points = createMany(Type::Line, ax, look, {"XData", "YData", "ZData"}, n,
+                                    [&](std::size_t i, NewObject& o) {
+                                      o.values[0] = Value(482311.0 + xyz[3 * i]);
+                                      o.values[1] = Value(4390122.0 + xyz[3 * i + 1]);
+                                      o.values[2] = Value(xyz[3 * i + 2] / 10);
+                                    });
   for (auto _ : state) {
     {
       ChangeBatch batch;
@@ -201,38 +200,21 @@ void BM_HighlightAndRestorePoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
 }
+
+// Points of an import, kept as rows; the argument is the number of points.
+void BM_HighlightAndRestorePoints(benchmark::State& state) {
+  highlightAndRestore(state,
+                      {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}}, 11);
+}
 BENCHMARK(BM_HighlightAndRestorePoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The same with points drawn as whole objects that share their look and a table of their
-// coordinates (made shown, which rows cannot be): each gives the set up and takes its look as
-// its own values on the first highlight, as set() does.
+// Points made shown, which a batch makes whole objects one by one, sharing their look: each gives
+// the look up and takes the changed values as its own on the first highlight, as set() does.
 void BM_HighlightAndRestoreWholePoints(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  ScopedWorld world;
-  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
-  const Handle ax = create(Type::Axes, fig, {});
-  std::mt19937 rng(13);
-  std::uniform_real_distribution<double> coord(0, 1000);
-  std::vector<double> xyz(3 * n);
-  for (double& v : xyz) v = coord(rng);
-  const Handles points = createMany(
-      Type::Line, ax,
+  highlightAndRestore(
+      state,
       {{"Marker", "+"}, {"MarkerSize", 3.0}, {"Color", Value::row({0, 0, 0})}, {"Visible", "on"}},
-      {"XData", "YData", "ZData"}, n, [&](std::size_t i, NewObject& o) {
-        o.values[0] = Value(482311.0 + xyz[3 * i]);
-        o.values[1] = Value(4390122.0 + xyz[3 * i + 1]);
-        o.values[2] = Value(xyz[3 * i + 2] / 10);
-      });
-  for (auto _ : state) {
-    {
-      ChangeBatch batch;
-      setMany(points,
-              {{"Marker", "o"}, {"MarkerFaceColor", Value::row({1, 0, 0})}, {"MarkerSize", 2.0}});
-    }
-    ChangeBatch batch;
-    setMany(points, {{"Marker", "+"}, {"MarkerSize", 3.0}, {"MarkerFaceColor", "none"}});
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+      13);
 }
 BENCHMARK(BM_HighlightAndRestoreWholePoints)->Arg(100000)->Unit(benchmark::kMillisecond);
 
