@@ -265,19 +265,18 @@ class BatchValues {
       if (!left[j]) ids.push_back(ids_[j]);
     }
     auto at = std::find_if(leaving_.begin(), leaving_.end(),
-                           [&](const auto& entry) { return entry.first == left; });
+                           [&](const Leaving& entry) { return entry.left == left; });
     if (at == leaving_.end()) {
       auto table = std::make_shared<SharedValues::Rows>(std::move(ids));
       for (SharedValues::Rows::Column& c : table->columns) c.numbers.resize(n);
       auto* set = new SharedValues;
       if (common_) set->common = common_->common;
-      set->rows = std::move(table);
-      at = leaving_.emplace(leaving_.end(), std::move(left), SharedRef(set));
+      set->rows = table;
+      at = leaving_.insert(leaving_.end(), {std::move(left), SharedRef(set), table.get()});
     }
-    auto& table = const_cast<SharedValues::Rows&>(*at->second->rows);
     for (std::size_t j = 0, k = 0; j < stored_.size(); ++j)
-      if (!at->first[j]) putIn(table.columns[k++], i, checked[j]);
-    return at->second;
+      if (!at->left[j]) putIn(at->table->columns[k++], i, checked[j]);
+    return at->look;
   }
   // The look of the rows that hold their values in the table: the common values and the table.
   SharedRef look() const {
@@ -296,7 +295,14 @@ class BatchValues {
   std::shared_ptr<SharedValues::Rows> table_;
   std::vector<bool> whole_;  // per column of the table: given whole (none before prepareRows)
   SharedRef lastApart_;
-  std::vector<std::pair<std::vector<bool>, SharedRef>> leaving_;  // by the values left out
+  // The looks of rows by the values they leave out, each with its table, written while the batch
+  // is made.
+  struct Leaving {
+    std::vector<bool> left;
+    SharedRef look;
+    SharedValues::Rows* table;
+  };
+  std::vector<Leaving> leaving_;
 
   static bool sameValues(const Object::Values& a, const Object::Values& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -802,10 +808,10 @@ bool sameValues(const Object::Values& a, const Object::Values& b) {
   });
 }
 
-// The look `from` of rows (none for rows that read no shared values) with the changes applied;
-// values equal to the defaults are left out, as a single set would erase them. The table stays.
-SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
-  Object::Values values = from ? from->common : Object::Values();
+// Writes the changes into `values` (sorted by id), as a single set would: a value equal to its
+// default is erased rather than stored.
+template <class Values>
+void applyChanges(Values& values, const TypeChanges& c) {
   for (std::size_t k = 0; k < c.checked.size(); ++k) {
     const auto& [id, v] = c.checked[k];
     auto it = std::lower_bound(values.begin(), values.end(), id,
@@ -819,6 +825,13 @@ SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
       values.emplace(it, id, v);
     }
   }
+}
+
+// The look `from` of rows (none for rows that read no shared values) with the changes applied.
+// The table stays.
+SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
+  Object::Values values = from ? from->common : Object::Values();
+  applyChanges(values, c);
   if (from && sameValues(from->common, values)) return from;
   if (values.empty() && !(from && from->rows)) return {};
   auto* made = new SharedValues;
@@ -854,19 +867,7 @@ bool holdsChanged(const SharedValues* set, const TypeChanges& c) {
 // set's values as its own. Touches the object alone, so objects apart may be written on any core.
 void writeChanges(Object& o, const TypeChanges& c) {
   if (holdsChanged(o.shared(), c)) o.detachShared();
-  for (std::size_t k = 0; k < c.checked.size(); ++k) {
-    const auto& [id, v] = c.checked[k];
-    auto it = std::lower_bound(o.values.begin(), o.values.end(), id,
-                               [](const auto& e, PropId key) { return e.first < key; });
-    const bool present = it != o.values.end() && it->first == id;
-    if (c.toDefault[k]) {
-      if (present) o.values.erase(it);
-    } else if (present) {
-      it->second = v;
-    } else {
-      o.values.emplace(it, id, v);
-    }
-  }
+  applyChanges(o.values, c);
 }
 
 // The new looks of rows of batches, one per batch and old look, each made once from the old look
