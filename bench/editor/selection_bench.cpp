@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../plan_window.h"
+#include "../resident_memory.h"
 #include "app/edit_actions.h"
 #include "app/selection_actions.h"
 #include "app/undo_actions.h"
@@ -237,12 +238,45 @@ void BM_DragOf10000ImportedPoints(benchmark::State& state) {
   state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
 }
 
+// Copy and paste of 100 000 points of a million-point import: the copies' time and how much the
+// process grows by them.
+void BM_CopyPasteOf100000ImportedPoints(benchmark::State& state) {
+  Plan plan;
+  const hg::Handles survey = plan.importSurvey(1000000);
+  hg::set(hg::Handles(survey.begin() + 300000, survey.begin() + 400000), "Selected", Value("on"));
+  for (auto _ : state) {
+    const double before = bench::residentMegabytes();
+    state.counters["copy_ms"] = timed([] { k72("copiar"); });
+    state.counters["paste_ms"] = timed([] { k72("pegar"); });
+    state.counters["grown_MB"] = bench::residentMegabytes() - before;
+  }
+  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+}
+
+// Cut of 5 points of a million-point import, then a move of an original that was not cut: how
+// much the process grows by both.
+void BM_CutOf5ImportedPointsThenAMove(benchmark::State& state) {
+  Plan plan;
+  const hg::Handles survey = plan.importSurvey(1000000);
+  hg::set(hg::Handles(survey.begin() + 500000, survey.begin() + 500005), "Selected", Value("on"));
+  for (auto _ : state) {
+    const double before = bench::residentMegabytes();
+    state.counters["cut_ms"] = timed([] { k72("cortar"); });
+    const double x = hg::xdataOf(survey[12])[0];
+    state.counters["move_ms"] = timed([&] { hg::set(survey[12], "XData", Value(x + 2.5)); });
+    state.counters["grown_MB"] = bench::residentMegabytes() - before;
+  }
+  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+}
+
 BENCHMARK(BM_SelectAllUndoRedo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RectangleOverHalfTheView)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataRegionSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutAndPaste10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOf10000ImportedPoints)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPasteOf100000ImportedPoints)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutOf5ImportedPointsThenAMove)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace calvian

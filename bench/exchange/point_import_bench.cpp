@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../resident_memory.h"
 #include "exchange/importar_datos_asc.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/world.h"
@@ -31,13 +32,7 @@ double peakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The resident memory now, in megabytes.
-double residentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  double pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using calvian::bench::residentMegabytes;
 
 std::string pointFile(std::size_t count) {
   const fs::path path =

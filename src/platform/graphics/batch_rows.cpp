@@ -198,18 +198,6 @@ bool BatchRows::setLookOf(std::size_t r, SharedRef& set) {
   return true;
 }
 
-SharedRef BatchRows::lookOfCopies(const SharedValues* look) {
-  if (!look || !look->rows) return SharedRef(look);
-  if (copiedLook_.get() == look && lookOfCopies_->rows.get() == look->rows.get())
-    return lookOfCopies_;
-  auto* made = new SharedValues;
-  made->common = look->common;
-  made->rows = holdRows(look->rows);
-  copiedLook_ = SharedRef(look);
-  lookOfCopies_ = SharedRef(made);
-  return lookOfCopies_;
-}
-
 void BatchRows::setData(std::size_t r, const val::Value& data) {
   if (dataOf_.empty()) {
     // No row had any: each reads the first, empty value.
@@ -256,8 +244,7 @@ bool BatchRows::writeNumbers(std::size_t r, std::span<const std::pair<PropId, do
     columns.push_back(k);
   }
   // The batch's looks all read one table, which no object outside the batch reads at a row
-  // that waits (copies hold it as readers do): the model writes it in place unless a reader
-  // holds it as it is.
+  // that waits: the model writes it in place unless a reader holds it as it is.
   auto* written = const_cast<SharedValues::Rows*>(&table);
   if (table.snapshots.load(std::memory_order_acquire) != 0) {
     const std::shared_ptr<const SharedValues::Rows> copy =

@@ -79,9 +79,9 @@ class BatchRows {
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
   bool setLookOf(std::size_t r, SharedRef& set);
   // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
-  // look's table. Readers that hold the table as it was (ShownObject::holdTable) and copies of
-  // rows keep it: the batch's looks then read a copy, written from now on. False, with nothing
-  // written, when a number has no such column: the row must be made whole for that.
+  // look's table. Readers that hold the table as it was (ShownObject::holdTable) keep it: the
+  // batch's looks then read a copy, written from now on. False, with nothing written, when a
+  // number has no such column: the row must be made whole for that.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
   // Whether row r's look has a table with a column of bare numbers for `id`.
   bool hasNumbers(std::size_t r, PropId id) const {
@@ -96,10 +96,6 @@ class BatchRows {
   // Row r, which waits, given the tag `tag`, kept with the few tags changed since the batch was
   // made.
   void setTag(std::size_t r, std::string tag);
-  // The set of shared values a copy of a row reading `look` holds, with its row of the table: the
-  // look's values, and the table as it is now, held as readers hold it (ShownObject::holdTable),
-  // so that rows the batch writes later go to a copy of the table and the copy keeps its row.
-  SharedRef lookOfCopies(const SharedValues* look);
   // Lists `sets` among the batch's sets; then rows may be given them on several cores at once
   // (setListedLookOf). A set equal in value to a look listed already (the same common values and
   // the same table) is replaced by that look: a change and its change back give rows their very
@@ -139,8 +135,6 @@ class BatchRows {
   std::vector<std::uint32_t> dataOf_;
   std::vector<SharedValue> data_;
   std::vector<std::uint32_t> readers_;  // per value of data_, at most how many rows read it
-  // The set lookOfCopies made last, and the look it was made of.
-  SharedRef copiedLook_, lookOfCopies_;
 
   std::string_view tagOf(std::size_t r) const;
   // The place of a listed look equal in value to `set`, or looks_.size() when there is none.

@@ -113,6 +113,10 @@ void notifyCreated(const Object& o) {
   tellObservers([&](ModelObserver* obs) { obs->objectCreated(o.handle); });
 }
 
+void notifyCreated(Handle parent, const Handles& made) {
+  tellObservers([&](ModelObserver* obs) { obs->objectsCreated(parent, made); });
+}
+
 void notifyChanged(const Object& o, PropId id) {
   if (mayMoveAxesLimits(o.type, id)) world().changed(o.handle);
   if (!o.announced && o.type != Type::Root) return;

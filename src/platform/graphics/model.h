@@ -48,6 +48,8 @@ Object* axesObject(Object& o);
 
 // Observer notifications.
 void notifyCreated(const Object& o);
+// The new objects `made`, all children of `parent`, told at once.
+void notifyCreated(Handle parent, const Handles& made);
 void notifyChanged(const Object& o, PropId id);
 void notifyReordered(const Object& parent);
 void notifyDeleting(const Object& o);

@@ -1293,37 +1293,43 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
 
   const Object& first = *part[0];
   auto rows = std::make_unique<BatchRows>(first.type, first.parent, first.handle.serial(), n);
-  const std::size_t size = partOf(n);
-  rows->setPartRows(size);
-  for (std::size_t begin = 0; begin < n; begin += size) {
-    std::string text;
-    std::vector<std::uint32_t> ends;
-    for (std::size_t r = begin; r < std::min(n, begin + size); ++r) {
-      text.append(part[r]->tag.view());
-      if (text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Error("The tags of these objects are too long");
-      ends.push_back(static_cast<std::uint32_t>(text.size()));
-    }
-    rows->setPart(begin / size, std::move(text), std::move(ends));
-  }
-  bool anyData = false;
-  std::vector<std::uint64_t> words(n, 0);
-  for (std::size_t r = 0; r < n; ++r) {
-    rows->setVisible(r, part[r]->visible);
-    rows->setSelected(r, part[r]->selected);
-    if (part[r]->userData.word() == 0) continue;
-    SharedValue counted = part[r]->userData;  // the row's count, passed to the batch
-    words[r] = counted.word();
-    counted.forget();
-    anyData = true;
-  }
-  if (anyData) rows->takeData(words);
+  fillRows(*rows, [&](std::size_t r) -> const Object& { return *part[r]; });
   rows->setLooks(std::move(looks), std::move(lookOf));
   world().addRows(std::move(rows));
   return n;
 }
 
 }  // namespace
+
+void fillRows(BatchRows& rows, const std::function<const Object&(std::size_t)>& objectOf) {
+  const std::size_t n = rows.count();
+  const std::size_t size = partOf(n);
+  rows.setPartRows(size);
+  for (std::size_t begin = 0; begin < n; begin += size) {
+    std::string text;
+    std::vector<std::uint32_t> ends;
+    for (std::size_t r = begin; r < std::min(n, begin + size); ++r) {
+      text.append(objectOf(r).tag.view());
+      if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw Error("The tags of these objects are too long");
+      ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+    rows.setPart(begin / size, std::move(text), std::move(ends));
+  }
+  bool anyData = false;
+  std::vector<std::uint64_t> words(n, 0);
+  for (std::size_t r = 0; r < n; ++r) {
+    const Object& o = objectOf(r);
+    rows.setVisible(r, o.visible);
+    rows.setSelected(r, o.selected);
+    if (o.userData.word() == 0) continue;
+    SharedValue counted = o.userData;  // the row's count, passed to the batch
+    words[r] = counted.word();
+    counted.forget();
+    anyData = true;
+  }
+  if (anyData) rows.takeData(words);
+}
 
 void keepAsRows(std::span<Object* const> run) {
   std::size_t begin = 0;

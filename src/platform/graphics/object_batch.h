@@ -72,6 +72,7 @@ void setMany(const Handles& hs, const PropList& props);
 // The same, free to take `hs` as the observers' record of the objects (it may be left empty).
 void setMany(Handles&& hs, const PropList& props);
 
+class BatchRows;
 struct Object;
 struct PropertyDef;
 namespace detail {
@@ -90,6 +91,9 @@ bool restyleRow(Handle h, const PropList& props);
 // is split where the points gain or lose a height, and where a batch would need more looks than
 // it keeps apart. The objects themselves are left as they were, for the caller to let go.
 void keepAsRows(std::span<Object* const> run);
+// Gives each row r of `rows`, made and not yet added to the world, the tag, visibility,
+// selection and application data of objectOf(r), which may be a row dressed for the call.
+void fillRows(BatchRows& rows, const std::function<const Object&(std::size_t)>& objectOf);
 }  // namespace detail
 
 }  // namespace calvian::hg

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -476,6 +479,230 @@ TEST_F(BatchRowsTest, AHighlightAndItsRestoringGiveEveryRowItsVeryLookBack) {
     for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(lookOf(points[i]), before[i]) << i;
     EXPECT_EQ(wholeAmong(points), 0U);
   }
+}
+
+// Copies of points made by an import and of the same points drawn one by one, each in a world of
+// its own made alike: the plan, what was copied and how, and what follows.
+struct CopyOutcome {
+  Handles copies;
+  std::vector<Value> values;  // every point's properties, children of every axes in order
+  std::string saved;
+  Handles picks;
+  std::vector<std::string> errors;
+};
+
+// A second survey, without heights: a road's edge shot on a curve, every third point twice.
+Survey edgeOfRoad(std::size_t n) {
+  Survey s;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = 0.013 * static_cast<double>(i - i % 3 / 2);
+    s.x.push_back(412080.37 + 140.0 * std::sin(t) + 0.07 * double(i % 5));
+    s.y.push_back(6171352.8 - 95.0 * std::cos(1.3 * t));
+    s.layer.push_back(static_cast<double>(4 + i % 2));
+    s.tags.push_back(i % 4 == 0 ? "" : "BORDE " + std::to_string(i));
+  }
+  return s;
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using CopySteps = std::function<Handles(Handle fig, Handle ax, const Handles& points,
+                                        const Handles& edge, const Survey& s)>;
+
+CopyOutcome copiedIn(bool asRows, const CopySteps& steps) {
+  ScopedWorld scoped;
+  const Handle fig = create(Type::Figure, kRoot,
+                            {{"Visible", "off"}, {"Position", Value::row({20, 30, 640, 480})}});
+  const Handle ax = create(Type::Axes, fig);
+  const Survey s = survey(1300), e = edgeOfRoad(240);
+  const PropList look = {{"Color", Value::row({0, 0, 0})},
+                         {"Marker", "+"},
+                         {"MarkerSize", Value(3.0)},
+                         {"LineStyle", "none"}};
+  const PropList edgeLook = {{"Color", Value::row({0.6, 0.2, 0.1})}, {"Marker", "o"}};
+  Handles points, edge;
+  if (asRows) {
+    CreationBatch batch;
+    points = createMany(Type::Line, ax, look, {},
+                        {{"XData", s.x}, {"YData", s.y}, {"ZData", s.z}, {"UserData", s.layer}},
+                        s.x.size(), [&](std::size_t i, NewObject& o) { o.tag = s.tags[i]; });
+    edge = createMany(Type::Line, ax, edgeLook, {},
+                      {{"XData", e.x}, {"YData", e.y}, {"UserData", e.layer}}, e.x.size(),
+                      [&](std::size_t i, NewObject& o) { o.tag = e.tags[i]; });
+  } else {
+    for (std::size_t i = 0; i < s.x.size(); ++i) {
+      PropList props = look;
+      props.insert(props.end(), {{"XData", Value(s.x[i])},
+                                 {"YData", Value(s.y[i])},
+                                 {"ZData", Value(s.z[i])},
+                                 {"UserData", Value(s.layer[i])},
+                                 {"Tag", s.tags[i]}});
+      points.push_back(create(Type::Line, ax, props));
+    }
+    for (std::size_t i = 0; i < e.x.size(); ++i) {
+      PropList props = edgeLook;
+      props.insert(props.end(), {{"XData", Value(e.x[i])},
+                                 {"YData", Value(e.y[i])},
+                                 {"UserData", Value(e.layer[i])},
+                                 {"Tag", e.tags[i]}});
+      edge.push_back(create(Type::Line, ax, props));
+    }
+  }
+  set(ax, {{"XLim", Value::row({412000, 412260})}, {"YLim", Value::row({6171250, 6171450})}});
+  CopyOutcome out;
+  try {
+    out.copies = steps(fig, ax, points, edge, s);
+  } catch (const Error& error) {
+    out.errors.push_back(error.what());
+  }
+  for (Handle a : findobj(kRoot, Query().type(Type::Axes)))
+    for (Handle h : children(a)) out.values.push_back(getAll(h));
+  calvian::test::ScratchFolder scratch;
+  hgsave(fig, scratch.path() / "plan.fig");
+  // All but the header's text, which tells when the file was written.
+  out.saved = fileBytes(scratch.path() / "plan.fig").substr(116);
+  for (double py = 7; py < 480; py += 9.5)
+    for (double px = 5; px < 640; px += 8.25) out.picks.push_back(hitTest(fig, px, py));
+  return out;
+}
+
+// Sources chosen as a user chooses them: runs, gaps, out of order, one taken twice.
+Handles chosenOf(const Handles& points, std::size_t from, std::size_t to, std::size_t step) {
+  Handles hs;
+  for (std::size_t i = from; i < to; i += step + i % 3) hs.push_back(points[i]);
+  std::reverse(hs.begin() + static_cast<std::ptrdiff_t>(hs.size() / 2), hs.end());
+  hs.push_back(points[from]);
+  return hs;
+}
+
+// Copies of an import's points read, save and click exactly as copies of the same points drawn
+// one by one: the same handles in the same order, the same properties, the same file, the same
+// picks; and a move of an original or of a copy moves nothing else. Copied together, rows are
+// copied as rows of a table of their own; the originals stay rows and their table is not held.
+TEST_F(BatchRowsTest, CopiesOfRowsReadSaveAndClickAsCopiesOfPointsDrawnOneByOne) {
+  const std::vector<std::pair<const char*, CopySteps>> cases = {
+      {"many rows of one batch, then moves",
+       [](Handle, Handle ax, const Handles& p, const Handles&, const Survey& s) {
+         Handles copies = copyobj(chosenOf(p, 17, 1210, 3), ax);
+         set(p[17], {{"XData", Value(s.x[17] + 4.5)}, {"YData", Value(s.y[17] - 2.0)}});
+         set(copies[3], "ZData", Value(77.125));
+         set(copies[4], {{"XData", Value(412111.5)}, {"YData", Value(6171333.5)}});
+         return copies;
+       }},
+      {"a single row, then moves",
+       [](Handle, Handle ax, const Handles& p, const Handles&, const Survey& s) {
+         Handles copies = copyobj(Handles{p[640]}, ax);
+         set(p[640], "XData", Value(s.x[640] - 3.0));
+         set(copies[0], "YData", Value(s.y[640] + 1.5));
+         return copies;
+       }},
+      {"rows changed every way a row keeps",
+       [](Handle, Handle ax, const Handles& p, const Handles& e, const Survey&) {
+         set(Handles{p[100], p[104], p[230]}, "Selected", Value("on"));
+         set(Handles{p[101], p[231]}, "Visible", Value("off"));
+         set(p[102], "Tag", Value("P102: ESTACA"));
+         set(p[103], "UserData", Value(9.0));
+         set(e[12], "UserData", Value::row({2, 7}));
+         setMany(Handles{p[105], p[106], p[232]}, {{"MarkerSize", Value(6.5)}, {"Color", "r"}});
+         set(p[107], "ZData", Value(90.25));
+         Handles hs;
+         for (std::size_t i = 99; i < 110; ++i) hs.push_back(p[i]);
+         hs.insert(hs.end(), {p[230], p[231], p[232], e[12], e[13]});
+         return copyobj(hs, ax);
+       }},
+      {"two batches and whole objects in one list",
+       [](Handle, Handle ax, const Handles& p, const Handles& e, const Survey& s) {
+         setappdata(p[52], "nota", Value("revisar"));
+         set(p[53], {{"XData", Value::row({s.x[53], s.x[53] + 1.5})},
+                     {"YData", Value::row({s.y[53], s.y[53] - 0.5})}});
+         const Handle drawn = create(Type::Line, ax, {{"XData", Value(412150.75)},
+                                                     {"YData", Value(6171390.5)},
+                                                     {"Marker", "x"}});
+         const Handle label = create(Type::Text, ax, {{"Position", Value::row({s.x[9], s.y[9], 0})},
+                                                      {"String", "P9"}});
+         return copyobj(Handles{p[50], p[51], p[52], e[30], e[31], e[32], p[53], p[54], drawn,
+                                p[55], e[33], e[33], label, p[56], p[57]},
+                        ax);
+       }},
+      {"copied, deleted as undone, copied again",
+       [](Handle, Handle ax, const Handles& p, const Handles& e, const Survey&) {
+         Handles hs = chosenOf(p, 400, 700, 1);
+         hs.insert(hs.end(), e.begin() + 40, e.begin() + 90);
+         deleteObjects(copyobj(hs, ax));
+         return copyobj(Handles(hs.begin() + 20, hs.end()), ax);
+       }},
+      {"an axes with its points",
+       [](Handle fig, Handle ax, const Handles& p, const Handles&, const Survey& s) {
+         set(p[3], "Selected", Value("on"));
+         set(p[4], "XData", Value(s.x[4] + 0.75));
+         const Handle second = create(Type::Figure, kRoot, {{"Visible", "off"}});
+         const Handle copy = copyobj(ax, second);
+         set(p[5], "XData", Value(s.x[5] + 0.25));
+         create(Type::Text, ax, {{"String", "Planta"}, {"Position", Value::row({s.x[6], s.y[6], 0})}});
+         return Handles{copy, copyobj(ax, fig)};
+       }},
+      {"refused by the parent",
+       [](Handle fig, Handle, const Handles& p, const Handles&, const Survey&) {
+         return copyobj(Handles{p[1], p[2], p[3]}, fig);
+       }},
+  };
+  for (const auto& [name, steps] : cases) {
+    SCOPED_TRACE(name);
+    const CopyOutcome drawn = copiedIn(false, steps), rows = copiedIn(true, steps);
+    ASSERT_EQ(rows.copies, drawn.copies);
+    ASSERT_EQ(rows.values.size(), drawn.values.size());
+    for (std::size_t i = 0; i < rows.values.size(); ++i)
+      ASSERT_TRUE(rows.values[i].identical(drawn.values[i])) << i << " " << [&] {
+        std::string differ;
+        for (const std::string& f : rows.values[i].fieldNames())
+          if (!rows.values[i].field(f).identical(drawn.values[i].field(f))) differ += f + " ";
+        return differ;
+      }();
+    EXPECT_TRUE(rows.saved == drawn.saved);
+    EXPECT_EQ(rows.picks, drawn.picks);
+    EXPECT_EQ(rows.errors, drawn.errors);
+  }
+}
+
+// Many rows copied together are rows of a table holding only theirs: the originals' table is not
+// held, so a move of an original writes it in place; no original is made whole. A refused list
+// leaves nothing behind.
+TEST_F(BatchRowsTest, CopiedRowsAreRowsOfATableOfTheirOwn) {
+  const Survey s = survey(5000);
+  const Handles points = import(s);
+  const auto placeOf = [&](Handle h) {
+    PointInTable at;
+    ShownValues reader({prop::XData, prop::YData, prop::ZData});
+    forEachObject(Handles{h}, [&](const ShownObject& o) {
+      reader.read(o);
+      at = reader.pointInTable();
+    });
+    return at;
+  };
+  const PointInTable before = placeOf(points[10]);
+  ASSERT_TRUE(before);
+  const Handles sources = chosenOf(points, 5, 4000, 37);
+  const Handles copies = copyobj(sources, ax);
+  EXPECT_EQ(wholeAmong(copies), 0U);
+  EXPECT_EQ(wholeAmong(points), 0U);
+  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+  const PointInTable copied = placeOf(copies[1]);
+  ASSERT_TRUE(copied);
+  EXPECT_NE(copied.table, before.table);
+  EXPECT_EQ(copied.row, 1U);
+  EXPECT_EQ(copied.x[copied.row], s.x[5 + 37 + 5 % 3]);
+  set(points[10], "XData", Value(s.x[10] + 1.0));
+  EXPECT_TRUE(placeOf(points[10]).sameColumns(before));  // written in place
+  EXPECT_EQ(before.x[before.row], s.x[10] + 1.0);
+
+  const std::size_t live = world().liveCount(), kids = children(ax).size();
+  EXPECT_THROW(copyobj(Handles{points[1], points[2], ax}, ax), Error);
+  EXPECT_THROW(copyobj(Handles{points[1], points[2], points[3]}, fig), Error);
+  EXPECT_EQ(world().liveCount(), live);
+  EXPECT_EQ(children(ax).size(), kids);
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
     set(copy, "Tag", "P7: COPIA");
     set(h[4], "MarkerFaceColor", "g");  // the original's change is its own
   }
-  EXPECT_EQ(setOf("P7: COPIA"), setOf("P6: CERCO"));  // a copy holds its original's storage
+  EXPECT_EQ(setOf("P7: COPIA"), nullptr);  // a copy holds what it reads as its own values
   hgsave(loadedFig, scratch.path() / "again.fig");
   const Handles twice = findobj(hgload(scratch.path() / "again.fig"), Query().type(Type::Line));
   before = findobj(fig, Query().type(Type::Line));
