@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "graphics_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/child_index.h"
 #include "platform/graphics/copy_object.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
@@ -513,6 +515,54 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   EXPECT_EQ(now[5], now[4]);
   EXPECT_EQ(live[4].row, 0U);
   EXPECT_EQ(live[5].row, last - 2 * kBlock);
+}
+
+// A survey of more than two blocks of rows, moved at and beside a block's edge while a reader
+// holds its table, is found by the click grid laid afterwards as the same shots drawn one by one
+// are: the grid reads the moved blocks and the shared one where they lie.
+TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
+  constexpr std::size_t kBlock = NumberBlocks::kBlockRows;
+  Survey s = survey(2 * kBlock + 18711);
+  const Handles points = import(s);
+  const Handle drawnAx = create(Type::Axes, fig);
+  std::shared_ptr<const void> held;
+  forEachObject(Handles{points[kBlock + 17]}, [&](const ShownObject& o) { held = o.holdTable(); });
+  const std::vector<std::size_t> moved = {kBlock - 1, kBlock, kBlock + 4409};  // block 2 shared
+  for (std::size_t k = 0; k < moved.size(); ++k) {
+    const std::size_t r = moved[k];
+    s.x[r] += 3.25 - 1.5 * double(k), s.y[r] -= 0.75 + double(k), s.z[r] += 0.5;
+    set(points[r], {{"XData", Value(s.x[r])}, {"YData", Value(s.y[r])}, {"ZData", Value(s.z[r])}});
+  }
+  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+  Handles drawn;
+  {
+    CreationBatch batch;
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+      drawn.push_back(create(Type::Line, drawnAx,
+                             {{"XData", Value(s.x[i])},
+                              {"YData", Value(s.y[i])},
+                              {"ZData", Value(s.z[i])},
+                              {"Marker", "+"},
+                              {"LineStyle", "none"}}));
+  }
+  // Probes at the moved shots, where they were, at block edges and over the survey.
+  std::vector<std::array<double, 2>> probes;
+  for (std::size_t r : moved) {
+    probes.push_back({s.x[r] + 0.01, s.y[r] - 0.02});
+    probes.push_back({s.x[r] - 3.25, s.y[r] + 0.9});
+  }
+  for (std::size_t r : {std::size_t{0}, kBlock - 2, kBlock + 1, 2 * kBlock - 1, 2 * kBlock})
+    probes.push_back({s.x[r] + 0.3, s.y[r] + 0.1});
+  for (std::size_t r = 5; r < s.x.size(); r += 997) probes.push_back({s.x[r] - 0.7, s.y[r] + 1.1});
+  for (const auto& [px, py] : probes) {
+    const GridPoint a = nearestGridPoint(ax, px, py, kRoot);
+    const GridPoint b = nearestGridPoint(drawnAx, px, py, kRoot);
+    ASSERT_TRUE(a.found && b.found) << px << " " << py;
+    EXPECT_EQ(a.d, b.d) << px << " " << py;
+    EXPECT_EQ(a.x, b.x) << px << " " << py;
+    EXPECT_EQ(a.y, b.y) << px << " " << py;
+    EXPECT_EQ(a.z, b.z) << px << " " << py;
+  }
 }
 
 TEST_F(BatchRowsTest, ManyRestylingsKeepTheLastLookAndTheRows) {
