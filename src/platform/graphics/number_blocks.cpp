@@ -13,6 +13,7 @@ void NumberBlocks::write(std::size_t r, double v) {
     block->own = std::make_unique_for_overwrite<double[]>(n);
     std::copy_n(bases_[k], n, block->own.get());
     bases_[k] = block->own.get();
+    retired_.push_back(std::move(blocks_[k]));
     blocks_[k] = std::move(block);
     run_ = bases_.size() == 1 ? bases_[0] : nullptr;
   }
@@ -39,6 +40,7 @@ void NumberBlocks::makeOwnRun() {
     std::copy_n(bases_[k], blockRows(k), store->data() + k * kBlockRows);
   store_ = std::move(store);
   blocks_.clear();
+  retired_.clear();
   run_ = nullptr;
   settle();
 }
@@ -47,6 +49,7 @@ void NumberBlocks::assign(std::vector<double> numbers) {
   size_ = numbers.size();
   store_ = std::make_shared<std::vector<double>>(std::move(numbers));
   blocks_.clear();
+  retired_.clear();
   run_ = nullptr;
   settle();
 }

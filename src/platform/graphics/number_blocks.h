@@ -43,8 +43,6 @@ class NumberBlocks {
   std::size_t blockRows(std::size_t k) const {
     return k + 1 < bases_.size() ? kBlockRows : size_ - k * kBlockRows;
   }
-  // How many columns hold block k (1 when this one alone does).
-  long holders(std::size_t k) const { return blocks_[k].use_count(); }
 
   // Row r given `v`: in place when no other column holds its block, else in a copy of the block.
   void write(std::size_t r, double v);
@@ -75,6 +73,9 @@ class NumberBlocks {
   // given run() may read it until they are told of a write.
   std::shared_ptr<std::vector<double>> store_;
   std::vector<std::shared_ptr<const Block>> blocks_;
+  // The blocks a write replaced: kept with the column, as readers that keep it without holding
+  // it as it is (a drawing told of each write) may still read the rows beside the one written.
+  std::vector<std::shared_ptr<const Block>> retired_;
   std::vector<double*> bases_;
   const double* run_ = nullptr;
   std::size_t size_ = 0;

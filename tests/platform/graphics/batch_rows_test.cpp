@@ -462,7 +462,7 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   move(kBlock - 1, 3.5, 1.25);  // block 0, then block 1, each shared with the first holder
   move(kBlock, -0.5, 4.0);
   const Held second = hold();
-  move(0, 1.0, 1.0);  // block 0 again, now shared with the second holder
+  move(0, 1.0, 1.0);               // block 0 again, now shared with the second holder
   move(2 * kBlock, 0.25, -0.125);  // block 2, shared with both
   move(last, 0.5, 0.5);
 

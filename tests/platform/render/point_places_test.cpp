@@ -202,8 +202,8 @@ TEST_F(InPlaceGroupTest, ASurveyMovedWhileItsTableIsHeldDrawsAsCopiesOfItsPoints
         const double y = 148 + 141 * std::sin(0.00517 * t) * std::cos(0.0000291 * t * t / kShots);
         o.values[0] = Value(X0 + x);
         o.values[1] = Value(Y0 + y);
-        o.values[2] = Value(598.7 + 0.031 * x - 0.00041 * (y - 90) * (y - 90) +
-                            1.7 * std::sin(x / 13.1));
+        o.values[2] =
+            Value(598.7 + 0.031 * x - 0.00041 * (y - 90) * (y - 90) + 1.7 * std::sin(x / 13.1));
       });
   std::shared_ptr<const void> held;
   hg::forEachObject(hg::Handles{made[70001]},
