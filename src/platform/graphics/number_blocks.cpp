@@ -1,6 +1,7 @@
 #include "platform/graphics/number_blocks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace calvian::hg {
 
@@ -35,14 +36,10 @@ void NumberBlocks::settle() {
 
 void NumberBlocks::makeOwnRun() {
   if (ownRun()) return;
-  auto store = std::make_shared<std::vector<double>>(size_);
+  std::vector<double> numbers(size_);
   for (std::size_t k = 0; k < bases_.size(); ++k)
-    std::copy_n(bases_[k], blockRows(k), store->data() + k * kBlockRows);
-  store_ = std::move(store);
-  blocks_.clear();
-  retired_.clear();
-  run_ = nullptr;
-  settle();
+    std::copy_n(bases_[k], blockRows(k), numbers.data() + k * kBlockRows);
+  assign(std::move(numbers));
 }
 
 void NumberBlocks::assign(std::vector<double> numbers) {
@@ -55,7 +52,6 @@ void NumberBlocks::assign(std::vector<double> numbers) {
 }
 
 void NumberBlocks::resize(std::size_t n) {
-  if (!store_) store_ = std::make_shared<std::vector<double>>();
   makeOwnRun();
   store_->resize(n);
   size_ = n;
@@ -63,28 +59,25 @@ void NumberBlocks::resize(std::size_t n) {
 }
 
 void NumberBlocks::reserve(std::size_t n) {
-  if (!store_) store_ = std::make_shared<std::vector<double>>();
   makeOwnRun();
   store_->reserve(n);
   settle();
 }
 
 void NumberBlocks::grow(double v) {
-  if (!store_) store_ = std::make_shared<std::vector<double>>();
   makeOwnRun();
   store_->push_back(v);
-  size_ = store_->size();
+  ++size_;
   settle();
 }
 
 void NumberBlocks::shrinkToFit() {
-  if (!store_ || store_->size() == store_->capacity() || !ownRun()) return;
+  if (!ownRun() || store_->size() == store_->capacity()) return;
   store_->shrink_to_fit();
   settle();
 }
 
 double* NumberBlocks::data() {
-  if (!store_) store_ = std::make_shared<std::vector<double>>();
   makeOwnRun();
   return store_->data();
 }
