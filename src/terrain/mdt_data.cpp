@@ -82,7 +82,7 @@ std::optional<bool> readChosen(const DataRows& chosen, Put&& put) {
       }
       Row r;
       if (const std::size_t row = table ? table->rowOf(at) : 0;
-          table && o.readsTableRow(table->table.get(), row)) {
+          table && o.readsTableRow(table->at, row)) {
         r = {table->at.x[row], table->at.y[row], table->at.z[row], o.handle()};
       } else {
         const auto v = reader.read(o);

@@ -372,6 +372,18 @@ TEST_F(DataChoiceLookTest, PatchesAndLinesAmongManyRunsAreChosenAsOneWalkFindsTh
   }
 }
 
+// The chosen rows, row by row and bit for bit those expected.
+void expectRows(const DataRows& chosen, const std::vector<std::array<double, 4>>& expected) {
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  ASSERT_EQ(chosen.size(), expected.size());
+  std::size_t i = 0;
+  for (const std::array<double, 4>& r : chosen) {
+    for (std::size_t k = 0; k < 4; ++k)
+      ASSERT_EQ(bits(r[k]), bits(expected[i][k])) << "row " << i << " column " << k;
+    ++i;
+  }
+}
+
 // The points of one import chosen as imported are read where the import keeps their coordinates,
 // not copied, their owners worked out from their rows: the whole survey (its rows one after
 // another, from the newest down) and a leaning part of it (rows listed), also once a point of the
@@ -435,13 +447,7 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
     EXPECT_EQ(chosen.readInTable(), c.inTable);
     // The points of an import are numbered in the order of their rows.
     EXPECT_EQ(chosen.ownersWorkedOut(), c.inTable);
-    ASSERT_EQ(chosen.size(), expected.size());
-    std::size_t i = 0;
-    for (const std::array<double, 4>& r : chosen) {
-      for (std::size_t k = 0; k < 4; ++k)
-        ASSERT_EQ(bits(r[k]), bits(expected[i][k])) << "row " << i << " column " << k;
-      ++i;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectRows(chosen, expected));
     const auto expectColumn = [&](std::size_t k, const auto& column) {
       for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
                                         {1, 4998},
@@ -467,6 +473,59 @@ TEST_F(DataChoiceLookTest, TheChoiceReadsWhatThePointsHeldWhetherInTheirImportOr
     hg::set(hg::Handle((*moved)[3]), {{"XData", Value((*moved)[0] - 2.5)}, {"ZData", Value(7.0)}});
     EXPECT_EQ(copy, expected);
   }
+}
+
+// A survey of more than two blocks of rows, chosen (the choice holds its table), then moved at a
+// block's edge and inside the next block and chosen again: each choice reads the points as they
+// were when it was made, point for point as the drawing gives them one by one.
+TEST_F(DataChoiceLookTest, ASurveyMovedAfterAChoiceIsChosenAgainAsItsPointsLieNow) {
+  std::mt19937 rng(7717);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<test::SurveyPoint> pts;
+  for (std::size_t i = 0; i < 150000; ++i) {
+    const double x = 260 * u(rng), y = 190 * u(rng) + 0.15 * x;
+    pts.push_back({X0 + x, Y0 + y, ground(x, y)});
+  }
+  pts.push_back(pts[65535]);
+  const hg::Handles points = importPoints(pts, "big.csv");
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  menu("menucnivel");
+  const auto choose = [&] {
+    user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+    const double qx[] = {-7.5, 268.1, 271.9, -3.3}, qy[] = {-6.2, -4.9, 241.7, 198.4};
+    for (int i = 0; i < 4; ++i)
+      at(qx[i], qy[i], i == 3 ? hg::MouseButton::Right : hg::MouseButton::Left);
+    user.press("OKButton").run();
+    const num::Polygon region(hg::xdataOf(terrainState().PoligonalPuntosDatoMDT),
+                              hg::ydataOf(terrainState().PoligonalPuntosDatoMDT));
+    std::vector<std::array<double, 4>> expected;
+    for (std::size_t i = points.size(); i-- > 0;) {
+      const double x = hg::xdataOf(points[i])[0], y = hg::ydataOf(points[i])[0];
+      if (region.test(x, y).in) expected.push_back({x, y, hg::zdataOf(points[i])[0], points[i]});
+    }
+    return expected;
+  };
+  const auto expectChosen = [&](const DataRows& chosen, const auto& expected) {
+    ASSERT_NO_FATAL_FAILURE(expectRows(chosen, expected));
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto column = chosen.column(k).part(0, expected.size());
+      const std::vector<double> read(column.begin(), column.end());
+      for (std::size_t j = 0; j < read.size(); j += 13)
+        ASSERT_EQ(bits(read[j]), bits(expected[j][k])) << "column " << k << " at " << j;
+    }
+  };
+  const auto first = choose();
+  ASSERT_GT(first.size(), 140000u);
+  const DataRows held = drawingState().seleccionados;
+  for (std::size_t r : {std::size_t{65535}, std::size_t{65536}, std::size_t{90001}}) {
+    const hg::Handle h = points[r];
+    hg::set(h, {{"XData", Value(hg::xdataOf(h)[0] + 1.75)},
+                {"YData", Value(hg::ydataOf(h)[0] - 2.5)},
+                {"ZData", Value(hg::zdataOf(h)[0] + 0.4)}});
+  }
+  const auto second = choose();
+  expectChosen(drawingState().seleccionados, second);
+  expectChosen(held, first);
 }
 
 // Rows read in a table, in every form (rows listed, or following one another up or down; owners

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/graphics/world.h"
@@ -421,6 +423,50 @@ void BM_HgLoadPlan(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_HgLoadPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The resident size of the process, in bytes.
+double residentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE))
+                   : 0;
+}
+
+// The first move of one point of a survey after a reader took hold of the table of points as it
+// is (as a choice of terrain data or a redraw holds it): the time of the move, and what the
+// process holds (grown_MB, from the allocator) and keeps resident (resident_MB) more after it.
+void BM_FirstMoveAfterHold(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ScopedWorld world;
+  const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+  const Handle ax = create(Type::Axes, fig, {});
+  const SurveyPoints s = surveyPoints(n);
+  const Handles points = importPoints(ax, s);
+  std::mt19937 rng(11);
+  double grown = 0, resident = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::shared_ptr<const void> held;
+    forEachObject(Handles{points[n / 2]}, [&](const ShownObject& o) { held = o.holdTable(); });
+    const std::size_t i = rng() % n;
+    const PropList moved = {{"XData", Value(s.x[i] + 0.37)}, {"YData", Value(s.y[i] - 0.21)}};
+    const double before = allocatedBytes(), residentBefore = residentBytes();
+    state.ResumeTiming();
+    set(points[i], moved);
+    state.PauseTiming();
+    grown += allocatedBytes() - before;
+    resident += residentBytes() - residentBefore;
+    held.reset();
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["grown_MB"] = grown / runs / (1 << 20);
+  state.counters["resident_MB"] = resident / runs / (1 << 20);
+}
+BENCHMARK(BM_FirstMoveAfterHold)->Arg(1000000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 

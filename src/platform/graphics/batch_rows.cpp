@@ -255,7 +255,7 @@ bool BatchRows::writeNumbers(std::size_t r, std::span<const std::pair<PropId, do
     written = const_cast<SharedValues::Rows*>(copy.get());
   }
   for (std::size_t j = 0; j < numbers.size(); ++j)
-    written->columns[columns[j]].numbers[r] = numbers[j].second;
+    written->columns[columns[j]].numbers.write(r, numbers[j].second);
   return true;
 }
 

@@ -80,8 +80,9 @@ class BatchRows {
   bool setLookOf(std::size_t r, SharedRef& set);
   // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
   // look's table. Readers that hold the table as it was (ShownObject::holdTable) keep it: the
-  // batch's looks then read a copy, written from now on. False, with nothing written, when a
-  // number has no such column: the row must be made whole for that.
+  // batch's looks then read a copy, written from now on, which shares every block of numbers
+  // with the table held but those written since. False, with nothing written, when a number has
+  // no such column: the row must be made whole for that.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
   // Whether row r's look has a table with a column of bare numbers for `id`.
   bool hasNumbers(std::size_t r, PropId id) const {

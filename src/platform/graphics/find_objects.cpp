@@ -257,9 +257,9 @@ StoredValue ShownObject::value(PropId id) const {
 std::span<const double> ShownObject::numbers(PropId id) const {
   return detail::storedNumbers(*o_, id);
 }
-bool ShownObject::readsTableRow(const void* table, std::size_t row) const {
+bool ShownObject::readsTableRow(const PointInTable& at, std::size_t row) const {
   const SharedValues* set = o_->shared();
-  return o_->values.empty() && set && set->rows.get() == table && o_->row == row;
+  return o_->values.empty() && set && set->rows.get() == at.table && o_->row == at.first + row;
 }
 
 std::shared_ptr<const void> ShownObject::holdTable() const {
@@ -277,6 +277,7 @@ ShownValues::ShownValues(std::vector<PropId> ids)
     : ids_(std::move(ids)),
       found_(ids_.size(), nullptr),
       fixed_(ids_.size(), nullptr),
+      columnRun_(ids_.size(), nullptr),
       columnNumbers_(ids_.size(), nullptr),
       columnValues_(ids_.size(), nullptr),
       numbers_(2 * ids_.size(), Value(0.0)) {
@@ -310,13 +311,15 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     for (std::size_t j = 0; j < ids_.size(); ++j) {
       const PropId id = ids_[j];
       fixed_[j] = nullptr;
+      columnRun_[j] = nullptr;
       columnNumbers_[j] = nullptr;
       columnValues_[j] = nullptr;
       if (rows) {
         if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) {
           const SharedValues::Rows::Column& c = rows->columns[k];
           if (c.numeric) {
-            columnNumbers_[j] = c.numbers.data();
+            columnRun_[j] = c.numbers.run();
+            columnNumbers_[j] = &c.numbers;
           } else {
             columnValues_[j] = c.values.data();
           }
@@ -331,8 +334,10 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
     known_ = true;
   }
   for (std::size_t j = 0; j < ids_.size(); ++j) {
-    if (columnNumbers_[j]) {
-      found_[j] = held(j, columnNumbers_[j][o.row]);
+    if (columnRun_[j]) {
+      found_[j] = held(j, columnRun_[j][o.row]);
+    } else if (columnNumbers_[j]) {
+      found_[j] = held(j, (*columnNumbers_[j])[o.row]);
     } else if (columnValues_[j]) {
       found_[j] = columnValues_[j] + o.row;
     } else {
@@ -351,7 +356,7 @@ ShownValues::NumberInTable ShownValues::inTable(std::size_t j) const {
                              : NumberInTable{};
   const Object::Place p = o.placeOf(ids_[j]);
   if (!p.rows || !p.rows->columns[p.column].numeric) return {};
-  return {p.rows, p.rows->columns[p.column].numbers.data(), o.row};
+  return {p.rows, &p.rows->columns[p.column].numbers, o.row};
 }
 
 PointInTable ShownValues::pointInTable() const {
@@ -360,21 +365,35 @@ PointInTable ShownValues::pointInTable() const {
   if (o.values.empty()) {
     // The last read found the columns of the object's set (the commonest case, met by the
     // million): read them there at once.
-    const double *x = columnNumbers_[xAt_], *y = columnNumbers_[yAt_];
-    if (!x || !y) return {};
-    return {o.shared()->rows.get(),
-            x,
-            y,
-            zAt_ < ids_.size() ? columnNumbers_[zAt_] : nullptr,
-            o.row,
-            RowNumbering(o.handle, o.row)};
+    const double *x = columnRun_[xAt_], *y = columnRun_[yAt_];
+    const double* z = zAt_ < ids_.size() ? columnRun_[zAt_] : nullptr;
+    if (x && y && (z || zAt_ == ids_.size() || !columnNumbers_[zAt_]))
+      return {o.shared()->rows.get(), x, y, z, o.row, RowNumbering(o.handle, o.row), 0};
   }
   const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
   if (!x.table || x.table != y.table || x.row != y.row) return {};
-  const NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
-  return {x.table,  x.column,
-          y.column, z.table == x.table && z.row == x.row ? z.column : nullptr,
-          x.row,    RowNumbering(last_->handle, x.row)};
+  NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
+  if (z.table != x.table || z.row != x.row) z = {};
+  const bool runs = x.column->run() && y.column->run() && (!z.column || z.column->run());
+  if (runs)
+    return {x.table,
+            x.column->run(),
+            y.column->run(),
+            z.column ? z.column->run() : nullptr,
+            x.row,
+            RowNumbering(o.handle, x.row),
+            0};
+  // Some column lies in blocks: the point is read in the blocks of its row, all alike.
+  const std::size_t k = x.row >> NumberBlocks::kShift;
+  const auto first = static_cast<std::uint32_t>(k << NumberBlocks::kShift);
+  const std::uint32_t row = x.row - first;
+  return {x.table,
+          x.column->block(k),
+          y.column->block(k),
+          z.column ? z.column->block(k) : nullptr,
+          row,
+          RowNumbering(o.handle, row),
+          first};
 }
 
 std::span<const double> ShownValues::numbers(const Value& v) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/handle.h"
+#include "platform/graphics/number_blocks.h"
 #include "platform/graphics/object_type.h"
 #include "platform/graphics/point_in_table.h"
 #include "platform/graphics/prop_id.h"
@@ -104,7 +105,7 @@ class ShownObject {
   std::shared_ptr<const void> keepTable() const;
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
   // at `table` (as PointInTable::table gives it): what it shows there is that row's.
-  bool readsTableRow(const void* table, std::size_t row) const;
+  bool readsTableRow(const PointInTable& at, std::size_t row) const;
 
  private:
   friend class ShownValues;
@@ -146,7 +147,9 @@ class ShownValues {
   Type type_ = Type::Root;
   bool known_ = false;
   std::vector<const val::Value*> fixed_;
-  std::vector<const double*> columnNumbers_;
+  // A column of numbers: as one run when it lies in one, else by its blocks.
+  std::vector<const double*> columnRun_;
+  std::vector<const NumberBlocks*> columnNumbers_;
   std::vector<const val::Value*> columnValues_;
   // Two numbers per property, taken in turn by the reads, and where each keeps its number.
   std::vector<val::Value> numbers_;
@@ -159,7 +162,7 @@ class ShownValues {
   // numbers of its batch's table.
   struct NumberInTable {
     const void* table = nullptr;  // nullptr when the number lies elsewhere
-    const double* column = nullptr;
+    const NumberBlocks* column = nullptr;
     std::uint32_t row = 0;
   };
   NumberInTable inTable(std::size_t j) const;

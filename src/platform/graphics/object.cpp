@@ -415,8 +415,8 @@ void SharedValues::Rows::append(std::size_t k, val::Value v) {
   if (c.numeric) {
     // The first value that is not a single number: the column keeps values from now on.
     c.values.reserve(std::max(c.numbers.capacity(), c.numbers.size() + 1));
-    for (double x : c.numbers) c.values.emplace_back(x);
-    std::vector<double>().swap(c.numbers);
+    for (std::size_t r = 0; r < c.numbers.size(); ++r) c.values.emplace_back(c.numbers[r]);
+    c.numbers = {};
     c.numeric = false;
   }
   c.values.push_back(std::move(v));
@@ -437,14 +437,14 @@ void SharedValues::Rows::reserve(std::size_t rows) {
 
 void SharedValues::Rows::shrinkToFit() {
   for (Column& c : columns) {
-    if (c.numbers.size() != c.numbers.capacity()) c.numbers.shrink_to_fit();
+    c.numbers.shrinkToFit();
     if (c.values.size() != c.values.capacity()) c.values.shrink_to_fit();
   }
 }
 
 std::span<const double> SharedValues::Rows::numbersAt(std::uint32_t row, std::size_t k) const {
   const Column& c = columns[k];
-  if (c.numeric) return {&c.numbers[row], 1};
+  if (c.numeric) return {c.numbers.place(row), 1};
   const val::Value& v = c.values[row];
   return v.isNumeric() ? v.numbers() : std::span<const double>();
 }

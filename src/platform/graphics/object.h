@@ -15,6 +15,7 @@
 
 #include "platform/graphics/callback.h"
 #include "platform/graphics/handle.h"
+#include "platform/graphics/number_blocks.h"
 #include "platform/graphics/object_type.h"
 #include "platform/graphics/prop_id.h"
 #include "platform/graphics/stored_value.h"
@@ -421,13 +422,14 @@ struct SharedValues {
     // number, as the coordinates of imported points do, else values of any kind.
     struct Column {
       bool numeric = true;
-      std::vector<double> numbers;     // while numeric
+      NumberBlocks numbers;            // while numeric
       std::vector<val::Value> values;  // otherwise
     };
     std::vector<PropId> ids;
     std::vector<Column> columns;  // one per id
     // How many readers hold the table as it is now (ShownObject::holdTable): while one does, a
-    // row written by its batch is written into a copy of the table (BatchRows::writeNumbers).
+    // row written by its batch is written into a copy of the table, which shares every block of
+    // numbers but the one written (BatchRows::writeNumbers).
     mutable std::atomic<std::uint32_t> snapshots{0};
 
     // A single real number: what a column of numbers holds.

@@ -205,7 +205,7 @@ class BatchValues {
     for (std::size_t j = 0; j < ids_.size(); ++j) {
       SharedValues::Rows::Column& c = table_->columns[j];
       if (j < lists.size() && lists[j]) {
-        c.numbers = std::move(*lists[j]);
+        c.numbers.assign(std::move(*lists[j]));
         whole_[j] = true;
       } else {
         c.numbers.reserve(count);
@@ -218,7 +218,7 @@ class BatchValues {
   void keepRows(std::size_t n) {
     for (SharedValues::Rows::Column& c : table_->columns) {
       c.numbers.resize(n);
-      c.numbers.shrink_to_fit();
+      c.numbers.shrinkToFit();
     }
   }
 
@@ -312,14 +312,14 @@ class BatchValues {
   void put(std::size_t j, std::size_t i, const Value& v) { putIn(table_->columns[j], i, v); }
   static void putIn(SharedValues::Rows::Column& c, std::size_t i, const Value& v) {
     if (c.numeric && SharedValues::Rows::isBareNumber(v)) {
-      c.numbers[i] = v.number(0);
+      c.numbers.data()[i] = v.number(0);
       return;
     }
     if (c.numeric) {
       // The first value that is not a single number: the column keeps values from now on.
       c.values.reserve(c.numbers.size());
-      for (double x : c.numbers) c.values.emplace_back(x);
-      std::vector<double>().swap(c.numbers);
+      for (std::size_t r = 0; r < c.numbers.size(); ++r) c.values.emplace_back(c.numbers[r]);
+      c.numbers = {};
       c.numeric = false;
     }
     c.values[i] = v;
@@ -1285,8 +1285,9 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
     lookOf[r] = it->second;
   }
   for (std::size_t k = 0; k < columns.size(); ++k) {
-    std::vector<double>& numbers = table->columns[k].numbers;
-    numbers.resize(n);
+    NumberBlocks& column = table->columns[k].numbers;
+    column.resize(n);
+    double* numbers = column.data();
     for (std::size_t r = 0; r < n; ++r)
       numbers[r] = std::bit_cast<double>(*numberBits(*part[r], columns[k]));
   }

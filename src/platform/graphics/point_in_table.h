@@ -25,12 +25,18 @@ class RowNumbering {
 };
 
 // Where a point keeps its coordinates when they lie in its batch's table of points: x, y and, when
-// it has one there, z in row `row` of columns of bare numbers, with the handle numbering.handleOf
-// (row). A moved point's batch writes its row in place, but never in a table a reader holds as it
-// is (ShownObject::holdTable): the columns may be read after the walk, as they were, for as long
-// as the table is held so. This is the one way in which a reader of points
-// reaches a table (ShownValues::pointInTable): nothing outside the model reads the tables behind
-// it, or works a point's handle out from its row otherwise.
+// it has one there, z at place `row` of arrays of bare numbers, with the handle
+// numbering.handleOf(row). The arrays are the table's columns whole while each lies in one run,
+// else the blocks the point's row lies in: rows and numbering then count from the block's first
+// row, and a point of another block lies in other arrays (sameColumns tells). A reader reads
+// x[r] only for a row r of a point that lies in the same arrays, as the numbering gives it.
+//
+// A moved point's batch writes its row in place, but never in a table a reader holds as it is
+// (ShownObject::holdTable): the arrays may be read after the walk, as they were, for as long as
+// the table is held so (a write then goes to a copy of the table that shares every block but the
+// one written). This is the one way in which a reader of points reaches a table
+// (ShownValues::pointInTable): nothing outside the model reads the tables behind it, or works a
+// point's handle or its place out from its row otherwise.
 struct PointInTable {
   const void* table = nullptr;  // nullptr when x or y lies elsewhere: read the point's values
   const double* x = nullptr;
@@ -38,6 +44,7 @@ struct PointInTable {
   const double* z = nullptr;  // nullptr when the height lies elsewhere (shared, the default, none)
   std::uint32_t row = 0;
   RowNumbering numbering;
+  std::uint32_t first = 0;  // the table's row at x[0]: the model's own (ShownObject::readsTableRow)
 
   explicit operator bool() const { return table != nullptr; }
   // Whether both lie in the same columns of one table, numbered alike.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "graphics_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/change_batch.h"
+#include "platform/graphics/child_index.h"
 #include "platform/graphics/copy_object.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
@@ -400,6 +402,172 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
 
 // Restyled again and again, in order and out of it, the points keep reading the look last given
 // and stay rows: the looks no point reads any more are let go.
+// A survey of two and a half blocks of rows, held twice as the choice of terrain data holds it,
+// its points moved at the edges of the blocks before and after each hold: each holder keeps the
+// numbers it held, the live table reads the newest, and a write copies only the block it falls
+// in while a holder shares it (the blocks nobody wrote since stay shared, and the table held
+// first still lies in one run).
+TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
+  constexpr std::size_t kBlock = NumberBlocks::kBlockRows;
+  const Survey s = survey(2 * kBlock + kBlock / 2 + 37);
+  const Handles points = import(s);
+  const std::size_t last = points.size() - 1;
+  const std::vector<std::size_t> edges = {0, kBlock - 1, kBlock, 2 * kBlock - 1, 2 * kBlock, last};
+  const auto placeOf = [&](Handle h) {
+    PointInTable at;
+    ShownValues reader({prop::XData, prop::YData, prop::ZData});
+    forEachObject(Handles{h}, [&](const ShownObject& o) {
+      reader.read(o);
+      at = reader.pointInTable();
+    });
+    return at;
+  };
+  struct Held {
+    std::shared_ptr<const void> table;
+    std::vector<PointInTable> at;  // per edge
+    std::vector<double> x, y;      // per edge, as held
+  };
+  const auto hold = [&] {
+    Held held;
+    forEachObject(Handles{points[0]}, [&](const ShownObject& o) { held.table = o.holdTable(); });
+    for (std::size_t r : edges) {
+      held.at.push_back(placeOf(points[r]));
+      held.x.push_back(xdataOf(points[r])[0]);
+      held.y.push_back(ydataOf(points[r])[0]);
+    }
+    return held;
+  };
+  std::vector<double> x = s.x, y = s.y;
+  const auto move = [&](std::size_t r, double dx, double dy) {
+    x[r] += dx, y[r] += dy;
+    set(points[r], {{"XData", Value(x[r])}, {"YData", Value(y[r])}});
+  };
+  const auto expectReads = [&](const Held& held, const char* who) {
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+      const PointInTable& at = held.at[e];
+      ASSERT_TRUE(at) << who << " row " << edges[e];
+      EXPECT_EQ(at.table, held.table.get()) << who;
+      EXPECT_EQ(at.numbering.handleOf(at.row), points[edges[e]]) << who << " row " << edges[e];
+      EXPECT_EQ(at.x[at.row], held.x[e]) << who << " row " << edges[e];
+      EXPECT_EQ(at.y[at.row], held.y[e]) << who << " row " << edges[e];
+      ASSERT_NE(at.z, nullptr) << who << " row " << edges[e];  // never written: read alike
+      EXPECT_EQ(at.z[at.row], s.z[edges[e]]) << who << " row " << edges[e];
+    }
+  };
+
+  const PointInTable before = placeOf(points[last]);
+  move(0, 0.75, -1.5);  // held by nobody: written in place
+  move(last, -2.25, 0.5);
+  EXPECT_TRUE(placeOf(points[last]).sameColumns(before));
+  EXPECT_TRUE(placeOf(points[kBlock]).sameColumns(before));  // one run
+
+  const Held first = hold();
+  move(kBlock - 1, 3.5, 1.25);  // block 0, then block 1, each shared with the first holder
+  move(kBlock, -0.5, 4.0);
+  const Held second = hold();
+  move(0, 1.0, 1.0);               // block 0 again, now shared with the second holder
+  move(2 * kBlock, 0.25, -0.125);  // block 2, shared with both
+  move(last, 0.5, 0.5);
+
+  expectReads(first, "first holder");
+  expectReads(second, "second holder");
+  EXPECT_EQ(first.x[0], s.x[0] + 0.75);
+  EXPECT_EQ(first.x[1], s.x[kBlock - 1]);
+  EXPECT_EQ(second.x[1], x[kBlock - 1]);
+  EXPECT_EQ(second.y[2], y[kBlock]);
+  EXPECT_EQ(second.x[4], s.x[2 * kBlock]);
+  for (std::size_t r : edges) {
+    EXPECT_EQ(xdataOf(points[r])[0], x[r]) << r;
+    EXPECT_EQ(ydataOf(points[r])[0], y[r]) << r;
+    EXPECT_EQ(zdataOf(points[r])[0], s.z[r]) << r;
+  }
+  for (std::size_t r = 1; r < points.size(); r += 4099) EXPECT_EQ(xdataOf(points[r])[0], x[r]);
+  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+
+  // The arrays each reads a block in: the first holder's are one run, untouched since.
+  const auto arrays = [&](const std::vector<PointInTable>& at) {
+    std::vector<const double*> xs;
+    for (const PointInTable& p : at) xs.push_back(p.x);
+    return xs;
+  };
+  std::vector<PointInTable> live;
+  for (std::size_t r : edges) {
+    live.push_back(placeOf(points[r]));
+    const PointInTable& at = live.back();
+    ASSERT_TRUE(at && at.z) << r;
+    EXPECT_EQ(at.numbering.handleOf(at.row), points[r]);
+    EXPECT_EQ(at.x[at.row], x[r]) << r;
+    EXPECT_EQ(at.y[at.row], y[r]) << r;
+    EXPECT_EQ(at.z[at.row], s.z[r]) << r;
+  }
+  const auto a = arrays(first.at), b = arrays(second.at), now = arrays(live);
+  for (std::size_t e = 1; e < edges.size(); ++e) EXPECT_EQ(a[e], a[0]) << edges[e];
+  EXPECT_EQ(first.at[4].row, 2 * kBlock);
+  // Block 0 (edges 0, 1) was written after each hold: three copies apart.
+  EXPECT_NE(b[0], a[0]);
+  EXPECT_NE(now[0], b[0]);
+  EXPECT_EQ(b[1], b[0]);
+  EXPECT_EQ(now[1], now[0]);
+  // Block 1 (edges 2, 3) was written once, before the second hold: the live table shares it.
+  EXPECT_EQ(now[2], b[2]);
+  EXPECT_EQ(now[3], b[2]);
+  EXPECT_NE(b[2], b[0]);
+  // Block 2 (edges 4, 5) was written after the second hold: the holders share the first run.
+  EXPECT_EQ(b[4], a[0] + 2 * kBlock);
+  EXPECT_NE(now[4], a[0]);
+  EXPECT_EQ(now[5], now[4]);
+  EXPECT_EQ(live[4].row, 0U);
+  EXPECT_EQ(live[5].row, last - 2 * kBlock);
+}
+
+// A survey of more than two blocks of rows, moved at and beside a block's edge while a reader
+// holds its table, is found by the click grid laid afterwards as the same shots drawn one by one
+// are: the grid reads the moved blocks and the shared one where they lie.
+TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
+  constexpr std::size_t kBlock = NumberBlocks::kBlockRows;
+  Survey s = survey(2 * kBlock + 18711);
+  const Handles points = import(s);
+  const Handle drawnAx = create(Type::Axes, fig);
+  std::shared_ptr<const void> held;
+  forEachObject(Handles{points[kBlock + 17]}, [&](const ShownObject& o) { held = o.holdTable(); });
+  const std::vector<std::size_t> moved = {kBlock - 1, kBlock, kBlock + 4409};  // block 2 shared
+  for (std::size_t k = 0; k < moved.size(); ++k) {
+    const std::size_t r = moved[k];
+    s.x[r] += 3.25 - 1.5 * double(k), s.y[r] -= 0.75 + double(k), s.z[r] += 0.5;
+    set(points[r], {{"XData", Value(s.x[r])}, {"YData", Value(s.y[r])}, {"ZData", Value(s.z[r])}});
+  }
+  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+  Handles drawn;
+  {
+    CreationBatch batch;
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+      drawn.push_back(create(Type::Line, drawnAx,
+                             {{"XData", Value(s.x[i])},
+                              {"YData", Value(s.y[i])},
+                              {"ZData", Value(s.z[i])},
+                              {"Marker", "+"},
+                              {"LineStyle", "none"}}));
+  }
+  // Probes at the moved shots, where they were, at block edges and over the survey.
+  std::vector<std::array<double, 2>> probes;
+  for (std::size_t r : moved) {
+    probes.push_back({s.x[r] + 0.01, s.y[r] - 0.02});
+    probes.push_back({s.x[r] - 3.25, s.y[r] + 0.9});
+  }
+  for (std::size_t r : {std::size_t{0}, kBlock - 2, kBlock + 1, 2 * kBlock - 1, 2 * kBlock})
+    probes.push_back({s.x[r] + 0.3, s.y[r] + 0.1});
+  for (std::size_t r = 5; r < s.x.size(); r += 997) probes.push_back({s.x[r] - 0.7, s.y[r] + 1.1});
+  for (const auto& [px, py] : probes) {
+    const GridPoint a = nearestGridPoint(ax, px, py, kRoot);
+    const GridPoint b = nearestGridPoint(drawnAx, px, py, kRoot);
+    ASSERT_TRUE(a.found && b.found) << px << " " << py;
+    EXPECT_EQ(a.d, b.d) << px << " " << py;
+    EXPECT_EQ(a.x, b.x) << px << " " << py;
+    EXPECT_EQ(a.y, b.y) << px << " " << py;
+    EXPECT_EQ(a.z, b.z) << px << " " << py;
+  }
+}
+
 TEST_F(BatchRowsTest, ManyRestylingsKeepTheLastLookAndTheRows) {
   const Survey s = survey(900);
   const Handles points = import(s);

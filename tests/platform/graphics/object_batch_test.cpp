@@ -1109,7 +1109,8 @@ MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad =
   if (set) {
     for (const auto& column : set->rows->columns) {
       out.numericColumns.push_back(column.numeric);
-      for (double x : column.numbers) out.table.emplace_back(x);
+      for (std::size_t r = 0; r < column.numbers.size(); ++r)
+        out.table.emplace_back(column.numbers[r]);
       for (const Value& v : column.values) out.table.push_back(v);
     }
   }

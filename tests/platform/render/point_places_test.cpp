@@ -7,10 +7,12 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "irregular_plan.h"
 #include "platform/graphics/delete_objects.h"
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/render/axes_frame.h"
@@ -185,6 +187,40 @@ class InPlaceGroupTest : public RenderTest {
 
   Handle planFig = hg::kRoot, planAx = hg::kRoot, copyFig = hg::kRoot, copyAx = hg::kRoot;
 };
+
+// A survey of more than two blocks of rows, moved at a block's edge and inside the next block
+// while a reader holds its table (as the choice of terrain data does), draws as copies of its
+// points made one by one: the group reads every point where the model says it lies, the moved
+// blocks and the one still shared, without copying any.
+TEST_F(InPlaceGroupTest, ASurveyMovedWhileItsTableIsHeldDrawsAsCopiesOfItsPoints) {
+  constexpr std::size_t kShots = 150000;
+  const hg::Handles made = hg::createMany(
+      Type::Line, planAx, {{"LineStyle", "none"}, {"Marker", "+"}, {"Color", row({0.1, 0.3, 0.7})}},
+      {"XData", "YData", "ZData"}, kShots, [](std::size_t i, hg::NewObject& o) {
+        const double t = static_cast<double>(i);
+        const double x = 151 + 147 * std::sin(0.00731 * t + 0.2) * std::cos(0.000413 * t);
+        const double y = 148 + 141 * std::sin(0.00517 * t) * std::cos(0.0000291 * t * t / kShots);
+        o.values[0] = Value(X0 + x);
+        o.values[1] = Value(Y0 + y);
+        o.values[2] =
+            Value(598.7 + 0.031 * x - 0.00041 * (y - 90) * (y - 90) + 1.7 * std::sin(x / 13.1));
+      });
+  std::shared_ptr<const void> held;
+  hg::forEachObject(hg::Handles{made[70001]},
+                    [&](const hg::ShownObject& o) { held = o.holdTable(); });
+  for (std::size_t r : {std::size_t{65535}, std::size_t{65536}, std::size_t{70001}}) {
+    const double x = hg::get(made[r], "XData").number(0);
+    hg::set(made[r], {{"XData", Value(x + 7.25)}, {"YData", Value(Y0 + 17.5)}, {"ZData", 604.1}});
+  }
+  const hg::Handles points = members();
+  ASSERT_EQ(points.size(), kShots);
+  const hg::Handles copies = copiesOf(points);
+  PointGroup inPlace, copied;
+  inPlace.addAll(points);
+  copied.addAll(copies);
+  EXPECT_EQ(inPlace.copies(), 0u);
+  forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view); });
+}
 
 TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   const Handle elsewhere =

@@ -1,0 +1,91 @@
+#include "platform/graphics/number_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace calvian::hg {
+namespace {
+
+constexpr std::size_t kBlock = NumberBlocks::kBlockRows;
+
+// Columns of every length about a block's, grown number by number as a table read from a file
+// grows, then copied as readers hold them and written at random rows between the copies, some
+// copies let go on the way: each copy reads what it was given, the column reads every write, and
+// the places a drawing was given before a write (which it keeps without holding the column as it
+// was) can still be read after the copy it shared the block with is gone.
+TEST(NumberBlocksTest, CopiesKeepWhatTheyWereGivenAndWritesLeaveEarlierPlacesReadable) {
+  std::mt19937 rng(4127);
+  for (std::size_t n : {std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 9371}) {
+    SCOPED_TRACE(n);
+    NumberBlocks live;
+    std::vector<double> oracle;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = 4398211.37 + 0.713 * std::sin(0.0041 * static_cast<double>(i));
+      live.push_back(v);
+      oracle.push_back(v);
+    }
+    live.shrinkToFit();
+    ASSERT_NE(live.run(), nullptr);
+    std::vector<std::pair<std::unique_ptr<NumberBlocks>, std::vector<double>>> held;
+    std::vector<std::pair<const double*, double>> places;  // where a row lay, and its number then
+    for (int round = 0; round < 12; ++round) {
+      if (round % 3 == 0) held.emplace_back(std::make_unique<NumberBlocks>(live), oracle);
+      for (int w = 0; w < 5; ++w) {
+        const std::size_t r = w == 0 ? std::min(n - 1, kBlock) : rng() % n;
+        const std::size_t beside = r == 0 ? r : r - 1;
+        places.emplace_back(live.place(beside), live[beside]);
+        oracle[r] = 600.0 + static_cast<double>(rng() % 90000) / 1000.0;
+        live.write(r, oracle[r]);
+      }
+      if (round % 4 == 3) held.erase(held.begin());
+      // Read as a drawing reads them (what they hold may have been written since).
+      double sum = 0;
+      for (const auto& [at, number] : places) sum += *at - number;
+      EXPECT_TRUE(std::isfinite(sum));
+    }
+    for (std::size_t r = 0; r < n; ++r) ASSERT_EQ(live[r], oracle[r]) << r;
+    for (const auto& [copy, numbers] : held)
+      for (std::size_t r = 0; r < n; ++r) ASSERT_EQ((*copy)[r], numbers[r]) << r;
+    // A single block lies in one run whatever was copied; more blocks no longer do.
+    EXPECT_EQ(live.run() != nullptr, n <= kBlock);
+    // Grown again, the column is one run of its own, the copies untouched.
+    live.push_back(-1.5);
+    ASSERT_NE(live.run(), nullptr);
+    EXPECT_EQ(live[n], -1.5);
+    for (std::size_t r = 0; r < n; r += 7) ASSERT_EQ(live[r], oracle[r]) << r;
+    for (const auto& [copy, numbers] : held) EXPECT_EQ((*copy)[n - 1], numbers[n - 1]);
+  }
+}
+
+// A write copies only the block it falls in, and only while another column holds that block.
+TEST(NumberBlocksTest, AWriteCopiesOnlyItsBlockAndOnlyWhileItIsShared) {
+  std::vector<double> numbers(2 * kBlock + kBlock / 2);
+  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = 0.25 * static_cast<double>(i % 977);
+  NumberBlocks live(std::move(numbers));
+  const double* run = live.run();
+  ASSERT_NE(run, nullptr);
+  live.write(kBlock, 7.0);  // held by none: in place
+  EXPECT_EQ(live.run(), run);
+  const NumberBlocks held = live;
+  live.write(kBlock + 5, 8.0);
+  EXPECT_EQ(live.run(), nullptr);
+  EXPECT_EQ(live.block(0), held.block(0));
+  EXPECT_NE(live.block(1), held.block(1));
+  EXPECT_EQ(live.block(2), held.block(2));
+  const double* copied = live.block(1);
+  live.write(kBlock + 6, 9.0);  // its own now: in place
+  EXPECT_EQ(live.block(1), copied);
+  EXPECT_EQ(held[kBlock], 7.0);
+  EXPECT_EQ(held[kBlock + 5], 0.25 * static_cast<double>((kBlock + 5) % 977));
+  EXPECT_EQ(live[kBlock + 5], 8.0);
+  EXPECT_EQ(live.blockRows(2), kBlock / 2);
+}
+
+}  // namespace
+}  // namespace calvian::hg
