@@ -185,7 +185,7 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
 
   // The plan saved from rows loads as rows again, which read as the points are now, whole, and
   // change, copy, delete and save again as they do.
-  const std::size_t madeBefore = world().rowsMadeWhole();
+  const std::size_t madeBefore = world().rowRecords();
   const Handle loadedFig = hgload(scratch.path() / "plan.fig");
   const Handles loaded = findobj(loadedFig, Query().type(Type::Line));
   const Handles now = findobj(fig, Query().type(Type::Line));
@@ -204,7 +204,7 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
     }
   };
   expectSame("loaded");
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);  // read as rows
+  EXPECT_EQ(world().rowRecords(), madeBefore);  // read as rows
   EXPECT_EQ(wholeAmong(loaded), 0U);
   // The handles of the loaded and the present points, in the same order.
   const auto inOrder = [](Handle within) {
@@ -335,13 +335,13 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   };
   auto [held, at] = heldAt(points[42]);
   ASSERT_TRUE(at);
-  const std::size_t madeBefore = world().rowsMadeWhole();
+  const std::size_t madeBefore = world().rowRecords();
   set(points[42], {{"XData", Value(s.x[42] + 2.5)}, {"YData", Value(s.y[42] - 1.25)}});
   set(points[43], "ZData", Value(101.75));
   set(points[44], prop::XData, Value(s.x[44] - 0.5));
   set(points[45], {{"XData", Value(412999.0)}, {"YData", Value(6171999.0)}});
   set(points[45], {{"XData", Value(s.x[45])}, {"YData", Value(s.y[45])}});  // back, as undone
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);
+  EXPECT_EQ(world().rowRecords(), madeBefore);
   for (std::size_t i = 42; i <= 45; ++i) EXPECT_NE(world().waitingRow(points[i]), nullptr) << i;
   EXPECT_EQ(xdataOf(points[42])[0], s.x[42] + 2.5);
   EXPECT_EQ(ydataOf(points[42])[0], s.y[42] - 1.25);
@@ -373,12 +373,12 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   EXPECT_EQ(xdataOf(copy)[0], s.x[41]);
   EXPECT_EQ(ydataOf(copyOfCopy)[0], s.y[41]);
   EXPECT_EQ(xdataOf(points[41])[0], s.x[41] + 9.0);
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);
+  EXPECT_EQ(world().rowRecords(), madeBefore);
 
   set(points[47], {{"XData", Value::row({s.x[47], s.x[47] + 1})},
                    {"YData", Value::row({s.y[47], s.y[47] + 1})}});
   EXPECT_EQ(xdataOf(points[47]).size(), 2U);
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore + 1);
+  EXPECT_EQ(world().rowRecords(), madeBefore + 1);
   EXPECT_THROW(set(points[48], "XData", Value("lejos")), Error);
   EXPECT_EQ(xdataOf(points[48])[0], s.x[48]);
 
