@@ -89,8 +89,8 @@ class BatchRowsTest : public GraphicsTest {
 };
 
 // Every way of reading the points, of choosing and restyling them by the thousand, of saving and
-// of deleting some leaves the others rows: none is made a whole object to be read or restyled.
-// Each point reads, before and after it is made whole, the very same properties.
+// of deleting some leaves the others rows: none is given a record to be read or restyled.
+// Each point reads, before and after it is given a record, the very same properties.
 TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWholeObjects) {
   const Survey s = survey(3001);
   const Handles points = import(s);
@@ -174,7 +174,7 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
   EXPECT_FALSE(ishandle(points[2995]));
   EXPECT_EQ(findobj(ax, Query().where("Selected", "on")).size(), 2990U - 1000U + 3U);
 
-  // Read as rows, then made whole one after another: the same properties.
+  // Read as rows, then each given its record: the same properties.
   const Handles live(points.begin(), points.begin() + 2990);
   std::vector<Value> asRows;
   for (std::size_t i = 0; i < live.size(); i += 13) asRows.push_back(getAll(live[i]));
@@ -280,13 +280,14 @@ TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
   EXPECT_EQ(rows, points.size() + odd.size());
 }
 
-// A point given what its row cannot hold (application data, a second vertex) is made whole, and
-// no other; it then changes, deletes and reads as an object, while its neighbours keep reading
-// from their rows. A new look or tag of one point keeps it a row.
-TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
+// A point given what its row cannot hold (application data, a second vertex) is given a record,
+// and no other; it then changes, deletes and reads as an object, while its neighbours keep
+// reading from their rows. A new look or tag of one point keeps it a plain row.
+TEST_F(BatchRowsTest, AChangedPointAloneIsGivenARecord) {
   const Survey s = survey(700);
   const Handles points = import(s);
   const std::size_t liveBefore = world().liveCount();
+  const Handles order = children(ax);
   set(points[298], "MarkerSize", Value(7.0));
   set(points[297], prop::Color, Value::row({0.5, 0.25, 0}));
   set(points[301], "Tag", Value("P301: HITO"));
@@ -296,6 +297,13 @@ TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
   set(points[302], {{"XData", Value::row({s.x[302], s.x[302] + 0.5})},
                     {"YData", Value::row({s.y[302], s.y[302]})}});
   EXPECT_EQ(wholeAmong(points), 2U);
+  // Still rows of the import, in their places among the axes' children.
+  std::size_t r = 0;
+  EXPECT_NE(world().keptRow(points[300], r), nullptr);
+  EXPECT_EQ(world().keptRow(points[302], r), world().keptRow(points[301], r));
+  EXPECT_EQ(world().rowRecords(), 2U);
+  EXPECT_EQ(children(ax), order);
+  EXPECT_EQ(parentOf(points[302]), ax);
   EXPECT_EQ(numberOf(points[298], prop::MarkerSize), 7.0);
   EXPECT_EQ(numberOf(points[299], prop::MarkerSize), 3.0);
   EXPECT_EQ(*colorOf(points[297]), (Rgb{0.5, 0.25, 0}));
@@ -315,13 +323,12 @@ TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
 
 // Moving points writes their numbers into their rows: they stay rows and read where they were
 // put, their neighbours where they were, and whatever held them before keeps what it held: a
-// reader holding the table as it was, a copy of a point (whose original is then made whole to
-// move), and a point of the same look made whole before. What a row cannot take (two vertices, a
-// bad value) goes the whole object's way.
+// reader holding the table as it was, a copy of a point, and a point of the same look given a
+// record before. What a row cannot take (two vertices, a bad value) goes to its record.
 TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld) {
   const Survey s = survey(1300);
   const Handles points = import(s);
-  set(points[40], "Tag", Value("P40: HITO"));  // made whole
+  set(points[40], "Tag", Value("P40: HITO"));
   const Handle copy = copyobj(points[41], ax);
   // Read as the choice of terrain data reads it: the table held as it is.
   const auto heldAt = [&](Handle h) {

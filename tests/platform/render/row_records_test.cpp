@@ -163,6 +163,11 @@ class RowRecordsTest : public RenderTest {
   Outcome outcome(const Handles& points, const std::string& name) {
     Outcome o;
     for (Handle h : points) {
+      if (!hg::ishandle(h)) {
+        o.values.emplace_back("deleted");
+        o.appData.emplace_back();
+        continue;
+      }
       o.values.push_back(hg::getAll(h));
       o.appData.push_back(hg::getappdata(h));
     }
@@ -207,7 +212,9 @@ TEST_F(RowRecordsTest, ChangedPointsReadSaveAndDrawAsPointsDrawnAlone) {
                      {"XLim", row({0, 30})},
                      {"YLim", row({0, 10})}});
     const Handles points = makePlan(form);
-    if (form == Form::Rows) ASSERT_TRUE(keptAsRows(points));
+    if (form == Form::Rows) {
+      ASSERT_TRUE(keptAsRows(points));
+    }
     std::vector<Outcome>& seen = byForm[form == Form::Rows ? 0 : 1];
     const char* name = form == Form::Rows ? "rows" : "whole";
     seen.push_back(outcome(points, name));
