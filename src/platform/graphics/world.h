@@ -69,8 +69,8 @@ class World {
     Object* o = objects_.at(i);
     return o || recordRows_ == 0 ? o : recorded(i);
   }
-  // The live object of a handle for reading, or nullptr: a row of a batch is dressed in `row`
-  // for it, valid until `row` is dressed again or goes. On any thread, while nothing changes.
+  // The live object for reading, or nullptr: a row of a batch is its record or, lacking one,
+  // is dressed in `row`, valid until dressed again or gone. On any thread, while nothing changes.
   const Object* see(Handle h, DressedRow& row) const {
     const std::size_t i = serialIn(h);
     if (i == 0) return h == kRoot ? root_ : nullptr;

@@ -71,39 +71,66 @@ struct Change {
 
 const std::vector<Change>& changes() {
   static const std::vector<Change> kChanges = {
-      {"a number with a column", 2, [](Handle h) { hg::set(h, "XData", Value(14.125)); },
+      {"a number with a column",
+       2,
+       [](Handle h) { hg::set(h, "XData", Value(14.125)); },
        {"XData"}},
-      {"a height added to a point imported without", 31,
-       [](Handle h) { hg::set(h, "ZData", Value(815.25)); }, {"ZData"}},
-      {"two vertices", 5,
+      {"a height added to a point imported without",
+       31,
+       [](Handle h) { hg::set(h, "ZData", Value(815.25)); },
+       {"ZData"}},
+      {"two vertices",
+       5,
        [](Handle h) {
          hg::set(h, {{"XData", row({9.5, 11.25})}, {"YData", row({4.75, 5.5})}});
        },
        {"XData", "YData"}},
-      {"a number with no column", 8, [](Handle h) { hg::set(h, "LineWidth", Value(2.5)); },
+      {"a number with no column",
+       8,
+       [](Handle h) { hg::set(h, "LineWidth", Value(2.5)); },
        {"LineWidth"}},
-      {"a colour given by name", 9, [](Handle h) { hg::set(h, "MarkerFaceColor", "r"); },
+      {"a colour given by name",
+       9,
+       [](Handle h) { hg::set(h, "MarkerFaceColor", "r"); },
        {"MarkerFaceColor"}},
-      {"a colour given as numbers", 10,
-       [](Handle h) { hg::set(h, "Color", row({0.75, 0.25, 0})); }, {"Color"}},
-      {"a marker and its size", 11,
-       [](Handle h) { hg::set(h, {{"Marker", "s"}, {"MarkerSize", Value(9.0)}}); },
+      {"a colour given as numbers",
+       10,
+       [](Handle h) {
+         hg::set(h, "Color", row({0.75, 0.25, 0}));
+       },
+       {"Color"}},
+      {"a marker and its size",
+       11,
+       [](Handle h) {
+         hg::set(h, {{"Marker", "s"}, {"MarkerSize", Value(9.0)}});
+       },
        {"Marker", "MarkerSize"}},
       {"a text", 12, [](Handle h) { hg::set(h, "DisplayName", "hito 12"); }, {"DisplayName"}},
       {"a tag", 13, [](Handle h) { hg::set(h, "Tag", "P13: ESQUINA"); }, {"Tag"}},
-      {"user data that is not a number", 14,
-       [](Handle h) { hg::set(h, "UserData", Value("revisar")); }, {"UserData"}},
-      {"application data", 15, [](Handle h) { hg::setappdata(h, "nota", Value("cerco caido")); },
+      {"user data that is not a number",
+       14,
+       [](Handle h) { hg::set(h, "UserData", Value("revisar")); },
+       {"UserData"}},
+      {"application data",
+       15,
+       [](Handle h) { hg::setappdata(h, "nota", Value("cerco caido")); },
        {}},
-      {"a callback", 16, [](Handle h) { hg::set(h, "ButtonDownFcn", "disp(16)"); },
+      {"a callback",
+       16,
+       [](Handle h) { hg::set(h, "ButtonDownFcn", "disp(16)"); },
        {"ButtonDownFcn"}},
       {"hidden", 17, [](Handle h) { hg::set(h, "Visible", "off"); }, {"Visible"}},
       {"chosen", 18, [](Handle h) { hg::set(h, "Selected", "on"); }, {"Selected"}},
-      {"kept from handle lists", 19, [](Handle h) { hg::set(h, "HandleVisibility", "off"); },
+      {"kept from handle lists",
+       19,
+       [](Handle h) { hg::set(h, "HandleVisibility", "off"); },
        {"HandleVisibility"}},
-      {"a bad value refused", 20,
-       [](Handle h) { EXPECT_ANY_THROW(hg::set(h, "MarkerSize", Value(-1.0))); }, {}},
-      {"two changes of one point", 33,
+      {"a bad value refused",
+       20,
+       [](Handle h) { EXPECT_ANY_THROW(hg::set(h, "MarkerSize", Value(-1.0))); },
+       {}},
+      {"two changes of one point",
+       33,
        [](Handle h) {
          hg::set(h, "Marker", "o");
          hg::set(h, {{"XData", Value(3.5)}, {"YData", Value(9.25)}, {"ZData", Value(790.5)}});
@@ -203,9 +230,9 @@ TEST_F(RowRecordsTest, ChangedPointsReadSaveAndDrawAsPointsDrawnAlone) {
   for (const Form form : {Form::Rows, Form::Whole}) {
     hg::ScopedWorld world;
     hg::set(hg::kRoot, "ScreenPixelsPerInch", 72.0);
-    fig = hg::create(hg::Type::Figure, hg::kRoot,
-                     {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})},
-                      {"Color", row({1, 1, 1})}});
+    fig = hg::create(
+        hg::Type::Figure, hg::kRoot,
+        {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
     ax = hg::create(hg::Type::Axes, fig,
                     {{"Units", "pixels"},
                      {"Position", row({50, 50, 300, 200})},
