@@ -234,7 +234,7 @@ void BM_DragOf10000ImportedPoints(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["max_ms"] = ms.back();
   state.counters["moved_by"] = hg::xdataOf(moved[0])[0] - x0;
-  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+  state.counters["rows_with_records"] = static_cast<double>(hg::world().rowRecords());
 }
 
 BENCHMARK(BM_SelectAllUndoRedo)->Iterations(1)->Unit(benchmark::kMillisecond);

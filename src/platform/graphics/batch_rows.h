@@ -86,7 +86,7 @@ class BatchRows {
   // Row r, which waits, changed in place: shown or hidden, selected or not, reading another set
   // of shared values (with the same table). A look is given as listLooks gives it: `set` becomes
   // the listed look equal to it, which the row then reads. False when the batch keeps too many
-  // sets apart: the row must be made whole for that.
+  // sets apart: the row's record takes the change.
   void setVisible(std::size_t r, bool on) { flag(r, kVisible, on); }
   void setSelected(std::size_t r, bool on) { flag(r, kSelected, on); }
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
@@ -94,7 +94,7 @@ class BatchRows {
   // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
   // look's table. Readers that hold the table as it was (ShownObject::holdTable) and copies of
   // rows keep it: the batch's looks then read a copy, written from now on. False, with nothing
-  // written, when a number has no such column: the row must be made whole for that.
+  // written, when a number has no such column: the row's record takes it.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
   // Whether row r's look has a table with a column of bare numbers for `id`.
   bool hasNumbers(std::size_t r, PropId id) const {

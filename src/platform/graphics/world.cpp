@@ -260,7 +260,7 @@ Object& World::newObject(Type type) {
 void World::destroy(Handle h) {
   Object* o = findWhole(h);
   if (!o && waitingRow(h)) {
-    // A row goes without being made whole.
+    // A row goes without being given a record.
     forgetRow(serialOf(h));
     changed(h);
     ++deletions;
