@@ -235,7 +235,7 @@ void BM_DragOf10000ImportedPoints(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["max_ms"] = ms.back();
   state.counters["moved_by"] = hg::xdataOf(moved[0])[0] - x0;
-  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+  state.counters["rows_with_records"] = static_cast<double>(hg::world().rowRecords());
 }
 
 // Copy and paste of 100 000 points of a million-point import: the copies' time and how much the
@@ -250,7 +250,7 @@ void BM_CopyPasteOf100000ImportedPoints(benchmark::State& state) {
     state.counters["paste_ms"] = timed([] { k72("pegar"); });
     state.counters["grown_MB"] = bench::residentMegabytes() - before;
   }
-  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+  state.counters["rows_with_records"] = static_cast<double>(hg::world().rowRecords());
 }
 
 // Cut of 5 points of a million-point import, then a move of an original that was not cut: how
@@ -266,7 +266,7 @@ void BM_CutOf5ImportedPointsThenAMove(benchmark::State& state) {
     state.counters["move_ms"] = timed([&] { hg::set(survey[12], "XData", Value(x + 2.5)); });
     state.counters["grown_MB"] = bench::residentMegabytes() - before;
   }
-  state.counters["rows_made_whole"] = static_cast<double>(hg::world().rowsMadeWhole());
+  state.counters["rows_with_records"] = static_cast<double>(hg::world().rowRecords());
 }
 
 BENCHMARK(BM_SelectAllUndoRedo)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -320,7 +320,7 @@ TEST_F(JobMenusTest, AnOpenedSurveyKeepsItsPointsAsTheImportKeptThem) {
   importPoints(shots);
   const std::string path = saveAs("levantamiento.tmt");
   newJob();
-  const std::size_t madeWhole = hg::world().rowsMadeWhole();
+  const std::size_t madeWhole = hg::world().rowRecords();
   openJob(path);
   EXPECT_EQ(title(), "Calvian - [" + path + "]");
   std::vector<std::array<double, 3>> opened;
@@ -340,7 +340,7 @@ TEST_F(JobMenusTest, AnOpenedSurveyKeepsItsPointsAsTheImportKeptThem) {
   for (std::size_t i = 0; i < opened.size(); ++i)
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(opened[i][k], measured[i][k], 1e-6) << i;
   EXPECT_EQ(whole, 0u);
-  EXPECT_EQ(hg::world().rowsMadeWhole(), madeWhole);
+  EXPECT_EQ(hg::world().rowRecords(), madeWhole);
 }
 
 TEST_F(JobMenusTest, AFailedSaveLosesNothing) {

@@ -294,9 +294,9 @@ class PointFormsTest : public test::JobUserTest {
     render::FigureRenderer stepByStep(fig());
     stepByStep.render();
     const auto before = objectsOfPlan();
-    const std::size_t madeBefore = hg::world().rowsMadeWhole();
+    const std::size_t madeBefore = hg::world().rowRecords();
     edit(*this);
-    madeWhole_ = hg::world().rowsMadeWhole() - madeBefore;
+    madeWhole_ = hg::world().rowRecords() - madeBefore;
     changed_ = objectsOfPlan() != before || !programState().seleccionados.empty();
     return outcome(stepByStep, form == Form::Rows ? "rows" : "whole");
   }

@@ -99,7 +99,7 @@ TEST_F(LargePointImport, FiftyThousandPointsArriveWholeWithProgressAndAreDrawn) 
       if (after.pixel(x, y) != before.pixel(x, y)) ++inked;
   EXPECT_GT(inked, static_cast<int>(plot.w * plot.h / 20));
   // Read, drawn and counted, every point is still a row of its import, not an object of its own.
-  EXPECT_EQ(hg::world().rowsMadeWhole(), 0u);
+  EXPECT_EQ(hg::world().rowRecords(), 0u);
 }
 
 // File › Import › Points chosen while a line is under way: the import ends the tool through its

@@ -113,23 +113,26 @@ void BatchRows::undress(Object& o) {
   o.tag.clear();
 }
 
-Object* BatchRows::make(std::size_t r) {
-  auto o = std::make_unique<Object>();
-  o->handle = World::handleOf(first_ + r);
-  o->parent = parent_;
-  o->type = type_;
-  o->tag = tagOf(r);
-  o->visible = (state_[r] & kVisible) != 0;
-  o->selected = (state_[r] & kSelected) != 0;
-  o->announced = announced_;
-  o->row = static_cast<std::uint32_t>(r);
-  o->setShared(looks_[lookOf_[r]]);
-  if (!dataOf_.empty()) o->userData = data_[dataOf_[r]];
-  state_[r] |= kMade;
-  return o.release();
+Object& BatchRows::recordOf(std::size_t r) {
+  const auto [at, added] = records_.try_emplace(static_cast<std::uint32_t>(r));
+  Object& o = at->second;
+  if (!added) return o;
+  o.handle = World::handleOf(first_ + r);
+  o.parent = parent_;
+  o.type = type_;
+  o.tag = tagOf(r);
+  o.visible = (state_[r] & kVisible) != 0;
+  o.selected = (state_[r] & kSelected) != 0;
+  o.announced = announced_;
+  o.row = static_cast<std::uint32_t>(r);
+  o.setShared(looks_[lookOf_[r]]);
+  if (!dataOf_.empty()) o.userData = data_[dataOf_[r]];
+  state_[r] |= kRecord;
+  return o;
 }
 
 void BatchRows::gone(std::size_t r) {
+  if (state_[r] & kRecord) records_.erase(static_cast<std::uint32_t>(r));
   state_[r] = 0;
   --live_;
 }

@@ -19,9 +19,14 @@ namespace calvian::hg {
 // look; its numbers lie in row r of that set's table), and its application data, one of a few
 // the batch keeps once. The serials first() + r are the rows' handles.
 //
-// A walk that only reads sees a row as an object dressed for the visit (dress); a change makes
-// the row a whole object (make), which from then on stands in its place. A row costs its numbers
-// in the table, its tag's text and eleven bytes, where a whole object costs some ninety.
+// A walk that only reads sees a row as an object dressed for the visit (dress). A change the row
+// can hold (visibility, selection, tag, application data, a look, numbers of its table) is written
+// into the row; any other change goes to the row's record (recordOf), made the first time: an
+// object kept by the batch, reading the row's look and its row of the table, that holds what the
+// row holds beyond them and stands for the row from then on. The row keeps its handle, its
+// parent and its place among its parent's children. A row costs its numbers in the table, its
+// tag's text and eleven bytes; a row with a record costs a whole object besides, kept in a map
+// of the few rows that have one.
 class BatchRows {
  public:
   // The most sets of shared values a batch keeps apart.
@@ -38,9 +43,16 @@ class BatchRows {
   std::size_t count() const { return lookOf_.size(); }
   // The row of `serial`, when the batch holds it: count() or more otherwise.
   std::size_t rowOf(std::size_t serial) const { return serial - first_; }
-  // Whether row r stands for a live object not yet made whole.
-  bool waiting(std::size_t r) const { return (state_[r] & (kLive | kMade)) == kLive; }
+  // Whether row r stands for a live object holding nothing beyond the row (no record).
+  bool waiting(std::size_t r) const { return (state_[r] & (kLive | kRecord)) == kLive; }
   bool live(std::size_t r) const { return state_[r] & kLive; }
+  // Row r's record, or nullptr when it has none.
+  Object* record(std::size_t r) const {
+    if (!(state_[r] & kRecord)) return nullptr;
+    return &records_.find(static_cast<std::uint32_t>(r))->second;
+  }
+  // How many live rows have a record.
+  std::size_t records() const { return records_.size(); }
   std::size_t liveRows() const { return live_; }
 
   // Filling the rows as the batch is made. The tags come in parts of `partRows` rows (a power
@@ -65,15 +77,16 @@ class BatchRows {
   // batch's values where they lie, until dressed again or undressed.
   void dress(std::size_t r, Object& o) const;
   static void undress(Object& o);
-  // Row r, which waits, made a whole object: it stands in the row's place from now on.
-  Object* make(std::size_t r);
-  // The object made of row r is gone.
+  // The record of row r, which is live: made the first time from what the row holds (its tag,
+  // visibility, selection, look and application data), and written from then on in its place.
+  Object& recordOf(std::size_t r);
+  // Row r is gone, with its record.
   void gone(std::size_t r);
 
   // Row r, which waits, changed in place: shown or hidden, selected or not, reading another set
   // of shared values (with the same table). A look is given as listLooks gives it: `set` becomes
   // the listed look equal to it, which the row then reads. False when the batch keeps too many
-  // sets apart: the row must be made whole for that.
+  // sets apart: the row's record takes the change.
   void setVisible(std::size_t r, bool on) { flag(r, kVisible, on); }
   void setSelected(std::size_t r, bool on) { flag(r, kSelected, on); }
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
@@ -82,7 +95,7 @@ class BatchRows {
   // look's table. Readers that hold the table as it was (ShownObject::holdTable) keep it: the
   // batch's looks then read a copy, written from now on, which shares every block of numbers
   // with the table held but those written since. False, with nothing written, when a number has
-  // no such column: the row must be made whole for that.
+  // no such column: the row's record takes it.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
   // Whether row r's look has a table with a column of bare numbers for `id`.
   bool hasNumbers(std::size_t r, PropId id) const {
@@ -115,7 +128,7 @@ class BatchRows {
   } lastRestyle;
 
  private:
-  static constexpr std::uint8_t kLive = 1, kMade = 2, kVisible = 4, kSelected = 8;
+  static constexpr std::uint8_t kLive = 1, kRecord = 2, kVisible = 4, kSelected = 8;
   Type type_;
   HandleSerial parent_;
   std::size_t first_;
@@ -136,6 +149,8 @@ class BatchRows {
   std::vector<std::uint32_t> dataOf_;
   std::vector<SharedValue> data_;
   std::vector<std::uint32_t> readers_;  // per value of data_, at most how many rows read it
+  // The records of the rows that have one (kRecord), by row.
+  mutable std::unordered_map<std::uint32_t, Object> records_;
 
   std::string_view tagOf(std::size_t r) const;
   // The place of a listed look equal in value to `set`, or looks_.size() when there is none.

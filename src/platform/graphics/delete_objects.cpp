@@ -28,8 +28,8 @@ void removeTree(Object& o) {
   world().destroy(o.handle);
 }
 
-// A row of a batch has no callbacks nor children: it goes as its object would, without being
-// made whole.
+// A row of a batch without a record has no callbacks nor children: it goes as its object
+// would, without being given a record.
 void deleteRow(Handle h) {
   World& w = world();
   DressedRow row;

@@ -145,7 +145,7 @@ void announceTree(Object& o) {
     if (Object* c = w.findWhole(h)) {
       announceTree(*c);
     } else if (BatchRows* rows = w.waitingRow(h)) {
-      // A row (of a loaded plan) is told as it is, without being made whole.
+      // A row (of a loaded plan) is told as it is, without being given a record.
       rows->announce();
       tellObservers([&](ModelObserver* obs) { obs->objectCreated(h); });
     }

@@ -382,7 +382,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
   Object& p = plan.parent;
   BatchValues& batchValues = plan.values;
   const std::size_t kids = p.children().size(), told = w.batched.size();
-  // The objects are kept as rows: an object is made whole when something needs it whole.
+  // The objects are kept as rows: a row is given a record when a change needs one.
   BatchRows& batchRows = w.prepareRows(plan.type, p.handle, count);
   const std::size_t firstSerial = batchRows.first();
   // Until the objects made are kept, anything thrown (a part's own failure, memory running out)

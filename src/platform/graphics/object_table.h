@@ -14,8 +14,8 @@ namespace calvian::hg {
 // serials. Objects made one after another mostly lie side by side in memory in the order of their
 // serials, so a page whose objects all lie so keeps only where its first serial's object lies and
 // which of its serials are live: 48 bytes for 256 objects, where a list of their addresses takes
-// 2 KB. A page whose objects lie apart lists their addresses. The serials of a batch's rows
-// (BatchRows) hold no object until one is made whole. The table does not own the objects.
+// 2 KB. A page whose objects lie apart lists their addresses. A batch's rows (BatchRows) hold
+// no object here: a row with a record keeps it in its batch. The table does not own the objects.
 class ObjectTable {
  public:
   // The serials given so far: [0, size()).

@@ -162,7 +162,7 @@ bool World::live(Handle h) const {
   const std::size_t i = serialIn(h);
   if (i == 0) return h == kRoot;
   std::size_t r = 0;
-  return objects_.at(i) || rowAtSerial(i, r);
+  return objects_.at(i) || liveRowAt(i, r);
 }
 
 BatchRows* World::rowAtSerial(std::size_t serial, std::size_t& row) const {
@@ -172,20 +172,34 @@ BatchRows* World::rowAtSerial(std::size_t serial, std::size_t& row) const {
   return (*it)->waiting(row) ? it->get() : nullptr;
 }
 
-Object* World::made(std::size_t serial) {
+BatchRows* World::liveRowAt(std::size_t serial, std::size_t& row) const {
+  const auto it = batchAt(serial);
+  if (it == rows_.end()) return nullptr;
+  row = (*it)->rowOf(serial);
+  return (*it)->live(row) ? it->get() : nullptr;
+}
+
+Object* World::recordMade(std::size_t serial) {
   std::size_t r = 0;
-  BatchRows* b = rowAtSerial(serial, r);
+  BatchRows* b = liveRowAt(serial, r);
   if (!b) return nullptr;
-  Object* o = b->make(r);
-  objects_.put(serial, o);
-  ++madeWhole_;
-  return o;
+  const std::size_t before = b->records();
+  Object& o = b->recordOf(r);
+  recordRows_ += b->records() - before;
+  return &o;
+}
+
+Object* World::recorded(std::size_t serial) const {
+  std::size_t r = 0;
+  const BatchRows* b = liveRowAt(serial, r);
+  return b ? b->record(r) : nullptr;
 }
 
 const Object* World::dressed(std::size_t serial, DressedRow& row) const {
   std::size_t r = 0;
-  const BatchRows* b = rowAtSerial(serial, r);
+  const BatchRows* b = liveRowAt(serial, r);
   if (!b) return nullptr;
+  if (const Object* o = b->record(r)) return o;
   row.batch_ = b;
   row.stamp_ = batchesStamp_;
   return &row.dress(*b, r);
@@ -246,7 +260,7 @@ Object& World::newObject(Type type) {
 void World::destroy(Handle h) {
   Object* o = findWhole(h);
   if (!o && waitingRow(h)) {
-    // A row goes without being made whole.
+    // A row goes without being given a record.
     forgetRow(serialOf(h));
     changed(h);
     ++deletions;
@@ -256,7 +270,11 @@ void World::destroy(Handle h) {
   if (!o || o == root_) return;
   if (o->beingDeleted) --deleting;
   const std::size_t serial = serialOf(h);
-  delete objects_.release(serial);
+  if (objects_.at(serial)) {
+    delete objects_.release(serial);
+  } else {
+    --recordRows_;  // a row's record, which goes with its row
+  }
   forgetRow(serial);
   changed(h);
   ++deletions;

@@ -44,13 +44,13 @@ class World {
   World& operator=(const World&) = delete;
 
   // The live object of a handle, or nullptr (deleted, never existed, not a handle). A row of a
-  // batch (BatchRows) is made a whole object first: for reading alone, see(). Not on several
-  // threads at once.
+  // batch (BatchRows) is given its record (BatchRows::recordOf), made the first time, which
+  // stays with the row in its batch: for reading alone, see(). Not on several threads at once.
   Object* find(Handle h) {
     const std::size_t i = serialIn(h);
     if (i == 0) return h == kRoot ? root_ : nullptr;
     Object* o = objects_.at(i);
-    return o ? o : made(i);
+    return o ? o : recordMade(i);
   }
   // The live object of a handle kept as its serial number (children are kept so), or nullptr.
   Object* find(HandleSerial h) {
@@ -58,15 +58,19 @@ class World {
     if (i == 0) return root_;
     if (i >= objects_.size()) return nullptr;
     Object* o = objects_.at(i);
-    return o ? o : made(i);
+    return o ? o : recordMade(i);
   }
-  // The live object of a handle when it is whole, or nullptr: a row of a batch stays a row.
-  Object* findWhole(Handle h) {
+  // The live object of a handle when it is one already, or nullptr: a row of a batch is given
+  // its record when it has one, and stays as it is otherwise. On any thread, while nothing
+  // changes.
+  Object* findWhole(Handle h) const {
     const std::size_t i = serialIn(h);
-    return i == 0 ? (h == kRoot ? root_ : nullptr) : objects_.at(i);
+    if (i == 0) return h == kRoot ? root_ : nullptr;
+    Object* o = objects_.at(i);
+    return o || recordRows_ == 0 ? o : recorded(i);
   }
-  // The live object of a handle for reading, or nullptr: a row of a batch is dressed in `row`
-  // for it, valid until `row` is dressed again or goes. On any thread, while nothing changes.
+  // The live object for reading, or nullptr: a row of a batch is its record or, lacking one,
+  // is dressed in `row`, valid until dressed again or gone. On any thread, while nothing changes.
   const Object* see(Handle h, DressedRow& row) const {
     const std::size_t i = serialIn(h);
     if (i == 0) return h == kRoot ? root_ : nullptr;
@@ -86,8 +90,8 @@ class World {
   const Object& seeRequired(Handle h, DressedRow& row) const;
   // Whether a handle is of a live object.
   bool live(Handle h) const;
-  // The batch holding the row of handle `h` when it waits to be made whole, and the row; or
-  // nullptr.
+  // The batch holding the row of handle `h` when the row holds nothing beyond what the batch
+  // keeps of it (no record), and the row; or nullptr.
   BatchRows* waitingRow(Handle h, std::size_t& row) const {
     const std::size_t i = serialIn(h);
     return i == 0 || objects_.at(i) ? nullptr : rowAtSerial(i, row);
@@ -109,8 +113,14 @@ class World {
   // Frees an object that has been unlinked from the tree.
   void destroy(Handle h);
   std::size_t liveCount() const { return live_; }
-  // How many rows of batches were made whole objects.
-  std::size_t rowsMadeWhole() const { return madeWhole_; }
+  // The batch holding the row of handle `h`, with a record or without, and the row; or nullptr
+  // (an object of its own, or none).
+  BatchRows* keptRow(Handle h, std::size_t& row) const {
+    const std::size_t i = serialIn(h);
+    return i == 0 || objects_.at(i) ? nullptr : liveRowAt(i, row);
+  }
+  // How many live rows of batches have a record.
+  std::size_t rowRecords() const { return recordRows_; }
   // A batch of `count` new objects kept as rows, numbered as `count` calls of newObject would
   // number them, all live until keepRows(n) keeps the first n.
   BatchRows& prepareRows(Type type, HandleSerial parent, std::size_t count);
@@ -201,7 +211,7 @@ class World {
   std::size_t live_ = 0;
   // The batches kept as rows, by their first serial.
   std::vector<std::unique_ptr<BatchRows>> rows_;
-  std::size_t madeWhole_ = 0;
+  std::size_t recordRows_ = 0;
 
   // The serial of a handle made by this world, or 0.
   std::size_t serialIn(Handle h) const {
@@ -210,10 +220,16 @@ class World {
     const auto i = static_cast<std::size_t>(n);
     return static_cast<double>(i) == n ? i : 0;
   }
-  // The batch holding the row of `serial` when it waits to be made whole (and the row), or nullptr.
+  // The batch holding the row of `serial` when it has no record (and the row), or nullptr.
   BatchRows* rowAtSerial(std::size_t serial, std::size_t& row) const;
-  // The row of `serial` made a whole object when it waits for it, or nullptr.
-  Object* made(std::size_t serial);
+  // The batch holding the live row of `serial`, with a record or without (and the row), or
+  // nullptr.
+  BatchRows* liveRowAt(std::size_t serial, std::size_t& row) const;
+  // The record of the row of `serial`, made when the row has none, or nullptr when no live row
+  // has that serial.
+  Object* recordMade(std::size_t serial);
+  // The record of the row of `serial` when it has one, or nullptr.
+  Object* recorded(std::size_t serial) const;
   const Object* dressed(std::size_t serial, DressedRow& row) const;
   // The row of `serial` dressed in `row` when it waits in the batch `row` dressed last, or
   // nullptr.

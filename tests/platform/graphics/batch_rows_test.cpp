@@ -94,8 +94,8 @@ class BatchRowsTest : public GraphicsTest {
 };
 
 // Every way of reading the points, of choosing and restyling them by the thousand, of saving and
-// of deleting some leaves the others rows: none is made a whole object to be read or restyled.
-// Each point reads, before and after it is made whole, the very same properties.
+// of deleting some leaves the others rows: none is given a record to be read or restyled.
+// Each point reads, before and after it is given a record, the very same properties.
 TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWholeObjects) {
   const Survey s = survey(3001);
   const Handles points = import(s);
@@ -179,7 +179,7 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
   EXPECT_FALSE(ishandle(points[2995]));
   EXPECT_EQ(findobj(ax, Query().where("Selected", "on")).size(), 2990U - 1000U + 3U);
 
-  // Read as rows, then made whole one after another: the same properties.
+  // Read as rows, then each given its record: the same properties.
   const Handles live(points.begin(), points.begin() + 2990);
   std::vector<Value> asRows;
   for (std::size_t i = 0; i < live.size(); i += 13) asRows.push_back(getAll(live[i]));
@@ -190,7 +190,7 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
 
   // The plan saved from rows loads as rows again, which read as the points are now, whole, and
   // change, copy, delete and save again as they do.
-  const std::size_t madeBefore = world().rowsMadeWhole();
+  const std::size_t madeBefore = world().rowRecords();
   const Handle loadedFig = hgload(scratch.path() / "plan.fig");
   const Handles loaded = findobj(loadedFig, Query().type(Type::Line));
   const Handles now = findobj(fig, Query().type(Type::Line));
@@ -209,7 +209,7 @@ TEST_F(BatchRowsTest, ReadingRestylingSavingAndDeletingLeaveRowsRowsThatReadAsWh
     }
   };
   expectSame("loaded");
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);  // read as rows
+  EXPECT_EQ(world().rowRecords(), madeBefore);  // read as rows
   EXPECT_EQ(wholeAmong(loaded), 0U);
   // The handles of the loaded and the present points, in the same order.
   const auto inOrder = [](Handle within) {
@@ -285,13 +285,14 @@ TEST_F(BatchRowsTest, ALoadedPlanKeepsItsPointsAsRowsAndTheRestWhole) {
   EXPECT_EQ(rows, points.size() + odd.size());
 }
 
-// A point given what its row cannot hold (application data, a second vertex) is made whole, and
-// no other; it then changes, deletes and reads as an object, while its neighbours keep reading
-// from their rows. A new look or tag of one point keeps it a row.
-TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
+// A point given what its row cannot hold (application data, a second vertex) is given a record,
+// and no other; it then changes, deletes and reads as an object, while its neighbours keep
+// reading from their rows. A new look or tag of one point keeps it a plain row.
+TEST_F(BatchRowsTest, AChangedPointAloneIsGivenARecord) {
   const Survey s = survey(700);
   const Handles points = import(s);
   const std::size_t liveBefore = world().liveCount();
+  const Handles order = children(ax);
   set(points[298], "MarkerSize", Value(7.0));
   set(points[297], prop::Color, Value::row({0.5, 0.25, 0}));
   set(points[301], "Tag", Value("P301: HITO"));
@@ -301,6 +302,13 @@ TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
   set(points[302], {{"XData", Value::row({s.x[302], s.x[302] + 0.5})},
                     {"YData", Value::row({s.y[302], s.y[302]})}});
   EXPECT_EQ(wholeAmong(points), 2U);
+  // Still rows of the import, in their places among the axes' children.
+  std::size_t r = 0;
+  EXPECT_NE(world().keptRow(points[300], r), nullptr);
+  EXPECT_EQ(world().keptRow(points[302], r), world().keptRow(points[301], r));
+  EXPECT_EQ(world().rowRecords(), 2U);
+  EXPECT_EQ(children(ax), order);
+  EXPECT_EQ(parentOf(points[302]), ax);
   EXPECT_EQ(numberOf(points[298], prop::MarkerSize), 7.0);
   EXPECT_EQ(numberOf(points[299], prop::MarkerSize), 3.0);
   EXPECT_EQ(*colorOf(points[297]), (Rgb{0.5, 0.25, 0}));
@@ -320,13 +328,12 @@ TEST_F(BatchRowsTest, AChangedPointAloneIsMadeWhole) {
 
 // Moving points writes their numbers into their rows: they stay rows and read where they were
 // put, their neighbours where they were, and whatever held them before keeps what it held: a
-// reader holding the table as it was, a copy of a point (whose original is then made whole to
-// move), and a point of the same look made whole before. What a row cannot take (two vertices, a
-// bad value) goes the whole object's way.
+// reader holding the table as it was, a copy of a point, and a point of the same look given a
+// record before. What a row cannot take (two vertices, a bad value) goes to its record.
 TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld) {
   const Survey s = survey(1300);
   const Handles points = import(s);
-  set(points[40], "Tag", Value("P40: HITO"));  // made whole
+  set(points[40], "Tag", Value("P40: HITO"));
   const Handle copy = copyobj(points[41], ax);
   // Read as the choice of terrain data reads it: the table held as it is.
   const auto heldAt = [&](Handle h) {
@@ -340,13 +347,13 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   };
   auto [held, at] = heldAt(points[42]);
   ASSERT_TRUE(at);
-  const std::size_t madeBefore = world().rowsMadeWhole();
+  const std::size_t madeBefore = world().rowRecords();
   set(points[42], {{"XData", Value(s.x[42] + 2.5)}, {"YData", Value(s.y[42] - 1.25)}});
   set(points[43], "ZData", Value(101.75));
   set(points[44], prop::XData, Value(s.x[44] - 0.5));
   set(points[45], {{"XData", Value(412999.0)}, {"YData", Value(6171999.0)}});
   set(points[45], {{"XData", Value(s.x[45])}, {"YData", Value(s.y[45])}});  // back, as undone
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);
+  EXPECT_EQ(world().rowRecords(), madeBefore);
   for (std::size_t i = 42; i <= 45; ++i) EXPECT_NE(world().waitingRow(points[i]), nullptr) << i;
   EXPECT_EQ(xdataOf(points[42])[0], s.x[42] + 2.5);
   EXPECT_EQ(ydataOf(points[42])[0], s.y[42] - 1.25);
@@ -378,12 +385,12 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   EXPECT_EQ(xdataOf(copy)[0], s.x[41]);
   EXPECT_EQ(ydataOf(copyOfCopy)[0], s.y[41]);
   EXPECT_EQ(xdataOf(points[41])[0], s.x[41] + 9.0);
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore);
+  EXPECT_EQ(world().rowRecords(), madeBefore);
 
   set(points[47], {{"XData", Value::row({s.x[47], s.x[47] + 1})},
                    {"YData", Value::row({s.y[47], s.y[47] + 1})}});
   EXPECT_EQ(xdataOf(points[47]).size(), 2U);
-  EXPECT_EQ(world().rowsMadeWhole(), madeBefore + 1);
+  EXPECT_EQ(world().rowRecords(), madeBefore + 1);
   EXPECT_THROW(set(points[48], "XData", Value("lejos")), Error);
   EXPECT_EQ(xdataOf(points[48])[0], s.x[48]);
 
@@ -482,7 +489,7 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
     EXPECT_EQ(zdataOf(points[r])[0], s.z[r]) << r;
   }
   for (std::size_t r = 1; r < points.size(); r += 4099) EXPECT_EQ(xdataOf(points[r])[0], x[r]);
-  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+  EXPECT_EQ(world().rowRecords(), 0U);
 
   // The arrays each reads a block in: the first holder's are one run, untouched since.
   const auto arrays = [&](const std::vector<PointInTable>& at) {
@@ -536,7 +543,7 @@ TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
     s.x[r] += 3.25 - 1.5 * double(k), s.y[r] -= 0.75 + double(k), s.z[r] += 0.5;
     set(points[r], {{"XData", Value(s.x[r])}, {"YData", Value(s.y[r])}, {"ZData", Value(s.z[r])}});
   }
-  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+  EXPECT_EQ(world().rowRecords(), 0U);
   Handles drawn;
   {
     CreationBatch batch;
@@ -856,7 +863,7 @@ TEST_F(BatchRowsTest, CopiedRowsAreRowsOfATableOfTheirOwn) {
   const Handles copies = copyobj(sources, ax);
   EXPECT_EQ(wholeAmong(copies), 0U);
   EXPECT_EQ(wholeAmong(points), 0U);
-  EXPECT_EQ(world().rowsMadeWhole(), 0U);
+  EXPECT_EQ(world().rowRecords(), 0U);
   const PointInTable copied = placeOf(copies[1]);
   ASSERT_TRUE(copied);
   EXPECT_NE(copied.table, before.table);

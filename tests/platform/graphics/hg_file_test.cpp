@@ -457,7 +457,7 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
     Made made;
     c.make(fig, made);
     hgsave(fig, dir / "plan.tmt");
-    const std::size_t madeWhole = world().rowsMadeWhole();
+    const std::size_t madeWhole = world().rowRecords();
     const Handle loaded = hgload(dir / "plan.tmt");
     // The loaded objects, in the order of the saved ones.
     const Handles saved = findall(fig), opened = findall(loaded);
@@ -473,7 +473,7 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
     }
     EXPECT_EQ(batches.size(), c.batches);
     expectSameTree(fig, loaded);
-    EXPECT_EQ(world().rowsMadeWhole(), madeWhole) << "read without making rows whole";
+    EXPECT_EQ(world().rowRecords(), madeWhole) << "read without making rows whole";
     deleteObject(fig);
     deleteObject(loaded);
   }

@@ -1315,7 +1315,7 @@ TEST_F(ObjectBatch, RowsOfOddValuesReadAndSaveAsObjectsMadeOneByOne) {
     const Handle batchFig = create(Type::Figure, kRoot, {{"Visible", "off"}});
     const Handle aloneFig = create(Type::Figure, kRoot, {{"Visible", "off"}});
     const Handle batchAxes = create(Type::Axes, batchFig), aloneAxes = create(Type::Axes, aloneFig);
-    const std::size_t madeWhole = world().rowsMadeWhole();
+    const std::size_t madeWhole = world().rowRecords();
     std::string batchError, aloneError;
     try {
       createMany(c.type, batchAxes, c.shared, c.own, c.rows.size(),
@@ -1346,7 +1346,7 @@ TEST_F(ObjectBatch, RowsOfOddValuesReadAndSaveAsObjectsMadeOneByOne) {
       EXPECT_EQ(world().waitingRow(batch[i]) != nullptr, !c.whole) << tagOf(batch[i]);
     }
     EXPECT_TRUE(saved(batchFig, "batch.fig") == saved(aloneFig, "alone.fig"));
-    EXPECT_EQ(world().rowsMadeWhole(), madeWhole);
+    EXPECT_EQ(world().rowRecords(), madeWhole);
     // No whole object of the plan holds a table: only rows read one.
     for (Handle h : findobj(batchFig, Query()))
       if (const Object* o = world().findWhole(h)) {
