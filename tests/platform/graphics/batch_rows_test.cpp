@@ -85,6 +85,16 @@ class BatchRowsTest : public GraphicsTest {
                       {}, std::move(columns), s.x.size(),
                       [&](std::size_t i, NewObject& o) { o.tag = s.tags[i]; });
   }
+  // Where the point `h` lies in its table, as a reader of points is given it.
+  static PointInTable placeOf(Handle h) {
+    PointInTable at;
+    ShownValues reader({prop::XData, prop::YData, prop::ZData});
+    forEachObject(Handles{h}, [&](const ShownObject& o) {
+      reader.read(o);
+      at = reader.pointInTable();
+    });
+    return at;
+  }
   static std::size_t wholeAmong(const Handles& hs) {
     std::size_t n = 0;
     for (Handle h : hs) n += world().findWhole(h) != nullptr;
@@ -407,8 +417,6 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   EXPECT_NE(world().waitingRow(points[49]), nullptr);
 }
 
-// Restyled again and again, in order and out of it, the points keep reading the look last given
-// and stay rows: the looks no point reads any more are let go.
 // A survey of two and a half blocks of rows, held twice as the choice of terrain data holds it,
 // its points moved at the edges of the blocks before and after each hold: each holder keeps the
 // numbers it held, the live table reads the newest, and a write copies only the block it falls
@@ -420,15 +428,6 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   const Handles points = import(s);
   const std::size_t last = points.size() - 1;
   const std::vector<std::size_t> edges = {0, kBlock - 1, kBlock, 2 * kBlock - 1, 2 * kBlock, last};
-  const auto placeOf = [&](Handle h) {
-    PointInTable at;
-    ShownValues reader({prop::XData, prop::YData, prop::ZData});
-    forEachObject(Handles{h}, [&](const ShownObject& o) {
-      reader.read(o);
-      at = reader.pointInTable();
-    });
-    return at;
-  };
   struct Held {
     std::shared_ptr<const void> table;
     std::vector<PointInTable> at;  // per edge
@@ -575,6 +574,8 @@ TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
   }
 }
 
+// Restyled again and again, in order and out of it, the points keep reading the look last given
+// and stay rows: the looks no point reads any more are let go.
 TEST_F(BatchRowsTest, ManyRestylingsKeepTheLastLookAndTheRows) {
   const Survey s = survey(900);
   const Handles points = import(s);
@@ -848,15 +849,6 @@ TEST_F(BatchRowsTest, CopiesOfRowsReadSaveAndClickAsCopiesOfPointsDrawnOneByOne)
 TEST_F(BatchRowsTest, CopiedRowsAreRowsOfATableOfTheirOwn) {
   const Survey s = survey(5000);
   const Handles points = import(s);
-  const auto placeOf = [&](Handle h) {
-    PointInTable at;
-    ShownValues reader({prop::XData, prop::YData, prop::ZData});
-    forEachObject(Handles{h}, [&](const ShownObject& o) {
-      reader.read(o);
-      at = reader.pointInTable();
-    });
-    return at;
-  };
   const PointInTable before = placeOf(points[10]);
   ASSERT_TRUE(before);
   const Handles sources = chosenOf(points, 5, 4000, 37);
