@@ -71,9 +71,10 @@ std::size_t runOfRows(std::span<const Handle> hs, std::size_t begin) {
 Handles copyRows(std::span<const Handle> sources, Object& parent, HandleMap* map) {
   World& w = world();
   const std::size_t n = sources.size();
-  const BatchRows* batch = nullptr;
+  // The sources are rows that wait, as runOfRows found them.
   std::size_t r = 0;
-  const SharedValues* look = copiedAsRow(sources[0], batch, r);
+  const BatchRows* batch = w.waitingRow(sources[0], r);
+  const SharedValues* look = batch->look(r);
   const Type type = batch->type();
   const std::size_t width = look->rows->ids.size();
   const auto table = std::make_shared<SharedValues::Rows>(look->rows->ids);
@@ -83,7 +84,8 @@ Handles copyRows(std::span<const Handle> sources, Object& parent, HandleMap* map
   std::vector<std::uint16_t> lookOf(n, 0);
   std::unordered_map<const SharedValues*, std::uint16_t> lookAt;
   for (std::size_t i = 0; i < n; ++i) {
-    look = copiedAsRow(sources[i], batch, r);
+    batch = w.waitingRow(sources[i], r);
+    look = batch->look(r);
     const auto [at, added] = lookAt.try_emplace(look, static_cast<std::uint16_t>(looks.size()));
     if (added) {
       auto* set = new SharedValues;

@@ -406,19 +406,20 @@ bool SharedValues::Rows::isBareNumber(const val::Value& v) {
 SharedValues::Rows::Rows(std::vector<PropId> columnIds)
     : ids(std::move(columnIds)), columns(ids.size()) {}
 
+void SharedValues::Rows::Column::keepValues(std::size_t room) {
+  values.reserve(room);
+  for (std::size_t r = 0; r < numbers.size(); ++r) values.emplace_back(numbers[r]);
+  numbers = {};
+  numeric = false;
+}
+
 void SharedValues::Rows::append(std::size_t k, val::Value v) {
   Column& c = columns[k];
   if (c.numeric && isBareNumber(v)) {
     c.numbers.push_back(v.number(0));
     return;
   }
-  if (c.numeric) {
-    // The first value that is not a single number: the column keeps values from now on.
-    c.values.reserve(std::max(c.numbers.capacity(), c.numbers.size() + 1));
-    for (std::size_t r = 0; r < c.numbers.size(); ++r) c.values.emplace_back(c.numbers[r]);
-    c.numbers = {};
-    c.numeric = false;
-  }
+  if (c.numeric) c.keepValues(std::max(c.numbers.capacity(), c.numbers.size() + 1));
   c.values.push_back(std::move(v));
 }
 

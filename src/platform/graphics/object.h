@@ -424,6 +424,9 @@ struct SharedValues {
       bool numeric = true;
       NumberBlocks numbers;            // while numeric
       std::vector<val::Value> values;  // otherwise
+      // Met a value that is not a single number: the column, numeric until now, keeps values
+      // from now on, its numbers among them, with room for `room`.
+      void keepValues(std::size_t room);
     };
     std::vector<PropId> ids;
     std::vector<Column> columns;  // one per id

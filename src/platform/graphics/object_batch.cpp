@@ -315,13 +315,7 @@ class BatchValues {
       c.numbers.data()[i] = v.number(0);
       return;
     }
-    if (c.numeric) {
-      // The first value that is not a single number: the column keeps values from now on.
-      c.values.reserve(c.numbers.size());
-      for (std::size_t r = 0; r < c.numbers.size(); ++r) c.values.emplace_back(c.numbers[r]);
-      c.numbers = {};
-      c.numeric = false;
-    }
+    if (c.numeric) c.keepValues(c.numbers.size());
     c.values[i] = v;
   }
 };

@@ -166,10 +166,8 @@ bool World::live(Handle h) const {
 }
 
 BatchRows* World::rowAtSerial(std::size_t serial, std::size_t& row) const {
-  const auto it = batchAt(serial);
-  if (it == rows_.end()) return nullptr;
-  row = (*it)->rowOf(serial);
-  return (*it)->waiting(row) ? it->get() : nullptr;
+  BatchRows* b = liveRowAt(serial, row);
+  return b && b->waiting(row) ? b : nullptr;
 }
 
 BatchRows* World::liveRowAt(std::size_t serial, std::size_t& row) const {
