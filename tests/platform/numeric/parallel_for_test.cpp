@@ -39,9 +39,24 @@ class ThreadsSeen {
   }
   const std::set<std::thread::id>& ids() const { return ids_; }
 
+  // Holds the calling thread until a second thread has noted an item, which only a split of the
+  // loop can bring. The pool promises that its workers take part in a loop whose items wait to be
+  // taken, but not how soon: on a loaded machine a loop of short items may be done by its caller
+  // before a worker wakes, or while the workers still linger in the loops they ran before. After
+  // a wait far above any load the loop is let go (and left whole, which the caller's check
+  // reports); its other items then no longer wait.
+  void holdUntilASecondThread() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (count() < 2 && !gaveUp_) {
+      if (std::chrono::steady_clock::now() > until) gaveUp_ = true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
  private:
   mutable std::mutex lock_;
   std::set<std::thread::id> ids_;
+  std::atomic<bool> gaveUp_{false};
 };
 
 TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
@@ -71,31 +86,22 @@ TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
 // A forced thread count splits the work even on one CPU, and loop after loop runs on the same
 // threads: none is started per call. The workers are shared by loops of every size, so a loop of
 // four may be served by any of the pool's workers, which grows to the most threads ever asked
-// (the tests ask for up to the largest of kThreadCounts) or the machine's cores.
-//
-// The pool promises that its workers take part in a loop whose items wait to be taken, but not
-// how soon: on a loaded machine a loop of short items may be done by its caller before a worker
-// wakes. So every item holds its thread until a second thread has taken an item of the same
-// loop, which only a split of the loop can bring; a loop left whole fails after the wait.
+// (the tests ask for up to the largest of kThreadCounts) or the machine's cores. Every item
+// holds its thread until a second thread has taken an item of the same loop; a loop left whole
+// fails after the wait.
 TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
   const testing::PinnedCpus pin(1);
   const ScopedThreadCount threads(4);
   const std::size_t pooled =
       std::max({4u, std::max(kThreadCounts), std::thread::hardware_concurrency()});
   constexpr int kLoops = 40;
-  constexpr auto kLongestWait = std::chrono::seconds(20);
   ThreadsSeen all;
   for (int loop = 0; loop < kLoops; ++loop) {
     ThreadsSeen seen;
-    std::atomic<bool> gaveUp{false};
     parallelFor(32, [&](std::size_t) {
       seen.note();
       all.note();
-      const auto until = std::chrono::steady_clock::now() + kLongestWait;
-      while (seen.count() < 2 && !gaveUp) {
-        if (std::chrono::steady_clock::now() > until) gaveUp = true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
+      seen.holdUntilASecondThread();
     });
     ASSERT_GT(seen.count(), 1u) << "loop " << loop;
   }
@@ -112,6 +118,8 @@ double itemValue(std::size_t i, std::size_t j) {
   return s;
 }
 
+// On more than one thread, the items hold their threads until a second thread has taken one, so
+// that the bits compared are those of a loop really split, however late the workers come.
 TEST(ParallelFor, NestedLoopsGiveTheSameBitsOnAnyThreadCount) {
   constexpr std::size_t kOuter = 24, kInner = 700;
   std::vector<double> first;
@@ -129,6 +137,7 @@ TEST(ParallelFor, NestedLoopsGiveTheSameBitsOnAnyThreadCount) {
             values[i * kInner + j] = itemValue(i, j);
             ++calls[i * kInner + j];
             seen.note();
+            if (n > 1) seen.holdUntilASecondThread();
           },
           16);
       parallelChunks(kInner - kInner / 2, 50, 0, [&](std::size_t from, std::size_t to) {
