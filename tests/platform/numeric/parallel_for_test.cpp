@@ -1,11 +1,14 @@
 #include "platform/numeric/parallel_for.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -107,6 +110,39 @@ TEST(ParallelFor, ForcedThreadsSplitOnOneCpuAndAreKeptBetweenLoops) {
   }
   // The calling thread and the pool's workers; threads started per loop would exceed it.
   EXPECT_LE(all.count(), pooled + 1);
+}
+
+// A test pinned to fewer CPUs does not decide where the tests after it run: when the pool's first
+// loop comes under a pin (here in a process of its own, the pool new), its workers still have
+// every CPU of the process once the pin is gone.
+TEST(ParallelFor, APinInForceAtThePoolsFirstLoopLeavesItsWorkersEveryCpu) {
+  if (usableCores() < 2) GTEST_SKIP() << "one CPU: the pin changes nothing";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        cpu_set_t own;
+        CPU_ZERO(&own);
+        sched_getaffinity(0, sizeof own, &own);
+        {
+          const testing::PinnedCpus pin(1);
+          const ScopedThreadCount threads(4);
+          ThreadsSeen seen;
+          parallelFor(32, [&](std::size_t) {
+            seen.note();
+            seen.holdUntilASecondThread();
+          });
+        }
+        int narrowed = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+          cpu_set_t mask;
+          CPU_ZERO(&mask);
+          sched_getaffinity(std::stoi(task.path().filename().string()), sizeof mask, &mask);
+          if (!CPU_EQUAL(&mask, &own)) ++narrowed;
+        }
+        std::fprintf(stderr, "threads kept on fewer CPUs: %d\n", narrowed);
+        std::exit(narrowed == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Terms of a slowly converging series per item, so that items differ in cost and the threads
