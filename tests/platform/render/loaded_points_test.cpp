@@ -279,11 +279,14 @@ class LoadedPointsTest : public RenderTest {
     return out;
   }
 
-  std::string bytesOf(const std::filesystem::path& file) {
+  // The bytes of a saved file after its header's text, which tells when it was written.
+  static std::string bytesOf(const std::filesystem::path& file) {
+    constexpr std::size_t kHeaderText = 116;
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    return bytes.str();
+    const std::string all = bytes.str();
+    return all.size() < kHeaderText ? std::string() : all.substr(kHeaderText);
   }
 
   Outcome outcome(Handle figure, const Handles& points, const std::string& name) {
@@ -355,6 +358,7 @@ TEST_F(LoadedPointsTest, SavedPointsOpenAsRowsHoldingWhatTheyHeld) {
   EXPECT_EQ(hg::world().rowRecords(), savedPoints().size() - 3 + 4)
       << "user data and a colour by name are the row's own";
   const Outcome loaded = outcome(opened, points, "opened");
+  ASSERT_FALSE(loaded.saved.empty());
   expectSame(loaded, oracle, "opened");
   EXPECT_TRUE(loaded.saved == bytesOf(file)) << "saved again, the file is what it was";
 }

@@ -203,7 +203,8 @@ class RowRecordsTest : public RenderTest {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    o.saved = bytes.str();
+    // The file after its header's text, which tells when it was written.
+    o.saved = bytes.str().substr(116);
     FigureRenderer renderer(fig);
     o.picture = renderer.render();
     return o;
