@@ -418,8 +418,7 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
          setappdata(noted, "nota", Value("revisar"));
          m.add(noted, true);
        },
-       1,
-       2},
+       1, 2},
       {"points with a height and without, taken in turn",
        [](Handle fig, Made& m) {
          const Handle ax = create(Type::Axes, fig);

@@ -241,9 +241,9 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
 }
 
 // Objects with callbacks, application data or children keep them whatever becomes of the
-// storage of their values: in the records of rows as a saved plan loads, written alike by setMany, made their
-// own by a change of a shared value, copied. Each reads as the same object made one by one under
-// the same changes.
+// storage of their values: in the records of rows as a saved plan loads, written alike by setMany,
+// made their own by a change of a shared value, copied. Each reads as the same object made one by
+// one under the same changes.
 TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues) {
   const Handle held = create(Type::Axes, fig, {{"Tag", "held"}});
   Handles single = makeOneByOne(held);
