@@ -1232,7 +1232,7 @@ class LookValues {
     for (PropId id : columns_) held_[id] = 0;
   }
   const std::vector<PropId>& columns() const { return columns_; }
-  bool holds(PropId id) const { return held_[id] != 0; }
+  bool holds(PropId id) const { return id < held_.size() && held_[id] != 0; }
   bool inColumn(PropId id) const {
     return std::binary_search(columns_.begin(), columns_.end(), id);
   }

@@ -4,12 +4,9 @@
 
 #include <QImage>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/render/figure_renderer.h"
 #include "render_fixture.h"
 #include "scratch_folder.h"
+#include "survey_plan.h"
 
 namespace calvian::render {
 namespace {
@@ -27,37 +25,6 @@ namespace {
 using hg::Handle;
 using hg::Handles;
 using val::Value;
-
-// An import over a curved bank at survey coordinates, with heights or without: shots at
-// irregular places, one taken twice.
-struct Shots {
-  std::vector<double> x, y, z, layer;
-  std::vector<std::string> tags;
-};
-
-Shots shots(std::size_t n, std::size_t first, bool heights) {
-  Shots s;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double k = static_cast<double>(i + first);
-    const double u = 0.5 + 0.5 * std::sin(12.9898 * k + 0.3), v = 0.5 + 0.5 * std::cos(7.233 * k);
-    double x = 2.3 + 25.1 * u + 0.8 * std::sin(3.1 * v), y = 1.1 + 7.4 * v + 0.05 * x;
-    if (i == 6) {  // taken twice
-      x = s.x[2];
-      y = s.y[2];
-    }
-    s.x.push_back(x);
-    s.y.push_back(y);
-    s.z.push_back(heights ? 812.4 + 0.031 * x + 1.7 * std::sin(y / 5.3) : 0);
-    s.layer.push_back(static_cast<double>(1 + (i * 5) % 3));
-    s.tags.push_back("P" + std::to_string(first + i) + (i % 3 ? ": EJE" : ": BORDE DE CAMINO"));
-  }
-  return s;
-}
-
-const hg::PropList kLook = {{"Color", row({0, 0, 0.5})},
-                            {"Marker", "+"},
-                            {"MarkerSize", Value(5.0)},
-                            {"LineStyle", "none"}};
 
 Value record(const char* field, Value v) {
   Value s = Value::structure();
@@ -178,14 +145,6 @@ const std::vector<Saved>& savedPoints() {
   return kSaved;
 }
 
-// What a plan shows: every point's values and application data (the handles they name given as
-// the type and tag of what they name), the saved file and the picture.
-struct Outcome {
-  std::vector<Value> values, appData;
-  std::string saved;
-  QImage picture;
-};
-
 class LoadedPointsTest : public RenderTest {
  protected:
   enum class Form { Rows, Whole };
@@ -200,7 +159,7 @@ class LoadedPointsTest : public RenderTest {
     const auto drawSaved = [&](std::size_t from, std::size_t to) {
       for (std::size_t k = from; k < to; ++k) {
         const Saved& p = saved[k];
-        hg::PropList props = kLook;
+        hg::PropList props = kSurveyLook;
         props.push_back({"XData", p.x});
         props.push_back({"YData", p.y});
         if (p.z) props.push_back({"ZData", *p.z});
@@ -214,28 +173,9 @@ class LoadedPointsTest : public RenderTest {
     const std::size_t half = saved.size() / 2;
     bool first = true;
     for (const Shots& s : {shots(30, 100, true), shots(16, 200, false)}) {
-      const bool heights = s.z[0] != 0;
       const std::size_t start = points.size();
-      if (form == Form::Whole) {
-        for (std::size_t i = 0; i < s.x.size(); ++i) {
-          hg::PropList props = kLook;
-          props.push_back({"XData", s.x[i]});
-          props.push_back({"YData", s.y[i]});
-          if (heights) props.push_back({"ZData", s.z[i]});
-          props.push_back({"UserData", s.layer[i]});
-          props.push_back({"Tag", s.tags[i]});
-          points.push_back(hg::create(hg::Type::Line, ax, props));
-        }
-      } else {
-        std::vector<hg::NumberColumn> columns{{"XData", s.x}, {"YData", s.y}};
-        if (heights) columns.push_back({"ZData", s.z});
-        columns.push_back({"UserData", s.layer});
-        hg::CreationBatch batch;
-        const Handles made =
-            hg::createMany(hg::Type::Line, ax, kLook, {}, std::move(columns), s.x.size(),
-                           [&](std::size_t i, hg::NewObject& o) { o.tag = s.tags[i]; });
-        points.insert(points.end(), made.begin(), made.end());
-      }
+      const Handles made = addShots(ax, s, form == Form::Rows);
+      points.insert(points.end(), made.begin(), made.end());
       // A point of the import changed after it was made.
       hg::set(points[start + 4], {{"ButtonDownFcn", "disp(5)"}, {"HandleVisibility", "off"}});
       hg::setappdata(points[start + 5], "nota", Value("movido"));
@@ -279,39 +219,14 @@ class LoadedPointsTest : public RenderTest {
     return out;
   }
 
-  // The bytes of a saved file after its header's text, which tells when it was written.
-  static std::string bytesOf(const std::filesystem::path& file) {
-    constexpr std::size_t kHeaderText = 116;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string all = bytes.str();
-    return all.size() < kHeaderText ? std::string() : all.substr(kHeaderText);
-  }
-
   Outcome outcome(Handle figure, const Handles& points, const std::string& name) {
     Outcome o;
     for (Handle h : points) {
       o.values.push_back(described(h));
       o.appData.push_back(byName(hg::getappdata(h)));
     }
-    const auto file = scratch_.path() / (name + ".fig");
-    hg::hgsave(figure, file);
-    o.saved = bytesOf(file);
-    FigureRenderer renderer(figure);
-    o.picture = renderer.render();
+    saveAndDraw(figure, scratch_.path() / (name + ".fig"), o);
     return o;
-  }
-
-  static void expectSame(const Outcome& seen, const Outcome& oracle, const std::string& when) {
-    SCOPED_TRACE(when);
-    ASSERT_EQ(seen.values.size(), oracle.values.size());
-    for (std::size_t i = 0; i < seen.values.size(); ++i) {
-      EXPECT_TRUE(seen.values[i].identical(oracle.values[i])) << "point " << i;
-      EXPECT_TRUE(seen.appData[i].identical(oracle.appData[i])) << "point " << i;
-    }
-    EXPECT_TRUE(seen.saved == oracle.saved) << "the saved files differ";
-    EXPECT_TRUE(seen.picture == oracle.picture) << "the pictures differ";
   }
 
   calvian::test::ScratchFolder scratch_;
@@ -323,15 +238,7 @@ TEST_F(LoadedPointsTest, SavedPointsOpenAsRowsHoldingWhatTheyHeld) {
   const Handle rowsFigure = fig, rowsAxes = ax;
   {
     hg::ScopedWorld whole;
-    hg::set(hg::kRoot, "ScreenPixelsPerInch", 72.0);
-    fig = hg::create(
-        hg::Type::Figure, hg::kRoot,
-        {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
-    ax = hg::create(hg::Type::Axes, fig,
-                    {{"Units", "pixels"},
-                     {"Position", row({50, 50, 300, 200})},
-                     {"XLim", row({0, 30})},
-                     {"YLim", row({0, 10})}});
+    makeWindow();
     oracle = outcome(fig, makePlan(Form::Whole), "whole");
     hg::deleteObject(fig);
   }
@@ -358,9 +265,8 @@ TEST_F(LoadedPointsTest, SavedPointsOpenAsRowsHoldingWhatTheyHeld) {
   EXPECT_EQ(hg::world().rowRecords(), savedPoints().size() - 3 + 4)
       << "user data and a colour by name are the row's own";
   const Outcome loaded = outcome(opened, points, "opened");
-  ASSERT_FALSE(loaded.saved.empty());
   expectSame(loaded, oracle, "opened");
-  EXPECT_TRUE(loaded.saved == bytesOf(file)) << "saved again, the file is what it was";
+  EXPECT_TRUE(loaded.saved == savedBytes(file)) << "saved again, the file is what it was";
 }
 
 }  // namespace
