@@ -324,8 +324,8 @@ constexpr std::uint8_t kWhole = 0, kFlatPoint = 1, kRaisedPoint = 2;
 
 // Which objects of the file are the points of the plan, kept as the rows of batches as the import
 // keeps them: lines of a single vertex (XData and YData a single number each, ZData one or none)
-// holding nothing a row cannot (children, a label role, callbacks, application data, handles, a
-// hidden handle, values other than numbers and texts, properties the model writes itself).
+// with no children and no label role. Whatever else a point holds its row's record keeps; the
+// handles it names are those of the file's objects, each made before any value is read.
 std::vector<std::uint8_t> keptAsRows(const std::vector<TreeRow>& rows, const Value& props) {
   const std::size_t n = rows.size();
   std::vector<bool> may(n, false);
@@ -339,40 +339,27 @@ std::vector<std::uint8_t> keptAsRows(const std::vector<TreeRow>& rows, const Val
   for (std::size_t g = 0; g < props.numel(); ++g) {
     const std::string groupName = props.field("name", g).str();
     GroupName name(groupName);
+    if (name.appData()) continue;
     const Value& named = props.field("objects", g);
     if (!named.isNumeric()) continue;  // refused when the group is read
-    const std::string kind = props.field("kind", g).str();
+    const PropertyDef* d = name.def(Type::Line);
+    if (!d || (d->id != prop::XData && d->id != prop::YData && d->id != prop::ZData)) continue;
+    const std::uint8_t bit = d->id == prop::XData ? 1 : d->id == prop::YData ? 2 : 4;
+    const bool numbers = !name.handle() && props.field("kind", g).str() == "num";
     const Value& sizes = props.field("sizes", g);
     const std::size_t count = named.numel();
-    const bool cells = kind == "cell";
     for (std::size_t k = 0; k < count; ++k) {
       const double row = named.number(k);
       if (!isWholeIn(row, 1, static_cast<double>(n))) continue;  // refused when the group is read
       const auto i = static_cast<std::size_t>(row) - 1;
       if (!may[i]) continue;
-      if (name.appData() || name.handle() || cells) {
+      const bool one = numbers && sizes.numel() == 2 * count && sizes.number(k) == 1 &&
+                       sizes.number(count + k) == 1;
+      if (one) {
+        single[i] |= bit;
+      } else {
         may[i] = false;
-        continue;
       }
-      const PropertyDef* d = name.def(rows[i].type);
-      if (!d || d->id == prop::Tag || d->id == prop::UserData || d->id == prop::Visible ||
-          d->id == prop::Selected)
-        continue;
-      if (d->id == prop::XData || d->id == prop::YData || d->id == prop::ZData) {
-        const bool one = kind == "num" && sizes.numel() == 2 * count && sizes.number(k) == 1 &&
-                         sizes.number(count + k) == 1;
-        if (!one) {
-          may[i] = false;
-          continue;
-        }
-        single[i] |= d->id == prop::XData ? 1 : d->id == prop::YData ? 2 : 4;
-      }
-      // What the loader passes over (read-only values, handles given without their rows) is
-      // no matter; the rest a row holds only when the model stores it as given.
-      const bool passedOver =
-          d->readOnly() || d->kind == PropKind::Handle || d->kind == PropKind::Handles;
-      if (d->kind == PropKind::Callback || (!passedOver && !detail::plainStored(rows[i].type, *d)))
-        may[i] = false;
     }
   }
   std::vector<std::uint8_t> kept(n, kWhole);

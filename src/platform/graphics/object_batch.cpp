@@ -1199,7 +1199,7 @@ void mixValue(std::size_t& h, const Value& v) {
   for (std::size_t d : v.dims()) mix(h, d);
   if (v.isChar()) {
     mix(h, std::hash<std::u16string>()(v.utf16()));
-  } else {
+  } else if (v.isNumeric()) {
     for (double x : v.numbers()) mix(h, static_cast<std::size_t>(std::bit_cast<std::uint64_t>(x)));
   }
 }
@@ -1218,32 +1218,77 @@ bool hasHeight(const Object& o) {
   return numberBits(o, prop::ZData).has_value();
 }
 
-// Hash of the values of `o` but those of `columns` (sorted): what its look holds.
-std::size_t lookHash(const Object& o, const std::vector<PropId>& columns) {
+// Which values of the points of a batch their looks hold: every value but the coordinates of
+// the batch's table and those the model writes itself (the handle of a menu), which a row's
+// record keeps.
+class LookValues {
+ public:
+  LookValues(Type type, std::vector<PropId> columns) : columns_(std::move(columns)) {
+    std::sort(columns_.begin(), columns_.end());
+    for (const PropertyDef& d : typeTable(type).defs()) {
+      if (d.id >= held_.size()) held_.resize(d.id + 1, 0);
+      held_[d.id] = plainStored(type, d);
+    }
+    for (PropId id : columns_) held_[id] = 0;
+  }
+  const std::vector<PropId>& columns() const { return columns_; }
+  bool holds(PropId id) const { return id < held_.size() && held_[id] != 0; }
+  bool inColumn(PropId id) const {
+    return std::binary_search(columns_.begin(), columns_.end(), id);
+  }
+  // Whether point `o` holds what its row cannot: a value neither its look nor its table holds, a
+  // callback, application data or a handle kept from handle lists.
+  bool needsRecord(const Object& o) const {
+    if (o.handleVisibility != HandleVisibility::On) return true;
+    if (o.hasRare && (!o.rare().empty() || !o.appData().empty())) return true;
+    return std::any_of(o.values.begin(), o.values.end(), [&](const auto& entry) {
+      return !holds(entry.first) && !inColumn(entry.first);
+    });
+  }
+
+ private:
+  std::vector<PropId> columns_;  // sorted
+  std::vector<char> held_;       // by id
+};
+
+// Hash of the values of `o` its look holds.
+std::size_t lookHash(const Object& o, const LookValues& kept) {
   std::size_t h = 0;
   for (const auto& [id, v] : o.values) {
-    if (std::binary_search(columns.begin(), columns.end(), id)) continue;
+    if (!kept.holds(id)) continue;
     mix(h, id);
     mixValue(h, v);
   }
   return h;
 }
 
-// Whether the values of `o` but those of `columns` are those of `look`.
-bool hasLook(const Object& o, const std::vector<PropId>& columns, const PropValues& look) {
+// Whether the values of `o` its look holds are those of `look`.
+bool hasLook(const Object& o, const LookValues& kept, const PropValues& look) {
   auto l = look.begin();
   for (const auto& [id, v] : o.values) {
-    if (std::binary_search(columns.begin(), columns.end(), id)) continue;
+    if (!kept.holds(id)) continue;
     if (l == look.end() || l->first != id || !l->second.identical(v)) return false;
     ++l;
   }
   return l == look.end();
 }
 
-// The first points of `part`, each holding a single real number for each of `columns`, kept as
-// the rows of a batch: those numbers in one table, every other value in the row's look, each look
-// kept once. As many as the looks a batch keeps apart allow: returns how many.
-std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<PropId>& columns) {
+// What point `o` holds beyond its row goes to the row's record, made as a change after the
+// point became a row makes it.
+void keepInRecord(Object& o, const LookValues& kept) {
+  Object& record = *world().find(o.handle);
+  record.handleVisibility = o.handleVisibility;
+  if (o.hasRare) record.rareMade().copyFrom(o.rare());
+  for (auto& [id, v] : o.values)
+    if (!kept.holds(id) && !kept.inColumn(id)) record.storeValue(id, std::move(v));
+}
+
+// The first points of `part`, each holding a single real number for each of the columns, kept as
+// the rows of a batch: those numbers in one table, the values a look holds in the row's look,
+// each look kept once, and anything else in the row's record. As many as the looks a batch keeps
+// apart allow: returns how many.
+std::size_t keepPartAsRows(std::span<Object* const> part, const LookValues& kept) {
+  const std::vector<PropId>& columns = kept.columns();
   std::size_t n = part.size();
   const auto table = std::make_shared<SharedValues::Rows>(columns);
 
@@ -1254,13 +1299,13 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
   std::size_t last = SIZE_MAX;
   for (std::size_t r = 0; r < n; ++r) {
     const Object& o = *part[r];
-    if (last != SIZE_MAX && hasLook(o, columns, looks[last]->common)) {
+    if (last != SIZE_MAX && hasLook(o, kept, looks[last]->common)) {
       lookOf[r] = static_cast<std::uint16_t>(last);
       continue;
     }
-    const std::size_t h = lookHash(o, columns);
+    const std::size_t h = lookHash(o, kept);
     auto [it, end] = byHash.equal_range(h);
-    while (it != end && !hasLook(o, columns, looks[it->second]->common)) ++it;
+    while (it != end && !hasLook(o, kept, looks[it->second]->common)) ++it;
     if (it == end) {
       if (looks.size() == BatchRows::kMostLooks) {
         n = r;
@@ -1269,8 +1314,7 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
       }
       auto* set = new SharedValues;
       for (const auto& [id, v] : o.values)
-        if (!std::binary_search(columns.begin(), columns.end(), id))
-          set->common.emplace_back(id, v);
+        if (kept.holds(id)) set->common.emplace_back(id, v);
       set->rows = table;
       it = byHash.emplace(h, static_cast<std::uint16_t>(looks.size()));
       looks.emplace_back(set);
@@ -1291,6 +1335,8 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const std::vector<Prop
   fillRows(*rows, [&](std::size_t r) -> const Object& { return *part[r]; });
   rows->setLooks(std::move(looks), std::move(lookOf));
   world().addRows(std::move(rows));
+  for (std::size_t r = 0; r < n; ++r)
+    if (kept.needsRecord(*part[r])) keepInRecord(*part[r], kept);
   return n;
 }
 
@@ -1327,16 +1373,16 @@ void fillRows(BatchRows& rows, const std::function<const Object&(std::size_t)>& 
 }
 
 void keepAsRows(std::span<Object* const> run) {
+  if (run.empty()) return;
+  const LookValues flat(run[0]->type, {prop::XData, prop::YData});
+  const LookValues raised(run[0]->type, {prop::XData, prop::YData, prop::ZData});
   std::size_t begin = 0;
   while (begin < run.size()) {
     // A batch runs while its points hold the same coordinates, with a height or without.
     const bool height = hasHeight(*run[begin]);
-    std::vector<PropId> columns = {prop::XData, prop::YData};
-    if (height) columns.push_back(prop::ZData);
-    std::sort(columns.begin(), columns.end());
     std::size_t end = begin + 1;
     while (end < run.size() && hasHeight(*run[end]) == height) ++end;
-    begin += keepPartAsRows(run.subspan(begin, end - begin), columns);
+    begin += keepPartAsRows(run.subspan(begin, end - begin), height ? raised : flat);
   }
 }
 

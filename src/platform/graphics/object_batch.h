@@ -85,11 +85,13 @@ bool plainStored(Type type, const PropertyDef& d);
 bool restyleRow(Handle h, const PropList& props);
 // Keeps the points of a saved plan as the rows of batches, as an import keeps its points: `run`
 // holds lines of one parent (linked to it) that no world holds, each with XData, YData and maybe
-// ZData a single real number, with no rare members, label role or hidden handle and only values
-// plainStored keeps, at serials given one after another by World::emptySerial after every
-// batch's rows. Their coordinates lie in a table, their other values in looks kept once; a run
-// is split where the points gain or lose a height, and where a batch would need more looks than
-// it keeps apart. The objects themselves are left as they were, for the caller to let go.
+// ZData a single real number and no children or label role, at serials given one after another
+// by World::emptySerial after every batch's rows. Their coordinates lie in a table, the values
+// plainStored keeps in looks kept once; what a point holds beyond them (callbacks, application
+// data, a hidden handle, the handle of a menu) goes to its row's record, as a change made after
+// it became a row would put it there. A run is split where the points gain or lose a height, and
+// where a batch would need more looks than it keeps apart. The objects themselves are left for
+// the caller to let go, their values taken by the records.
 void keepAsRows(std::span<Object* const> run);
 // Gives each row r of `rows`, made and not yet added to the world, the tag, visibility,
 // selection and application data of objectOf(r), which may be a row dressed for the call.

@@ -359,8 +359,9 @@ Handle drawnPoint(Handle ax, double x, double y, std::optional<double> z = std::
 }
 
 // The points of a saved plan open as rows, always: every run of them under one parent, however
-// short, split only where a batch could not hold it; every other object opens whole. Each case
-// gives its objects with whether each opens as a row, and how many batches hold its rows.
+// short, split only where a batch could not hold it; every other object opens whole. A point
+// holding what its row cannot opens as a row with a record. Each case gives its objects with
+// whether each opens as a row, how many batches hold its rows and how many rows have a record.
 TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
   struct Made {
     Handles handles;
@@ -377,6 +378,7 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
     const char* what;
     std::function<void(Handle fig, Made&)> make;
     std::size_t batches;
+    std::size_t records = 0;
   };
   const Case cases[] = {
       {"a short run of imported points",
@@ -410,13 +412,13 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
          m.add(drawnPoint(ax, 512341.5, 4601228.75, 812.5), true);
          const Handle called = drawnPoint(ax, 512342.25, 4601229.125, 812.75);
          set(called, "ButtonDownFcn", "elegirPunto");
-         m.add(called, false);
+         m.add(called, true);
          m.add(drawnPoint(ax, 512343.0, 4601229.5, 813.0), true);
          const Handle noted = drawnPoint(ax, 512343.5, 4601230.0, 813.25);
          setappdata(noted, "nota", Value("revisar"));
-         m.add(noted, false);
+         m.add(noted, true);
        },
-       1},
+       1, 2},
       {"points with a height and without, taken in turn",
        [](Handle fig, Made& m) {
          const Handle ax = create(Type::Axes, fig);
@@ -467,13 +469,15 @@ TEST_F(HgFile, ThePointsOfASavedPlanOpenAsRowsAndEverythingElseWhole) {
     std::set<const void*> batches;
     for (std::size_t k = 0; k < made.handles.size(); ++k) {
       const std::size_t i = placeOf.at(made.handles[k]);
-      const BatchRows* rows = world().waitingRow(opened[i]);
+      std::size_t r = 0;
+      const BatchRows* rows = world().keptRow(opened[i], r);
       EXPECT_EQ(rows != nullptr, made.asRow[k]) << k << " " << tagOf(saved[i]);
       if (rows) batches.insert(rows);
     }
     EXPECT_EQ(batches.size(), c.batches);
     expectSameTree(fig, loaded);
-    EXPECT_EQ(world().rowRecords(), madeWhole) << "read without making rows whole";
+    EXPECT_EQ(world().rowRecords(), madeWhole + c.records)
+        << "the records made as the plan opened, and none as it was read";
     deleteObject(fig);
     deleteObject(loaded);
   }

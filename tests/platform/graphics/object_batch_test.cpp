@@ -241,9 +241,9 @@ TEST_F(ObjectBatch, ObjectsOfALoadedPlanShareWhatTheyHoldAlikeAndReadAsMadeOneBy
 }
 
 // Objects with callbacks, application data or children keep them whatever becomes of the
-// storage of their values: whole as a saved plan loads, written alike by setMany, made their
-// own by a change of a shared value, copied. Each reads as the same object made one by one under
-// the same changes.
+// storage of their values: in the records of rows as a saved plan loads, written alike by setMany,
+// made their own by a change of a shared value, copied. Each reads as the same object made one by
+// one under the same changes.
 TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues) {
   const Handle held = create(Type::Axes, fig, {{"Tag", "held"}});
   Handles single = makeOneByOne(held);
@@ -258,13 +258,15 @@ TEST_F(ObjectBatch, CallbacksAndApplicationDataStayWhateverTheStorageOfTheValues
   const Handles loaded = findobj(loadedAxes, Query().type(Type::Line));
   single = findobj(held, Query().type(Type::Line));
   ASSERT_EQ(loaded.size(), single.size());
-  // The points with a callback or application data load whole, holding their own values; the
-  // one with neither loads as a row.
+  // Every point loads as a row; those with a callback or application data keep them in their
+  // rows' records, which read the look of their batch.
   for (Handle h : loaded) {
-    const Object* whole = world().findWhole(h);
-    EXPECT_EQ(whole == nullptr, tagOf(h) == "P1: CERCO") << tagOf(h);
-    if (whole) {
-      EXPECT_FALSE(whole->shared()) << tagOf(h);
+    std::size_t r = 0;
+    EXPECT_TRUE(world().keptRow(h, r)) << tagOf(h);
+    const Object* record = world().findWhole(h);
+    EXPECT_EQ(record == nullptr, tagOf(h) == "P1: CERCO") << tagOf(h);
+    if (record) {
+      EXPECT_TRUE(record->shared()) << tagOf(h);
     }
   }
   const auto expectSame = [&](const Handles& a, const Handles& b, const char* when) {

@@ -37,15 +37,28 @@ class RenderTest : public ::testing::Test {
     hg::set(hg::kRoot, "ScreenPixelsPerInch", 72.0);
   }
 
+  static hg::Handle newFigure() {
+    return hg::create(
+        hg::Type::Figure, hg::kRoot,
+        {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
+  }
+  static hg::Handle newAxes(hg::Handle figure) {
+    return hg::create(hg::Type::Axes, figure,
+                      {{"Units", "pixels"},
+                       {"Position", row({50, 50, 300, 200})},
+                       {"XLim", row({0, 30})},
+                       {"YLim", row({0, 10})}});
+  }
+  // The window and axes made anew, as in a world of a test's own.
+  void makeWindow() {
+    hg::set(hg::kRoot, "ScreenPixelsPerInch", 72.0);
+    fig = newFigure();
+    ax = newAxes(fig);
+  }
+
   hg::ScopedWorld world_;
-  hg::Handle fig = hg::create(
-      hg::Type::Figure, hg::kRoot,
-      {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
-  hg::Handle ax = hg::create(hg::Type::Axes, fig,
-                             {{"Units", "pixels"},
-                              {"Position", row({50, 50, 300, 200})},
-                              {"XLim", row({0, 30})},
-                              {"YLim", row({0, 10})}});
+  hg::Handle fig = newFigure();
+  hg::Handle ax = newAxes(fig);
 
   static QPoint at(double x, double y) {
     return QPoint(static_cast<int>(50 + 10 * x), static_cast<int>(250 - 20 * y));

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/render/figure_renderer.h"
 #include "render_fixture.h"
 #include "scratch_folder.h"
+#include "survey_plan.h"
 
 namespace calvian::render {
 namespace {
@@ -27,38 +25,6 @@ namespace {
 using hg::Handle;
 using hg::Handles;
 using val::Value;
-
-// Two imports over a curved bank at survey coordinates: the first with heights, the second
-// without (a point drawn without a height has no ZData). Shots at irregular places, one taken
-// twice, one repeated whole.
-struct Shots {
-  std::vector<double> x, y, z, layer;
-  std::vector<std::string> tags;
-};
-
-Shots shots(std::size_t n, std::size_t first, bool heights) {
-  Shots s;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double k = static_cast<double>(i + first);
-    const double u = 0.5 + 0.5 * std::sin(12.9898 * k + 0.3), v = 0.5 + 0.5 * std::cos(7.233 * k);
-    double x = 2.3 + 25.1 * u + 0.8 * std::sin(3.1 * v), y = 1.1 + 7.4 * v + 0.05 * x;
-    if (i == 7) {  // taken twice
-      x = s.x[3];
-      y = s.y[3];
-    }
-    s.x.push_back(x);
-    s.y.push_back(y);
-    s.z.push_back(heights ? 812.4 + 0.031 * x + 1.7 * std::sin(y / 5.3) : 0);
-    s.layer.push_back(static_cast<double>(1 + (i * 5) % 3));
-    s.tags.push_back("P" + std::to_string(first + i) + (i % 3 ? ": EJE" : ": BORDE DE CAMINO"));
-  }
-  return s;
-}
-
-const hg::PropList kLook = {{"Color", row({0, 0, 0.5})},
-                            {"Marker", "+"},
-                            {"MarkerSize", Value(5.0)},
-                            {"LineStyle", "none"}};
 
 // A change made to one point, as a menu, a tool or a script makes it, and the properties that
 // undo gives back.
@@ -140,13 +106,6 @@ const std::vector<Change>& changes() {
   return kChanges;
 }
 
-// What one form of the plan shows: every point's values, the saved file and the picture.
-struct Outcome {
-  std::vector<Value> values, appData;
-  std::string saved;
-  QImage picture;
-};
-
 class RowRecordsTest : public RenderTest {
  protected:
   enum class Form { Rows, Whole };
@@ -155,26 +114,7 @@ class RowRecordsTest : public RenderTest {
   Handles makePlan(Form form) {
     Handles points;
     for (const Shots& s : {shots(30, 100, true), shots(16, 200, false)}) {
-      const bool heights = s.z[0] != 0;
-      if (form == Form::Whole) {
-        for (std::size_t i = 0; i < s.x.size(); ++i) {
-          hg::PropList props = kLook;
-          props.push_back({"XData", s.x[i]});
-          props.push_back({"YData", s.y[i]});
-          if (heights) props.push_back({"ZData", s.z[i]});
-          props.push_back({"UserData", s.layer[i]});
-          props.push_back({"Tag", s.tags[i]});
-          points.push_back(hg::create(hg::Type::Line, ax, props));
-        }
-        continue;
-      }
-      std::vector<hg::NumberColumn> columns{{"XData", s.x}, {"YData", s.y}};
-      if (heights) columns.push_back({"ZData", s.z});
-      columns.push_back({"UserData", s.layer});
-      hg::CreationBatch batch;
-      const Handles made =
-          hg::createMany(hg::Type::Line, ax, kLook, {}, std::move(columns), s.x.size(),
-                         [&](std::size_t i, hg::NewObject& o) { o.tag = s.tags[i]; });
+      const Handles made = addShots(ax, s, form == Form::Rows);
       points.insert(points.end(), made.begin(), made.end());
     }
     return points;
@@ -198,26 +138,8 @@ class RowRecordsTest : public RenderTest {
       o.values.push_back(hg::getAll(h));
       o.appData.push_back(hg::getappdata(h));
     }
-    const auto file = scratch_.path() / (name + ".fig");
-    hg::hgsave(fig, file);
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    o.saved = bytes.str();
-    FigureRenderer renderer(fig);
-    o.picture = renderer.render();
+    saveAndDraw(fig, scratch_.path() / (name + ".fig"), o);
     return o;
-  }
-
-  static void expectSame(const Outcome& rows, const Outcome& whole, const std::string& when) {
-    SCOPED_TRACE(when);
-    ASSERT_EQ(rows.values.size(), whole.values.size());
-    for (std::size_t i = 0; i < rows.values.size(); ++i) {
-      EXPECT_TRUE(rows.values[i].identical(whole.values[i])) << "point " << i;
-      EXPECT_TRUE(rows.appData[i].identical(whole.appData[i])) << "point " << i;
-    }
-    EXPECT_TRUE(rows.saved == whole.saved) << "the saved files differ";
-    EXPECT_TRUE(rows.picture == whole.picture) << "the pictures differ";
   }
 
   calvian::test::ScratchFolder scratch_;
@@ -229,15 +151,7 @@ TEST_F(RowRecordsTest, ChangedPointsReadSaveAndDrawAsPointsDrawnAlone) {
   std::vector<Outcome> byForm[2];
   for (const Form form : {Form::Rows, Form::Whole}) {
     hg::ScopedWorld world;
-    hg::set(hg::kRoot, "ScreenPixelsPerInch", 72.0);
-    fig = hg::create(
-        hg::Type::Figure, hg::kRoot,
-        {{"Visible", "off"}, {"Position", row({0, 0, 400, 300})}, {"Color", row({1, 1, 1})}});
-    ax = hg::create(hg::Type::Axes, fig,
-                    {{"Units", "pixels"},
-                     {"Position", row({50, 50, 300, 200})},
-                     {"XLim", row({0, 30})},
-                     {"YLim", row({0, 10})}});
+    makeWindow();
     const Handles points = makePlan(form);
     if (form == Form::Rows) {
       ASSERT_TRUE(keptAsRows(points));
