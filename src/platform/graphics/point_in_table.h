@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/graphics/handle.h"
 
@@ -52,6 +53,13 @@ struct PointInTable {
     return table == other.table && x == other.x && y == other.y && z == other.z &&
            numbering == other.numbering;
   }
+};
+
+// What keeps the arrays of a PointInTable where they lie, for a reader that reads them after its
+// walk (ShownValues::keepPoint): each array's numbers, alive for as long as this is.
+struct KeptArrays {
+  std::shared_ptr<const void> x, y, z;  // z empty when the point's height lies elsewhere
+  friend bool operator==(const KeptArrays&, const KeptArrays&) = default;
 };
 
 }  // namespace calvian::hg
