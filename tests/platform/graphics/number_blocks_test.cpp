@@ -77,7 +77,9 @@ TEST(NumberBlocksTest, CopiesKeepWhatTheyWereGivenAndWritesLeaveEarlierPlacesRea
   }
 }
 
-// A write copies only the block it falls in, and only while another column holds that block.
+// A write copies only the block it falls in, and only while another column holds that block: a
+// reader that keeps the numbers where they lie (a drawing) has every write in place, and keeps
+// the block a write copied for another column after the column let go of it.
 TEST(NumberBlocksTest, AWriteCopiesOnlyItsBlockAndOnlyWhileItIsShared) {
   std::vector<double> numbers(2 * kBlock + kBlock / 2);
   for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = 0.25 * static_cast<double>(i % 977);
@@ -99,6 +101,21 @@ TEST(NumberBlocksTest, AWriteCopiesOnlyItsBlockAndOnlyWhileItIsShared) {
   EXPECT_EQ(held[kBlock + 5], 0.25 * static_cast<double>((kBlock + 5) % 977));
   EXPECT_EQ(live[kBlock + 5], 8.0);
   EXPECT_EQ(live.blockRows(2), kBlock / 2);
+
+  const std::size_t copiedBefore = NumberBlocks::copiedBlocks();
+  std::shared_ptr<const void> kept = live.keep(1);
+  for (int motion = 0; motion < 40; ++motion) live.write(kBlock + 6, 9.0 + 0.125 * motion);
+  EXPECT_EQ(live.block(1), copied);
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore);
+  {
+    const NumberBlocks again = live;
+    live.write(kBlock + 9, 11.0);
+  }
+  EXPECT_NE(live.block(1), copied);
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore + 1);  // the old block, kept by the reader
+  EXPECT_EQ(copied[6], 9.0 + 0.125 * 39);
+  kept.reset();
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore);
 }
 
 }  // namespace

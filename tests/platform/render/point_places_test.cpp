@@ -357,6 +357,12 @@ TEST_F(InPlaceGroupTest, ChoicesAndMovesCycleWithoutKeepingReplacedBlocks) {
     expectSamePicture(when + ", moved again");
     held.reset();
     expectSamePicture(when + ", choice let go");
+    // A point dragged while only the drawing keeps the table: every motion writes in place.
+    const std::size_t copied = hg::NumberBlocks::copiedBlocks();
+    const std::size_t dragged = (cycle * 52361) % kShots;
+    for (int motion = 0; motion < 12; ++motion) move(dragged);
+    EXPECT_EQ(hg::NumberBlocks::copiedBlocks(), copied) << when;
+    expectSamePicture(when + ", dragged");
     // The table's own copies and those the drawing reads: at most two of each column's blocks.
     EXPECT_LE(hg::NumberBlocks::copiedBlocks() - copiedBefore, 2 * 3 * 3) << when;
   }
