@@ -268,11 +268,6 @@ std::shared_ptr<const void> ShownObject::holdTable() const {
   return set ? holdRows(set->rows) : nullptr;
 }
 
-std::shared_ptr<const void> ShownObject::keepTable() const {
-  if (!o_->shared()) return nullptr;
-  return o_->shared()->rows;
-}
-
 ShownValues::ShownValues(std::vector<PropId> ids)
     : ids_(std::move(ids)),
       found_(ids_.size(), nullptr),
@@ -394,6 +389,15 @@ PointInTable ShownValues::pointInTable() const {
           row,
           RowNumbering(o.handle, row),
           first};
+}
+
+KeptArrays ShownValues::keepPoint() const {
+  const PointInTable at = pointInTable();
+  if (!at) return {};
+  // The block of the point's row in each column (the whole run when the point reads runs).
+  const std::size_t k = at.first >> NumberBlocks::kShift;
+  return {inTable(xAt_).column->keep(k), inTable(yAt_).column->keep(k),
+          at.z ? inTable(zAt_).column->keep(k) : nullptr};
 }
 
 std::span<const double> ShownValues::numbers(const Value& v) {

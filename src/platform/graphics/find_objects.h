@@ -100,9 +100,6 @@ class ShownObject {
   // rows its batch writes while it is held go to a copy. Empty when the object's values lie in
   // no table.
   std::shared_ptr<const void> holdTable() const;
-  // Keeps the table alive only: its batch may write rows of it in place, telling the observers
-  // of each object written (the drawing reads them again).
-  std::shared_ptr<const void> keepTable() const;
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
   // at `table` (as PointInTable::table gives it): what it shows there is that row's.
   bool readsTableRow(const PointInTable& at, std::size_t row) const;
@@ -133,6 +130,11 @@ class ShownValues {
   // (see PointInTable): read from the reader's XData, YData and ZData, among its properties. No
   // table when the reader has no XData or YData, or either lies elsewhere.
   PointInTable pointInTable() const;
+  // Keeps the arrays pointInTable() gives where they lie, for a reader that reads them after the
+  // walk without holding the table as it is (a drawing): its batch may write rows of them in
+  // place, or copy a block to write it, telling the observers of each object written, which
+  // read that object again. Empty when pointInTable() gives no table.
+  KeptArrays keepPoint() const;
   // Its numbers; empty when the value is not numeric (as ShownObject::numbers reads them).
   static std::span<const double> numbers(const val::Value& v);
 

@@ -1,9 +1,29 @@
 #include "platform/graphics/number_blocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace calvian::hg {
+
+namespace {
+
+std::atomic<std::size_t> copied{0};
+
+// The numbers of a block copied by a write, counted while alive.
+std::shared_ptr<double[]> copiedBlock(std::size_t n) {
+  copied.fetch_add(1, std::memory_order_relaxed);
+  return {new double[n], [](double* numbers) {
+            delete[] numbers;
+            copied.fetch_sub(1, std::memory_order_relaxed);
+          }};
+}
+
+}  // namespace
+
+std::size_t NumberBlocks::copiedBlocks() {
+  return copied.load(std::memory_order_relaxed);
+}
 
 void NumberBlocks::write(std::size_t r, double v) {
   const std::size_t k = r >> kShift;
@@ -11,10 +31,9 @@ void NumberBlocks::write(std::size_t r, double v) {
     // Another column reads this block as it is: this one takes a copy.
     const std::size_t n = blockRows(k);
     auto block = std::make_shared<Block>();
-    block->own = std::make_unique_for_overwrite<double[]>(n);
+    block->own = copiedBlock(n);
     std::copy_n(bases_[k], n, block->own.get());
     bases_[k] = block->own.get();
-    retired_.push_back(std::move(blocks_[k]));
     blocks_[k] = std::move(block);
     run_ = bases_.size() == 1 ? bases_[0] : nullptr;
   }
@@ -46,7 +65,6 @@ void NumberBlocks::assign(std::vector<double> numbers) {
   size_ = numbers.size();
   store_ = std::make_shared<std::vector<double>>(std::move(numbers));
   blocks_.clear();
-  retired_.clear();
   run_ = nullptr;
   settle();
 }

@@ -47,6 +47,17 @@ class NumberBlocks {
   // Row r given `v`: in place when no other column holds its block, else in a copy of the block.
   void write(std::size_t r, double v);
 
+  // Keeps the numbers of block k where they lie (the whole run while run() gives it, with
+  // k = 0), for a reader that reads them after its walk. The reader does not hold the column as
+  // it is: a row written later may be written there in place, or the block copied and the
+  // column let go of it, but never the reader (a drawing told of each write reads that row
+  // again, and the rows beside it still hold what they held).
+  std::shared_ptr<const void> keep(std::size_t k) const {
+    return blocks_[k]->own ? std::shared_ptr<const void>(blocks_[k]->own) : store_;
+  }
+  // How many blocks copied by writes are alive, in every column and reader.
+  static std::size_t copiedBlocks();
+
   // Building: the column made one run of its own first (copied when it is not), then changed
   // as a list of numbers is.
   void assign(std::vector<double> numbers);
@@ -66,16 +77,14 @@ class NumberBlocks {
   double* data();
 
  private:
+  // The columns sharing a block count its Block; the readers keeping its numbers count `own`
+  // (or the run) apart, so that a write copies the block only for another column.
   struct Block {
-    std::unique_ptr<double[]> own;  // none while the block lies in the run
+    std::shared_ptr<double[]> own;  // none while the block lies in the run
   };
-  // The run the column was built in: kept for as long as the column is, as readers that were
-  // given run() may read it until they are told of a write.
+  // The run the column was built in, which its blocks lie in until a write copies them.
   std::shared_ptr<std::vector<double>> store_;
   std::vector<std::shared_ptr<const Block>> blocks_;
-  // The blocks a write replaced: kept with the column, as readers that keep it without holding
-  // it as it is (a drawing told of each write) may still read the rows beside the one written.
-  std::vector<std::shared_ptr<const Block>> retired_;
   std::vector<double*> bases_;
   const double* run_ = nullptr;
   std::size_t size_ = 0;

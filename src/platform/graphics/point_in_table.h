@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/graphics/handle.h"
 
@@ -34,7 +35,10 @@ class RowNumbering {
 // A moved point's batch writes its row in place, but never in a table a reader holds as it is
 // (ShownObject::holdTable): the arrays may be read after the walk, as they were, for as long as
 // the table is held so (a write then goes to a copy of the table that shares every block but the
-// one written). This is the one way in which a reader of points reaches a table
+// one written). A reader told of each point written, which reads that point again, may instead
+// keep only the arrays it reads (ShownValues::keepPoint): they stay where they are, written in
+// place or left to it alone when their block is copied. Arrays neither held nor kept may be
+// read during the walk only. This is the one way in which a reader of points reaches a table
 // (ShownValues::pointInTable): nothing outside the model reads the tables behind it, or works a
 // point's handle or its place out from its row otherwise.
 struct PointInTable {
@@ -52,6 +56,13 @@ struct PointInTable {
     return table == other.table && x == other.x && y == other.y && z == other.z &&
            numbering == other.numbering;
   }
+};
+
+// What keeps the arrays of a PointInTable where they lie, for a reader that reads them after its
+// walk (ShownValues::keepPoint): each array's numbers, alive for as long as this is.
+struct KeptArrays {
+  std::shared_ptr<const void> x, y, z;  // z empty when the point's height lies elsewhere
+  friend bool operator==(const KeptArrays&, const KeptArrays&) = default;
 };
 
 }  // namespace calvian::hg

@@ -91,7 +91,7 @@ bool PointGroup::gather(std::span<const hg::Handle> objects, std::span<const hg:
       const double y = hg::ShownValues::numbers(*values[1])[0];
       const auto zs = hg::ShownValues::numbers(*values[2]);
       const double z = zs.size() == 1 ? zs[0] : 0.0;
-      piece.places.add(o, reader, x, y, z, zs.size() == 1);
+      piece.places.add(reader, x, y, z, zs.size() == 1);
       lookAt[i] = piece.looks.reader.lookOf(values.subspan(3), piece.looks.looks);
       if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
         double* box = piece.looks.box;

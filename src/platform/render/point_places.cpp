@@ -15,8 +15,8 @@ bool plainZero(double z) {
 
 }  // namespace
 
-void PointPlaces::Run::add(const hg::ShownObject& o, const hg::ShownValues& reader, double x,
-                           double y, double z, bool height) {
+void PointPlaces::Run::add(const hg::ShownValues& reader, double x, double y, double z,
+                           bool height) {
   const std::uint32_t m = next_++;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) blank_.push_back(m);
   if (z != 0) heights_ = true;
@@ -32,7 +32,10 @@ void PointPlaces::Run::add(const hg::ShownObject& o, const hg::ShownValues& read
         std::size_t{last.row} + (m - last.member) == at.row)
       return;
   }
-  if (tables_.empty() || tables_.back().get() != at.table) tables_.push_back(o.keepTable());
+  if (kept_.empty() || at.x != keptX_ || at.y != keptY_ || zs != keptZ_) {
+    kept_.push_back(reader.keepPoint());
+    keptX_ = at.x, keptY_ = at.y, keptZ_ = zs;
+  }
   segments_.push_back({m, at.row, at.x, at.y, zs});
 }
 
@@ -76,8 +79,8 @@ void PointPlaces::append(Run& run) {
     appendSegment(s, end, run.x_.data(), run.y_.data(), zs);
   }
   if (!copied_)
-    for (std::shared_ptr<const void>& table : run.tables_)
-      if (tables_.empty() || tables_.back() != table) tables_.push_back(std::move(table));
+    for (hg::KeptArrays& arrays : run.kept_)
+      if (kept_.empty() || kept_.back() != arrays) kept_.push_back(std::move(arrays));
   // Runs of rows too short to save anything give way to copies of the numbers.
   if (!copied_ && segments_.size() > 64 && segments_.size() * 4 > size()) copyAll();
 }
@@ -135,7 +138,7 @@ void PointPlaces::copyAll() {
         k + 1 < segments.size() ? segments[k + 1].member : static_cast<std::uint32_t>(size());
     appendSegment(segments[k], end, xs.data(), ys.data(), zs.empty() ? nullptr : zs.data());
   }
-  tables_ = {};
+  kept_ = {};
 }
 
 std::size_t PointPlaces::segmentOf(std::size_t m) const {

@@ -11,11 +11,13 @@
 namespace calvian::render {
 
 // Where the coordinates of a point group's members lie. Points made together keep theirs in
-// columns of their batch's table, which never changes once made: members that are rows one after
-// another of one table are kept as one run read where the table holds them, the table held alive
-// meanwhile, and cost nothing each. Other members (values of their own, a height their set
-// shares) keep a copy in the group's own lists, in runs as well. A member gone when read, or
-// with a coordinate that is not finite, draws nothing: a bit of its own says so.
+// columns of their batch's table: members that are rows one after another of one table are kept
+// as one run read where the table holds them, the arrays read kept alive meanwhile, and cost
+// nothing each. A point its batch writes afterwards, in place or in a copy of its block, leaves
+// the group (the drawing is told of it): the rows beside it still hold what they held. Other
+// members (values of their own, a height their set shares) keep a copy in the group's own lists, in
+// runs as well. A member gone when read, or with a coordinate that is not finite, draws nothing: a
+// bit of its own says so.
 class PointPlaces {
   // A run of members whose rows follow each other: in a table's columns, or in the own lists.
   struct Segment {
@@ -32,10 +34,9 @@ class PointPlaces {
   class Run {
    public:
     explicit Run(std::uint32_t first = 0) : first_(first), next_(first) {}
-    // Appends a member read at x, y, z from `o` by `reader`, whose properties 0, 1 and 2 are its
+    // Appends a member read at x, y, z by `reader`, whose properties 0, 1 and 2 are its
     // coordinates; `height`: the member has a height of its own (else z is 0).
-    void add(const hg::ShownObject& o, const hg::ShownValues& reader, double x, double y, double z,
-             bool height);
+    void add(const hg::ShownValues& reader, double x, double y, double z, bool height);
     // Appends a member gone when read.
     void addGone();
 
@@ -44,7 +45,8 @@ class PointPlaces {
     std::uint32_t first_;
     std::uint32_t next_;  // the member added next
     std::vector<Segment> segments_;
-    std::vector<std::shared_ptr<const void>> tables_;
+    std::vector<hg::KeptArrays> kept_;  // the arrays its segments read
+    const double *keptX_ = nullptr, *keptY_ = nullptr, *keptZ_ = nullptr;  // the last kept
     std::vector<double> x_, y_, z_;  // z_ empty while every height kept is +0
     std::vector<std::uint32_t> blank_;
     bool heights_ = false;
@@ -52,7 +54,7 @@ class PointPlaces {
   };
 
   void reserve(std::size_t n) { blank_.reserve(n); }
-  // Joins the members of a run as the group's next members, taking its tables: a run read before
+  // Joins the members of a run as the group's next members, taking its arrays: a run read before
   // the members before it were counted is numbered again from the group's next member.
   void append(Run& run);
   std::size_t size() const { return blank_.size(); }
@@ -78,8 +80,8 @@ class PointPlaces {
 
  private:
   std::vector<Segment> segments_;
-  std::vector<std::shared_ptr<const void>> tables_;  // the tables segments_ read
-  std::vector<double> x_, y_, z_;                    // own lists; z_ empty while all are +0
+  std::vector<hg::KeptArrays> kept_;  // the arrays segments_ read
+  std::vector<double> x_, y_, z_;     // own lists; z_ empty while all are +0
   std::vector<bool> blank_;
   bool heights_ = false;  // a member read has a height other than 0
   // Every member's coordinates are in the own lists: runs of rows were too short to save any.

@@ -17,10 +17,12 @@ constexpr std::size_t kBlock = NumberBlocks::kBlockRows;
 // Columns of every length about a block's, grown number by number as a table read from a file
 // grows, then copied as readers hold them and written at random rows between the copies, some
 // copies let go on the way: each copy reads what it was given, the column reads every write, and
-// the places a drawing was given before a write (which it keeps without holding the column as it
-// was) can still be read after the copy it shared the block with is gone.
+// the places a drawing was given before a write (whose numbers it keeps without holding the
+// column as it was) can still be read after the copy it shared the block with is gone. Once the
+// copies and the drawing let go, no block copied by a write is left but the column's own.
 TEST(NumberBlocksTest, CopiesKeepWhatTheyWereGivenAndWritesLeaveEarlierPlacesReadable) {
   std::mt19937 rng(4127);
+  const std::size_t copiedBefore = NumberBlocks::copiedBlocks();
   for (std::size_t n : {std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 9371}) {
     SCOPED_TRACE(n);
     NumberBlocks live;
@@ -33,21 +35,30 @@ TEST(NumberBlocksTest, CopiesKeepWhatTheyWereGivenAndWritesLeaveEarlierPlacesRea
     live.shrinkToFit();
     ASSERT_NE(live.run(), nullptr);
     std::vector<std::pair<std::unique_ptr<NumberBlocks>, std::vector<double>>> held;
-    std::vector<std::pair<const double*, double>> places;  // where a row lay, and its number then
+    // Where a row lay, its row, what keeps it there, and whether it has been written since.
+    struct Place {
+      const double* at;
+      std::size_t row;
+      std::shared_ptr<const void> kept;
+      bool written = false;
+    };
+    std::vector<Place> places;
     for (int round = 0; round < 12; ++round) {
       if (round % 3 == 0) held.emplace_back(std::make_unique<NumberBlocks>(live), oracle);
       for (int w = 0; w < 5; ++w) {
         const std::size_t r = w == 0 ? std::min(n - 1, kBlock) : rng() % n;
         const std::size_t beside = r == 0 ? r : r - 1;
-        places.emplace_back(live.place(beside), live[beside]);
+        places.push_back({live.place(beside), beside, live.keep(beside >> NumberBlocks::kShift)});
         oracle[r] = 600.0 + static_cast<double>(rng() % 90000) / 1000.0;
         live.write(r, oracle[r]);
+        for (Place& p : places) p.written = p.written || p.row == r;
       }
       if (round % 4 == 3) held.erase(held.begin());
-      // Read as a drawing reads them (what they hold may have been written since).
-      double sum = 0;
-      for (const auto& [at, number] : places) sum += *at - number;
-      EXPECT_TRUE(std::isfinite(sum));
+      // Read as a drawing reads them: a row not written since holds what the column holds.
+      for (const Place& p : places) {
+        if (p.written) continue;
+        ASSERT_EQ(*p.at, oracle[p.row]) << p.row;
+      }
     }
     for (std::size_t r = 0; r < n; ++r) ASSERT_EQ(live[r], oracle[r]) << r;
     for (const auto& [copy, numbers] : held)
@@ -60,10 +71,15 @@ TEST(NumberBlocksTest, CopiesKeepWhatTheyWereGivenAndWritesLeaveEarlierPlacesRea
     EXPECT_EQ(live[n], -1.5);
     for (std::size_t r = 0; r < n; r += 7) ASSERT_EQ(live[r], oracle[r]) << r;
     for (const auto& [copy, numbers] : held) EXPECT_EQ((*copy)[n - 1], numbers[n - 1]);
+    held.clear();
+    places.clear();
+    EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore);  // grown: one run again
   }
 }
 
-// A write copies only the block it falls in, and only while another column holds that block.
+// A write copies only the block it falls in, and only while another column holds that block: a
+// reader that keeps the numbers where they lie (a drawing) has every write in place, and keeps
+// the block a write copied for another column after the column let go of it.
 TEST(NumberBlocksTest, AWriteCopiesOnlyItsBlockAndOnlyWhileItIsShared) {
   std::vector<double> numbers(2 * kBlock + kBlock / 2);
   for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = 0.25 * static_cast<double>(i % 977);
@@ -85,6 +101,21 @@ TEST(NumberBlocksTest, AWriteCopiesOnlyItsBlockAndOnlyWhileItIsShared) {
   EXPECT_EQ(held[kBlock + 5], 0.25 * static_cast<double>((kBlock + 5) % 977));
   EXPECT_EQ(live[kBlock + 5], 8.0);
   EXPECT_EQ(live.blockRows(2), kBlock / 2);
+
+  const std::size_t copiedBefore = NumberBlocks::copiedBlocks();
+  std::shared_ptr<const void> kept = live.keep(1);
+  for (int motion = 0; motion < 40; ++motion) live.write(kBlock + 6, 9.0 + 0.125 * motion);
+  EXPECT_EQ(live.block(1), copied);
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore);
+  {
+    const NumberBlocks again = live;
+    live.write(kBlock + 9, 11.0);
+  }
+  EXPECT_NE(live.block(1), copied);
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore + 1);  // the old block, kept by the reader
+  EXPECT_EQ(copied[6], 9.0 + 0.125 * 39);
+  kept.reset();
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "irregular_plan.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/number_blocks.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/render/axes_frame.h"
+#include "platform/render/figure_renderer.h"
 #include "platform/render/marker_sprites.h"
 #include "platform/render/point_group.h"
 #include "platform/render/thin_line_raster.h"
@@ -296,6 +298,78 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   // The tables outlive the points that held them while the group reads them.
   hg::deleteObject(planFig);
   forEachView([&](const std::string& view) { expectSameDrawing(inPlace, copied, view, copyAx); });
+}
+
+// The choice of terrain data held while points of a survey of three blocks are moved, then let
+// go, again and again, as in a long editing session: the window draws the survey as the same
+// shots drawn one by one through every cycle (windows kept open, drawing what changed, and
+// windows opened anew while the choice holds), also once the choice lets go, and the blocks the
+// moves copied do not pile up: what is left is the table's own and what the drawing reads.
+TEST_F(InPlaceGroupTest, ChoicesAndMovesCycleWithoutKeepingReplacedBlocks) {
+  constexpr std::size_t kBlock = hg::NumberBlocks::kBlockRows;
+  constexpr std::size_t kShots = 2 * kBlock + 9371;
+  // A winding road surveyed along its banks, leaving the upper part of the view empty.
+  const hg::Handles points = hg::createMany(
+      Type::Line, planAx, {{"LineStyle", "none"}, {"Marker", "."}, {"Color", row({0.2, 0.1, 0.6})}},
+      {"XData", "YData", "ZData"}, kShots, [](std::size_t i, hg::NewObject& o) {
+        const double t = static_cast<double>(i) / kShots;
+        const double side = (i * 7919) % 5 < 2 ? -1 : 1;
+        const double x = 4 + 291 * t + 0.37 * std::sin(0.0173 * static_cast<double>(i));
+        const double y = 95 + 55 * std::sin(7.1 * t) + side * (6 + 2.5 * std::cos(41 * t));
+        o.values[0] = Value(X0 + x);
+        o.values[1] = Value(Y0 + y);
+        o.values[2] = Value(611.4 + 0.027 * x - 0.0009 * (y - 80) * (y - 80));
+      });
+  ASSERT_EQ(points.size(), kShots);
+  const hg::Handles copies = copiesOf(points);
+  const std::size_t copiedBefore = hg::NumberBlocks::copiedBlocks();
+  auto plan = std::make_unique<FigureRenderer>(planFig);
+  FigureRenderer drawnAlone(copyFig);
+  const auto expectSamePicture = [&](const std::string& when) {
+    const QImage a = plan->render(), b = drawnAlone.render();
+    EXPECT_TRUE(a == b) << when;
+  };
+  expectSamePicture("imported");
+  const QImage imported = drawnAlone.render();
+  std::size_t moves = 0;
+  const auto move = [&](std::size_t r) {
+    const double k = static_cast<double>(moves++);
+    const hg::PropList to = {{"XData", Value(X0 + 9.5 + std::fmod(37.3 * k, 281))},
+                             {"YData", Value(Y0 + 236.25 + std::fmod(13.1 * k, 52))},
+                             {"ZData", Value(604.5 + 0.25 * k)}};
+    hg::set(points[r], to);
+    hg::set(copies[r], to);
+  };
+  for (std::size_t cycle = 0; cycle < 16; ++cycle) {
+    const std::string when = "cycle " + std::to_string(cycle);
+    std::shared_ptr<const void> held;
+    hg::forEachObject(hg::Handles{points[(cycle * 4099) % kShots]},
+                      [&](const hg::ShownObject& o) { held = o.holdTable(); });
+    ASSERT_TRUE(held);
+    // Moved in every block, at and beside a block's edge on some cycles.
+    move((cycle * 7919) % kBlock);
+    move(kBlock + (cycle * 104729) % kBlock);
+    if (cycle % 2 == 0) move(kBlock - 1 + cycle % 4 / 2);
+    if (cycle % 3 == 1) plan = std::make_unique<FigureRenderer>(planFig);  // opened anew
+    expectSamePicture(when + ", choice held");
+    // Written in place now, into a block the table still shares with the choice.
+    move(2 * kBlock + (cycle * 811) % 9371);
+    expectSamePicture(when + ", moved again");
+    held.reset();
+    expectSamePicture(when + ", choice let go");
+    // A point dragged while only the drawing keeps the table: every motion writes in place.
+    const std::size_t copied = hg::NumberBlocks::copiedBlocks();
+    const std::size_t dragged = (cycle * 52361) % kShots;
+    for (int motion = 0; motion < 12; ++motion) move(dragged);
+    EXPECT_EQ(hg::NumberBlocks::copiedBlocks(), copied) << when;
+    expectSamePicture(when + ", dragged");
+    // The table's own copies and those the drawing reads: at most two of each column's blocks.
+    EXPECT_LE(hg::NumberBlocks::copiedBlocks() - copiedBefore, 2 * 3 * 3) << when;
+  }
+  EXPECT_EQ(hg::world().rowRecords(), 0U);
+  EXPECT_FALSE(plan->render() == imported) << "the moves were drawn";
+  plan.reset();
+  EXPECT_LE(hg::NumberBlocks::copiedBlocks() - copiedBefore, 3 * 3);
 }
 
 }  // namespace
