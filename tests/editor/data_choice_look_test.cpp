@@ -565,10 +565,9 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
     DataRowsInTable points;
     points.table = columns;
     points.at = {columns.get(),
-                 (*columns)[0].data(),
-                 (*columns)[1].data(),
-                 (*columns)[2].data(),
-                 0,
+                 {(*columns)[0].data()},
+                 {(*columns)[1].data()},
+                 {(*columns)[2].data()},
                  hg::RowNumbering(base, 0)};
     points.count = f.rows.size();
     if (f.inTurn)
