@@ -624,8 +624,9 @@ TEST_F(DataChoiceLookTest, ASurveyInBlocksIsChosenAsTheSameSurveyInOneRun) {
 }
 
 // Rows read in a table, in every form (rows listed, or following one another up or down; owners
-// kept, or worked out from the rows), read as the rows they stand for: row by row, by columns, by
-// owners and in runs of them; and once edited they are those rows, kept side by side.
+// kept, or worked out from the rows; the table's columns in one run or in blocks apart), read as
+// the rows they stand for: row by row, by columns, by owners and in runs of them cut anywhere,
+// across blocks too; and once edited they are those rows, kept side by side.
 TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
   std::mt19937 rng(97);
   std::uniform_real_distribution<double> u(0, 1);
@@ -652,56 +653,74 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
                         {"up", up, true, false, false},
                         {"down", down, true, true, false},
                         {"down, owners kept", down, true, true, true}};
-  for (const Form& f : forms) {
-    SCOPED_TRACE(f.what);
-    std::vector<DataRow> expected;
-    for (std::uint32_t r : f.rows)
-      expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
-    DataRowsInTable points;
-    points.table = columns;
-    points.at = {columns.get(),
-                 {(*columns)[0].data()},
-                 {(*columns)[1].data()},
-                 {(*columns)[2].data()},
-                 hg::RowNumbering(base, 0)};
-    points.count = f.rows.size();
-    if (f.inTurn)
-      points.first = f.rows.front(), points.back = f.back;
-    else
-      points.rows = f.rows;
-    if (f.ownersKept)
-      for (const DataRow& r : expected) points.owners.push_back(r[3]);
-    DataRows read(std::move(points));
-    ASSERT_TRUE(read.readInTable());
-    EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);
-    ASSERT_EQ(read.size(), expected.size());
-    const auto same = [](const std::vector<DataRow>& a, const std::vector<DataRow>& b) {
-      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
-    };
-    EXPECT_TRUE(same(std::vector<DataRow>(read.begin(), read.end()), expected));
-    for (std::size_t i = 0; i < expected.size(); i += 7) EXPECT_EQ(read[i], expected[i]) << i;
-    for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
-                                      {1, 37},
-                                      {expected.size() - 5, 5}}) {
-      for (std::size_t k = 0; k < 3; ++k) {
-        const val::StridedColumn c = read.column(k).part(from, count);
-        for (std::size_t j = 0; j < count; ++j)
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(c[j]),
-                    std::bit_cast<std::uint64_t>(expected[from + j][k]));
-      }
-      const DataOwners o = read.owners().part(from, count);
-      EXPECT_EQ(hg::Handles(o.begin(), o.end()),
-                hg::Handles(read.owners().begin() + std::ptrdiff_t(from),
-                            read.owners().begin() + std::ptrdiff_t(from + count)));
-      for (std::size_t j = 0; j < count; ++j) ASSERT_EQ(o[j], expected[from + j][3]);
+  // The same columns in blocks of 32 rows, each block a copy of its own; the last one short.
+  constexpr unsigned kShift = 5;
+  std::array<std::vector<std::unique_ptr<double[]>>, 3> blocks;
+  std::array<std::vector<const double*>, 3> blockList;
+  for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t from = 0; from < 300; from += 32) {
+      const std::size_t count = std::min<std::size_t>(32, 300 - from);
+      blocks[k].push_back(std::make_unique<double[]>(count));
+      std::copy_n((*columns)[k].data() + from, count, blocks[k].back().get());
+      blockList[k].push_back(blocks[k].back().get());
     }
-    const DataRows before = read;
-    read.edit()[5][2] = 1.5;
-    EXPECT_FALSE(read.readInTable());
-    EXPECT_TRUE(same(std::vector<DataRow>(before.begin(), before.end()), expected));
-    expected[5][2] = 1.5;
-    EXPECT_EQ(read, expected);
-  }
+  for (const bool inBlocks : {false, true})
+    for (const Form& f : forms) {
+      SCOPED_TRACE(f.what);
+      SCOPED_TRACE(inBlocks ? "in blocks" : "in one run");
+      std::vector<DataRow> expected;
+      for (std::uint32_t r : f.rows)
+        expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
+      DataRowsInTable points;
+      points.table = columns;
+      points.at = {columns.get(),
+                   {(*columns)[0].data()},
+                   {(*columns)[1].data()},
+                   {(*columns)[2].data()},
+                   hg::RowNumbering(base, 0)};
+      if (inBlocks)
+        for (std::size_t k = 0; k < 3; ++k)
+          (k == 0   ? points.at.x
+           : k == 1 ? points.at.y
+                    : points.at.z) = {nullptr, blockList[k].data(), kShift};
+      points.count = f.rows.size();
+      if (f.inTurn)
+        points.first = f.rows.front(), points.back = f.back;
+      else
+        points.rows = f.rows;
+      if (f.ownersKept)
+        for (const DataRow& r : expected) points.owners.push_back(r[3]);
+      DataRows read(std::move(points));
+      ASSERT_TRUE(read.readInTable());
+      EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);
+      ASSERT_EQ(read.size(), expected.size());
+      const auto same = [](const std::vector<DataRow>& a, const std::vector<DataRow>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+      };
+      EXPECT_TRUE(same(std::vector<DataRow>(read.begin(), read.end()), expected));
+      for (std::size_t i = 0; i < expected.size(); i += 7) EXPECT_EQ(read[i], expected[i]) << i;
+      for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
+                                        {1, 37},
+                                        {expected.size() - 5, 5}}) {
+        for (std::size_t k = 0; k < 3; ++k) {
+          const val::StridedColumn c = read.column(k).part(from, count);
+          for (std::size_t j = 0; j < count; ++j)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(c[j]),
+                      std::bit_cast<std::uint64_t>(expected[from + j][k]));
+        }
+        const DataOwners o = read.owners().part(from, count);
+        EXPECT_EQ(hg::Handles(o.begin(), o.end()),
+                  hg::Handles(read.owners().begin() + std::ptrdiff_t(from),
+                              read.owners().begin() + std::ptrdiff_t(from + count)));
+        for (std::size_t j = 0; j < count; ++j) ASSERT_EQ(o[j], expected[from + j][3]);
+      }
+      const DataRows before = read;
+      read.edit()[5][2] = 1.5;
+      EXPECT_FALSE(read.readInTable());
+      EXPECT_TRUE(same(std::vector<DataRow>(before.begin(), before.end()), expected));
+      expected[5][2] = 1.5;
+      EXPECT_EQ(read, expected);
+    }
 }
 
 }  // namespace
