@@ -22,6 +22,7 @@
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/backend.h"
+#include "platform/graphics/child_index.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_api.h"
@@ -43,7 +44,8 @@ constexpr double E0 = 500000, N0 = 4600000, W = 4000, H = 2250;
 
 class Plan {
  public:
-  Plan() {
+  // With `drawn` false, the view over the plan is empty.
+  explicit Plan(bool drawn = true) {
     Value prefs = Value::structure();
     for (const char* c : {"colorRealzado", "LineColor"}) prefs.setField(c, Value::row({1, 0, 0}));
     prefs.setField("layer", Value(1.0));
@@ -59,7 +61,7 @@ class Plan {
     std::mt19937 rng(20261212);
     std::uniform_real_distribution<double> ux(E0, E0 + W), uy(N0, N0 + H);
     std::normal_distribution<double> step(0, 12);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < (drawn ? 5000 : 0); ++i) {
       std::vector<double> x{ux(rng)}, y{uy(rng)}, z{100};
       for (int k = 1; k < 10; ++k) {
         x.push_back(x.back() + step(rng));
@@ -72,7 +74,7 @@ class Plan {
                                       {"ZData", Value::row(z)},
                                       {"UserData", Value(1.0)}}));
     }
-    for (int i = 0; i < 50000; ++i)
+    for (int i = 0; i < (drawn ? 50000 : 0); ++i)
       points.push_back(hg::create(hg::Type::Line, s.ax,
                                   {{"XData", Value(ux(rng))},
                                    {"YData", Value(uy(rng))},
@@ -80,7 +82,7 @@ class Plan {
                                    {"Marker", "+"},
                                    {"LineStyle", "none"},
                                    {"UserData", Value(1.0)}}));
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < (drawn ? 2000 : 0); ++i)
       hg::create(hg::Type::Text, s.ax,
                  {{"Position", Value::row({ux(rng), uy(rng), 0})},
                   {"String", Value("P" + std::to_string(i))},
@@ -269,6 +271,41 @@ void BM_CutOf5ImportedPointsThenAMove(benchmark::State& state) {
   state.counters["rows_with_records"] = static_cast<double>(hg::world().rowRecords());
 }
 
+// A million-point import chosen by a polygon over most of it, then the first click on it, which
+// lays the click grid: with the survey's columns in one run (0), and after a point moved while
+// the choice before held them (1: they lie in blocks then).
+void BM_SurveyChoiceAndClick(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Plan plan(false);
+    const hg::Handles survey = plan.importSurvey(1000000);
+    hg::ScriptedUser user;
+    const auto choose = [&] {
+      editorState().pedidoDelModo = "seleccionarDatos";
+      const std::vector<double> x{E0 + 100, E0 + 3900, E0 + 3500, E0 + 2000, E0 + 300, E0 + 100};
+      const std::vector<double> y{N0 + 100, N0 + 200, N0 + 2100, N0 + 900, N0 + 2000, N0 + 100};
+      editorState().patchPoligonal = {
+          hg::create(hg::Type::Line, mainWindowState().ax,
+                     {{"XData", Value::row(x)}, {"YData", Value::row(y)}})};
+      user.press("OKButton");
+      editor::selectRegion();
+    };
+    choose();
+    if (state.range(0) == 1) {
+      const hg::Handle h = survey[654321];
+      hg::set(h, {{"XData", Value(hg::xdataOf(h)[0] + 1.5)}, {"ZData", Value(850.0)}});
+    }
+    state.ResumeTiming();
+    state.counters["choose_ms"] = timed(choose);
+    state.counters["click_ms"] = timed([] {
+      benchmark::DoNotOptimize(
+          hg::nearestGridPoint(mainWindowState().ax, E0 + 1234.5, N0 + 987.6, hg::kRoot));
+    });
+    state.counters["points"] = static_cast<double>(drawingState().seleccionados.size());
+    state.counters["read_in_table"] = drawingState().seleccionados.readInTable();
+  }
+}
+
 BENCHMARK(BM_SelectAllUndoRedo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RectangleOverHalfTheView)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataRegionSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -277,6 +314,7 @@ BENCHMARK(BM_DragOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragOf10000ImportedPoints)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPasteOf100000ImportedPoints)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutOf5ImportedPointsThenAMove)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurveyChoiceAndClick)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace calvian

@@ -279,31 +279,43 @@ struct Choice {
 // Where the coordinates of the chosen lines of a part lie: all in the same rows of one table
 // (`table`, the columns `at` gives), or not (`apart`); and whether their handles are those of
 // their rows there, numbered alike (`ownersApart` when not), as for the objects of an import,
-// made in the order of their rows.
+// made in the order of their rows. The table's columns may lie in blocks: a part read across a
+// block's edge reads its points on in the next block's arrays, found once for the block.
 struct TablePlace {
   std::shared_ptr<const void> table;  // held from the first point on
-  hg::PointInTable at;                // where the first point lies
+  hg::TableColumns at;                // the columns of the first point, whole
+  hg::PointInTable last;              // where the point taken in last lies
   bool apart = false;
   bool ownersApart = false;
-  std::vector<std::uint32_t> rows;  // the row of each point taken in, while none is apart
+  std::vector<std::uint32_t> rows;  // the table's row of each point taken in, while none is apart
 
   // Takes in the point `o` read by `reader`.
   void add(const hg::ShownObject& o, const hg::ShownValues& reader) {
     const hg::PointInTable p = reader.pointInTable();
     if (!p || !p.z) {
       apart = true;
-    } else if (!table) {
-      table = o.holdTable(), at = p;
-    } else if (p.table != at.table || p.x != at.x || p.y != at.y || p.z != at.z) {
-      apart = true;
-    } else if (p.numbering != at.numbering) {
-      ownersApart = true;
+    } else if (!p.sameColumns(last)) {
+      const hg::TableColumns whole = reader.tableColumns();
+      if (!table) {
+        at = whole;
+        table = o.holdTable();
+      } else if (!sameTable(whole, at)) {
+        apart = true;
+      } else if (whole.numbering != at.numbering) {
+        ownersApart = true;
+      }
+      last = p;
     }
     if (apart || ownersApart) {
       rows = {};
     } else {
-      rows.push_back(p.row);
+      rows.push_back(p.first + p.row);
     }
+  }
+
+  // Whether both are the same columns of one table, however numbered.
+  static bool sameTable(const hg::TableColumns& a, const hg::TableColumns& b) {
+    return a.table == b.table && a.x == b.x && a.y == b.y && a.z == b.z;
   }
 };
 
@@ -374,7 +386,8 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
   bool inTable = patches == 0 && lines > 0, ownersWorkedOut = true;
   for (const ChosenPart& part : parts) {
     if (!inTable || part.lines == 0) continue;
-    if (part.place.apart || (table && part.place.table != table->table)) inTable = false;
+    if (part.place.apart || (table && !TablePlace::sameTable(part.place.at, table->at)))
+      inTable = false;
     if (part.place.ownersApart || (table && part.place.at.numbering != table->at.numbering))
       ownersWorkedOut = false;
     table = &part.place;
@@ -426,7 +439,8 @@ Choice pointsInside(const num::Polygon& region, const Box& bounds, const InnerBo
       const std::size_t i = part.next++;
       if (inTable) {
         if (!ownersWorkedOut) points.owners[i] = o.handle();
-        points.rows[i] = readers[k].values.pointInTable().row;
+        const hg::PointInTable p = readers[k].values.pointInTable();
+        points.rows[i] = p.first + p.row;
       } else {
         rows[i] = {hg::ShownValues::numbers(*v[1])[0], hg::ShownValues::numbers(*v[2])[0],
                    hg::ShownValues::numbers(*v[0])[0], static_cast<double>(o.handle())};

@@ -33,10 +33,13 @@ val::StridedColumn DataRows::column(std::size_t k) const {
   if (!set_) return {};
   if (!set_->table) return val::StridedColumn::field(set_->rows, k);
   const DataRowsInTable& t = *set_->table;
-  const double* c = k == 0 ? t.at.x : k == 1 ? t.at.y : t.at.z;
-  if (!t.rows.empty()) return val::StridedColumn::listed(c, t.rows);
-  return t.back ? val::StridedColumn::backward(c + t.first, t.count)
-                : val::StridedColumn(c + t.first, t.count, 1);
+  const hg::TableColumn& column = k == 0 ? t.at.x : k == 1 ? t.at.y : t.at.z;
+  if (const double* c = column.run) {
+    if (!t.rows.empty()) return val::StridedColumn::listed(c, t.rows);
+    return t.back ? val::StridedColumn::backward(c + t.first, t.count)
+                  : val::StridedColumn(c + t.first, t.count, 1);
+  }
+  return val::StridedColumn::paged(column.blocks, column.shift, t.first, t.count, t.back, t.rows);
 }
 
 DataOwners DataRows::owners() const {

@@ -26,9 +26,9 @@ using DataRow = std::array<double, 4>;
 // table's rows were made one after another, in the order of the rows.
 struct DataRowsInTable {
   std::shared_ptr<const void> table;  // holds the columns of `at`
-  // Where the model says the points lie (its row aside): the table's columns of x, y and z, one
-  // number a row, and the handles of the rows.
-  hg::PointInTable at;
+  // Where the model says the points lie: the table's columns of x, y and z, one number a row,
+  // whole (in one run or in blocks), and the handles of the rows.
+  hg::TableColumns at;
   std::size_t count = 0;  // how many points
   // Each point's row; empty when the rows follow one another from `first`, up or (`back`) down.
   std::vector<std::uint32_t> rows;

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "platform/graphics/backend.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/object_batch.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/numeric/inpolygon.h"
 #include "platform/value/text_number.h"
@@ -528,9 +531,102 @@ TEST_F(DataChoiceLookTest, ASurveyMovedAfterAChoiceIsChosenAgainAsItsPointsLieNo
   expectChosen(held, first);
 }
 
+// A survey of four blocks of rows laid in bands by row (so that a block's edge runs across the
+// site), with shots taken twice, chosen by several polygons of both turns, some cutting across
+// the blocks' edges: once imported as it lies (its columns in one run), and once imported as it
+// lay, chosen (the choice holds its table) and moved at the first and last rows of blocks to the
+// same places (the table then lies in blocks; the first import is hidden by then). Each polygon
+// chooses the same points, bit for bit, and both choices read them in the table rather than
+// copying them.
+TEST_F(DataChoiceLookTest, ASurveyInBlocksIsChosenAsTheSameSurveyInOneRun) {
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  const std::size_t n = 3 * kBlock + 21011;
+  std::mt19937 rng(40961);
+  std::uniform_real_distribution<double> u(0, 1);
+  // A place as the import reads it back.
+  const auto asRead = [](double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return std::strtod(text, nullptr);
+  };
+  std::vector<test::SurveyPoint> pts;
+  for (std::size_t r = 0; r < n; ++r) {
+    const double x = 260 * u(rng), y = 190 * double(r) / double(n) + 4 * u(rng) + 0.05 * x;
+    pts.push_back({asRead(X0 + x), asRead(Y0 + y), asRead(ground(x, y))});
+    if (r % 997 == 40) pts.back() = pts[r - 7];
+  }
+  std::vector<test::SurveyPoint> now = pts;
+  const std::size_t moved[] = {0,          kBlock - 1, kBlock, kBlock + 4409, 2 * kBlock - 1,
+                               2 * kBlock, 3 * kBlock, n - 1};
+  for (std::size_t k = 0; k < std::size(moved); ++k) {
+    test::SurveyPoint& p = now[moved[k]];
+    p = {asRead(p.x + 1.75 - 0.5 * double(k)), asRead(p.y - 2.5 + 0.3 * double(k)),
+         asRead(p.z + 0.4)};
+  }
+  struct Region {
+    std::vector<double> x, y;
+  };
+  // In the site's frame: rows go north, a block's edge every 57.
+  const std::vector<Region> regions = {
+      {{-7.5, 268.1, 271.9, -3.3}, {-6.2, -4.9, 211.7, 208.4}},  // the whole site
+      {{-3.3, 271.9, 268.1, -7.5}, {208.4, 211.7, -4.9, -6.2}},  // the same, turned the other way
+      {{12, 240, 250, 130, 5}, {40, 50, 75, 95, 70}},            // across the first edge
+      {{30, 30, 200, 120, 220}, {20, 170, 170, 100, 30}},        // notched, across two
+      {{1, 259, 258, 2}, {112, 116.5, 118, 114.5}},              // a sliver along the second
+  };
+  // The rows each region chooses, with their owners as places in the import.
+  const auto chooseAll = [&](const hg::Handles& points,
+                             bool inBlocks) -> std::vector<std::vector<std::array<double, 4>>> {
+    std::map<hg::Handle, std::size_t> placeOf;
+    for (std::size_t i = 0; i < points.size(); ++i) placeOf[points[i]] = i;
+    std::vector<std::vector<std::array<double, 4>>> chosen;
+    for (const Region& g : regions) {
+      user.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+      for (std::size_t i = 0; i < g.x.size(); ++i)
+        at(g.x[i], g.y[i], i + 1 == g.x.size() ? hg::MouseButton::Right : hg::MouseButton::Left);
+      user.press("OKButton").run();
+      const DataRows& rows = drawingState().seleccionados;
+      EXPECT_TRUE(rows.readInTable());
+      EXPECT_TRUE(rows.ownersWorkedOut());
+      std::vector<std::array<double, 4>> got;
+      for (const DataRow& r : rows) got.push_back({r[0], r[1], r[2], double(placeOf.at(r[3]))});
+      for (std::size_t k = 0; k < 3; ++k) {
+        const auto column = rows.column(k);
+        std::size_t i = 0;
+        std::size_t differ = 0;
+        for (double v : column)
+          differ += std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(got[i++][k]);
+        EXPECT_EQ(differ, 0u) << "column " << k;
+      }
+      // The choice after the moves is read in the table as it lies in blocks.
+      if (inBlocks && rows.table()) {
+        EXPECT_FALSE(rows.table()->at.x.run);
+      }
+      chosen.push_back(std::move(got));
+    }
+    return chosen;
+  };
+  menu("menucnivel");
+  hg::Handles points = importPoints(now, "now.csv");
+  const auto inOneRun = chooseAll(points, false);
+  hg::setMany(points, {{"Visible", Value("off")}});  // out of the choices that follow
+  points = importPoints(pts, "then.csv");
+  chooseAll(points, false);
+  for (std::size_t r : moved)
+    hg::set(points[r],
+            {{"XData", Value(now[r].x)}, {"YData", Value(now[r].y)}, {"ZData", Value(now[r].z)}});
+  const auto inBlocks = chooseAll(points, true);
+  for (std::size_t k = 0; k < regions.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_GT(inOneRun[k].size(), 1000u);
+    ASSERT_NO_FATAL_FAILURE(expectRows(DataRows(inBlocks[k]), inOneRun[k]));
+  }
+}
+
 // Rows read in a table, in every form (rows listed, or following one another up or down; owners
-// kept, or worked out from the rows), read as the rows they stand for: row by row, by columns, by
-// owners and in runs of them; and once edited they are those rows, kept side by side.
+// kept, or worked out from the rows; the table's columns in one run or in blocks apart), read as
+// the rows they stand for: row by row, by columns, by owners and in runs of them cut anywhere,
+// across blocks too; and once edited they are those rows, kept side by side.
 TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
   std::mt19937 rng(97);
   std::uniform_real_distribution<double> u(0, 1);
@@ -557,57 +653,74 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
                         {"up", up, true, false, false},
                         {"down", down, true, true, false},
                         {"down, owners kept", down, true, true, true}};
-  for (const Form& f : forms) {
-    SCOPED_TRACE(f.what);
-    std::vector<DataRow> expected;
-    for (std::uint32_t r : f.rows)
-      expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
-    DataRowsInTable points;
-    points.table = columns;
-    points.at = {columns.get(),
-                 (*columns)[0].data(),
-                 (*columns)[1].data(),
-                 (*columns)[2].data(),
-                 0,
-                 hg::RowNumbering(base, 0)};
-    points.count = f.rows.size();
-    if (f.inTurn)
-      points.first = f.rows.front(), points.back = f.back;
-    else
-      points.rows = f.rows;
-    if (f.ownersKept)
-      for (const DataRow& r : expected) points.owners.push_back(r[3]);
-    DataRows read(std::move(points));
-    ASSERT_TRUE(read.readInTable());
-    EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);
-    ASSERT_EQ(read.size(), expected.size());
-    const auto same = [](const std::vector<DataRow>& a, const std::vector<DataRow>& b) {
-      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
-    };
-    EXPECT_TRUE(same(std::vector<DataRow>(read.begin(), read.end()), expected));
-    for (std::size_t i = 0; i < expected.size(); i += 7) EXPECT_EQ(read[i], expected[i]) << i;
-    for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
-                                      {1, 37},
-                                      {expected.size() - 5, 5}}) {
-      for (std::size_t k = 0; k < 3; ++k) {
-        const val::StridedColumn c = read.column(k).part(from, count);
-        for (std::size_t j = 0; j < count; ++j)
-          ASSERT_EQ(std::bit_cast<std::uint64_t>(c[j]),
-                    std::bit_cast<std::uint64_t>(expected[from + j][k]));
-      }
-      const DataOwners o = read.owners().part(from, count);
-      EXPECT_EQ(hg::Handles(o.begin(), o.end()),
-                hg::Handles(read.owners().begin() + std::ptrdiff_t(from),
-                            read.owners().begin() + std::ptrdiff_t(from + count)));
-      for (std::size_t j = 0; j < count; ++j) ASSERT_EQ(o[j], expected[from + j][3]);
+  // The same columns in blocks of 32 rows, each block a copy of its own; the last one short.
+  constexpr unsigned kShift = 5;
+  std::array<std::vector<std::unique_ptr<double[]>>, 3> blocks;
+  std::array<std::vector<const double*>, 3> blockList;
+  for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t from = 0; from < 300; from += 32) {
+      const std::size_t count = std::min<std::size_t>(32, 300 - from);
+      blocks[k].push_back(std::make_unique<double[]>(count));
+      std::copy_n((*columns)[k].data() + from, count, blocks[k].back().get());
+      blockList[k].push_back(blocks[k].back().get());
     }
-    const DataRows before = read;
-    read.edit()[5][2] = 1.5;
-    EXPECT_FALSE(read.readInTable());
-    EXPECT_TRUE(same(std::vector<DataRow>(before.begin(), before.end()), expected));
-    expected[5][2] = 1.5;
-    EXPECT_EQ(read, expected);
-  }
+  for (const bool inBlocks : {false, true})
+    for (const Form& f : forms) {
+      SCOPED_TRACE(f.what);
+      SCOPED_TRACE(inBlocks ? "in blocks" : "in one run");
+      std::vector<DataRow> expected;
+      for (std::uint32_t r : f.rows)
+        expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
+      DataRowsInTable points;
+      points.table = columns;
+      points.at = {columns.get(),
+                   {(*columns)[0].data()},
+                   {(*columns)[1].data()},
+                   {(*columns)[2].data()},
+                   hg::RowNumbering(base, 0)};
+      if (inBlocks)
+        for (std::size_t k = 0; k < 3; ++k)
+          (k == 0   ? points.at.x
+           : k == 1 ? points.at.y
+                    : points.at.z) = {nullptr, blockList[k].data(), kShift};
+      points.count = f.rows.size();
+      if (f.inTurn)
+        points.first = f.rows.front(), points.back = f.back;
+      else
+        points.rows = f.rows;
+      if (f.ownersKept)
+        for (const DataRow& r : expected) points.owners.push_back(r[3]);
+      DataRows read(std::move(points));
+      ASSERT_TRUE(read.readInTable());
+      EXPECT_EQ(read.ownersWorkedOut(), !f.ownersKept);
+      ASSERT_EQ(read.size(), expected.size());
+      const auto same = [](const std::vector<DataRow>& a, const std::vector<DataRow>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+      };
+      EXPECT_TRUE(same(std::vector<DataRow>(read.begin(), read.end()), expected));
+      for (std::size_t i = 0; i < expected.size(); i += 7) EXPECT_EQ(read[i], expected[i]) << i;
+      for (const auto& [from, count] : {std::pair<std::size_t, std::size_t>{0, expected.size()},
+                                        {1, 37},
+                                        {expected.size() - 5, 5}}) {
+        for (std::size_t k = 0; k < 3; ++k) {
+          const val::StridedColumn c = read.column(k).part(from, count);
+          for (std::size_t j = 0; j < count; ++j)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(c[j]),
+                      std::bit_cast<std::uint64_t>(expected[from + j][k]));
+        }
+        const DataOwners o = read.owners().part(from, count);
+        EXPECT_EQ(hg::Handles(o.begin(), o.end()),
+                  hg::Handles(read.owners().begin() + std::ptrdiff_t(from),
+                              read.owners().begin() + std::ptrdiff_t(from + count)));
+        for (std::size_t j = 0; j < count; ++j) ASSERT_EQ(o[j], expected[from + j][3]);
+      }
+      const DataRows before = read;
+      read.edit()[5][2] = 1.5;
+      EXPECT_FALSE(read.readInTable());
+      EXPECT_TRUE(same(std::vector<DataRow>(before.begin(), before.end()), expected));
+      expected[5][2] = 1.5;
+      EXPECT_EQ(read, expected);
+    }
 }
 
 }  // namespace

@@ -284,20 +284,24 @@ void ChildIndex::lay(const Object& axes) {
     double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL, markerSize = 0;
     std::vector<std::pair<Handle, std::uint32_t>> outside;
     std::vector<double> sampleX, sampleY;  // every sampleStep-th point of the run
-    // When every child of the run is a point whose x and y lie in the same two columns of a
-    // table, numbered alike: the points are then placed in the grid from the columns, without
-    // reading the drawing again.
+    // When every child of the run is a point whose x and y lie in columns of tables: the points
+    // are then placed in the grid from the columns, without reading the drawing again. The
+    // children from `from` on lie in the same two arrays, numbered alike, until the next
+    // stretch's `from`: a run crosses the edge of a table's block, or of a table, into another.
+    struct Stretch {
+      std::size_t from;
+      PointInTable columns;
+    };
     bool inColumns = true;
-    PointInTable columns;
-    void takeColumns(const ShownValues& reader, double x, double y) {
+    std::vector<Stretch> stretches;
+    void takeColumns(const ShownValues& reader, std::size_t i, double x, double y) {
       PointInTable at = reader.pointInTable();
       at.z = nullptr;  // the grid places points by x and y alone
       if (!at || at.x[at.row] != x || at.y[at.row] != y) {
         inColumns = false;
-      } else if (!columns) {
-        columns = at;
-      } else if (!columns.sameColumns(at)) {
-        inColumns = false;
+      } else if (stretches.empty() || !stretches.back().columns.sameColumns(at)) {
+        inColumns = stretches.size() < 8;  // beyond a few, the drawing is read point by point
+        stretches.push_back({i, at});
       }
     }
   };
@@ -325,7 +329,7 @@ void ChildIndex::lay(const Object& axes) {
           run.x0 = std::min(run.x0, x[0]), run.x1 = std::max(run.x1, x[0]);
           run.y0 = std::min(run.y0, y[0]), run.y1 = std::max(run.y1, y[0]);
           run.markerSize = std::max(run.markerSize, markerSizeOf(*v[2]));
-          if (run.inColumns) run.takeColumns(reader, x[0], y[0]);
+          if (run.inColumns) run.takeColumns(reader, i, x[0], y[0]);
           continue;
         }
       }
@@ -400,11 +404,14 @@ void ChildIndex::lay(const Object& axes) {
       ++j;
     };
     const std::size_t end = std::min(n, (k + 1) * kChunk);
-    if (run.inColumns && run.columns) {
-      const PointInTable& at = run.columns;
-      for (std::size_t i = k * kChunk; i < end; ++i) {
-        const std::size_t r = at.numbering.rowOf(children[i]);
-        place(i, children[i].serial(), at.x[r], at.y[r]);
+    if (run.inColumns && !run.stretches.empty()) {
+      for (std::size_t s = 0; s < run.stretches.size(); ++s) {
+        const PointInTable& at = run.stretches[s].columns;
+        const std::size_t to = s + 1 < run.stretches.size() ? run.stretches[s + 1].from : end;
+        for (std::size_t i = run.stretches[s].from; i < to; ++i) {
+          const std::size_t r = at.numbering.rowOf(children[i]);
+          place(i, children[i].serial(), at.x[r], at.y[r]);
+        }
       }
       return;
     }

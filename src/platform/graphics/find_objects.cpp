@@ -262,6 +262,11 @@ bool ShownObject::readsTableRow(const PointInTable& at, std::size_t row) const {
   return o_->values.empty() && set && set->rows.get() == at.table && o_->row == at.first + row;
 }
 
+bool ShownObject::readsTableRow(const TableColumns& at, std::size_t row) const {
+  const SharedValues* set = o_->shared();
+  return o_->values.empty() && set && set->rows.get() == at.table && o_->row == row;
+}
+
 std::shared_ptr<const void> ShownObject::holdTable() const {
   const SharedValues* set = o_->shared();
   // Counted among the table's readers while held, so that a row written meanwhile goes to a copy.
@@ -398,6 +403,26 @@ KeptArrays ShownValues::keepPoint() const {
   const std::size_t k = at.first >> NumberBlocks::kShift;
   return {inTable(xAt_).column->keep(k), inTable(yAt_).column->keep(k),
           at.z ? inTable(zAt_).column->keep(k) : nullptr};
+}
+
+namespace {
+
+TableColumn wholeColumn(const NumberBlocks* c) {
+  if (!c) return {};
+  if (c->run()) return {c->run(), nullptr, 0};
+  return {nullptr, c->blockList(), NumberBlocks::kShift};
+}
+
+}  // namespace
+
+TableColumns ShownValues::tableColumns() const {
+  if (xAt_ == ids_.size() || yAt_ == ids_.size() || !last_ || !last_->shared()) return {};
+  const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
+  if (!x.table || x.table != y.table || x.row != y.row) return {};
+  NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
+  if (z.table != x.table || z.row != x.row) z = {};
+  return {x.table, wholeColumn(x.column), wholeColumn(y.column), wholeColumn(z.column),
+          RowNumbering(last_->handle, x.row)};
 }
 
 std::span<const double> ShownValues::numbers(const Value& v) {

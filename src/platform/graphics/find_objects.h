@@ -103,6 +103,8 @@ class ShownObject {
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
   // at `table` (as PointInTable::table gives it): what it shows there is that row's.
   bool readsTableRow(const PointInTable& at, std::size_t row) const;
+  // The same for row `row` of the table whose columns `at` gives as a whole.
+  bool readsTableRow(const TableColumns& at, std::size_t row) const;
 
  private:
   friend class ShownValues;
@@ -135,6 +137,9 @@ class ShownValues {
   // place, or copy a block to write it, telling the observers of each object written, which
   // read that object again. Empty when pointInTable() gives no table.
   KeptArrays keepPoint() const;
+  // The same table's columns as a whole, for a reader of many of its points whose columns may lie
+  // in blocks (see TableColumns): found once per run of points, not per point.
+  TableColumns tableColumns() const;
   // Its numbers; empty when the value is not numeric (as ShownObject::numbers reads them).
   static std::span<const double> numbers(const val::Value& v);
 

@@ -40,6 +40,8 @@ class NumberBlocks {
   std::size_t blocks() const { return bases_.size(); }
   // Block k: rows [k * kBlockRows, k * kBlockRows + blockRows(k)).
   const double* block(std::size_t k) const { return bases_[k]; }
+  // Where every block lies, block k at [k]; unchanged until the column is written.
+  const double* const* blockList() const { return bases_.data(); }
   std::size_t blockRows(std::size_t k) const {
     return k + 1 < bases_.size() ? kBlockRows : size_ - k * kBlockRows;
   }

@@ -30,7 +30,9 @@ class RowNumbering {
 // numbering.handleOf(row). The arrays are the table's columns whole while each lies in one run,
 // else the blocks the point's row lies in: rows and numbering then count from the block's first
 // row, and a point of another block lies in other arrays (sameColumns tells). A reader reads
-// x[r] only for a row r of a point that lies in the same arrays, as the numbering gives it.
+// x[r] only for a row r of a point that lies in the same arrays, as the numbering gives it; a
+// reader of many points splits them where their arrays change (block edges), or reads the table's
+// columns whole (TableColumns).
 //
 // A moved point's batch writes its row in place, but never in a table a reader holds as it is
 // (ShownObject::holdTable): the arrays may be read after the walk, as they were, for as long as
@@ -48,7 +50,8 @@ struct PointInTable {
   const double* z = nullptr;  // nullptr when the height lies elsewhere (shared, the default, none)
   std::uint32_t row = 0;
   RowNumbering numbering;
-  std::uint32_t first = 0;  // the table's row at x[0]: the model's own (ShownObject::readsTableRow)
+  // The table's row at x[0]: the point lies in the table's row first + row.
+  std::uint32_t first = 0;
 
   explicit operator bool() const { return table != nullptr; }
   // Whether both lie in the same columns of one table, numbered alike.
@@ -63,6 +66,34 @@ struct PointInTable {
 struct KeptArrays {
   std::shared_ptr<const void> x, y, z;  // z empty when the point's height lies elsewhere
   friend bool operator==(const KeptArrays&, const KeptArrays&) = default;
+};
+
+// A column of a table read as a whole, however it lies: as one run of numbers, or in blocks of
+// 2^shift rows, block k holding rows from k << shift on.
+struct TableColumn {
+  const double* run = nullptr;
+  const double* const* blocks = nullptr;  // when it lies in no one run
+  unsigned shift = 0;
+
+  explicit operator bool() const { return run || blocks; }
+  double operator[](std::size_t r) const {
+    return run ? run[r] : blocks[r >> shift][r & ((std::size_t{1} << shift) - 1)];
+  }
+  friend bool operator==(const TableColumn&, const TableColumn&) = default;
+};
+
+// The columns of a point's table as a whole (ShownValues::tableColumns): where a reader of many
+// points of the table reads them when its columns may lie in blocks. Rows and numbering count
+// from the table's first row. While the table is held as it is (ShownObject::holdTable), the
+// columns read as they were, blocks and all.
+struct TableColumns {
+  const void* table = nullptr;  // nullptr when x or y lies elsewhere
+  TableColumn x, y, z;          // z empty when the height lies elsewhere
+  RowNumbering numbering;
+
+  explicit operator bool() const { return table != nullptr; }
+  // Whether both are the same columns of one table, numbered alike.
+  friend bool operator==(const TableColumns&, const TableColumns&) = default;
 };
 
 }  // namespace calvian::hg

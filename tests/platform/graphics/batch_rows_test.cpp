@@ -7,8 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,14 +70,15 @@ class BatchRowsTest : public GraphicsTest {
     ax = create(Type::Axes, fig);
   }
   // The points made as an import makes them: their numbers in columns, their tags filled.
-  Handles import(const Survey& s) {
+  Handles import(const Survey& s) { return import(s, ax); }
+  Handles import(const Survey& s, Handle into) {
     std::vector<NumberColumn> columns;
     columns.push_back({"XData", s.x});
     columns.push_back({"YData", s.y});
     columns.push_back({"ZData", s.z});
     columns.push_back({"UserData", s.layer});
     CreationBatch batch;
-    return createMany(Type::Line, ax,
+    return createMany(Type::Line, into,
                       {{"Color", Value::row({0, 0, 0})},
                        {"Marker", "+"},
                        {"MarkerSize", Value(3.0)},
@@ -526,23 +527,29 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   EXPECT_EQ(live[5].row, last - 2 * kBlock);
 }
 
-// A survey of more than two blocks of rows, moved at and beside a block's edge while a reader
-// holds its table, is found by the click grid laid afterwards as the same shots drawn one by one
-// are: the grid reads the moved blocks and the shared one where they lie.
+// A survey of more than three blocks of rows, moved at the first and last rows of blocks while a
+// reader holds its table, is found by the click grid laid afterwards as the same survey imported
+// as it lies now (its columns in one run) and as the same shots drawn one by one are: the grid
+// reads the moved blocks and the shared ones where they lie, its runs of children split at the
+// blocks' edges.
 TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
   constexpr std::size_t kBlock = NumberBlocks::kBlockRows;
-  Survey s = survey(2 * kBlock + 18711);
+  Survey s = survey(3 * kBlock + 18711);
   const Handles points = import(s);
-  const Handle drawnAx = create(Type::Axes, fig);
+  const Handle drawnAx = create(Type::Axes, fig), runAx = create(Type::Axes, fig);
   std::shared_ptr<const void> held;
   forEachObject(Handles{points[kBlock + 17]}, [&](const ShownObject& o) { held = o.holdTable(); });
-  const std::vector<std::size_t> moved = {kBlock - 1, kBlock, kBlock + 4409};  // block 2 shared
+  // Block 2 is left shared.
+  const std::vector<std::size_t> moved = {
+      0, kBlock - 1, kBlock, kBlock + 4409, 3 * kBlock - 1, 3 * kBlock, s.x.size() - 1};
   for (std::size_t k = 0; k < moved.size(); ++k) {
     const std::size_t r = moved[k];
     s.x[r] += 3.25 - 1.5 * double(k), s.y[r] -= 0.75 + double(k), s.z[r] += 0.5;
     set(points[r], {{"XData", Value(s.x[r])}, {"YData", Value(s.y[r])}, {"ZData", Value(s.z[r])}});
   }
   EXPECT_EQ(world().rowRecords(), 0U);
+  ASSERT_EQ(placeOf(points[2 * kBlock + 5]).first, 2 * kBlock);  // read in blocks now
+  const Handles inOneRun = import(s, runAx);
   Handles drawn;
   {
     CreationBatch batch;
@@ -560,17 +567,25 @@ TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
     probes.push_back({s.x[r] + 0.01, s.y[r] - 0.02});
     probes.push_back({s.x[r] - 3.25, s.y[r] + 0.9});
   }
-  for (std::size_t r : {std::size_t{0}, kBlock - 2, kBlock + 1, 2 * kBlock - 1, 2 * kBlock})
+  for (std::size_t r :
+       {std::size_t{0}, kBlock - 2, kBlock + 1, 2 * kBlock - 1, 2 * kBlock, 3 * kBlock + 1})
     probes.push_back({s.x[r] + 0.3, s.y[r] + 0.1});
   for (std::size_t r = 5; r < s.x.size(); r += 997) probes.push_back({s.x[r] - 0.7, s.y[r] + 1.1});
+  const auto indexOf = [](const Handles& list, Handle h) {
+    return std::find(list.begin(), list.end(), h) - list.begin();
+  };
   for (const auto& [px, py] : probes) {
     const GridPoint a = nearestGridPoint(ax, px, py, kRoot);
     const GridPoint b = nearestGridPoint(drawnAx, px, py, kRoot);
-    ASSERT_TRUE(a.found && b.found) << px << " " << py;
-    EXPECT_EQ(a.d, b.d) << px << " " << py;
-    EXPECT_EQ(a.x, b.x) << px << " " << py;
-    EXPECT_EQ(a.y, b.y) << px << " " << py;
-    EXPECT_EQ(a.z, b.z) << px << " " << py;
+    const GridPoint c = nearestGridPoint(runAx, px, py, kRoot);
+    ASSERT_TRUE(a.found && b.found && c.found) << px << " " << py;
+    for (const GridPoint* o : {&b, &c}) {
+      EXPECT_EQ(a.d, o->d) << px << " " << py;
+      EXPECT_EQ(a.x, o->x) << px << " " << py;
+      EXPECT_EQ(a.y, o->y) << px << " " << py;
+      EXPECT_EQ(a.z, o->z) << px << " " << py;
+    }
+    EXPECT_EQ(indexOf(points, a.handle), indexOf(inOneRun, c.handle)) << px << " " << py;
   }
 }
 
@@ -794,11 +809,11 @@ TEST_F(BatchRowsTest, CopiesOfRowsReadSaveAndClickAsCopiesOfPointsDrawnOneByOne)
          setappdata(p[52], "nota", Value("revisar"));
          set(p[53], {{"XData", Value::row({s.x[53], s.x[53] + 1.5})},
                      {"YData", Value::row({s.y[53], s.y[53] - 0.5})}});
-         const Handle drawn = create(Type::Line, ax, {{"XData", Value(412150.75)},
-                                                     {"YData", Value(6171390.5)},
-                                                     {"Marker", "x"}});
-         const Handle label = create(Type::Text, ax, {{"Position", Value::row({s.x[9], s.y[9], 0})},
-                                                      {"String", "P9"}});
+         const Handle drawn =
+             create(Type::Line, ax,
+                    {{"XData", Value(412150.75)}, {"YData", Value(6171390.5)}, {"Marker", "x"}});
+         const Handle label = create(
+             Type::Text, ax, {{"Position", Value::row({s.x[9], s.y[9], 0})}, {"String", "P9"}});
          return copyobj(Handles{p[50], p[51], p[52], e[30], e[31], e[32], p[53], p[54], drawn,
                                 p[55], e[33], e[33], label, p[56], p[57]},
                         ax);
@@ -817,7 +832,8 @@ TEST_F(BatchRowsTest, CopiesOfRowsReadSaveAndClickAsCopiesOfPointsDrawnOneByOne)
          const Handle second = create(Type::Figure, kRoot, {{"Visible", "off"}});
          const Handle copy = copyobj(ax, second);
          set(p[5], "XData", Value(s.x[5] + 0.25));
-         create(Type::Text, ax, {{"String", "Planta"}, {"Position", Value::row({s.x[6], s.y[6], 0})}});
+         create(Type::Text, ax,
+                {{"String", "Planta"}, {"Position", Value::row({s.x[6], s.y[6], 0})}});
          return Handles{copy, copyobj(ax, fig)};
        }},
       {"refused by the parent",
