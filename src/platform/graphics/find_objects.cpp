@@ -257,11 +257,6 @@ StoredValue ShownObject::value(PropId id) const {
 std::span<const double> ShownObject::numbers(PropId id) const {
   return detail::storedNumbers(*o_, id);
 }
-bool ShownObject::readsTableRow(const PointInTable& at, std::size_t row) const {
-  const SharedValues* set = o_->shared();
-  return o_->values.empty() && set && set->rows.get() == at.table && o_->row == at.first + row;
-}
-
 bool ShownObject::readsTableRow(const TableColumns& at, std::size_t row) const {
   const SharedValues* set = o_->shared();
   return o_->values.empty() && set && set->rows.get() == at.table && o_->row == row;
@@ -370,10 +365,8 @@ PointInTable ShownValues::pointInTable() const {
     if (x && y && (z || zAt_ == ids_.size() || !columnNumbers_[zAt_]))
       return {o.shared()->rows.get(), x, y, z, o.row, RowNumbering(o.handle, o.row), 0};
   }
-  const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
-  if (!x.table || x.table != y.table || x.row != y.row) return {};
-  NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
-  if (z.table != x.table || z.row != x.row) z = {};
+  const auto [x, y, z] = pointNumbers();
+  if (!x.table) return {};
   const bool runs = x.column->run() && y.column->run() && (!z.column || z.column->run());
   if (runs)
     return {x.table,
@@ -394,6 +387,14 @@ PointInTable ShownValues::pointInTable() const {
           row,
           RowNumbering(o.handle, row),
           first};
+}
+
+ShownValues::PointNumbers ShownValues::pointNumbers() const {
+  const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
+  if (!x.table || x.table != y.table || x.row != y.row) return {};
+  NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
+  if (z.table != x.table || z.row != x.row) z = {};
+  return {x, y, z};
 }
 
 KeptArrays ShownValues::keepPoint() const {
@@ -417,10 +418,8 @@ TableColumn wholeColumn(const NumberBlocks* c) {
 
 TableColumns ShownValues::tableColumns() const {
   if (xAt_ == ids_.size() || yAt_ == ids_.size() || !last_ || !last_->shared()) return {};
-  const NumberInTable x = inTable(xAt_), y = inTable(yAt_);
-  if (!x.table || x.table != y.table || x.row != y.row) return {};
-  NumberInTable z = zAt_ < ids_.size() ? inTable(zAt_) : NumberInTable{};
-  if (z.table != x.table || z.row != x.row) z = {};
+  const auto [x, y, z] = pointNumbers();
+  if (!x.table) return {};
   return {x.table, wholeColumn(x.column), wholeColumn(y.column), wholeColumn(z.column),
           RowNumbering(last_->handle, x.row)};
 }

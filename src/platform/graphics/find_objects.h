@@ -101,9 +101,7 @@ class ShownObject {
   // no table.
   std::shared_ptr<const void> holdTable() const;
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
-  // at `table` (as PointInTable::table gives it): what it shows there is that row's.
-  bool readsTableRow(const PointInTable& at, std::size_t row) const;
-  // The same for row `row` of the table whose columns `at` gives as a whole.
+  // whose columns `at` gives as a whole: what it shows there is that row's.
   bool readsTableRow(const TableColumns& at, std::size_t row) const;
 
  private:
@@ -173,6 +171,12 @@ class ShownValues {
     std::uint32_t row = 0;
   };
   NumberInTable inTable(std::size_t j) const;
+  // Where the x, y and z read last lie in one table, all in the same row (z none when the height
+  // lies elsewhere); x none when x or y does not.
+  struct PointNumbers {
+    NumberInTable x, y, z;
+  };
+  PointNumbers pointNumbers() const;
 };
 
 // Visits the live objects of a list of handles in its order, each read in place as forEachShown

@@ -40,9 +40,10 @@ class RowNumbering {
 // one written). A reader told of each point written, which reads that point again, may instead
 // keep only the arrays it reads (ShownValues::keepPoint): they stay where they are, written in
 // place or left to it alone when their block is copied. Arrays neither held nor kept may be
-// read during the walk only. This is the one way in which a reader of points reaches a table
-// (ShownValues::pointInTable): nothing outside the model reads the tables behind it, or works a
-// point's handle or its place out from its row otherwise.
+// read during the walk only. These are the one way in which a reader of points reaches a table
+// (ShownValues::pointInTable, with keepPoint and tableColumns beside it): nothing outside the
+// model reads the tables behind it, or works a point's handle or its place out from its row
+// otherwise.
 struct PointInTable {
   const void* table = nullptr;  // nullptr when x or y lies elsewhere: read the point's values
   const double* x = nullptr;
