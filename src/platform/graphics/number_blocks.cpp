@@ -36,6 +36,11 @@ void NumberBlocks::write(std::size_t r, double v) {
     bases_[k] = block->own.get();
     blocks_[k] = std::move(block);
     run_ = bases_.size() == 1 ? bases_[0] : nullptr;
+    // Once no block lies in the run it was built in, the column lets go of it: a column whose
+    // every block was copied (a whole survey moved while a choice held it) keeps one copy of its
+    // numbers, not two. Whoever still reads the run holds it.
+    if (std::all_of(blocks_.begin(), blocks_.end(), [](const auto& b) { return b->own != nullptr; }))
+      store_.reset();
   }
   bases_[k][r & (kBlockRows - 1)] = v;
 }

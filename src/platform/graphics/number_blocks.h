@@ -84,7 +84,8 @@ class NumberBlocks {
   struct Block {
     std::shared_ptr<double[]> own;  // none while the block lies in the run
   };
-  // The run the column was built in, which its blocks lie in until a write copies them.
+  // The run the column was built in, which its blocks lie in until a write copies them; none
+  // once every block has been copied.
   std::shared_ptr<std::vector<double>> store_;
   std::vector<std::shared_ptr<const Block>> blocks_;
   std::vector<double*> bases_;

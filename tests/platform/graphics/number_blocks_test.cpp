@@ -118,5 +118,43 @@ TEST(NumberBlocksTest, AWriteCopiesOnlyItsBlockAndOnlyWhileItIsShared) {
   EXPECT_EQ(NumberBlocks::copiedBlocks(), copiedBefore);
 }
 
+// A column whose every block a write has copied (a whole survey moved while a choice held it)
+// lets go of the run it was built in: the run lives as long as the copies and readers that still
+// read it, not as long as the column. The column then grows and is filled as one run of its own.
+TEST(NumberBlocksTest, AColumnLetsGoOfItsRunOnceEveryBlockIsCopied) {
+  for (std::size_t n : {std::size_t{1}, kBlock, 3 * kBlock + 4711}) {
+    SCOPED_TRACE(n);
+    std::vector<double> numbers(n);
+    for (std::size_t i = 0; i < n; ++i) numbers[i] = 4601234.5 + 0.37 * std::cos(0.003 * double(i));
+    std::vector<double> oracle = numbers;
+    NumberBlocks live(std::move(numbers));
+    const std::weak_ptr<const void> run = live.keep(0);
+    auto held = std::make_unique<NumberBlocks>(live);
+    const std::size_t last = live.blocks() - 1;
+    for (std::size_t k = 0; k < last; ++k) {
+      const std::size_t r = k * kBlock + (k * 7919) % kBlock;
+      live.write(r, oracle[r] = -1.5 - double(k));
+    }
+    EXPECT_FALSE(run.expired());  // the last block still lies in it
+    // A drawing keeping the last block's numbers where they lie, then the last block copied.
+    std::shared_ptr<const void> drawing = live.keep(last);
+    const double* drawn = live.place(n - 1);
+    live.write(n - 1, -3.25);
+    held.reset();
+    EXPECT_FALSE(run.expired());  // the drawing reads it still
+    EXPECT_EQ(*drawn, oracle[n - 1]);
+    oracle[n - 1] = -3.25;
+    drawing.reset();
+    EXPECT_TRUE(run.expired());
+    for (std::size_t r = 0; r < n; ++r) ASSERT_EQ(live[r], oracle[r]) << r;
+    live.push_back(7.0);
+    ASSERT_NE(live.run(), nullptr);
+    EXPECT_EQ(live[n], 7.0);
+    live.data()[0] = 2.0;
+    EXPECT_EQ(live[0], 2.0);
+    for (std::size_t r = 1; r < n; ++r) ASSERT_EQ(live[r], oracle[r]) << r;
+  }
+}
+
 }  // namespace
 }  // namespace calvian::hg
