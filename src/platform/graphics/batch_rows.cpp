@@ -34,6 +34,7 @@ void BatchRows::setPart(std::size_t k, std::string text, std::vector<std::uint32
 
 void BatchRows::keep(std::size_t n) {
   live_ -= count() - n;
+  if (n == 0) tables_.clear();  // a store that keeps no row keeps no table
   state_.resize(n);
   state_.shrink_to_fit();
   lookOf_.resize(n);
@@ -43,6 +44,10 @@ void BatchRows::keep(std::size_t n) {
     ends_.shrink_to_fit();
     text_.resize((n + (std::size_t{1} << partShift_) - 1) >> partShift_);
   }
+}
+
+TableSlot& BatchRows::addTable(std::vector<PropId> ids) {
+  return tables_.emplace_back(std::move(ids));
 }
 
 void BatchRows::setLook(const SharedValues* set) {
@@ -161,11 +166,11 @@ std::size_t BatchRows::equalLook(const SharedValues* set) const {
     return s ? std::span<const PropValues::value_type>(s->common)
              : std::span<const PropValues::value_type>();
   };
-  const SharedValues::Rows* table = set ? set->rows.get() : nullptr;
+  const TableSlot* table = set ? set->tableSlot : nullptr;
   const auto common = commonOf(set);
   for (std::size_t k = 0; k < looks_.size(); ++k) {
     const SharedValues* look = looks_[k].get();
-    if ((look ? look->rows.get() : nullptr) != table) continue;
+    if ((look ? look->tableSlot : nullptr) != table) continue;
     const auto values = commonOf(look);
     if (std::equal(values.begin(), values.end(), common.begin(), common.end(),
                    [](const auto& a, const auto& b) {
@@ -237,8 +242,8 @@ void BatchRows::setTag(std::size_t r, std::string tag) {
 
 bool BatchRows::writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers) {
   const SharedValues* look = looks_[lookOf_[r]].get();
-  if (!look || !look->rows) return false;
-  const SharedValues::Rows& table = *look->rows;
+  if (!look || !look->table()) return false;
+  const PointTable& table = *look->table();
   std::vector<std::size_t> columns;
   columns.reserve(numbers.size());
   for (const auto& [id, number] : numbers) {
@@ -246,17 +251,15 @@ bool BatchRows::writeNumbers(std::size_t r, std::span<const std::pair<PropId, do
     if (k == table.ids.size() || !table.columns[k].numeric) return false;
     columns.push_back(k);
   }
-  // The batch's looks all read one table, which no object outside the batch reads at a row
-  // that waits: the model writes it in place unless a reader holds it as it is.
-  auto* written = const_cast<SharedValues::Rows*>(&table);
-  if (table.snapshots.load(std::memory_order_acquire) != 0) {
-    const std::shared_ptr<const SharedValues::Rows> copy =
-        std::make_shared<SharedValues::Rows>(table);
-    const SharedValues::Rows* was = &table;
-    for (const SharedRef& set : looks_)
-      if (set && set->rows.get() == was) const_cast<SharedValues*>(set.get())->rows = copy;
-    written = const_cast<SharedValues::Rows*>(copy.get());
-  }
+  // The table is the store's own, which no object outside the store reads at a row that waits:
+  // it is written in place unless a reader holds it as it is. Then a copy takes its place in
+  // the store's slot, where every look of the store finds it.
+  const auto slot = std::find_if(tables_.begin(), tables_.end(),
+                                 [&](const TableSlot& t) { return &t == look->tableSlot; });
+  if (slot == tables_.end()) return false;
+  std::shared_ptr<PointTable>& written = slot->table_;
+  if (table.snapshots.load(std::memory_order_acquire) != 0)
+    written = std::make_shared<PointTable>(table);
   for (std::size_t j = 0; j < numbers.size(); ++j)
     written->columns[columns[j]].numbers.write(r, numbers[j].second);
   return true;

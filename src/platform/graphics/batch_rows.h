@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,17 +14,18 @@
 
 namespace calvian::hg {
 
-// Internal to the graphics model: the objects of a batch (the points of an import) kept as rows
-// until one is needed whole. A row holds what an object of the batch holds of its own: its tag,
+// Internal to the graphics model: the store of a batch of points (an import, a saved plan, a
+// copy), each point a row. A row holds what an object of the batch holds of its own: its tag,
 // whether it is visible and selected, which of the batch's sets of shared values it reads (its
-// look; its numbers lie in row r of that set's table), and its application data, one of a few
-// the batch keeps once. The serials first() + r are the rows' handles.
+// look), and its application data, one of a few the batch keeps once; its numbers lie in row r
+// of the store's table, which the store owns and its looks refer to (addTable). The serials
+// first() + r are the rows' handles.
 //
 // A walk that only reads sees a row as an object dressed for the visit (dress). A change the row
 // can hold (visibility, selection, tag, application data, a look, numbers of its table) is written
 // into the row; any other change goes to the row's record (recordOf), made the first time: an
-// object kept by the batch, reading the row's look and its row of the table, that holds what the
-// row holds beyond them and stands for the row from then on. The row keeps its handle, its
+// object kept by the batch, reading the row's look and its row of the store's table, that holds
+// what the row holds beyond them and stands for the row from then on. The row keeps its handle, its
 // parent and its place among its parent's children. A row costs its numbers in the table, its
 // tag's text and eleven bytes; a row with a record costs a whole object besides, kept in a map
 // of the few rows that have one.
@@ -61,11 +63,17 @@ class BatchRows {
   // where each ends; a part is given once, on any core.
   void setPartRows(std::size_t partRows);
   void setPart(std::size_t k, std::string text, std::vector<std::uint32_t> ends);
-  // The rows after the first n go (objects that were not made).
+  // The rows after the first n go (objects that were not made); with none left, the tables.
   void keep(std::size_t n);
+  // A table of the store's own with a column for each of `ids` (in id order), filled before any
+  // reader sees it: the looks of the rows refer to it by the slot given back, which stays where
+  // it is while the store lives. A store mostly has one table; rows made leaving out different
+  // values read one each.
+  TableSlot& addTable(std::vector<PropId> ids);
   // Every row reads `set` (counted once here, for all of them).
   void setLook(const SharedValues* set);
-  // Row r reads looks[lookOf[r]], of one table (a look may be none).
+  // Row r reads looks[lookOf[r]] (a look may be none); each look refers to a table of the store's
+  // own or to none.
   void setLooks(std::vector<SharedRef> looks, std::vector<std::uint16_t> lookOf);
   // Row r's application data is the block of words[r] (SharedValue::plan), each counted once
   // for its row: the batch keeps each block once, and the counts of the rows.
@@ -93,16 +101,17 @@ class BatchRows {
   bool setLookOf(std::size_t r, SharedRef& set);
   // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
   // look's table. Readers that hold the table as it was (ShownObject::holdTable) keep it: the
-  // batch's looks then read a copy, written from now on, which shares every block of numbers
+  // store then puts in its slot a copy, written from now on, which shares every block of numbers
   // with the table held but those written since. False, with nothing written, when a number has
   // no such column: the row's record takes it.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
   // Whether row r's look has a table with a column of bare numbers for `id`.
   bool hasNumbers(std::size_t r, PropId id) const {
     const SharedValues* look = looks_[lookOf_[r]].get();
-    if (!look || !look->rows) return false;
-    const std::size_t k = look->rows->columnOf(id);
-    return k < look->rows->ids.size() && look->rows->columns[k].numeric;
+    const PointTable* table = look ? look->table() : nullptr;
+    if (!table) return false;
+    const std::size_t k = table->columnOf(id);
+    return k < table->ids.size() && table->columns[k].numeric;
   }
   // Row r, which waits, given the application data `data` (the layer of a point): the batch keeps
   // each value apart once, with the rows that read it.
@@ -134,6 +143,8 @@ class BatchRows {
   std::size_t first_;
   bool announced_ = false;
   std::size_t live_ = 0;
+  // The store's tables, where its looks find them (a deque: a slot stays where it is).
+  std::deque<TableSlot> tables_;
   std::vector<std::uint8_t> state_;
   std::vector<std::uint16_t> lookOf_;
   std::vector<SharedRef> looks_;

@@ -29,8 +29,8 @@ bool plainForCopies(const SharedValues& set, const TypeTable& table) {
   };
   for (const auto& [id, value] : set.common)
     if (!plain(id)) return false;
-  if (const SharedValues::Rows* rows = set.rows.get())
-    for (PropId id : rows->ids)
+  if (const PointTable* table = set.table())
+    for (PropId id : table->ids)
       if (!plain(id)) return false;
   return true;
 }
@@ -41,7 +41,7 @@ const SharedValues* copiedAsRow(Handle h, const BatchRows*& batch, std::size_t& 
   batch = world().waitingRow(h, r);
   if (!batch) return nullptr;
   const SharedValues* look = batch->look(r);
-  return look && look->rows && plainForCopies(*look, typeTable(batch->type())) ? look : nullptr;
+  return look && look->table() && plainForCopies(*look, typeTable(batch->type())) ? look : nullptr;
 }
 
 // The end of the run of sources from `begin` whose copies make one batch of rows: rows that
@@ -53,21 +53,21 @@ std::size_t runOfRows(std::span<const Handle> hs, std::size_t begin) {
   const SharedValues* first = begin < hs.size() ? copiedAsRow(hs[begin], batch, r) : nullptr;
   if (!first) return begin;
   const Type type = batch->type();
-  const std::vector<PropId>& ids = first->rows->ids;
+  const std::vector<PropId>& ids = first->table()->ids;
   std::unordered_set<const SharedValues*> looks{first};
   std::size_t end = begin + 1;
   for (; end < hs.size(); ++end) {
     const SharedValues* look = copiedAsRow(hs[end], batch, r);
-    if (!look || batch->type() != type || look->rows->ids != ids) break;
+    if (!look || batch->type() != type || look->table()->ids != ids) break;
     if (looks.insert(look).second && looks.size() > BatchRows::kMostLooks) break;
   }
   return end;
 }
 
-// Copies of the rows `sources` (a run of runOfRows) as the rows of one new batch, the newest
-// children of `parent`, in order: their numbers in a table of their own holding only theirs, each
-// look of theirs made again over it, their tags, visibility, selection and application data as
-// they were. Each copy is entered in `map` when one is given. The copies are not yet told.
+// Copies of the rows `sources` (a run of runOfRows) as the rows of one new store, the newest
+// children of `parent`, in order: their numbers in the new store's table, holding only theirs,
+// each look of theirs made again over it, their tags, visibility, selection and application data
+// as they were. Each copy is entered in `map` when one is given. The copies are not yet told.
 Handles copyRows(std::span<const Handle> sources, Object& parent, HandleMap* map) {
   World& w = world();
   const std::size_t n = sources.size();
@@ -76,9 +76,13 @@ Handles copyRows(std::span<const Handle> sources, Object& parent, HandleMap* map
   const BatchRows* batch = w.waitingRow(sources[0], r);
   const SharedValues* look = batch->look(r);
   const Type type = batch->type();
-  const std::size_t width = look->rows->ids.size();
-  const auto table = std::make_shared<SharedValues::Rows>(look->rows->ids);
-  table->reserve(n);
+  const std::size_t width = look->table()->ids.size();
+  const std::size_t first = w.emptySerial();
+  for (std::size_t i = 1; i < n; ++i) w.emptySerial();
+  auto rows = std::make_unique<BatchRows>(type, parent.handle, first, n);
+  TableSlot& slot = rows->addTable(look->table()->ids);
+  PointTable& table = slot.toFill();
+  table.reserve(n);
 
   std::vector<SharedRef> looks;
   std::vector<std::uint16_t> lookOf(n, 0);
@@ -90,30 +94,26 @@ Handles copyRows(std::span<const Handle> sources, Object& parent, HandleMap* map
     if (added) {
       auto* set = new SharedValues;
       set->common = look->common;
-      set->rows = table;
+      set->tableSlot = &slot;
       looks.emplace_back(set);
     }
     lookOf[i] = at->second;
-    const SharedValues::Rows& from = *look->rows;
+    const PointTable& from = *look->table();
     const auto row = static_cast<std::uint32_t>(r);
     for (std::size_t k = 0; k < width; ++k) {
-      SharedValues::Rows::Column& to = table->columns[k];
+      PointTable::Column& to = table.columns[k];
       if (to.numeric && from.columns[k].numeric) {
         to.numbers.push_back(from.columns[k].numbers[row]);
       } else {
-        table->append(k, *from.at(row, k));
+        table.append(k, *from.at(row, k));
       }
     }
   }
-  table->shrinkToFit();
+  table.shrinkToFit();
 
-  const std::size_t first = w.emptySerial();
-  for (std::size_t i = 1; i < n; ++i) w.emptySerial();
-  auto rows = std::make_unique<BatchRows>(type, parent.handle, first, n);
   DressedRow dressed;
-  detail::fillRows(*rows, [&](std::size_t i) -> const Object& {
-    return w.seeRequired(sources[i], dressed);
-  });
+  detail::fillRows(
+      *rows, [&](std::size_t i) -> const Object& { return w.seeRequired(sources[i], dressed); });
   if (looks.size() == 1) {
     rows->setLook(looks[0].get());
   } else {
@@ -149,7 +149,7 @@ Object& cloneTree(const Object& src, Object& parent, HandleMap& map) {
     return !(d && d->transient() && d->kind != PropKind::Handle);
   };
   const SharedValues* set = src.shared();
-  if (set && !set->rows && plainForCopies(*set, table)) {
+  if (set && !set->tableSlot && plainForCopies(*set, table)) {
     // Values shared with the original's batch, none of them by row: the copy shares them too.
     c.setShared(SharedRef(set));
     for (const auto& [id, value] : src.values)

@@ -259,13 +259,13 @@ std::span<const double> ShownObject::numbers(PropId id) const {
 }
 bool ShownObject::readsTableRow(const TableColumns& at, std::size_t row) const {
   const SharedValues* set = o_->shared();
-  return o_->values.empty() && set && set->rows.get() == at.table && o_->row == row;
+  return o_->values.empty() && set && set->table() == at.table && o_->row == row;
 }
 
 std::shared_ptr<const void> ShownObject::holdTable() const {
   const SharedValues* set = o_->shared();
   // Counted among the table's readers while held, so that a row written meanwhile goes to a copy.
-  return set ? holdRows(set->rows) : nullptr;
+  return set && set->tableSlot ? set->tableSlot->hold() : nullptr;
 }
 
 ShownValues::ShownValues(std::vector<PropId> ids)
@@ -302,16 +302,16 @@ std::span<const Value* const> ShownValues::read(const ShownObject& shown) {
   }
   const SharedValues* set = o.shared();
   if (!known_ || set != set_ || o.type != type_) {
-    const SharedValues::Rows* rows = set ? set->rows.get() : nullptr;
+    table_ = set ? set->table() : nullptr;
     for (std::size_t j = 0; j < ids_.size(); ++j) {
       const PropId id = ids_[j];
       fixed_[j] = nullptr;
       columnRun_[j] = nullptr;
       columnNumbers_[j] = nullptr;
       columnValues_[j] = nullptr;
-      if (rows) {
-        if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) {
-          const SharedValues::Rows::Column& c = rows->columns[k];
+      if (table_) {
+        if (const std::size_t k = table_->columnOf(id); k < table_->ids.size()) {
+          const PointTable::Column& c = table_->columns[k];
           if (c.numeric) {
             columnRun_[j] = c.numbers.run();
             columnNumbers_[j] = &c.numbers;
@@ -347,11 +347,10 @@ ShownValues::NumberInTable ShownValues::inTable(std::size_t j) const {
   const Object& o = *last_;
   // Without values of its own, the last read found the columns of the object's set.
   if (o.values.empty())
-    return columnNumbers_[j] ? NumberInTable{o.shared()->rows.get(), columnNumbers_[j], o.row}
-                             : NumberInTable{};
+    return columnNumbers_[j] ? NumberInTable{table_, columnNumbers_[j], o.row} : NumberInTable{};
   const Object::Place p = o.placeOf(ids_[j]);
-  if (!p.rows || !p.rows->columns[p.column].numeric) return {};
-  return {p.rows, &p.rows->columns[p.column].numbers, o.row};
+  if (!p.table || !p.table->columns[p.column].numeric) return {};
+  return {p.table, &p.table->columns[p.column].numbers, o.row};
 }
 
 PointInTable ShownValues::pointInTable() const {
@@ -363,7 +362,7 @@ PointInTable ShownValues::pointInTable() const {
     const double *x = columnRun_[xAt_], *y = columnRun_[yAt_];
     const double* z = zAt_ < ids_.size() ? columnRun_[zAt_] : nullptr;
     if (x && y && (z || zAt_ == ids_.size() || !columnNumbers_[zAt_]))
-      return {o.shared()->rows.get(), x, y, z, o.row, RowNumbering(o.handle, o.row), 0};
+      return {table_, x, y, z, o.row, RowNumbering(o.handle, o.row), 0};
   }
   const auto [x, y, z] = pointNumbers();
   if (!x.table) return {};

@@ -21,6 +21,7 @@
 namespace calvian::hg {
 
 struct Object;
+class PointTable;
 
 // What findobj looks for: every condition must hold.
 //   hg::findobj(ax, hg::Query().type(hg::Type::Line).tag("spline"))
@@ -96,7 +97,7 @@ class ShownObject {
   StoredValue value(PropId id) const;
   // Its numbers; empty when the value is not numeric (as numbersOf reads them).
   std::span<const double> numbers(PropId id) const;
-  // Keeps the table of the object's batch as it is now (its address is PointInTable::table):
+  // Keeps the table of the object's store as it is now (its address is PointInTable::table):
   // rows its batch writes while it is held go to a copy. Empty when the object's values lie in
   // no table.
   std::shared_ptr<const void> holdTable() const;
@@ -122,11 +123,11 @@ class ShownValues {
   ShownValues(const ShownValues&) = delete;
   ShownValues& operator=(const ShownValues&) = delete;
   // The values of the reader's properties for `o`, in the order of the ids; valid while the
-  // object is. A number the object keeps in a column of its batch's table is read into the
+  // object is. A number the object keeps in a column of its store's table is read into the
   // reader, where it stays until the read after next: a value read may be compared with the
   // one read before it, and the same address in two reads in a row is the same value.
   std::span<const val::Value* const> read(const ShownObject& o);
-  // Where the point read last keeps its coordinates, when they lie in its batch's table of points
+  // Where the point read last keeps its coordinates, when they lie in its store's table of points
   // (see PointInTable): read from the reader's XData, YData and ZData, among its properties. No
   // table when the reader has no XData or YData, or either lies elsewhere.
   PointInTable pointInTable() const;
@@ -145,10 +146,11 @@ class ShownValues {
   std::vector<PropId> ids_;
   std::vector<const val::Value*> found_;
   const Object* last_ = nullptr;  // the object read last
-  // For the set last met (with the type of its objects): per property, the column of the set's
-  // table that holds it (numbers, or values of any kind), or the value every object of the set
-  // has (shared or default).
+  // For the set last met (with the type of its objects): per property, the column of the table
+  // the set refers to (its store's) that holds it (numbers, or values of any kind), or the value
+  // every object of the set has (shared or default).
   const void* set_ = nullptr;
+  const PointTable* table_ = nullptr;  // the table of the set last met, or nullptr
   Type type_ = Type::Root;
   bool known_ = false;
   std::vector<const val::Value*> fixed_;
@@ -164,7 +166,7 @@ class ShownValues {
   std::size_t xAt_, yAt_, zAt_;
   const val::Value* held(std::size_t j, double number);  // the number, held for property j
   // Where the number read last for property j lies when the object keeps it in a column of bare
-  // numbers of its batch's table.
+  // numbers of its store's table.
   struct NumberInTable {
     const void* table = nullptr;  // nullptr when the number lies elsewhere
     const NumberBlocks* column = nullptr;

@@ -12,7 +12,6 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/marker_reach.h"
 #include "platform/graphics/world.h"
-#include "platform/numeric/parallel_for.h"
 
 // Under AddressSanitizer a freed object's room is poisoned until it is taken again, so that a use
 // of a deleted object is reported as with the system allocator.
@@ -169,7 +168,7 @@ void SharedValue::plan(std::span<std::uint64_t> words,
   std::array<std::uint64_t, kRecent> bits{};
   std::array<bool, kRecent> bare{};
   const auto look = [&](std::size_t s) {
-    bare[s] = blocks[s] && SharedValues::Rows::isBareNumber(blocks[s]->value);
+    bare[s] = blocks[s] && PointTable::isBareNumber(blocks[s]->value);
     if (bare[s]) bits[s] = std::bit_cast<std::uint64_t>(blocks[s]->value.number(0));
   };
   const auto settle = [&](std::size_t s) {
@@ -383,85 +382,14 @@ void PropValueList::release() {
   own(nullptr, set);
 }
 
-std::shared_ptr<const SharedValues::Rows> holdRows(
-    std::shared_ptr<const SharedValues::Rows> table) {
-  if (!table) return table;
-  struct Held {
-    std::shared_ptr<const SharedValues::Rows> rows;
-    explicit Held(std::shared_ptr<const SharedValues::Rows> t) : rows(std::move(t)) {
-      rows->snapshots.fetch_add(1, std::memory_order_acq_rel);
-    }
-    ~Held() { rows->snapshots.fetch_sub(1, std::memory_order_acq_rel); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-  };
-  auto held = std::make_shared<const Held>(std::move(table));
-  return {held, held->rows.get()};
-}
-
-bool SharedValues::Rows::isBareNumber(const val::Value& v) {
-  return v.isDouble() && v.dims().size() == 2 && v.rows() == 1 && v.cols() == 1;
-}
-
-SharedValues::Rows::Rows(std::vector<PropId> columnIds)
-    : ids(std::move(columnIds)), columns(ids.size()) {}
-
-void SharedValues::Rows::Column::keepValues(std::size_t room) {
-  values.reserve(room);
-  for (std::size_t r = 0; r < numbers.size(); ++r) values.emplace_back(numbers[r]);
-  numbers = {};
-  numeric = false;
-}
-
-void SharedValues::Rows::append(std::size_t k, val::Value v) {
-  Column& c = columns[k];
-  if (c.numeric && isBareNumber(v)) {
-    c.numbers.push_back(v.number(0));
-    return;
-  }
-  if (c.numeric) c.keepValues(std::max(c.numbers.capacity(), c.numbers.size() + 1));
-  c.values.push_back(std::move(v));
-}
-
-void SharedValues::Rows::reserve(std::size_t rows) {
-  for (Column& c : columns) {
-    if (c.numeric) {
-      if (rows <= c.numbers.size()) continue;
-      c.numbers.reserve(rows);
-      num::readyPages(c.numbers.data() + c.numbers.size(),
-                      (rows - c.numbers.size()) * sizeof(double));
-    } else {
-      c.values.reserve(rows);
-    }
-  }
-}
-
-void SharedValues::Rows::shrinkToFit() {
-  for (Column& c : columns) {
-    c.numbers.shrinkToFit();
-    if (c.values.size() != c.values.capacity()) c.values.shrink_to_fit();
-  }
-}
-
-std::span<const double> SharedValues::Rows::numbersAt(std::uint32_t row, std::size_t k) const {
-  const Column& c = columns[k];
-  if (c.numeric) return {c.numbers.place(row), 1};
-  const val::Value& v = c.values[row];
-  return v.isNumeric() ? v.numbers() : std::span<const double>();
-}
-
-std::size_t SharedValues::Rows::columnOf(PropId id) const {
-  const auto r = std::lower_bound(ids.begin(), ids.end(), id);
-  return r != ids.end() && *r == id ? static_cast<std::size_t>(r - ids.begin()) : ids.size();
-}
-
 Object::Place Object::placeOf(PropId id) const {
   auto it = lowerById(values, id);
   if (it != values.end() && it->first == id) return {&it->second};
   const SharedValues* set = shared();
   if (!set) return {};
-  if (const SharedValues::Rows* rows = set->rows.get())
-    if (const std::size_t k = rows->columnOf(id); k < rows->ids.size()) return {nullptr, rows, k};
+  if (const PointTable* table = set->table())
+    if (const std::size_t k = table->columnOf(id); k < table->ids.size())
+      return {nullptr, table, k};
   auto s = lowerById(set->common, id);
   if (s != set->common.end() && s->first == id) return {&s->second};
   return {};
@@ -470,13 +398,13 @@ Object::Place Object::placeOf(PropId id) const {
 StoredValue Object::findValue(PropId id) const {
   const Place p = placeOf(id);
   if (p.value) return *p.value;
-  return p.rows ? p.rows->at(row, p.column) : StoredValue();
+  return p.table ? p.table->at(row, p.column) : StoredValue();
 }
 
 std::optional<std::span<const double>> Object::findNumbers(PropId id) const {
   const Place p = placeOf(id);
   if (p.value) return p.value->isNumeric() ? p.value->numbers() : std::span<const double>();
-  if (p.rows) return p.rows->numbersAt(row, p.column);
+  if (p.table) return p.table->numbersAt(row, p.column);
   return std::nullopt;
 }
 
@@ -490,7 +418,8 @@ void Object::detachShared() {
   const SharedValues* set = shared();
   if (!set) return;
   Values merged;
-  merged.reserve(values.size() + set->common.size() + (set->rows ? set->rows->ids.size() : 0));
+  merged.reserve(values.size() + set->common.size() +
+                 (set->table() ? set->table()->ids.size() : 0));
   forEachValue([&](PropId id, const val::Value& v) { merged.emplace_back(id, v); });
   values = std::move(merged);
   setShared({});
@@ -502,8 +431,8 @@ namespace {
 bool sharesValue(const Object& o, PropId id) {
   const SharedValues* set = o.shared();
   if (!set) return false;
-  if (const SharedValues::Rows* rows = set->rows.get())
-    if (std::binary_search(rows->ids.begin(), rows->ids.end(), id)) return true;
+  if (const PointTable* table = set->table())
+    if (std::binary_search(table->ids.begin(), table->ids.end(), id)) return true;
   auto s = lowerById(set->common, id);
   return s != set->common.end() && s->first == id;
 }

@@ -15,8 +15,8 @@
 
 #include "platform/graphics/callback.h"
 #include "platform/graphics/handle.h"
-#include "platform/graphics/number_blocks.h"
 #include "platform/graphics/object_type.h"
+#include "platform/graphics/point_table.h"
 #include "platform/graphics/prop_id.h"
 #include "platform/graphics/stored_value.h"
 #include "platform/graphics/tag_text.h"
@@ -413,55 +413,17 @@ class PropValueList {
   void release();  // the values, the rare members and the block; the shared set stays
 };
 
-// Values held once for the objects made together: those they all share, and a table with a row
-// of the values each of them has on its own (the same ids for every row, in id order), so that a
-// batch of a million points keeps its numbers in one block rather than one per point.
+// Values held once for the objects made together: those they all share and, for the points of a
+// store (BatchRows), the store's table in which each point keeps in a row the values it has on
+// its own. The store owns the table: a look only refers to it, through the store's slot.
 struct SharedValues {
-  struct Rows {
-    // The values of one id, a row each: bare numbers while every row holds a single real
-    // number, as the coordinates of imported points do, else values of any kind.
-    struct Column {
-      bool numeric = true;
-      NumberBlocks numbers;            // while numeric
-      std::vector<val::Value> values;  // otherwise
-      // Met a value that is not a single number: the column, numeric until now, keeps values
-      // from now on, its numbers among them, with room for `room`.
-      void keepValues(std::size_t room);
-    };
-    std::vector<PropId> ids;
-    std::vector<Column> columns;  // one per id
-    // How many readers hold the table as it is now (ShownObject::holdTable): while one does, a
-    // row written by its batch is written into a copy of the table, which shares every block of
-    // numbers but the one written (BatchRows::writeNumbers).
-    mutable std::atomic<std::uint32_t> snapshots{0};
-
-    // A single real number: what a column of numbers holds.
-    static bool isBareNumber(const val::Value& v);
-    explicit Rows(std::vector<PropId> columnIds);
-    // The ids and columns, held by no reader.
-    Rows(const Rows& other) : ids(other.ids), columns(other.columns) {}
-    Rows& operator=(const Rows&) = delete;
-    // Adds `v` to column k, as the value of its next row.
-    void append(std::size_t k, val::Value v);
-    void reserve(std::size_t rows);
-    void shrinkToFit();
-    StoredValue at(std::uint32_t row, std::size_t k) const {
-      const Column& c = columns[k];
-      return c.numeric ? StoredValue(c.numbers[row]) : StoredValue(c.values[row]);
-    }
-    // The numbers of row `row` in column k; empty when that value is not numeric.
-    std::span<const double> numbersAt(std::uint32_t row, std::size_t k) const;
-    // Column k's place among the ids, or ids.size() when the table has no column for `id`.
-    std::size_t columnOf(PropId id) const;
-  };
   PropValues common;
-  std::shared_ptr<const Rows> rows;  // none when the objects share only `common`
+  const TableSlot* tableSlot = nullptr;  // none when the objects share only `common`
   mutable std::atomic<std::uint32_t> refs{0};
-};
 
-// The table held as it is now: counted among its readers (Rows::snapshots) for as long as the
-// pointer given back, or a copy of it, lives.
-std::shared_ptr<const SharedValues::Rows> holdRows(std::shared_ptr<const SharedValues::Rows> table);
+  // The table of the store whose rows read these values, or nullptr.
+  const PointTable* table() const { return tableSlot ? tableSlot->get() : nullptr; }
+};
 
 // An owning pointer to a SharedValues, one word wide (objects are many).
 class SharedRef {
@@ -561,12 +523,12 @@ struct Object {
   mutable bool hasRare : 1 = false;  // its rare members are made (see rare())
   HandleVisibility handleVisibility = HandleVisibility::On;
   LabelRole role = LabelRole::None;
-  std::uint32_t row = 0;  // the object's row in shared->rows, when there are rows
+  std::uint32_t row = 0;  // the point's row in its store's table (shared()->table()), if any
   SharedValue userData;
   // Other properties that differ from the type's defaults, sorted by id: the object's own, and
-  // those it holds with the other objects made in the same batch (shared()), shared or in its row
-  // of the batch's table (never the same id in two places). Changing one of the latter first gives
-  // the object its own copy of them all.
+  // those it holds with the other objects made in the same batch (shared()), shared or, for a
+  // point of a store, in its row of the store's table (never the same id in two places). Changing
+  // one of the latter first gives the object its own copy of them all.
   using Values = PropValues;
   PropValueList values;
   // The values held with the objects made in the same batch, or nullptr: kept in the word of the
@@ -608,13 +570,13 @@ struct Object {
   // Its numbers (empty when it is not numeric), read where they lie; nullopt when none is stored.
   std::optional<std::span<const double>> findNumbers(PropId id) const;
   // Every stored value, own and shared, in id order: `f` takes an id and a value, or an id and
-  // a StoredValue to tell a number of a batch's column from a value that lies in the drawing.
+  // a StoredValue to tell a number of a table's column from a value that lies in the drawing.
   template <class F>
   void forEachValue(F&& f) const;
-  // Where a stored value lies: an own or shared value, or column `column` of the batch's table.
+  // Where a stored value lies: an own or shared value, or column `column` of the store's table.
   struct Place {
     const val::Value* value = nullptr;
-    const SharedValues::Rows* rows = nullptr;
+    const PointTable* table = nullptr;
     std::size_t column = 0;
   };
   Place placeOf(PropId id) const;
@@ -634,14 +596,14 @@ void Object::forEachValue(F&& f) const {
   const auto ownEnd = values.end();
   const PropId* rowId = nullptr;
   const PropId* rowEnd = nullptr;
-  const SharedValues::Rows* rows = nullptr;
+  const PointTable* table = nullptr;
   PropValues::const_iterator common{}, commonEnd{};
   if (const SharedValues* set = shared()) {
     common = set->common.begin();
     commonEnd = set->common.end();
-    if ((rows = set->rows.get())) {
-      rowId = rows->ids.data();
-      rowEnd = rowId + rows->ids.size();
+    if ((table = set->table())) {
+      rowId = table->ids.data();
+      rowEnd = rowId + table->ids.size();
     }
   }
   constexpr std::uint32_t kDone = 0x10000;
@@ -653,7 +615,7 @@ void Object::forEachValue(F&& f) const {
       f(own->first, own->second);
       ++own;
     } else if (b < c) {
-      const StoredValue v = rows->at(row, static_cast<std::size_t>(rowId - rows->ids.data()));
+      const StoredValue v = table->at(row, static_cast<std::size_t>(rowId - table->ids.data()));
       f(*rowId++, v);
     } else if (c < kDone) {
       f(common->first, common->second);

@@ -140,9 +140,9 @@ void discardNew(Object& o) {
 
 namespace {
 
-// The values a batch's objects only store: those they share, and for a batch kept as rows a
-// table with each row's own in a row of it. A whole object of a batch (made in turn, or the bad
-// one) keeps its own values itself and shares the common values only.
+// The values a batch's objects only store: those they share, and for a batch kept as rows the
+// store's table with each row's own in a row of it. A whole object of a batch (made in turn, or the
+// bad one) keeps its own values itself and shares the common values only.
 class BatchValues {
  public:
   BatchValues(Type type, Object::Values common, std::vector<const PropertyDef*> stored)
@@ -186,8 +186,8 @@ class BatchValues {
   // a column given whole always is): the row's numbers are written in place.
   bool bareRow(const std::vector<Value>& checked) const {
     for (std::size_t j = 0; j < stored_.size(); ++j)
-      if (!givenWhole(j) && (!SharedValues::Rows::isBareNumber(checked[j]) ||
-                             checked[j].identical(stored_[j]->defaultValue)))
+      if (!givenWhole(j) &&
+          (!PointTable::isBareNumber(checked[j]) || checked[j].identical(stored_[j]->defaultValue)))
         return false;
     return true;
   }
@@ -195,15 +195,19 @@ class BatchValues {
   // Whether column j of the table is a list of numbers given whole.
   bool givenWhole(std::size_t j) const { return !whole_.empty() && whole_[j]; }
 
-  // The table of a batch kept as rows: row i is object i's, its numbers written in place
-  // (rowNumbers) before keepRows(n) keeps the first n, and the rows of other values given after
-  // (giveRow). A column given whole (lists[j], `count` numbers, which only pass their checks as
-  // they are and are none of them the default) becomes the table's column as it is.
-  void prepareRows(std::size_t count, const std::vector<std::vector<double>*>& lists) {
-    table_ = std::make_shared<SharedValues::Rows>(ids_);
+  // The table of the store `rows`, which keeps the batch as rows: row i is object i's, its
+  // numbers written in place (rowNumbers) before keepRows(n) keeps the first n, and the rows of
+  // other values given after (giveRow). A column given whole (lists[j], `count` numbers, which
+  // only pass their checks as they are and are none of them the default) becomes the table's
+  // column as it is.
+  void prepareRows(BatchRows& rows, std::size_t count,
+                   const std::vector<std::vector<double>*>& lists) {
+    store_ = &rows;
+    tableSlot_ = &rows.addTable(ids_);
+    table_ = &tableSlot_->toFill();
     whole_.assign(ids_.size(), false);
     for (std::size_t j = 0; j < ids_.size(); ++j) {
-      SharedValues::Rows::Column& c = table_->columns[j];
+      PointTable::Column& c = table_->columns[j];
       if (j < lists.size() && lists[j]) {
         c.numbers.assign(std::move(*lists[j]));
         whole_[j] = true;
@@ -216,7 +220,7 @@ class BatchValues {
   }
   double* rowNumbers(std::size_t j) { return table_->columns[j].numbers.data(); }
   void keepRows(std::size_t n) {
-    for (SharedValues::Rows::Column& c : table_->columns) {
+    for (PointTable::Column& c : table_->columns) {
       c.numbers.resize(n);
       c.numbers.shrinkToFit();
     }
@@ -256,7 +260,8 @@ class BatchValues {
     return lastApart_;
   }
   // The look of row i of n when the batch keeps too many looks of single rows: rows that leave
-  // out the same values share a look whose table holds the others, row i at row i.
+  // out the same values share a look whose table (one more of the store's) holds the others,
+  // row i at row i.
   SharedRef lookLeaving(std::size_t i, std::size_t n, const std::vector<Value>& checked) {
     std::vector<bool> left(stored_.size());
     std::vector<PropId> ids;
@@ -267,12 +272,12 @@ class BatchValues {
     auto at = std::find_if(leaving_.begin(), leaving_.end(),
                            [&](const Leaving& entry) { return entry.left == left; });
     if (at == leaving_.end()) {
-      auto table = std::make_shared<SharedValues::Rows>(std::move(ids));
-      for (SharedValues::Rows::Column& c : table->columns) c.numbers.resize(n);
+      TableSlot& slot = store_->addTable(std::move(ids));
+      for (PointTable::Column& c : slot.toFill().columns) c.numbers.resize(n);
       auto* set = new SharedValues;
       if (common_) set->common = common_->common;
-      set->rows = table;
-      at = leaving_.insert(leaving_.end(), {std::move(left), SharedRef(set), table.get()});
+      set->tableSlot = &slot;
+      at = leaving_.insert(leaving_.end(), {std::move(left), SharedRef(set), &slot.toFill()});
     }
     for (std::size_t j = 0, k = 0; j < stored_.size(); ++j)
       if (!at->left[j]) putIn(at->table->columns[k++], i, checked[j]);
@@ -283,7 +288,7 @@ class BatchValues {
     if (!table_) return common_;
     auto* set = new SharedValues;
     if (common_) set->common = common_->common;
-    set->rows = table_;
+    set->tableSlot = tableSlot_;
     return SharedRef(set);
   }
 
@@ -292,7 +297,10 @@ class BatchValues {
   std::vector<const PropertyDef*> stored_;  // in id order
   std::vector<PropId> ids_;
   SharedRef common_;  // none when the objects share no value
-  std::shared_ptr<SharedValues::Rows> table_;
+  // The store keeping the batch as rows, and its table (none before prepareRows).
+  BatchRows* store_ = nullptr;
+  TableSlot* tableSlot_ = nullptr;
+  PointTable* table_ = nullptr;
   std::vector<bool> whole_;  // per column of the table: given whole (none before prepareRows)
   SharedRef lastApart_;
   // The looks of rows by the values they leave out, each with its table, written while the batch
@@ -300,7 +308,7 @@ class BatchValues {
   struct Leaving {
     std::vector<bool> left;
     SharedRef look;
-    SharedValues::Rows* table;
+    PointTable* table;
   };
   std::vector<Leaving> leaving_;
 
@@ -310,8 +318,8 @@ class BatchValues {
     });
   }
   void put(std::size_t j, std::size_t i, const Value& v) { putIn(table_->columns[j], i, v); }
-  static void putIn(SharedValues::Rows::Column& c, std::size_t i, const Value& v) {
-    if (c.numeric && SharedValues::Rows::isBareNumber(v)) {
+  static void putIn(PointTable::Column& c, std::size_t i, const Value& v) {
+    if (c.numeric && PointTable::isBareNumber(v)) {
       c.numbers.data()[i] = v.number(0);
       return;
     }
@@ -400,7 +408,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     for (std::size_t j = 0; j < plan.stored.size(); ++j)
       if (plan.stored[j] >= plan.given)
         lists[j] = &plan.columns[plan.stored[j] - plan.given].numbers;
-    batchValues.prepareRows(count, lists);
+    batchValues.prepareRows(batchRows, count, lists);
   }
   // Where the numbers of each own value given in a column lie: in the table once it took them
   // (the values only stored), else in the list given (the application data).
@@ -486,7 +494,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
       if (dataInColumn) {
         dataWords[i] = std::bit_cast<std::uint64_t>(columnNumbers[plan.userDataAt][i]);
       } else if (plan.userData) {
-        if (SharedValues::Rows::isBareNumber(data)) {
+        if (PointTable::isBareNumber(data)) {
           dataWords[i] = std::bit_cast<std::uint64_t>(data.number(0));
         } else {
           part.otherData.emplace_back(i, std::move(data));
@@ -600,7 +608,7 @@ bool takesNumbersAsGiven(Type type, const PropertyDef& d) {
   if (!plainStored(type, d)) return false;
   const bool unchanged =
       d.kind == PropKind::Any || (d.kind == PropKind::Matrix && !(d.flags & kPositive));
-  return unchanged && !SharedValues::Rows::isBareNumber(d.defaultValue);
+  return unchanged && !PointTable::isBareNumber(d.defaultValue);
 }
 
 // createMany of `own` values, the first `given` of them from `fill` and the rest from `columns`:
@@ -827,24 +835,24 @@ SharedRef appliedTo(const SharedRef& from, const TypeChanges& c) {
   Object::Values values = from ? from->common : Object::Values();
   applyChanges(values, c);
   if (from && sameValues(from->common, values)) return from;
-  if (values.empty() && !(from && from->rows)) return {};
+  if (values.empty() && !(from && from->tableSlot)) return {};
   auto* made = new SharedValues;
   made->common = std::move(values);
-  if (from) made->rows = from->rows;
+  if (from) made->tableSlot = from->tableSlot;
   return SharedRef(made);
 }
 
-// Whether a change touches a value that objects holding `set` keep in their rows of a batch's
+// Whether a change touches a value that objects holding `set` keep in their rows of a store's
 // table.
 bool touchesRows(const SharedValues* set, const TypeChanges& c) {
-  if (!set || !set->rows) return false;
-  const auto& ids = set->rows->ids;
+  if (!set || !set->table()) return false;
+  const auto& ids = set->table()->ids;
   return std::any_of(c.checked.begin(), c.checked.end(), [&](const auto& e) {
     return std::binary_search(ids.begin(), ids.end(), e.first);
   });
 }
 
-// Whether `set` holds a value of one of the changed ids, shared or in its table.
+// Whether `set` holds a value of one of the changed ids, shared or in the table it refers to.
 bool holdsChanged(const SharedValues* set, const TypeChanges& c) {
   if (!set) return false;
   if (touchesRows(set, c)) return true;
@@ -974,7 +982,7 @@ std::vector<PartMet> survey(const Handles& hs, TypesMet& all) {
 // given a new look made once per old look, in the order the rows first bring it, and whole objects
 // are written each on the core that reads its part. False, with nothing changed, for the lists only
 // one after another can set: a handle given twice, objects set one by one, changes that touch rows
-// of a batch's table, types whose pairs would tell apart records, or a batch that cannot keep
+// of a store's table, types whose pairs would tell apart records, or a batch that cannot keep
 // so many looks apart.
 bool setInParts(const Handles& hs, Handles* given, std::vector<PartMet>& parts,
                 const std::vector<TypeChanges>& types, const std::vector<std::size_t>& limitMoves) {
@@ -1187,8 +1195,8 @@ namespace detail {
 
 namespace {
 
-// A single real number: what a coordinate of a point holds, kept in its batch's table.
-constexpr auto isRowNumber = SharedValues::Rows::isBareNumber;
+// A single real number: what a coordinate of a point holds, kept in its store's table.
+constexpr auto isRowNumber = PointTable::isBareNumber;
 
 void mix(std::size_t& h, std::size_t x) {
   h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -1213,13 +1221,13 @@ std::optional<std::uint64_t> numberBits(const Object& o, PropId id) {
   return std::nullopt;
 }
 
-// Whether a point has a height: then its ZData lies in its batch's table beside XData and YData.
+// Whether a point has a height: then its ZData lies in its store's table beside XData and YData.
 bool hasHeight(const Object& o) {
   return numberBits(o, prop::ZData).has_value();
 }
 
 // Which values of the points of a batch their looks hold: every value but the coordinates of
-// the batch's table and those the model writes itself (the handle of a menu), which a row's
+// the store's table and those the model writes itself (the handle of a menu), which a row's
 // record keeps.
 class LookValues {
  public:
@@ -1290,7 +1298,9 @@ void keepInRecord(Object& o, const LookValues& kept) {
 std::size_t keepPartAsRows(std::span<Object* const> part, const LookValues& kept) {
   const std::vector<PropId>& columns = kept.columns();
   std::size_t n = part.size();
-  const auto table = std::make_shared<SharedValues::Rows>(columns);
+  const Object& first = *part[0];
+  auto rows = std::make_unique<BatchRows>(first.type, first.parent, first.handle.serial(), n);
+  TableSlot& table = rows->addTable(columns);
 
   // Each point's look: the previous point's mostly, else one of the same hash.
   std::vector<SharedRef> looks;
@@ -1315,7 +1325,7 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const LookValues& kept
       auto* set = new SharedValues;
       for (const auto& [id, v] : o.values)
         if (kept.holds(id)) set->common.emplace_back(id, v);
-      set->rows = table;
+      set->tableSlot = &table;
       it = byHash.emplace(h, static_cast<std::uint16_t>(looks.size()));
       looks.emplace_back(set);
     }
@@ -1323,15 +1333,14 @@ std::size_t keepPartAsRows(std::span<Object* const> part, const LookValues& kept
     lookOf[r] = it->second;
   }
   for (std::size_t k = 0; k < columns.size(); ++k) {
-    NumberBlocks& column = table->columns[k].numbers;
+    NumberBlocks& column = table.toFill().columns[k].numbers;
     column.resize(n);
     double* numbers = column.data();
     for (std::size_t r = 0; r < n; ++r)
       numbers[r] = std::bit_cast<double>(*numberBits(*part[r], columns[k]));
   }
 
-  const Object& first = *part[0];
-  auto rows = std::make_unique<BatchRows>(first.type, first.parent, first.handle.serial(), n);
+  if (n < part.size()) rows->keep(n);
   fillRows(*rows, [&](std::size_t r) -> const Object& { return *part[r]; });
   rows->setLooks(std::move(looks), std::move(lookOf));
   world().addRows(std::move(rows));

@@ -48,7 +48,7 @@ struct NumberColumn {
 };
 // createMany with some own values given as columns of numbers: the object's own pairs are the
 // `own` names as `fill` gives them, then the columns' in their order. The numbers are neither
-// made into values one by one nor copied where the objects only store them: the batch's table
+// made into values one by one nor copied where the objects only store them: the store's table
 // keeps the lists it is given.
 Handles createMany(Type type, Handle parent, const PropList& shared,
                    const std::vector<std::string>& own, std::vector<NumberColumn> columns,
@@ -80,7 +80,7 @@ namespace detail {
 // member, handle, callback, unit conversion or data kept in step).
 bool plainStored(Type type, const PropertyDef& d);
 // set(h, props) for the object of `h` when it is a row of a batch and every pair is only stored
-// and left out of its batch's table (a point's look): the row reads a look with the changes
+// and left out of its store's table (a point's look): the row reads a look with the changes
 // applied and stays a row. False, with nothing done, otherwise.
 bool restyleRow(Handle h, const PropList& props);
 // Keeps the points of a saved plan as the rows of batches, as an import keeps its points: `run`

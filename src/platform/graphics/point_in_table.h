@@ -8,7 +8,7 @@
 
 namespace calvian::hg {
 
-// How the points of a batch's table are numbered: the point in row r has the handle handleOf(r).
+// How the points of a store's table are numbered: the point in row r has the handle handleOf(r).
 // The points made together in the order of their rows (an import, a saved plan) share one
 // numbering; a point of the table made again apart (undo, paste) has a numbering of its own.
 class RowNumbering {
@@ -25,7 +25,7 @@ class RowNumbering {
   Handle zero_ = 0;  // handles and rows are whole numbers plus the same fraction: exact
 };
 
-// Where a point keeps its coordinates when they lie in its batch's table of points: x, y and, when
+// Where a point keeps its coordinates when they lie in its store's table of points: x, y and, when
 // it has one there, z at place `row` of arrays of bare numbers, with the handle
 // numbering.handleOf(row). The arrays are the table's columns whole while each lies in one run,
 // else the blocks the point's row lies in: rows and numbering then count from the block's first

@@ -258,8 +258,7 @@ bool writeRowNumbers(Handle h, std::span<const std::pair<const PropertyDef*, con
     if (!plainStored(rows->type(), *def) || !rows->hasNumbers(r, def->id)) return false;
     // A single real number passes its check as it is; anything else goes writeProperty's way
     // (which checks it, and throws for a value it refuses).
-    if (!SharedValues::Rows::isBareNumber(*given) || given->identical(def->defaultValue))
-      return false;
+    if (!PointTable::isBareNumber(*given) || given->identical(def->defaultValue)) return false;
     const Value v = checkValue(rows->type(), *def, *given);
     if (!v.identical(*given)) return false;
     numbers.emplace_back(def->id, v.number(0));

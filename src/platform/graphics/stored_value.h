@@ -14,7 +14,7 @@
 namespace calvian::hg {
 
 // A property's stored value as read: where the value lies, or a single number held here when
-// the object keeps it in a column of numbers of its batch's table (a million points keep their
+// the object keeps it in a column of numbers of its store's table (a million points keep their
 // coordinates as bare numbers). A reference to the value, or a view of its numbers, lasts as
 // long as the StoredValue does: keep one named where the value is used past its statement.
 class StoredValue {

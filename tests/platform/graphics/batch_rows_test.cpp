@@ -527,6 +527,49 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   EXPECT_EQ(live[5].row, last - 2 * kBlock);
 }
 
+// Points of one survey restyled into several looks, one of them given a record, read one table,
+// their store's: a move while a reader holds it gives the store a copy, which every look and the
+// record read from then on, and in which a later move of a point of any look is written in place.
+TEST_F(BatchRowsTest, EveryLookOfAStoreReadsTheCopyOfItsTableOnceAMoveMakesOne) {
+  const Survey s = survey(611);
+  const Handles points = import(s);
+  set(points[10], "MarkerSize", Value(7.5));
+  setMany({points[200], points[201], points[333]}, {{"Marker", "o"}, {"MarkerFaceColor", "r"}});
+  set(points[500], "Color", Value::row({0.5, 0.25, 0}));
+  setappdata(points[201], "nota", Value("revisar"));
+  ASSERT_EQ(world().rowRecords(), 1U);
+  ASSERT_EQ(world().waitingRow(points[201]), nullptr);
+  const std::vector<std::size_t> seen = {0, 10, 200, 201, 333, 500, 610};
+  const auto tableOf = [&](std::size_t i) { return placeOf(points[i]).table; };
+  for (std::size_t i : seen) EXPECT_EQ(tableOf(i), tableOf(0)) << i;
+
+  std::shared_ptr<const void> held;
+  forEachObject(Handles{points[333]}, [&](const ShownObject& o) { held = o.holdTable(); });
+  ASSERT_EQ(held.get(), tableOf(0));
+  const PointInTable wasAt = placeOf(points[333]);
+  std::vector<double> x = s.x;
+  const auto move = [&](std::size_t i, double dx) {
+    x[i] += dx;
+    set(points[i], "XData", Value(x[i]));
+  };
+  move(10, 1.5);
+  const void* copy = tableOf(0);
+  EXPECT_NE(copy, held.get());
+  for (std::size_t i : seen) EXPECT_EQ(tableOf(i), copy) << i;
+  const std::size_t copied = NumberBlocks::copiedBlocks();
+  move(333, -0.75);
+  move(500, 2.25);
+  move(610, -3.0);
+  EXPECT_EQ(NumberBlocks::copiedBlocks(), copied);
+  for (std::size_t i : seen) {
+    EXPECT_EQ(tableOf(i), copy) << i;
+    EXPECT_EQ(xdataOf(points[i])[0], x[i]) << i;
+  }
+  EXPECT_EQ(world().rowRecords(), 1U);
+  EXPECT_EQ(wasAt.x[wasAt.row], s.x[333]);  // the held table as it was
+  EXPECT_EQ(wasAt.x[wasAt.row - 323], s.x[10]);
+}
+
 // A survey of more than three blocks of rows, moved at the first and last rows of blocks while a
 // reader holds its table, is found by the click grid laid afterwards as the same survey imported
 // as it lies now (its columns in one run) and as the same shots drawn one by one are: the grid

@@ -152,7 +152,7 @@ TEST_F(ObjectBatch, OwnValuesOfABatchChangeAsThoseOfObjectsMadeOneByOne) {
   const auto file = scratch.path() / "plan.fig";
   hgsave(fig, file);
   const Handles before = findobj(fig, Query().type(Type::Line));
-  deleteObjects(Handles(batch.begin() + 1, batch.end()));  // the batch's table goes with them
+  deleteObjects(Handles(batch.begin() + 1, batch.end()));  // the store goes, with its table
   const Handles after = findobj(hgload(file), Query().type(Type::Line));
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
@@ -514,7 +514,7 @@ TEST_F(ObjectBatch, SetManyReadsBackAsSettingEachObject) {
 // A walk that reads the same properties of every object through one reader finds what reading
 // each object on its own finds, the very same values: two batches, one of them partly given a
 // new look and shots their own marker or width, objects made one by one, a patch, and a shot with
-// no height (the default). It tells which points read their coordinates in a batch's table, in
+// no height (the default). It tells which points read their coordinates in their store's table, in
 // the row their handle numbers, and there they can still be read once the objects are gone,
 // while the table is held.
 TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
@@ -561,7 +561,7 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
         EXPECT_EQ(found[j], alone.address()) << o.tag() << " property " << j;
       }
       EXPECT_TRUE(std::ranges::equal(ShownValues::numbers(*found[j]), o.numbers(ids[j])));
-      // The coordinates (0 z, 1 x, 2 y) of a point that reads them in its batch's table.
+      // The coordinates (0 z, 1 x, 2 y) of a point that reads them in its store's table.
       if (j > 2) continue;
       const PointInTable at = reader.pointInTable();
       const double* column = j == 0 ? at.z : j == 1 ? at.x : at.y;
@@ -978,7 +978,7 @@ struct MadeBatch {
   // application data, and its row.
   std::vector<std::size_t> sameSet, sameData;
   std::vector<std::uint32_t> rows;
-  std::vector<Value> table;  // the batch's table, column by column
+  std::vector<Value> table;  // the store's table, column by column
   std::vector<bool> numericColumns;
   std::string error;
   Handle next = kRoot;  // the handle of the object made after the batch
@@ -1037,7 +1037,7 @@ MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad =
           const SurveyShot s = given(i);
           const Value* v[] = {&s.x, &s.y, &s.z, &s.layer};
           for (std::size_t k = 0; k < kOwn.size(); ++k) {
-            if (SharedValues::Rows::isBareNumber(*v[k])) {
+            if (PointTable::isBareNumber(*v[k])) {
               numbers[k][i] = v[k]->number(0);
             } else {
               bare[k] = false;
@@ -1106,10 +1106,10 @@ MadeBatch makeShots(Making making, std::size_t count, int odd, std::size_t bad =
     out.sameSet.push_back(s);
     out.sameData.push_back(d);
     out.rows.push_back(o.row);
-    if (o.shared() && o.shared()->rows) set = o.shared();
+    if (o.shared() && o.shared()->table()) set = o.shared();
   }
   if (set) {
-    for (const auto& column : set->rows->columns) {
+    for (const auto& column : set->table()->columns) {
       out.numericColumns.push_back(column.numeric);
       for (std::size_t r = 0; r < column.numbers.size(); ++r)
         out.table.emplace_back(column.numbers[r]);
@@ -1352,7 +1352,7 @@ TEST_F(ObjectBatch, RowsOfOddValuesReadAndSaveAsObjectsMadeOneByOne) {
     // No whole object of the plan holds a table: only rows read one.
     for (Handle h : findobj(batchFig, Query()))
       if (const Object* o = world().findWhole(h)) {
-        EXPECT_FALSE(o->shared() && o->shared()->rows) << tagOf(h);
+        EXPECT_FALSE(o->shared() && o->shared()->table()) << tagOf(h);
       }
   }
 }
