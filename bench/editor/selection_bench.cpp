@@ -4,9 +4,11 @@
 // motions go through the graphics model's event entry points; painting is not part of these
 // figures.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -143,6 +145,27 @@ double millis(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The minor page faults of the process so far.
+double minorFaults() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return static_cast<double>(use.ru_minflt);
+}
+
+// The processor time of all the process's threads so far, in milliseconds: in the program, and
+// in the system on its behalf (clearing pages on their first write, among others).
+struct ProcessorMillis {
+  double program = 0, system = 0;
+};
+ProcessorMillis processorMillis() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return {ms(use.ru_utime), ms(use.ru_stime)};
+}
+
 template <class F>
 double timed(F f) {
   const auto start = std::chrono::steady_clock::now();
@@ -275,6 +298,7 @@ void BM_CutOf5ImportedPointsThenAMove(benchmark::State& state) {
 // lays the click grid: with the survey's columns in one run (0), and after a point moved while
 // the choice before held them (1: they lie in blocks then).
 void BM_SurveyChoiceAndClick(benchmark::State& state) {
+  double fastestClick = HUGE_VAL;
   for (auto _ : state) {
     state.PauseTiming();
     Plan plan(false);
@@ -296,11 +320,22 @@ void BM_SurveyChoiceAndClick(benchmark::State& state) {
       hg::set(h, {{"XData", Value(hg::xdataOf(h)[0] + 1.5)}, {"ZData", Value(850.0)}});
     }
     state.ResumeTiming();
+    const double faultsBefore = minorFaults();
     state.counters["choose_ms"] = timed(choose);
+    const double faultsChosen = minorFaults();
+    state.counters["resident_mb"] = bench::residentMegabytes();
+    const ProcessorMillis processorChosen = processorMillis();
     state.counters["click_ms"] = timed([] {
       benchmark::DoNotOptimize(
           hg::nearestGridPoint(mainWindowState().ax, E0 + 1234.5, N0 + 987.6, hg::kRoot));
     });
+    fastestClick = std::min(fastestClick, state.counters["click_ms"].value);
+    state.counters["click_min_ms"] = fastestClick;
+    state.counters["choose_faults"] = faultsChosen - faultsBefore;
+    state.counters["click_faults"] = minorFaults() - faultsChosen;
+    const ProcessorMillis processorClicked = processorMillis();
+    state.counters["click_user_ms"] = processorClicked.program - processorChosen.program;
+    state.counters["click_sys_ms"] = processorClicked.system - processorChosen.system;
     state.counters["points"] = static_cast<double>(drawingState().seleccionados.size());
     state.counters["read_in_table"] = drawingState().seleccionados.readInTable();
   }

@@ -189,7 +189,9 @@ class ChildIndex {
   bool catchUp(const Object& axes);
   void lay(const Object& axes);
   void layGrid(std::size_t points, double x0, double x1, double y0, double y1);
-  void placeInCells(const Numbers& cells);
+  // `spare`: a list no longer needed, written over with the points by cell, so that they take
+  // pages the process already has rather than new ones, each cleared on its first write.
+  void placeInCells(const Numbers& cells, Numbers spare);
 };
 
 void ChildIndexDeleter::operator()(ChildIndex* index) const {
@@ -462,12 +464,14 @@ void ChildIndex::lay(const Object& axes) {
   serials_ = CountingList(serial);
   ranks_ = CountingList(rank);
   left_.assign((points + 63) / 64, 0);
-  placeInCells(cells);
+  // The serial numbers are kept by serials_ now: their list, whose pages were written above,
+  // takes the grid's points by cell.
+  placeInCells(cells, std::move(serial));
   nextRank_ = static_cast<std::uint32_t>(n);
   laidOutside_ = rankOf_.size();
 }
 
-void ChildIndex::placeInCells(const Numbers& cells) {
+void ChildIndex::placeInCells(const Numbers& cells, Numbers spare) {
   // The points of each cell in serial order, sorted by cell in two steps that each run on
   // several cores: into bands of cells, run by run of points, then within each band.
   const std::size_t points = cells.size();
@@ -494,7 +498,7 @@ void ChildIndex::placeInCells(const Numbers& cells) {
     }
     bandStart[b + 1] = sum;
   }
-  Numbers byBand;
+  Numbers byBand = std::move(spare);
   num::resizeReady(byBand, points);
   onEveryCore(runs, [&](std::size_t k) {
     for (std::size_t j = k * kChunk; j < std::min(points, (k + 1) * kChunk); ++j)
