@@ -1,20 +1,19 @@
 #include "platform/numeric/parallel_for.h"
 
 #include <sys/mman.h>
-#include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/numeric/beside.h"
 #include "platform/numeric/usable_cores.h"
@@ -25,21 +24,27 @@ namespace {
 
 std::atomic<unsigned> configured{0};
 
-// Whether the calling thread is inside a loop's body: a loop started there runs on the threads
-// of the outer one.
-thread_local int bodyDepth = 0;
-
-// The pool's threads are oneTBB's workers, shared by arenas of one size each (the threads a
-// loop may use); arenas and workers live as long as the process. The pool may grow beyond the
-// cores when more threads are asked for.
+// The pool's threads are oneTBB's workers. Every loop runs in one arena, so that a worker done
+// with one loop, which lingers a while in the arena it served, is at hand for the next loop
+// whatever its thread count; a loop's own count only bounds how many of its tasks take items.
+// The arena is replaced by a larger one when a loop asks for more threads than it holds (the old
+// one is kept: a loop may still run in it). Arenas and workers live as long as the process. The
+// pool may grow beyond the cores when more threads are asked for.
 class Pool {
  public:
-  tbb::task_arena& arena(unsigned threads) {
+  tbb::task_arena& loops(unsigned threads) {
     const std::lock_guard hold(lock_);
     allow(threads);
-    std::unique_ptr<tbb::task_arena>& a = arenas_[threads];
-    if (!a) a = std::make_unique<tbb::task_arena>(int(threads));
-    return *a;
+    if (loops_.empty() || threads > loopThreads_) {
+      loopThreads_ = std::max(threads, loopThreads_);
+      // The workers a loop of the most threads takes, and places for callers: any thread may
+      // start a loop (the work beside a caller does), and one finding no place hands the loop to
+      // the arena's threads and waits.
+      const unsigned callers = std::thread::hardware_concurrency() + 1;
+      loops_.push_back(
+          std::make_unique<tbb::task_arena>(int(loopThreads_ - 1 + callers), int(callers)));
+    }
+    return *loops_.back();
   }
 
   // The arena of the work run beside a caller: of the workers alone (no slot is kept for a
@@ -69,7 +74,8 @@ class Pool {
   std::mutex lock_;
   std::unique_ptr<tbb::global_control> limit_;
   unsigned limitValue_ = 0;
-  std::map<unsigned, std::unique_ptr<tbb::task_arena>> arenas_;
+  std::vector<std::unique_ptr<tbb::task_arena>> loops_;  // the last one in use
+  unsigned loopThreads_ = 0;
   std::unique_ptr<tbb::task_arena> besides_;
 };
 
@@ -78,6 +84,41 @@ Pool& pool() {
   static Pool* p = new Pool;
   return *p;
 }
+
+// The threads at work in a loop and in the loops run inside its bodies: at most the loop's
+// thread count at once.
+class Team {
+ public:
+  explicit Team(unsigned threads) : threads_(threads) {}
+  // Takes a place for one more thread; false when every place is taken.
+  bool join() {
+    for (unsigned n = working_.load(std::memory_order_relaxed); n < threads_;)
+      if (working_.compare_exchange_weak(n, n + 1)) return true;
+    return false;
+  }
+  void leave() { working_.fetch_sub(1); }
+
+ private:
+  const unsigned threads_;
+  std::atomic<unsigned> working_{1};  // the caller's
+};
+
+// The team the calling thread works for, when it runs a loop's items or waits for their end: a
+// loop started there runs on the team's threads.
+thread_local Team* team = nullptr;
+
+// Works for a team until the end of the scope, then goes back to the team it worked for before
+// (a thread waiting for its loop's end may take up another loop's items meanwhile).
+class WorkFor {
+ public:
+  explicit WorkFor(Team& t) : before_(team) { team = &t; }
+  ~WorkFor() { team = before_; }
+  WorkFor(const WorkFor&) = delete;
+  WorkFor& operator=(const WorkFor&) = delete;
+
+ private:
+  Team* before_;
+};
 
 // The first failure of a loop by item, and the flag that keeps further items from starting.
 class Failure {
@@ -102,25 +143,45 @@ class Failure {
   std::exception_ptr error_;
 };
 
-// Runs run(begin, end) over sub-ranges of [0, count) of at least `grain` items on the pool.
+// Runs run(begin, end) over [0, count) in runs of `grain` items on up to `threads` threads of
+// the pool. The runs are handed out one by one, as threads come free: the items of a loop often
+// differ much in cost (pieces of a triangulation, bands of a picture). The caller takes runs too,
+// and so does every helper task that finds a place in the team; a task coming when the runs are
+// all taken, or the team full, ends at once.
 template <class Run>
 void onPool(std::size_t count, std::size_t grain, unsigned threads, const Run& run) {
-  const auto inBody = [&](const tbb::blocked_range<std::size_t>& r) {
-    struct Inside {
-      Inside() { ++bodyDepth; }
-      ~Inside() { --bodyDepth; }
-    } inside;
-    run(r.begin(), r.end());
+  const std::size_t runs = (count + grain - 1) / grain;
+  std::atomic<std::size_t> next{0};
+  const auto share = [&] {
+    for (std::size_t r; (r = next.fetch_add(1, std::memory_order_relaxed)) < runs;)
+      run(r * grain, std::min(count, (r + 1) * grain));
   };
-  // Runs of `grain` items handed out one by one, as threads come free: the items of a loop
-  // often differ much in cost (pieces of a triangulation, bands of a picture).
-  const tbb::blocked_range<std::size_t> all(0, count, grain);
-  const auto loop = [&] { tbb::parallel_for(all, inBody, tbb::simple_partitioner()); };
-  if (bodyDepth > 0) {
-    loop();  // on the outer loop's threads
+  const auto helpers = unsigned(std::min<std::size_t>(threads, runs) - 1);
+  const auto loop = [&](Team& own) {
+    tbb::task_group helping;
+    for (unsigned h = 0; h < helpers; ++h)
+      helping.run([&] {
+        if (next.load(std::memory_order_relaxed) >= runs) return;
+        if (team == &own) {
+          share();
+        } else if (own.join()) {
+          const WorkFor working(own);
+          share();
+          own.leave();
+        }
+      });
+    share();
+    helping.wait();
+  };
+  if (team) {
+    loop(*team);  // on the outer loop's threads
     return;
   }
-  pool().arena(threads).execute(loop);
+  Team own(threads);
+  pool().loops(threads).execute([&] {
+    const WorkFor working(own);
+    loop(own);
+  });
 }
 
 unsigned threadsFor(unsigned asked) {

@@ -16,9 +16,10 @@ namespace calvian::num {
 void setThreadCount(unsigned threads);
 unsigned threadCount();
 
-// Runs body(i) once for every i in [0, count), in runs of at least `grain` items; a count up to
-// `grain`, or a single thread, runs on the calling thread alone. `threads` caps the threads of
-// this loop (0: threadCount()); a loop inside another one runs on the outer loop's threads. When
+// Runs body(i) once for every i in [0, count), in runs of `grain` items taken one by one as
+// threads come free; a count up to `grain`, or a single thread, runs on the calling thread alone.
+// `threads` caps the threads of this loop (0: threadCount()); a loop inside another one runs on
+// the outer loop's threads, no more of them at once than the outer loop's cap allows. When
 // bodies throw, no new item starts and the exception of the lowest failing item is rethrown here
 // once every thread has left the loop.
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body,

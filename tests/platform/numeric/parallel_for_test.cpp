@@ -45,9 +45,8 @@ class ThreadsSeen {
   // Holds the calling thread until a second thread has noted an item, which only a split of the
   // loop can bring. The pool promises that its workers take part in a loop whose items wait to be
   // taken, but not how soon: on a loaded machine a loop of short items may be done by its caller
-  // before a worker wakes, or while the workers still linger in the loops they ran before. After
-  // a wait far above any load the loop is let go (and left whole, which the caller's check
-  // reports); its other items then no longer wait.
+  // before a worker wakes or is given a core. After a wait far above any load the loop is let go
+  // (and left whole, which the caller's check reports); its other items then no longer wait.
   void holdUntilASecondThread() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (count() < 2 && !gaveUp_) {
@@ -193,6 +192,39 @@ TEST(ParallelFor, NestedLoopsGiveTheSameBitsOnAnyThreadCount) {
     } else {
       EXPECT_EQ(std::memcmp(values.data(), first.data(), values.size() * sizeof(double)), 0);
     }
+  }
+}
+
+// A loop's thread count bounds the loops run inside its bodies too, though they ask for more and
+// the pool has idle workers: the threads at work at once in the outer loop and all its inner
+// ones never exceed it. Each item holds its thread a while, so that every thread let in comes to
+// work.
+TEST(ParallelFor, LoopsInsideALoopRunOnNoMoreThreadsThanItAllows) {
+  const ScopedThreadCount threads(8);
+  parallelFor(8, [](std::size_t) {});  // a pool with workers for eight threads
+  for (unsigned outer : {2u, 3u}) {
+    SCOPED_TRACE(outer);
+    std::atomic<unsigned> running{0}, most{0};
+    std::vector<std::atomic<int>> calls(7 * 20);
+    const auto item = [&](std::size_t i) {
+      ++calls[i];
+      const unsigned now = ++running;
+      for (unsigned m = most; now > m && !most.compare_exchange_weak(m, now);) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      --running;
+    };
+    parallelFor(
+        7,
+        [&](std::size_t o) {
+          parallelFor(11, [&](std::size_t j) { item(o * 20 + j); });
+          parallelChunks(9, 2, 0, [&](std::size_t from, std::size_t to) {
+            for (std::size_t j = from; j < to; ++j) item(o * 20 + 11 + j);
+          });
+        },
+        1, outer);
+    EXPECT_LE(most.load(), outer);
+    for (const auto& c : calls) ASSERT_EQ(c.load(), 1);
   }
 }
 
