@@ -21,7 +21,7 @@
 namespace calvian::render {
 
 // The one-vertex lines (survey points) that follow each other in an axes' paint order, drawn as
-// one: their looks are read once, their coordinates read where their batch's table holds them
+// one: their looks are read once, their coordinates read where their store's table holds them
 // (or copied once when it does not), and their markers are painted in one pass in paint order. On
 // raster targets a marker is left out when a later one of the same look lands on the same pixel, as
 // that one covers it exactly. A member that changes leaves the group and is drawn by an item of its
@@ -62,7 +62,7 @@ class PointGroup {
   std::uint32_t size() const { return static_cast<std::uint32_t>(look_.size()); }
   hg::Handle handle(std::uint32_t m) const;
   // How many members' coordinates the group keeps copies of; it reads the others' coordinates
-  // where their batch's table holds them.
+  // where their store's table holds them.
   std::size_t copies() const { return places_.copies(); }
   // The member holding h, or -1.
   std::int64_t find(hg::Handle h) const;

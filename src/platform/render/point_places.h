@@ -11,9 +11,9 @@
 namespace calvian::render {
 
 // Where the coordinates of a point group's members lie. Points made together keep theirs in
-// columns of their batch's table: members that are rows one after another of one table are kept
+// columns of their store's table: members that are rows one after another of one table are kept
 // as one run read where the table holds them, the arrays read kept alive meanwhile, and cost
-// nothing each. A point its batch writes afterwards, in place or in a copy of its block, leaves
+// nothing each. A point its store writes afterwards, in place or in a copy of its block, leaves
 // the group (the drawing is told of it): the rows beside it still hold what they held. Other
 // members (values of their own, a height their set shares) keep a copy in the group's own lists, in
 // runs as well. A member gone when read, or with a coordinate that is not finite, draws nothing: a
