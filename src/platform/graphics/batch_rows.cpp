@@ -34,7 +34,6 @@ void BatchRows::setPart(std::size_t k, std::string text, std::vector<std::uint32
 
 void BatchRows::keep(std::size_t n) {
   live_ -= count() - n;
-  if (n == 0) tables_.clear();  // a store that keeps no row keeps no table
   state_.resize(n);
   state_.shrink_to_fit();
   lookOf_.resize(n);
@@ -44,6 +43,10 @@ void BatchRows::keep(std::size_t n) {
     ends_.shrink_to_fit();
     text_.resize((n + (std::size_t{1} << partShift_) - 1) >> partShift_);
   }
+}
+
+void BatchRows::dropTables() {
+  tables_.clear();
 }
 
 TableSlot& BatchRows::addTable(std::vector<PropId> ids) {

@@ -63,8 +63,11 @@ class BatchRows {
   // where each ends; a part is given once, on any core.
   void setPartRows(std::size_t partRows);
   void setPart(std::size_t k, std::string text, std::vector<std::uint32_t> ends);
-  // The rows after the first n go (objects that were not made); with none left, the tables.
+  // The rows after the first n go (objects that were not made).
   void keep(std::size_t n);
+  // A store whose making failed lets go of its tables at once: it keeps no row and no look, and
+  // would otherwise hold them until the next store takes its place.
+  void dropTables();
   // A table of the store's own with a column for each of `ids` (in id order), filled before any
   // reader sees it: the looks of the rows refer to it by the slot given back, which stays where
   // it is while the store lives. A store mostly has one table; rows made leaving out different

@@ -399,6 +399,7 @@ Handles createInParts(const PartsPlan& plan, std::size_t count, const NewObjectF
     ~Undo() {
       if (kept) return;
       w.keepRows(rows, 0);
+      rows.dropTables();
       if (parent.children().size() > kids) parent.childrenToChange().resize(kids);
       if (w.batched.size() > told) w.batched.resize(told);
     }
