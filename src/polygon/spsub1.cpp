@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "polygon/cleandata.h"
 #include "polygon/clear_side.h"
 #include "polygon/contour_operations.h"
@@ -13,7 +15,9 @@ namespace calvian::polygon {
 // the ring's boundary (biting into it, splitting it, or touching it from inside at several
 // points) cuts it, and every resulting piece is cut anew by the holes kept so far and the holes
 // still to come, since a piece's new boundary may now reach them too.
-PolygonSet spsub1(const Contour& ring, const ContourList& holes) {
+namespace {
+
+PolygonSet cutOut(const Contour& ring, const ContourList& holes) {
   Contour current = ring;
   bool settled = false;  // whether the cut by a hole that misses it gives current back as it is
   ContourList inside;
@@ -51,12 +55,35 @@ PolygonSet spsub1(const Contour& ring, const ContourList& holes) {
     rest.insert(rest.end(), holes.begin() + static_cast<std::ptrdiff_t>(i) + 1, holes.end());
     PolygonSet out;
     for (const Contour& piece : r) {
-      const PolygonSet cut = spsub1(piece, rest);
+      const PolygonSet cut = cutOut(piece, rest);
       out.insert(out.end(), cut.begin(), cut.end());
     }
     return out;
   }
   return {withHoles(current, inside)};
+}
+
+}  // namespace
+
+PolygonSet spsub1(const Contour& ring, const ContourList& holes) {
+  if (std::none_of(holes.begin(), holes.end(), hasSeparator)) return cutOut(ring, holes);
+  // The holes' rings cut first; then the ring's part in each island of a hole, cut by the other
+  // holes (an island lies inside its own hole's ring, never in another hole's).
+  ContourList rings;
+  for (const Contour& h : holes) rings.push_back(outerContour(h));
+  PolygonSet out = cutOut(ring, rings);
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    if (!hasSeparator(holes[i])) continue;
+    ContourList others = holes;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+    for (const Contour& island : extractpoly(holes[i]).holes()) {
+      for (const Contour& item : spint(ring, island)) {
+        const PolygonSet cut = spsub1(item, others);
+        out.insert(out.end(), cut.begin(), cut.end());
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace calvian::polygon

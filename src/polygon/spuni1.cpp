@@ -13,24 +13,36 @@
 namespace calvian::polygon {
 namespace {
 
-// The union of a growing hole with one more ring; it must stay one simple ring. Rings that
-// coincide to rounding may enclose gaps between them far below the rounding of the areas: such a
-// gap is taken into the hole.
+// The union of a growing hole (its outer ring, then the pockets it encloses) with one more ring.
+// Two holes may enclose between them a pocket of the polygon that neither covers (a hole and a
+// subtrahend that run along two of its edges and share a corner): the pocket is no hole, it is
+// an island of the polygon within the united hole, kept after the outer ring. A later ring fills
+// what it covers of the pockets. Pockets far below the rounding of the areas (rings that coincide
+// to rounding) are taken into the hole. The outer rings must unite into one ring.
 Contour unite(const Contour& hole, const Contour& ring) {
-  ContourList u = spuni(hole, ring);
-  if (u.size() == 1 && hasSeparator(u.front())) {
-    const ExtractedPolygon parts = extractpoly(u.front());
-    const double whole = std::fabs(sparea(parts.outer.x, parts.outer.y));
-    bool slight = true;
-    for (const Contour& gap : parts.holes()) {
-      slight = slight && std::fabs(sparea(gap.x, gap.y)) <= 1e-9 * whole;
-    }
-    if (slight) return parts.outer;
-  }
-  if (u.size() != 1 || hasSeparator(u.front())) {
+  const ExtractedPolygon former = extractpoly(hole);
+  ContourList u = spuni(former.outer, ring);
+  if (u.size() != 1) {
     throw Error("Polygon boolean operation: overlapping holes do not unite into one hole");
   }
-  return std::move(u.front());
+  const ExtractedPolygon parts = extractpoly(u.front());
+  const double whole = std::fabs(sparea(parts.outer.x, parts.outer.y));
+  ContourList pockets;
+  for (const Contour& gap : parts.holes()) {
+    if (std::fabs(sparea(gap.x, gap.y)) > 1e-9 * whole) pockets.push_back(gap);
+  }
+  for (const Contour& pocket : former.holes()) {
+    for (const Contour& rest : spsub(pocket, ring)) {
+      const ExtractedPolygon r = extractpoly(rest);
+      if (std::fabs(sparea(r.outer.x, r.outer.y)) <= 1e-9 * whole) continue;
+      // A ring wholly inside a pocket does not overlap the hole and is no member of its group.
+      if (r.holeCount() > 0) {
+        throw Error("Polygon boolean operation: overlapping holes do not unite into one hole");
+      }
+      pockets.push_back(r.outer);
+    }
+  }
+  return withHoles(parts.outer, pockets);
 }
 
 }  // namespace

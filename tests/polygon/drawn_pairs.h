@@ -251,7 +251,7 @@ class DrawnPairs {
         degenerate_(seed ^ 0x5DEECE66DULL, bx, by),
         coincident_(seed ^ 0xB5026F5AA96619E9ULL, bx, by) {}
 
-  static constexpr int kGridKinds = 6;
+  static constexpr int kGridKinds = 7;
   static constexpr int kindCount() {
     return kGridKinds + NearDegenerate::kindCount() + NearCoincident::kindCount();
   }
@@ -277,7 +277,8 @@ class DrawnPairs {
   }
 
   // Two sets of grid parcels: 0 separate, 1 touching along part of an edge, 2 touching at a
-  // vertex, 3 meeting at a T, 4 overlapping, 5 one inside the other's hole.
+  // vertex, 3 meeting at a T, 4 overlapping, 5 one inside the other's hole, 6 a parcel with a
+  // hole against parcels along the hole's edges.
   DegenerateCase gridPair(int contact) {
     static constexpr double kSides[] = {0.5, 1, 2, 2.5, 5, 10};
     const double side = kSides[rng_() % 6];
@@ -313,9 +314,9 @@ class DrawnPairs {
       return n;
     };
     const Cells a = clean(grid.blob(0, 0, 4 + static_cast<int>(rng_() % 14)));
-    static const char* kNames[] = {"grid, separate",    "grid, along part of an edge",
-                                   "grid, at a vertex", "grid, T",
-                                   "grid, overlapping", "grid, inside a hole"};
+    static const char* kNames[] = {
+        "grid, separate",    "grid, along part of an edge", "grid, at a vertex", "grid, T",
+        "grid, overlapping", "grid, inside a hole",         "grid, along a hole"};
     DegenerateCase out{kNames[contact], grid.polygons(a), {}};
     if (contact == 3) {
       out.b = {tAgainst(out.a)};
@@ -323,6 +324,9 @@ class DrawnPairs {
     }
     if (contact == 5) {
       return insideAHole(grid);
+    }
+    if (contact == 6) {
+      return alongAHole(grid);
     }
     for (int attempt = 0; attempt < 400; ++attempt) {
       const Cells b0 = clean(grid.blob(0, 0, 3 + static_cast<int>(rng_() % 12)));
@@ -382,6 +386,72 @@ class DrawnPairs {
     appendVertex(t, mx + out * h * ty - w * tx, my - out * h * tx - w * ty);
     appendVertex(t, mx, my);
     return t;
+  }
+
+  // A parcel with a hole, and parcels grown from a cell beside the hole's edge, inside the hole
+  // or outside it: they run along pieces of the hole's edges and share its corners, and may
+  // enclose with the hole a pocket of the parcel that neither covers. Or a second parcel whose
+  // hole is such a blob, so that the two holes enclose the pocket.
+  DegenerateCase alongAHole(GridParcels& grid) {
+    using Cells = GridParcels::Cells;
+    using Cell = GridParcels::Cell;
+    const int hw = 1 + static_cast<int>(rng_() % 4), hh = 1 + static_cast<int>(rng_() % 4);
+    const int w = hw + 6, h = hh + 6, hi = 3, hj = 3;
+    Cells outer, hole;
+    for (int i = 0; i < w; ++i) {
+      for (int j = 0; j < h; ++j) {
+        const bool inHole = i >= hi && i < hi + hw && j >= hj && j < hj + hh;
+        (inHole ? hole : outer).insert({i, j});
+      }
+    }
+    // A cell of the hole's edge, on either side of it.
+    const Cell edge = *std::next(hole.begin(), static_cast<std::ptrdiff_t>(rng_() % hole.size()));
+    const int side = static_cast<int>(rng_() % 4);
+    static constexpr int kStep[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    Cell seed = edge;
+    if (rng_() % 2 == 0) seed = {edge.first + kStep[side][0], edge.second + kStep[side][1]};
+    Cells blob;
+    const Cell beside{edge.first + kStep[side][0], edge.second + kStep[side][1]};
+    if (hole.count(beside) == 0 && rng_() % 2 == 0) {
+      // The cells around a parcel cell beside the hole, but for those of the hole, and a cell of
+      // the hole beside them: with the hole they enclose that parcel cell.
+      std::vector<Cell> reach;
+      for (int di = -1; di <= 1; ++di) {
+        for (int dj = -1; dj <= 1; ++dj) {
+          const Cell c{beside.first + di, beside.second + dj};
+          if ((di == 0 && dj == 0) || hole.count(c) != 0) continue;
+          blob.insert(c);
+          for (const auto& d : kStep) {
+            const Cell h{c.first + d[0], c.second + d[1]};
+            if (hole.count(h) != 0) reach.push_back(h);
+          }
+        }
+      }
+      if (!reach.empty()) blob.insert(reach[rng_() % reach.size()]);
+      seed = *blob.begin();
+    } else {
+      blob = grid.blob(seed.first, seed.second, 2 + static_cast<int>(rng_() % 7));
+    }
+    GridParcels::noCornerContacts(blob);
+    DegenerateCase out{"grid, along a hole", grid.polygons(outer), {}};
+    if (rng_() % 3 != 0) {
+      out.b = grid.polygons(blob);
+    } else {
+      // The blob as the hole of a parcel reaching one cell beyond it.
+      int i0 = seed.first, i1 = seed.first, j0 = seed.second, j1 = seed.second;
+      for (const auto& [i, j] : blob) {
+        i0 = std::min(i0, i), i1 = std::max(i1, i), j0 = std::min(j0, j), j1 = std::max(j1, j);
+      }
+      Cells holed;
+      for (int i = i0 - 1; i <= i1 + 1; ++i) {
+        for (int j = j0 - 1; j <= j1 + 1; ++j) {
+          if (blob.count({i, j}) == 0) holed.insert({i, j});
+        }
+      }
+      out.b = grid.polygons(holed);
+    }
+    if (rng_() % 2 == 0) std::swap(out.a, out.b);
+    return out;
   }
 
   // A parcel with a hole, and parcels in the hole: the whole hole, or cells of it touching its

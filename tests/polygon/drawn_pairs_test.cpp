@@ -93,6 +93,52 @@ TEST(DrawnPairs, ClockwiseParcelsWithVerticesOnStraightRuns) {
   }
 }
 
+// A hole and a ring that runs along two of its edges and shares its corner enclose a pocket of
+// the parcel that neither covers: the pocket stays in the result, an island within the hole.
+TEST(DrawnPairs, RingsAlongTwoEdgesOfAHoleKeepThePocketBetweenThem) {
+  const double x0 = 430920, y0 = 4472107;
+  Contour parcel = at(x0, y0, {{2, 1.5}, {8.5, 1.5}, {8.5, 8}, {2, 8}});
+  const Contour hole = at(x0, y0, {{3.5, 2.5}, {3.5, 3}, {4.5, 3}, {4.5, 2.5}});
+  appendVertex(parcel, NAN, NAN);
+  appendRange(parcel, hole, 0, hole.size());
+  const Contour notched = at(
+      x0, y0, {{3, 2.5}, {4, 2.5}, {4, 3.5}, {4.5, 3.5}, {4.5, 2.5}, {5.5, 2.5}, {5.5, 4}, {3, 4}});
+  // The notched ring as the hole of another parcel, and that parcel's own holed square.
+  Contour holedByNotch = at(x0, y0, {{2.5, 2}, {7, 2}, {7, 6}, {2.5, 6}});
+  appendVertex(holedByNotch, NAN, NAN);
+  appendRange(holedByNotch, reversed(notched), 0, notched.size());
+  // Each with the pocket filled by a third polygon of the other set, or a hole in the pocket.
+  const Contour pocket = at(x0, y0, {{4, 3}, {4.5, 3}, {4.5, 3.5}, {4, 3.5}});
+  const struct Row {
+    const char* name;
+    PolygonSet a, b;
+    BooleanOp op;
+    double area;
+  } rows[] = {
+      {"holed parcel less the notched ring", {parcel}, {notched}, BooleanOp::Subtraction, 38.75},
+      {"holed parcel xor the notched ring", {parcel}, {notched}, BooleanOp::ExclusiveOr, 39},
+      {"two parcels whose holes enclose the pocket",
+       {parcel},
+       {holedByNotch},
+       BooleanOp::Intersection,
+       14.5},
+      {"the same the other way round", {holedByNotch}, {parcel}, BooleanOp::Intersection, 14.5},
+      {"holed parcel less the notched ring and the pocket",
+       {parcel},
+       {notched, pocket},
+       BooleanOp::Subtraction,
+       38.5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PolygonSet result;
+    ASSERT_NO_THROW(result = booleanOperation(r.op, r.a, r.b));
+    EXPECT_NEAR(test::setArea(result), r.area, 1e-6);
+    for (BooleanOp op : kOps)
+      EXPECT_EQ(test::resultFault(op, r.a, r.b), "") << test::operationName(op);
+  }
+}
+
 // The seeded sample of the generator of drawn pairs (the long run is the benchmark program
 // polygon_degenerate_run): every kind at survey coordinates and at the origin, every ring drawn
 // again, under the four operations.
