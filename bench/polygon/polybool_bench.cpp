@@ -1,11 +1,18 @@
-// The four operations on (a) two star-shaped rings of 10 000 vertices each and (b) two sets of
-// 1 000 small polygons with a hole each, by the polygon library and, on the same input, by
-// Clipper.
+// The four operations on (a) two star-shaped rings of 10 000 vertices each and (b) pairs of sets
+// of many polygons (tests/polygon/parcel_sets.h): two parcel maps of 1 000 parcels, two sets of
+// 1 000 squares with holes, a parcel map against four road corridors; by the polygon library (in
+// one pass, and pair of polygons by pair) and, on the same input, by Clipper.
+//
+//   polygon_bench --dump-sets=DIR   writes the sets to DIR (one polygon a line, rings split by
+//                                   " | ") for bench/polygon/compare_sets.py to give to GEOS.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 
+#include "parcel_sets.h"
 #include "polygon/polybool.h"
 
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
@@ -32,30 +39,7 @@ Contour wavyRing(std::uint64_t seed, double cx, double cy, std::size_t n, int wa
   return c;
 }
 
-// A square cell of `size` with a square hole of half its size, turned by `angle`.
-Contour holedSquare(double cx, double cy, double size, double angle) {
-  const double ca = std::cos(angle), sa = std::sin(angle);
-  auto corner = [&](Contour& c, double u, double v) {
-    appendVertex(c, cx + u * ca - v * sa, cy + u * sa + v * ca);
-  };
-  const double h = size / 2, q = size / 4;
-  Contour c;
-  for (auto [u, v] : {std::pair{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}}) corner(c, u, v);
-  appendVertex(c, NAN, NAN);
-  for (auto [u, v] : {std::pair{-q, -q}, {-q, q}, {q, q}, {q, -q}, {-q, -q}}) corner(c, u, v);
-  return c;
-}
-
-// nx x ny cells of 10 m near (500 000, 4 600 000); the second set is shifted and turned.
-PolygonSet holedGrid(double dx, double dy, double angle, int nx = 40, int ny = 25) {
-  PolygonSet set;
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < ny; ++j) {
-      set.push_back(holedSquare(500000 + 10.0 * i + dx, 4600000 + 10.0 * j + dy, 8.0, angle));
-    }
-  }
-  return set;
-}
+using test::holedGrid;
 
 const PolygonSet& largeA() {
   static const PolygonSet s{wavyRing(1, 500000, 4600000, 10000, 9, 0.0)};
@@ -65,13 +49,19 @@ const PolygonSet& largeB() {
   static const PolygonSet s{wavyRing(2, 500030, 4600020, 10000, 7, 1.0)};
   return s;
 }
-const PolygonSet& gridA() {
-  static const PolygonSet s = holedGrid(0, 0, 0.0);
-  return s;
-}
-const PolygonSet& gridB() {
-  static const PolygonSet s = holedGrid(4.5, 3.0, 0.17);
-  return s;
+// The pairs of sets of many polygons, by name.
+struct Family {
+  const char* name;
+  test::SetPair sets;
+};
+
+const std::vector<Family>& families() {
+  static const std::vector<Family> f{
+      {"GridParcels", test::gridParcelSets(1, 40, 25)},
+      {"HoledGrid", test::holedSquareSets(40, 25)},
+      {"Corridors", test::parcelsAndCorridors(3, 40, 25, 4)},
+  };
+  return f;
 }
 
 // Area enclosed by a polygon (outer ring, NaN, holes), relative to its first vertex.
@@ -94,10 +84,11 @@ double polygonArea(const Contour& p) {
   return total;
 }
 
-void runOurs(benchmark::State& state, BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
+void runOurs(benchmark::State& state, BooleanOp op, const PolygonSet& a, const PolygonSet& b,
+             bool pairwise = false) {
   PolygonSet r;
   for (auto _ : state) {
-    r = booleanOperation(op, a, b);
+    r = pairwise ? pairwiseOperation(op, a, b) : booleanOperation(op, a, b);
     benchmark::DoNotOptimize(r.data());
   }
   double area = 0;
@@ -118,24 +109,12 @@ void BM_Ours_LargeRings_Difference(benchmark::State& s) {
 void BM_Ours_LargeRings_ExclusiveOr(benchmark::State& s) {
   runOurs(s, BooleanOp::ExclusiveOr, largeA(), largeB());
 }
-void BM_Ours_HoledGrid_Intersection(benchmark::State& s) {
-  runOurs(s, BooleanOp::Intersection, gridA(), gridB());
-}
-void BM_Ours_HoledGrid_Union(benchmark::State& s) {
-  runOurs(s, BooleanOp::Union, gridA(), gridB());
-}
 // The union of two grids of 10 x 10, 40 x 25 and 100 x 100 holed squares (100, 1 000 and
 // 10 000 squares in each set), to see how the cost grows with the number of polygons.
 // bench/polygon/compare_union.py times other libraries on the same sets.
 void BM_Ours_HoledGrid_UnionGrowth(benchmark::State& s) {
   const int nx = static_cast<int>(s.range(0)), ny = static_cast<int>(s.range(1));
   runOurs(s, BooleanOp::Union, holedGrid(0, 0, 0.0, nx, ny), holedGrid(4.5, 3.0, 0.17, nx, ny));
-}
-void BM_Ours_HoledGrid_Difference(benchmark::State& s) {
-  runOurs(s, BooleanOp::Subtraction, gridA(), gridB());
-}
-void BM_Ours_HoledGrid_ExclusiveOr(benchmark::State& s) {
-  runOurs(s, BooleanOp::ExclusiveOr, gridA(), gridB());
 }
 
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
@@ -186,22 +165,10 @@ void BM_Clipper_LargeRings_Difference(benchmark::State& s) {
 void BM_Clipper_LargeRings_ExclusiveOr(benchmark::State& s) {
   runClipper(s, ClipperLib::ctXor, largeA(), largeB());
 }
-void BM_Clipper_HoledGrid_Intersection(benchmark::State& s) {
-  runClipper(s, ClipperLib::ctIntersection, gridA(), gridB());
-}
-void BM_Clipper_HoledGrid_Union(benchmark::State& s) {
-  runClipper(s, ClipperLib::ctUnion, gridA(), gridB());
-}
 void BM_Clipper_HoledGrid_UnionGrowth(benchmark::State& s) {
   const int nx = static_cast<int>(s.range(0)), ny = static_cast<int>(s.range(1));
   runClipper(s, ClipperLib::ctUnion, holedGrid(0, 0, 0.0, nx, ny),
              holedGrid(4.5, 3.0, 0.17, nx, ny));
-}
-void BM_Clipper_HoledGrid_Difference(benchmark::State& s) {
-  runClipper(s, ClipperLib::ctDifference, gridA(), gridB());
-}
-void BM_Clipper_HoledGrid_ExclusiveOr(benchmark::State& s) {
-  runClipper(s, ClipperLib::ctXor, gridA(), gridB());
 }
 #endif
 
@@ -223,14 +190,6 @@ BENCHMARK(BM_Ours_LargeRings_ExclusiveOr)->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
 BENCHMARK(BM_Clipper_LargeRings_ExclusiveOr)->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(BM_Ours_HoledGrid_Intersection)->Unit(benchmark::kMillisecond);
-#ifdef CALVIAN_BENCH_WITH_CLIPPER
-BENCHMARK(BM_Clipper_HoledGrid_Intersection)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(BM_Ours_HoledGrid_Union)->Unit(benchmark::kMillisecond);
-#ifdef CALVIAN_BENCH_WITH_CLIPPER
-BENCHMARK(BM_Clipper_HoledGrid_Union)->Unit(benchmark::kMillisecond);
-#endif
 BENCHMARK(BM_Ours_HoledGrid_UnionGrowth)
     ->Args({10, 10})
     ->Args({40, 25})
@@ -243,15 +202,75 @@ BENCHMARK(BM_Clipper_HoledGrid_UnionGrowth)
     ->Args({100, 100})
     ->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(BM_Ours_HoledGrid_Difference)->Unit(benchmark::kMillisecond);
-#ifdef CALVIAN_BENCH_WITH_CLIPPER
-BENCHMARK(BM_Clipper_HoledGrid_Difference)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(BM_Ours_HoledGrid_ExclusiveOr)->Unit(benchmark::kMillisecond);
-#ifdef CALVIAN_BENCH_WITH_CLIPPER
-BENCHMARK(BM_Clipper_HoledGrid_ExclusiveOr)->Unit(benchmark::kMillisecond);
-#endif
 
+namespace {
+
+// Writes every set of the families to `dir`, one polygon a line, its rings split by " | ".
+bool dumpSets(const std::string& dir) {
+  for (const Family& f : families()) {
+    for (int k = 0; k < 2; ++k) {
+      const std::string path = dir + "/" + f.name + (k == 0 ? "_a.txt" : "_b.txt");
+      std::FILE* out = std::fopen(path.c_str(), "w");
+      if (out == nullptr) return false;
+      for (const Contour& p : k == 0 ? f.sets.a : f.sets.b) {
+        for (std::size_t i = 0; i < p.size(); ++i) {
+          if (std::isnan(p.x[i])) {
+            std::fputs(" |", out);
+            continue;
+          }
+          std::fprintf(out, " %.17g %.17g", p.x[i], p.y[i]);
+        }
+        std::fputc('\n', out);
+      }
+      std::fclose(out);
+    }
+  }
+  return true;
+}
+
+void registerFamilies() {
+  const std::pair<const char*, BooleanOp> ops[] = {{"Intersection", BooleanOp::Intersection},
+                                                   {"Union", BooleanOp::Union},
+                                                   {"Difference", BooleanOp::Subtraction},
+                                                   {"ExclusiveOr", BooleanOp::ExclusiveOr}};
+  for (const Family& f : families()) {
+    for (const auto& [opName, op] : ops) {
+      const std::string tail = std::string("_") + f.name + "_" + opName;
+      const PolygonSet *a = &f.sets.a, *b = &f.sets.b;
+      const BooleanOp o = op;
+      benchmark::RegisterBenchmark(("BM_Ours" + tail).c_str(), [=](benchmark::State& s) {
+        runOurs(s, o, *a, *b);
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("BM_Pairwise" + tail).c_str(), [=](benchmark::State& s) {
+        runOurs(s, o, *a, *b, true);
+      })->Unit(benchmark::kMillisecond);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+      const ClipperLib::ClipType c = op == BooleanOp::Intersection  ? ClipperLib::ctIntersection
+                                     : op == BooleanOp::Union       ? ClipperLib::ctUnion
+                                     : op == BooleanOp::Subtraction ? ClipperLib::ctDifference
+                                                                    : ClipperLib::ctXor;
+      benchmark::RegisterBenchmark(("BM_Clipper" + tail).c_str(), [=](benchmark::State& s) {
+        runClipper(s, c, *a, *b);
+      })->Unit(benchmark::kMillisecond);
+#endif
+    }
+  }
+}
+
+}  // namespace
 }  // namespace calvian::polygon
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg.rfind("--dump-sets=", 0) == 0) {
+      return calvian::polygon::dumpSets(arg.substr(12)) ? 0 : 1;
+    }
+  }
+  calvian::polygon::registerFamilies();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/value/error.h"
@@ -12,6 +13,7 @@
 #include "polygon/polysplit.h"
 #include "polygon/rounded_rings.h"
 #include "polygon/set_operations.h"
+#include "polygon/set_sweep.h"
 
 namespace calvian::polygon {
 namespace {
@@ -97,32 +99,64 @@ PolygonSet shifted(PolygonSet set, double dx, double dy) {
   return set;
 }
 
-}  // namespace
+// Polygons in both sets from which one pass over all their edges replaces the operations pair
+// by pair. Below it the pairs are few, and the pairwise operations keep their order of pieces.
+constexpr std::size_t kSweepFrom = 16;
 
-PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
+PolygonSet pairwise(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
+  switch (op) {
+    case BooleanOp::Intersection:
+      return cpint(a, b);
+    case BooleanOp::Union:
+      return cpuni(a, b);
+    case BooleanOp::ExclusiveOr:
+      return cpxor(a, b);
+    case BooleanOp::Subtraction:
+      return cpsub(a, b);
+  }
+  return {};
+}
+
+// Runs an operation on the two sets moved to a local origin near their middle, so that the
+// absolute tolerances of the machinery keep their meaning at survey coordinates, and moves its
+// result back.
+template <class Operate>
+std::optional<PolygonSet> atLocalOrigin(const PolygonSet& p1, const PolygonSet& p2,
+                                        Operate operate) {
   const auto [ox, oy] = localOrigin(p1, p2);
   const PolygonSet a = shifted(p1, -ox, -oy), b = shifted(p2, -ox, -oy);
   // Rings that come nearer each other than a few units of the last place of the given
   // coordinates are joined there: the results are moved back to those coordinates, where such a
   // gap would close up and leave rings that cross themselves.
   const NearEdgeScope near(4 * lastPlaceOf(p1, p2));
-  PolygonSet result;
-  switch (op) {
-    case BooleanOp::Intersection:
-      result = cpint(a, b);
-      break;
-    case BooleanOp::Union:
-      result = cpuni(a, b);
-      break;
-    case BooleanOp::ExclusiveOr:
-      result = cpxor(a, b);
-      break;
-    case BooleanOp::Subtraction:
-      result = cpsub(a, b);
-      break;
-  }
+  std::optional<PolygonSet> result = operate(a, b);
+  if (!result) return std::nullopt;
   // Moved back, crossings a hair apart may round onto one point or past each other.
-  return settleRoundedRings(shifted(std::move(result), ox, oy), 2 * lastPlaceOf(p1, p2));
+  return settleRoundedRings(shifted(std::move(*result), ox, oy), 2 * lastPlaceOf(p1, p2));
+}
+
+}  // namespace
+
+PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
+  const bool sweep = p1.size() + p2.size() >= kSweepFrom && !p1.empty() && !p2.empty();
+  return *atLocalOrigin(p1, p2, [&](const PolygonSet& a, const PolygonSet& b) {
+    if (sweep) {
+      if (std::optional<PolygonSet> r = sweepOperation(op, a, b, nearEdgeTolerance())) return r;
+    }
+    return std::optional<PolygonSet>(pairwise(op, a, b));
+  });
+}
+
+PolygonSet pairwiseOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
+  return *atLocalOrigin(p1, p2, [&](const PolygonSet& a, const PolygonSet& b) {
+    return std::optional<PolygonSet>(pairwise(op, a, b));
+  });
+}
+
+std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
+  return atLocalOrigin(p1, p2, [&](const PolygonSet& a, const PolygonSet& b) {
+    return sweepOperation(op, a, b, nearEdgeTolerance());
+  });
 }
 
 PolyboolResult polybool(std::span<const Operand> args) {

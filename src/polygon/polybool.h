@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,13 @@ Contour polybool(std::string_view flag, const Contour& a, const Contour& b);
 // first, so that the absolute tolerances of the machinery keep their meaning at survey
 // coordinates, and the result is moved back. Rings that come nearer each other than a few units
 // of the last place of the given coordinates are joined where they do (near_vertices.h).
+// Sets of many polygons go through one pass over all their edges at once (set_sweep.h) where it
+// takes them, the others through the operations pair of polygons by pair.
 PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
+
+// The same operation by each path alone, whatever the sizes of the sets: pair by pair, and in one
+// pass (none when the pass does not take the sets).
+PolygonSet pairwiseOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
+std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
 
 }  // namespace calvian::polygon

@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""The four operations on the pairs of sets of many polygons (tests/polygon/parcel_sets.h): ours
+in one pass, ours pair by pair, Clipper in C++ (all three from polygon_bench) and GEOS through
+shapely, side by side in one run, every process on the same core when --pin is given.
+
+    /usr/bin/python3 bench/polygon/compare_sets.py [--bench build/bench/polygon_bench]
+        [--pin] [--core N] [--families GridParcels,HoledGrid,Corridors]
+
+GEOS takes valid geometries only: polygons of one set that touch along an edge make an invalid
+multipolygon, so each set is united first (unary_union) and the operation is then run on the two
+united sets; its figure is the sum of the three, and the operation alone is shown beside it. The
+figures are the best CPU times of a few runs (Google Benchmark's mean for polygon_bench).
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+OPS = ["Intersection", "Union", "Difference", "ExclusiveOr"]
+
+
+def read_sets(path):
+    from shapely.geometry import Polygon
+    polygons = []
+    with open(path) as f:
+        for line in f:
+            rings = []
+            for part in line.split("|"):
+                v = [float(t) for t in part.split()]
+                rings.append(list(zip(v[0::2], v[1::2])))
+            polygons.append(Polygon(rings[0], rings[1:]))
+    return polygons
+
+
+def geos(dump, family, op):
+    """Runs in a process of its own: prints the seconds of GEOS and the area as JSON."""
+    from shapely.ops import unary_union
+    pa = read_sets(os.path.join(dump, family + "_a.txt"))
+    pb = read_sets(os.path.join(dump, family + "_b.txt"))
+
+    def run():
+        t0 = time.process_time()
+        ua, ub = unary_union(pa), unary_union(pb)
+        t1 = time.process_time()
+        r = {"Intersection": ua.intersection, "Union": ua.union, "Difference": ua.difference,
+             "ExclusiveOr": ua.symmetric_difference}[op](ub)
+        t2 = time.process_time()
+        return t2 - t0, t2 - t1, r.area
+
+    best = None
+    start = time.perf_counter()
+    while best is None or (time.perf_counter() - start < 2.0 and runs < 7):
+        total, alone, area = run()
+        runs = 1 if best is None else runs + 1
+        if best is None or total < best[0]:
+            best = (total, alone, area)
+    print(json.dumps({"seconds": best[0], "op_seconds": best[1], "area": best[2]}))
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--bench", default="build/bench/polygon_bench")
+    p.add_argument("--pin", action="store_true")
+    p.add_argument("--core", type=int, default=0)
+    p.add_argument("--families", default="GridParcels,HoledGrid,Corridors")
+    p.add_argument("--geos", nargs=3, help=argparse.SUPPRESS)
+    args = p.parse_args()
+    if args.geos:
+        geos(*args.geos)
+        return
+    pin = ["taskset", "-c", str(args.core)] if args.pin else []
+    dump = tempfile.mkdtemp(prefix="polygon_sets_")
+    subprocess.run([args.bench, "--dump-sets=" + dump], check=True)
+    print("load average at start: %.1f %.1f %.1f" % os.getloadavg())
+    print("%-12s %-13s %10s %10s %10s %10s %10s %8s %8s  %s" %
+          ("family", "operation", "ours ms", "pairs ms", "Clipper", "GEOS", "GEOS op",
+           "xClip", "xGEOS", "areas: ours / Clipper / GEOS"))
+    for family in args.families.split(","):
+        for op in OPS:
+            names = ["BM_%s_%s_%s" % (lib, family, op) for lib in ("Ours", "Pairwise", "Clipper")]
+            out = subprocess.run(pin + [args.bench, "--benchmark_filter=^(%s)$" % "|".join(names),
+                                        "--benchmark_format=json", "--benchmark_min_time=0.3"],
+                                 check=True, capture_output=True, text=True).stdout
+            figures = {}
+            for b in json.loads(out)["benchmarks"]:
+                lib = b["name"].split("_")[1]
+                figures[lib] = (b["cpu_time"], b.get("area_m2", float("nan")))
+            g = json.loads(subprocess.run(pin + [sys.executable, __file__, "--geos", dump, family,
+                                                 op], check=True, capture_output=True,
+                                          text=True).stdout)
+            ours, pairs, clip = (figures.get(k, (float("nan"), float("nan")))
+                                 for k in ("Ours", "Pairwise", "Clipper"))
+            gms, gop = g["seconds"] * 1000, g["op_seconds"] * 1000
+            print("%-12s %-13s %10.2f %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f  %.4f / %.4f / %.4f" %
+                  (family, op, ours[0], pairs[0], clip[0], gms, gop, clip[0] / ours[0],
+                   gms / ours[0], ours[1], clip[1], g["area"]))
+    print("load average at end: %.1f %.1f %.1f" % os.getloadavg())
+    print("xClip, xGEOS: their time over ours (above 1: ours is faster)")
+
+
+if __name__ == "__main__":
+    main()
