@@ -7,7 +7,9 @@
 // in either direction, with extra and repeated vertices, from any start vertex, closed or open;
 // every pair under the four operations. Each result's area is compared with the exact one
 // (within 1e-9 of the operands' area) and each of its rings must be valid; an exception is a
-// fault too.
+// fault too. Every pair goes besides through the one pass over all edges (set_sweep.h), which
+// the entry keeps for sets of many polygons, wherever the pass takes it: its faults are counted
+// by kind apart ("one pass, ...").
 //
 //   polygon_degenerate_run [pairs (default 100000)] [threads (default 3)] [first seed]
 //
@@ -60,6 +62,20 @@ int main(int argc, char** argv) {
           for (std::string w; words >> w;) traits.push_back(w);
           if (traits.empty()) traits.push_back("as made");
           for (BooleanOp op : kOps) {
+            bool taken = false;
+            const std::string g = test::sweptFault(op, c.a, c.b, taken);
+            if (taken) {
+              Tally& t = kindHere["one pass, " + where + c.kind];
+              ++t.operations;
+              if (!g.empty()) {
+                ++t.faults;
+                if (firstHere.size() < 20) {
+                  firstHere.push_back("seed " + std::to_string(seed) + ", one pass, " + where +
+                                      c.kind + " (" + c.traits + "), " + test::operationName(op) +
+                                      ": " + g);
+                }
+              }
+            }
             const std::string f = test::resultFault(op, c.a, c.b);
             const int fault = f.empty() ? 0 : 1;
             for (Tally* t : {&kindHere[where + c.kind], &operationHere[test::operationName(op)]}) {
@@ -95,11 +111,19 @@ int main(int argc, char** argv) {
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) pool.emplace_back(work);
   for (std::thread& t : pool) t.join();
-  long long operations = 0, faults = 0;
-  for (const auto& [kind, t] : byKind) operations += t.operations, faults += t.faults;
+  long long operations = 0, faults = 0, swept = 0;
+  for (const auto& [kind, t] : byKind) {
+    if (kind.rfind("one pass, ", 0) == 0) {
+      swept += t.operations;
+      faults += t.faults;
+      continue;
+    }
+    operations += t.operations, faults += t.faults;
+  }
   std::printf(
-      "%lld pairs, %lld operations on %lld seeds, %lld faults (%.4f %%)\n", operations / 4,
-      operations, seeds, faults,
+      "%lld pairs, %lld operations on %lld seeds (%lld of them also in one pass), %lld faults "
+      "(%.4f %%)\n",
+      operations / 4, operations, seeds, swept, faults,
       operations ? 100.0 * static_cast<double>(faults) / static_cast<double>(operations) : 0.0);
   auto print = [](const char* title, const std::map<std::string, Tally>& tallies) {
     std::printf("%s\n", title);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,20 @@ class BoxCells {
   }
 };
 
+// One edge's share in the winding of a ring around a point; true when the point lies on it.
+inline bool windingStep(double x0, double y0, double x1, double y1, double px, double py, int& wn) {
+  if (std::min(y0, y1) > py || std::max(y0, y1) < py) return false;
+  if (std::min(x0, x1) <= px && px <= std::max(x0, x1) && sideOf(x0, y0, x1, y1, px, py) == 0) {
+    return true;
+  }
+  if (y0 <= py) {
+    if (y1 > py && sideOf(x0, y0, x1, y1, px, py) > 0) ++wn;
+  } else if (y1 <= py && sideOf(x0, y0, x1, y1, px, py) < 0) {
+    --wn;
+  }
+  return false;
+}
+
 // The winding of a ring around a point, from its edges (x0, y0) -> (x1, y1); `on` when the point
 // lies on the ring. Decided exactly.
 template <class EdgeAt>
@@ -135,19 +150,73 @@ int windingOf(std::size_t edges, EdgeAt edgeAt, double px, double py, bool& on) 
   for (std::size_t i = 0; i < edges; ++i) {
     double x0, y0, x1, y1;
     edgeAt(i, x0, y0, x1, y1);
-    if (std::min(y0, y1) > py || std::max(y0, y1) < py) continue;
-    if (std::min(x0, x1) <= px && px <= std::max(x0, x1) && sideOf(x0, y0, x1, y1, px, py) == 0) {
+    if (windingStep(x0, y0, x1, y1, px, py, wn)) {
       on = true;
       return 0;
-    }
-    if (y0 <= py) {
-      if (y1 > py && sideOf(x0, y0, x1, y1, px, py) > 0) ++wn;
-    } else if (y1 <= py && sideOf(x0, y0, x1, y1, px, py) < 0) {
-      --wn;
     }
   }
   return wn;
 }
+
+// The edges of a closed ring filed in horizontal bands, so that the winding around a point looks
+// only at the edges that reach its band: for the rings of many vertices.
+class RingBands {
+ public:
+  explicit RingBands(const Contour& c) : ring_(c) {
+    const std::size_t n = c.size() - 1;
+    double ylo = c.y[0], yhi = c.y[0];
+    for (double y : c.y) ylo = std::min(ylo, y), yhi = std::max(yhi, y);
+    bands_ = std::max<std::size_t>(1, n / 4);
+    y0_ = ylo;
+    height_ = (yhi - ylo) / static_cast<double>(bands_);
+    if (!(height_ > 0)) height_ = 1;
+    start_.assign(bands_ + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<Id> fill;
+      if (pass == 1) {
+        for (std::size_t b = 0; b < bands_; ++b) start_[b + 1] += start_[b];
+        items_.resize(start_[bands_]);
+        fill.assign(start_.begin(), start_.end() - 1);
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t b0 = band(std::min(c.y[i], c.y[i + 1]));
+        const std::size_t b1 = band(std::max(c.y[i], c.y[i + 1]));
+        for (std::size_t b = b0; b <= b1; ++b) {
+          if (pass == 0) {
+            ++start_[b + 1];
+          } else {
+            items_[fill[b]++] = static_cast<Id>(i);
+          }
+        }
+      }
+    }
+  }
+
+  int windingAt(double px, double py, bool& on) const {
+    const std::size_t b = band(py);
+    int wn = 0;
+    for (Id k = start_[b]; k < start_[b + 1]; ++k) {
+      const Id i = items_[k];
+      if (windingStep(ring_.x[i], ring_.y[i], ring_.x[i + 1], ring_.y[i + 1], px, py, wn)) {
+        on = true;
+        return 0;
+      }
+    }
+    return wn;
+  }
+
+ private:
+  const Contour& ring_;
+  std::size_t bands_ = 1;
+  double y0_ = 0, height_ = 1;
+  std::vector<Id> start_, items_;
+
+  std::size_t band(double y) const {
+    const double b = std::floor((y - y0_) / height_);
+    if (!(b > 0)) return 0;
+    return std::min(bands_ - 1, static_cast<std::size_t>(b));
+  }
+};
 
 // Which side of the x axis a direction lies on: 0 for angles in [0, pi), 1 for [pi, 2 pi).
 int halfOf(double ox, double oy, double x, double y) {
@@ -202,6 +271,7 @@ class Sweep {
   // Half-edge 2p runs u -> v of piece p, 2p + 1 back. Around each node its half-edges in
   // counter-clockwise order: adj_[start_[n] .. start_[n] + degree_[n]).
   std::vector<Id> start_, degree_, adj_, pos_;
+  std::vector<Id> next_;  // the next half-edge of the face on the left
   std::vector<Id> face_;
   std::vector<Id> faceFirst_;
   std::vector<int> wind_[2];
@@ -324,7 +394,9 @@ class Sweep {
       extent += std::max(std::fabs(e.x1 - e.x0), std::fabs(e.y1 - e.y0));
     }
     const double n = static_cast<double>(edges_.size());
-    double cell = std::max(extent / n, std::sqrt((xhi - xlo) * (yhi - ylo) / n));
+    // About a third of an edge across, and at most a few edges to a cell where they are dense:
+    // long runs of edges along one line (the parcels' sides on one grid) meet few in each cell.
+    double cell = std::max(0.35 * extent / n, 0.5 * std::sqrt((xhi - xlo) * (yhi - ylo) / n));
     cell = std::max(cell, 64 * tol_);
     if (!(cell > 0)) cell = 1;
     const double gx = xlo - 2 * tol_, gy = ylo - 2 * tol_;
@@ -565,13 +637,15 @@ class Sweep {
   }
 
   // The next half-edge of the face on the left of h.
-  Id next(Id h) const {
-    const Id v = other(h), t = h ^ 1u;
-    const Id d = degree_[v];
-    return adj_[start_[v] + (pos_[t] + d - 1) % d];
-  }
+  Id next(Id h) const { return next_[h]; }
 
   void traceFaces() {
+    next_.assign(adj_.size(), kNone);
+    for (Id h = 0; h < adj_.size(); ++h) {
+      if (!alive_[h >> 1]) continue;
+      const Id v = other(h), k = pos_[h ^ 1u];
+      next_[h] = adj_[start_[v] + (k == 0 ? degree_[v] : k) - 1];
+    }
     face_.assign(adj_.size(), kNone);
     for (Id h = 0; h < adj_.size(); ++h) {
       if (!alive_[h >> 1] || face_[h] != kNone) continue;
@@ -814,6 +888,9 @@ class Sweep {
         boxes[o] = b;
       }
       const BoxCells cells(boxes);
+      // Outer rings of many vertices get their edges filed in bands when a hole first asks.
+      constexpr std::size_t kBandsFrom = 64;
+      std::vector<std::unique_ptr<RingBands>> bands(outers.size());
       for (Contour& hole : holes) {
         std::size_t best = outers.size();
         bool decided = false;
@@ -826,11 +903,18 @@ class Sweep {
             const Box& b = boxes[*it];
             if (px < b.xlo || px > b.xhi || py < b.ylo || py > b.yhi) continue;
             const Contour& c = outers[*it];
-            const auto edgeAt = [&](std::size_t i, double& x0, double& y0, double& x1, double& y1) {
-              x0 = c.x[i], y0 = c.y[i], x1 = c.x[i + 1], y1 = c.y[i + 1];
-            };
             bool on = false;
-            const int wn = windingOf(c.size() - 1, edgeAt, px, py, on);
+            int wn = 0;
+            if (c.size() > kBandsFrom) {
+              if (!bands[*it]) bands[*it] = std::make_unique<RingBands>(c);
+              wn = bands[*it]->windingAt(px, py, on);
+            } else {
+              const auto edgeAt = [&](std::size_t i, double& x0, double& y0, double& x1,
+                                      double& y1) {
+                x0 = c.x[i], y0 = c.y[i], x1 = c.x[i + 1], y1 = c.y[i + 1];
+              };
+              wn = windingOf(c.size() - 1, edgeAt, px, py, on);
+            }
             if (on) {
               decided = false;
               break;

@@ -8,6 +8,7 @@
 #include <CGAL/Polygon_set_2.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -165,14 +166,12 @@ const char* operationName(BooleanOp op) {
   return "";
 }
 
-std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
+namespace {
+
+// What is wrong with a result of booleanOperation(op, a, b) against the exact area.
+std::string faultOf(const PolygonSet& result, BooleanOp op, const PolygonSet& a,
+                    const PolygonSet& b) {
   const double scale = areaOf(a) + areaOf(b);
-  PolygonSet result;
-  try {
-    result = booleanOperation(op, a, b);
-  } catch (const std::exception& e) {
-    return std::string("error: ") + e.what();
-  }
   double expected = 0;
   try {
     expected = exactArea(op, a, b);
@@ -190,6 +189,30 @@ std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b) 
     if (!fault.empty()) out << " polygon " << k << ": " << fault;
   }
   return out.str();
+}
+
+}  // namespace
+
+std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
+  PolygonSet result;
+  try {
+    result = booleanOperation(op, a, b);
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+  return faultOf(result, op, a, b);
+}
+
+std::string sweptFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool& taken) {
+  std::optional<PolygonSet> result;
+  try {
+    result = sweptOperation(op, a, b);
+  } catch (const std::exception& e) {
+    taken = true;
+    return std::string("error: ") + e.what();
+  }
+  taken = result.has_value();
+  return taken ? faultOf(*result, op, a, b) : "";
 }
 
 }  // namespace calvian::polygon::test

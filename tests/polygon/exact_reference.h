@@ -32,4 +32,8 @@ const char* operationName(BooleanOp op);
 // further than 1e-9 of the operands' area from the exact one, or a ring fault of a polygon.
 std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b);
 
+// The same for the one pass over all edges (sweptOperation), whatever the sizes of the sets;
+// empty also when the pass declines the pair, which `taken` then tells.
+std::string sweptFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool& taken);
+
 }  // namespace calvian::polygon::test

@@ -95,13 +95,25 @@ TEST(Spuni1, MergesOverlappingHolesAndPassesTheOthers) {
   EXPECT_TRUE(sameContour(two[2], far));
 }
 
-TEST(Spuni1, HolesWhoseUnionEnclosesAnIslandAreRefused) {
-  // Two C shapes facing each other overlap at both arms and close a ring round [1, 4] x [1, 3].
+TEST(Spuni1, HolesWhoseUnionEnclosesAnIslandKeepIt) {
+  // Two C shapes facing each other overlap at both arms and close a ring round [1, 4] x [1, 3]:
+  // that is no hole but an island of the polygon, kept after the united ring and given back
+  // when the holes are cut out of a ring.
   const Contour left =
       ring({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {3, 3}, {3, 4}, {0, 4}, {0, 0}});
   const Contour right =
       ring({{2.5, 0}, {5, 0}, {5, 4}, {2.5, 4}, {2.5, 3}, {4, 3}, {4, 1}, {2.5, 1}, {2.5, 0}});
-  EXPECT_THROW(spuni1({left}, {right}), Error);
+  const ContourList united = spuni1({left}, {right});
+  ASSERT_EQ(united.size(), 1u);
+  const ExtractedPolygon parts = extractpoly(united[0]);
+  EXPECT_DOUBLE_EQ(std::fabs(sparea(parts.outer.x, parts.outer.y)), 20);
+  ASSERT_EQ(parts.holeCount(), 1u);
+  EXPECT_DOUBLE_EQ(std::fabs(sparea(parts.hole(0).x, parts.hole(0).y)), 6);
+
+  const PolygonSet cut = spsub1(box(-1, -1, 6, 5), united);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_DOUBLE_EQ(polygonArea(cut[0]), 42 - 20);
+  EXPECT_DOUBLE_EQ(polygonArea(cut[1]), 6);
 }
 
 // --- Intersection -----------------------------------------------------------------------------

@@ -21,27 +21,18 @@ namespace {
 constexpr BooleanOp kOps[] = {BooleanOp::Intersection, BooleanOp::Union, BooleanOp::Subtraction,
                               BooleanOp::ExclusiveOr};
 
-double totalArea(const PolygonSet& a, const PolygonSet& b) {
-  return test::setArea(a) + test::setArea(b);
-}
-
 // What is wrong with the one-pass result of an operation: the pass declining sets it should
-// take, an area off the exact one or off the pairwise one, or a ring fault.
+// take, an area off the exact one (test::sweptFault) or off the pairwise one.
 std::string sweepFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool mustTake) {
-  const std::optional<PolygonSet> swept = sweptOperation(op, a, b);
-  if (!swept) return mustTake ? "declined" : "";
-  const double scale = 1e-9 * std::max(1.0, totalArea(a, b));
-  const double area = test::setArea(*swept), exact = test::exactArea(op, a, b);
-  if (std::fabs(area - exact) > scale) {
-    return "area " + std::to_string(area) + ", exact " + std::to_string(exact);
-  }
+  bool taken = false;
+  const std::string f = test::sweptFault(op, a, b, taken);
+  if (!taken) return mustTake ? "declined" : "";
+  if (!f.empty()) return f;
+  const double area = test::setArea(*sweptOperation(op, a, b));
   const double pairwise = test::setArea(pairwiseOperation(op, a, b));
+  const double scale = 1e-9 * (test::setArea(a) + test::setArea(b));
   if (std::fabs(area - pairwise) > scale) {
     return "area " + std::to_string(area) + ", pairwise " + std::to_string(pairwise);
-  }
-  for (const Contour& p : *swept) {
-    const std::string f = test::ringFault(p);
-    if (!f.empty()) return "ring fault: " + f;
   }
   return "";
 }
