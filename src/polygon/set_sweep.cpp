@@ -61,6 +61,21 @@ struct Piece {
   int w[2];
 };
 
+// Files items 0 .. items - 1 in buckets, counting first: reach(k, put) calls put(b) for every
+// bucket b that item k goes in. The items of bucket b end up in filed[start[b] .. start[b + 1]).
+template <class Reach>
+void fileInBuckets(std::size_t buckets, std::size_t items, Reach reach, std::vector<Id>& start,
+                   std::vector<Id>& filed) {
+  start.assign(buckets + 1, 0);
+  for (std::size_t k = 0; k < items; ++k) reach(k, [&](std::size_t b) { ++start[b + 1]; });
+  for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  filed.resize(start[buckets]);
+  std::vector<Id> fill(start.begin(), start.end() - 1);
+  for (std::size_t k = 0; k < items; ++k) {
+    reach(k, [&](std::size_t b) { filed[fill[b]++] = static_cast<Id>(k); });
+  }
+}
+
 struct Box {
   double xlo, xhi, ylo, yhi;
 };
@@ -84,28 +99,15 @@ class BoxCells {
     columns_ = static_cast<std::int64_t>((xhi - xlo) / cell_) + 1;
     rows_ = static_cast<std::int64_t>((yhi - ylo) / cell_) + 1;
     const auto cells = static_cast<std::size_t>(columns_ * rows_);
-    start_.assign(cells + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      std::vector<Id> fill;
-      if (pass == 1) {
-        for (std::size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
-        items_.resize(start_[cells]);
-        fill.assign(start_.begin(), start_.end() - 1);
-      }
-      for (Id k = 0; k < boxes.size(); ++k) {
-        const Box& b = boxes[k];
-        for (std::int64_t cy = row(b.ylo); cy <= row(b.yhi); ++cy) {
-          for (std::int64_t cx = column(b.xlo); cx <= column(b.xhi); ++cx) {
-            const auto c = static_cast<std::size_t>(cy * columns_ + cx);
-            if (pass == 0) {
-              ++start_[c + 1];
-            } else {
-              items_[fill[c]++] = k;
-            }
-          }
+    const auto reach = [&](std::size_t k, auto put) {
+      const Box& b = boxes[k];
+      for (std::int64_t cy = row(b.ylo); cy <= row(b.yhi); ++cy) {
+        for (std::int64_t cx = column(b.xlo); cx <= column(b.xhi); ++cx) {
+          put(static_cast<std::size_t>(cy * columns_ + cx));
         }
       }
-    }
+    };
+    fileInBuckets(cells, boxes.size(), reach, start_, items_);
   }
 
   // The boxes filed in the cell of a point (a superset of those that hold it).
@@ -170,26 +172,11 @@ class RingBands {
     y0_ = ylo;
     height_ = (yhi - ylo) / static_cast<double>(bands_);
     if (!(height_ > 0)) height_ = 1;
-    start_.assign(bands_ + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      std::vector<Id> fill;
-      if (pass == 1) {
-        for (std::size_t b = 0; b < bands_; ++b) start_[b + 1] += start_[b];
-        items_.resize(start_[bands_]);
-        fill.assign(start_.begin(), start_.end() - 1);
-      }
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t b0 = band(std::min(c.y[i], c.y[i + 1]));
-        const std::size_t b1 = band(std::max(c.y[i], c.y[i + 1]));
-        for (std::size_t b = b0; b <= b1; ++b) {
-          if (pass == 0) {
-            ++start_[b + 1];
-          } else {
-            items_[fill[b]++] = static_cast<Id>(i);
-          }
-        }
-      }
-    }
+    const auto reach = [&](std::size_t i, auto put) {
+      const std::size_t b1 = band(std::max(c.y[i], c.y[i + 1]));
+      for (std::size_t b = band(std::min(c.y[i], c.y[i + 1])); b <= b1; ++b) put(b);
+    };
+    fileInBuckets(bands_, n, reach, start_, items_);
   }
 
   int windingAt(double px, double py, bool& on) const {
@@ -411,36 +398,25 @@ class Sweep {
     };
     std::vector<Box> boxes(edges_.size());
     const auto cells = static_cast<std::size_t>(columns * rows);
-    cellStart_.assign(cells + 1, 0);
     std::size_t filed = 0;
     for (std::size_t k = 0; k < edges_.size(); ++k) {
       const Edge& e = edges_[k];
       Box& b = boxes[k];
       b = {std::min(e.x0, e.x1) - tol_, std::max(e.x0, e.x1) + tol_, std::min(e.y0, e.y1) - tol_,
            std::max(e.y0, e.y1) + tol_};
-      const std::int64_t cx0 = cellX(b.xlo), cx1 = cellX(b.xhi), cy0 = cellY(b.ylo),
-                         cy1 = cellY(b.yhi);
-      filed += static_cast<std::size_t>((cx1 - cx0 + 1) * (cy1 - cy0 + 1));
-      if (filed > 32 * edges_.size() + 4096) return false;
-      for (std::int64_t cy = cy0; cy <= cy1; ++cy) {
-        for (std::int64_t cx = cx0; cx <= cx1; ++cx) {
-          ++cellStart_[static_cast<std::size_t>(cy * columns + cx) + 1];
-        }
-      }
+      filed += static_cast<std::size_t>((cellX(b.xhi) - cellX(b.xlo) + 1) *
+                                        (cellY(b.yhi) - cellY(b.ylo) + 1));
     }
-    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    cellItems_.resize(filed);
-    std::vector<Id> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t k = 0; k < edges_.size(); ++k) {
+    if (filed > 32 * edges_.size() + 4096) return false;
+    const auto reach = [&](std::size_t k, auto put) {
       const Box& b = boxes[k];
-      const std::int64_t cx0 = cellX(b.xlo), cx1 = cellX(b.xhi), cy0 = cellY(b.ylo),
-                         cy1 = cellY(b.yhi);
-      for (std::int64_t cy = cy0; cy <= cy1; ++cy) {
-        for (std::int64_t cx = cx0; cx <= cx1; ++cx) {
-          cellItems_[fill[static_cast<std::size_t>(cy * columns + cx)]++] = static_cast<Id>(k);
+      for (std::int64_t cy = cellY(b.ylo); cy <= cellY(b.yhi); ++cy) {
+        for (std::int64_t cx = cellX(b.xlo); cx <= cellX(b.xhi); ++cx) {
+          put(static_cast<std::size_t>(cy * columns + cx));
         }
       }
-    }
+    };
+    fileInBuckets(cells, edges_.size(), reach, cellStart_, cellItems_);
     for (std::int64_t cy = 0; cy < rows; ++cy) {
       for (std::int64_t cx = 0; cx < columns; ++cx) {
         const std::size_t c = static_cast<std::size_t>(cy * columns + cx);

@@ -28,6 +28,30 @@ Contour at(double x0, double y0, std::initializer_list<std::pair<double, double>
   return c;
 }
 
+// A table of operations with the area each must give; every row's pair goes besides through
+// the four operations against the exact reference. `tol` 0 asks for the area to the last units.
+struct Row {
+  const char* name;
+  PolygonSet a, b;
+  BooleanOp op;
+  double area;
+};
+
+void checkRows(std::initializer_list<Row> rows, double tol) {
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PolygonSet result;
+    ASSERT_NO_THROW(result = booleanOperation(r.op, r.a, r.b));
+    if (tol == 0) {
+      EXPECT_DOUBLE_EQ(test::setArea(result), r.area);
+    } else {
+      EXPECT_NEAR(test::setArea(result), r.area, tol);
+    }
+    for (BooleanOp op : kOps)
+      EXPECT_EQ(test::resultFault(op, r.a, r.b), "") << test::operationName(op);
+  }
+}
+
 TEST(DrawnPairs, ClockwiseParcelsWithVerticesOnStraightRuns) {
   const double x0 = 431000, y0 = 4472000;
   const Contour square = at(x0, y0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
@@ -58,39 +82,28 @@ TEST(DrawnPairs, ClockwiseParcelsWithVerticesOnStraightRuns) {
   appendVertex(holed, NAN, NAN);
   const Contour hole = at(x0, y0, {{7, 7}, {11, 7}, {11, 11}, {7, 11}});
   appendRange(holed, hole, 0, hole.size());
-  const struct Row {
-    const char* name;
-    PolygonSet a, b;
-    BooleanOp op;
-    double area;
-  } rows[] = {
-      {"two separate squares, one clockwise", {square}, {clockwiseSquare}, BooleanOp::Union, 2},
-      {"clockwise cross and a rectangle on half an edge",
-       {cross},
-       {rectangle},
-       BooleanOp::Union,
-       210},
-      {"rectangle and the clockwise cross", {rectangle}, {cross}, BooleanOp::Union, 210},
-      {"clockwise cross with a counter-clockwise hole",
-       {holed},
-       {rectangle},
-       BooleanOp::Union,
-       194},
-      {"two separate squares, exclusive-or",
-       {square},
-       {clockwiseSquare},
-       BooleanOp::ExclusiveOr,
-       2},
-      {"clockwise cross less the rectangle", {cross}, {rectangle}, BooleanOp::Subtraction, 180},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    PolygonSet result;
-    ASSERT_NO_THROW(result = booleanOperation(r.op, r.a, r.b));
-    EXPECT_DOUBLE_EQ(test::setArea(result), r.area);
-    for (BooleanOp op : kOps)
-      EXPECT_EQ(test::resultFault(op, r.a, r.b), "") << test::operationName(op);
-  }
+  checkRows(
+      {
+          {"two separate squares, one clockwise", {square}, {clockwiseSquare}, BooleanOp::Union, 2},
+          {"clockwise cross and a rectangle on half an edge",
+           {cross},
+           {rectangle},
+           BooleanOp::Union,
+           210},
+          {"rectangle and the clockwise cross", {rectangle}, {cross}, BooleanOp::Union, 210},
+          {"clockwise cross with a counter-clockwise hole",
+           {holed},
+           {rectangle},
+           BooleanOp::Union,
+           194},
+          {"two separate squares, exclusive-or",
+           {square},
+           {clockwiseSquare},
+           BooleanOp::ExclusiveOr,
+           2},
+          {"clockwise cross less the rectangle", {cross}, {rectangle}, BooleanOp::Subtraction, 180},
+      },
+      0);
 }
 
 // A hole and a ring that runs along two of its edges and shares its corner enclose a pocket of
@@ -107,36 +120,29 @@ TEST(DrawnPairs, RingsAlongTwoEdgesOfAHoleKeepThePocketBetweenThem) {
   Contour holedByNotch = at(x0, y0, {{2.5, 2}, {7, 2}, {7, 6}, {2.5, 6}});
   appendVertex(holedByNotch, NAN, NAN);
   appendRange(holedByNotch, reversed(notched), 0, notched.size());
-  // Each with the pocket filled by a third polygon of the other set, or a hole in the pocket.
+  // The pocket itself, a polygon of the other set beside the notched one.
   const Contour pocket = at(x0, y0, {{4, 3}, {4.5, 3}, {4.5, 3.5}, {4, 3.5}});
-  const struct Row {
-    const char* name;
-    PolygonSet a, b;
-    BooleanOp op;
-    double area;
-  } rows[] = {
-      {"holed parcel less the notched ring", {parcel}, {notched}, BooleanOp::Subtraction, 38.75},
-      {"holed parcel xor the notched ring", {parcel}, {notched}, BooleanOp::ExclusiveOr, 39},
-      {"two parcels whose holes enclose the pocket",
-       {parcel},
-       {holedByNotch},
-       BooleanOp::Intersection,
-       14.5},
-      {"the same the other way round", {holedByNotch}, {parcel}, BooleanOp::Intersection, 14.5},
-      {"holed parcel less the notched ring and the pocket",
-       {parcel},
-       {notched, pocket},
-       BooleanOp::Subtraction,
-       38.5},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    PolygonSet result;
-    ASSERT_NO_THROW(result = booleanOperation(r.op, r.a, r.b));
-    EXPECT_NEAR(test::setArea(result), r.area, 1e-6);
-    for (BooleanOp op : kOps)
-      EXPECT_EQ(test::resultFault(op, r.a, r.b), "") << test::operationName(op);
-  }
+  checkRows(
+      {
+          {"holed parcel less the notched ring",
+           {parcel},
+           {notched},
+           BooleanOp::Subtraction,
+           38.75},
+          {"holed parcel xor the notched ring", {parcel}, {notched}, BooleanOp::ExclusiveOr, 39},
+          {"two parcels whose holes enclose the pocket",
+           {parcel},
+           {holedByNotch},
+           BooleanOp::Intersection,
+           14.5},
+          {"the same the other way round", {holedByNotch}, {parcel}, BooleanOp::Intersection, 14.5},
+          {"holed parcel less the notched ring and the pocket",
+           {parcel},
+           {notched, pocket},
+           BooleanOp::Subtraction,
+           38.5},
+      },
+      1e-6);
 }
 
 // The seeded sample of the generator of drawn pairs (the long run is the benchmark program
