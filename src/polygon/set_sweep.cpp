@@ -325,6 +325,11 @@ class Sweep {
   // Whether p lies nearer than the tolerance to segment e without lying on it exactly (o is the
   // exact side of p).
   bool near(const Edge& e, double px, double py, int o) const {
+    // Outside the edge's box widened by the tolerance, or at one of its ends: not near.
+    if (px < std::min(e.x0, e.x1) - tol_ || px > std::max(e.x0, e.x1) + tol_ ||
+        py < std::min(e.y0, e.y1) - tol_ || py > std::max(e.y0, e.y1) + tol_) {
+      return false;
+    }
     if ((px == e.x0 && py == e.y0) || (px == e.x1 && py == e.y1)) return false;
     const double dx = e.x1 - e.x0, dy = e.y1 - e.y0;
     const double len = std::sqrt(dx * dx + dy * dy);
