@@ -268,6 +268,9 @@ class Sweep {
   // ---- input -------------------------------------------------------------------------------
 
   bool readSet(const PolygonSet& set, int s) {
+    std::size_t vertices = 0;
+    for (const Contour& p : set) vertices += p.size();
+    edges_.reserve(edges_.size() + vertices);
     std::vector<double> x, y;
     for (const Contour& p : set) {
       int ringInPolygon = 0;
@@ -422,19 +425,24 @@ class Sweep {
       }
     };
     fileInBuckets(cells, edges_.size(), reach, cellStart_, cellItems_);
+    // The cell of each box's lower-left corner: that of the overlap of two boxes is the larger
+    // of theirs in each direction.
+    std::vector<std::pair<std::int64_t, std::int64_t>> low(edges_.size());
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+      low[k] = {cellX(boxes[k].xlo), cellY(boxes[k].ylo)};
+    }
     for (std::int64_t cy = 0; cy < rows; ++cy) {
       for (std::int64_t cx = 0; cx < columns; ++cx) {
         const std::size_t c = static_cast<std::size_t>(cy * columns + cx);
         for (Id s = cellStart_[c]; s < cellStart_[c + 1]; ++s) {
           const Id i = cellItems_[s];
           const Box& bi = boxes[i];
+          const auto [ix, iy] = low[i];
           for (Id t = s + 1; t < cellStart_[c + 1]; ++t) {
             const Id j = cellItems_[t];
+            if (std::max(ix, low[j].first) != cx || std::max(iy, low[j].second) != cy) continue;
             const Box& bj = boxes[j];
             if (bi.xlo > bj.xhi || bj.xlo > bi.xhi || bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
-            if (cellX(std::max(bi.xlo, bj.xlo)) != cx || cellY(std::max(bi.ylo, bj.ylo)) != cy) {
-              continue;
-            }
             if (!meet(i, j)) return false;
           }
         }
