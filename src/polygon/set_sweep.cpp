@@ -65,12 +65,12 @@ struct Piece {
 // bucket b that item k goes in. The items of bucket b end up in filed[start[b] .. start[b + 1]).
 template <class Reach>
 void fileInBuckets(std::size_t buckets, std::size_t items, Reach reach, std::vector<Id>& start,
-                   std::vector<Id>& filed) {
+                   std::vector<Id>& filed, std::vector<Id>& fill) {
   start.assign(buckets + 1, 0);
   for (std::size_t k = 0; k < items; ++k) reach(k, [&](std::size_t b) { ++start[b + 1]; });
   for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
   filed.resize(start[buckets]);
-  std::vector<Id> fill(start.begin(), start.end() - 1);
+  fill.assign(start.begin(), start.end() - 1);
   for (std::size_t k = 0; k < items; ++k) {
     reach(k, [&](std::size_t b) { filed[fill[b]++] = static_cast<Id>(k); });
   }
@@ -83,7 +83,13 @@ struct Box {
 // Boxes filed in square cells about their size, to find those around a point.
 class BoxCells {
  public:
-  explicit BoxCells(const std::vector<Box>& boxes) {
+  BoxCells() = default;
+  explicit BoxCells(const std::vector<Box>& boxes) { build(boxes); }
+
+  // Files the boxes anew, keeping the room of the lists.
+  void build(const std::vector<Box>& boxes) {
+    start_.clear();
+    items_.clear();
     if (boxes.empty()) return;
     double xlo = boxes[0].xlo, xhi = boxes[0].xhi, ylo = boxes[0].ylo, yhi = boxes[0].yhi;
     double extent = 0;
@@ -107,7 +113,7 @@ class BoxCells {
         }
       }
     };
-    fileInBuckets(cells, boxes.size(), reach, start_, items_);
+    fileInBuckets(cells, boxes.size(), reach, start_, items_, fill_);
   }
 
   // The boxes filed in the cell of a point (a superset of those that hold it).
@@ -120,7 +126,7 @@ class BoxCells {
  private:
   double cell_ = 1, x0_ = 0, y0_ = 0;
   std::int64_t columns_ = 1, rows_ = 1;
-  std::vector<Id> start_, items_;
+  std::vector<Id> start_, items_, fill_;
 
   std::int64_t column(double x) const {
     return std::clamp<std::int64_t>(static_cast<std::int64_t>((x - x0_) / cell_), 0, columns_ - 1);
@@ -176,7 +182,8 @@ class RingBands {
       const std::size_t b1 = band(std::max(c.y[i], c.y[i + 1]));
       for (std::size_t b = band(std::min(c.y[i], c.y[i + 1])); b <= b1; ++b) put(b);
     };
-    fileInBuckets(bands_, n, reach, start_, items_);
+    std::vector<Id> fill;
+    fileInBuckets(bands_, n, reach, start_, items_, fill);
   }
 
   int windingAt(double px, double py, bool& on) const {
@@ -231,7 +238,22 @@ bool counterClockwise(const std::vector<double>& x, const std::vector<double>& y
 
 class Sweep {
  public:
-  Sweep(BooleanOp op, double tol) : op_(op), tol_(tol) {}
+  // Takes a new operation. The lists of the last keep their room: most calls come one after the
+  // other on sets of a like size, and fresh memory costs more than the work on it.
+  void reset(BooleanOp op, double tol) {
+    op_ = op;
+    tol_ = tol;
+    edges_.clear();
+    rings_.clear();
+    splits_.clear();
+    nx_.clear();
+    ny_.clear();
+    pieces_.clear();
+    faceFirst_.clear();
+  }
+
+  // Whether the lists hold room for more edges than are worth keeping between calls.
+  bool large() const { return edges_.capacity() > (std::size_t{1} << 18); }
 
   std::optional<PolygonSet> run(const PolygonSet& a, const PolygonSet& b) {
     if (!readSet(a, 0) || !readSet(b, 1)) return std::nullopt;
@@ -243,8 +265,8 @@ class Sweep {
   }
 
  private:
-  BooleanOp op_;
-  double tol_;
+  BooleanOp op_ = BooleanOp::Intersection;
+  double tol_ = 0;
   std::vector<Edge> edges_;
   std::vector<Ring> rings_;
   std::vector<Split> splits_;
@@ -262,8 +284,13 @@ class Sweep {
   std::vector<Id> face_;
   std::vector<Id> faceFirst_;
   std::vector<int> wind_[2];
-  // Scratch for the grids.
-  std::vector<Id> cellStart_, cellItems_;
+  // Scratch for the grids and the steps.
+  std::vector<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
+  std::vector<Box> boxes_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> low_;
+  std::vector<Split> sortedSplits_;
+  std::vector<char> kept_, used_;
+  BoxCells ringCells_;
 
   // ---- input -------------------------------------------------------------------------------
 
@@ -404,7 +431,8 @@ class Sweep {
     auto cellY = [&](double y) {
       return std::clamp<std::int64_t>(static_cast<std::int64_t>((y - gy) / cell), 0, rows - 1);
     };
-    std::vector<Box> boxes(edges_.size());
+    std::vector<Box>& boxes = boxes_;
+    boxes.resize(edges_.size());
     const auto cells = static_cast<std::size_t>(columns * rows);
     std::size_t filed = 0;
     for (std::size_t k = 0; k < edges_.size(); ++k) {
@@ -424,10 +452,11 @@ class Sweep {
         }
       }
     };
-    fileInBuckets(cells, edges_.size(), reach, cellStart_, cellItems_);
+    fileInBuckets(cells, edges_.size(), reach, cellStart_, cellItems_, fill_);
     // The cell of each box's lower-left corner: that of the overlap of two boxes is the larger
     // of theirs in each direction.
-    std::vector<std::pair<std::int64_t, std::int64_t>> low(edges_.size());
+    std::vector<std::pair<std::int64_t, std::int64_t>>& low = low_;
+    low.resize(edges_.size());
     for (std::size_t k = 0; k < edges_.size(); ++k) {
       low[k] = {cellX(boxes[k].xlo), cellY(boxes[k].ylo)};
     }
@@ -498,12 +527,15 @@ class Sweep {
     nx_.reserve(points);
     ny_.reserve(points);
     // The splits of each edge together, in order along it.
-    std::vector<Id> splitStart(edges_.size() + 1, 0);
+    std::vector<Id>& splitStart = splitStart_;
+    splitStart.assign(edges_.size() + 1, 0);
     for (const Split& s : splits_) ++splitStart[s.edge + 1];
     for (std::size_t k = 0; k < edges_.size(); ++k) splitStart[k + 1] += splitStart[k];
-    std::vector<Split> sorted(splits_.size());
+    std::vector<Split>& sorted = sortedSplits_;
+    sorted.resize(splits_.size());
     {
-      std::vector<Id> fill(splitStart.begin(), splitStart.end() - 1);
+      std::vector<Id>& fill = fill_;
+      fill.assign(splitStart.begin(), splitStart.end() - 1);
       for (const Split& s : splits_) sorted[fill[s.edge]++] = s;
     }
     pieces_.reserve(edges_.size() + splits_.size());
@@ -651,9 +683,13 @@ class Sweep {
     const std::size_t faces = faceFirst_.size();
     wind_[0].assign(faces, kUnset);
     wind_[1].assign(faces, kUnset);
-    std::vector<Id> part(nx_.size(), kNone), queue;
-    std::vector<Id> partOfFace(faces, kNone);
-    std::vector<Box> ringBoxes;
+    std::vector<Id>& part = part_;
+    std::vector<Id>& queue = queue_;
+    std::vector<Id>& partOfFace = partOfFace_;
+    part.assign(nx_.size(), kNone);
+    partOfFace.assign(faces, kNone);
+    std::vector<Box>& ringBoxes = boxes_;
+    ringBoxes.clear();
     ringBoxes.reserve(rings_.size());
     for (Ring& r : rings_) {
       ringBoxes.push_back({r.xlo, r.xhi, r.ylo, r.yhi});
@@ -663,7 +699,8 @@ class Sweep {
         if (degree_[edgeNode_[k]] > 0) r.node = edgeNode_[k];
       }
     }
-    const BoxCells ringCells(ringBoxes);
+    ringCells_.build(ringBoxes);
+    const BoxCells& ringCells = ringCells_;
     Id parts = 0;
     for (Id f0 = 0; f0 < faces; ++f0) {
       if (partOfFace[f0] != kNone) continue;
@@ -773,15 +810,20 @@ class Sweep {
   }
 
   std::optional<PolygonSet> linkResult() {
-    std::vector<char> kept(adj_.size(), 0);
+    std::vector<char>& kept = kept_;
+    kept.assign(adj_.size(), 0);
     for (Id h = 0; h < adj_.size(); ++h) {
       if (alive_[h >> 1] && inside(face_[h]) && !inside(face_[h ^ 1u])) kept[h] = 1;
     }
     // The result's rings: from each kept half-edge on to the first kept one clockwise from its
     // way back, split where a ring comes back to a node it passed.
-    std::vector<Id> stackAt(nx_.size(), kNone), path;
+    std::vector<Id>& stackAt = part_;
+    std::vector<Id>& path = queue_;
+    stackAt.assign(nx_.size(), kNone);
+    path.clear();
     std::vector<Contour> outers, holes;
-    std::vector<char> used(adj_.size(), 0);
+    std::vector<char>& used = used_;
+    used.assign(adj_.size(), 0);
     for (Id h0 = 0; h0 < adj_.size(); ++h0) {
       if (!kept[h0] || used[h0]) continue;
       path.clear();
@@ -936,8 +978,11 @@ class Sweep {
 
 std::optional<PolygonSet> sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b,
                                          double tol) {
-  Sweep sweep(op, tol);
-  return sweep.run(a, b);
+  thread_local Sweep sweep;
+  sweep.reset(op, tol);
+  std::optional<PolygonSet> result = sweep.run(a, b);
+  if (sweep.large()) sweep = Sweep();
+  return result;
 }
 
 }  // namespace calvian::polygon
