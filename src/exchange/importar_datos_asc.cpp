@@ -82,20 +82,21 @@ std::string written(double v, int decimals) {
   return text;
 }
 
-// Which reading of a file whose every line reads two ways: the first point shown both ways, a
-// code the default. Nothing when the user cancels.
+// Which reading of a file that reads two ways: the first point they read differently shown both
+// ways, a code the default. Nothing when the user cancels.
 std::optional<PointReading> askPointReading(const PointFileData& asCode,
                                             const PointFileData& asComma, ColumnOrder order) {
   const bool yx = order == ColumnOrder::YXZ;
+  const std::size_t i = asCode.firstDifference;
   const auto shown = [&](const PointFileData& d, const char* key) {
-    const double x = yx ? d.second[0] : d.first[0], y = yx ? d.first[0] : d.second[0];
+    const double x = yx ? d.second[i] : d.first[i], y = yx ? d.first[i] : d.second[i];
     const int xd = yx ? d.secondDecimals : d.firstDecimals,
               yd = yx ? d.firstDecimals : d.secondDecimals;
-    return fillFields(texto(key), {{"punto", std::string(d.ids[0])},
+    return fillFields(texto(key), {{"punto", std::string(d.ids[i])},
                                    {"x", written(x, xd)},
                                    {"y", written(y, yd)},
-                                   {"z", written(d.height[0], d.heightDecimals)},
-                                   {"codigo", std::string(asCode.tags[0])}});
+                                   {"z", written(d.height[i], d.heightDecimals)},
+                                   {"codigo", std::string(d.tags[i])}});
   };
   const std::string code = texto("BotonLecturaCodigo"), comma = texto("BotonLecturaComa");
   const std::string answer = dialogs::questdlgMorvela(
@@ -148,6 +149,14 @@ std::vector<std::string> pointFileMessage(const std::string& file, const PointFi
       detail = fillFields(texto("ERRORPuntosPuntoYComa"),
                           {{"linea", std::to_string(p.line)}, {"texto", p.text}});
       break;
+    case PointFileProblem::Kind::Separator: {
+      const char* name = p.text == "tab"         ? "SeparadorTabulador"
+                         : p.text == "semicolon" ? "SeparadorPuntoYComa"
+                                                 : "SeparadorEspacio";
+      detail = fillFields(texto("ERRORPuntosSeparador"),
+                          {{"linea", std::to_string(p.line)}, {"separador", texto(name)}});
+      break;
+    }
   }
   return {texto("ERROREnElFormatoDatosEntrada") + file, detail};
 }
