@@ -18,6 +18,7 @@
 #include "exchange/insert_points.h"
 #include "exchange/number_formats.h"
 #include "exchange/text_fields.h"
+#include "kriging/griddata_duplicates.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -181,8 +182,6 @@ std::vector<std::string> farPointWarning(const PointFileData& data) {
 
 namespace {
 
-// Points nearer than this part of the larger side of the points' extent are at one place.
-constexpr double kDuplicateTolerance = 6.055454452393343e-06;
 constexpr const char* kDuplicateHeading =
     "Duplicate x-y data points detected: using average of the z values.";
 
@@ -193,11 +192,8 @@ std::vector<std::string> duplicateRuns(const std::vector<double>& first,
                                        const std::vector<double>& second,
                                        const std::vector<double>& height,
                                        const std::vector<Index>& order) {
-  const auto range = [](const std::vector<double>& v) {
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  const double myeps = std::max(range(first), range(second)) * kDuplicateTolerance;
+  // Points at one place: as the surfaces merge them.
+  const double myeps = terrain::duplicateTolerance(first, second);
   std::vector<std::string> lines;
   std::vector<double> run;
   const auto closeRun = [&] {
@@ -368,7 +364,7 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
   });
 
   // The places in the order where a point follows one at the same place with another height.
-  const double myeps = std::max(xs.hi - xs.lo, ys.hi - ys.lo) * kDuplicateTolerance;
+  const double myeps = terrain::duplicateTolerance(first, second);
   std::vector<std::vector<std::size_t>> found(blocks);
   num::parallelFor(blocks, [&](std::size_t b) {
     const std::size_t end = std::min(n, (b + 1) * size);

@@ -169,9 +169,9 @@ namespace {
 // be read with a decimal comma; in a file that writes decimal points elsewhere, a line of whole
 // numbers followed by one more whole number may be a line written with a decimal comma.
 struct WholeNumberLines {
-  bool allWhole = true;         // every line starts with three whole numbers
-  std::size_t moreDigits = 0;   // the first line (from 1) with four or more whole numbers
-  bool someNotWhole = false;    // a line whose coordinates are not all whole numbers
+  bool allWhole = true;        // every line starts with three whole numbers
+  std::size_t moreDigits = 0;  // the first line (from 1) with four or more whole numbers
+  bool someNotWhole = false;   // a line whose coordinates are not all whole numbers
 
   void add(const std::vector<std::string_view>& fields, std::size_t line) {
     const std::size_t digits = leadingDigitFields(fields);
@@ -537,8 +537,8 @@ std::optional<PointFileProblem> pointNumber(std::string_view field, double& valu
   value = fieldNumber(field, decimals);
   if (!std::isfinite(value))
     return PointFileProblem{
-        isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber, 0,
-        0, 0, std::string(field)};
+        isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber, 0, 0,
+        0, std::string(field)};
   if (std::abs(value) > kLargestPointCoordinate)
     return PointFileProblem{PointFileProblem::Kind::OutOfRange, 0, 0, 0, std::string(field)};
   if (decimals < 0) decimals = decimalsWritten(field);
@@ -567,8 +567,7 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
   if (r.kind == ReadingKind::PointFourOrFive || r.kind == ReadingKind::PointFixed) {
     const bool fits = r.kind == ReadingKind::PointFourOrFive ? n == 4 || n == 5 : n == r.fields;
     if (!fits) {
-      const std::size_t expected =
-          r.kind == ReadingKind::PointFixed ? r.fields : n < 4 ? 4 : 5;
+      const std::size_t expected = r.kind == ReadingKind::PointFixed ? r.fields : n < 4 ? 4 : 5;
       why = PointFileProblem{PointFileProblem::Kind::FieldCount, 0, n, expected, {}};
       return;
     }
@@ -631,7 +630,7 @@ struct FileReading {
   std::vector<LineReading> lines;  // one per point, when every line reads one way
   std::size_t taken = 0;           // lines that read at least one way
   std::size_t firstFailing = SIZE_MAX, firstSeveral = SIZE_MAX;  // indexes into the lines
-  std::optional<PointFileProblem> why;                            // of the first failing line
+  std::optional<PointFileProblem> why;                           // of the first failing line
   bool all() const { return firstFailing == SIZE_MAX; }
   bool one() const { return all() && firstSeveral == SIZE_MAX; }
 };
@@ -765,10 +764,9 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
       return l.fields.size() == 6 || (l.fields.size() == 7 && l.fields.back().empty());
     });
     if (sixFields) comma.push_back(readFile({ReadingKind::CommaHeightsAndCode, 0}, lines));
-    commaCoordinates =
-        std::any_of(lines.begin(), lines.end(),
-                    [](const FileLine& l) { return l.wholeNumbers >= 5; }) &&
-        std::all_of(lines.begin(), lines.end(), commaCoordinatesLine);
+    commaCoordinates = std::any_of(lines.begin(), lines.end(),
+                                   [](const FileLine& l) { return l.wholeNumbers >= 5; }) &&
+                       std::all_of(lines.begin(), lines.end(), commaCoordinatesLine);
   }
   // A number split at a decimal comma where it shows: the first line with a fourth whole number.
   const auto splitLine = [&]() -> std::size_t {
@@ -781,6 +779,11 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     return choice;
   };
   if (commaCoordinates) return refuseComma(splitLine());
+  // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
+  // line written with a decimal comma, or a code; the file does not tell.
+  if (!allWhole && point.all())
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].wholeNumbers >= 4) return refuseComma(i);
 
   std::vector<const FileReading*> takers;
   if (point.all()) takers.push_back(&point);
@@ -940,7 +943,8 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     if (run.problem) return byEveryReading();
     allWhole = allWhole && run.whole.allWhole;
     someNotWhole = someNotWhole || run.whole.someNotWhole;
-    if (moreDigits == 0 && run.whole.moreDigits != 0) moreDigits = linesBefore + run.whole.moreDigits;
+    if (moreDigits == 0 && run.whole.moreDigits != 0)
+      moreDigits = linesBefore + run.whole.moreDigits;
     linesBefore += run.lineCount;
     // Blank lines left room behind the points of the runs before: closed up.
     if (run.at != points) {

@@ -55,7 +55,8 @@ Number written(double raw, int decimals, bool trimZeros) {
 
 std::string textCode(Rng& rng, bool latin) {
   static const char* const letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  static const char* const inner = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ";
+  static const char* const inner =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ";
   const std::size_t length = 1 + pick(rng, 15);
   std::string code(1, letters[pick(rng, 52)]);
   while (code.size() < length) {
@@ -89,7 +90,7 @@ std::string utf8ToLatin1(const std::string& s) {
   return out;
 }
 
-std::string quoted(const std::string& s) {
+std::string inQuotes(const std::string& s) {
   std::string q = "\"";
   for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
   return q + "\"";
@@ -100,8 +101,8 @@ std::string quoted(const std::string& s) {
 GeneratedFile generatePointFile(std::uint64_t seed) {
   Rng rng(seed);
   GeneratedFile file;
-  const Writer writer = static_cast<Writer>(
-      std::discrete_distribution<int>({30, 25, 25, 5, 8, 7})(rng));
+  const Writer writer =
+      static_cast<Writer>(std::discrete_distribution<int>({30, 25, 25, 5, 8, 7})(rng));
   const bool survey = chance(rng, 0.6);
   const bool yx = chance(rng, 0.3);  // northing before easting
   const Codes codes = static_cast<Codes>(pick(rng, 4));
@@ -136,8 +137,7 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
     s.id = numericIds ? std::to_string(1000 + i) : "P" + std::to_string(i + 1);
     const double e = e0 + uniform(rng, -400, 400), no = n0 + uniform(rng, -400, 400);
     const double raw[3] = {yx ? no : e, yx ? e : no, z0 + uniform(rng, -30, 30)};
-    const int d[3] = {yx ? decimals[1] : decimals[0], yx ? decimals[0] : decimals[1],
-                      decimals[2]};
+    const int d[3] = {yx ? decimals[1] : decimals[0], yx ? decimals[0] : decimals[1], decimals[2]};
     for (int k = 0; k < 3; ++k) s.c[k] = written(raw[k], d[k], trimZeros);
     if (codes == Codes::Text || (codes == Codes::Mixed && chance(rng, 0.5)))
       s.code = textCode(rng, latin);
@@ -151,8 +151,8 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
 
   // A fault, on one line.
   enum class Fault { None, WholeNumber, CodeLeftOut, NumberLost, ExtraField, Header, Stray, Far };
-  Fault fault = static_cast<Fault>(
-      std::discrete_distribution<int>({40, 12, 8, 8, 8, 6, 8, 6})(rng));
+  Fault fault =
+      static_cast<Fault>(std::discrete_distribution<int>({40, 12, 8, 8, 8, 6, 8, 6})(rng));
   if (writer == Writer::Gis) fault = Fault::Header;
   // With decimal commas a number's fields vary with its digits: a lost field, or a word where a
   // number stood, leaves a line of other numbers that is as good as any. The stray value there
@@ -200,8 +200,8 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   const std::string sep = writer == Writer::SemicolonComma   ? ";"
                           : writer == Writer::OtherSeparator ? sepChoices[pick(rng, 3)]
                                                              : ",";
-  const bool quoteTexts = (writer == Writer::Spreadsheet || writer == Writer::Gis) &&
-                          chance(rng, 0.3);
+  const bool quoteTexts =
+      (writer == Writer::Spreadsheet || writer == Writer::Gis) && chance(rng, 0.3);
   const bool quoteAll = writer == Writer::Spreadsheet && chance(rng, 0.05);
   const bool finalComma = writer == Writer::Instrument && chance(rng, 0.1);
   const char* endChoices[] = {"\n", "\r\n", "\r"};
@@ -211,14 +211,15 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
     if (comma)
       for (char& c : t)
         if (c == '.') c = ',';
-    return quoteAll ? quoted(t) : t;
+    return quoteAll ? inQuotes(t) : t;
   };
-  const auto text = [&](const std::string& t) { return quoteTexts || quoteAll ? quoted(t) : t; };
+  const auto text = [&](const std::string& t) { return quoteTexts || quoteAll ? inQuotes(t) : t; };
   const std::string extra = chance(rng, 0.5) ? "0" : "x";
   std::vector<std::string> lines;
   if (writer == Writer::Gis || fault == Fault::Header) {
     lines.push_back(std::string(writer == Writer::Gis ? "id" : "Point") + sep + (yx ? "N" : "X") +
-                    sep + (yx ? "E" : "Y") + sep + "Z" + (codes != Codes::None ? sep + "Code" : ""));
+                    sep + (yx ? "E" : "Y") + sep + "Z" +
+                    (codes != Codes::None ? sep + "Code" : ""));
   }
   for (std::size_t i = 0; i < n; ++i) {
     const Shot& s = shots[i];
@@ -243,8 +244,10 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
     if (k + 1 < lines.size() || chance(rng, 0.8)) lines[k] += end;
   std::string bytes;
   for (const std::string& l : lines) bytes += l;
-  if (latin && chance(rng, 0.5)) bytes = utf8ToLatin1(bytes);
-  else if (chance(rng, 0.05)) bytes = "\xEF\xBB\xBF" + bytes;
+  if (latin && chance(rng, 0.5))
+    bytes = utf8ToLatin1(bytes);
+  else if (chance(rng, 0.05))
+    bytes = "\xEF\xBB\xBF" + bytes;
   if (chance(rng, 0.02)) {
     std::string wide = "\xFF\xFE";
     for (char c : bytes) wide += c, wide += '\0';
@@ -278,8 +281,8 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
 Judgement judgePointFile(const GeneratedFile& file) {
   const PointFileResult result = parsePointFile(file.bytes);
   if (const auto* p = std::get_if<PointFileProblem>(&result)) {
-    const bool named = p->kind == PointFileProblem::Kind::Utf16 ||
-                       (p->line >= 1 && p->line <= file.lines);
+    const bool named =
+        p->kind == PointFileProblem::Kind::Utf16 || (p->line >= 1 && p->line <= file.lines);
     if (named) return {Verdict::Refused, {}};
     return {Verdict::Wrong, "refused without naming a line of the file"};
   }

@@ -40,59 +40,164 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
       {"decimal commas, one number whole",
        "P1,431234,567,4472123,456,812,345\nP2,431240,125,4472130,5,813\n"
        "P3,431251,75,4472119,75,811,95\n",
-       Outcome::Refused, {}, {}, {}, Kind::DecimalComma, 1, "P1,431234,567,4472123,456,812,345"},
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,567,4472123,456,812,345"},
       {"decimal commas, one number whole, text codes",
        "P1,431234,567,4472123,456,812,345,BORDE\nP2,431240,125,4472130,5,813,EJE\n"
        "P3,431251,75,4472119,75,811,95,BORDE\n",
-       Outcome::Refused, {}, {}, {}, Kind::DecimalComma, 1,
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
        "P1,431234,567,4472123,456,812,345,BORDE"},
       {"decimal commas, an easting written whole",
        "P1,431234,4472123,456,812,345\nP2,431240,125,4472130,5,813,25\n"
        "P3,431251,75,4472119,75,811,95\n",
-       Outcome::Refused, {}, {}, {}, Kind::DecimalComma, 1, "P1,431234,4472123,456,812,345"},
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,4472123,456,812,345"},
       // One shot without its code: codes with an empty one, or heights with a decimal comma.
       {"one code left out",
        "1,431234,4472123,812,10\n2,431240,4472130,813\n3,431251,4472119,811,12\n"
        "4,431262,4472140,814,31\n",
-       Outcome::Asked, {812, 813, 811, 814}, {"10", "", "12", "31"}, {812.1, 813, 811.12, 814.31}},
+       Outcome::Asked,
+       {812, 813, 811, 814},
+       {"10", "", "12", "31"},
+       {812.1, 813, 811.12, 814.31},
+       Kind::NoPoints,
+       0,
+       ""},
       {"one code left empty",
        "1,431234,4472123,812,10\n2,431240,4472130,813,\n3,431251,4472119,811,12\n",
-       Outcome::Asked, {812, 813, 811}, {"10", "", "12"}, {812.1, 813, 811.12}},
+       Outcome::Asked,
+       {812, 813, 811},
+       {"10", "", "12"},
+       {812.1, 813, 811.12},
+       Kind::NoPoints,
+       0,
+       ""},
       {"decimal-comma coordinates, whole heights",
        "P1,431234,567,4472123,456,812\nP2,431240,125,4472130,5,813\n"
        "P3,431251,75,4472119,75,811\n",
-       Outcome::Refused, {}, {}, {}, Kind::DecimalComma, 1, "P1,431234,567,4472123,456,812"},
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,567,4472123,456,812"},
       {"one-digit values, one shot without its fifth field",
-       "1,5,3,2,7\n2,4,6,1\n3,2,2,3,5\n", Outcome::Asked, {2, 1, 3}, {"7", "", "5"},
-       {2.7, 1, 3.5}},
+       "1,5,3,2,7\n2,4,6,1\n3,2,2,3,5\n",
+       Outcome::Asked,
+       {2, 1, 3},
+       {"7", "", "5"},
+       {2.7, 1, 3.5},
+       Kind::NoPoints,
+       0,
+       ""},
       // The first line decides nothing: the short line first reads as the short line later.
       {"the code left out on the first line",
        "2,431240,4472130,813\n1,431234,4472123,812,10\n3,431251,4472119,811,12\n",
-       Outcome::Asked, {813, 812, 811}, {"", "10", "12"}, {813, 812.1, 811.12}},
+       Outcome::Asked,
+       {813, 812, 811},
+       {"", "10", "12"},
+       {813, 812.1, 811.12},
+       Kind::NoPoints,
+       0,
+       ""},
       {"codes with letters, one left out",
        "1,431234,4472123,812,A1\n2,431240,4472130,813\n3,431251,4472119,811,B2\n",
-       Outcome::Read, {812, 813, 811}, {"A1", "", "B2"}, {}},
+       Outcome::Read,
+       {812, 813, 811},
+       {"A1", "", "B2"},
+       {},
+       Kind::NoPoints,
+       0,
+       ""},
       {"heights with a decimal comma, codes after them",
        "1,1000,2000,82,5,BORDE\n2,1010,2000,83,BORDE\n3,1020,2000,81,25,EJE\n",
-       Outcome::Read, {82.5, 83, 81.25}, {"BORDE", "BORDE", "EJE"}, {}},
+       Outcome::Read,
+       {82.5, 83, 81.25},
+       {"BORDE", "BORDE", "EJE"},
+       {},
+       Kind::NoPoints,
+       0,
+       ""},
       // A decimal height whose code was left out reads as a whole height and a code.
       {"heights with a decimal comma, numeric codes, one left out",
        "1,1000,2000,82,5,7\n2,1010,2000,83,4\n3,1020,2000,81,25,7\n",
-       Outcome::Refused, {}, {}, {}, Kind::DecimalComma, 1, "1,1000,2000,82,5,7"},
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "1,1000,2000,82,5,7"},
       {"heights with a decimal comma, text codes, one left out",
        "1,1000,2000,82,5,A\n2,1010,2000,83,4\n3,1020,2000,81,25,B\n",
-       Outcome::Refused, {}, {}, {}, Kind::DecimalComma, 2, "2,1010,2000,83,4"},
-      {"tabs", "P1\t512096.836\t6183420.127\t822.81\nP2\t512101.25\t6183433.904\t823.06\n",
-       Outcome::Refused, {}, {}, {}, Kind::Separator, 1, "tab"},
-      {"semicolons", "P1;512096.836;6183420.127;822.81\n", Outcome::Refused, {}, {}, {},
-       Kind::Separator, 1, "semicolon"},
-      {"spaces", "P1  512096.836 6183420.127   822.81 BORDE\n", Outcome::Refused, {}, {}, {},
-       Kind::Separator, 1, "space"},
-      {"a header line", "Point,X,Y,Z\nP1,512096.836,6183420.127,822.81\n", Outcome::Refused, {},
-       {}, {}, Kind::NotANumber, 1, "X"},
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       2,
+       "2,1010,2000,83,4"},
+      {"tabs",
+       "P1\t512096.836\t6183420.127\t822.81\nP2\t512101.25\t6183433.904\t823.06\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       1,
+       "tab"},
+      {"semicolons",
+       "P1;512096.836;6183420.127;822.81\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       1,
+       "semicolon"},
+      {"spaces",
+       "P1  512096.836 6183420.127   822.81 BORDE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       1,
+       "space"},
+      {"a header line",
+       "Point,X,Y,Z\nP1,512096.836,6183420.127,822.81\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NotANumber,
+       1,
+       "X"},
       {"a tab-separated line among commas",
        "P1,512096.836,6183420.127,822.81\nP2\t512101.25\t6183433.904\t823.06\n",
-       Outcome::Refused, {}, {}, {}, Kind::Separator, 2, "tab"},
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       2,
+       "tab"},
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +220,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
     ASSERT_TRUE(std::holds_alternative<PointFileData>(other));
     const PointFileData& o = std::get<PointFileData>(other);
     ASSERT_EQ(o.height.size(), c.commaHeights.size());
-    for (std::size_t i = 0; i < o.height.size(); ++i) EXPECT_NEAR(o.height[i], c.commaHeights[i], 1e-9);
+    for (std::size_t i = 0; i < o.height.size(); ++i)
+      EXPECT_NEAR(o.height[i], c.commaHeights[i], 1e-9);
     // The first point the two readings read differently is the one shown.
     std::size_t first = 0;
     while (first < d.size() && d.height[first] == o.height[first] && d.tags[first] == o.tags[first])
@@ -146,8 +252,9 @@ TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
     const testing::GeneratedFile file = testing::generatePointFile(seed);
     const testing::Judgement j = testing::judgePointFile(file);
     ++counts[static_cast<int>(j.verdict)];
-    EXPECT_NE(j.verdict, testing::Verdict::Wrong)
-        << "seed " << seed << ": " << j.why << "\n" << file.how << "\n" << file.bytes;
+    EXPECT_NE(j.verdict, testing::Verdict::Wrong) << "seed " << seed << ": " << j.why << "\n"
+                                                  << file.how << "\n"
+                                                  << file.bytes;
   }
   // Every outcome is met in the sample.
   for (int v = 0; v < 3; ++v)
@@ -199,10 +306,11 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
     for (auto l = lines.rbegin(); l != lines.rend(); ++l) backwards += *l + "\n";
     const PointFileResult reversed = parsePointFile(backwards);
     EXPECT_EQ(quick.index(), reversed.index()) << file.bytes;
-    if (quick.index() == 0 && reversed.index() == 0)
+    if (quick.index() == 0 && reversed.index() == 0) {
       EXPECT_EQ(std::get<PointFileData>(quick).readsBothWays,
                 std::get<PointFileData>(reversed).readsBothWays)
           << file.bytes;
+    }
   }
 }
 
