@@ -53,10 +53,12 @@ double duplicateTolerance(std::span<const double> x, std::span<const double> y) 
   if (x.empty()) return 0;
   const auto [xlo, xhi] = std::minmax_element(x.begin(), x.end());
   const auto [ylo, yhi] = std::minmax_element(y.begin(), y.end());
-  double extent = std::max(*xhi - *xlo, *yhi - *ylo);
-  if (x.size() >= 4) extent = std::min(extent, 2 * quartileBox(x, y).side());
-  // Points at exactly one place share it, whatever the extent.
-  return std::max(std::min(extent * 6.055454452393343e-06, 1e-3),
+  const double whole = std::max(*xhi - *xlo, *yhi - *ylo);
+  // All at one position: no extent to measure by, and nothing merged here.
+  if (!(whole > 0)) return 0;
+  const double bulk = x.size() >= 4 ? std::min(whole, 2 * quartileBox(x, y).side()) : whole;
+  // Points at exactly one place share it, however many of them crowd the quartiles.
+  return std::max(std::min(bulk * 6.055454452393343e-06, 1e-3),
                   std::numeric_limits<double>::denorm_min());
 }
 

@@ -16,7 +16,8 @@ struct GriddataPoints {
 // epsilon relative to the extent of the bulk of the points (twice the longer side of the box
 // between the quartiles of x and of y, and never more than the whole extent), which a few points
 // far from the rest do not move; and never more than a thousandth of the coordinates' unit, so
-// that shots a few centimetres apart in a survey of kilometres stay apart.
+// that shots a few centimetres apart in a survey of kilometres stay apart. Points all at one
+// position have no extent: 0.
 double duplicateTolerance(std::span<const double> x, std::span<const double> y);
 
 // Points far from all the others: outside the box between the quartiles of x and of y by more
