@@ -69,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   calvian::exchange::setPointFileRunBytes(kSmallRuns);
   calvian::exchange::setPointPassSize(kSmallPasses);
   if (result.index() != whole.index()) std::abort();
+  // The plain reading of every line by every reading, on one core, reads the file alike.
+  const PointFileResult plain = calvian::exchange::parsePointFileByEveryReading(bytes);
+  if (plain.index() != result.index()) std::abort();
+  if (const auto* points = std::get_if<PointFileData>(&plain)) {
+    if (!sameData(*points, std::get<PointFileData>(result))) std::abort();
+  } else if (!sameProblem(std::get<PointFileProblem>(plain), std::get<PointFileProblem>(result))) {
+    std::abort();
+  }
   if (const auto* points = std::get_if<PointFileData>(&result)) {
     if (!sameData(*points, std::get<PointFileData>(whole))) std::abort();
   } else if (!sameProblem(std::get<PointFileProblem>(result), std::get<PointFileProblem>(whole))) {

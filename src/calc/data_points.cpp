@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "kriging/griddata_duplicates.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/unfilled_allocator.h"
+#include "platform/value/error.h"
 
 namespace calvian::calc {
 
@@ -84,13 +86,6 @@ std::pair<double, double> extent(const Rows& rows, int key) {
     lo[begin / kStretch] = l, hi[begin / kStretch] = h;
   });
   return {*std::min_element(lo.begin(), lo.end()), *std::max_element(hi.begin(), hi.end())};
-}
-
-// The greatest less the least of the rows' numbers `key`; 0 without rows.
-double spread(const Rows& rows, int key) {
-  if (rows.empty()) return 0;
-  const auto [lo, hi] = extent(rows, key);
-  return hi - lo;
 }
 
 // Sorts rows by dealing them into buckets by where their first number lies in its range, then
@@ -206,6 +201,13 @@ void sortUniqueRows(Rows& rows, Rows& scratch) {
   });
 }
 
+// A coordinate or distance in a message.
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
 // Finite and no -0: such numbers order alike by < and compare alike by == as bits.
 bool plainNumbers(const std::vector<double>& values) {
   return allValues(values,
@@ -250,6 +252,25 @@ void requireFinite(std::span<const double> values, std::string_view field) {
                          std::to_string(i + 1) + " is not a finite number");
 }
 
+void requireNoStrayPoints(const DataPoints& points) {
+  if (points.y.size() != points.x.size()) return;
+  const terrain::StrayPoints stray = terrain::strayPoints(points.x, points.y);
+  if (stray.count == 0) return;
+  const std::size_t i = stray.named[0];
+  const std::string where = "data point " + std::to_string(i + 1) + " (x " + number(points.x[i]) +
+                            ", y " + number(points.y[i]) + ") lies " + number(stray.distance[0]) +
+                            " from the nearest of the other points";
+  if (stray.count == 1)
+    throw Error(where + ", far beyond the extent of the rest: check its coordinates");
+  std::string which;
+  for (const std::size_t k : stray.named)
+    which += (which.empty() ? "" : ", ") + std::to_string(k + 1);
+  if (stray.count > stray.named.size())
+    which += " and " + std::to_string(stray.count - stray.named.size()) + " more";
+  throw Error("data points " + which + " lie far beyond the extent of the rest (" + where +
+              "): check their coordinates");
+}
+
 DataPoints readDataPoints(RequestReader& request) {
   DataPoints p;
   p.x = request.vector("X");
@@ -270,8 +291,10 @@ DataPoints readDataPoints(RequestReader& request) {
 
 namespace {
 
+
 // The merge of `points`, written over the points of `room` when given (they may be `points`).
 DataPoints merged(const DataPoints& points, DataPoints* room) {
+  requireNoStrayPoints(points);
   // The terrain model's merge orders -0 and 0 as one number; such data take its own route.
   if (!plainNumbers(points.x) || !plainNumbers(points.y) || !plainNumbers(points.z) ||
       points.y.size() != points.x.size() || points.z.size() != points.x.size())
@@ -285,9 +308,16 @@ DataPoints merged(const DataPoints& points, DataPoints* room) {
   Rows scratch;
   sortUniqueRows(rows, scratch);
 
-  // Neighbours in that order closer than the cube root of the machine epsilon (relative to the
-  // extent of the data) in x and in y, with different heights, share one averaged point.
-  const double myeps = std::max(spread(rows, 1), spread(rows, 0)) * 6.055454452393343e-06;
+  // Neighbours in that order closer than the duplicate tolerance in x and in y, with different
+  // heights, share one averaged point.
+  double myeps = 0;
+  {
+    std::vector<double> xs(rows.size()), ys(rows.size());
+    byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) xs[i] = rows[i][1], ys[i] = rows[i][0];
+    });
+    myeps = terrain::duplicateTolerance(xs, ys);
+  }
   std::vector<char> marked(rows.size(), 0);
   std::vector<char> anyIn((rows.size() + kStretch - 1) / kStretch, 0);
   byStretches(rows.size(), [&](std::size_t begin, std::size_t end) {

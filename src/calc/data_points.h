@@ -19,7 +19,13 @@ struct DataPoints {
 // values beyond the range the calculations carry, else an Error "coordinates out of range".
 DataPoints readDataPoints(RequestReader& request);
 
-// The points as every surface sees them: points sharing a plan position merged as the gridding
+// Refuses (an Error naming them) points that lie far from all the others, beyond the extent of
+// the rest by a hundred times (terrain::strayPoints): a coordinate written with digits left out
+// or as 0, which every method would otherwise take as the data's extent.
+void requireNoStrayPoints(const DataPoints& points);
+
+// The points as every surface sees them, points far from all the others refused first
+// (requireNoStrayPoints): points sharing a plan position merged as the gridding
 // of the terrain model merges them (repeated rows dropped, heights of one position averaged).
 DataPoints mergedDataPoints(const DataPoints& points);
 // The same, the merged points written where the points given were (never more of them).

@@ -18,6 +18,7 @@
 #include "exchange/insert_points.h"
 #include "exchange/number_formats.h"
 #include "exchange/text_fields.h"
+#include "kriging/griddata_duplicates.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/standard_dialogs.h"
@@ -82,20 +83,21 @@ std::string written(double v, int decimals) {
   return text;
 }
 
-// Which reading of a file whose every line reads two ways: the first point shown both ways, a
-// code the default. Nothing when the user cancels.
+// Which reading of a file that reads two ways: the first point they read differently shown both
+// ways, a code the default. Nothing when the user cancels.
 std::optional<PointReading> askPointReading(const PointFileData& asCode,
                                             const PointFileData& asComma, ColumnOrder order) {
   const bool yx = order == ColumnOrder::YXZ;
+  const std::size_t i = asCode.firstDifference;
   const auto shown = [&](const PointFileData& d, const char* key) {
-    const double x = yx ? d.second[0] : d.first[0], y = yx ? d.first[0] : d.second[0];
+    const double x = yx ? d.second[i] : d.first[i], y = yx ? d.first[i] : d.second[i];
     const int xd = yx ? d.secondDecimals : d.firstDecimals,
               yd = yx ? d.firstDecimals : d.secondDecimals;
-    return fillFields(texto(key), {{"punto", std::string(d.ids[0])},
+    return fillFields(texto(key), {{"punto", std::string(d.ids[i])},
                                    {"x", written(x, xd)},
                                    {"y", written(y, yd)},
-                                   {"z", written(d.height[0], d.heightDecimals)},
-                                   {"codigo", std::string(asCode.tags[0])}});
+                                   {"z", written(d.height[i], d.heightDecimals)},
+                                   {"codigo", std::string(d.tags[i])}});
   };
   const std::string code = texto("BotonLecturaCodigo"), comma = texto("BotonLecturaComa");
   const std::string answer = dialogs::questdlgMorvela(
@@ -148,6 +150,14 @@ std::vector<std::string> pointFileMessage(const std::string& file, const PointFi
       detail = fillFields(texto("ERRORPuntosPuntoYComa"),
                           {{"linea", std::to_string(p.line)}, {"texto", p.text}});
       break;
+    case PointFileProblem::Kind::Separator: {
+      const char* name = p.text == "tab"         ? "SeparadorTabulador"
+                         : p.text == "semicolon" ? "SeparadorPuntoYComa"
+                                                 : "SeparadorEspacio";
+      detail = fillFields(texto("ERRORPuntosSeparador"),
+                          {{"linea", std::to_string(p.line)}, {"separador", texto(name)}});
+      break;
+    }
   }
   return {texto("ERROREnElFormatoDatosEntrada") + file, detail};
 }
@@ -172,8 +182,6 @@ std::vector<std::string> farPointWarning(const PointFileData& data) {
 
 namespace {
 
-// Points nearer than this part of the larger side of the points' extent are at one place.
-constexpr double kDuplicateTolerance = 6.055454452393343e-06;
 constexpr const char* kDuplicateHeading =
     "Duplicate x-y data points detected: using average of the z values.";
 
@@ -184,11 +192,8 @@ std::vector<std::string> duplicateRuns(const std::vector<double>& first,
                                        const std::vector<double>& second,
                                        const std::vector<double>& height,
                                        const std::vector<Index>& order) {
-  const auto range = [](const std::vector<double>& v) {
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
-  };
-  const double myeps = std::max(range(first), range(second)) * kDuplicateTolerance;
+  // Points at one place: as the surfaces merge them.
+  const double myeps = terrain::duplicateTolerance(first, second);
   std::vector<std::string> lines;
   std::vector<double> run;
   const auto closeRun = [&] {
@@ -359,7 +364,7 @@ std::vector<std::string> duplicateReport(const std::vector<double>& first,
   });
 
   // The places in the order where a point follows one at the same place with another height.
-  const double myeps = std::max(xs.hi - xs.lo, ys.hi - ys.lo) * kDuplicateTolerance;
+  const double myeps = terrain::duplicateTolerance(first, second);
   std::vector<std::vector<std::size_t>> found(blocks);
   num::parallelFor(blocks, [&](std::size_t b) {
     const std::size_t end = std::min(n, (b + 1) * size);

@@ -26,20 +26,6 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// The lines of a text, each without its line end (LF, CR LF or CR).
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 // The fields of a line. A field that begins with a quote runs to its closing quote (two quotes
 // inside stand for one), so commas between quotes do not split it; the field keeps its quotes
 // here, and textField takes them off.
@@ -156,23 +142,6 @@ bool semicolonsAndDecimalCommas(std::string_view line) {
   return comma;
 }
 
-// Lines whose field counts differ only in how many whole numbers follow the identifier (never
-// fewer than the three coordinates) are numbers split at a decimal comma. Gives the first line
-// where a number is split, or nothing when the file does not look so.
-std::optional<PointFileProblem> splitAtDecimalCommas(const std::vector<std::string_view>& lines) {
-  std::size_t fewest = SIZE_MAX, most = 0, first = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    if (trimmed(lines[n]).empty()) continue;
-    const std::size_t digits = leadingDigitFields(fieldsOf(lines[n]));
-    if (digits < 3) return std::nullopt;
-    if (digits > 3 && first == 0) first = n + 1;
-    fewest = std::min(fewest, digits);
-    most = std::max(most, digits);
-  }
-  if (fewest == most) return std::nullopt;
-  return decimalComma(first, lines[first - 1]);
-}
-
 }  // namespace
 
 int decimalsWritten(std::string_view number) {
@@ -195,34 +164,20 @@ int decimalsWritten(std::string_view number) {
 
 namespace {
 
-// What the lines tell of numbers split at a decimal comma when no line shows it by its field
-// count: a height written as "822,810" in a file of whole-metre coordinates reads as the whole
-// numbers 822 and 810, the second where a tag or a numeric code would stand. Nothing in the
-// fields tells such decimals from codes ("823,8", "823,10", "823,01" are all both), so such a file
-// reads two ways; only a file whose coordinates are split too reads no way.
+// What the lines of a run tell of a decimal comma, which splits a number into two whole numbers
+// ("822,81" reads as 822 and 81). Only a file whose every line starts with three whole numbers can
+// be read with a decimal comma; in a file that writes decimal points elsewhere, a line of whole
+// numbers followed by one more whole number may be a line written with a decimal comma.
 struct WholeNumberLines {
-  bool atLeastSix = true;   // six or more whole numbers after every identifier
-  bool atLeastFour = true;  // the three coordinates and the field after them are whole numbers
-  bool unsignedFifth = true;
+  bool allWhole = true;        // every line starts with three whole numbers
+  std::size_t moreDigits = 0;  // the first line (from 1) with four or more whole numbers
+  bool someNotWhole = false;   // a line whose coordinates are not all whole numbers
 
-  void add(const std::vector<std::string_view>& fields) {
-    if (!atLeastFour) return;  // settled: the file is not split (atLeastSix implies atLeastFour)
+  void add(const std::vector<std::string_view>& fields, std::size_t line) {
     const std::size_t digits = leadingDigitFields(fields);
-    atLeastSix = atLeastSix && digits >= 6;
-    atLeastFour = atLeastFour && digits >= 4;
-    if (!atLeastFour) return;
-    const std::string_view fifth = fields[4];
-    unsignedFifth = unsignedFifth && fifth.front() != '-' && fifth.front() != '+';
+    if (digits < 3) allWhole = false, someNotWhole = true;
+    if (digits >= 4 && moreDigits == 0) moreDigits = line;
   }
-  void add(const WholeNumberLines& o) {
-    atLeastSix = atLeastSix && o.atLeastSix;
-    atLeastFour = atLeastFour && o.atLeastFour;
-    unsignedFifth = unsignedFifth && o.unsignedFifth;
-  }
-  // Every number of every line split: the coordinates too carry a decimal comma.
-  bool allSplit() const { return atLeastSix; }
-  // The fifth field of every line may be the decimals of the height.
-  bool fifthMayBeDecimals() const { return atLeastFour && unsignedFifth; }
 };
 
 // A coordinate field as str2double reads it. Fields written as plain decimals ("2601374.250",
@@ -337,7 +292,7 @@ void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing
           PointFileProblem::Kind::FieldCount, lineNumber, fields.size(), fieldCount, {}};
       break;
     }
-    run.whole.add(fields);
+    run.whole.add(fields, lineNumber);
     double values[3];
     int decimals[3];
     bool bad = false;
@@ -530,64 +485,364 @@ bool isUnsignedDigits(std::string_view field) {
   return isDigits(field) && field.front() != '-' && field.front() != '+';
 }
 
-// The other reading of a file of whole-metre coordinates: heights written with a decimal comma,
-// which splits a height into its whole part and its decimals ("822,8" or "822,05"). A line with
-// one field more than the fewest holds its height's decimals in the fifth field; a line with the
-// fewest fields a whole height ("823", as a spreadsheet writes 823,0). When every line has the
-// same number of fields, every height carries decimals. The fields after the height are the tag
-// and what is ignored, as in the other reading. Nothing when a line does not read so.
-std::optional<PointFileData> decimalCommaReading(std::string_view text) {
-  std::vector<std::string_view> lines = linesOf(text);
-  std::vector<std::vector<std::string_view>> split(lines.size());
-  std::size_t fewest = SIZE_MAX, most = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    if (trimmed(lines[n]).empty()) continue;
-    if (lines[n].find('"') != std::string_view::npos) return std::nullopt;
-    split[n] = fieldsOf(lines[n]);
-    if (split[n].size() > 1 && split[n].back().empty()) split[n].pop_back();
-    fewest = std::min(fewest, split[n].size());
-    most = std::max(most, split[n].size());
+// The ways a point file can be read. A reading gives every line one meaning, whatever line comes
+// first:
+// - decimal points, four or five fields: the fifth field, where a line has one, is its code; a
+//   line that ends at its height has no code;
+// - decimal points, F fields (F at least 6) on every line: the fifth is the code, the later ones
+//   are not read;
+// - whole coordinates and heights written with a decimal comma, no code: a line's fifth field,
+//   where it has one, holds the decimals of its height;
+// - the same with a code after the height: six fields are height decimals and a code, five a
+//   whole height and a code, four a whole height without code;
+// - every number written with a decimal comma (some perhaps whole, as a spreadsheet drops ",0"),
+//   with or without a code after them. The import never takes this reading: which number of a
+//   short line is whole cannot be told, so such a file is refused.
+// A final comma may or may not stand for an empty last field: a line reads either way, and when
+// the two ways give different points the line reads several ways.
+enum class ReadingKind { PointFourOrFive, PointFixed, CommaHeights, CommaHeightsAndCode };
+
+struct Reading {
+  ReadingKind kind = ReadingKind::PointFourOrFive;
+  std::size_t fields = 5;  // PointFixed: the number of fields of every line
+};
+
+// One line read one way.
+struct LineReading {
+  double value[3] = {0, 0, 0};
+  int decimals[3] = {0, 0, 0};
+  std::string code;
+  bool operator==(const LineReading& o) const {
+    return value[0] == o.value[0] && value[1] == o.value[1] && value[2] == o.value[2] &&
+           code == o.code;
   }
-  if (most == 0 || most - fewest > 1) return std::nullopt;
-  const std::size_t fields = most == fewest ? most - 1 : fewest;
-  if (fields < 4) return std::nullopt;
+};
+
+// A non-blank line of the file: its number (from 1), the text and its fields.
+struct FileLine {
+  std::size_t number = 0;
+  std::string_view text;
+  std::vector<std::string_view> fields;  // a final comma counts as an empty last field here
+  std::size_t wholeNumbers = 0;          // whole-number fields after the identifier
+};
+
+std::string codeOf(std::string_view field) {
+  std::string code = textField(field);
+  std::erase(code, ',');
+  return code;
+}
+
+// The coordinate or height in `field` under a decimal-point reading; a problem names the field.
+std::optional<PointFileProblem> pointNumber(std::string_view field, double& value, int& decimals) {
+  value = fieldNumber(field, decimals);
+  if (!std::isfinite(value))
+    return PointFileProblem{
+        isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber, 0, 0,
+        0, std::string(field)};
+  if (std::abs(value) > kLargestPointCoordinate)
+    return PointFileProblem{PointFileProblem::Kind::OutOfRange, 0, 0, 0, std::string(field)};
+  if (decimals < 0) decimals = decimalsWritten(field);
+  return std::nullopt;
+}
+
+// A whole part and its decimals, written apart by a decimal comma, as one number.
+bool commaNumber(std::string_view whole, std::string_view decimals, double& value, int& count) {
+  if (!isDigits(whole) || (!decimals.empty() && !isUnsignedDigits(decimals))) return false;
+  std::string number(whole);
+  if (!decimals.empty()) number += "." + std::string(decimals);
+  int ignored = 0;
+  value = fieldNumber(number, ignored);
+  count = std::min(static_cast<int>(decimals.size()), kMaxDecimals);
+  return std::isfinite(value) && std::abs(value) <= kLargestPointCoordinate;
+}
+
+// The ways one shape of a line's fields reads under a reading, added to `ways`; the problem of a
+// decimal-point reading when there is none.
+void readShape(const Reading& r, const std::vector<std::string_view>& f,
+               std::vector<LineReading>& ways, std::optional<PointFileProblem>& why) {
+  const std::size_t n = f.size();
+  const auto add = [&](const LineReading& w) {
+    if (std::find(ways.begin(), ways.end(), w) == ways.end()) ways.push_back(w);
+  };
+  if (r.kind == ReadingKind::PointFourOrFive || r.kind == ReadingKind::PointFixed) {
+    const bool fits = r.kind == ReadingKind::PointFourOrFive ? n == 4 || n == 5 : n == r.fields;
+    if (!fits) {
+      const std::size_t expected = r.kind == ReadingKind::PointFixed ? r.fields : n < 4 ? 4 : 5;
+      why = PointFileProblem{PointFileProblem::Kind::FieldCount, 0, n, expected, {}};
+      return;
+    }
+    LineReading w;
+    for (std::size_t k = 0; k < 3; ++k)
+      if (auto problem = pointNumber(f[k + 1], w.value[k], w.decimals[k])) {
+        why = std::move(problem);
+        return;
+      }
+    if (n >= 5) w.code = codeOf(f[4]);
+    add(w);
+    return;
+  }
+  const bool withCode = r.kind == ReadingKind::CommaHeightsAndCode;
+  if (n < 4 || n > (withCode ? 6u : 5u)) return;
+  if (!isDigits(f[1]) || !isDigits(f[2])) return;
+  LineReading w;
+  int ignored = 0;
+  w.value[0] = fieldNumber(f[1], ignored);
+  w.value[1] = fieldNumber(f[2], ignored);
+  if (std::abs(w.value[0]) > kLargestPointCoordinate ||
+      std::abs(w.value[1]) > kLargestPointCoordinate)
+    return;
+  // The height whole or with decimals, then the code: each split of the fields that fits.
+  for (std::size_t decimalsField : {0, 1}) {
+    const std::size_t codeAt = 4 + decimalsField;
+    if (codeAt > n) continue;
+    const std::size_t codes = n - codeAt;  // 0: no code; 1: a code
+    if (codes > (withCode ? 1u : 0u)) continue;
+    if (decimalsField && f[4].empty()) continue;  // a final comma is read by the shorter shape
+    LineReading way = w;
+    if (!commaNumber(f[3], decimalsField ? f[4] : std::string_view(), way.value[2],
+                     way.decimals[2]))
+      continue;
+    if (codes == 1) way.code = codeOf(f[codeAt]);
+    add(way);
+  }
+}
+
+// A line under a reading: its ways (none, one or several) and, when it has none under a
+// decimal-point reading, why.
+void readLine(const Reading& r, const FileLine& line, std::vector<LineReading>& ways,
+              std::optional<PointFileProblem>& why) {
+  ways.clear();
+  why.reset();
+  readShape(r, line.fields, ways, why);
+  if (line.fields.size() > 1 && line.fields.back().empty()) {
+    // The same line with its final comma taken as no field.
+    std::vector<std::string_view> shorter(line.fields.begin(), line.fields.end() - 1);
+    std::optional<PointFileProblem> shorterWhy;
+    readShape(r, shorter, ways, shorterWhy);
+    if (shorterWhy) why = std::move(shorterWhy);
+  }
+  if (!ways.empty()) why.reset();
+}
+
+// The whole file under a reading.
+struct FileReading {
+  Reading reading;
+  std::vector<LineReading> lines;  // one per point, when every line reads one way
+  std::size_t taken = 0;           // lines that read at least one way
+  std::size_t firstFailing = SIZE_MAX, firstSeveral = SIZE_MAX;  // indexes into the lines
+  std::optional<PointFileProblem> why;                           // of the first failing line
+  bool all() const { return firstFailing == SIZE_MAX; }
+  bool one() const { return all() && firstSeveral == SIZE_MAX; }
+};
+
+FileReading readFile(const Reading& r, const std::vector<FileLine>& lines) {
+  FileReading file;
+  file.reading = r;
+  file.lines.reserve(lines.size());
+  std::vector<LineReading> ways;
+  std::optional<PointFileProblem> why;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    readLine(r, lines[i], ways, why);
+    if (ways.empty()) {
+      if (file.firstFailing == SIZE_MAX) file.firstFailing = i, file.why = std::move(why);
+      continue;
+    }
+    ++file.taken;
+    if (ways.size() > 1 && file.firstSeveral == SIZE_MAX) file.firstSeveral = i;
+    file.lines.push_back(std::move(ways.front()));
+  }
+  return file;
+}
+
+// Every number written with a decimal comma, each with its decimals or whole (a spreadsheet
+// drops ",0"), perhaps a code and fields not read after them: a line reads so when it starts
+// with three whole numbers. A file is taken to be written so when a line shows two numbers or
+// more split (five whole-number fields or more); otherwise its lines read as whole coordinates,
+// their heights perhaps with a decimal comma.
+bool commaCoordinatesLine(const FileLine& line) {
+  return line.wholeNumbers >= 3;
+}
+
+PointFileData dataOf(const std::vector<FileLine>& lines, const FileReading& file) {
   PointFileData data;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::vector<std::string_view>& f = split[n];
-    if (f.empty()) continue;
-    const bool decimals = f.size() == fields + 1;
-    if (!isDigits(f[1]) || !isDigits(f[2]) || !isDigits(f[3]) ||
-        (decimals && !isUnsignedDigits(f[4])))
-      return std::nullopt;
-    double values[3];
-    for (int k = 0; k < 3; ++k) {
-      std::string number(f[static_cast<std::size_t>(k) + 1]);
-      if (k == 2 && decimals) number += "." + std::string(f[4]);
-      int ignored = 0;
-      values[k] = fieldNumber(number, ignored);
-      if (!std::isfinite(values[k]) || std::abs(values[k]) > kLargestPointCoordinate)
-        return std::nullopt;
-    }
-    if (decimals)
-      data.heightDecimals =
-          std::max(data.heightDecimals, std::min(static_cast<int>(f[4].size()), kMaxDecimals));
-    data.ids.push_back(textField(f[0]));
-    data.first.push_back(values[0]);
-    data.second.push_back(values[1]);
-    data.height.push_back(values[2]);
-    const std::size_t tag = decimals ? 5 : 4;
-    if (fields >= 5) {
-      std::string t = textField(f[tag]);
-      std::erase(t, ',');
-      data.tags.push_back(t);
-    } else {
-      data.tags.push_back({});
-    }
+  data.first.reserve(lines.size());
+  data.second.reserve(lines.size());
+  data.height.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view id = lines[i].fields[0];
+    if (id.size() >= 2 && id.front() == '"')
+      data.ids.push_back(textField(id));
+    else
+      data.ids.push_back(id);
+    const LineReading& w = file.lines[i];
+    data.first.push_back(w.value[0]);
+    data.second.push_back(w.value[1]);
+    data.height.push_back(w.value[2]);
+    data.tags.push_back(w.code);
+    data.firstDecimals = std::max(data.firstDecimals, w.decimals[0]);
+    data.secondDecimals = std::max(data.secondDecimals, w.decimals[1]);
+    data.heightDecimals = std::max(data.heightDecimals, w.decimals[2]);
   }
-  if (data.size() == 0) return std::nullopt;
   return data;
 }
 
+// The separator a line that is not comma-separated uses, when another one splits it into the
+// fields of a point: "tab", "semicolon" or "space"; empty otherwise.
+std::string otherSeparator(std::string_view line) {
+  const auto fieldsBy = [&](char sep) {
+    std::size_t count = 0;
+    bool inField = false;
+    for (char c : trimmed(line)) {
+      const bool split = sep == ' ' ? (c == ' ' || c == '\t') : c == sep;
+      if (split) {
+        if (sep != ' ' || inField) ++count;
+        inField = false;
+      } else {
+        inField = true;
+      }
+    }
+    return count + 1;
+  };
+  if (fieldsOf(line).size() >= 4) return {};
+  if (fieldsBy('\t') >= 4) return "tab";
+  if (fieldsBy(';') >= 4) return "semicolon";
+  if (fieldsBy(' ') >= 4) return "space";
+  return {};
+}
+
+// The readings of the whole file: exactly one that gives points, two for the caller to ask about
+// (the decimal-point reading first), or why none can be taken.
+struct ReadingChoice {
+  std::optional<PointFileData> data, other;
+  std::optional<PointFileProblem> problem;
+};
+
+ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
+  std::vector<FileLine> lines;
+  {
+    LineReader reader(text);
+    std::string_view line;
+    for (std::size_t number = 1; reader.next(line); ++number) {
+      if (trimmed(line).empty()) continue;
+      FileLine l{number, line, fieldsOf(line), 0};
+      l.wholeNumbers = leadingDigitFields(l.fields);
+      lines.push_back(std::move(l));
+    }
+  }
+  ReadingChoice choice;
+  if (lines.empty()) {
+    choice.problem = PointFileProblem{};
+    return choice;
+  }
+  // The decimal-point readings: four or five fields, or each number of fields from six on; the
+  // one that takes the most lines (the fewer fields when two take as many) speaks for them.
+  std::vector<Reading> pointReadings{{ReadingKind::PointFourOrFive, 5}};
+  {
+    std::vector<std::size_t> counts;
+    for (const FileLine& l : lines) {
+      for (std::size_t n : {l.fields.size(), l.fields.size() - 1})
+        if (n >= 6 && std::find(counts.begin(), counts.end(), n) == counts.end())
+          counts.push_back(n);
+    }
+    std::sort(counts.begin(), counts.end());
+    for (std::size_t n : counts) pointReadings.push_back({ReadingKind::PointFixed, n});
+  }
+  FileReading point;
+  for (std::size_t k = 0; k < pointReadings.size(); ++k) {
+    FileReading f = readFile(pointReadings[k], lines);
+    if (k == 0 || f.taken > point.taken) point = std::move(f);
+  }
+  const bool allWhole = std::all_of(lines.begin(), lines.end(),
+                                    [](const FileLine& l) { return l.wholeNumbers >= 3; });
+  std::vector<FileReading> comma;
+  bool commaCoordinates = false;
+  if (allWhole) {
+    comma.push_back(readFile({ReadingKind::CommaHeights, 0}, lines));
+    // Codes after heights with decimals show as six fields; without such a line the reading is
+    // the decimal-point reading with codes, or the one above without.
+    const bool sixFields = std::any_of(lines.begin(), lines.end(), [](const FileLine& l) {
+      return l.fields.size() == 6 || (l.fields.size() == 7 && l.fields.back().empty());
+    });
+    if (sixFields) comma.push_back(readFile({ReadingKind::CommaHeightsAndCode, 0}, lines));
+    commaCoordinates = std::any_of(lines.begin(), lines.end(),
+                                   [](const FileLine& l) { return l.wholeNumbers >= 5; }) &&
+                       std::all_of(lines.begin(), lines.end(), commaCoordinatesLine);
+  }
+  // A number split at a decimal comma where it shows: the first line with a fourth whole number.
+  const auto splitLine = [&]() -> std::size_t {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].wholeNumbers > 3) return i;
+    return 0;
+  };
+  const auto refuseComma = [&](std::size_t i) {
+    choice.problem = decimalComma(lines[i].number, lines[i].text);
+    return choice;
+  };
+  if (commaCoordinates) return refuseComma(splitLine());
+  // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
+  // line written with a decimal comma, or a code; the file does not tell.
+  if (!allWhole && point.all())
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].wholeNumbers >= 4) return refuseComma(i);
+
+  std::vector<const FileReading*> takers;
+  if (point.all()) takers.push_back(&point);
+  for (const FileReading& f : comma)
+    if (f.all()) takers.push_back(&f);
+  for (const FileReading* f : takers)
+    if (!f->one()) return refuseComma(f->firstSeveral);
+  // Readings that give the same points are one.
+  std::vector<const FileReading*> distinct;
+  for (const FileReading* f : takers)
+    if (std::none_of(distinct.begin(), distinct.end(),
+                     [&](const FileReading* d) { return d->lines == f->lines; }))
+      distinct.push_back(f);
+
+  if (distinct.empty()) {
+    // A file that reads no way: numbers split at decimal commas where every line starts with
+    // three whole numbers and their count varies; otherwise the first line the decimal-point
+    // reading does not take, and why.
+    if (allWhole) {
+      const auto [lo, hi] = std::minmax_element(
+          lines.begin(), lines.end(),
+          [](const FileLine& a, const FileLine& b) { return a.wholeNumbers < b.wholeNumbers; });
+      if (lo->wholeNumbers != hi->wholeNumbers) return refuseComma(splitLine());
+    }
+    const FileLine& bad = lines[point.firstFailing];
+    PointFileProblem problem = point.why ? *point.why : PointFileProblem{};
+    problem.line = bad.number;
+    if (semicolonsAndDecimalCommas(bad.text)) {
+      problem = PointFileProblem{PointFileProblem::Kind::SemicolonDecimalComma, bad.number, 0, 0,
+                                 excerpt(bad.text)};
+    } else if (std::string sep = otherSeparator(bad.text); !sep.empty()) {
+      problem = PointFileProblem{PointFileProblem::Kind::Separator, bad.number, 0, 0, sep};
+    } else if (problem.kind == PointFileProblem::Kind::FieldCount && problem.found < 4 &&
+               point.firstFailing == 0) {
+      problem.kind = PointFileProblem::Kind::TooFewFields;
+      problem.expected = 4;
+    }
+    choice.problem = std::move(problem);
+    return choice;
+  }
+  const bool pointFirst = distinct.front() == &point;
+  if (wanted == PointReading::DecimalComma) {
+    const FileReading* c = nullptr;
+    for (const FileReading* f : distinct)
+      if (f != &point) c = f;
+    if (!c) return refuseComma(splitLine());
+    choice.data = dataOf(lines, *c);
+    return choice;
+  }
+  choice.data = dataOf(lines, *distinct.front());
+  if (distinct.size() > 1) {
+    choice.other = dataOf(lines, *distinct[1]);
+    std::size_t i = 0;
+    while (i < lines.size() && distinct[0]->lines[i] == distinct[1]->lines[i]) ++i;
+    choice.data->readsBothWays = pointFirst;
+    choice.data->firstDifference = choice.other->firstDifference = i;
+  }
+  return choice;
+}
 }  // namespace
 
 void setPointFileRunBytes(std::size_t bytes) {
@@ -602,54 +857,61 @@ std::size_t pointPassSize() {
   return passSize();
 }
 
+namespace {
+
+// The text of a point file: UTF-16 refused, UTF-8 read where it lies (without its byte order
+// mark), Latin-1 converted into `converted`.
+std::optional<std::string_view> pointFileText(std::string_view bytes, std::string& converted) {
+  if (isUtf16(bytes)) return std::nullopt;
+  if (isValidUtf8(bytes, runBytes())) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes;
+  }
+  converted = latin1ToUtf8(bytes);
+  return std::string_view(converted);
+}
+
+PointFileResult everyReading(std::string_view text, PointReading reading) {
+  ReadingChoice choice = chooseReading(text, reading);
+  if (choice.problem) return std::move(*choice.problem);
+  findFarPoints({RunPlace{text, 0, 0}}, *choice.data);
+  return std::move(*choice.data);
+}
+
+}  // namespace
+
+PointFileResult parsePointFileByEveryReading(std::string_view bytes, PointReading reading) {
+  std::string converted;
+  const std::optional<std::string_view> text = pointFileText(bytes, converted);
+  if (!text) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
+  return everyReading(*text, reading);
+}
+
 PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   if (isUtf16(bytes)) return PointFileProblem{PointFileProblem::Kind::Utf16, 0, 0, 0, {}};
   // Valid UTF-8 is read where it lies; only Latin-1 needs a converted copy.
   std::string converted;
-  std::string_view text = bytes;
-  if (isValidUtf8(bytes, runBytes())) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  } else {
-    converted = latin1ToUtf8(bytes);
-    text = converted;
-  }
-  // The first line with fields fixes F; a final comma adds no field.
-  std::size_t firstLine = 0, fieldCount = 0;
-  bool tagMayBeMissing = false;
+  const std::string_view text = *pointFileText(bytes, converted);
+  // Every reading of the file, line by line, when the quick reading below cannot settle it.
+  const auto byEveryReading = [&] { return everyReading(text, reading); };
+  if (reading == PointReading::DecimalComma) return byEveryReading();
+
+  // The quick reading, on several cores: decimal points, with the number of fields of the first
+  // line with fields (four or five fields read alike). It settles the file when it takes every
+  // line and no line can be read with a decimal comma.
+  std::size_t fieldCount = 0;
   {
-    std::size_t start = 0, lineNumber = 0;
-    while (start < text.size() && fieldCount == 0) {
-      std::size_t end = text.find_first_of("\r\n", start);
-      if (end == std::string_view::npos) end = text.size();
-      const std::string_view line = text.substr(start, end - start);
-      ++lineNumber;
-      start = end + (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-                             text[end + 1] == '\n'
-                         ? 2
-                         : 1);
+    LineReader reader(text);
+    std::string_view line;
+    while (fieldCount == 0 && reader.next(line)) {
       if (trimmed(line).empty()) continue;
-      if (semicolonsAndDecimalCommas(line))
-        return PointFileProblem{PointFileProblem::Kind::SemicolonDecimalComma, lineNumber, 0, 0,
-                                excerpt(line)};
       std::vector<std::string_view> fields = fieldsOf(line);
-      // A comma at the end of the first line adds no field, but a fifth field left empty is the
-      // first point's tag, left out: the later points may carry theirs.
-      tagMayBeMissing = fields.size() == 5 && fields.back().empty();
-      if (fields.size() > 1 && fields.back().empty() && !tagMayBeMissing) fields.pop_back();
-      if (fields.size() < 4)
-        return PointFileProblem{
-            PointFileProblem::Kind::TooFewFields, lineNumber, fields.size(), 4, {}};
-      fieldCount = fields.size();
-      firstLine = lineNumber;
+      if (fields.size() > 5 && fields.back().empty()) fields.pop_back();
+      fieldCount = fields.size() <= 5 ? 5 : fields.size();
+      if (fields.size() < 4) return byEveryReading();
     }
   }
   if (fieldCount == 0) return PointFileProblem{};
-  if (reading == PointReading::DecimalComma) {
-    std::optional<PointFileData> comma = decimalCommaReading(text);
-    if (!comma) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
-    findFarPoints({RunPlace{text, 0, 0}}, *comma);
-    return std::move(*comma);
-  }
 
   // Runs of whole lines, so that every run reads its lines as the whole text would.
   const std::vector<std::string_view> runs = val::lineRuns(
@@ -667,30 +929,22 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   }
   num::parallelFor(runs.size(), [&](std::size_t r) {
     read[r].ids.reserve(room[r], 8 * room[r]);
-    read[r].tags.reserve(room[r], fieldCount >= 5 ? 8 * room[r] : 0);
-    readRun(runs[r], fieldCount, tagMayBeMissing, read[r], data);
+    read[r].tags.reserve(room[r], 8 * room[r]);
+    readRun(runs[r], fieldCount, fieldCount == 5, read[r], data);
   });
 
-  WholeNumberLines whole;
+  bool allWhole = true, someNotWhole = false;
+  std::size_t moreDigits = 0;
   std::size_t linesBefore = 0, points = 0;
   std::vector<RunPlace> places(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
     LineRun& run = read[r];
     places[r] = {runs[r], points, linesBefore};
-    if (run.problem) {
-      PointFileProblem problem = std::move(*run.problem);
-      if (problem.kind == PointFileProblem::Kind::FieldCount) {
-        // Lines that differ by the decimals of a height read the other way: the only reading.
-        if (std::optional<PointFileData> comma = decimalCommaReading(text)) {
-          findFarPoints({RunPlace{text, 0, 0}}, *comma);
-          return std::move(*comma);
-        }
-        if (auto split = splitAtDecimalCommas(linesOf(text))) return *split;
-      }
-      problem.line += linesBefore;
-      return problem;
-    }
-    whole.add(run.whole);
+    if (run.problem) return byEveryReading();
+    allWhole = allWhole && run.whole.allWhole;
+    someNotWhole = someNotWhole || run.whole.someNotWhole;
+    if (moreDigits == 0 && run.whole.moreDigits != 0)
+      moreDigits = linesBefore + run.whole.moreDigits;
     linesBefore += run.lineCount;
     // Blank lines left room behind the points of the runs before: closed up.
     if (run.at != points) {
@@ -705,6 +959,18 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     data.secondDecimals = std::max(data.secondDecimals, run.secondDecimals);
     data.heightDecimals = std::max(data.heightDecimals, run.heightDecimals);
   }
+  if (points == 0) return PointFileProblem{};
+  // Whole numbers on every line: the heights, or every number, may be written with a decimal
+  // comma, and all the readings are weighed.
+  if (allWhole) return byEveryReading();
+  // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
+  // line written with a decimal comma, or a code; the file does not tell.
+  if (someNotWhole && moreDigits != 0) {
+    LineReader reader(text);
+    std::string_view line;
+    for (std::size_t n = 1; reader.next(line); ++n)
+      if (n == moreDigits) return decimalComma(n, line);
+  }
   data.first.resize(points);
   data.second.resize(points);
   data.height.resize(points);
@@ -716,11 +982,6 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     *column = TextColumn::joined(parts);
     for (LineRun& run : read) run.*of = TextColumn();
   }
-  if (data.size() == 0) return PointFileProblem{};
-  if (whole.allSplit()) return decimalComma(firstLine, linesOf(text)[firstLine - 1]);
-  // Whole heights followed by whole numbers on every line: codes, or the decimals of heights
-  // written with a decimal comma. The reader does not guess; the caller asks.
-  data.readsBothWays = whole.fifthMayBeDecimals() && decimalCommaReading(text).has_value();
   findFarPoints(places, data);
   return data;
 }

@@ -11,12 +11,15 @@
 // The point files of the survey instruments and spreadsheets (*.mdt, *.txt, *.asc, *.csv): one
 // point per line, comma-separated fields, no header line:
 //   identifier, first coordinate, second coordinate, height [, tag [, ignored fields ...]]
-// The first non-blank line fixes the number of fields F (at least 4); one comma at the end of a
-// line adds no field. Every line is checked on its own, so a short line is reported at its place
-// instead of shifting every later field. Blanks and tabs around a field are not part of it; blank
-// lines are skipped; line ends may be LF, CR LF or CR. Text is UTF-8, or Latin-1 when the file is
-// not valid UTF-8. Files that a spreadsheet wrote with a decimal comma (its commas then split the
-// numbers), UTF-16 files and fields between quotes are recognised and refused as such.
+// A file is read by every reading it can have (decimal point or decimal comma, a code after the
+// height or not, a line without its code as one with an empty code; see point_file.cpp), each
+// over the whole file: the one reading under which every line is a point is taken; when two give
+// different points the caller asks; when none does, the first line the decimal-point reading does
+// not take is named, with the cause. No line, the first included, decides alone. Blanks and tabs
+// around a field are not part of it; blank lines are skipped; line ends may be LF, CR LF or CR.
+// Text is UTF-8, or Latin-1 when the file is not valid UTF-8. Files whose coordinates are written
+// with a decimal comma, files separated otherwise than by commas, UTF-16 files and numbers
+// between quotes are recognised and refused as such.
 namespace calvian::exchange {
 
 // The largest coordinate or height, in size, that a point file may carry: the calculation
@@ -43,10 +46,11 @@ struct PointFileData {
   std::vector<FarPoint> farPoints;
   std::size_t farPointCount = 0;
 
-  // Every line reads two ways: whole heights followed by a whole-number tag (a code), or
-  // heights written with a decimal comma, the fifth field their decimals. This reading is the
-  // first; parsePointFile with PointReading::DecimalComma gives the other.
+  // The file reads two ways: this one, with decimal points and a code after the height, and
+  // the one parsePointFile gives with PointReading::DecimalComma, with heights written with a
+  // decimal comma. firstDifference is the first point (from 0) that the two read differently.
   bool readsBothWays = false;
+  std::size_t firstDifference = 0;
 
   std::size_t size() const { return ids.size(); }
 };
@@ -55,7 +59,8 @@ struct PointFileData {
 struct PointFileProblem {
   enum class Kind {
     TooFewFields,  // the first line has found < 4 fields
-    FieldCount,    // a line has found fields where the first line has expected
+    FieldCount,    // a line has found fields where the reading that takes the most lines has
+                   // expected
     NotANumber,    // a coordinate or height field, `text`, is not a finite number
     NoPoints,      // the file holds no line with fields
     DecimalComma,  // the numbers are written with a decimal comma and read no way; `text` is
@@ -65,6 +70,8 @@ struct PointFileProblem {
     OutOfRange,    // a coordinate or height, `text`, is larger than kLargestPointCoordinate
     SemicolonDecimalComma,  // semicolons separate the fields and commas the decimals; `text`
                             // is the line
+    Separator,  // the line's fields are separated by something else than commas: `text` is
+                // "tab", "semicolon" or "space"
   };
   Kind kind = Kind::NoPoints;
   std::size_t line = 0;
@@ -85,14 +92,19 @@ void setPointFileRunBytes(std::size_t bytes);
 void setPointPassSize(std::size_t points);
 std::size_t pointPassSize();
 
-// Which reading of a file whose lines read two ways (PointFileData::readsBothWays).
+// Which reading of a file that reads two ways (PointFileData::readsBothWays).
 enum class PointReading {
-  Either,        // the fifth field is a tag; a file only the other reading fits is read so
+  Either,        // the one reading that fits, or the decimal-point one of two
   DecimalComma,  // the heights are written with a decimal comma, the coordinates whole
 };
 
 // Reads the bytes of a point file; nothing is read from a file that has a problem.
 PointFileResult parsePointFile(std::string_view bytes, PointReading reading = PointReading::Either);
+
+// The same reading done plainly: every line under every reading, on one core. The reader above
+// takes a quicker way when the file settles it; this one is the measure it is tested against.
+PointFileResult parsePointFileByEveryReading(std::string_view bytes,
+                                             PointReading reading = PointReading::Either);
 
 // How many far points a file names at most.
 inline constexpr std::size_t kFarPointsNamed = 5;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <compare>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace calvian::terrain {
@@ -28,15 +29,65 @@ void uniqueRows(std::vector<Row>& rows) {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
 }
 
-double spread(const std::vector<Row>& rows, int column) {
-  if (rows.empty()) return 0;
-  auto [lo, hi] =
-      std::minmax_element(rows.begin(), rows.end(),
-                          [column](const Row& a, const Row& b) { return a[column] < b[column]; });
-  return (*hi)[column] - (*lo)[column];
+// The k-th smallest of the values (from 0).
+double kth(std::span<const double> values, std::size_t k) {
+  std::vector<double> v(values.begin(), values.end());
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+  return v[k];
+}
+
+// The box between the quartiles of x and of y.
+struct QuartileBox {
+  double x1, x2, y1, y2;
+  double side() const { return std::max(x2 - x1, y2 - y1); }
+};
+
+QuartileBox quartileBox(std::span<const double> x, std::span<const double> y) {
+  const std::size_t n = x.size();
+  return {kth(x, n / 4), kth(x, 3 * n / 4), kth(y, n / 4), kth(y, 3 * n / 4)};
 }
 
 }  // namespace
+
+double duplicateTolerance(std::span<const double> x, std::span<const double> y) {
+  if (x.empty()) return 0;
+  const auto [xlo, xhi] = std::minmax_element(x.begin(), x.end());
+  const auto [ylo, yhi] = std::minmax_element(y.begin(), y.end());
+  const double whole = std::max(*xhi - *xlo, *yhi - *ylo);
+  // All at one position: no extent to measure by, and nothing merged here.
+  if (!(whole > 0)) return 0;
+  const double bulk = x.size() >= 4 ? std::min(whole, 2 * quartileBox(x, y).side()) : whole;
+  // Points at exactly one place share it, however many of them crowd the quartiles.
+  return std::max(std::min(bulk * 6.055454452393343e-06, 1e-3),
+                  std::numeric_limits<double>::denorm_min());
+}
+
+StrayPoints strayPoints(std::span<const double> x, std::span<const double> y, std::size_t named) {
+  StrayPoints stray;
+  const std::size_t n = x.size();
+  if (n < 4) return stray;
+  const QuartileBox box = quartileBox(x, y);
+  const double limit = kStrayFactor * box.side();
+  if (!(limit > 0)) return stray;
+  const auto outside = [](double v, double lo, double hi) {
+    return v < lo ? lo - v : v > hi ? v - hi : 0.0;
+  };
+  const auto far = [&](std::size_t i) {
+    return std::hypot(outside(x[i], box.x1, box.x2), outside(y[i], box.y1, box.y2)) > limit;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!far(i)) continue;
+    ++stray.count;
+    if (stray.named.size() < named) stray.named.push_back(i);
+  }
+  for (const std::size_t i : stray.named) {
+    double d = std::numeric_limits<double>::infinity();
+    for (std::size_t j = 0; j < n; ++j)
+      if (!far(j)) d = std::min(d, std::hypot(x[j] - x[i], y[j] - y[i]));
+    stray.distance.push_back(d);
+  }
+  return stray;
+}
 
 GriddataPoints mergeDuplicatePoints(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
                                     const Eigen::VectorXd& z) {
@@ -48,8 +99,10 @@ GriddataPoints mergeDuplicatePoints(const Eigen::VectorXd& x, const Eigen::Vecto
     return order != 0 ? order < 0 : compare(a[0], b[0]) < 0;
   });
 
-  // The cube root of the machine epsilon, relative to the extent of the data.
-  const double myeps = std::max(spread(rows, 0), spread(rows, 1)) * 6.055454452393343e-06;
+  // Within the duplicate tolerance of the distinct rows.
+  std::vector<double> xs(rows.size()), ys(rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) xs[k] = rows[k][0], ys[k] = rows[k][1];
+  const double myeps = duplicateTolerance(xs, ys);
   std::vector<char> marked(rows.size(), 0);
   bool any = false;
   for (std::size_t k = 0; k + 1 < rows.size(); ++k) {

@@ -104,9 +104,10 @@ TEST(MergedDataPoints, AreTheTerrainModelsMergeOnAnyThreadCount) {
   // A local grid: x and y either side of zero, so their order is that of signed numbers.
   DataPoints local = survey(140000, 3);
   for (std::size_t i = 0; i < local.size(); ++i) local.x[i] -= 431400, local.y[i] -= 4581300;
-  // A mistyped station far beyond the site: the rest crowd into a sliver of the range of y.
+  // A station 40 km beyond a site of 900 m: the rest crowd into a sliver of the range of y. (A
+  // mistyped one, 5000 km out, is refused by name: see DuplicateMerge.)
   DataPoints farStation = survey(120000, 4);
-  farStation.x.push_back(431500.25), farStation.y.push_back(9581000.5), farStation.z.push_back(790);
+  farStation.x.push_back(431500.25), farStation.y.push_back(4621000.5), farStation.z.push_back(790);
   // Levelled lines across the site: many points share each y, repeats among them.
   DataPoints sharedRows = survey(90000, 6);
   for (std::size_t i = 0; i < sharedRows.size(); ++i)
@@ -300,11 +301,13 @@ std::uint64_t fingerprint(const std::string& text) {
 
 TEST(ContourAnswers, AreTheSameOnAnyThreadCountAndAsTheyHaveBeen) {
   const DataPoints points = survey(40000, 23);
-  // The fingerprints of the answers the helper gave before its work was spread over the cores.
+  // The fingerprints of the answers the helper gave before its work was spread over the cores,
+  // since shots more than a millimetre apart are no longer taken as one (they were when closer
+  // than 6 mm in this site of 900 m: 12456015746521130607 and 242728103274383350).
   const struct {
     const char* method;
     std::uint64_t answer;
-  } cases[] = {{"TIN", 12456015746521130607ull}, {"CUBICO", 242728103274383350ull}};
+  } cases[] = {{"TIN", 3869828261157221030ull}, {"CUBICO", 5255075114583921773ull}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
     const std::string request = contourRequest(c.method, points);

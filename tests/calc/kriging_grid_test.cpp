@@ -13,6 +13,7 @@
 #include "calc/grid_rule.h"
 #include "calc/progress_report.h"
 #include "calc/request_reader.h"
+#include "platform/value/error.h"
 
 namespace calvian::calc {
 namespace {
@@ -95,7 +96,7 @@ std::string answerTo(const std::string& request) {
   return answerContours(reader, progress).text();
 }
 
-TEST(KrigingGrid, OneStrayCoordinateLeavesTheGridToTheDetailAskedFor) {
+TEST(KrigingGrid, OneStrayCoordinateIsRefusedByNameBeforeAnyGrid) {
   const Survey survey = plot();
   Survey stray = survey;
   stray.x[17] = 51203.425;  // 512034.25 with a digit left out: 460 km to the west
@@ -111,20 +112,17 @@ TEST(KrigingGrid, OneStrayCoordinateLeavesTheGridToTheDetailAskedFor) {
     }
     const Grid rule = gridRule({xmin, xmax, ymin, ymax}, detail);
     EXPECT_EQ(gridOf(plain), std::make_pair(rule.x.size(), rule.y.size()));
-
-    // With the stray point the box is 4 700 times longer than high: its grid takes no more
-    // cells than a box 64 times longer than high at this detail, where the grid rule gives it
-    // 7.7 million nodes at detail 40.
-    const std::string strayed = answerTo(krigingRequest(stray, detail));
-    ASSERT_EQ(strayed.rfind("OK\n", 0), 0u) << strayed.substr(0, 200);
-    const auto [nx, ny] = gridOf(strayed);
-    EXPECT_LE(double(nx) * double(ny), 2 * 64 * (detail + 1) * (detail + 1));
-    EXPECT_GE(ny, 3u);  // the plot keeps cells across it
-    // Its slope arrows keep to a lattice of as many nodes as a box 64 times longer than high
-    // takes, 15 across (each node an arrow of five rows at most, or a cross of five), where the
-    // box's own lattice of 15 across the plot's height has over a million nodes.
-    EXPECT_LE(arrowRows(strayed), 6 * 64 * 16 * 16);
     EXPECT_GT(arrowRows(plain), 15u * 10u);
+
+    // With the stray point the box would be 4 700 times longer than high: the request is refused
+    // naming the point, before any grid or lattice of arrows is made over that box.
+    std::string refusal;
+    try {
+      answerTo(krigingRequest(stray, detail));
+    } catch (const Error& e) {
+      refusal = e.what();
+    }
+    EXPECT_EQ(refusal.rfind("data point 18 (x 51203.425, y ", 0), 0u) << refusal;
   }
 }
 

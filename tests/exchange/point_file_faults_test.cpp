@@ -67,6 +67,11 @@ TEST(PointFileReader, RecognisesDecimalCommasUtf16AndQuotes) {
       {"a height beyond 1e15", "P1,512096.836,6183420.127,1.5e16\n", Kind::OutOfRange, 1, "1.5e16"},
       {"a quoted height further down", "P1,1.5,2.5,3\nP2,4.5,5.5,\"6\"\n", Kind::Quoted, 2,
        "\"6\""},
+      // Whole numbers only, five of them after the identifier: two numeric codes, or numbers
+      // written with a decimal comma, one of them whole; nothing tells which.
+      {"whole metres and two numeric codes",
+       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n", Kind::DecimalComma, 1,
+       "100,512097,6183420,823,0,0"},
   };
   for (const RefusedFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,12 +105,6 @@ TEST(PointFileReader, WholeNumbersNumericCodesAndQuotedNamesStillRead) {
        {"1001", "1002"},
        {512096.836, 512101.25},
        {"12", "12"}},
-      // A stake-out list, or a grid with row and column, in whole metres.
-      {"whole metres and two numeric codes",
-       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n",
-       {"100", "101"},
-       {512097, 512112},
-       {"0", "0"}},
       {"a quoted identifier", "\"P1\",1.5,2,3\n", {"P1"}, {1.5}, {""}},
       // As Python's csv writer quotes every text.
       {"quoted texts, numbers without quotes",
@@ -125,10 +124,12 @@ TEST(PointFileReader, WholeNumbersNumericCodesAndQuotedNamesStillRead) {
     EXPECT_EQ(d.first, c.first);
     EXPECT_EQ(d.tags.strings(), c.tags);
   }
-  // A file with decimal points whose field count changes is still a field-count fault.
+  // A file with decimal points and a line of whole numbers one field longer: a number split at
+  // a decimal comma, or a code; refused at that line.
   const PointFileResult mixed = parsePointFile("A,1.5,2,3\nB,1,5,2,3\n");
   ASSERT_TRUE(std::holds_alternative<PointFileProblem>(mixed));
-  EXPECT_EQ(std::get<PointFileProblem>(mixed).kind, Kind::FieldCount);
+  EXPECT_EQ(std::get<PointFileProblem>(mixed).kind, Kind::DecimalComma);
+  EXPECT_EQ(std::get<PointFileProblem>(mixed).line, 2u);
 }
 
 // A point with its easting left out (written as 0) is read, and named with its line and its
@@ -297,14 +298,14 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        {822.8, 823.7, 821.1, 824.4},
        none,
        ""},
-      // A spreadsheet drops the zeros at the end of the decimals: the widths vary, and a whole
-      // height loses its comma, so only the decimal reading fits.
+      // A spreadsheet drops the zeros at the end of the decimals, and a whole height loses its
+      // comma: or the third shot has no code. Asked, the first point the readings part at shown.
       {"varying-width decimal-comma heights, one whole",
        "1,512097,6183420,822,8\n2,512104,6183431,823,15\n3,512090,6183440,821\n"
        "4,512111,6183427,824,405\n",
        "importarDatos",
        false,
-       Asked::No,
+       Asked::DecimalComma,
        {512097, 512104, 512090, 512111},
        {6183420, 6183431, 6183440, 6183427},
        {822.8, 823.15, 821, 824.405},

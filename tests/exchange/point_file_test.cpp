@@ -116,7 +116,10 @@ TEST(PointFile, ReportsTheFirstFaultyLineAndReadsNothing) {
       // line is checked on its own.
       {"short line", "A,1,2,3\nB,4,5\nC,7,8,9,X\nD,1,2,3\n", Kind::FieldCount, 2, 3, 4, ""},
       {"not a number", "A,1,2,3\nB,4,x5,6\n", Kind::NotANumber, 2, 0, 0, "x5"},
-      {"decimal comma splits the field", "A,1.5,2,3\nB,1,5,2,3\n", Kind::FieldCount, 2, 5, 4, ""},
+      // Decimal points elsewhere: the whole numbers after the identifier are a number split at
+      // a decimal comma, or a point with a code; the file does not tell.
+      {"decimal comma splits the field", "A,1.5,2,3\nB,1,5,2,3\n", Kind::DecimalComma, 2, 0, 0,
+       "B,1,5,2,3"},
       {"NaN height", "A,1,2,NaN\n", Kind::NotANumber, 1, 0, 0, "NaN"},
       {"empty file", "\n  \n", Kind::NoPoints, 0, 0, 0, ""},
   };

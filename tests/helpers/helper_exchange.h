@@ -107,10 +107,11 @@ inline Answer parseAnswer(const std::string& text) {
 // Runs a helper program of the build in the folder, as the calling program does, and returns
 // its exit status. Its error stream goes to "stderr.txt" in the folder. A memory limit, when
 // given, caps the helper's address space in bytes (a machine with that much memory). A runner,
-// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}).
+// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}). `usage`, when
+// given, receives what the helper used (its peak resident memory among it).
 inline int runHelperProgram(const std::string& name, const ExchangeFolder& folder,
                             rlim_t memoryLimit = RLIM_INFINITY,
-                            std::vector<std::string> runner = {}) {
+                            std::vector<std::string> runner = {}, rusage* usage = nullptr) {
   std::vector<std::string> words = std::move(runner);
   words.push_back(std::string(CALVIAN_BIN) + "/" + name);
   words.push_back("webservices");
@@ -127,7 +128,9 @@ inline int runHelperProgram(const std::string& name, const ExchangeFolder& folde
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(child, &status, 0);
+  rusage used{};
+  ::wait4(child, &status, 0, &used);
+  if (usage) *usage = used;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -1,0 +1,28 @@
+// The point reader over many generated files, written as instruments, spreadsheets and GIS
+// exports write them, with faults put in: prints how many files were read right, asked about,
+// refused at a line, and read wrong (must be none), and the first few read wrong.
+//   point_file_run [files] [seed]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "point_file_generator.h"
+
+int main(int argc, char** argv) {
+  using namespace calvian::exchange::testing;
+  const unsigned long long files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
+  const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  unsigned long long counts[4] = {0, 0, 0, 0};
+  for (unsigned long long k = 0; k < files; ++k) {
+    const GeneratedFile file = generatePointFile(seed * 1000003ULL + k);
+    const Judgement j = judgePointFile(file);
+    const int v = static_cast<int>(j.verdict);
+    if (j.verdict == Verdict::Wrong && counts[v] < 5)
+      std::printf("wrong, file seed %llu: %s\n  %s\n%s\n", seed * 1000003ULL + k, j.why.c_str(),
+                  file.how.c_str(), file.bytes.c_str());
+    ++counts[v];
+  }
+  std::printf("files %llu, read right %llu, asked %llu, refused %llu, wrong %llu\n", files,
+              counts[0], counts[1], counts[2], counts[3]);
+  return counts[3] == 0 ? 0 : 1;
+}

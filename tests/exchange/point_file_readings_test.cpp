@@ -1,0 +1,318 @@
+// Every reading of a point file weighed over the whole file: files read wrong before, a seeded
+// sample of generated files, the quick reader against the plain one, and the order of the lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "exchange/point_file.h"
+#include "point_file_generator.h"
+
+namespace calvian::exchange {
+namespace {
+
+using Kind = PointFileProblem::Kind;
+
+enum class Outcome { Read, Asked, Refused };
+
+struct ReadingCase {
+  const char* what;
+  std::string text;
+  Outcome outcome;
+  // Read or asked: the heights and codes of the reading taken (asked: the decimal-point one),
+  // and asked: the heights of the decimal-comma one.
+  std::vector<double> heights;
+  std::vector<std::string> codes;
+  std::vector<double> commaHeights;
+  // Refused: the kind, the line and the text named.
+  Kind kind = Kind::NoPoints;
+  std::size_t line = 0;
+  std::string named;
+};
+
+// Files that were read wrong without a word, and files refused without naming their cause.
+TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
+  const ReadingCase cases[] = {
+      // A spreadsheet of a decimal-comma country drops ",0": one whole number among decimals
+      // left the other lines reading as points of the wrong columns.
+      {"decimal commas, one number whole",
+       "P1,431234,567,4472123,456,812,345\nP2,431240,125,4472130,5,813\n"
+       "P3,431251,75,4472119,75,811,95\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,567,4472123,456,812,345"},
+      {"decimal commas, one number whole, text codes",
+       "P1,431234,567,4472123,456,812,345,BORDE\nP2,431240,125,4472130,5,813,EJE\n"
+       "P3,431251,75,4472119,75,811,95,BORDE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,567,4472123,456,812,345,BORDE"},
+      {"decimal commas, an easting written whole",
+       "P1,431234,4472123,456,812,345\nP2,431240,125,4472130,5,813,25\n"
+       "P3,431251,75,4472119,75,811,95\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,4472123,456,812,345"},
+      // One shot without its code: codes with an empty one, or heights with a decimal comma.
+      {"one code left out",
+       "1,431234,4472123,812,10\n2,431240,4472130,813\n3,431251,4472119,811,12\n"
+       "4,431262,4472140,814,31\n",
+       Outcome::Asked,
+       {812, 813, 811, 814},
+       {"10", "", "12", "31"},
+       {812.1, 813, 811.12, 814.31},
+       Kind::NoPoints,
+       0,
+       ""},
+      {"one code left empty",
+       "1,431234,4472123,812,10\n2,431240,4472130,813,\n3,431251,4472119,811,12\n",
+       Outcome::Asked,
+       {812, 813, 811},
+       {"10", "", "12"},
+       {812.1, 813, 811.12},
+       Kind::NoPoints,
+       0,
+       ""},
+      {"decimal-comma coordinates, whole heights",
+       "P1,431234,567,4472123,456,812\nP2,431240,125,4472130,5,813\n"
+       "P3,431251,75,4472119,75,811\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "P1,431234,567,4472123,456,812"},
+      {"one-digit values, one shot without its fifth field",
+       "1,5,3,2,7\n2,4,6,1\n3,2,2,3,5\n",
+       Outcome::Asked,
+       {2, 1, 3},
+       {"7", "", "5"},
+       {2.7, 1, 3.5},
+       Kind::NoPoints,
+       0,
+       ""},
+      // The first line decides nothing: the short line first reads as the short line later.
+      {"the code left out on the first line",
+       "2,431240,4472130,813\n1,431234,4472123,812,10\n3,431251,4472119,811,12\n",
+       Outcome::Asked,
+       {813, 812, 811},
+       {"", "10", "12"},
+       {813, 812.1, 811.12},
+       Kind::NoPoints,
+       0,
+       ""},
+      {"codes with letters, one left out",
+       "1,431234,4472123,812,A1\n2,431240,4472130,813\n3,431251,4472119,811,B2\n",
+       Outcome::Read,
+       {812, 813, 811},
+       {"A1", "", "B2"},
+       {},
+       Kind::NoPoints,
+       0,
+       ""},
+      {"heights with a decimal comma, codes after them",
+       "1,1000,2000,82,5,BORDE\n2,1010,2000,83,BORDE\n3,1020,2000,81,25,EJE\n",
+       Outcome::Read,
+       {82.5, 83, 81.25},
+       {"BORDE", "BORDE", "EJE"},
+       {},
+       Kind::NoPoints,
+       0,
+       ""},
+      // A decimal height whose code was left out reads as a whole height and a code.
+      {"heights with a decimal comma, numeric codes, one left out",
+       "1,1000,2000,82,5,7\n2,1010,2000,83,4\n3,1020,2000,81,25,7\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "1,1000,2000,82,5,7"},
+      {"heights with a decimal comma, text codes, one left out",
+       "1,1000,2000,82,5,A\n2,1010,2000,83,4\n3,1020,2000,81,25,B\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       2,
+       "2,1010,2000,83,4"},
+      {"tabs",
+       "P1\t512096.836\t6183420.127\t822.81\nP2\t512101.25\t6183433.904\t823.06\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       1,
+       "tab"},
+      {"semicolons",
+       "P1;512096.836;6183420.127;822.81\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       1,
+       "semicolon"},
+      {"spaces",
+       "P1  512096.836 6183420.127   822.81 BORDE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       1,
+       "space"},
+      {"a header line",
+       "Point,X,Y,Z\nP1,512096.836,6183420.127,822.81\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NotANumber,
+       1,
+       "X"},
+      {"a tab-separated line among commas",
+       "P1,512096.836,6183420.127,822.81\nP2\t512101.25\t6183433.904\t823.06\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::Separator,
+       2,
+       "tab"},
+  };
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PointFileResult result = parsePointFile(c.text);
+    if (c.outcome == Outcome::Refused) {
+      ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
+      const PointFileProblem& p = std::get<PointFileProblem>(result);
+      EXPECT_EQ(p.kind, c.kind);
+      EXPECT_EQ(p.line, c.line);
+      EXPECT_EQ(p.text, c.named);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
+    const PointFileData& d = std::get<PointFileData>(result);
+    EXPECT_EQ(d.height, c.heights);
+    EXPECT_EQ(d.tags.strings(), c.codes);
+    EXPECT_EQ(d.readsBothWays, c.outcome == Outcome::Asked);
+    if (c.outcome != Outcome::Asked) continue;
+    const PointFileResult other = parsePointFile(c.text, PointReading::DecimalComma);
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(other));
+    const PointFileData& o = std::get<PointFileData>(other);
+    ASSERT_EQ(o.height.size(), c.commaHeights.size());
+    for (std::size_t i = 0; i < o.height.size(); ++i)
+      EXPECT_NEAR(o.height[i], c.commaHeights[i], 1e-9);
+    // The first point the two readings read differently is the one shown.
+    std::size_t first = 0;
+    while (first < d.size() && d.height[first] == o.height[first] && d.tags[first] == o.tags[first])
+      ++first;
+    EXPECT_EQ(d.firstDifference, first);
+  }
+}
+
+std::string verdictName(testing::Verdict v) {
+  switch (v) {
+    case testing::Verdict::ReadRight:
+      return "read right";
+    case testing::Verdict::Asked:
+      return "asked";
+    case testing::Verdict::Refused:
+      return "refused";
+    case testing::Verdict::Wrong:
+      return "wrong";
+  }
+  return {};
+}
+
+// Files written as instruments, spreadsheets and GIS exports write them, with faults put in: each
+// is read exactly, asked about with the true reading among the two, or refused at a line.
+TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
+  std::size_t counts[4] = {0, 0, 0, 0};
+  for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+    const testing::GeneratedFile file = testing::generatePointFile(seed);
+    const testing::Judgement j = testing::judgePointFile(file);
+    ++counts[static_cast<int>(j.verdict)];
+    EXPECT_NE(j.verdict, testing::Verdict::Wrong) << "seed " << seed << ": " << j.why << "\n"
+                                                  << file.how << "\n"
+                                                  << file.bytes;
+  }
+  // Every outcome is met in the sample.
+  for (int v = 0; v < 3; ++v)
+    EXPECT_GT(counts[v], 40u) << verdictName(static_cast<testing::Verdict>(v));
+}
+
+std::string outcomeOf(const PointFileResult& r) {
+  if (const auto* p = std::get_if<PointFileProblem>(&r))
+    return "refused " + std::to_string(static_cast<int>(p->kind)) + " at " +
+           std::to_string(p->line) + " " + p->text;
+  const PointFileData& d = std::get<PointFileData>(r);
+  return d.readsBothWays ? "asked" : "read";
+}
+
+// The quick reader gives what the plain reading of every line by every reading gives, point for
+// point; and a file whose lines come in the other order is read, asked about or refused alike.
+TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNothing) {
+  for (std::uint64_t seed = 1; seed <= 1500; ++seed) {
+    const testing::GeneratedFile file = testing::generatePointFile(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + file.how);
+    const PointFileResult quick = parsePointFile(file.bytes);
+    const PointFileResult plain = parsePointFileByEveryReading(file.bytes);
+    ASSERT_EQ(outcomeOf(quick), outcomeOf(plain)) << file.bytes;
+    if (const auto* q = std::get_if<PointFileData>(&quick)) {
+      const PointFileData& p = std::get<PointFileData>(plain);
+      EXPECT_TRUE(q->ids == p.ids);
+      EXPECT_TRUE(q->tags == p.tags);
+      EXPECT_EQ(q->first, p.first);
+      EXPECT_EQ(q->second, p.second);
+      EXPECT_EQ(q->height, p.height);
+      EXPECT_EQ(q->firstDecimals, p.firstDecimals);
+      EXPECT_EQ(q->secondDecimals, p.secondDecimals);
+      EXPECT_EQ(q->heightDecimals, p.heightDecimals);
+      EXPECT_EQ(q->farPointCount, p.farPointCount);
+    }
+    // The lines backwards (LF files without blank lines, so that line numbers map simply).
+    if (file.bytes.find_first_of("\r\xFF") != std::string::npos ||
+        file.bytes.find("\n\n") != std::string::npos)
+      continue;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = file.bytes.find('\n'); at != std::string::npos;
+         at = file.bytes.find('\n', start)) {
+      lines.push_back(file.bytes.substr(start, at - start));
+      start = at + 1;
+    }
+    if (start < file.bytes.size()) lines.push_back(file.bytes.substr(start));
+    std::string backwards;
+    for (auto l = lines.rbegin(); l != lines.rend(); ++l) backwards += *l + "\n";
+    const PointFileResult reversed = parsePointFile(backwards);
+    EXPECT_EQ(quick.index(), reversed.index()) << file.bytes;
+    if (quick.index() == 0 && reversed.index() == 0) {
+      EXPECT_EQ(std::get<PointFileData>(quick).readsBothWays,
+                std::get<PointFileData>(reversed).readsBothWays)
+          << file.bytes;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calvian::exchange

@@ -1,0 +1,67 @@
+// A survey with one coordinate written wrong (digits left out, or 0): every method refuses it
+// naming the point, whatever it would have made of the extent that point stretches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "contour_exchange.h"
+
+namespace calvian::calc::test {
+namespace {
+
+// Forty shots over a hillside 400 m across, in survey coordinates, one of them (the 17th) with
+// `first` and `second` for its easting and northing when given.
+Survey hillside(double easting = NAN, double northing = NAN) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> u(0, 400);
+  Survey s;
+  for (int k = 0; k < 40; ++k) {
+    const double e = 431200 + u(random), n = 4472000 + u(random);
+    s.x.push_back(std::round(e * 1000) / 1000);
+    s.y.push_back(std::round(n * 1000) / 1000);
+    s.z.push_back(812 + 0.02 * (e - 431200) - 1e-4 * std::pow(n - 4472200, 2) / 4);
+  }
+  if (!std::isnan(easting)) s.x[16] = easting;
+  if (!std::isnan(northing)) s.y[16] = northing;
+  return s;
+}
+
+RequestText request(const std::string& method, const Survey& s) {
+  RequestText r = contourRequest(method, s, {790, 800, 810, 820}, 25, none(), none());
+  if (method == "KRIGEADO") variogram(r, 40, 300, 4, 1, 1);
+  return r;
+}
+
+TEST(StrayPoints, ANorthingOf81IsNamedByEveryMethod) {
+  for (const char* method : {"TIN", "CUBICO", "KRIGEADO"}) {
+    SCOPED_TRACE(method);
+    // The survey as taken: contoured.
+    const Answer good = runExchange("tavrop", request(method, hillside()).text());
+    EXPECT_TRUE(good.ok()) << good.firstLine;
+    const Answer stray = runExchange("tavrop", request(method, hillside(NAN, 81)).text());
+    EXPECT_FALSE(stray.ok());
+    EXPECT_NE(stray.firstLine.find("data point 17 (x "), std::string::npos) << stray.firstLine;
+    EXPECT_NE(stray.firstLine.find(", y 81)"), std::string::npos) << stray.firstLine;
+    EXPECT_EQ(stray.firstLine.find("distinct"), std::string::npos) << stray.firstLine;
+    EXPECT_EQ(stray.firstLine.find("enclose"), std::string::npos) << stray.firstLine;
+  }
+}
+
+TEST(StrayPoints, AnEastingOf0TakesNoMemoryAfterTheExtentItMakes) {
+  for (const char* method : {"TIN", "CUBICO", "KRIGEADO"}) {
+    SCOPED_TRACE(method);
+    ExchangeFolder folder;
+    folder.write("TEMPORAL", request(method, hillside(0)).text());
+    rusage used{};
+    runHelperProgram("tavrop", folder, RLIM_INFINITY, {}, &used);
+    ASSERT_TRUE(folder.hasMarker());
+    const Answer answer = parseAnswer(folder.read("TEMPORAL"));
+    EXPECT_NE(answer.firstLine.find("data point 17 (x 0, y "), std::string::npos)
+        << answer.firstLine;
+    EXPECT_LT(used.ru_maxrss, 100 * 1024) << "kB at the peak";
+  }
+}
+
+}  // namespace
+}  // namespace calvian::calc::test
