@@ -201,6 +201,7 @@ TEST_F(WindowStackingProgramTest, AMaximisedThreeDViewIsFilledByItsPlot) {
   const int before = w->canvas()->width();
 
   w->showMaximized();  // the desktop's maximise button
+  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, true)) << "the desktop did not maximise the view";
   settle();
   const QSize canvas = w->canvas()->size();
   ASSERT_GT(canvas.width(), before);
@@ -241,9 +242,11 @@ TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndTha
   const hg::PixelRect placeBefore = hg::pixelPosition(view);
 
   w->showMaximized();  // the desktop's maximise button, then its restore button
+  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, true)) << "the desktop did not maximise the view";
   settle();
   ASSERT_GT(w->geometry().width(), before.width()) << "the desktop did not maximise the view";
   w->showNormal();
+  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, false)) << "the desktop did not restore the view";
   settle();
   EXPECT_NEAR(w->geometry().width(), before.width(), 2) << "un-maximised, it stays screen-wide";
   EXPECT_NEAR(w->geometry().height(), before.height(), 2);
@@ -277,8 +280,10 @@ TEST_F(WindowStackingProgramTest, TheThreeDViewsFirstPlotIsCentred) {
   const QRect first = drawnBox();
   ASSERT_FALSE(first.isEmpty()) << "nothing drawn";
   w->showMaximized();
+  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, true)) << "the desktop did not maximise the view";
   settle();
   w->showNormal();
+  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, false)) << "the desktop did not restore the view";
   settle();
   const QRect again = drawnBox();
   EXPECT_NEAR(first.center().x(), again.center().x(), 3) << "the first plot is off-centre";

@@ -186,16 +186,20 @@ void FigureWindow::reportGeometryOf(const QRect& g) {
 void FigureWindow::reportPosition(const hg::PixelRect& position) {
   const hg::PixelRect now = hg::pixelPosition(figure_);
   if (samePlace(position, now)) return;
+  const bool filled = isMaximized() || isFullScreen();
   // A move and a resize of one change come as two events: the model hears of it once.
   if (pendingReport_) {
     pendingReport_->to = position;
+    pendingReport_->filled = filled;
     return;
   }
-  pendingReport_ = std::make_shared<PendingPlace>(PendingPlace{now, position});
+  pendingReport_ = std::make_shared<PendingPlace>(PendingPlace{now, position, filled});
   QPointer<FigureWindow> self(this);
   postModelCall([self, fig = figure_, slot = pendingReport_] {
     if (self && self->pendingReport_ == slot) self->pendingReport_.reset();
     if (!hg::ishandle(fig) || !samePlace(hg::pixelPosition(fig), slot->from)) return;
+    // The desktop's restore came first: the window reports its restored place by itself.
+    if (slot->filled && self && !self->isMaximized() && !self->isFullScreen()) return;
     hg::figureResized(fig, slot->to);
   });
 }

@@ -95,10 +95,13 @@ class FigureWindow : public QWidget {
   // both are placed again once the desktop's frame is known.
   QRect intended_;
   QPointer<const FigureWindow> centreOn_;
-  // The new place posted to the model and not yet delivered, and the Position it replaces: a
-  // place the program sets meanwhile wins over it.
+  // The new place posted to the model and not yet delivered, the Position it replaces, and
+  // whether the window was maximised or full-screen when it was taken: a place the program sets
+  // meanwhile wins over it, and a place of a maximised window that is restored before the model
+  // hears of it is dropped (it would become the place the window is restored to).
   struct PendingPlace {
     hg::PixelRect from, to;
+    bool filled = false;
   };
   std::shared_ptr<PendingPlace> pendingReport_;
 };

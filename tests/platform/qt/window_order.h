@@ -119,6 +119,40 @@ bool waitForDesktopFrame(const QWidget& w, const Holds& holds) {
   return false;
 }
 
+// Whether the window manager holds the window maximised (both of _NET_WM_STATE's maximised
+// states), or nothing while it does not tell.
+inline std::optional<bool> desktopMaximised(WId window) {
+  const std::optional<std::string> out =
+      test::programOutput("xprop", {"-id", std::to_string(window), "_NET_WM_STATE"}, 5000);
+  if (!out) return std::nullopt;
+  const bool vertical = out->find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos;
+  const bool horizontal = out->find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+  return vertical && horizontal;
+}
+
+// Waits for the window manager's answer to a maximise or a restore, as its user does: until the
+// desktop holds the window in the state asked, the window stands where the desktop put it and
+// the program has heard of that place, and every window has settled (some seconds at most).
+// On the offscreen platform, where the program places the window itself, until the program's
+// state is the one asked. True when the answer came.
+inline bool waitForDesktopMaximised(const QWidget& w, bool maximised) {
+  for (int i = 0; i < 800; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!onRealWindowSystem()) {
+      if (w.isMaximized() == maximised) return true;
+    } else if (desktopMaximised(w.winId()) == maximised) {
+      const std::optional<QRect> desktop = desktopFrameGeometry(w);
+      if (desktop && frameOf(w) == *desktop) {
+        waitForWindows();
+        return true;
+      }
+    }
+    QThread::msleep(25);
+  }
+  return false;
+}
+
 // The top-level windows as the window manager stacks them, bottom first (empty when the window
 // system does not tell).
 inline std::vector<WId> stackingOrder() {
