@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "exchange/exchange_actions.h"
 #include "exchange/importar_datos_asc.h"
@@ -307,6 +310,65 @@ TEST_F(PointImport, TheExtentOfALargeImportIsThatOfOneWalkOverItsPoints) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(rx[k]), std::bit_cast<std::uint64_t>(wantX[k])) << k;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(ry[k]), std::bit_cast<std::uint64_t>(wantY[k])) << k;
     }
+  }
+}
+
+// A tagged survey of three blocks of 65 536 points and a part of a fourth: a road surveyed by
+// codes, the codes of each stretch different (kerbs and centre line, then fences and trees, then
+// manholes and a code written with a blank), untagged shots among them. The layer numbers are
+// written in blocks on several cores; every point carries the number of its code's layer, in
+// every block, as the layer list says.
+TEST_F(PointImport, EveryBlockOfALargeTaggedImportCarriesItsPointsLayers) {
+  const std::size_t n = 3 * 65536 + 4321;
+  const std::vector<std::vector<std::string>> codesOfBlock = {
+      {"KERB", "CL", "KERB", ""},
+      {"FENCE", "TREE", "TREE", "KERB"},
+      {"MH", "C L", "MH", "", "MH", "MH", "MH", "MH"},
+      {"TREE", "CL", "FENCE", "MH"}};
+  std::mt19937_64 rng(47);
+  std::uniform_real_distribution<double> step(0.1, 1.5), u(0, 1);
+  ImportedColumns base;
+  std::vector<std::string> codes;
+  double chainage = 2210.5;
+  for (std::size_t i = 0; i < n; ++i) {
+    chainage += step(rng);
+    const auto& choices = codesOfBlock[i / 65536];
+    const std::string code = choices[std::size_t(u(rng) * double(choices.size()))];
+    base.x.push_back(431250 + chainage * 0.6 + 8 * u(rng));
+    base.y.push_back(4472100 + chainage * 0.8 - 8 * u(rng));
+    base.z.push_back(612 + chainage / 90);
+    base.ids.push_back("R" + std::to_string(i));
+    base.tags.push_back(code);
+    codes.push_back(code);
+  }
+  for (unsigned threads : testing::kThreadCounts) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const testing::ScopedThreadCount pool(threads);
+    hg::deleteObjects(drawing());
+    markNewJob();
+    hg::setappdata(programState().fig, "layers", val::Value::cellRow({val::Value("Layer 1")}));
+    programState().layersVisibles = {1.0};
+    insertPoints(ImportedColumns(base));
+    const std::vector<std::string> list = layers();
+    const auto numberOf = [&](std::string code) {
+      if (code.empty()) return 1.0;    // the current layer
+      if (code == "C L") code = "CL";  // the less used form takes the more used one's
+      const auto at = std::find(list.begin(), list.end(), code);
+      return at == list.end() ? -1.0 : double(at - list.begin() + 1);
+    };
+    const std::vector<Point> got = points();
+    ASSERT_EQ(got.size(), n);
+    // Each point told by its id, which begins its tag.
+    std::vector<std::size_t> wrongInBlock(4, 0);
+    std::set<double> seenInLastBlock;
+    for (const Point& p : got) {
+      const std::size_t i = std::stoul(p.tag.substr(1, p.tag.find(':') - 1));
+      ASSERT_LT(i, n);
+      wrongInBlock[i / 65536] += p.layer != numberOf(codes[i]);
+      if (i / 65536 == 3) seenInLastBlock.insert(p.layer);
+    }
+    EXPECT_EQ(wrongInBlock, std::vector<std::size_t>(4, 0));
+    EXPECT_EQ(seenInLastBlock.size(), 4u);
   }
 }
 
