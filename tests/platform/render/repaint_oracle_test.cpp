@@ -255,6 +255,18 @@ std::vector<Written> RepaintOracleTest::change(std::mt19937& g, std::string& wha
   return w;
 }
 
+// Both oracles for the change just made: what changed since `before` was asked for, and once
+// the window has repainted, it shows the whole drawing; "" when both hold.
+std::string checked(ShownWindow& window, Handle fig, const QImage& before, const std::string& at) {
+  const QImage fresh = FigureRenderer::rebuilt(fig, ShownWindow::kSize);
+  const Difference unasked = differ(before, fresh, window.asked());
+  if (unasked.pixels) return at + "changed but not asked for: " + unasked.text();
+  window.repaint();
+  const Difference shown = differ(window.shown(), fresh);
+  if (shown.pixels) return at + "shown unlike a whole drawing: " + shown.text();
+  return {};
+}
+
 std::string RepaintOracleTest::play(unsigned seed, int steps) {
   ShownWindow window(fig);
   std::mt19937 g(seed);
@@ -265,16 +277,70 @@ std::string RepaintOracleTest::play(unsigned seed, int steps) {
     if (!w.empty()) done.push_back(std::move(w));
     // Now and then two changes come before the window repaints.
     if (std::uniform_int_distribution<int>(0, 4)(g) == 0 && step + 1 < steps) continue;
-    const QImage fresh = FigureRenderer::rebuilt(fig, ShownWindow::kSize);
-    const std::string at =
-        "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "): ";
-    const Difference unasked = differ(before, fresh, window.asked());
-    if (unasked.pixels) return at + "changed but not asked for: " + unasked.text();
-    window.repaint();
-    const Difference shown = differ(window.shown(), fresh);
-    if (shown.pixels) return at + "shown unlike a whole drawing: " + shown.text();
+    const std::string failed = checked(
+        window, fig, before,
+        "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "): ");
+    if (!failed.empty()) return failed;
   }
   return {};
+}
+
+// Sequences that once left part of the window unpainted, shrunk to their fewest changes, each
+// checked after every change.
+TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
+  const Value shot = Value::row({0.1, 0.6, 0.2});
+  struct Kept {
+    const char* what;
+    std::vector<std::function<void()>> steps;
+  };
+  const std::vector<Kept> kept = {
+      {"labels made one by one, past the boxes the drawing merges", {[&] {
+         for (std::size_t i = 0; i < 60; ++i)
+           labels.push_back(hg::create(
+               Type::Text, ax,
+               {{"Position", row({hg::xdataOf(points[i])[0], hg::ydataOf(points[i])[0]})},
+                {"String", std::to_string(812 + i) + ".25"}}));
+       }}},
+      {"many chosen one by one, then let go one by one",
+       {[&] {
+          for (std::size_t i = 0; i < 70; ++i) hg::set(points[i], "Selected", "on");
+        },
+        [&] {
+          for (std::size_t i = 0; i < 70; ++i) hg::set(points[i], "Selected", "off");
+        }}},
+      {"a point of the import moved after many were restyled",
+       {[&] {
+          hg::setMany(hg::Handles(points.begin(), points.begin() + 90), {{"Color", shot}});
+        },
+        [&] {
+          hg::set(points[17], {{"XData", Value(21.3)}, {"YData", Value(2.9)}});
+        },
+        [&] { hg::set(points[40], "XData", Value(3.7)); }}},
+      {"a vertex typed far outside the view, and back",
+       {[&] {
+          Value x = hg::get(others[0], "XData");
+          x.numbers()[1] = 1e9;
+          hg::set(others[0], "XData", x);
+        },
+        [&] {
+          Value x = hg::get(others[0], "XData");
+          x.numbers()[1] = 6.2;
+          hg::set(others[0], "XData", x);
+        }}},
+  };
+  for (const Kept& k : kept) {
+    SCOPED_TRACE(k.what);
+    ShownWindow window(fig);
+    for (std::size_t i = 0; i < k.steps.size(); ++i) {
+      const QImage before = window.shown();
+      k.steps[i]();
+      EXPECT_EQ(checked(window, fig, before, "step " + std::to_string(i) + ": "), "");
+    }
+    // The next sequence starts from the plan as it was.
+    for (Handle h : labels) hg::deleteObject(h);
+    labels.clear();
+    for (Handle h : points) hg::set(h, {{"Selected", "off"}});
+  }
 }
 
 // Each seed plays on a plan of its own.
@@ -285,7 +351,8 @@ TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingAfterEveryChange) {
   EXPECT_EQ(play(GetParam(), 60), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest, ::testing::Values(1u, 7u, 42u, 2024u, 90210u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
+                         ::testing::Values(1u, 7u, 42u, 2024u, 90210u, 31337u, 5u, 777u));
 
 }  // namespace
 }  // namespace calvian::render
