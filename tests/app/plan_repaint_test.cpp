@@ -105,9 +105,22 @@ class PlanRepaintTest : public test::QtProgramTest {
     at(x0, y0);
     at(x1, y1);
   }
-  // Layers › Show and hide, the first layer's lamp pressed, OK.
-  void switchFirstLayer() {
-    user.in(hg::kRoot).menu("mostrarLayers").press("lampara1").press("ok_btn").run();
+  // A right press in an empty corner of the view: the dialog of the object picked.
+  void rightPressInACorner() {
+    const val::Value x = hg::get(ax(), "XLim"), y = hg::get(ax(), "YLim");
+    at(x.number(0) + 0.97 * (x.number(1) - x.number(0)),
+       y.number(0) + 0.03 * (y.number(1) - y.number(0)), hg::MouseButton::Right);
+  }
+  static hg::Handle dialog(const char* tag) {
+    const hg::Handles w = hg::findall(hg::kRoot, hg::Query().type(hg::Type::Figure).tag(tag));
+    return w.empty() ? hg::kRoot : w.front();
+  }
+  // Layers › Show and hide, the first layer's lamp pressed, OK; the warning that the layer in
+  // use is hidden acknowledged.
+  void switchFirstLayer(bool hiding) {
+    user.in(hg::kRoot).menu("mostrarLayers").press("lampara1").press("ok_btn");
+    if (hiding) user.press("OKButton");
+    user.run();
   }
 };
 
@@ -133,8 +146,8 @@ TEST_F(PlanRepaintTest, AMoveUndoneAfterARestyleLeavesNoMarkerBehind) {
            drag(p.x, p.y, p.x + 3.5, p.y - 2.25);
          }},
         {"Edit › Select › None", [&] { menu("seleccionarNada"); }},
-        {"the layer hidden", [&] { switchFirstLayer(); }},
-        {"the layer shown", [&] { switchFirstLayer(); }},
+        {"the layer hidden", [&] { switchFirstLayer(true); }},
+        {"the layer shown", [&] { switchFirstLayer(false); }},
         {"Edit › Undo", [&] { menu("deshacer"); }},
         {"Edit › Redo", [&] { menu("rehacer"); }}});
 }
@@ -148,12 +161,14 @@ TEST_F(PlanRepaintTest, APointsXTypedInItsDialogMovesItsCross) {
          [&] {
            menu("seleccionPorPicado");
            at(p.x, p.y);
-           at(shots[3].x + 0.3, shots[3].y + 9, hg::MouseButton::Right);
-           const hg::Handle w = hg::findall(hg::kRoot, hg::Query().tag("proppuntos")).at(0);
+           rightPressInACorner();
+           const hg::Handle w = dialog("proppuntos");
+           ASSERT_NE(w, hg::kRoot);
            user.in(w).type("edit1", std::to_string(p.x + 4.75)).in(hg::kRoot).run();
          }},
         {"its OK", [&] {
-           const hg::Handle w = hg::findall(hg::kRoot, hg::Query().tag("proppuntos")).at(0);
+           const hg::Handle w = dialog("proppuntos");
+           ASSERT_NE(w, hg::kRoot);
            user.in(w).press("pushbutton12").in(hg::kRoot).run();
          }}});
 }
@@ -175,12 +190,14 @@ TEST_F(PlanRepaintTest, AVertexTypedFarOutsideDrawsTheWholeNewSegment) {
          [&] {
            press(fig(), "BTNseleccionPorPicado");
            at(x0 + 2.65, y0 + 1.95);
-           at(shots[3].x + 0.3, shots[3].y + 9, hg::MouseButton::Right);
-           const hg::Handle w = hg::findall(hg::kRoot, hg::Query().tag("proplineas")).at(0);
+           rightPressInACorner();
+           const hg::Handle w = dialog("proplineas");
+           ASSERT_NE(w, hg::kRoot);
            user.in(w).type("edit1", "1e9").in(hg::kRoot).run();
          }},
         {"its X typed back", [&] {
-           const hg::Handle w = hg::findall(hg::kRoot, hg::Query().tag("proplineas")).at(0);
+           const hg::Handle w = dialog("proplineas");
+           ASSERT_NE(w, hg::kRoot);
            user.in(w).type("edit1", std::to_string(x0 - 2)).in(hg::kRoot).run();
          }}});
 }

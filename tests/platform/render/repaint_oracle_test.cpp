@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,13 +137,14 @@ class RepaintOracleTest : public RenderTest {
 
   hg::Handles points, others, labels;
   std::vector<std::vector<Written>> done;  // for undo, newest last
+  std::set<std::string> played;            // the kinds of change played
 };
 
 std::vector<Written> RepaintOracleTest::change(std::mt19937& g, std::string& what) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); };
   auto real = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
   std::vector<Written> w;
-  switch (pick(11)) {
+  switch (pick(13)) {
     case 0: {  // a point moved (a row's numbers written together)
       const Handle h = anyPoint(g);
       w.push_back({h, valuesOf(h, {"XData", "YData"})});
@@ -241,14 +243,34 @@ std::vector<Written> RepaintOracleTest::change(std::mt19937& g, std::string& wha
       what = "delete";
       break;
     }
+    case 10: {  // one point or a few restyled alone (the row given another look)
+      const char* markers[] = {"+", "o", "x", "s", "^"};
+      for (int i = 0, n = 1 + pick(3); i < n; ++i) {
+        const Handle h = anyPoint(g);
+        w.push_back({h, valuesOf(h, {"Marker", "MarkerSize"})});
+        hg::set(h, {{"Marker", markers[pick(5)]}, {"MarkerSize", Value(3.0 + pick(6))}});
+      }
+      what = "restyle one";
+      break;
+    }
+    case 11: {  // one object brought to the front
+      hg::Handles order = hg::children(ax);
+      const auto k = static_cast<std::size_t>(pick(static_cast<int>(order.size())));
+      const Handle h = order[k];
+      order.erase(order.begin() + static_cast<std::ptrdiff_t>(k));
+      order.insert(order.begin(), h);
+      hg::set(ax, "Children", hg::handlesValue(order));
+      what = "front";
+      break;
+    }
     default: {  // the last change taken back
+      what = "undo";
       if (done.empty()) break;
       hg::ChangeBatch batch;
       const std::vector<Written> last = std::move(done.back());
       done.pop_back();
       for (auto it = last.rbegin(); it != last.rend(); ++it)
         if (hg::ishandle(it->object)) hg::set(it->object, it->before);
-      what = "undo";
       return {};
     }
   }
@@ -274,6 +296,7 @@ std::string RepaintOracleTest::play(unsigned seed, int steps) {
     const QImage before = window.shown();
     std::string what;
     std::vector<Written> w = change(g, what);
+    played.insert(what);
     if (!w.empty()) done.push_back(std::move(w));
     // Now and then two changes come before the window repaints.
     if (std::uniform_int_distribution<int>(0, 4)(g) == 0 && step + 1 < steps) continue;
@@ -289,6 +312,7 @@ std::string RepaintOracleTest::play(unsigned seed, int steps) {
 // checked after every change.
 TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
   const Value shot = Value::row({0.1, 0.6, 0.2});
+  hg::Handles many;
   struct Kept {
     const char* what;
     std::vector<std::function<void()>> steps;
@@ -316,6 +340,12 @@ TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
           hg::set(points[17], {{"XData", Value(21.3)}, {"YData", Value(2.9)}});
         },
         [&] { hg::set(points[40], "XData", Value(3.7)); }}},
+      {"thousands chosen one by one, and the first let go before the window repaints",
+       {[&] { many = addShots(ax, shots(4200, 7000, true), true); },
+        [&] {
+          for (std::size_t i = 0; i < 4150; ++i) hg::set(many[i], "Selected", "on");
+          hg::set(many[0], "Selected", "off");
+        }}},
       {"a vertex typed far outside the view, and back",
        {[&] {
           Value x = hg::get(others[0], "XData");
@@ -340,6 +370,8 @@ TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
     for (Handle h : labels) hg::deleteObject(h);
     labels.clear();
     for (Handle h : points) hg::set(h, {{"Selected", "off"}});
+    for (Handle h : many) hg::deleteObject(h);
+    many.clear();
   }
 }
 
@@ -348,7 +380,12 @@ class SeededRepaintTest : public RepaintOracleTest,
                           public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingAfterEveryChange) {
-  EXPECT_EQ(play(GetParam(), 60), "");
+  EXPECT_EQ(play(GetParam(), 80), "");
+  // Every route of change was met.
+  const std::set<std::string> routes = {"move",        "x",       "restyle", "visible", "select",
+                                        "labels",      "unlabel", "vertex",  "text",    "delete",
+                                        "restyle one", "front",   "undo"};
+  EXPECT_EQ(played, routes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
