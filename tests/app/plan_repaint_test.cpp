@@ -148,6 +148,12 @@ TEST_F(PlanRepaintTest, AMoveUndoneAfterARestyleLeavesNoMarkerBehind) {
         {"Edit › Select › None", [&] { menu("seleccionarNada"); }},
         {"the layer hidden", [&] { switchFirstLayer(true); }},
         {"the layer shown", [&] { switchFirstLayer(false); }},
+        {"most of the survey chosen by rectangle",
+         [&] {
+           const val::Value x = hg::get(ax(), "XLim"), y = hg::get(ax(), "YLim");
+           selectRectangle(x.number(0), y.number(0), x.number(1), y.number(1));
+         }},
+        {"Edit › Select › None again", [&] { menu("seleccionarNada"); }},
         {"Edit › Undo", [&] { menu("deshacer"); }},
         {"Edit › Redo", [&] { menu("rehacer"); }}});
 }
@@ -157,11 +163,21 @@ TEST_F(PlanRepaintTest, APointsXTypedInItsDialogMovesItsCross) {
   importPoints(shots);
   menu("zoomextent");
   const test::SurveyPoint p = shots[8];
-  play({{"the point's dialog, X typed",
+  play({{"the point's dialog",
          [&] {
            menu("seleccionPorPicado");
            at(p.x, p.y);
            rightPressInACorner();
+           const hg::Handle w = dialog("proppuntos");
+           ASSERT_NE(w, hg::kRoot);
+         }},
+        {"Edit › Select › All and None in the plan, the dialog open",
+         [&] {
+           menu("seleccionarTodo");
+           menu("seleccionarNada");
+         }},
+        {"X typed in the dialog",
+         [&] {
            const hg::Handle w = dialog("proppuntos");
            ASSERT_NE(w, hg::kRoot);
            user.in(w).type("edit1", std::to_string(p.x + 4.75)).in(hg::kRoot).run();

@@ -285,7 +285,14 @@ std::string checked(ShownWindow& window, Handle fig, const QImage& before, const
   if (unasked.pixels) return at + "changed but not asked for: " + unasked.text();
   window.repaint();
   const Difference shown = differ(window.shown(), fresh);
-  if (shown.pixels) return at + "shown unlike a whole drawing: " + shown.text();
+  if (shown.pixels) {
+    if (qEnvironmentVariableIsSet("CALVIAN_ORACLE_DUMP")) {
+      window.shown().save("/tmp/oracle_shown.png");
+      fresh.save("/tmp/oracle_fresh.png");
+      before.save("/tmp/oracle_before.png");
+    }
+    return at + "shown unlike a whole drawing: " + shown.text();
+  }
   return {};
 }
 
