@@ -347,11 +347,17 @@ TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
           hg::set(points[17], {{"XData", Value(21.3)}, {"YData", Value(2.9)}});
         },
         [&] { hg::set(points[40], "XData", Value(3.7)); }}},
-      {"thousands chosen one by one, and the first let go before the window repaints",
-       {[&] { many = addShots(ax, shots(4200, 7000, true), true); },
+      {"thousands chosen one by one, and a point of the survey moved before the window repaints",
+       {[&] {
+          // Thousands more in a corner of the view, away from the survey's point 5.
+          Shots corner = shots(4200, 7000, true);
+          for (double& x : corner.x) x = 0.6 + 0.12 * x;
+          for (double& y : corner.y) y = 0.4 + 0.15 * y;
+          many = addShots(ax, corner, true);
+        },
         [&] {
           for (std::size_t i = 0; i < 4150; ++i) hg::set(many[i], "Selected", "on");
-          hg::set(many[0], "Selected", "off");
+          hg::set(points[5], {{"XData", Value(3.3)}, {"YData", Value(8.1)}});
         }}},
       {"a vertex typed far outside the view, and back",
        {[&] {
