@@ -66,7 +66,7 @@ class FigureRenderer : public hg::ModelObserver {
   QImage render();
 
   // A figure drawn anew at `size` (device-independent pixels) by a renderer that has kept
-  // nothing: what the picture a window keeps and repaints piece by piece must equal once it has
+  // nothing: what the picture a window keeps and repaints a box at a time must equal once it has
   // repainted what it was asked. Reads the model only; no kept picture is touched.
   static QImage rebuilt(hg::Handle figure, QSize size);
 
