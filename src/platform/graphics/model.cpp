@@ -124,6 +124,10 @@ void notifyChanged(const Object& o, PropId id) {
   tellObservers([&](ModelObserver* obs) { obs->propertyChanged(o.handle, id); });
 }
 
+void notifyMoving(Handle h) {
+  tellObservers([&](ModelObserver* obs) { obs->pointMoving(h); });
+}
+
 void notifyReordered(const Object& parent) {
   ++world().changes;
   world().reordered(parent.handle, reorderedNewest(parent.handle));

@@ -51,6 +51,8 @@ void notifyCreated(const Object& o);
 // The new objects `made`, all children of `parent`, told at once.
 void notifyCreated(Handle parent, const Handles& made);
 void notifyChanged(const Object& o, PropId id);
+// Before a point's numbers are written in place (BatchRows::writeNumbers).
+void notifyMoving(Handle h);
 void notifyReordered(const Object& parent);
 void notifyDeleting(const Object& o);
 // Marks a newly built object and everything below it complete and tells the observers of each

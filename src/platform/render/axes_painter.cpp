@@ -130,13 +130,16 @@ void paintAxes(PaintTarget& target, const AxesFrame& frame, const ColorMapping& 
   }
 
   const QRect plotClip = frame.plotClip() & target.area;
-  const QRectF area(target.area), plot(plotClip);
+  const QRectF area(target.area), plot(frame.plotClip());
   std::vector<DrawnItem*> shown;
   std::vector<std::unique_ptr<PointRun>> runs;  // members painted together, for this pass
+  // A clipped object shows only near the plot box, but its markers, kept whole, may reach past
+  // it into an area being painted that lies all outside the box.
   auto consider = [&](DrawnItem* item) {
     if (!item) return;
     item->lastBounds = item->visible() ? item->bounds(frame) : QRectF();
-    if (item->lastBounds.intersects(item->clipped() && frame.isFlat() ? plot : area))
+    const QRectF& b = item->lastBounds;
+    if (b.intersects(area) && (!item->clipped() || !frame.isFlat() || b.intersects(plot)))
       shown.push_back(item);
   };
   content.children.forEachEntry(

@@ -224,6 +224,16 @@ QImage FigureRenderer::render() {
   return layer_;
 }
 
+QImage FigureRenderer::rebuilt(hg::Handle figure, QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (!hg::ishandle(figure) || size.isEmpty()) return image;
+  FigureRenderer fresh(figure);
+  QPainter painter(&image);
+  fresh.paint(painter, size);
+  return image;
+}
+
 void FigureRenderer::invalidateAll() {
   underAllInvalid_ = true;
   underInvalid_ = QRegion();
@@ -233,20 +243,40 @@ void FigureRenderer::invalidateAll() {
   if (repaintRequest_ && !size_.isEmpty()) repaintRequest_(QRect(QPoint(0, 0), size_));
 }
 
+QRect FigureRenderer::pixelsOf(const QRectF& r) const {
+  if (r.isNull() || size_.isEmpty()) return {};
+  // Cut to the figure before counting in whole pixels: a vertex far outside the view maps to
+  // more pixels than an int holds.
+  const double left = std::max(r.left(), -2.0), top = std::max(r.top(), -2.0);
+  const double right = std::min(r.right(), size_.width() + 2.0);
+  const double bottom = std::min(r.bottom(), size_.height() + 2.0);
+  if (!(left <= right && top <= bottom)) return {};
+  return QRectF(QPointF(left, top), QPointF(right, bottom)).toAlignedRect().adjusted(-1, -1, 1, 1) &
+         QRect(QPoint(0, 0), size_);
+}
+
 void FigureRenderer::invalidate(const QRectF& r, bool bandOnly) {
-  if (r.isNull() || size_.isEmpty() || allInvalid_) return;
-  const QRect pixels = r.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), size_);
+  if (allInvalid_) return;
+  const QRect pixels = pixelsOf(r);
   if (pixels.isEmpty()) return;
   if (!bandOnly) invalidateUnder(pixels);
   if ((QRegion(pixels) - invalid_).isEmpty()) return;  // asked for already
   invalid_ += pixels;
-  if (invalid_.rectCount() > 32) invalid_ = QRegion(invalid_.boundingRect());
-  if (repaintRequest_) repaintRequest_(pixels);
+  // Past a few dozen boxes they are kept as the one box around them, all of which is asked for:
+  // what lies between them is painted again too, and must reach the window as well.
+  QRect asked = pixels;
+  if (invalid_.rectCount() > 32) {
+    asked = invalid_.boundingRect();
+    invalid_ = QRegion(asked);
+  }
+  if (repaintRequest_) repaintRequest_(asked);
 }
 
 void FigureRenderer::invalidateUnder(const QRectF& r) {
-  if (r.isNull() || band_.axes == hg::kRoot || underAllInvalid_) return;
-  underInvalid_ += r.toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (band_.axes == hg::kRoot || underAllInvalid_) return;
+  const QRect pixels = pixelsOf(r);
+  if (pixels.isEmpty()) return;
+  underInvalid_ += pixels;
   if (underInvalid_.rectCount() > 32) underInvalid_ = QRegion(underInvalid_.boundingRect());
 }
 

@@ -65,6 +65,11 @@ class FigureRenderer : public hg::ModelObserver {
   // The figure at its current pixel size.
   QImage render();
 
+  // A figure drawn anew at `size` (device-independent pixels) by a renderer that has kept
+  // nothing: what the picture a window keeps and repaints a box at a time must equal once it has
+  // repainted what it was asked. Reads the model only; no kept picture is touched.
+  static QImage rebuilt(hg::Handle figure, QSize size);
+
   // Called with the device rectangle to repaint each time the model changes something the
   // figure shows (the rectangle of the changed objects, or the whole figure).
   void setRepaintRequest(std::function<void(const QRect&)> request);
@@ -78,6 +83,7 @@ class FigureRenderer : public hg::ModelObserver {
   void propertiesChanged(std::span<const hg::PropertyChange> changes) override;
   void objectsChanged(std::span<const hg::Handle> objects,
                       std::span<const hg::PropId> ids) override;
+  void pointMoving(hg::Handle h) override;
   void childrenReordered(hg::Handle parent) override;
   void objectDeleting(hg::Handle h) override;
 
@@ -144,9 +150,10 @@ class FigureRenderer : public hg::ModelObserver {
   void dropItem(hg::Handle h);
   void dropAllItems();
   // Marks a rectangle for repainting: in the band only (the kept image below it stays) or
-  // everywhere.
+  // everywhere. Every pixel marked is asked of the window: boxes that merge into one ask for it.
   void invalidate(const QRectF& r, bool bandOnly = false);
-  void invalidateUnder(const QRectF& r);                     // the kept image below the band only
+  void invalidateUnder(const QRectF& r);  // the kept image below the band only
+  QRect pixelsOf(const QRectF& r) const;  // the figure's pixels a device box touches, and a margin
   static bool isLabel(hg::Handle axes, hg::Handle h);        // the title or an axis label
   static std::vector<hg::Handle> labelsOf(hg::Handle axes);  // its title and axis labels
   void forgetSizeDependentItems();

@@ -170,6 +170,8 @@ bool FigureRenderer::childDeleted(AxesState& state, hg::Handle h) {
     if (k < band_.begin && band_.begin > 0) --band_.begin;
     return member;
   }
+  // Groups are the one record of where their members were painted: they are painted again.
+  if (!state.content->groups.empty()) invalidateAll();
   state.content.reset();
   return member;
 }

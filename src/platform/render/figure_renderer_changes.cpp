@@ -197,6 +197,8 @@ void FigureRenderer::regroupIfScattered(AxesState& state) {
     released += group->releasedCount();
   if (released <= std::max<std::size_t>(kScatteredMost, state.content->children.size() / 8)) return;
   state.content.reset();
+  // The groups were the one record of where their members were painted.
+  invalidateAll();
 }
 
 void FigureRenderer::objectCreated(hg::Handle h) {
@@ -263,6 +265,23 @@ void FigureRenderer::objectsCreated(hg::Handle parent, const hg::Handles& create
     }
     if (band_.axes == parent) dropBand();
     invalidateAll();
+  });
+}
+
+// A group reads its members where their store keeps them, which is about to hold the new place:
+// the place painted is asked for now, the new one once the change is told.
+void FigureRenderer::pointMoving(hg::Handle h) {
+  safely([&] {
+    if (allInvalid_ || !shows(h)) return;
+    auto state = axes_.find(hg::axesOf(h));
+    if (state == axes_.end() || !state->second.content) return;
+    for (const std::unique_ptr<PointGroup>& group : state->second.content->groups) {
+      const std::int64_t found = group->find(h);
+      if (found < 0) continue;
+      const auto m = static_cast<std::uint32_t>(found);
+      if (group->draws(m)) invalidate(group->memberBounds(m));
+      return;
+    }
   });
 }
 

@@ -1,0 +1,408 @@
+// The picture a window shows, kept by the renderer and repainted only where it asks, against a
+// whole drawing of the same figure made anew: after every change of a seeded series over an
+// irregular survey plan, the two agree pixel for pixel, and every pixel that changed lies in what
+// the renderer asked the window to repaint.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QRegion>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/change_batch.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/object_batch.h"
+#include "platform/render/figure_renderer.h"
+#include "render_fixture.h"
+#include "survey_plan.h"
+
+namespace calvian::render {
+namespace {
+
+using hg::Handle;
+using hg::Type;
+using val::Value;
+
+// A window as FigureCanvas is one: its picture is painted from the renderer only where the
+// renderer asked (each box of a few, else their bounding box), as the window system merges them.
+class ShownWindow {
+ public:
+  explicit ShownWindow(Handle figure) : renderer_(figure) {
+    renderer_.setRepaintRequest([this](const QRect& r) { asked_ += r; });
+    // The window's first paint, all of it.
+    shown_ = QImage(kSize, QImage::Format_ARGB32_Premultiplied);
+    shown_.fill(Qt::transparent);
+    QPainter p(&shown_);
+    renderer_.paint(p, kSize);
+  }
+  ~ShownWindow() { renderer_.setRepaintRequest({}); }
+
+  // The window's paint event for what was asked since the last one.
+  void repaint() {
+    QPainter p(&shown_);
+    if (asked_.rectCount() <= 4) {
+      for (const QRect& box : asked_) renderer_.paint(p, kSize, box);
+    } else if (!asked_.isEmpty()) {
+      renderer_.paint(p, kSize, asked_.boundingRect());
+    }
+    asked_ = QRegion();
+  }
+  const QImage& shown() const { return shown_; }
+  const QRegion& asked() const { return asked_; }
+  FigureRenderer& renderer() { return renderer_; }
+
+  static constexpr QSize kSize{400, 300};
+
+ private:
+  FigureRenderer renderer_;
+  QImage shown_;
+  QRegion asked_;
+};
+
+// Where two pictures differ, and how many pixels.
+struct Difference {
+  int pixels = 0;
+  QRect box;
+  QPoint first{-1, -1};
+  std::string text() const {
+    return std::to_string(pixels) + " pixels in " + std::to_string(box.x()) + "," +
+           std::to_string(box.y()) + " " + std::to_string(box.width()) + "x" +
+           std::to_string(box.height()) + ", first at " + std::to_string(first.x()) + "," +
+           std::to_string(first.y());
+  }
+};
+
+// The pixels where a and b differ, left out those `except` holds.
+Difference differ(const QImage& a, const QImage& b, const QRegion& except = {}) {
+  Difference d;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32),
+               y = b.convertToFormat(QImage::Format_RGB32);
+  for (int r = 0; r < x.height(); ++r)
+    for (int c = 0; c < x.width(); ++c)
+      if (x.pixel(c, r) != y.pixel(c, r) && !except.contains(QPoint(c, r))) {
+        if (d.pixels++ == 0) d.first = {c, r};
+        d.box |= QRect(c, r, 1, 1);
+      }
+  return d;
+}
+
+// One change as a user's action makes it, and the values it wrote over, for taking it back.
+struct Written {
+  Handle object;
+  hg::PropList before;
+};
+
+class RepaintOracleTest : public RenderTest {
+ protected:
+  RepaintOracleTest() {
+    // The survey imported twice over the bank (rows of a store), a few points drawn one by one,
+    // a polyline, texts and a patch, as a plan holds them.
+    points = addShots(ax, shots(140, 3, true), true);
+    const hg::Handles more = addShots(ax, shots(60, 400, false), true);
+    points.insert(points.end(), more.begin(), more.end());
+    const hg::Handles single = addShots(ax, shots(12, 900, true), false);
+    points.insert(points.end(), single.begin(), single.end());
+    others.push_back(hg::create(Type::Line, ax,
+                                {{"XData", row({1.3, 6.2, 11.9, 17.4, 23.8})},
+                                 {"YData", row({2.2, 7.9, 3.4, 8.8, 1.7})},
+                                 {"Color", row({0.6, 0.2, 0})}}));
+    others.push_back(hg::create(
+        Type::Patch, ax,
+        {{"XData", row({14, 19, 16.5})}, {"YData", row({1, 1.6, 5})}, {"FaceColor", "g"}}));
+    others.push_back(
+        hg::create(Type::Text, ax, {{"Position", row({4.1, 8.3})}, {"String", "Cota 812.4"}}));
+  }
+
+  // A change drawn from the generator: its values before are kept for an undo.
+  std::vector<Written> change(std::mt19937& g, std::string& what);
+  static hg::PropList valuesOf(Handle h, const std::vector<const char*>& names) {
+    hg::PropList out;
+    for (const char* n : names) out.emplace_back(n, hg::get(h, n));
+    return out;
+  }
+  Handle anyPoint(std::mt19937& g) {
+    for (;;) {
+      const Handle h = points[std::uniform_int_distribution<std::size_t>(0, points.size() - 1)(g)];
+      if (hg::ishandle(h)) return h;
+    }
+  }
+
+  // Plays `steps` changes from the seed, the window repainted after all but a few, and checks
+  // both oracles after each repaint; returns the first failure, or "".
+  std::string play(unsigned seed, int steps);
+
+  hg::Handles points, others, labels;
+  std::vector<std::vector<Written>> done;  // for undo, newest last
+  std::set<std::string> played;            // the kinds of change played
+};
+
+std::vector<Written> RepaintOracleTest::change(std::mt19937& g, std::string& what) {
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); };
+  auto real = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
+  std::vector<Written> w;
+  switch (pick(13)) {
+    case 0: {  // a point moved (a row's numbers written together)
+      const Handle h = anyPoint(g);
+      w.push_back({h, valuesOf(h, {"XData", "YData"})});
+      hg::set(h, {{"XData", Value(real(0.5, 29.5))}, {"YData", Value(real(0.3, 9.7))}});
+      what = "move";
+      break;
+    }
+    case 1: {  // its X typed alone
+      const Handle h = anyPoint(g);
+      w.push_back({h, valuesOf(h, {"XData"})});
+      hg::set(h, "XData", Value(real(0.5, 29.5)));
+      what = "x";
+      break;
+    }
+    case 2: {  // many restyled at once
+      hg::Handles chosen;
+      for (int i = 0, n = 10 + pick(60); i < n; ++i) chosen.push_back(anyPoint(g));
+      std::sort(chosen.begin(), chosen.end());
+      chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+      for (Handle h : chosen) w.push_back({h, valuesOf(h, {"Color", "Visible"})});
+      const Value color = row({real(0, 1), real(0, 0.5), real(0, 1)});
+      if (pick(2)) {
+        hg::setMany(chosen, {{"Color", color}, {"Visible", pick(3) ? "on" : "off"}});
+      } else {
+        hg::ChangeBatch batch;
+        for (Handle h : chosen) hg::set(h, "Color", color);
+      }
+      what = "restyle";
+      break;
+    }
+    case 3: {  // a few shown or hidden one by one
+      for (int i = 0, n = 1 + pick(5); i < n; ++i) {
+        const Handle h = anyPoint(g);
+        w.push_back({h, valuesOf(h, {"Visible"})});
+        hg::set(h, "Visible", pick(2) ? "on" : "off");
+      }
+      what = "visible";
+      break;
+    }
+    case 4: {  // chosen or let go, a few or all
+      const bool on = pick(2);
+      if (pick(3) == 0) {
+        for (Handle h : points)
+          if (hg::ishandle(h)) w.push_back({h, valuesOf(h, {"Selected"})});
+        hg::Handles live;
+        for (const Written& x : w) live.push_back(x.object);
+        hg::setMany(live, {{"Selected", on ? "on" : "off"}});
+      } else {
+        for (int i = 0, n = 1 + pick(40); i < n; ++i) {
+          const Handle h = anyPoint(g);
+          w.push_back({h, valuesOf(h, {"Selected"})});
+          hg::set(h, "Selected", on ? "on" : "off");
+        }
+      }
+      what = "select";
+      break;
+    }
+    case 5: {  // labels beside many points, made one by one
+      for (int i = 0, n = 20 + pick(50); i < n; ++i) {
+        const Handle h = anyPoint(g);
+        labels.push_back(hg::create(Type::Text, ax,
+                                    {{"Position", row({hg::xdataOf(h)[0], hg::ydataOf(h)[0]})},
+                                     {"String", std::to_string(812 + pick(90)) + ".3"},
+                                     {"FontSize", 8.0}}));
+      }
+      what = "labels";
+      break;
+    }
+    case 6: {  // the labels taken away
+      for (Handle h : labels)
+        if (hg::ishandle(h)) hg::deleteObject(h);
+      labels.clear();
+      what = "unlabel";
+      break;
+    }
+    case 7: {  // a vertex of the polyline typed, now and then far outside the view
+      const Handle line = others[0];
+      w.push_back({line, valuesOf(line, {"XData", "YData"})});
+      Value x = hg::get(line, "XData");
+      x.numbers()[static_cast<std::size_t>(pick(5))] = pick(4) ? real(0, 30) : 1e9;
+      hg::set(line, "XData", x);
+      what = "vertex";
+      break;
+    }
+    case 8: {  // the text and patch edited
+      const Handle t = others[2];
+      w.push_back({t, valuesOf(t, {"Position", "String"})});
+      hg::set(t, {{"Position", row({real(1, 28), real(1, 9)})},
+                  {"String", pick(2) ? "Cota" : "Cota 812.40 (revisada)"}});
+      what = "text";
+      break;
+    }
+    case 9: {  // a point deleted
+      const Handle h = anyPoint(g);
+      hg::deleteObject(h);
+      what = "delete";
+      break;
+    }
+    case 10: {  // one point or a few restyled alone (the row given another look)
+      const char* markers[] = {"+", "o", "x", "s", "^"};
+      for (int i = 0, n = 1 + pick(3); i < n; ++i) {
+        const Handle h = anyPoint(g);
+        w.push_back({h, valuesOf(h, {"Marker", "MarkerSize"})});
+        hg::set(h, {{"Marker", markers[pick(5)]}, {"MarkerSize", Value(3.0 + pick(6))}});
+      }
+      what = "restyle one";
+      break;
+    }
+    case 11: {  // one object brought to the front
+      hg::Handles order = hg::children(ax);
+      const auto k = static_cast<std::size_t>(pick(static_cast<int>(order.size())));
+      const Handle h = order[k];
+      order.erase(order.begin() + static_cast<std::ptrdiff_t>(k));
+      order.insert(order.begin(), h);
+      hg::set(ax, "Children", hg::handlesValue(order));
+      what = "front";
+      break;
+    }
+    default: {  // the last change taken back
+      what = "undo";
+      if (done.empty()) break;
+      hg::ChangeBatch batch;
+      const std::vector<Written> last = std::move(done.back());
+      done.pop_back();
+      for (auto it = last.rbegin(); it != last.rend(); ++it)
+        if (hg::ishandle(it->object)) hg::set(it->object, it->before);
+      return {};
+    }
+  }
+  return w;
+}
+
+// Both oracles for the change just made: what changed since `before` was asked for, and once
+// the window has repainted, it shows the whole drawing; "" when both hold.
+std::string checked(ShownWindow& window, Handle fig, const QImage& before, const std::string& at) {
+  const QImage fresh = FigureRenderer::rebuilt(fig, ShownWindow::kSize);
+  const Difference unasked = differ(before, fresh, window.asked());
+  if (unasked.pixels) return at + "changed but not asked for: " + unasked.text();
+  window.repaint();
+  const Difference shown = differ(window.shown(), fresh);
+  if (shown.pixels) {
+    if (qEnvironmentVariableIsSet("CALVIAN_ORACLE_DUMP")) {
+      window.shown().save("/tmp/oracle_shown.png");
+      fresh.save("/tmp/oracle_fresh.png");
+      before.save("/tmp/oracle_before.png");
+    }
+    return at + "shown unlike a whole drawing: " + shown.text();
+  }
+  return {};
+}
+
+std::string RepaintOracleTest::play(unsigned seed, int steps) {
+  ShownWindow window(fig);
+  std::mt19937 g(seed);
+  for (int step = 0; step < steps; ++step) {
+    const QImage before = window.shown();
+    std::string what;
+    std::vector<Written> w = change(g, what);
+    played.insert(what);
+    if (!w.empty()) done.push_back(std::move(w));
+    // Now and then two changes come before the window repaints.
+    if (std::uniform_int_distribution<int>(0, 4)(g) == 0 && step + 1 < steps) continue;
+    const std::string failed = checked(
+        window, fig, before,
+        "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "): ");
+    if (!failed.empty()) return failed;
+  }
+  return {};
+}
+
+// Sequences that once left part of the window unpainted, shrunk to their fewest changes, each
+// checked after every change.
+TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
+  const Value shot = Value::row({0.1, 0.6, 0.2});
+  hg::Handles many;
+  struct Kept {
+    const char* what;
+    std::vector<std::function<void()>> steps;
+  };
+  const std::vector<Kept> kept = {
+      {"labels made one by one, past the boxes the drawing merges", {[&] {
+         for (std::size_t i = 0; i < 60; ++i)
+           labels.push_back(hg::create(
+               Type::Text, ax,
+               {{"Position", row({hg::xdataOf(points[i])[0], hg::ydataOf(points[i])[0]})},
+                {"String", std::to_string(812 + i) + ".25"}}));
+       }}},
+      {"many chosen one by one, then let go one by one",
+       {[&] {
+          for (std::size_t i = 0; i < 70; ++i) hg::set(points[i], "Selected", "on");
+        },
+        [&] {
+          for (std::size_t i = 0; i < 70; ++i) hg::set(points[i], "Selected", "off");
+        }}},
+      {"a point of the import moved after many were restyled",
+       {[&] {
+          hg::setMany(hg::Handles(points.begin(), points.begin() + 90), {{"Color", shot}});
+        },
+        [&] {
+          hg::set(points[17], {{"XData", Value(21.3)}, {"YData", Value(2.9)}});
+        },
+        [&] { hg::set(points[40], "XData", Value(3.7)); }}},
+      {"thousands chosen one by one, and a point of the survey moved before the window repaints",
+       {[&] {
+          // Thousands more in a corner of the view, away from the survey's point 5.
+          Shots corner = shots(4200, 7000, true);
+          for (double& x : corner.x) x = 0.6 + 0.12 * x;
+          for (double& y : corner.y) y = 0.4 + 0.15 * y;
+          many = addShots(ax, corner, true);
+        },
+        [&] {
+          for (std::size_t i = 0; i < 4150; ++i) hg::set(many[i], "Selected", "on");
+          hg::set(points[5], {{"XData", Value(3.3)}, {"YData", Value(8.1)}});
+        }}},
+      {"a vertex typed far outside the view, and back",
+       {[&] {
+          Value x = hg::get(others[0], "XData");
+          x.numbers()[1] = 1e9;
+          hg::set(others[0], "XData", x);
+        },
+        [&] {
+          Value x = hg::get(others[0], "XData");
+          x.numbers()[1] = 6.2;
+          hg::set(others[0], "XData", x);
+        }}},
+  };
+  for (const Kept& k : kept) {
+    SCOPED_TRACE(k.what);
+    ShownWindow window(fig);
+    for (std::size_t i = 0; i < k.steps.size(); ++i) {
+      const QImage before = window.shown();
+      k.steps[i]();
+      EXPECT_EQ(checked(window, fig, before, "step " + std::to_string(i) + ": "), "");
+    }
+    // The next sequence starts from the plan as it was.
+    for (Handle h : labels) hg::deleteObject(h);
+    labels.clear();
+    for (Handle h : points) hg::set(h, {{"Selected", "off"}});
+    for (Handle h : many) hg::deleteObject(h);
+    many.clear();
+  }
+}
+
+// Each seed plays on a plan of its own.
+class SeededRepaintTest : public RepaintOracleTest,
+                          public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingAfterEveryChange) {
+  EXPECT_EQ(play(GetParam(), 80), "");
+  // Every route of change was met.
+  const std::set<std::string> routes = {"move",        "x",       "restyle", "visible", "select",
+                                        "labels",      "unlabel", "vertex",  "text",    "delete",
+                                        "restyle one", "front",   "undo"};
+  EXPECT_EQ(played, routes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
+                         ::testing::Values(1u, 7u, 42u, 2024u, 90210u, 31337u, 5u, 777u));
+
+}  // namespace
+}  // namespace calvian::render
