@@ -4,7 +4,7 @@
 // action, and prints the sequences run, the actions played and the faults found by each oracle.
 // The first fault of each oracle is shrunk to its shortest sequence and printed as a row of the
 // corpus (tests/app/random_user_corpus.txt); CALVIAN_SHRINK=0 leaves that out, CALVIAN_SHRINK=k
-// shrinks the first k of each oracle.
+// shrinks the first k of each oracle; CALVIAN_VERBOSE prints every fault as it is found.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +17,23 @@
 
 int main(int argc, char** argv) {
   using namespace calvian;
+  // random_user replay <plan> "<actions>": one row played, its faults printed.
+  if (argc > 3 && std::string(argv[1]) == "replay") {
+    test::SequenceOptions o;
+    o.plan = test::planNamed(argv[2]).value_or(test::StartPlan::Empty);
+    const test::SequenceResult r =
+        test::playSequence({CALVIAN_SHARE, CALVIAN_BIN}, o, test::splitActions(argv[3]));
+    std::printf("played %zu of %zu\n", r.played, r.actions.size());
+    for (const test::Fault& f : r.faults)
+      std::printf("  %s (action %zu): %s\n", f.oracle.c_str(), f.action, f.detail.c_str());
+    return 0;
+  }
   const long sequences = argc > 1 ? std::atol(argv[1]) : 100;
   const long actions = argc > 2 ? std::atol(argv[2]) : 30;
   const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1;
   const char* shrinkEnv = std::getenv("CALVIAN_SHRINK");
   const int shrinkEach = shrinkEnv ? std::atoi(shrinkEnv) : 1;
+  const bool verbose = std::getenv("CALVIAN_VERBOSE") != nullptr;
   const test::ProgramPlace place{CALVIAN_SHARE, CALVIAN_BIN};
 
   struct Found {
@@ -43,6 +55,9 @@ int main(int argc, char** argv) {
     waits += static_cast<long>(r.unfinishedWaits);
     ended += r.ended;
     for (const test::Fault& f : r.faults) {
+      if (verbose)
+        std::fprintf(stderr, "[fault] seed %u %s: %s\n", o.seed, f.oracle.c_str(),
+                     f.detail.c_str());
       Found& x = found[f.oracle];
       if (x.count++ == 0) x.first = "seed " + std::to_string(o.seed) + ": " + f.detail;
       if (static_cast<int>(x.rows.size()) < shrinkEach) {

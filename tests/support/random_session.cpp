@@ -15,9 +15,11 @@
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
+#include "calc/polygon_overlay.h"
 #include "default_settings.h"
 #include "editor/editor_modes.h"
 #include "editor/mode_picks.h"
+#include "platform/graphics/axes_picture.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
@@ -26,6 +28,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/world.h"
+#include "platform/render/axes_picture_maker.h"
 #include "platform/render/figure_renderer.h"
 #include "random_user.h"
 #include "remote/exchange_folders.h"
@@ -34,6 +37,7 @@
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "state/volumes_state.h"
 
 namespace calvian::test {
 
@@ -146,13 +150,15 @@ void drawEveryKind(Handle ax) {
               {"UserData", Value(1.0)}});
 }
 
-// The program's own trace lines, which are not faults.
+// The program's own trace lines, which are not faults: the dispatcher's and the press
+// handlers' traces, the keys the help hears, the averaging of points measured twice.
 bool traceLine(const std::string& l) {
-  for (const char* p : {"En k72down", "llegue a up", "nothing to undo!", "ajustar ",
-                        "hay que intercambiar", "En el switch de k72down"})
+  for (const char* p :
+       {"En k72", "llegue a up", "nothing to undo!", "ajustar ", "hay que intercambiar",
+        "En el switch de k72down", "detecte un teclazo:", "Duplicate x-y data points detected"})
     if (l.rfind(p, 0) == 0) return true;
-  // The help pages F1 opens are printed as their addresses.
-  return l.find(".html") != std::string::npos || l.find("help") != std::string::npos;
+  // The heights of a place measured twice, as the import lists them.
+  return !l.empty() && l.find_first_not_of("0123456789.-+e ") == std::string::npos;
 }
 
 // The main window as its window system shows it: the renderer's repaint requests gathered and
@@ -263,7 +269,7 @@ bool drawnKind(Handle h) {
   const Type t = hg::typeOf(h);
   return (t == Type::Line || t == Type::Patch || t == Type::Text || t == Type::Rectangle ||
           t == Type::Image || t == Type::Surface) &&
-         hg::tagOf(h) != "letrerito";
+         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault";
 }
 
 // The visible drawn objects of the plan, each as its summary, sorted.
@@ -330,6 +336,8 @@ class Session {
         options_(o) {
     programState() = ProgramState{};
     hg::setScreen(1024, 768, 96);
+    // As the program's window system does: the pictures of an axes some dialogs show.
+    hg::installAxesPictureMaker(&pictures_);
     previousSink_ = hg::setConsoleSink([this](std::string_view l) { console_.emplace_back(l); });
     editorState() = EditorState{};
     editor::modeState<editor::SplinePicks>() = {};
@@ -343,6 +351,9 @@ class Session {
     remote::setHelperDir(where.bin);
     remote::setExchangeDir(exchange_.path());
     dialogs_.folder = home_.path();
+    user_.eventsRun = [this] {
+      if (window_ && !window_->screen.isNull()) window_->paint(window_->screen.size());
+    };
     dialogs_.pointsFile = home_.write("volcano.csv", volcanoSurvey()).string();
   }
   ~Session() {
@@ -352,6 +363,7 @@ class Session {
     editorState() = EditorState{};
     for (const std::string& name : installed_) unregisterAction(name);
     hg::setConsoleSink(std::move(previousSink_));
+    hg::installAxesPictureMaker(nullptr);
     programState() = ProgramState{};
   }
 
@@ -379,6 +391,7 @@ class Session {
   ScratchFolder home_, exchange_;
   ScopedEnv homeEnv_;
   SequenceOptions options_;
+  render::RenderedAxesPictures pictures_;
   hg::ConsoleSink previousSink_;
   std::vector<std::string> console_;
   std::vector<std::string> installed_;
@@ -388,6 +401,7 @@ class Session {
   SequenceResult result_;
   // The objects when the undo list was last empty (the plan as it was started or opened).
   std::optional<std::multiset<std::string>> undoBase_;
+  std::string lastRegion_;
 
   static bool running() {
     return hg::ishandle(programState().fig) && programState().fig != hg::kRoot;
@@ -484,6 +498,25 @@ class Session {
       checkPicture(k);
     }
     if (programState().undoList.size() <= 1) undoBase_ = shownObjects();
+    checkRegion(k);
+  }
+
+  // The integration region the volume window accepted must be one the volume calculation takes:
+  // a ring of finite area that does not cross itself.
+  void checkRegion(std::size_t k) {
+    const val::Value& border = volumesState().regionIntegrationBorder;
+    if (!border.isNumeric() || border.numel() != 1) return;
+    const Handle h = border.number(0);
+    if (!hg::ishandle(h)) return;
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    const std::string now = summary(h);
+    if (now == lastRegion_) return;
+    lastRegion_ = now;
+    if (!calc::simplePolygon(calc::Ring{{x.begin(), x.end()}, {y.begin(), y.end()}}))
+      fault("region",
+            result_.actions[k - 1] + ": the volume window took a region the calculation refuses (" +
+                now.substr(0, 200) + ")",
+            k);
   }
 
   void checkPicture(std::size_t k) {

@@ -15,6 +15,7 @@
 //             the end
 //   save      Save as, New, Open give back the same picture and the same objects
 //   end step  what was shown as drawn before Save as is in the job Open gives back
+//   region    a region the volume window accepts is one the volume calculation takes
 //   dxf       the DXF drawing holds nothing hidden: the same export after the hidden objects
 //             are taken out is the same drawing
 //

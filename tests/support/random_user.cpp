@@ -566,6 +566,7 @@ void RandomUser::waitUntil(const std::function<bool()>& finished, std::string_vi
         throw hg::WaitNotScripted("the random user gave up answering the " + std::string(what));
       }
       noteErrorBoxes();
+      if (eventsRun) eventsRun();
       answerOnce(what);
     }
     ScriptedUser::waitUntil([&] { return finished() || pending() == 0; }, what);
@@ -626,7 +627,12 @@ void RandomUser::answerOnce(std::string_view what) {
   in(hg::kRoot);
 }
 
+void RandomUser::drawnow() {
+  if (eventsRun) eventsRun();
+}
+
 void RandomUser::pause(double seconds) {
+  if (eventsRun) eventsRun();
   ScriptedUser::pause(seconds);
   // Now and then the user cancels the work under way: Escape in the main window, or the wait
   // bar's cancel.

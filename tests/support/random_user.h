@@ -76,6 +76,10 @@ class RandomUser : public hg::ScriptedUser {
 
   void waitUntil(const std::function<bool()>& finished, std::string_view what) override;
   void pause(double seconds) override;
+  void drawnow() override;
+  // What the window system does whenever the program lets events run (a pause, drawnow, a
+  // wait): the windows paint what they were asked to repaint.
+  std::function<void()> eventsRun;
 
   // Names windows for the actions' text: "main", the tool windows, or a box by its name.
   static std::string windowName(hg::Handle figure);
