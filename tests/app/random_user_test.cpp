@@ -40,6 +40,10 @@ struct Row {
   bool awaiting() const { return state.rfind("awaiting", 0) == 0; }
 };
 
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
 std::string trimmed(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
   while (!s.empty() && s.back() == ' ') s.pop_back();

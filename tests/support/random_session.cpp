@@ -272,13 +272,21 @@ bool drawnKind(Handle h) {
          hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault";
 }
 
+// A line of one vertex and no marker draws nothing (the start of the next edge of a line under
+// way, say).
+bool drawsNothing(Handle h) {
+  return hg::typeOf(h) == Type::Line && hg::xdataOf(h).size() < 2 &&
+         hg::get(h, "Marker").str() == "none";
+}
+
 // The visible drawn objects of the plan, each as its summary, sorted.
 std::multiset<std::string> shownObjects(const std::set<Handle>& leaveOut = {}) {
   std::multiset<std::string> out;
   const Handle ax = programState().ax;
   if (!hg::ishandle(ax)) return out;
   for (Handle h : hg::allChildren(ax))
-    if (drawnKind(h) && hg::isVisible(h) && !leaveOut.count(h)) out.insert(summary(h));
+    if (drawnKind(h) && hg::isVisible(h) && !leaveOut.count(h) && !drawsNothing(h))
+      out.insert(summary(h));
   return out;
 }
 
