@@ -28,6 +28,15 @@ int main(int argc, char** argv) {
       std::printf("  %s (action %zu): %s\n", f.oracle.c_str(), f.action, f.detail.c_str());
     return 0;
   }
+  // random_user shrink <plan> <oracle> "<actions>": the row's fewest actions that trip it.
+  if (argc > 4 && std::string(argv[1]) == "shrink") {
+    test::SequenceOptions o;
+    o.plan = test::planNamed(argv[2]).value_or(test::StartPlan::Empty);
+    const auto shortest =
+        test::shrinkSequence({CALVIAN_SHARE, CALVIAN_BIN}, o, test::splitActions(argv[4]), argv[3]);
+    std::printf("%s\n", test::joinActions(shortest).c_str());
+    return 0;
+  }
   const long sequences = argc > 1 ? std::atol(argv[1]) : 100;
   const long actions = argc > 2 ? std::atol(argv[2]) : 30;
   const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1;

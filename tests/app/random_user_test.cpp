@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, RandomUserCorpus, ::testing::ValuesIn(corpus()), 
 // own share. A fault of an oracle no awaiting row names fails, with its sequence shrunk and
 // printed as a row of the corpus.
 constexpr int kShards = 4;
-constexpr int kSequencesPerShard = 40;
-constexpr std::size_t kActions = 24;
+constexpr int kSequencesPerShard = 50;
+constexpr std::size_t kActions = 16;
 
 class RandomUserBudget : public ::testing::TestWithParam<int> {};
 
