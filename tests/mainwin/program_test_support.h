@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "default_settings.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/world.h"
@@ -18,17 +19,6 @@
 #include "state/program_state.h"
 
 namespace calvian::test {
-
-// A default.mat for a 1024 x 768 screen in the given language, with both folders in `folder`, so
-// that the start asks nothing.
-inline void writeDefaultsFile(const std::filesystem::path& folder, const std::string& idioma) {
-  val::Value r = val::Value::structure();
-  r.setField("ScreenSize", val::Value(1024.0 * 768.0));
-  r.setField("Idioma", val::Value(idioma));
-  r.setField("Directorio", val::Value(folder.string()));
-  r.setField("DirectorioTrabajos", val::Value(folder.string()));
-  val::saveMat(folder / "default.mat", {{"valoresPorDefecto", r}});
-}
 
 // A fresh object world on a 1024 x 768 screen, a fresh program state, the program's share folder
 // from the build, a scratch user folder, and the console captured.

@@ -1,0 +1,198 @@
+// The random user over the started program: the kept corpus of sequences it (or a person) found
+// failing, replayed with every oracle; a fixed budget of sequences from a fixed seed, spread over
+// the test's shards; and each oracle shown to catch its fault when the join it watches is broken
+// on purpose.
+//
+// The corpus (random_user_corpus.txt beside this file) holds one row a line:
+//   name | state | plan | oracle | actions
+// where state is "mended" (the row must now pass every oracle) or "awaiting <fault>" (the mend
+// is not on this branch yet: the row is skipped, naming its fault). With
+// CALVIAN_CORPUS_AWAITING=1 the awaiting rows run instead and must still trip their oracle,
+// which shows that each replays its fault. A fault the fixed-seed run meets is tolerated only
+// when its oracle is named by an awaiting row (the known faults, printed but not failed).
+#include "random_user.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "random_session.h"
+
+namespace calvian {
+namespace {
+
+namespace fs = std::filesystem;
+
+test::ProgramPlace place() {
+  return {CALVIAN_SHARE, CALVIAN_BIN};
+}
+
+struct Row {
+  std::string name, state, plan, oracle, actions;
+  bool awaiting() const { return state.rfind("awaiting", 0) == 0; }
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::string trimmed(std::string s) {
+  s.erase(0, s.find_first_not_of(' '));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::vector<Row> corpus() {
+  std::vector<Row> rows;
+  std::ifstream in(fs::path(CALVIAN_FIXTURES).parent_path() / "app" / "random_user_corpus.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells;
+    for (std::size_t from = 0;;) {
+      const std::size_t bar = line.find(" | ", from);
+      cells.push_back(trimmed(line.substr(from, bar == std::string::npos ? bar : bar - from)));
+      if (bar == std::string::npos || cells.size() == 4) {
+        if (bar != std::string::npos) cells.push_back(trimmed(line.substr(bar + 3)));
+        break;
+      }
+      from = bar + 3;
+    }
+    if (cells.size() == 5) rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
+  }
+  return rows;
+}
+
+// The oracles whose faults still await their mend: named by the awaiting rows.
+std::map<std::string, std::string> knownFaults() {
+  std::map<std::string, std::string> known;
+  for (const Row& r : corpus())
+    if (r.awaiting()) known.emplace(r.oracle, r.state.substr(9));
+  return known;
+}
+
+std::string listed(const std::vector<test::Fault>& faults) {
+  std::string out;
+  for (const test::Fault& f : faults)
+    out += "\n  " + f.oracle + " (action " + std::to_string(f.action) + "): " + f.detail;
+  return out;
+}
+
+class RandomUserCorpus : public ::testing::TestWithParam<Row> {};
+
+TEST_P(RandomUserCorpus, ReplaysWithEveryOracle) {
+  const Row& row = GetParam();
+  const auto plan = test::planNamed(row.plan);
+  ASSERT_TRUE(plan) << "unknown plan " << row.plan;
+  const bool awaitingRun = std::getenv("CALVIAN_CORPUS_AWAITING") != nullptr;
+  if (row.awaiting() && !awaitingRun) GTEST_SKIP() << row.name << ": " << row.state;
+  if (!row.awaiting() && awaitingRun) GTEST_SKIP() << "mended";
+  test::SequenceOptions o;
+  o.plan = *plan;
+  const test::SequenceResult r = test::playSequence(place(), o, test::splitActions(row.actions));
+  bool tripped = false;
+  for (const test::Fault& f : r.faults) tripped = tripped || f.oracle == row.oracle;
+  if (row.awaiting()) {
+    EXPECT_TRUE(tripped) << row.name << " no longer trips the " << row.oracle
+                         << " oracle: mark it mended.\nFaults:" << listed(r.faults);
+  } else {
+    const auto known = knownFaults();
+    std::vector<test::Fault> unknown;
+    for (const test::Fault& f : r.faults)
+      if (!known.count(f.oracle)) unknown.push_back(f);
+    EXPECT_TRUE(unknown.empty()) << row.name << listed(unknown);
+  }
+}
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string out;
+  for (char c : info.param.name.substr(0, info.param.name.find(':')))
+    out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RandomUserCorpus, ::testing::ValuesIn(corpus()), rowName);
+
+// The fixed budget: sequences from a fixed seed over the three starting plans, each shard its
+// own share. A fault of an oracle no awaiting row names fails, with its sequence shrunk and
+// printed as a row of the corpus.
+constexpr int kShards = 4;
+constexpr int kSequencesPerShard = 50;
+constexpr std::size_t kActions = 16;
+
+class RandomUserBudget : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
+  const auto known = knownFaults();
+  std::map<std::string, int> tolerated;
+  std::size_t played = 0;
+  for (int s = 0; s < kSequencesPerShard; ++s) {
+    const unsigned seed = 9600 + static_cast<unsigned>(GetParam() * kSequencesPerShard + s);
+    test::SequenceOptions o;
+    o.plan = static_cast<test::StartPlan>(seed % 3);
+    o.seed = seed;
+    o.actions = kActions;
+    const test::SequenceResult r = test::playSequence(place(), o);
+    played += r.played;
+    for (const test::Fault& f : r.faults) {
+      if (known.count(f.oracle)) {
+        ++tolerated[f.oracle];
+        continue;
+      }
+      const auto shortest = test::shrinkSequence(place(), o, r.actions, f.oracle);
+      ADD_FAILURE() << "seed " << seed << ", " << f.oracle << ": " << f.detail
+                    << "\nshortest row:\n"
+                    << "new fault | found | " << test::planName(o.plan) << " | " << f.oracle
+                    << " | " << test::joinActions(shortest);
+    }
+  }
+  std::cout << "[ random user ] shard " << GetParam() << ": " << kSequencesPerShard
+            << " sequences, " << played << " actions played";
+  for (const auto& [oracle, n] : tolerated)
+    std::cout << "; " << n << " known " << oracle << " faults (" << known.at(oracle) << ")";
+  std::cout << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomUserBudget, ::testing::Range(0, kShards));
+
+// The window that drops one repaint request in three is caught by the repaint oracle within a
+// few sequences from the fixed seed, on the empty plan where the whole program repaints right.
+TEST(RandomUserOracles, ASkippedRepaintIsCaught) {
+  int caughtAt = -1;
+  for (int s = 0; s < 12 && caughtAt < 0; ++s) {
+    test::SequenceOptions o;
+    o.seed = 4100 + static_cast<unsigned>(s);
+    o.actions = 16;
+    o.closingChecks = false;
+    o.breakage.skipRepaint = true;
+    const test::SequenceResult r = test::playSequence(place(), o);
+    for (const test::Fault& f : r.faults)
+      if (f.oracle == "repaint") caughtAt = s;
+  }
+  EXPECT_GE(caughtAt, 0) << "a window that skips repaints went unnoticed";
+}
+
+// Every row of the corpus is in the random user's own language: each action names something it
+// can draw, and a row read and written again is the same row.
+TEST(RandomUserOracles, CorpusRowsAreActionLines) {
+  static const std::set<std::string> verbs = {"menu", "press", "type", "pick", "key",  "click",
+                                              "drag", "down",  "up",   "move", "close"};
+  for (const Row& r : corpus()) {
+    const auto actions = test::splitActions(r.actions);
+    EXPECT_FALSE(actions.empty()) << r.name;
+    EXPECT_EQ(test::joinActions(actions), r.actions) << r.name;
+    for (const std::string& a : actions)
+      EXPECT_TRUE(verbs.count(a.substr(0, a.find(' ')))) << r.name << ": " << a;
+    EXPECT_TRUE(test::planNamed(r.plan)) << r.name;
+  }
+}
+
+}  // namespace
+}  // namespace calvian

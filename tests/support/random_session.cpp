@@ -1,0 +1,703 @@
+#include "random_session.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/job_file.h"
+#include "app/job_hooks.h"
+#include "app/shell_actions.h"
+#include "app/tool_windows.h"
+#include "calc/polygon_overlay.h"
+#include "default_settings.h"
+#include "editor/editor_modes.h"
+#include "editor/mode_picks.h"
+#include "platform/graphics/axes_picture.h"
+#include "platform/graphics/backend.h"
+#include "platform/graphics/console.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/event_loop.h"
+#include "platform/graphics/find_objects.h"
+#include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
+#include "platform/graphics/world.h"
+#include "platform/render/axes_picture_maker.h"
+#include "platform/render/figure_renderer.h"
+#include "random_user.h"
+#include "remote/exchange_folders.h"
+#include "scoped_env.h"
+#include "scratch_folder.h"
+#include "state/editor_state.h"
+#include "state/k72.h"
+#include "state/program_state.h"
+#include "state/volumes_state.h"
+
+namespace calvian::test {
+
+namespace fs = std::filesystem;
+using hg::Handle;
+using hg::Type;
+
+const char* planName(StartPlan plan) {
+  switch (plan) {
+    case StartPlan::Empty:
+      return "empty";
+    case StartPlan::Volcano:
+      return "volcano";
+    case StartPlan::EveryKind:
+      return "every-kind";
+  }
+  return "empty";
+}
+
+std::optional<StartPlan> planNamed(const std::string& name) {
+  for (StartPlan p : {StartPlan::Empty, StartPlan::Volcano, StartPlan::EveryKind})
+    if (name == planName(p)) return p;
+  return std::nullopt;
+}
+
+void ensureGuiApplication() {
+  if (QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "random_user";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+namespace {
+
+constexpr double X0 = 438215.37, Y0 = 4281937.62;
+
+// A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
+// radius, the crater's rim and its floor, a few shots measured twice.
+std::string volcanoSurvey() {
+  std::mt19937 rng(1783);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::string text;
+  char line[160];
+  int id = 501;
+  const auto shot = [&](double x, double y, double z) {
+    std::snprintf(line, sizeof line, "%d,%.3f,%.3f,%.3f\n", id++, x, y, z);
+    text += line;
+  };
+  for (int ring = 0; ring < 7; ++ring) {
+    const double r = 18 + 26 * ring + 9 * u(rng);
+    const int count = 8 + 3 * ring;
+    for (int k = 0; k < count; ++k) {
+      const double a = 2 * M_PI * (k + 0.6 * u(rng)) / count;
+      const double rr = r * (1 + 0.12 * std::sin(3 * a)) + 4 * u(rng);
+      const double z = rr < 22 ? 1180 + 0.9 * rr : 1205 - 0.52 * (rr - 22) + 3 * std::sin(5 * a);
+      shot(X0 + 150 + rr * std::cos(a), Y0 + 140 + rr * 0.86 * std::sin(a), z);
+    }
+  }
+  for (int k = 0; k < 6; ++k) {  // the crater floor
+    const double a = u(rng) * 2 * M_PI, r = 9 * u(rng);
+    shot(X0 + 150 + r * std::cos(a), Y0 + 140 + r * std::sin(a), 1172 + 2 * u(rng));
+  }
+  shot(X0 + 150 + 18.2, Y0 + 140.4, 1196.2);  // measured twice
+  shot(X0 + 150 + 18.2, Y0 + 140.4, 1196.9);
+  return text;
+}
+
+// A job holding an object of every kind the drawing tools make: survey points, an open
+// polyline, a closed polygon, a filled patch, a text, a rectangle, a hidden line.
+void drawEveryKind(Handle ax) {
+  using val::Value;
+  const double x = X0 + 40, y = Y0 + 30;
+  const double pts[][3] = {{x + 3.17, y + 2.4, 611.2},    {x + 41.3, y + 5.9, 613.8},
+                           {x + 27.45, y + 33.1, 612.05}, {x + 8.9, y + 28.6, 610.4},
+                           {x + 19.72, y + 14.33, 614.9}, {x + 19.72, y + 14.33, 614.9}};
+  for (const auto& p : pts)
+    hg::create(Type::Line, ax,
+               {{"XData", Value(p[0])},
+                {"YData", Value(p[1])},
+                {"ZData", Value(p[2])},
+                {"Marker", "+"},
+                {"LineStyle", "none"},
+                {"Tag", "P:"},
+                {"UserData", Value(1.0)}});
+  hg::create(Type::Line, ax,
+             {{"XData", Value::row({x + 1.2, x + 14.8, x + 22.1, x + 36.7})},
+              {"YData", Value::row({y + 40.3, y + 44.9, y + 39.2, y + 47.5})},
+              {"UserData", Value(1.0)}});
+  hg::create(Type::Line, ax,
+             {{"XData", Value::row({x + 5.1, x + 16.3, x + 13.9, x + 4.2, x + 5.1})},
+              {"YData", Value::row({y + 8.7, y + 10.2, y + 21.8, y + 18.5, y + 8.7})},
+              {"UserData", Value(1.0)}});
+  hg::create(Type::Patch, ax,
+             {{"XData", Value::column({x + 30.2, x + 38.9, x + 35.1})},
+              {"YData", Value::column({y + 18.4, y + 20.1, y + 27.7})},
+              {"FaceColor", Value::row({0.6, 0.8, 0.6})},
+              {"UserData", Value(1.0)}});
+  hg::create(Type::Text, ax,
+             {{"Position", Value::row({x + 24.6, y + 22.8, 0})},
+              {"String", "Fence corner"},
+              {"UserData", Value(1.0)}});
+  hg::create(Type::Rectangle, ax,
+             {{"Position", Value::row({x + 44.1, y + 30.2, 9.7, 6.1})}, {"UserData", Value(1.0)}});
+  hg::create(Type::Line, ax,
+             {{"XData", Value::row({x + 2.2, x + 9.8})},
+              {"YData", Value::row({y + 50.1, y + 52.6})},
+              {"Visible", "off"},
+              {"UserData", Value(1.0)}});
+}
+
+// The program's own trace lines, which are not faults: the dispatcher's and the press
+// handlers' traces, the keys the help hears, the averaging of points measured twice.
+bool traceLine(const std::string& l) {
+  for (const char* p :
+       {"En k72", "llegue a up", "nothing to undo!", "ajustar ", "hay que intercambiar",
+        "En el switch de k72down", "detecte un teclazo:", "Duplicate x-y data points detected"})
+    if (l.rfind(p, 0) == 0) return true;
+  // The heights of a place measured twice, as the import lists them.
+  return !l.empty() && l.find_first_not_of("0123456789.-+e ") == std::string::npos;
+}
+
+// The main window as its window system shows it: the renderer's repaint requests gathered and
+// painted, nothing else.
+struct Window {
+  render::FigureRenderer renderer;
+  QImage screen;
+  QRegion pending;
+  bool whole = true;
+  bool skipRepaint = false;
+  int requests = 0;
+  explicit Window(Handle fig) : renderer(fig) {
+    renderer.setRepaintRequest([this](const QRect& r) {
+      if (skipRepaint && ++requests % 3 == 0) return;
+      pending += r;
+    });
+  }
+  void paint(QSize size) {
+    if (screen.size() != size) {
+      screen = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      whole = true;
+    }
+    QPainter p(&screen);
+    if (whole) {
+      renderer.paint(p, size);
+    } else {
+      if (pending.rectCount() > 8) pending = QRegion(pending.boundingRect());
+      for (const QRect& r : pending) renderer.paint(p, size, r);
+    }
+    pending = QRegion();
+    whole = false;
+  }
+};
+
+QImage afresh(Handle fig) {
+  render::FigureRenderer fresh(fig);
+  return fresh.render().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The pixels that differ, and the box around them.
+struct PixelDiff {
+  long count = 0;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  std::string text() const {
+    if (count == 0) return "same";
+    char out[120];
+    std::snprintf(out, sizeof out, "%ld pixels differ in x %d..%d, y %d..%d", count, x0, x1, y0,
+                  y1);
+    return out;
+  }
+};
+PixelDiff differ(const QImage& a, const QImage& b) {
+  PixelDiff d;
+  if (a.size() != b.size()) {
+    d.count = -1;
+    return d;
+  }
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x)
+      if (pa[x] != pb[x]) {
+        ++d.count;
+        d.x0 = std::min(d.x0, x), d.x1 = std::max(d.x1, x);
+        d.y0 = std::min(d.y0, y), d.y1 = std::max(d.y1, y);
+      }
+  }
+  return d;
+}
+
+std::string rounded(double v) {
+  char t[40];
+  std::snprintf(t, sizeof t, "%.3f", v);
+  return t;
+}
+
+// A label's tag names its point by handle, which differs once the job is opened again.
+bool namesHandle(const std::string& tag) {
+  const std::size_t dot = tag.find('.');
+  if (dot == 0 || dot == std::string::npos || tag.size() != dot + 5) return false;
+  for (std::size_t i = 0; i < tag.size(); ++i)
+    if (i != dot && !std::isdigit(static_cast<unsigned char>(tag[i]))) return false;
+  return true;
+}
+
+// One object of the plan as the user meets it: its kind, where it is drawn, what it says.
+std::string summary(Handle h) {
+  std::string s = std::string(hg::typeName(hg::typeOf(h))) + " ";
+  const std::string tag = hg::tagOf(h);
+  s += (namesHandle(tag) ? std::string("#") : tag) + " ";
+  if (hg::typeOf(h) == Type::Text) {
+    const val::Value p = hg::get(h, "Position");
+    s +=
+        "'" + hg::get(h, "String").str() + "' " + rounded(p.number(0)) + " " + rounded(p.number(1));
+  } else if (hg::typeOf(h) == Type::Rectangle) {
+    const val::Value p = hg::get(h, "Position");
+    for (std::size_t i = 0; i < p.numel(); ++i) s += rounded(p.number(i)) + " ";
+  } else {
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    s += std::to_string(x.size()) + ":";
+    for (std::size_t i = 0; i < x.size() && i < y.size() && i < 8; ++i)
+      s += " " + rounded(x[i]) + "," + rounded(y[i]);
+  }
+  return s;
+}
+
+bool drawnKind(Handle h) {
+  const Type t = hg::typeOf(h);
+  return (t == Type::Line || t == Type::Patch || t == Type::Text || t == Type::Rectangle ||
+          t == Type::Image || t == Type::Surface) &&
+         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault";
+}
+
+// A line of one vertex and no marker draws nothing (the start of the next edge of a line under
+// way, say).
+bool drawsNothing(Handle h) {
+  return hg::typeOf(h) == Type::Line && hg::xdataOf(h).size() < 2 &&
+         hg::get(h, "Marker").str() == "none";
+}
+
+// The visible drawn objects of the plan, each as its summary, sorted.
+std::multiset<std::string> shownObjects(const std::set<Handle>& leaveOut = {}) {
+  std::multiset<std::string> out;
+  const Handle ax = programState().ax;
+  if (!hg::ishandle(ax)) return out;
+  for (Handle h : hg::allChildren(ax))
+    if (drawnKind(h) && hg::isVisible(h) && !leaveOut.count(h) && !drawsNothing(h))
+      out.insert(summary(h));
+  return out;
+}
+
+std::string missing(const std::multiset<std::string>& want, const std::multiset<std::string>& got,
+                    std::size_t* count = nullptr) {
+  std::vector<std::string> gone;
+  std::set_difference(want.begin(), want.end(), got.begin(), got.end(), std::back_inserter(gone));
+  if (count) *count = gone.size();
+  std::string out;
+  for (std::size_t i = 0; i < gone.size() && i < 3; ++i) out += (i ? "; " : "") + gone[i];
+  if (gone.size() > 3) out += "; …";
+  return out;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The entities of a DXF drawing, each as its group lines without the handle, sorted.
+std::multiset<std::string> dxfEntities(const std::string& text) {
+  std::multiset<std::string> out;
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  bool inEntities = false;
+  std::string entity;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    std::string code = lines[i];
+    code.erase(0, code.find_first_not_of(' '));
+    const std::string& value = lines[i + 1];
+    if (code == "2" && value == "ENTITIES") inEntities = true;
+    if (!inEntities) continue;
+    if (code == "0") {
+      if (!entity.empty()) out.insert(entity);
+      entity = value == "ENDSEC" ? std::string() : value;
+      if (value == "ENDSEC") break;
+    } else if (code != "5" && code != "330" && !entity.empty()) {
+      entity += "|" + code + "=" + value;
+    }
+  }
+  return out;
+}
+
+class Session {
+ public:
+  Session(const ProgramPlace& where, const SequenceOptions& o)
+      : share_("CALVIAN_SHARE", where.share.string()),
+        homeEnv_("CALVIAN_HOME", home_.path().string()),
+        options_(o) {
+    programState() = ProgramState{};
+    hg::setScreen(1024, 768, 96);
+    // As the program's window system does: the pictures of an axes some dialogs show.
+    hg::installAxesPictureMaker(&pictures_);
+    previousSink_ = hg::setConsoleSink([this](std::string_view l) { console_.emplace_back(l); });
+    editorState() = EditorState{};
+    editor::modeState<editor::SplinePicks>() = {};
+    editor::modeState<editor::Measured>() = {};
+    clearToolWindows();
+    clearJobSteps();
+    const std::vector<std::string> before = actionNames();
+    installProgram();
+    for (const std::string& name : actionNames())
+      if (!std::binary_search(before.begin(), before.end(), name)) installed_.push_back(name);
+    remote::setHelperDir(where.bin);
+    remote::setExchangeDir(exchange_.path());
+    dialogs_.folder = home_.path();
+    user_.eventsRun = [this] {
+      if (window_ && !window_->screen.isNull()) window_->paint(window_->screen.size());
+    };
+    dialogs_.pointsFile = home_.write("volcano.csv", volcanoSurvey()).string();
+  }
+  ~Session() {
+    window_.reset();
+    remote::setHelperDir({});
+    remote::setExchangeDir({});
+    editorState() = EditorState{};
+    for (const std::string& name : installed_) unregisterAction(name);
+    hg::setConsoleSink(std::move(previousSink_));
+    hg::installAxesPictureMaker(nullptr);
+    programState() = ProgramState{};
+  }
+
+  SequenceResult run(const std::vector<std::string>& given) {
+    start();
+    std::mt19937 rng(options_.seed);
+    const std::size_t count = given.empty() ? options_.actions : given.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!running()) {
+        result_.ended = true;
+        break;
+      }
+      const std::string action = given.empty() ? user_.draw(rng) : given[k];
+      if (action.empty()) break;
+      result_.actions.push_back(action);
+      step(action, k + 1);
+    }
+    if (options_.closingChecks && running()) closingChecks();
+    return result_;
+  }
+
+ private:
+  ScopedEnv share_;
+  hg::ScopedWorld world_;
+  ScratchFolder home_, exchange_;
+  ScopedEnv homeEnv_;
+  SequenceOptions options_;
+  render::RenderedAxesPictures pictures_;
+  hg::ConsoleSink previousSink_;
+  std::vector<std::string> console_;
+  std::vector<std::string> installed_;
+  RandomDialogs dialogs_;
+  RandomUser user_{dialogs_};
+  std::unique_ptr<Window> window_;
+  SequenceResult result_;
+  // The objects when the undo list was last empty (the plan as it was started or opened).
+  std::optional<std::multiset<std::string>> undoBase_;
+  std::string lastRegion_;
+
+  static bool running() {
+    return hg::ishandle(programState().fig) && programState().fig != hg::kRoot;
+  }
+
+  void fault(const std::string& oracle, const std::string& detail, std::size_t action) {
+    if (options_.skip.count(oracle)) return;
+    for (const Fault& f : result_.faults)
+      if (f.oracle == oracle) return;
+    result_.faults.push_back({oracle, detail, action});
+  }
+
+  void start() {
+    writeDefaultsFile(home_.path(), "EN");
+    k72("start");
+    if (!running()) {
+      fault("crash", "the program did not start", 0);
+      return;
+    }
+    user_.in(hg::kRoot);
+    switch (options_.plan) {
+      case StartPlan::Empty:
+        break;
+      case StartPlan::Volcano:
+        dialogs_.chooseFile(dialogs_.pointsFile);
+        menu("importarDatos");
+        menu("zoomextent");
+        break;
+      case StartPlan::EveryKind: {
+        const Handle ax = programState().ax;
+        const hg::Handles before = hg::allChildren(ax);
+        drawEveryKind(ax);
+        const fs::path job = home_.path() / "every_kind.tmt";
+        writeJobFile(job);
+        for (Handle h : hg::allChildren(ax))
+          if (std::find(before.begin(), before.end(), h) == before.end()) hg::deleteObject(h);
+        programState().DebeGuardar = false;
+        dialogs_.chooseFile(job.string());
+        menu("abrir");
+        menu("zoomextent");
+        dialogs_.jobToOpen = job.string();
+        break;
+      }
+    }
+    console_.clear();
+    newWindow();
+  }
+
+  // A menu row of the main window by its tag, chosen by the user.
+  void menu(const std::string& tag) {
+    try {
+      user_.in(programState().fig).menu(tag).in(hg::kRoot).run();
+    } catch (const std::exception&) {
+    }
+  }
+
+  void newWindow() {
+    window_.reset();
+    if (!running()) return;
+    window_ = std::make_unique<Window>(programState().fig);
+    window_->skipRepaint = options_.breakage.skipRepaint;
+    checkPicture(0);
+  }
+
+  void step(const std::string& action, std::size_t k) {
+    const Handle figBefore = programState().fig;
+    console_.clear();
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+      if (user_.play(action) == RandomUser::Played::Done) ++result_.played;
+    } catch (const hg::WaitNotScripted&) {
+      // A wait the user gave up answering: not the program's fault.
+    } catch (const std::exception& e) {
+      fault("crash", action + ": " + e.what(), k);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (user_.inside().unfinishedWait) ++result_.unfinishedWaits;
+    if (seconds > 10) fault("hang", action + ": " + std::to_string(seconds) + " s", k);
+    for (const std::string& l : console_)
+      if (!traceLine(l)) {
+        fault("console", action + ": " + l, k);
+        break;
+      }
+    if (!user_.inside().errorBoxes.empty())
+      fault("cancel",
+            action + ": an error box \"" + user_.inside().errorBoxes[0] +
+                "\" after the user cancelled",
+            k);
+    if (!running()) return;
+    if (programState().fig != figBefore || !window_) {
+      newWindow();
+    } else {
+      checkPicture(k);
+    }
+    if (programState().undoList.size() <= 1) undoBase_ = shownObjects();
+    checkRegion(k);
+  }
+
+  // The integration region the volume window accepted must be one the volume calculation takes:
+  // a ring of finite area that does not cross itself.
+  void checkRegion(std::size_t k) {
+    const val::Value& border = volumesState().regionIntegrationBorder;
+    if (!border.isNumeric() || border.numel() != 1) return;
+    const Handle h = border.number(0);
+    if (!hg::ishandle(h)) return;
+    const auto x = hg::xdataOf(h), y = hg::ydataOf(h);
+    const std::string now = summary(h);
+    if (now == lastRegion_) return;
+    lastRegion_ = now;
+    if (!calc::simplePolygon(calc::Ring{{x.begin(), x.end()}, {y.begin(), y.end()}}))
+      fault("region",
+            result_.actions[k - 1] + ": the volume window took a region the calculation refuses (" +
+                now.substr(0, 200) + ")",
+            k);
+  }
+
+  void checkPicture(std::size_t k) {
+    if (!window_) return;
+    const QImage fresh = afresh(programState().fig);
+    window_->paint(fresh.size());
+    const PixelDiff shown = differ(window_->screen, fresh);
+    if (shown.count == 0) return;
+    // The renderer's own picture, all of it brought up to date: when it differs too, the fault
+    // is in what the renderer keeps; when not, in what it asked the window to repaint.
+    const PixelDiff kept = differ(
+        window_->renderer.render().convertToFormat(QImage::Format_ARGB32_Premultiplied), fresh);
+    const std::string what = k ? result_.actions[k - 1] : std::string("the starting plan");
+    if (kept.count != 0)
+      fault("picture", what + ": " + kept.text(), k);
+    else
+      fault("repaint", what + ": " + shown.text() + " never asked to be repainted", k);
+    // The window starts again from a whole picture, so that one fault is told once.
+    window_->whole = true;
+    window_->renderer.invalidateAll();
+  }
+
+  // A user's action the closing checks take (a row, a key), played with the oracles.
+  void closingStep(const std::string& action) {
+    result_.actions.push_back(action);
+    step(action, result_.actions.size());
+  }
+
+  void closingChecks() {
+    // Undo back to the start and Redo to the end.
+    const auto end = shownObjects();
+    std::size_t undone = 0;
+    while (running() && programState().undoList.size() > 1 && undone < 60) {
+      const std::size_t before = programState().undoList.size();
+      closingStep("menu main deshacer ~0");
+      ++undone;
+      if (programState().undoList.size() >= before) break;
+    }
+    if (!running()) return;
+    if (undone > 0 && programState().undoList.size() <= 1 && undoBase_) {
+      std::size_t n = 0;
+      const std::string gone = missing(*undoBase_, shownObjects(), &n);
+      const std::string more = missing(shownObjects(), *undoBase_);
+      if (n > 0 || !more.empty())
+        fault("undo",
+              "Undo to the start: lacks " + (gone.empty() ? "nothing" : gone) + "; has besides " +
+                  (more.empty() ? "nothing" : more),
+              result_.actions.size());
+    }
+    for (std::size_t k = 0; k < undone && running(); ++k) closingStep("menu main rehacer ~0");
+    if (!running()) return;
+    if (undone > 0) {
+      const auto now = shownObjects();
+      if (now != end)
+        fault("undo",
+              "Redo to the end: lacks " + missing(end, now) + "; has besides " + missing(now, end),
+              result_.actions.size());
+    }
+
+    // Save as, New, Open.
+    std::set<Handle> underWay(editorState().patchPoligonal.begin(),
+                              editorState().patchPoligonal.end());
+    const auto beforeSave = shownObjects(underWay);
+    closingStep("menu main salvarComo ~0");
+    if (!running()) return;
+    const fs::path job = home_.path() / "random.tmt";
+    if (!fs::exists(job)) return;
+    const QImage saved = afresh(programState().fig);
+    const auto savedObjects = shownObjects();
+    dialogs_.jobToOpen = job.string();
+    closingStep("menu main nuevo ~0");
+    closingStep("menu main abrir ~0");
+    if (!running()) return;
+    const QImage reopened = afresh(programState().fig);
+    const auto reopenedObjects = shownObjects();
+    if (reopenedObjects != savedObjects)
+      fault("save",
+            "Open gives back a job that lacks " + missing(savedObjects, reopenedObjects) +
+                "; has besides " + missing(reopenedObjects, savedObjects),
+            0);
+    else if (const PixelDiff d = differ(saved, reopened); d.count != 0)
+      fault("save", "the job opened again is drawn otherwise: " + d.text(), 0);
+    std::size_t lost = 0;
+    const std::string gone = missing(beforeSave, shownObjects(), &lost);
+    if (lost > 0) fault("end step", "shown before Save as, not in the job: " + gone, 0);
+
+    // The DXF drawing, then the same after the hidden objects are taken out.
+    const fs::path dxf = home_.path() / "random.dxf";
+    fs::remove(dxf);
+    closingStep("menu main guardarDXF2D ~0");
+    if (!running() || !fs::exists(dxf)) return;
+    const auto exported = dxfEntities(readFile(dxf));
+    std::size_t hidden = 0;
+    for (Handle h : hg::allChildren(programState().ax))
+      if (drawnKind(h) && !hg::isVisible(h)) {
+        hg::deleteObject(h);
+        ++hidden;
+      }
+    if (hidden == 0) return;
+    fs::remove(dxf);
+    closingStep("menu main guardarDXF2D ~0");
+    if (!fs::exists(dxf)) return;
+    const auto visibleOnly = dxfEntities(readFile(dxf));
+    if (exported != visibleOnly) {
+      std::size_t extra = 0;
+      const std::string which = missing(exported, visibleOnly, &extra);
+      fault("dxf",
+            std::to_string(extra) + " entities of hidden objects exported: " + which.substr(0, 160),
+            0);
+    }
+  }
+};
+
+}  // namespace
+
+SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
+                            const std::vector<std::string>& given) {
+  ensureGuiApplication();
+  Session session(where, options);
+  return session.run(given);
+}
+
+std::vector<std::string> shrinkSequence(const ProgramPlace& where, const SequenceOptions& options,
+                                        const std::vector<std::string>& actions,
+                                        const std::string& oracle) {
+  const auto fails = [&](const std::vector<std::string>& a) {
+    if (a.empty()) return false;
+    const SequenceResult r = playSequence(where, options, a);
+    return std::any_of(r.faults.begin(), r.faults.end(),
+                       [&](const Fault& f) { return f.oracle == oracle; });
+  };
+  // The closing checks' own actions are played again by the replay.
+  std::vector<std::string> current;
+  for (const std::string& a : actions)
+    if (a.find(" ~0") == std::string::npos) current.push_back(a);
+  if (!fails(current)) return actions;
+  // Only what comes before the first fault matters when the fault is met during the actions.
+  std::size_t n = 2;
+  int budget = 400;
+  while (current.size() >= 2 && budget > 0) {
+    const std::size_t chunk = (current.size() + n - 1) / n;
+    bool reduced = false;
+    for (std::size_t i = 0; i < n && budget > 0; ++i) {
+      const std::size_t from = i * chunk;
+      if (from >= current.size()) break;
+      std::vector<std::string> rest(current.begin(), current.begin() + from);
+      rest.insert(rest.end(), current.begin() + std::min(current.size(), from + chunk),
+                  current.end());
+      --budget;
+      if (fails(rest)) {
+        current = rest;
+        n = std::max<std::size_t>(n - 1, 2);
+        reduced = true;
+        break;
+      }
+    }
+    if (!reduced) {
+      if (n >= current.size()) break;
+      n = std::min(current.size(), n * 2);
+    }
+  }
+  if (current.size() == 1) return current;
+  // A last pass: each action alone taken out.
+  for (std::size_t i = 0; i < current.size() && current.size() > 1 && budget > 0;) {
+    std::vector<std::string> rest = current;
+    rest.erase(rest.begin() + i);
+    --budget;
+    if (fails(rest))
+      current = rest;
+    else
+      ++i;
+  }
+  return current;
+}
+
+}  // namespace calvian::test

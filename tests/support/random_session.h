@@ -1,0 +1,88 @@
+#pragma once
+
+// The random user's sessions: the program started as `calvian` starts it (a fresh object world,
+// a scratch user folder, the real helpers of the build), a starting plan, a sequence of actions
+// played one by one with the oracles checked after each, and the checks that close a sequence.
+// Each oracle is a property of the program that needs no table of expected results:
+//
+//   picture   the plan drawn step by step equals the plan drawn afresh, pixel for pixel
+//   repaint   the window, repainting only where it is asked to, shows the plan drawn afresh
+//   console   no line on the console but the program's own trace lines (a failed callback,
+//             an internal message)
+//   crash     no exception out of an action; hang: every action over within 10 s
+//   cancel    a cancel by the user is never answered by an error box
+//   undo      Undo back to the start gives the objects of the start, Redo to the end those of
+//             the end
+//   save      Save as, New, Open give back the same picture and the same objects
+//   end step  what was shown as drawn before Save as is in the job Open gives back
+//   region    a region the volume window accepts is one the volume calculation takes
+//   dxf       the DXF drawing holds nothing hidden: the same export after the hidden objects
+//             are taken out is the same drawing
+//
+// A failing sequence is shrunk (delta debugging) to the fewest actions that still trip the
+// same oracle; the result is printed as a row of the corpus (random_user.h's action lines).
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace calvian::test {
+
+enum class StartPlan { Empty, Volcano, EveryKind };
+const char* planName(StartPlan plan);
+std::optional<StartPlan> planNamed(const std::string& name);
+
+struct Fault {
+  std::string oracle;
+  std::string detail;
+  std::size_t action = 0;  // 1-based; 0 for the checks that close the sequence
+};
+
+struct SequenceResult {
+  std::vector<std::string> actions;  // those drawn or given, in order
+  std::size_t played = 0;            // those that were within reach and played
+  std::vector<Fault> faults;         // the first fault of each oracle
+  bool ended = false;                // the program was left (its exit row)
+  std::size_t unfinishedWaits = 0;   // waits the user gave up answering
+};
+
+// Where the program's data files and its helpers are.
+struct ProgramPlace {
+  std::filesystem::path share, bin;
+};
+
+// Test-only breakages of the oracles' own hooks, to show that each oracle catches its fault.
+struct Breakage {
+  bool skipRepaint = false;  // the window drops one repaint request in three
+};
+
+struct SequenceOptions {
+  StartPlan plan = StartPlan::Empty;
+  std::size_t actions = 30;  // when drawing at random
+  unsigned seed = 1;
+  bool closingChecks = true;  // undo, save, end step, dxf
+  // Oracles not checked (their faults awaiting a mend, for instance).
+  std::set<std::string> skip;
+  Breakage breakage;
+};
+
+// Plays one sequence: drawn at random from `options.seed` when `given` is empty, or the given
+// actions (a row of the corpus). The result lists the first fault of each oracle.
+SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
+                            const std::vector<std::string>& given = {});
+
+// The fewest actions of `actions` that still trip `oracle` (delta debugging).
+std::vector<std::string> shrinkSequence(const ProgramPlace& where, const SequenceOptions& options,
+                                        const std::vector<std::string>& actions,
+                                        const std::string& oracle);
+
+// The Qt application the pictures need (fonts), made once.
+void ensureGuiApplication();
+
+}  // namespace calvian::test
