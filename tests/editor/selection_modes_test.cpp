@@ -151,13 +151,13 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
 TEST_F(SelectionModesTest, TheRectangleTakesWhatReachesIntoIt) {
   // Rectangle from (10, 10) to (20, 18).
   openDrawing([](hg::Handle axes) {
-    rectangle(axes, 2, 2, 30, 25, 0);      // enclosing
-    rectangle(axes, 18.5, 16.5, 6, 4, 0);  // a corner inside
+    rectangle(axes, 2, 2, 30, 25, 0);        // enclosing
+    rectangle(axes, 18.5, 16.5, 6, 4, 0);    // a corner inside
   });
   const hg::Handle enclosing = all(hg::Type::Rectangle).at(0);
   const hg::Handle corner = all(hg::Type::Rectangle).at(1);
-  const hg::Handle crossing = line({{5.5, 12.1}, {25.5, 15.3}});         // ends outside
-  const hg::Handle beside = line({{22.0, 11}, {24.0, 12}, {23.1, 17}});  // vertex box outside
+  const hg::Handle crossing = line({{5.5, 12.1}, {25.5, 15.3}});             // ends outside
+  const hg::Handle beside = line({{22.0, 11}, {24.0, 12}, {23.1, 17}});     // vertex box outside
   const hg::Handle pt = points({{15.2, 13.3, 99.1}}).at(0);
   const hg::Handle onEdge = text(10.0, 14.0, "edge");  // anchor on the edge
   const hg::Handle inside = text(12.7, 16.2, "inside");
@@ -320,6 +320,7 @@ TEST_F(SelectionModesTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
   EXPECT_EQ(redoTag(), "INFOnadaParaRehacer");
   EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "off");
 }
+
 
 // The chosen selection tool takes the place of the toolbar-2 button that hosts the selection
 // tools; with three corner buttons the corner picture stays and the console says so.
