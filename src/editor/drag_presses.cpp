@@ -56,13 +56,16 @@ bool inPlan(hg::Handle h) {
 }  // namespace
 
 void registerDragPresses() {
-  // The shapes, the lines placed point by point, the annotations of two presses, the dam's axis
-  // and the selection rectangle.
-  dragModes() = {"dibujarRectangulo",      "dibujarRectanguloc",     "dibujarCuadrado",
-                 "dibujarCuadradoc",       "dibujarElipse",          "dibujarCirculo",
-                 "dibujarSegmento",        "dibujarPoligonoAbierto", "dibujarPoligonoCerrado",
-                 "dibujarPoligonoPicando", "dibujarRadiales",        "dibujarNorte",
-                 "dibujarFlecha",          "dibujarAcotaciones",     "xplorar",
+  // The shapes, the lines placed point by point (the spline's too), the annotations of two
+  // presses, the dam's axis and the selection rectangle.
+  dragModes() = {"dibujarRectangulo",      "dibujarRectanguloc",
+                 "dibujarCuadrado",        "dibujarCuadradoc",
+                 "dibujarElipse",          "dibujarCirculo",
+                 "dibujarSegmento",        "dibujarPoligonoAbierto",
+                 "dibujarPoligonoCerrado", "dibujarPoligonoPicando",
+                 "dibujarSpline",          "dibujarRadiales",
+                 "dibujarNorte",           "dibujarFlecha",
+                 "dibujarAcotaciones",     "xplorar",
                  "dibujarRepresa",         "seleccionPorRectangulo"};
 }
 

@@ -54,7 +54,7 @@ struct Target {
   hg::Type finds;  // Axes: open ground
 };
 
-class EveryPressTest : public test::WorkPlan {
+class EveryPressTest : public test::WorkPlan, public ::testing::WithParamInterface<int> {
  protected:
   std::string jobPath;
   std::vector<Target> targets;
@@ -213,75 +213,80 @@ class EveryPressTest : public test::WorkPlan {
   }
 };
 
-TEST_F(EveryPressTest, NoPressOfAnyToolOnAnythingEndsInAnInternalFailure) {
-  // Each place finds what it is meant to.
-  for (const Target& t : targets) {
-    const hg::Handle h = found(t.x, t.y);
-    EXPECT_EQ(hg::typeOf(h), t.finds) << t.name;
-  }
-  const fs::path tablePath =
-      fs::path(CALVIAN_FIXTURES).parent_path() / "editor" / "every_press.txt";
-  const bool rewrite = std::getenv("CALVIAN_REWRITE_TABLES") != nullptr;
-  const test::Table expected = test::readTable(tablePath);
-  test::Table seen;
-  std::vector<std::string> wrong;
+TEST_P(EveryPressTest, NoPressOfAnyToolEndsInAnInternalFailure) {
   const std::vector<test::Work> tools = everyTool();
-  auto reopen = [&] {
+  std::function<void()> restore = [&] {
     cancelling->chooseFile(jobPath);
     menu("abrir");
     setView(X0, X0 + 48, Y0, Y0 + 36);
     plan = drawing();
   };
-  auto record = [&](const std::string& key, const std::string& o) {
-    seen[key] = o;
-    const auto want = expected.find(key);
-    if (!rewrite && (want == expected.end() || want->second != o))
-      wrong.push_back(key + "\n      left   " + o + "\n      table  " +
-                      (want == expected.end() ? "(no row)" : want->second));
-    if (o.find("console: ") != std::string::npos) wrong.push_back(key + ": " + o);
-  };
-  for (const test::Work& w : tools)
-    for (const Target& t : targets)
-      for (Gesture g : kGestures)
-        record(w.action + " / " + t.name + " / " + gestureName(g), play(w, g, t, reopen));
-
-  // A new job: the mark of its empty axes, and open ground inside it.
-  u.questionButton = "Btn2";
-  auto fresh = [&] {
-    menu("nuevo");
-    plan = drawing();
-  };
-  fresh();
-  const hg::Handles marks = hg::findobj(ax(), hg::Query().tag("ejesPorDefault"));
-  ASSERT_EQ(marks.size(), 1u);
-  const auto mx = hg::xdataOf(marks[0]), my = hg::ydataOf(marks[0]);
-  ASSERT_EQ(mx.size(), 3u);
-  const std::vector<Target> empty = {
-      {"axes mark corner", mx[1] - X0, my[1] - Y0, hg::Type::Line},
-      {"axes mark edge", (mx[1] + mx[2]) / 2 - X0, (my[1] + my[2]) / 2 - Y0, hg::Type::Line},
-      {"open ground of a new job", (mx[1] + 0.37 * (mx[2] - mx[1])) - X0,
-       (my[1] + 0.61 * (my[0] - my[1])) - Y0, hg::Type::Axes}};
-  for (const Target& t : empty) {
-    const hg::Handle h = found(t.x, t.y);
-    EXPECT_EQ(hg::typeOf(h), t.finds) << t.name;
+  Target t;
+  const auto place = static_cast<std::size_t>(GetParam());
+  if (place < targets.size()) {
+    t = targets[place];
+  } else {
+    // A new job: the mark of its empty axes, and open ground inside it.
+    u.questionButton = "Btn2";
+    restore = [&] {
+      menu("nuevo");
+      plan = drawing();
+    };
+    restore();
+    const hg::Handles marks = hg::findobj(ax(), hg::Query().tag("ejesPorDefault"));
+    ASSERT_EQ(marks.size(), 1u);
+    const auto mx = hg::xdataOf(marks[0]), my = hg::ydataOf(marks[0]);
+    ASSERT_EQ(mx.size(), 3u);
+    const Target inNewJob[] = {
+        {"axes mark corner", mx[1] - X0, my[1] - Y0, hg::Type::Line},
+        {"axes mark edge", (mx[1] + mx[2]) / 2 - X0, (my[1] + my[2]) / 2 - Y0, hg::Type::Line},
+        {"open ground of a new job", (mx[1] + 0.37 * (mx[2] - mx[1])) - X0,
+         (my[1] + 0.61 * (my[0] - my[1])) - Y0, hg::Type::Axes}};
+    ASSERT_LT(place - targets.size(), std::size(inNewJob));
+    t = inNewJob[place - targets.size()];
   }
-  for (const test::Work& w : tools)
-    for (const Target& t : empty)
-      for (Gesture g : kGestures)
-        record(w.action + " / " + t.name + " / " + gestureName(g), play(w, g, t, fresh));
+  SCOPED_TRACE(t.name);
+  // The place finds what it is meant to.
+  EXPECT_EQ(hg::typeOf(found(t.x, t.y)), t.finds);
 
+  std::string file = t.name;
+  for (char& c : file)
+    if (c == ' ') c = '_';
+  const fs::path tablePath =
+      fs::path(CALVIAN_FIXTURES).parent_path() / "editor" / "every_press" / (file + ".txt");
+  const bool rewrite = std::getenv("CALVIAN_REWRITE_TABLES") != nullptr;
+  const test::Table expected = test::readTable(tablePath);
+  test::Table seen;
+  std::vector<std::string> wrong;
+  for (const test::Work& w : tools)
+    for (Gesture g : kGestures) {
+      const std::string key = w.action + " / " + gestureName(g);
+      const std::string o = play(w, g, t, restore);
+      seen[key] = o;
+      const auto want = expected.find(key);
+      if (!rewrite && (want == expected.end() || want->second != o))
+        wrong.push_back(key + "\n      left   " + o + "\n      table  " +
+                        (want == expected.end() ? "(no row)" : want->second));
+      if (o.find("console: ") != std::string::npos) wrong.push_back(key + ": " + o);
+    }
+  for (const auto& [key, row] : expected)
+    EXPECT_TRUE(seen.count(key)) << "the table names a route the program no longer has: " << key;
   if (rewrite) {
+    fs::create_directories(tablePath.parent_path());
     std::ofstream out(tablePath);
-    out << "# What each tool did with each gesture on each kind of thing in the plan: the mode "
-           "armed after it,\n# what it made and changed. Written with CALVIAN_REWRITE_TABLES=1; "
-           "review the diff.\n";
+    out << "# What each tool did with each gesture on " << t.name
+        << ": the mode armed after it, what\n# it made and changed. Written with "
+           "CALVIAN_REWRITE_TABLES=1; review the diff.\n";
     for (const auto& [key, row] : seen) out << key << " | " << row << "\n";
   }
   std::string report;
   for (const std::string& x : wrong) report += "\n  " + x;
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " cases differ:" << report;
-  std::cout << "[ every press ] " << tools.size() << " tools, " << seen.size() << " cases\n";
+  std::cout << "[ every press ] " << t.name << ": " << tools.size() << " tools, " << seen.size()
+            << " cases\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, EveryPressTest, ::testing::Range(0, 10));
 
 }  // namespace
 }  // namespace calvian
