@@ -24,14 +24,12 @@ void runEnd(std::string_view name) {
   if (const Mode* m = findMode(name); m && m->end) m->end();
 }
 
-// What a mode shows while its work is under way (rubber shapes, boxes, markers) is held in the
-// preview slots; whatever the mode kept of its work has left them. After the mode's own end
-// nothing may stay on the screen that the job does not hold, so what they still hold goes.
+// The rubber shape a mode shows while its work is under way is held in objPersistente; whatever
+// the mode kept of its work has left it. After the mode's own end nothing may stay on the screen
+// that the job does not hold, so what it still holds goes. (Tool windows keep markers of their
+// own in the other preview slots.)
 void dropPreviews() {
-  EditorState& e = editorState();
-  deletePreview(e.objPersistente);
-  deletePreview(e.objPersistente2);
-  deletePreview(e.objPersistente3);
+  deletePreview(editorState().objPersistente);
 }
 
 // The end step of the armed mode. Zoom and pan modes armed over a drawing mode, however many in
