@@ -1,6 +1,7 @@
 #include "editor/editor_handlers.h"
 
 #include "editor/annotation_tools.h"
+#include "editor/drag_presses.h"
 #include "editor/drawing_modes.h"
 #include "editor/k72motion.h"
 #include "editor/k72up.h"
@@ -23,6 +24,7 @@ void registerEditorHandlers() {
   registerSelectionModes();
   registerRegionCompletion();
   registerPressRoles();
+  registerDragPresses();
 }
 
 }  // namespace calvian::editor

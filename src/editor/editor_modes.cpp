@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "editor/drag_presses.h"
 #include "editor/editor_idioms.h"
 #include "state/armed_mode.h"
 #include "state/shell_state.h"
@@ -23,15 +24,25 @@ void runEnd(std::string_view name) {
   if (const Mode* m = findMode(name); m && m->end) m->end();
 }
 
+// The rubber shape a mode shows while its work is under way is held in objPersistente; whatever
+// the mode kept of its work has left it. After the mode's own end nothing may stay on the screen
+// that the job does not hold, so what it still holds goes. (Tool windows keep markers of their
+// own in the other preview slots.)
+void dropPreviews() {
+  deletePreview(editorState().objPersistente);
+}
+
 // The end step of the armed mode. Zoom and pan modes armed over a drawing mode, however many in
 // a row, end that mode too: their frame goes and the mode beneath ends with the picks it had.
 void endStep() {
+  forgetDrag();
   const std::string armed = shellState().OpEnDibujo;
   if (isViewMode(armed)) {
     if (const auto beneath = dropViewModes()) runEnd(*beneath);
-    return;
+  } else {
+    runEnd(armed);
   }
-  runEnd(armed);
+  dropPreviews();
 }
 
 void armStep(const std::string& mode) {

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "editor/drag_presses.h"
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "state/editor_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -68,7 +70,6 @@ bool routeToMode(const Mode& mode, Press& press) {
 }  // namespace
 
 void k72down() {
-  EditorState& e = editorState();
   const std::string where = wherePressed();
   if (shellState().OpEnDibujo.empty()) {
     hg::consoleLine("En k72down OpEnDibujo es vacia; he pinchado sobre " + where);
@@ -77,26 +78,39 @@ void k72down() {
   }
   hg::consoleLine("En k72down OpEnDibujo es \"" + shellState().OpEnDibujo +
                   "\"; he pinchado sobre " + where);
+  dispatchPress(hg::gco(mainWindowState().fig),
+                hg::get(mainWindowState().fig, "SelectionType").str());
+}
+
+void dispatchPress(hg::Handle hit, const std::string& kind) {
+  EditorState& e = editorState();
   if (hg::currentAxes(mainWindowState().fig) != mainWindowState().ax) return;
 
   Press press;
-  press.kind = hg::get(mainWindowState().fig, "SelectionType").str();
-  press.hit = hg::gco(mainWindowState().fig);
+  press.kind = kind;
+  // The mark of a new job's empty axes is not part of the drawing: a press on it lands on the
+  // ground beneath.
+  press.hit = hg::ishandle(hit) && hg::tagOf(hit) == "ejesPorDefault" ? mainWindowState().ax : hit;
   press.object = press.hit;
   press.point = currentPoint(mainWindowState().ax);
-  if (press.isRight()) rightPressReset(e);
+  if (press.isRight()) {
+    forgetDrag();
+    rightPressReset(e);
+  }
   if (!keepsPointer(shellState().OpEnDibujo)) setDefaultPointer(mainWindowState().fig);
 
-  const Mode* mode = findMode(shellState().OpEnDibujo);
+  const std::string armed = shellState().OpEnDibujo;
+  const Mode* mode = findMode(armed);
   if (!mode || !mode->press) {
-    hg::consoleLine("En el switch de k72down no se que es \"" + shellState().OpEnDibujo +
-                    "\"; he pinchado sobre " + wherePressed());
+    hg::consoleLine("En el switch de k72down no se que es \"" + armed + "\"; he pinchado sobre " +
+                    wherePressed());
     return;
   }
   if (!routeToMode(*mode, press)) return;
   // A copy: the mode may register modes or hand the press on to another mode.
   const auto handler = mode->press;
   handler(press);
+  if (!press.isRight() && shellState().OpEnDibujo == armed) dragMayStart(armed, press.hit);
 }
 
 }  // namespace calvian::editor

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "editor/drag_presses.h"
 #include "editor/editor_idioms.h"
 #include "editor/move_record.h"
 #include "editor/undo_group.h"
@@ -102,9 +103,11 @@ void releaseMeasuring() {
 
 void k72up() {
   const auto it = releases().find(shellState().OpEnDibujo);
-  if (it == releases().end()) return;
-  const auto release = it->second;
-  release();
+  if (it != releases().end()) {
+    const auto release = it->second;
+    release();
+  }
+  releaseAsPress();
 }
 
 void registerRelease(const std::vector<std::string>& names, std::function<void()> release) {

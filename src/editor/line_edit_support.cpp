@@ -53,7 +53,8 @@ UndoGroup::Pair listsPair(hg::Handle h, const char* op, ListRows before, ListRow
 }
 
 bool isDrawnLine(hg::Handle h) {
-  return alive(h) && h != mainWindowState().ax && hg::typeOf(h) == hg::Type::Line;
+  return alive(h) && h != mainWindowState().ax && hg::typeOf(h) == hg::Type::Line &&
+         hg::xdataOf(h).size() >= 2 && hg::tagOf(h) != "ejesPorDefault";
 }
 
 bool pickedSegmentHasNoLength(hg::Handle line, const PointRows& press) {

@@ -23,7 +23,8 @@ void setLists(hg::Handle line, const ListRows& rows);
 UndoGroup::Pair listsPair(hg::Handle line, const char* op, const LineVertices& before,
                           const LineVertices& after);
 UndoGroup::Pair listsPair(hg::Handle line, const char* op, ListRows before, ListRows after);
-// A line of the drawing (not the axes, not another object type).
+// A line of the drawing with a segment to work on: not the axes, not another object type, not a
+// point (one vertex) and not the mark of a new job's empty axes.
 bool isDrawnLine(hg::Handle h);
 
 // True when the segment of the line nearest to the press has no plan length.

@@ -103,6 +103,8 @@ void pickSegment(const Press& p, Kind kind) {
   u.other = ends.other;
   u.s = grade(a, b);
   u.tramo2 = hg::copyobj(line, mainWindowState().ax);
+  // The copy lies over the line: a press there picks the line again, not the copy.
+  hg::set(u.tramo2, "HitTest", Value("off"));
   if (kind != Kind::Azimuth) hg::setData(u.tramo2, {0, 0}, {0, 0}, {0, u.s});
   Vertex anchor;
   for (int i = 0; i < 3; ++i) anchor[i] = u.other[i] + 1.2 * (u.origin[i] - u.other[i]);
@@ -146,7 +148,9 @@ void commitSegment() {
   const hg::Handle seg = u.tramo2;
   if (u.kind != Kind::Azimuth)
     hg::set(seg, "ZData", Value::row({u.origin[2], u.origin[2] + u.s * *u.distancia}));
-  hg::set(seg, {{"Color", preferencia("LineColor")}, {"UserData", preferencia("layer")}});
+  hg::set(seg, {{"Color", preferencia("LineColor")},
+                {"UserData", preferencia("layer")},
+                {"HitTest", Value("on")}});
   u.group.push({newObjectPair(seg, "segmentoApartirDe", preferenciaNumber("layer", 1))});
   u.group.restart();
   u.tramo2 = 0;

@@ -117,7 +117,8 @@ TEST_F(EditorIdiomsTest, MessageBoxesWaitUntilClosed) {
 }
 
 // The rubber-band tools chosen one after another from their menu rows, each pressed once and
-// dragged about: the plan holds nothing but the previews of the tool in use.
+// dragged about: the plan holds nothing but what the tools kept and the previews of the tool in
+// use. A drawing tool keeps what its drag drew, as two presses at its ends draw it.
 class ToolPreviewsTest : public test::PlanUserTest {};
 
 TEST_F(ToolPreviewsTest, NoPreviewIsLeftBehind) {
@@ -132,18 +133,25 @@ TEST_F(ToolPreviewsTest, NoPreviewIsLeftBehind) {
       n += static_cast<std::size_t>(std::count_if(p->begin(), p->end(), editor::alive));
     return n;
   };
+  std::size_t kept = 0;
   for (const char* tool :
        {"dibujarSegmento", "menuDibujarFlechas", "dibujarNorte", "medirDinamicamente",
         "setearTolerancia", "seleccionPorRectangulo", "dibujarCirculo"}) {
     menu(tool);
+    EXPECT_EQ(alivePreviews(), 0u) << "before " << tool;
+    EXPECT_EQ(drawing().size(), before + kept) << tool;
     pressAt(X0 + 0.5, Y0 + 0.25);
     for (int i = 0; i < 60; ++i) moveTo(X0 - 15 + 0.5 * i, Y0 + 10 - 0.3 * i);
     EXPECT_GT(alivePreviews(), 0u) << tool;
-    EXPECT_EQ(drawing().size(), before + alivePreviews()) << tool;
+    EXPECT_EQ(drawing().size(), before + kept + alivePreviews()) << tool;
     releaseAt(X0 + 14.5, Y0 - 7.7);
+    kept = drawing().size() - before - alivePreviews();
   }
   rightClick(X0 + 14.5, Y0 - 7.7);  // the last tool ends
-  EXPECT_EQ(drawing().size(), before);
+  EXPECT_EQ(alivePreviews(), 0u);
+  EXPECT_EQ(drawing().size(), before + kept);
+  // The segment, the arrow, the north arrow and the circle with its hidden partner.
+  EXPECT_EQ(kept, 5u);
 }
 
 }  // namespace
