@@ -210,6 +210,19 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     return out;
   }
 
+  // The terrain window with the data chosen, then the model drawn.
+  void terrainData() {
+    menu("menumdt");
+    user.in(toolWindows().mdt_fig).press("pushbutton1");
+    aroundTheSite();
+    user.press("OKButton").run();
+  }
+  void terrainModelDrawn() {
+    user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
+    push(toolWindows().mdt_fig, "pushbutton14");
+    ASSERT_TRUE(hg::getappdata(fig(), "MDT").isStruct()) << "no terrain model was drawn";
+  }
+
   const std::vector<std::pair<double, double>> trace{{6.3, 4.8}, {23.9, 30.7}, {44.1, 12.6}};
 };
 
@@ -404,21 +417,6 @@ const Row kValueRows[] = {
        t.user.in(hg::kRoot).press("Btn1").run();
      },
      [](ChangedJobTest&) { return ChangedJobTest::describeVariogram(); }, true},
-    // The terrain model drawn: its record is kept by the main window, and written with it; the
-    // opening of a job does not read it (the model is drawn again from the job's data).
-    {"TerrainModel",
-     [](ChangedJobTest& t) {
-       t.menu("menumdt");
-       t.user.in(toolWindows().mdt_fig).press("pushbutton1");
-       t.aroundTheSite();
-       t.user.press("OKButton").run();
-       t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
-     },
-     [](ChangedJobTest& t) { t.push(toolWindows().mdt_fig, "pushbutton14"); },
-     [](ChangedJobTest&) {
-       const Value mdt = hg::getappdata(programState().fig, "MDT");
-       return std::to_string(mdt.isStruct()) + ":" + std::to_string(mdt.numel());
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, ChangedJobTest, ::testing::ValuesIn(kValueRows),
@@ -515,13 +513,8 @@ TEST_F(QuietActionsTest, AnOpenedJobHoldsNoTerrainModelOfTheJobBefore) {
   survey();
   const std::string path = (home / "bare.tmt").string();
   saveJobAs(path);
-  menu("menumdt");
-  user.in(toolWindows().mdt_fig).press("pushbutton1");
-  aroundTheSite();
-  user.press("OKButton").run();
-  user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
-  push(toolWindows().mdt_fig, "pushbutton14");
-  ASSERT_TRUE(hg::getappdata(fig(), "MDT").isStruct()) << "no terrain model was drawn";
+  terrainData();
+  terrainModelDrawn();
   user.in(hg::kRoot).menu("abrir").then("the save question", [&] {
     for (hg::Handle q : hg::findall(hg::kRoot, hg::Query().tag("Question")))
       if (hg::whyUnreachable(hg::figureOf(q)).empty()) user.press("Btn2");
@@ -548,7 +541,6 @@ const std::map<std::string, std::vector<std::string>> kHeldValues = {
     {"JobState.seleccionados", {"DataChosen", "DataLetGoByTheVolumeWindow"}},
     {"JobState.variograma", {"TypedVariogram", "EstimatedVariogram"}},
     {"applicationData.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
-    {"applicationData.MDT", {"TerrainModel"}},
     {"PopUpDeCapas.Value", {"CurrentLayer", "CurrentLayerFromThePopUp"}},
 };
 
@@ -589,6 +581,109 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsHasItsRows) {
   for (const auto& [what, act] : kQuietActions) known.insert(what);
   for (const auto& [value, rows] : kHeldValues)
     for (const std::string& r : rows) EXPECT_TRUE(known.count(r)) << value << ": " << r;
+}
+
+// A terrain model drawn on a saved job: opening the job would not give the model back (it is
+// drawn again from the job's data), so the file does not hold it and New does not ask for it.
+TEST_F(QuietActionsTest, ATerrainModelDrawnOnASavedJobIsNotAskedAbout) {
+  survey();
+  terrainData();
+  const std::string path = (home / "model.tmt").string();
+  saveJobAs(path);
+  terrainModelDrawn();
+  EXPECT_FALSE(newAsks("Btn3"))
+      << "New asked to save a terrain model the job file does not give back";
+}
+
+// Values read back from a job file or from the program, by where the file holds them.
+using HeldValues = std::map<std::string, Value>;
+
+HeldValues heldBy(hg::Handle window, const Value& jobState) {
+  HeldValues held;
+  if (jobState.isStruct())
+    for (const std::string& f : jobState.fieldNames()) held["JobState." + f] = jobState.field(f);
+  const Value appData = hg::getappdata(window);
+  if (appData.isStruct())
+    for (const std::string& f : appData.fieldNames())
+      held["applicationData." + f] = appData.field(f);
+  for (hg::Handle p :
+       hg::findall(window, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
+    held["PopUpDeCapas.Value"] = hg::get(p, "Value");
+  return held;
+}
+
+// Whether the value opened is the value written: the limits may grow to the window's shape, and
+// the chosen data points come back with new owners.
+bool cameBack(const std::string& name, const Value& written, const Value& now) {
+  if (name == "JobState.xlim" || name == "JobState.ylim")
+    return now.numel() == 2 && written.numel() == 2 && now.number(0) <= written.number(0) + 1e-9 &&
+           now.number(1) >= written.number(1) - 1e-9;
+  if (name == "JobState.seleccionados") {
+    if (written.rows() != now.rows() || written.cols() != 4 || now.cols() != 4) return false;
+    for (std::size_t r = 0; r < written.rows(); ++r)
+      for (std::size_t c = 0; c < 3; ++c)
+        if (written.number(r, c) != now.number(r, c)) return false;
+    return true;
+  }
+  return written == now;
+}
+
+// Every value the job file holds of the main window and of its record, on a job with every kind
+// of them (data chosen, a typed variogram, a second layer current, a terrain model drawn): each
+// comes back when the file is opened, and each but the view is one the save question asks about.
+// What would not come back is not written.
+TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
+  survey();
+  addLayer("Fences");
+  contourData();
+  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
+  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+  push(contours(), "pushbutton1");
+  terrainData();
+  terrainModelDrawn();
+  const std::string path = (home / "every value.tmt").string();
+  saveJobAs(path);
+  // The save leaves the program's own record of the model as it was.
+  EXPECT_TRUE(hg::getappdata(fig(), "MDT").isStruct());
+
+  const hg::Handle loaded = hg::hgload(path);
+  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
+  Value fileJobState;
+  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
+    fileJobState = hg::get(a, "UserData");
+  const HeldValues written = heldBy(loaded, fileJobState);
+  hg::deleteObject(loaded);
+  ASSERT_TRUE(written.count("JobState.seleccionados") && written.count("PopUpDeCapas.Value"));
+
+  // What the question fingerprints, by the same names.
+  const Value content = jobContent();
+  std::set<std::string> asked;
+  for (const std::string& f : content.fieldNames()) {
+    if (f == "applicationData") {
+      for (const std::string& k : content.field(f).fieldNames())
+        asked.insert("applicationData." + k);
+    } else if (f == "currentLayer") {
+      asked.insert("PopUpDeCapas.Value");
+    } else {
+      asked.insert("JobState." + f);
+    }
+  }
+
+  newAsks("Btn2");
+  openJob(path);
+  ASSERT_EQ(hg::get(fig(), "Name").str(), tituloDe(path));
+  const HeldValues opened = heldBy(fig(), buildJobState());
+  for (const auto& [name, value] : written) {
+    SCOPED_TRACE(name);
+    const auto now = opened.find(name);
+    EXPECT_TRUE(now != opened.end() && cameBack(name, value, now->second))
+        << "written, but opening the job does not bring it back";
+    if (name != "JobState.xlim" && name != "JobState.ylim") {
+      EXPECT_TRUE(asked.count(name)) << "written, but the save question does not ask about it";
+    }
+  }
+  for (const std::string& name : asked)
+    EXPECT_TRUE(written.count(name)) << name << " is not written";
 }
 
 }  // namespace
