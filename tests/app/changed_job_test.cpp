@@ -530,6 +530,35 @@ INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
                            return std::string(info.param.name);
                          });
 
+// Values read back from a job file or from the program, by where the file holds them.
+using HeldValues = std::map<std::string, Value>;
+
+HeldValues heldBy(hg::Handle window, const Value& jobState) {
+  HeldValues held;
+  if (jobState.isStruct())
+    for (const std::string& f : jobState.fieldNames()) held["JobState." + f] = jobState.field(f);
+  const Value appData = hg::getappdata(window);
+  if (appData.isStruct())
+    for (const std::string& f : appData.fieldNames())
+      held["applicationData." + f] = appData.field(f);
+  for (hg::Handle p :
+       hg::findall(window, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
+    held["PopUpDeCapas.Value"] = hg::get(p, "Value");
+  return held;
+}
+
+// What a job file saved by the program holds, read back as a window.
+HeldValues heldInFile(const std::string& path) {
+  const hg::Handle loaded = hg::hgload(path);
+  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
+  Value jobState;
+  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
+    jobState = hg::get(a, "UserData");
+  const HeldValues held = heldBy(loaded, jobState);
+  hg::deleteObject(loaded);
+  return held;
+}
+
 // Every value a job file holds besides the objects of its drawing, by where the file holds it,
 // and the rows above that change it: the rows of kValueRows and kRows, after which New asks, or
 // the quiet actions that change only the view, after which it does not.
@@ -554,20 +583,9 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsHasItsRows) {
   user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
   const std::string path = (home / "held.tmt").string();
   saveJobAs(path);
-  const hg::Handle loaded = hg::hgload(path);
-  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
   std::set<std::string> held;
-  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES"))) {
-    const Value jobState = hg::get(a, "UserData");
-    ASSERT_TRUE(jobState.isStruct());
-    for (const std::string& f : jobState.fieldNames()) held.insert("JobState." + f);
-  }
-  const Value appData = hg::getappdata(loaded);
-  if (appData.isStruct())
-    for (const std::string& f : appData.fieldNames()) held.insert("applicationData." + f);
-  if (!hg::findall(loaded, hg::Query().tag("PopUpDeCapas")).empty())
-    held.insert("PopUpDeCapas.Value");
-  hg::deleteObject(loaded);
+  for (const auto& [name, value] : heldInFile(path)) held.insert(name);
+  ASSERT_TRUE(held.count("JobState.variograma"));
   // The question reads the chosen data points in place: the same fingerprint as the record's.
   ASSERT_FALSE(programState().seleccionados.empty());
   EXPECT_EQ(jobContentFingerprint(), fingerprintOf(jobContent()));
@@ -593,23 +611,6 @@ TEST_F(QuietActionsTest, ATerrainModelDrawnOnASavedJobIsNotAskedAbout) {
   terrainModelDrawn();
   EXPECT_FALSE(newAsks("Btn3"))
       << "New asked to save a terrain model the job file does not give back";
-}
-
-// Values read back from a job file or from the program, by where the file holds them.
-using HeldValues = std::map<std::string, Value>;
-
-HeldValues heldBy(hg::Handle window, const Value& jobState) {
-  HeldValues held;
-  if (jobState.isStruct())
-    for (const std::string& f : jobState.fieldNames()) held["JobState." + f] = jobState.field(f);
-  const Value appData = hg::getappdata(window);
-  if (appData.isStruct())
-    for (const std::string& f : appData.fieldNames())
-      held["applicationData." + f] = appData.field(f);
-  for (hg::Handle p :
-       hg::findall(window, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
-    held["PopUpDeCapas.Value"] = hg::get(p, "Value");
-  return held;
 }
 
 // Whether the value opened is the value written: the limits may grow to the window's shape, and
@@ -646,13 +647,7 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
   // The save leaves the program's own record of the model as it was.
   EXPECT_TRUE(hg::getappdata(fig(), "MDT").isStruct());
 
-  const hg::Handle loaded = hg::hgload(path);
-  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
-  Value fileJobState;
-  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
-    fileJobState = hg::get(a, "UserData");
-  const HeldValues written = heldBy(loaded, fileJobState);
-  hg::deleteObject(loaded);
+  const HeldValues written = heldInFile(path);
   ASSERT_TRUE(written.count("JobState.seleccionados") && written.count("PopUpDeCapas.Value"));
 
   // What the question fingerprints, by the same names.
