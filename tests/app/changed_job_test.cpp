@@ -210,6 +210,17 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     return out;
   }
 
+  // The survey with a second layer, current, and data chosen in the contour window with a typed
+  // variogram; the contour window closed.
+  void jobWithDataVariogramAndLayer() {
+    survey();
+    addLayer("Fences");
+    contourData();
+    user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
+    user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+    push(contours(), "pushbutton1");
+  }
+
   // The terrain window with the data chosen, then the model drawn.
   void terrainData() {
     menu("menumdt");
@@ -490,12 +501,7 @@ const std::pair<const char*, Step> kQuietActions[] = {
 // Taken one after the other on a job with data, a typed variogram and a second layer, saved:
 // New never asks.
 TEST_F(QuietActionsTest, NewDoesNotAskAfterWhatTheJobDoesNotHold) {
-  survey();
-  addLayer("Fences");
-  contourData();
-  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
-  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
-  push(contours(), "pushbutton1");
+  jobWithDataVariogramAndLayer();
   saveJobAs((home / "hillside.tmt").string());
   ASSERT_FALSE(newAsks("Btn3"));
   for (const auto& [what, act] : kQuietActions) {
@@ -634,12 +640,7 @@ bool cameBack(const std::string& name, const Value& written, const Value& now) {
 // comes back when the file is opened, and each but the view is one the save question asks about.
 // What would not come back is not written.
 TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
-  survey();
-  addLayer("Fences");
-  contourData();
-  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
-  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
-  push(contours(), "pushbutton1");
+  jobWithDataVariogramAndLayer();
   terrainData();
   terrainModelDrawn();
   const std::string path = (home / "every value.tmt").string();
