@@ -1,6 +1,7 @@
 #include "app/job_file.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,6 +42,42 @@ class UserDataRestorer {
   std::vector<std::pair<hg::Handle, Value>> saved_;
 };
 
+// The main window's application data that opening a job brings back (the layer list, from
+// JobState): the only application data the file holds and the question asks about. The rest
+// (the terrain model's record among it) is drawn again for the opened job, so it is not written.
+constexpr std::string_view kKeptApplicationData[] = {"layers"};
+
+bool keptApplicationData(std::string_view name) {
+  for (std::string_view kept : kKeptApplicationData)
+    if (kept == name) return true;
+  return false;
+}
+
+// Takes the main window's application data that the file does not hold off the window, and puts
+// it back whatever happens to the save.
+class AppDataAside {
+ public:
+  explicit AppDataAside(hg::Handle fig) : fig_(fig) {
+    const Value all = hg::getappdata(fig);
+    if (!all.isStruct()) return;
+    for (const std::string& name : all.fieldNames()) {
+      if (keptApplicationData(name)) continue;
+      aside_.emplace_back(name, all.field(name));
+      hg::rmappdata(fig, name);
+    }
+  }
+  ~AppDataAside() {
+    if (!hg::ishandle(fig_)) return;
+    for (auto& [name, v] : aside_) hg::setappdata(fig_, name, std::move(v));
+  }
+  AppDataAside(const AppDataAside&) = delete;
+  AppDataAside& operator=(const AppDataAside&) = delete;
+
+ private:
+  hg::Handle fig_;
+  std::vector<std::pair<std::string, Value>> aside_;
+};
+
 bool namesAnObject(const Value& v) {
   return v.isDouble() && v.numel() == 1 && v.number(0) != hg::kRoot && hg::ishandle(v.number(0));
 }
@@ -67,7 +104,11 @@ Value jobContent(bool chosenData) {
   Value content = buildJobState(chosenData);
   content.removeField("xlim");
   content.removeField("ylim");
-  content.setField("applicationData", hg::getappdata(s.fig));
+  Value appData = Value::structure();
+  for (std::string_view name : kKeptApplicationData)
+    if (hg::isappdata(s.fig, name))
+      appData.setField(std::string(name), hg::getappdata(s.fig, name));
+  content.setField("applicationData", appData);
   // Found among the window's controls: the search never walks the drawing.
   Value layer;
   for (hg::Handle p : hg::findall(s.fig, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
@@ -81,6 +122,7 @@ void writeJobFile(const std::filesystem::path& file) {
   // The records put in place for the file and taken back are not changes of the job.
   const NotAJobChange saving;
   UserDataRestorer restorer;
+  const AppDataAside appDataAside(s.fig);
   const Value jobState = buildJobState();
   restorer.remember(s.ax);
   hg::set(s.ax, hg::prop::UserData, jobState);

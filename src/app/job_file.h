@@ -6,7 +6,8 @@
 
 #include "platform/value/value.h"
 
-// The job file (.tmt): the main window saved whole, with the JobState record in the userdata of
+// The job file (.tmt): the main window saved whole but for the application data opening a job
+// does not bring back, with the JobState record in the userdata of
 // the drawing axes and, in every rectangle that names a polyline by handle, the polyline's
 // coordinates instead (handles do not survive a file).
 namespace calvian {
@@ -17,10 +18,12 @@ namespace calvian {
 val::Value buildJobState(bool chosenData = true);
 
 // What the job file would hold besides the objects of the drawing and the view, as one record:
-// every JobState field but the axes' limits, the main window's application data (the layer list
-// and the terrain model among them) and the current layer (the value of the layer pop-up, which
-// opening the job brings back). Without `chosenData` the field of the chosen data points is left
-// empty, for a reader that reads them where they are kept. Empty while there is no main window.
+// every JobState field but the axes' limits (the view), the main window's application data that the
+// file holds (the layer list; not the terrain model, which opening a job draws again) and the
+// current layer (the value of the layer pop-up). Everything here is what opening the job brings
+// back, and everything the file holds of the main window and its record is here or is the view.
+// Without `chosenData` the field of the chosen data points is left empty, for a reader that reads
+// them where they are kept. Empty while there is no main window.
 val::Value jobContent(bool chosenData = true);
 
 // Writes the main window to the file: puts JobState and the coordinate records in place, deletes

@@ -210,6 +210,30 @@ class ChangedJobTest : public test::UserProgramTest, public ::testing::WithParam
     return out;
   }
 
+  // The survey with a second layer, current, and data chosen in the contour window with a typed
+  // variogram; the contour window closed.
+  void jobWithDataVariogramAndLayer() {
+    survey();
+    addLayer("Fences");
+    contourData();
+    user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
+    user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
+    push(contours(), "pushbutton1");
+  }
+
+  // The terrain window with the data chosen, then the model drawn.
+  void terrainData() {
+    menu("menumdt");
+    user.in(toolWindows().mdt_fig).press("pushbutton1");
+    aroundTheSite();
+    user.press("OKButton").run();
+  }
+  void terrainModelDrawn() {
+    user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
+    push(toolWindows().mdt_fig, "pushbutton14");
+    ASSERT_TRUE(hg::getappdata(fig(), "MDT").isStruct()) << "no terrain model was drawn";
+  }
+
   const std::vector<std::pair<double, double>> trace{{6.3, 4.8}, {23.9, 30.7}, {44.1, 12.6}};
 };
 
@@ -404,21 +428,6 @@ const Row kValueRows[] = {
        t.user.in(hg::kRoot).press("Btn1").run();
      },
      [](ChangedJobTest&) { return ChangedJobTest::describeVariogram(); }, true},
-    // The terrain model drawn: its record is kept by the main window, and written with it; the
-    // opening of a job does not read it (the model is drawn again from the job's data).
-    {"TerrainModel",
-     [](ChangedJobTest& t) {
-       t.menu("menumdt");
-       t.user.in(toolWindows().mdt_fig).press("pushbutton1");
-       t.aroundTheSite();
-       t.user.press("OKButton").run();
-       t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
-     },
-     [](ChangedJobTest& t) { t.push(toolWindows().mdt_fig, "pushbutton14"); },
-     [](ChangedJobTest&) {
-       const Value mdt = hg::getappdata(programState().fig, "MDT");
-       return std::to_string(mdt.isStruct()) + ":" + std::to_string(mdt.numel());
-     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, ChangedJobTest, ::testing::ValuesIn(kValueRows),
@@ -492,12 +501,7 @@ const std::pair<const char*, Step> kQuietActions[] = {
 // Taken one after the other on a job with data, a typed variogram and a second layer, saved:
 // New never asks.
 TEST_F(QuietActionsTest, NewDoesNotAskAfterWhatTheJobDoesNotHold) {
-  survey();
-  addLayer("Fences");
-  contourData();
-  user.in(contours()).pick("popupmenu1", 2).press("radiobutton8");
-  user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
-  push(contours(), "pushbutton1");
+  jobWithDataVariogramAndLayer();
   saveJobAs((home / "hillside.tmt").string());
   ASSERT_FALSE(newAsks("Btn3"));
   for (const auto& [what, act] : kQuietActions) {
@@ -515,13 +519,8 @@ TEST_F(QuietActionsTest, AnOpenedJobHoldsNoTerrainModelOfTheJobBefore) {
   survey();
   const std::string path = (home / "bare.tmt").string();
   saveJobAs(path);
-  menu("menumdt");
-  user.in(toolWindows().mdt_fig).press("pushbutton1");
-  aroundTheSite();
-  user.press("OKButton").run();
-  user.in(toolWindows().mdt_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
-  push(toolWindows().mdt_fig, "pushbutton14");
-  ASSERT_TRUE(hg::getappdata(fig(), "MDT").isStruct()) << "no terrain model was drawn";
+  terrainData();
+  terrainModelDrawn();
   user.in(hg::kRoot).menu("abrir").then("the save question", [&] {
     for (hg::Handle q : hg::findall(hg::kRoot, hg::Query().tag("Question")))
       if (hg::whyUnreachable(hg::figureOf(q)).empty()) user.press("Btn2");
@@ -537,6 +536,35 @@ INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
                            return std::string(info.param.name);
                          });
 
+// Values read back from a job file or from the program, by where the file holds them.
+using HeldValues = std::map<std::string, Value>;
+
+HeldValues heldBy(hg::Handle window, const Value& jobState) {
+  HeldValues held;
+  if (jobState.isStruct())
+    for (const std::string& f : jobState.fieldNames()) held["JobState." + f] = jobState.field(f);
+  const Value appData = hg::getappdata(window);
+  if (appData.isStruct())
+    for (const std::string& f : appData.fieldNames())
+      held["applicationData." + f] = appData.field(f);
+  for (hg::Handle p :
+       hg::findall(window, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
+    held["PopUpDeCapas.Value"] = hg::get(p, "Value");
+  return held;
+}
+
+// What a job file saved by the program holds, read back as a window.
+HeldValues heldInFile(const std::string& path) {
+  const hg::Handle loaded = hg::hgload(path);
+  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
+  Value jobState;
+  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
+    jobState = hg::get(a, "UserData");
+  const HeldValues held = heldBy(loaded, jobState);
+  hg::deleteObject(loaded);
+  return held;
+}
+
 // Every value a job file holds besides the objects of its drawing, by where the file holds it,
 // and the rows above that change it: the rows of kValueRows and kRows, after which New asks, or
 // the quiet actions that change only the view, after which it does not.
@@ -548,7 +576,6 @@ const std::map<std::string, std::vector<std::string>> kHeldValues = {
     {"JobState.seleccionados", {"DataChosen", "DataLetGoByTheVolumeWindow"}},
     {"JobState.variograma", {"TypedVariogram", "EstimatedVariogram"}},
     {"applicationData.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
-    {"applicationData.MDT", {"TerrainModel"}},
     {"PopUpDeCapas.Value", {"CurrentLayer", "CurrentLayerFromThePopUp"}},
 };
 
@@ -562,20 +589,9 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsHasItsRows) {
   user.type("edit5", "9.2").type("edit4", "45.5").in(hg::kRoot).run();
   const std::string path = (home / "held.tmt").string();
   saveJobAs(path);
-  const hg::Handle loaded = hg::hgload(path);
-  for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
   std::set<std::string> held;
-  for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES"))) {
-    const Value jobState = hg::get(a, "UserData");
-    ASSERT_TRUE(jobState.isStruct());
-    for (const std::string& f : jobState.fieldNames()) held.insert("JobState." + f);
-  }
-  const Value appData = hg::getappdata(loaded);
-  if (appData.isStruct())
-    for (const std::string& f : appData.fieldNames()) held.insert("applicationData." + f);
-  if (!hg::findall(loaded, hg::Query().tag("PopUpDeCapas")).empty())
-    held.insert("PopUpDeCapas.Value");
-  hg::deleteObject(loaded);
+  for (const auto& [name, value] : heldInFile(path)) held.insert(name);
+  ASSERT_TRUE(held.count("JobState.variograma"));
   // The question reads the chosen data points in place: the same fingerprint as the record's.
   ASSERT_FALSE(programState().seleccionados.empty());
   EXPECT_EQ(jobContentFingerprint(), fingerprintOf(jobContent()));
@@ -589,6 +605,81 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsHasItsRows) {
   for (const auto& [what, act] : kQuietActions) known.insert(what);
   for (const auto& [value, rows] : kHeldValues)
     for (const std::string& r : rows) EXPECT_TRUE(known.count(r)) << value << ": " << r;
+}
+
+// A terrain model drawn on a saved job: opening the job would not give the model back (it is
+// drawn again from the job's data), so the file does not hold it and New does not ask for it.
+TEST_F(QuietActionsTest, ATerrainModelDrawnOnASavedJobIsNotAskedAbout) {
+  survey();
+  terrainData();
+  const std::string path = (home / "model.tmt").string();
+  saveJobAs(path);
+  terrainModelDrawn();
+  EXPECT_FALSE(newAsks("Btn3"))
+      << "New asked to save a terrain model the job file does not give back";
+}
+
+// Whether the value opened is the value written: the limits may grow to the window's shape, and
+// the chosen data points come back with new owners.
+bool cameBack(const std::string& name, const Value& written, const Value& now) {
+  if (name == "JobState.xlim" || name == "JobState.ylim")
+    return now.numel() == 2 && written.numel() == 2 && now.number(0) <= written.number(0) + 1e-9 &&
+           now.number(1) >= written.number(1) - 1e-9;
+  if (name == "JobState.seleccionados") {
+    if (written.rows() != now.rows() || written.cols() != 4 || now.cols() != 4) return false;
+    for (std::size_t r = 0; r < written.rows(); ++r)
+      for (std::size_t c = 0; c < 3; ++c)
+        if (written.number(r, c) != now.number(r, c)) return false;
+    return true;
+  }
+  return written == now;
+}
+
+// Every value the job file holds of the main window and of its record, on a job with every kind
+// of them (data chosen, a typed variogram, a second layer current, a terrain model drawn): each
+// comes back when the file is opened, and each but the view is one the save question asks about.
+// What would not come back is not written.
+TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
+  jobWithDataVariogramAndLayer();
+  terrainData();
+  terrainModelDrawn();
+  const std::string path = (home / "every value.tmt").string();
+  saveJobAs(path);
+  // The save leaves the program's own record of the model as it was.
+  EXPECT_TRUE(hg::getappdata(fig(), "MDT").isStruct());
+
+  const HeldValues written = heldInFile(path);
+  ASSERT_TRUE(written.count("JobState.seleccionados") && written.count("PopUpDeCapas.Value"));
+
+  // What the question fingerprints, by the same names.
+  const Value content = jobContent();
+  std::set<std::string> asked;
+  for (const std::string& f : content.fieldNames()) {
+    if (f == "applicationData") {
+      for (const std::string& k : content.field(f).fieldNames())
+        asked.insert("applicationData." + k);
+    } else if (f == "currentLayer") {
+      asked.insert("PopUpDeCapas.Value");
+    } else {
+      asked.insert("JobState." + f);
+    }
+  }
+
+  newAsks("Btn2");
+  openJob(path);
+  ASSERT_EQ(hg::get(fig(), "Name").str(), tituloDe(path));
+  const HeldValues opened = heldBy(fig(), buildJobState());
+  for (const auto& [name, value] : written) {
+    SCOPED_TRACE(name);
+    const auto now = opened.find(name);
+    EXPECT_TRUE(now != opened.end() && cameBack(name, value, now->second))
+        << "written, but opening the job does not bring it back";
+    if (name != "JobState.xlim" && name != "JobState.ylim") {
+      EXPECT_TRUE(asked.count(name)) << "written, but the save question does not ask about it";
+    }
+  }
+  for (const std::string& name : asked)
+    EXPECT_TRUE(written.count(name)) << name << " is not written";
 }
 
 }  // namespace

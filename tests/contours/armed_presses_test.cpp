@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -295,6 +298,32 @@ bool quiet(const std::string& mode, bool onGround, const std::string& status) {
   return false;
 }
 
+// The kept table of what each press did: "row (mode) on the target | what it did".
+std::filesystem::path pressTable() {
+  return std::filesystem::path(CALVIAN_FIXTURES).parent_path() / "contours" / "armed_presses" /
+         "presses.txt";
+}
+
+std::map<std::string, std::string> readPressTable() {
+  std::map<std::string, std::string> t;
+  std::ifstream in(pressTable());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto bar = line.find(" | ");
+    if (bar != std::string::npos) t[line.substr(0, bar)] = line.substr(bar + 3);
+  }
+  return t;
+}
+
+void writePressTable(const std::map<std::string, std::string>& t) {
+  std::filesystem::create_directories(pressTable().parent_path());
+  std::ofstream out(pressTable());
+  out << "# What a press on each object of the plan did with each tool of the Draw, Calculate and\n"
+         "# Edit menus armed. Written by scripts/rewrite-tables; review the diff.\n";
+  for (const auto& [key, did] : t) out << key << " | " << did << "\n";
+}
+
 // Every tool of the three menus on each object of the plan. A press is never lost: each tool
 // takes the object, places a point there, or says why not. The tools whose objects have no role
 // for them take the press as a point where it lands.
@@ -308,11 +337,11 @@ TEST_F(ArmedPressesTest, EveryToolAnswersAPressOnEveryKindOfObject) {
   const double tol = programState().valoresPorDefecto.findField("tol")->number(0);
 
   std::set<std::string> modes;
-  std::ostringstream table;
+  std::map<std::string, std::string> seen;
   for (hg::Handle row : rows) {
     const std::string tag = hg::tagOf(row);
     if (!enabled(row)) {
-      table << tag << ": not enabled\n";
+      seen[tag] = "not enabled";
       continue;
     }
     for (const Target& t : targets) {
@@ -329,8 +358,7 @@ TEST_F(ArmedPressesTest, EveryToolAnswersAPressOnEveryKindOfObject) {
       user.click("QUELVARAXES", t.x, t.y).then("a box", [&] { box = answerBox(windows); }).run();
       const Snapshot after = snapshot();
       const std::string did = whatItDid(before, after, box, t.object);
-      table << tag << " (" << mode << ") on the " << t.name << ": " << (did.empty() ? "-" : did)
-            << "\n";
+      seen[tag + " (" + mode + ") on the " + t.name] = did.empty() ? "-" : did;
       if (!quiet(mode, t.object == ax(), after.status)) {
         EXPECT_FALSE(did.empty()) << "the press was lost";
       }
@@ -349,8 +377,22 @@ TEST_F(ArmedPressesTest, EveryToolAnswersAPressOnEveryKindOfObject) {
       restore(row, before);
     }
   }
-  std::cout << "modes of the table: " << modes.size() << " from " << rows.size() << " rows\n"
-            << table.str();
+  // Each press did what the kept table says: a tool that answers otherwise than it did, even
+  // with something, differs.
+  if (std::getenv("CALVIAN_REWRITE_TABLES")) writePressTable(seen);
+  const std::map<std::string, std::string> expected = readPressTable();
+  std::string wrong;
+  for (const auto& [key, did] : seen) {
+    const auto want = expected.find(key);
+    if (want == expected.end() || want->second != did)
+      wrong += "\n  " + key + ": " + did +
+               "\n    table: " + (want == expected.end() ? "(no row)" : want->second);
+  }
+  for (const auto& [key, did] : expected)
+    if (!seen.count(key)) wrong += "\n  " + key + ": the table's press was not made";
+  EXPECT_TRUE(wrong.empty()) << "presses differ from the table:" << wrong;
+  std::cout << "modes of the table: " << modes.size() << " from " << rows.size() << " rows, "
+            << seen.size() << " presses\n";
 }
 
 // Calculate › Drop and bubble paths: a press in the plan while a path is computed is the start of
