@@ -27,6 +27,7 @@
 #include "platform/numeric/inpolygon.h"
 #include "platform/numeric/orientation.h"
 #include "platform/numeric/parallel_for.h"
+#include "platform/numeric/simple_ring.h"
 #include "platform/value/text_number.h"
 #include "polygon/polybool.h"
 #include "state/armed_mode.h"
@@ -765,6 +766,10 @@ BorderCheck checkIntegrationBorder(std::span<const double> x, std::span<const do
   for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) distinct.insert({x[i], y[i]});
   const char* outside = "ERRORRegionDeIntegracionFueraPoligonoConvexo";
   if (distinct.size() < 3) return {false, outside};
+  // The volume calculation takes a border by this same rule: one it would refuse is refused here,
+  // before the user is told the region is done.
+  if (num::simpleRingFault(x, y) != num::RingFault::None)
+    return {false, "ERRORLaRegionDeIntegracionEstaMalDefinida"};
   std::vector<double> hx, hy;
   for (int i : hull.ring) hx.push_back(dx[i]), hy.push_back(dy[i]);
   const num::Polygon ring(hx, hy);
