@@ -258,6 +258,32 @@ TEST_F(RegionPicksTest, PicksOfAnOutlineLeaveNothingALayerSwitchSaveOrExportTake
   for (std::size_t i = lines; i < console.size(); ++i) ADD_FAILURE() << "console: " << console[i];
 }
 
+// A job saved before picks stopped leaving copies holds a hidden copy of an outline on the
+// outline's layer. Opened, its layers all shown again (a layer switch that changes nothing), the
+// copy stays hidden and the export writes the outline once; hiding the layer and showing it again
+// brings back the outline alone.
+TEST_F(RegionPicksTest, ALayerSwitchShowsOnlyWhatHidingALayerHid) {
+  const std::string job = jobHolding("older.mat", [](hg::Handle axes) {
+    const Value x = Value::row({X0 + 1.3, X0 + 17.9, X0 + 16.2, X0 + 1.3}),
+                y = Value::row({Y0 + 2.1, Y0 + 3.4, Y0 + 15.8, Y0 + 2.1});
+    hg::create(hg::Type::Line, axes, {{"XData", x}, {"YData", y}, {"UserData", Value(1.0)}});
+    hg::create(hg::Type::Line, axes,
+               {{"XData", x}, {"YData", y}, {"UserData", Value(1.0)}, {"Visible", "off"}});
+  });
+  openJob(job);
+  const hg::Handles shown = shownObjects();
+  ASSERT_EQ(hiddenOnShownLayers().size(), 1u);
+  showAllLayers();
+  EXPECT_EQ(shownObjects(), shown);
+  const std::string dxf = exportDxf3d("older.dxf");
+  EXPECT_EQ(exportedThrough(dxf, X0 + 17.9, Y0 + 3.4), 1u);
+  user.in(hg::kRoot).menu("mostrarLayers").press("selectNone_btn").press("ok_btn");
+  user.press("OKButton").run();  // the current layer is hidden: the warning
+  EXPECT_TRUE(shownObjects().size() < shown.size());
+  showAllLayers();
+  EXPECT_EQ(shownObjects(), shown);
+}
+
 // The integration border drawn in the volume window: four presses round the inside of the
 // data, the fourth a right press. Beside the last corner and beyond its edge, the right press
 // makes the closing edge cross the edge before it: the pick refuses the border with the
