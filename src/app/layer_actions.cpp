@@ -42,15 +42,35 @@ bool passingObject(hg::Handle h) {
   return tag == "letrerito" || tag == "xplorador" || tag == "ejesPorDefault";
 }
 
-// A hidden layer hides every object drawn on it. A layer shown again shows what hiding it hid;
-// a layer that stays shown is left as it is, since what it holds hidden is hidden for another
-// reason (a tool's working copy, an object deleted but kept for undo).
+// Marks an object the layer switch hid, so that showing its layer again shows it and nothing
+// hidden for another reason (a tool's working copy, an object deleted but kept for undo). The
+// mark is kept in the job.
+constexpr const char* kHiddenWithLayer = "hiddenWithLayer";
+
+// A hidden layer hides what it shows. A layer shown again shows what hiding it hid; a layer
+// hidden before these marks existed, none of its objects marked, shows all it holds, as it did
+// then. A layer that stays shown is left as it is.
 void showLayer(double layer, bool wasShown, bool shown) {
   if (wasShown && shown) return;
   const hg::Handle ax = programState().ax;
-  const Value visible(shown ? "on" : "off");
+  hg::Handles objects;
   for (hg::Handle h : hg::findall(ax, hg::Query().where("UserData", Value(layer))))
-    if (h != ax && !passingObject(h)) hg::set(h, "Visible", visible);
+    if (h != ax && !passingObject(h)) objects.push_back(h);
+  if (!shown) {
+    for (hg::Handle h : objects)
+      if (hg::isVisible(h)) {
+        hg::set(h, "Visible", Value("off"));
+        hg::setappdata(h, kHiddenWithLayer, Value(1.0));
+      }
+    return;
+  }
+  const bool marked = std::any_of(objects.begin(), objects.end(),
+                                  [](hg::Handle h) { return hg::isappdata(h, kHiddenWithLayer); });
+  for (hg::Handle h : objects) {
+    if (marked && !hg::isappdata(h, kHiddenWithLayer)) continue;
+    hg::set(h, "Visible", Value("on"));
+    if (marked) hg::rmappdata(h, kHiddenWithLayer);
+  }
 }
 
 // The limits of the current axes, put back after a dialog so the view does not move.

@@ -14,6 +14,7 @@
 
 #include "../exchange/dxf_reading.h"
 #include "dialogs/gui_handles.h"
+#include "editor/editor_idioms.h"
 #include "shown_texts.h"
 #include "state/drawing_state.h"
 #include "state/terrain_state.h"
@@ -241,8 +242,8 @@ TEST_F(RegionPicksTest, PicksOfAnOutlineLeaveNothingALayerSwitchSaveOrExportTake
   }
   // The export, with the segment still under way, writes each line once and no working copy.
   const std::string dxf = exportDxf3d("picked.dxf");
-  EXPECT_EQ(exportedThrough(dxf, X0 + kAround[0][0], Y0 + kAround[0][1]), 1u);
-  EXPECT_EQ(exportedThrough(dxf, X0 + kInside[0][0], Y0 + kInside[0][1]), 1u);
+  for (hg::Handle outline : {around, inside})
+    EXPECT_EQ(exportedThrough(dxf, hg::xdataOf(outline)[1], hg::ydataOf(outline)[1]), 1u);
   EXPECT_EQ(exportedThrough(dxf, hg::xdataOf(line).back(), hg::ydataOf(line).back()), 1u);
   EXPECT_EQ(exportedThrough(dxf, hg::xdataOf(line).front(), hg::ydataOf(line).front()), 1u);
 
