@@ -348,10 +348,14 @@ TEST_F(RegionPicksTest, ABorderThePickTakesIsOneTheVolumesTake) {
           said.find(texto("ERRORRegionDeIntegracionFueraPoligonoConvexo")) != std::string::npos;
       EXPECT_TRUE(illDefined || (outside && std::string(b.what) == "random")) << said;
       EXPECT_FALSE(enabled(control("pushbutton5")));
-      if (std::string(b.what) != "random") EXPECT_FALSE(b.taken);
+      if (std::string(b.what) != "random") {
+        EXPECT_FALSE(b.taken);
+      }
       continue;
     }
-    if (std::string(b.what) != "random") EXPECT_TRUE(b.taken);
+    if (std::string(b.what) != "random") {
+      EXPECT_TRUE(b.taken);
+    }
     EXPECT_EQ(status(), texto("LEYENDAtareaCulminada"));
     // Standard takes the border: a volume, no error.
     user.in(window).press("pushbutton5").in(hg::kRoot).run();
