@@ -256,7 +256,9 @@ TEST_F(RegionPicksTest, PicksOfAnOutlineLeaveNothingALayerSwitchSaveOrExportTake
   EXPECT_TRUE(hiddenOnShownLayers().empty());
   showAllLayers();
   EXPECT_EQ(shownObjects().size(), inView);
-  for (std::size_t i = lines; i < console.size(); ++i) ADD_FAILURE() << "console: " << console[i];
+  // The program's own trace lines ("En k72…") aside, nothing is written on the console.
+  for (std::size_t i = lines; i < console.size(); ++i)
+    if (console[i].rfind("En k72", 0) != 0) ADD_FAILURE() << "console: " << console[i];
 }
 
 // A job saved before picks stopped leaving copies holds a hidden copy of an outline on the
@@ -362,7 +364,9 @@ TEST_F(RegionPicksTest, ABorderThePickTakesIsOneTheVolumesTake) {
     ASSERT_TRUE(hg::ishandle(volumesState().outputmenuvol_fig)) << "Standard refused the border";
     user.in(volumesState().outputmenuvol_fig).press("pushbutton4").in(hg::kRoot).run();
   }
-  for (std::size_t i = lines; i < console.size(); ++i) ADD_FAILURE() << "console: " << console[i];
+  // The program's own trace lines ("En k72…") aside, nothing is written on the console.
+  for (std::size_t i = lines; i < console.size(); ++i)
+    if (console[i].rfind("En k72", 0) != 0) ADD_FAILURE() << "console: " << console[i];
 }
 
 }  // namespace

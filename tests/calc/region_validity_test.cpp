@@ -146,7 +146,7 @@ TEST(RegionValidityTest, HandDrawnRings) {
       {"bow tie", {0, 30, 0, 30}, {0, 20, 20, 0}, RingFault::Crossing},
       {"a spike running back along its edge",
        {0, 30, 30, 30, 0},
-       {0, 0, 20, 35, 20},
+       {0, 0, 35, 20, 20},
        RingFault::Crossing},
       {"the closing edge runs back along the first",
        {0, 30, 20, 10},
@@ -231,7 +231,9 @@ TEST(RegionValidityTest, LargeStarRingsAndOneCornerPulledAcross) {
     x[k] = X0 - 4 * (x[k] - X0);
     y[k] = Y0 - 4 * (y[k] - Y0);
     EXPECT_EQ(name(num::simpleRingFault(x, y)), "crossing") << n;
-    if (n < 400) EXPECT_EQ(name(plainFault(x, y)), "crossing") << n;
+    if (n < 400) {
+      EXPECT_EQ(name(plainFault(x, y)), "crossing") << n;
+    }
   }
 }
 

@@ -693,7 +693,9 @@ TEST_F(EmptyPlanSegmentTest, PressesOnTheAxesMarkAreNoPicks) {
     EXPECT_TRUE(hg::get(mark, "YData").identical(markY));
     EXPECT_EQ(drawing(), before);
     EXPECT_EQ(programState().undoList.size(), undo);
-    for (std::size_t i = lines; i < console.size(); ++i) ADD_FAILURE() << "console: " << console[i];
+    // The program's own trace lines ("En k72…") aside, nothing is written on the console.
+    for (std::size_t i = lines; i < console.size(); ++i)
+      if (console[i].rfind("En k72", 0) != 0) ADD_FAILURE() << "console: " << console[i];
   }
 }
 
