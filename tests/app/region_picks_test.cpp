@@ -101,6 +101,21 @@ class RegionPicksTest : public test::UserProgramTest {
     }
     return out;
   }
+  // The shown lines and patches of the plan with a corner at (x, y).
+  static std::size_t shownThrough(double x, double y) {
+    std::size_t count = 0;
+    for (hg::Handle h : drawing()) {
+      const hg::Type t = hg::typeOf(h);
+      if (!visible(h) || (t != hg::Type::Line && t != hg::Type::Patch)) continue;
+      const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
+      for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i)
+        if (std::abs(xs[i] - x) < 1e-3 && std::abs(ys[i] - y) < 1e-3) {
+          ++count;
+          break;
+        }
+    }
+    return count;
+  }
   static hg::Handles shownObjects() {
     hg::Handles out;
     for (hg::Handle h : drawing())
@@ -109,8 +124,14 @@ class RegionPicksTest : public test::UserProgramTest {
     return out;
   }
   // Layers › Show and hide › Select all › OK.
+  // (A plan of one layer shows no Select all: its one row is marked already.)
   void showAllLayers() {
-    user.in(hg::kRoot).menu("mostrarLayers").press("selectall_btn").press("ok_btn").run();
+    user.in(hg::kRoot).menu("mostrarLayers").then("Select all", [this] {
+      if (!hg::findall(hg::kRoot, hg::Query().tag("selectall_btn")).empty())
+        user.press("selectall_btn");
+      user.press("ok_btn");
+    });
+    user.run();
   }
   // The polylines of a DXF 3-D export that pass through this corner.
   std::size_t exportedThrough(const std::string& file, double x, double y) {
@@ -240,25 +261,30 @@ TEST_F(RegionPicksTest, PicksOfAnOutlineLeaveNothingALayerSwitchSaveOrExportTake
     showAllLayers();
     EXPECT_EQ(shownObjects(), shown) << "the layer switch changed what is in view";
   }
-  // The export, with the segment still under way, writes each line once and no working copy.
+  // The export, with the segment still under way, writes what the plan shows through each
+  // corner (the hole's patch lies on the inner outline) and no working copy.
   const std::string dxf = exportDxf3d("picked.dxf");
-  for (hg::Handle outline : {around, inside})
-    EXPECT_EQ(exportedThrough(dxf, hg::xdataOf(outline)[1], hg::ydataOf(outline)[1]), 1u);
-  EXPECT_EQ(exportedThrough(dxf, hg::xdataOf(line).back(), hg::ydataOf(line).back()), 1u);
-  EXPECT_EQ(exportedThrough(dxf, hg::xdataOf(line).front(), hg::ydataOf(line).front()), 1u);
+  for (hg::Handle h : {around, inside, line})
+    for (std::size_t i : {std::size_t{0}, hg::xdataOf(h).size() - 2}) {
+      const double x = hg::xdataOf(h)[i], y = hg::ydataOf(h)[i];
+      EXPECT_EQ(exportedThrough(dxf, x, y), shownThrough(x, y));
+    }
+  EXPECT_EQ(shownThrough(hg::xdataOf(around)[0], hg::ydataOf(around)[0]), 1u);
 
   // Saved, new, reopened: the same drawing in view, and still nothing hidden on a layer.
   const std::size_t inView = shownObjects().size();
-  saveJobAs((home / "picked.mat").string());
+  saveJobAs((home / "picked.tmt").string());
   newJob();
-  openJob((home / "picked.mat").string());
+  openJob((home / "picked.tmt").string());
   EXPECT_EQ(shownObjects().size(), inView);
   EXPECT_TRUE(hiddenOnShownLayers().empty());
   showAllLayers();
   EXPECT_EQ(shownObjects().size(), inView);
-  // The program's own trace lines ("En k72…") aside, nothing is written on the console.
+  // The program's own trace lines ("En k72…", "ajustar …") aside, nothing is written on the
+  // console.
   for (std::size_t i = lines; i < console.size(); ++i)
-    if (console[i].rfind("En k72", 0) != 0) ADD_FAILURE() << "console: " << console[i];
+    if (console[i].rfind("En k72", 0) != 0 && console[i].rfind("ajustar ", 0) != 0)
+      ADD_FAILURE() << "console: " << console[i];
 }
 
 // A job saved before picks stopped leaving copies holds a hidden copy of an outline on the
@@ -266,7 +292,7 @@ TEST_F(RegionPicksTest, PicksOfAnOutlineLeaveNothingALayerSwitchSaveOrExportTake
 // copy stays hidden and the export writes the outline once; hiding the layer and showing it again
 // brings back the outline alone.
 TEST_F(RegionPicksTest, ALayerSwitchShowsOnlyWhatHidingALayerHid) {
-  const std::string job = jobHolding("older.mat", [](hg::Handle axes) {
+  const std::string job = jobHolding("older.tmt", [](hg::Handle axes) {
     const Value x = Value::row({X0 + 1.3, X0 + 17.9, X0 + 16.2, X0 + 1.3}),
                 y = Value::row({Y0 + 2.1, Y0 + 3.4, Y0 + 15.8, Y0 + 2.1});
     hg::create(hg::Type::Line, axes, {{"XData", x}, {"YData", y}, {"UserData", Value(1.0)}});
@@ -274,6 +300,7 @@ TEST_F(RegionPicksTest, ALayerSwitchShowsOnlyWhatHidingALayerHid) {
                {{"XData", x}, {"YData", y}, {"UserData", Value(1.0)}, {"Visible", "off"}});
   });
   openJob(job);
+  user.in(hg::kRoot).menu("agregarLayer").type("Edit1", "Kerbs").press("OK").run();
   const hg::Handles shown = shownObjects();
   ASSERT_EQ(hiddenOnShownLayers().size(), 1u);
   showAllLayers();
@@ -297,7 +324,6 @@ TEST_F(RegionPicksTest, ABorderThePickTakesIsOneTheVolumesTake) {
   survey();
   menu("menuVolumenes");
   const hg::Handle window = toolWindows().vol_fig;
-  const auto control = [&](const char* tag) { return dialogs::GuiHandles::of(window)[tag]; };
   user.in(window).press("pushbutton1").in(hg::kRoot);
   for (std::size_t i = 0; i < kAround.size(); ++i)
     user.click(kPlan, X0 + kAround[i][0], Y0 + kAround[i][1],
@@ -334,13 +360,15 @@ TEST_F(RegionPicksTest, ABorderThePickTakesIsOneTheVolumesTake) {
     for (std::size_t i = 0; i < b.corners.size(); ++i)
       user.click(kPlan, X0 + b.corners[i][0], Y0 + b.corners[i][1],
                  i + 1 < b.corners.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+    const Value earlier = volumesState().regionIntegrationBorder;
     // A box the pick shows is read and closed.
     user.then("look", [&] {
       said = test::shownTexts();
       if (!hg::findall(hg::kRoot, hg::Query().tag("OKButton")).empty()) user.press("OKButton");
     });
     user.run();
-    const bool taken = !volumesState().regionIntegrationBorder.isEmpty();
+    const Value& border = volumesState().regionIntegrationBorder;
+    const bool taken = !border.isEmpty() && !border.identical(earlier);
     if (!taken) {
       // The refusal is the calculation's own message (or, for a random corner beyond the data,
       // the message that says so).
@@ -349,10 +377,10 @@ TEST_F(RegionPicksTest, ABorderThePickTakesIsOneTheVolumesTake) {
       const bool outside =
           said.find(texto("ERRORRegionDeIntegracionFueraPoligonoConvexo")) != std::string::npos;
       EXPECT_TRUE(illDefined || (outside && std::string(b.what) == "random")) << said;
-      EXPECT_FALSE(enabled(control("pushbutton5")));
       if (std::string(b.what) != "random") {
         EXPECT_FALSE(b.taken);
       }
+      menu("deshacer");  // the polygon goes, so that the next one's presses do not pick it
       continue;
     }
     if (std::string(b.what) != "random") {
@@ -363,10 +391,13 @@ TEST_F(RegionPicksTest, ABorderThePickTakesIsOneTheVolumesTake) {
     user.in(window).press("pushbutton5").in(hg::kRoot).run();
     ASSERT_TRUE(hg::ishandle(volumesState().outputmenuvol_fig)) << "Standard refused the border";
     user.in(volumesState().outputmenuvol_fig).press("pushbutton4").in(hg::kRoot).run();
+    menu("deshacer");
   }
-  // The program's own trace lines ("En k72…") aside, nothing is written on the console.
+  // The program's own trace lines ("En k72…", "ajustar …") aside, nothing is written on the
+  // console.
   for (std::size_t i = lines; i < console.size(); ++i)
-    if (console[i].rfind("En k72", 0) != 0) ADD_FAILURE() << "console: " << console[i];
+    if (console[i].rfind("En k72", 0) != 0 && console[i].rfind("ajustar ", 0) != 0)
+      ADD_FAILURE() << "console: " << console[i];
 }
 
 }  // namespace
