@@ -10,6 +10,7 @@
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -32,6 +33,44 @@ bool flagOn(double layer) {
   const auto& flags = programState().layersVisibles;
   const auto i = static_cast<std::size_t>(layer);
   return layer >= 1 && i <= flags.size() && flags[i - 1] != 0;
+}
+
+// Objects of the drawing that are no drawing of a layer: the pointer's tooltips and the mark of
+// an empty job.
+bool passingObject(hg::Handle h) {
+  const std::string& tag = hg::tagOf(h);
+  return tag == "letrerito" || tag == "xplorador" || tag == "ejesPorDefault";
+}
+
+// Marks an object the layer switch hid, so that showing its layer again shows it and nothing
+// hidden for another reason (a tool's working copy, an object deleted but kept for undo). The
+// mark is kept in the job.
+constexpr const char* kHiddenWithLayer = "hiddenWithLayer";
+
+// A hidden layer hides what it shows. A layer shown again shows what hiding it hid; a layer
+// hidden before these marks existed, none of its objects marked, shows all it holds, as it did
+// then. A layer that stays shown is left as it is.
+void showLayer(double layer, bool wasShown, bool shown) {
+  if (wasShown && shown) return;
+  const hg::Handle ax = programState().ax;
+  hg::Handles objects;
+  for (hg::Handle h : hg::findall(ax, hg::Query().where("UserData", Value(layer))))
+    if (h != ax && !passingObject(h)) objects.push_back(h);
+  if (!shown) {
+    for (hg::Handle h : objects)
+      if (hg::isVisible(h)) {
+        hg::set(h, "Visible", Value("off"));
+        hg::setappdata(h, kHiddenWithLayer, Value(1.0));
+      }
+    return;
+  }
+  const bool marked = std::any_of(objects.begin(), objects.end(),
+                                  [](hg::Handle h) { return hg::isappdata(h, kHiddenWithLayer); });
+  for (hg::Handle h : objects) {
+    if (marked && !hg::isappdata(h, kHiddenWithLayer)) continue;
+    hg::set(h, "Visible", Value("on"));
+    if (marked) hg::rmappdata(h, kHiddenWithLayer);
+  }
 }
 
 // The limits of the current axes, put back after a dialog so the view does not move.
@@ -157,16 +196,13 @@ void mostrarLayers() {
   o.cancelString = texto("MENUCANCELAR");
   const auto chosen = dialogs::listdlgMorvela2(o);
   if (chosen.ok()) {
+    const std::vector<double> before = s.layersVisibles;
     std::fill(s.layersVisibles.begin(), s.layersVisibles.end(), 0.0);
     for (int row : chosen.selection)
       if (row >= 1 && static_cast<std::size_t>(row) <= s.layersVisibles.size())
         s.layersVisibles[static_cast<std::size_t>(row) - 1] = 1.0;
-    for (std::size_t i = 0; i < s.layersVisibles.size(); ++i) {
-      const Value visible(s.layersVisibles[i] != 0 ? "on" : "off");
-      for (hg::Handle h :
-           hg::findall(s.ax, hg::Query().where("UserData", Value(static_cast<double>(i + 1)))))
-        if (h != s.ax) hg::set(h, "Visible", visible);
-    }
+    for (std::size_t i = 0; i < s.layersVisibles.size(); ++i)
+      showLayer(static_cast<double>(i + 1), before[i] != 0, s.layersVisibles[i] != 0);
     drawingChanged();
     view.restore();
   }

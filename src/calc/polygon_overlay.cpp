@@ -3,6 +3,8 @@
 #include <boost/geometry.hpp>
 #include <cmath>
 
+#include "platform/numeric/simple_ring.h"
+
 namespace calvian::calc {
 
 namespace bg = boost::geometry;
@@ -75,14 +77,11 @@ double signedArea(const Ring& ring) {
 }
 
 std::optional<Shape> simplePolygon(const Ring& ring) {
-  for (std::size_t i = 0; i < ring.size(); ++i)
-    if (!std::isfinite(ring.x[i]) || !std::isfinite(ring.y[i])) return std::nullopt;
-  const Ring clean = withoutRepeatedVertices(ring);
-  if (clean.size() < 3) return std::nullopt;
+  // The drawing takes a region by the same rule when it is picked.
+  if (num::simpleRingFault(ring.x, ring.y) != num::RingFault::None) return std::nullopt;
   Polygon p;
-  fillRing(p.outer(), clean);
+  fillRing(p.outer(), withoutRepeatedVertices(ring));
   bg::correct(p);
-  if (!(bg::area(p) > 0) || !bg::is_valid(p)) return std::nullopt;
   return Shape{ringOf(p.outer()), {}};
 }
 

@@ -15,8 +15,8 @@ struct Shape {
 };
 
 // The polygon drawn by a ring, made a valid simple polygon: repeated vertices dropped, a closing
-// vertex ignored, turned counter-clockwise. nullopt when the ring has no finite area or crosses
-// itself.
+// vertex ignored, turned counter-clockwise. nullopt when the ring is not a simple polygon of
+// positive area by num::simpleRingFault, the rule the drawing picks regions by.
 std::optional<Shape> simplePolygon(const Ring& ring);
 
 // The intersection of two sets of polygons (each set a union of non-overlapping shapes).

@@ -13,6 +13,7 @@
 #include "platform/graphics/typed_access.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
+#include "state/terrain_state.h"
 
 // Lines built vertex by vertex: the closed polygon, the polygon through picked vertices, the open
 // polyline and the freehand line. The rubber edge and the freehand growth are the motion
@@ -70,8 +71,12 @@ bool takesOutline(hg::Handle h) {
   return !editorState().pedidoDelModo.empty() && h != pending() && closedOutline(h);
 }
 
-// An existing closed outline under the pointer stands for the polygon. The tool behind the mode
-// works on a hidden copy, so the user's outline stays in the drawing as it was.
+// An existing closed outline under the pointer stands for the polygon. An integration border
+// stays in view as a drawn one does: the user's outline itself is the border. The other tools
+// hide the polygon (the data region) or use it up (a hole, a selection area): they work on a
+// hidden copy that belongs to no layer, so the user's outline stays in the drawing as it was and
+// no layer switch, save or export ever takes the copy for drawing. A copy the tool did not keep
+// goes with the pick.
 void adopt(hg::Handle outline) {
   const bool line = hg::typeOf(outline) == hg::Type::Line;
   flashLook(outline,
@@ -79,11 +84,16 @@ void adopt(hg::Handle outline) {
             0.5);
   setMotion("coords");
   EditorState& e = editorState();
-  const hg::Handle copy = hg::copyobj(outline, mainWindowState().ax);
-  hg::set(copy, "Visible", Value("off"));
-  e.patchPoligonal = {copy};
+  hg::Handle region = outline;
+  if (e.pedidoDelModo != "definirRegionIntegracion") {
+    region = hg::copyobj(outline, mainWindowState().ax);
+    hg::set(region, {{"Visible", Value("off")}, {"UserData", Value()}});
+  }
+  e.patchPoligonal = {region};
   selectRegion();
   e.patchPoligonal.clear();
+  if (region != outline && alive(region) && region != terrainState().PoligonalPuntosDatoMDT)
+    hg::deleteObject(region);
 }
 
 void closePolygon(const Press& p) {

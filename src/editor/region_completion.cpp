@@ -27,6 +27,7 @@
 #include "platform/numeric/inpolygon.h"
 #include "platform/numeric/orientation.h"
 #include "platform/numeric/parallel_for.h"
+#include "platform/numeric/simple_ring.h"
 #include "platform/value/text_number.h"
 #include "polygon/polybool.h"
 #include "state/armed_mode.h"
@@ -740,6 +741,49 @@ void selectObjects() {
   informacion(texto("INFOListo"));
 }
 
+// The area of a simple polygon inside a convex ring (closed, first corner repeated): the polygon
+// clipped by each edge of the ring in turn.
+double areaWithinHull(std::span<const double> x, std::span<const double> y,
+                      const std::vector<double>& hx, const std::vector<double>& hy) {
+  using Corner = std::array<double, 2>;
+  std::vector<Corner> poly;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) poly.push_back({x[i], y[i]});
+  auto twiceArea = [](const std::vector<Corner>& p) {
+    double sum = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const Corner& a = p[i];
+      const Corner& b = p[(i + 1) % p.size()];
+      sum += (a[0] - p[0][0]) * (b[1] - p[0][1]) - (b[0] - p[0][0]) * (a[1] - p[0][1]);
+    }
+    return sum;
+  };
+  std::vector<Corner> hull;
+  for (std::size_t i = 0; i + 1 < hx.size(); ++i) hull.push_back({hx[i], hy[i]});
+  const int turn = twiceArea(hull) > 0 ? 1 : -1;
+  for (std::size_t e = 0; e < hull.size() && !poly.empty(); ++e) {
+    const Corner a = hull[e], b = hull[(e + 1) % hull.size()];
+    auto side = [&](const Corner& p) {
+      return turn * num::orientation(a[0], a[1], b[0], b[1], p[0], p[1]);
+    };
+    std::vector<Corner> kept;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const Corner& p = poly[i];
+      const Corner& q = poly[(i + 1) % poly.size()];
+      const int sp = side(p), sq = side(q);
+      if (sp >= 0) kept.push_back(p);
+      if (sp * sq < 0) {
+        // Where p q crosses the edge's line.
+        const double dp = (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]);
+        const double dq = (b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0]);
+        const double t = dp / (dp - dq);
+        kept.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+      }
+    }
+    poly = std::move(kept);
+  }
+  return poly.size() < 3 ? 0 : std::abs(twiceArea(poly)) / 2;
+}
+
 void completeRegion() {
   const std::string& from = editorState().pedidoDelModo;
   if (from == "agregarAgujero") {
@@ -765,6 +809,10 @@ BorderCheck checkIntegrationBorder(std::span<const double> x, std::span<const do
   for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) distinct.insert({x[i], y[i]});
   const char* outside = "ERRORRegionDeIntegracionFueraPoligonoConvexo";
   if (distinct.size() < 3) return {false, outside};
+  // The volume calculation takes a border by this same rule: one it would refuse is refused here,
+  // before the user is told the region is done.
+  if (num::simpleRingFault(x, y) != num::RingFault::None)
+    return {false, "ERRORLaRegionDeIntegracionEstaMalDefinida"};
   std::vector<double> hx, hy;
   for (int i : hull.ring) hx.push_back(dx[i]), hy.push_back(dy[i]);
   const num::Polygon ring(hx, hy);
@@ -772,12 +820,17 @@ BorderCheck checkIntegrationBorder(std::span<const double> x, std::span<const do
   for (std::size_t i = 0; i + 1 < hx.size(); ++i)
     edges.row(static_cast<Eigen::Index>(i)) << hx[i], hy[i], hx[i + 1], hy[i + 1];
   const double tol = preferenciaNumber("tol", 0);
+  bool reaches = false;
   for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
     if (ring.test(x[i], y[i]).in) continue;
     Eigen::MatrixXd pt(1, 2);
     pt << x[i], y[i];
     if (isonline(pt, edges, false, tol).sum() == 0) return {false, outside};
+    reaches = true;
   }
+  // A border reaching out of the hull, within tol, is cut to it by the calculation: it must keep
+  // some area there.
+  if (reaches && !(areaWithinHull(x, y, hx, hy) > 0)) return {false, outside};
   return {true, {}};
 }
 

@@ -12,7 +12,8 @@ namespace calvian::editor {
 void registerRegionCompletion();
 
 // An integration border passes when the data points have a two-dimensional hull and the border
-// has at least three distinct vertices, each inside the hull or on its edge within tol. On
+// has at least three distinct vertices, bounds a simple polygon (num::simpleRingFault, the
+// calculation's own rule) and has each vertex inside the hull or on its edge within tol. On
 // failure the message key to show.
 struct BorderCheck {
   bool ok = false;

@@ -85,9 +85,16 @@ void openSegmentBoxes(const Vertex& anchor) {
   u.boxes = openFramedBoxes(rows, rowsAt(anchor));
 }
 
+// A line of the drawing the segment may start from: not the mark of an empty job, which is
+// none of the drawing, and not the segment under way, which the pick drops.
+bool pickable(hg::Handle line) {
+  return isDrawnLine(line) && line != use().tramo2 && hg::tagOf(line) != "ejesPorDefault" &&
+         hg::xdataOf(line).size() >= 2;
+}
+
 void pickSegment(const Press& p, Kind kind) {
   const hg::Handle line = p.object;
-  if (!isDrawnLine(line) || hg::xdataOf(line).size() < 2) return;
+  if (!pickable(line)) return;
   dropPending();
   SegmentUse& u = use();
   u.kind = kind;
@@ -102,10 +109,15 @@ void pickSegment(const Press& p, Kind kind) {
   u.origin = ends.origin;
   u.other = ends.other;
   u.s = grade(a, b);
+  // The segment under way is a working copy of the line: on no layer until it is placed, and
+  // shown only where the pointer places it.
   u.tramo2 = hg::copyobj(line, mainWindowState().ax);
   // The copy lies over the line: a press there picks the line again, not the copy.
-  hg::set(u.tramo2, "HitTest", Value("off"));
-  if (kind != Kind::Azimuth) hg::setData(u.tramo2, {0, 0}, {0, 0}, {0, u.s});
+  hg::set(u.tramo2, {{"UserData", Value()}, {"HitTest", Value("off")}});
+  if (kind != Kind::Azimuth) {
+    hg::setData(u.tramo2, {0, 0}, {0, 0}, {0, u.s});
+    hg::set(u.tramo2, "Visible", "off");
+  }
   Vertex anchor;
   for (int i = 0; i < 3; ++i) anchor[i] = u.other[i] + 1.2 * (u.origin[i] - u.other[i]);
   openSegmentBoxes(anchor);
@@ -150,7 +162,8 @@ void commitSegment() {
     hg::set(seg, "ZData", Value::row({u.origin[2], u.origin[2] + u.s * *u.distancia}));
   hg::set(seg, {{"Color", preferencia("LineColor")},
                 {"UserData", preferencia("layer")},
-                {"HitTest", Value("on")}});
+                {"HitTest", Value("on")},
+                {"Visible", Value("on")}});
   u.group.push({newObjectPair(seg, "segmentoApartirDe", preferenciaNumber("layer", 1))});
   u.group.restart();
   u.tramo2 = 0;
@@ -169,14 +182,20 @@ void pressSegmentFrom(const Press& p, Kind kind) {
     return;
   }
   setMotion("k72motion");
-  if (p.object != 0 && p.object != mainWindowState().ax) {
+  // The segment under way and the mark of an empty job are no lines to pick: a press on them
+  // is a press on the ground.
+  const bool ground = p.object == 0 || p.object == mainWindowState().ax ||
+                      p.object == use().tramo2 || !alive(p.object) ||
+                      hg::tagOf(p.object) == "ejesPorDefault";
+  if (!ground) {
     pickSegment(p, kind);
     return;
   }
   SegmentUse& u = use();
   if (!u.boxes.empty()) {
     readValues();
-  } else if (alive(u.tramo2) && valuesComplete()) {
+  } else if (alive(u.tramo2) && valuesComplete() && u.far) {
+    // Only a segment the pointer has placed is kept; until then the press waits for it.
     commitSegment();
   }
 }

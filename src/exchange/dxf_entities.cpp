@@ -25,14 +25,20 @@ using val::Value;
 constexpr const char* kLabelTag = "Borrame";
 constexpr const char* kEmptyJobMark = "ejesPorDefault";
 
-// The visible objects of one type in the axes (not the mark of an empty job), in drawing order.
+// Objects shown over the drawing that are none of it: the mark of an empty job and the
+// pointer's tooltips.
+bool passingObject(const std::string& tag) {
+  return tag == kEmptyJobMark || tag == "letrerito" || tag == "xplorador";
+}
+
+// The visible objects of one type in the axes (not the passing ones), in drawing order.
 // In a 2-D export the point labels are left out, or put first, hidden or not, when `withLabels`.
 hg::Handles objectsOf(const DxfScene& scene, hg::Type type, bool withLabels) {
   const bool labels = scene.dimensiones == 2;
   hg::Handles out;
   for (hg::Handle h : hg::findobj(scene.ax, hg::Query().type(type).where("Visible", "on"))) {
     const std::string& tag = hg::tagOf(h);
-    if (tag == kEmptyJobMark || (labels && tag == kLabelTag)) continue;
+    if (passingObject(tag) || (labels && tag == kLabelTag)) continue;
     out.push_back(h);
   }
   // The search gives the newest first; in the file what is drawn over something on the screen
@@ -301,7 +307,7 @@ DxfExtents drawingExtents(const DxfScene& scene) {
     hi[axis] = std::max(hi[axis], v);
   };
   for (hg::Handle h : hg::findobj(scene.ax, hg::Query().where("Visible", "on"))) {
-    if (hg::tagOf(h) == kEmptyJobMark) continue;
+    if (passingObject(hg::tagOf(h))) continue;
     switch (hg::typeOf(h)) {
       case hg::Type::Line:
       case hg::Type::Patch:

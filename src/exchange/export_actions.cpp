@@ -15,6 +15,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
+#include "state/armed_mode.h"
 #include "state/k72.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -103,6 +104,9 @@ void guardar(ExportFormat format, int dimensiones) {
       return;
     }
   }
+  // The tool under way ends first, as before a save: a line under way is finished and kept,
+  // previews and working copies go, so the file holds what the drawing holds and a save keeps.
+  if (shellState().OpEnDibujo != "salir") endArmedMode();
   hg::deleteObjects(mainWindowState().letrerito);
   mainWindowState().letrerito.clear();
 

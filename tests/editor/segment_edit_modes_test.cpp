@@ -656,5 +656,48 @@ TEST_F(SegmentEditToolsTest, ExtendingALineToABoundary) {
   EXPECT_EQ(programState().OpEnDibujo, "");
 }
 
+// The empty plan as the program starts: its axes mark is no line of the drawing. Presses of the
+// segment tools on it, once or twice, on its leg, its corner or where an earlier pick would have
+// put the segment under way, are presses on the ground: the mark stays as it is, nothing is
+// drawn, nothing is recorded for undo and nothing is written on the console.
+class EmptyPlanSegmentTest : public test::PlanUserTest {};
+
+TEST_F(EmptyPlanSegmentTest, PressesOnTheAxesMarkAreNoPicks) {
+  hg::Handle mark = hg::kRoot;
+  for (hg::Handle h : hg::allChildren(ax()))
+    if (hg::tagOf(h) == "ejesPorDefault") mark = h;
+  ASSERT_TRUE(editor::alive(mark));
+  const Value markX = hg::get(mark, "XData"), markY = hg::get(mark, "YData");
+  const hg::Handles before = drawing();
+  const std::size_t undo = programState().undoList.size(), lines = console.size();
+  struct Case {
+    const char* tool;
+    std::vector<std::array<double, 2>> presses;
+  };
+  const Case cases[] = {
+      {"segmentoAPartirDe", {{-0.5, 4.1}, {-0.5, 4.1}}},
+      {"segmentoAPartirDe", {{-0.5, -0.5}, {0.0, 0.0}, {0.0, 0.0}}},
+      {"segmentoAPartirDeFormandoAngulo", {{3.7, -0.5}, {3.7, -0.5}}},
+      {"segmentoAPartirDeFormandoAngulo", {{-0.5, 7.3}, {0.0, 0.0}}},
+      {"segmentoAPartirDeFormandoAnguloAzimuth", {{-0.5, 2.2}, {-0.5, 2.2}, {6.1, -0.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    menu(c.tool);
+    for (const auto& [x, y] : c.presses) {
+      pressAt(x, y);
+      releaseAt(x, y);
+    }
+    pressAt(5, 5, hg::MouseButton::Right);
+    EXPECT_TRUE(hg::get(mark, "XData").identical(markX));
+    EXPECT_TRUE(hg::get(mark, "YData").identical(markY));
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(programState().undoList.size(), undo);
+    // The program's own trace lines ("En k72…") aside, nothing is written on the console.
+    for (std::size_t i = lines; i < console.size(); ++i)
+      if (console[i].rfind("En k72", 0) != 0) ADD_FAILURE() << "console: " << console[i];
+  }
+}
+
 }  // namespace
 }  // namespace calvian

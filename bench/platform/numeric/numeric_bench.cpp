@@ -22,6 +22,7 @@
 #include "platform/numeric/linear_interpolant.h"
 #include "platform/numeric/linspace.h"
 #include "platform/numeric/nearest_interpolant.h"
+#include "platform/numeric/simple_ring.h"
 #include "platform/numeric/triangulation.h"
 
 namespace calvian::num::bench {
@@ -174,6 +175,23 @@ void BM_Contourc(benchmark::State& state) {
   state.counters["columns"] = static_cast<double>(columns);
 }
 BENCHMARK(BM_Contourc)->Args({2000, 50})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The validity of a region's ring: a wavy ring of n corners round a survey origin, its corners
+// a little off the curve, as an outline traced along a contour or imported may be.
+void BM_SimpleRing(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::mt19937 random(51);
+  std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+  std::vector<double> x(n), y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n);
+    const double r = 400 + 90 * std::sin(7 * a) + jitter(random) * 1000 / static_cast<double>(n);
+    x[i] = 463817.36 + r * std::cos(a);
+    y[i] = 4281562.71 + r * std::sin(a);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(simpleRingFault(x, y));
+}
+BENCHMARK(BM_SimpleRing)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // Filled bands of the same field, blank outside a disc as a masked model is.
 void BM_ContourBands(benchmark::State& state) {
