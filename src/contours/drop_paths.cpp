@@ -16,6 +16,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
+#include "remote/calculation_failure.h"
 #include "remote/credentials.h"
 #include "remote/gota_call_ws.h"
 #include "state/contour_state.h"
@@ -109,7 +110,7 @@ bool tracePath(double x, double y, const std::vector<double>& X, const std::vect
                                          : gota(x, y, X, Y, Z, variograma, subeBaja);
   if (path.s.isChar()) {
     busy.reset();
-    errorAndWait(path.s.str());
+    remote::showCalculationFailure(path.s.str());
     return false;
   }
   if (!hg::ishandle(path.h)) {

@@ -132,8 +132,15 @@ TEST_F(KrigingControlsTest, VariogramEditsAsATable) {
   EXPECT_FALSE(enabled("pushbutton4"));
   type("edit5", "2");
   EXPECT_TRUE(enabled("pushbutton4"));
-  // The specify choice switches the typed fields; ticking it unticks the estimate choice.
+  // The question answered Cancel leaves both choices as the press found them, so the estimate
+  // can be asked again.
+  ASSERT_EQ(valueOf("radiobutton8"), 1);
   estimate("Btn2");
+  EXPECT_EQ(valueOf("radiobutton7"), 0);
+  EXPECT_EQ(valueOf("radiobutton8"), 1);
+  EXPECT_TRUE(enabled("edit4"));
+  // The specify choice switches the typed fields; ticking it unticks the estimate choice.
+  estimate("Btn1");
   ASSERT_EQ(valueOf("radiobutton7"), 1);
   EXPECT_EQ(valueOf("radiobutton8"), 0);
   EXPECT_FALSE(enabled("edit4"));
