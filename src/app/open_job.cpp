@@ -222,7 +222,7 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   for (hg::Handle old : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
     hg::deleteObject(old);
   s.letrerito.clear();
-  s.seleccionados.clear();
+  s.clearData();
   runJobDiscardSteps();
 
   hg::deleteObjects(hg::findall(job.axes, hg::Query().tag("letrerito")));

@@ -161,7 +161,7 @@ DropPath gota2(double Xtest, double Ytest, const std::vector<double>& X,
 
 void burbujaGota(const dialogs::GuiHandles& handles, double subeBaja) {
   std::vector<double> X, Y, Z;
-  for (const auto& p : drawingState().seleccionados) {
+  for (const auto& p : drawingState().puntosDatoMDT) {
     X.push_back(p[0]);
     Y.push_back(p[1]);
     Z.push_back(p[2]);

@@ -102,7 +102,7 @@ hg::Handle liveBorder() {
 }
 
 bool dataPoints(remote::VolumeInputs& in) {
-  const auto& rows = drawingState().seleccionados;
+  const auto& rows = drawingState().puntosDatoMDT;
   if (rows.empty()) return false;
   for (const auto& r : rows) {
     if (!contours::dataObjectAlive(r[3])) return false;

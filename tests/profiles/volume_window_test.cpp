@@ -458,7 +458,7 @@ TEST_F(VolumeWindowTest, AStoredRuleAndOrderAreShownAndUsedAfterARestart) {
   EXPECT_EQ(shown("text11"), texto("OrdenIntegracion") + "5");
 }
 
-TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseForgetsTheChoice) {
+TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseKeepsTheChoiceForTheOthers) {
   survey(30);
   openWindow();
   chooseData();
@@ -474,8 +474,12 @@ TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseForgetsTheChoice) {
   EXPECT_NE(hg::get(points[0], "Selected").str(), was);
   chooseRegion(square);
   EXPECT_TRUE(usable("pushbutton5"));
+  const DataRows chosen = drawingState().puntosDatoMDT;
   push("pushbutton7");
-  EXPECT_TRUE(drawingState().seleccionados.empty());
+  // The region goes and the points' highlight ends; the chosen data stay for the other windows.
+  EXPECT_EQ(drawingState().seleccionados, chosen);
+  EXPECT_EQ(drawingState().puntosDatoMDT, chosen);
+  for (hg::Handle p : points) EXPECT_EQ(hg::get(p, "Selected").str(), "off");
   EXPECT_TRUE(volumesState().regionIntegrationBorder.isEmpty());
   EXPECT_FALSE(visible(window()));
   EXPECT_EQ(shellState().valoresPorDefecto.field("POSmenuvol").numel(), 4u);
@@ -571,7 +575,7 @@ TEST_F(VolumeWindowTest, EndToEndThroughASavedNewAndReopenedJob) {
   EXPECT_FALSE(drawingState().seleccionados.empty());
   push("pushbutton7");
   EXPECT_FALSE(visible(window()));
-  EXPECT_TRUE(drawingState().seleccionados.empty());
+  EXPECT_FALSE(drawingState().seleccionados.empty());
 }
 
 }  // namespace
