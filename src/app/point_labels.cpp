@@ -44,7 +44,6 @@ std::vector<std::string> handleTexts() {
 // The selected points of the drawing, in the order of the search; selected polylines are
 // deselected. The labels' rows are kept when they already name exactly these points.
 void alignSelection() {
-  ProgramState& s = programState();
   const hg::Handles h = editor::selectedOfType(hg::Type::Line);
   bool current = !labelledPoints().empty() && labelledPoints().size() == h.size();
   for (std::size_t i = 0; current && i < h.size(); ++i)
