@@ -239,9 +239,9 @@ TEST_F(DamagedFiles, EveryDamagedValueRefusesTheJobAndKeepsTheJobInHand) {
        }},
       {"a callback as numbers", [&](auto& v) { addNumbers(v, "ButtonDownFcn", point, {3}); }},
       {"an object named beyond the file",
-       [&](auto& v) { addNumbers(v, "h:CurrentAxes", figure, {1e6}); }},
+       [&](auto& v) { addNumbers(v, "handle:CurrentAxes", figure, {1e6}); }},
       {"an object named by a property of no object",
-       [&](auto& v) { addNumbers(v, "h:Color", axes, {axes}); }},
+       [&](auto& v) { addNumbers(v, "handle:Color", axes, {axes}); }},
   };
   const hg::Handle inHand = ax();
   const std::size_t objects = hg::allChildren(inHand).size();

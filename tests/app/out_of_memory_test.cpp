@@ -52,6 +52,7 @@ namespace calvian {
 namespace {
 
 using test::SurveyPoint;
+using val::Value;
 
 // Counts the large allocations of what runs while it lives, and fails the one of number `fail`
 // (none with 0).
@@ -196,7 +197,10 @@ TEST_F(OutOfMemoryTest, AGoodJobReadWithoutMemoryIsToldAsMemoryAndTheCurrentJobS
     const LargeAllocations count(0);
     const hg::Handle read = hg::hgload(largeJob);
     largeAllocations = LargeAllocations::seen();
+    // Let go of as the open lets go of a window it read: none of the file's callbacks runs.
+    for (hg::Handle h : hg::findall(read)) hg::set(h, "DeleteFcn", Value(""));
     hg::deleteObject(read);
+    hg::makeCurrentFigure(programState().fig);
   }
   ASSERT_GT(largeAllocations, 0);
 

@@ -68,7 +68,7 @@ class CancelledCalculationsTest : public test::ContourDropsFixture {
     test::WaitingHelper helper(helpers.path(), r.helper);
     r.prepare();
     Outcome o;
-    escapeWhileHelperWorks(user, fig());
+    test::escapeWhileHelperWorks(user, fig());
     o.errorBox = startShowsABox(r);
     EXPECT_EQ(user.pending(), 0u) << r.name;
     EXPECT_FALSE(r.done()) << r.name;

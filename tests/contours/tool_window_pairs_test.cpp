@@ -90,8 +90,10 @@ TEST_F(ToolWindowPairsTest, AWindowsDataStayWhateverAnotherToolWindowDoes) {
     menu(a.menuRow);
     ASSERT_TRUE(visible(windowOf(a)));
     meanwhile();
+    // A close box closes every tool window: the user shows A again from its menu row.
+    if (!visible(windowOf(a))) menu(a.menuRow);
     played.push_back({std::string(a.name) + " | " + b, use(a, chosen)});
-    user.close(nameOf(a)).run();
+    if (visible(windowOf(a))) user.close(nameOf(a)).run();
   };
   for (const ToolWindow& a : kWindows) {
     for (const ToolWindow& b : kWindows) {

@@ -351,9 +351,10 @@ TEST_F(VolumeWindowTest, ACancelledCalculationIsNoErrorAndTheButtonCalculatesAga
     const char* name;
     const char* button;
     bool cutAreas;
-  } routes[] = {{"standard", "pushbutton5", false},
-                {"advanced", "pushbutton6", false},
-                {"cut areas", "pushbutton5", true}};
+    bool warned;  // the advanced result of a method without a variance warns it is the standard
+  } routes[] = {{"standard", "pushbutton5", false, false},
+                {"advanced", "pushbutton6", false, true},
+                {"cut areas", "pushbutton5", true, false}};
   for (const auto& r : routes) {
     SCOPED_TRACE(r.name);
     if ((value("radiobutton1") != 0) != r.cutAreas) push("radiobutton1");
@@ -364,13 +365,18 @@ TEST_F(VolumeWindowTest, ACancelledCalculationIsNoErrorAndTheButtonCalculatesAga
     EXPECT_NO_THROW(push(r.button));
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(hg::children(ax()).size(), before);
-    EXPECT_TRUE(resultsWindow() == 0 || !visible(resultsWindow()));
+    const auto resultsShown = [] {
+      const hg::Handle w = resultsWindow();
+      return w != 0 && hg::ishandle(w) && visible(w);
+    };
+    EXPECT_FALSE(resultsShown());
     EXPECT_TRUE(usable(r.button));
     helper.answer();
-    push(r.button);
-    ASSERT_NE(resultsWindow(), 0);
-    EXPECT_TRUE(visible(resultsWindow()));
-    if (r.cutAreas) EXPECT_FALSE(volumesState().HDesmontes.empty());
+    push(r.button, [&](hg::ScriptedUser& u) {
+      if (r.warned) u.press("OKButton");
+    });
+    ASSERT_TRUE(resultsShown());
+    EXPECT_EQ(volumesState().HDesmontes.empty(), !r.cutAreas);
     user.close(hg::get(resultsWindow(), "Name").str()).run();
   }
   remote::setHelperDir(CALVIAN_BIN);
