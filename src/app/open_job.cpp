@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "mainwin/informacion.h"
 #include "mainwin/newlim.h"
 #include "mainwin/undo_redo.h"
+#include "platform/graphics/action_guard.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/copy_object.h"
@@ -92,12 +94,16 @@ hg::CallbackTexts programCallbackTexts() {
 }
 
 // Reads a job file and checks everything the open will use, before the current drawing is
-// touched. Nothing when the file is no usable job; the reason goes to the console.
+// touched. Nothing when the file is no usable job; the reason goes to the console. Running out
+// of memory says nothing of the file: it goes on to the action's guard, which tells it as memory
+// and keeps the current job.
 std::optional<LoadedJob> loadJob(const std::string& path) {
   const hg::CallbackTexts own = programCallbackTexts();
   LoadedJob job;
   try {
     job.window = hg::hgload(path);
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& e) {
     hg::consoleLine(e.what());
     return std::nullopt;
@@ -216,7 +222,7 @@ void replaceDrawing(const LoadedJob& job, const std::string& path) {
   for (hg::Handle old : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
     hg::deleteObject(old);
   s.letrerito.clear();
-  s.seleccionados.clear();
+  s.clearData();
   runJobDiscardSteps();
 
   hg::deleteObjects(hg::findall(job.axes, hg::Query().tag("letrerito")));
@@ -349,8 +355,18 @@ void reabrirTrabajo() {
       return;
   }
 
-  // Read and check the file before anything of the current job goes.
-  const auto job = loadJob(path);
+  // Read and check the file before anything of the current job goes. Memory running out is told
+  // by the guard, whichever way the open came (a menu row, a recent file, the command line).
+  std::optional<LoadedJob> job;
+  bool read = false;
+  hg::runGuarded([&] {
+    job = loadJob(path);
+    read = true;
+  });
+  if (!read) {
+    abandonOpen();
+    return;
+  }
   if (!job) {
     showError(path + texto("ERRORTrabajoIlegible"));
     abandonOpen();

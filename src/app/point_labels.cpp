@@ -21,11 +21,18 @@ namespace {
 
 using val::Value;
 
+// The points the labels name, rows [x y z owner]: the drawing's selection when they were made,
+// which is not a choice of data (the chosen data stay as they are).
+DataRows& labelledPoints() {
+  static DataRows rows;
+  return rows;
+}
+
 // One column of the selection (2 heights, 3 handles) as the runtime prints a column: one block
 // whose rows share a format and a width.
 std::vector<std::string> columnBlock(std::size_t column) {
   std::vector<double> v;
-  for (const auto& r : programState().seleccionados) v.push_back(r[column]);
+  for (const auto& r : labelledPoints()) v.push_back(r[column]);
   return val::num2str(Value::column(v)).textLines();
 }
 
@@ -35,16 +42,15 @@ std::vector<std::string> handleTexts() {
 }
 
 // The selected points of the drawing, in the order of the search; selected polylines are
-// deselected. The program's data selection is kept when it already names exactly these points.
+// deselected. The labels' rows are kept when they already name exactly these points.
 void alignSelection() {
-  ProgramState& s = programState();
   const hg::Handles h = editor::selectedOfType(hg::Type::Line);
-  bool current = !s.seleccionados.empty() && s.seleccionados.size() == h.size();
+  bool current = !labelledPoints().empty() && labelledPoints().size() == h.size();
   for (std::size_t i = 0; current && i < h.size(); ++i)
-    current = hg::ishandle(static_cast<hg::Handle>(s.seleccionados[i][3])) &&
-              static_cast<hg::Handle>(s.seleccionados[i][3]) == h[i];
+    current = hg::ishandle(static_cast<hg::Handle>(labelledPoints()[i][3])) &&
+              static_cast<hg::Handle>(labelledPoints()[i][3]) == h[i];
   if (current) return;
-  // Rows of their own: the terrain model's points stay as they are.
+  // Rows of their own: the chosen data points stay as they are.
   std::vector<DataRow> rows;
   for (hg::Handle p : h) {
     const auto x = hg::xdataOf(p);
@@ -55,7 +61,7 @@ void alignSelection() {
     const auto z = hg::zdataOf(p);
     rows.push_back({x[0], hg::ydataOf(p)[0], z.empty() ? 0.0 : z[0], static_cast<double>(p)});
   }
-  s.seleccionados = DataRows(std::move(rows));
+  labelledPoints() = DataRows(std::move(rows));
 }
 
 // The heights as text, each row of the block trimmed; a point without z counts as 0.
@@ -83,7 +89,7 @@ bool labelsCurrent() {
   const hg::Handles& l = s.verDatosPuntos;
   for (hg::Handle h : l)
     if (!hg::ishandle(h)) return false;
-  if (l.size() != s.seleccionados.size()) return false;
+  if (l.size() != labelledPoints().size()) return false;
   const Value& layer = s.valoresPorDefecto.field("layer");
   const std::vector<std::string> tags = handleTexts();
   for (std::size_t i = 0; i < l.size(); ++i)
@@ -100,7 +106,7 @@ bool allTexts(const std::vector<std::string>& wanted) {
 
 std::vector<std::string> tagParts(bool identifier) {
   std::vector<std::string> out;
-  for (const auto& r : programState().seleccionados)
+  for (const auto& r : labelledPoints())
     out.push_back(tagPart(static_cast<hg::Handle>(r[3]), identifier));
   return out;
 }
@@ -141,15 +147,15 @@ void cycleLabels() {
 void newLabels() {
   ProgramState& s = programState();
   const std::vector<std::string> heights = heightTexts(), tags = handleTexts();
-  const auto& first = s.seleccionados.front();
+  const auto& first = labelledPoints().front();
   const hg::Handle probe =
       hg::create(hg::Type::Text, s.ax,
                  {{"Position", Value::row({first[0], first[1]})}, {"String", Value("H")}});
   const double w = hg::get(probe, "Extent").number(2);
   hg::deleteObject(probe);
   hg::Handles labels;
-  for (std::size_t i = 0; i < s.seleccionados.size(); ++i) {
-    const auto& r = s.seleccionados[i];
+  for (std::size_t i = 0; i < labelledPoints().size(); ++i) {
+    const auto& r = labelledPoints()[i];
     labels.push_back(hg::create(hg::Type::Text, s.ax,
                                 {{"Position", Value::row({r[0] + w, r[1]})},
                                  {"String", Value(heights[i])},
@@ -166,7 +172,7 @@ void newLabels() {
 
 void pointLabels() {
   alignSelection();
-  if (programState().seleccionados.empty()) {
+  if (labelledPoints().empty()) {
     dialogs::warndlgMorvela({texto("WARNSeleccionePuntosPrimero")}, texto("WARN"));
     return;
   }

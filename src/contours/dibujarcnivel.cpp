@@ -20,7 +20,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
-#include "remote/exchange.h"
+#include "remote/calculation_failure.h"
 #include "state/armed_mode.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
@@ -253,8 +253,7 @@ int dibujarcnivel() {
   if (!allAlive(t.Agujeros)) origin.holes.clear();
   const remote::ContourAnswer answer = send(tipo, data, origin);
   if (answer.failed()) {
-    // A cancelled wait has said so in the status line already.
-    if (!remote::exchangeCancelled()) dialogs::errorAndWait(answer.cs.str());
+    remote::showCalculationFailure(answer.cs.str());
     return 1;
   }
   const Value layer(roleLayer("layerCNivel"));

@@ -16,6 +16,7 @@
 #include "platform/graphics/waits.h"
 #include "platform/numeric/convhull.h"
 #include "platform/numeric/inpolygon.h"
+#include "remote/calculation_failure.h"
 #include "remote/credentials.h"
 #include "remote/gota_call_ws.h"
 #include "state/contour_state.h"
@@ -109,7 +110,7 @@ bool tracePath(double x, double y, const std::vector<double>& X, const std::vect
                                          : gota(x, y, X, Y, Z, variograma, subeBaja);
   if (path.s.isChar()) {
     busy.reset();
-    errorAndWait(path.s.str());
+    remote::showCalculationFailure(path.s.str());
     return false;
   }
   if (!hg::ishandle(path.h)) {
@@ -160,7 +161,7 @@ DropPath gota2(double Xtest, double Ytest, const std::vector<double>& X,
 
 void burbujaGota(const dialogs::GuiHandles& handles, double subeBaja) {
   std::vector<double> X, Y, Z;
-  for (const auto& p : drawingState().seleccionados) {
+  for (const auto& p : drawingState().puntosDatoMDT) {
     X.push_back(p[0]);
     Y.push_back(p[1]);
     Z.push_back(p[2]);

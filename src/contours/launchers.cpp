@@ -34,7 +34,8 @@ void refreshWindowData(hg::Handle window, const std::string& dataButton,
     setIf(h, "togglebutton1", "Value", Value(all ? 0.0 : 1.0));
     if (picture) setIf(h, "togglebutton1", "CData", *picture);
   } else {
-    d.puntosDatoMDT.clear();
+    // A model point gone ends the choice, for every window alike.
+    d.clearData();
   }
   if (d.puntosDatoMDT.empty()) {
     setIf(h, dataButton.c_str(), "String", Value(texto("Definir")));

@@ -41,9 +41,18 @@ double typedNumber(const std::string& text) {
 }
 
 void estimated(hg::Handle, GuiHandles& h) {
+  // The choice as the press found it, put back when no estimate comes of it (the question
+  // answered Cancel, the fit failed or its user cancelled it), so the estimate can be asked again.
+  const Value specifiedBefore = hg::get(h["radiobutton8"], "Value");
+  const Value typedBefore = hg::get(h["edit4"], "Enable");
+  const bool asked = hg::get(h["radiobutton7"], "Value").number(0) == 1;
   setIf(h, "radiobutton8", "Value", Value(0.0));
   setAll(h, kTyped, "Enable", Value("off"));
-  terrain::calcularVariograma(h);
+  if (!terrain::calcularVariograma(h) && asked) {
+    setIf(h, "radiobutton7", "Value", Value(0.0));
+    setIf(h, "radiobutton8", "Value", specifiedBefore);
+    setAll(h, kTyped, "Enable", typedBefore);
+  }
   const Value& v = terrainState().variograma;
   const bool range = v.isStruct() && v.findField("Range");
   setIf(h, "pushbutton4", "Enable", Value(range ? "on" : "off"));

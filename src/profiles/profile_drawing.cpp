@@ -94,7 +94,7 @@ std::optional<remote::ProfileAnswer> request(const Target& t, const remote::Prof
   }
   windowFlags().waiting = false;
   applyEnableStates();
-  if (remote::exchangeCancelled()) return std::nullopt;
+  if (answer.failed() && remote::isCancelLine(answer.errMSG)) return std::nullopt;
   if (!rowNumberOf(t)) {
     informacion(texto("INFOPerfilSinFila"));
     return std::nullopt;

@@ -16,7 +16,6 @@
 #include "profiles/volume_results_window.h"
 #include "profiles/volume_window.h"
 #include "remote/drift_codes.h"
-#include "remote/exchange.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -103,7 +102,7 @@ hg::Handle liveBorder() {
 }
 
 bool dataPoints(remote::VolumeInputs& in) {
-  const auto& rows = drawingState().seleccionados;
+  const auto& rows = drawingState().puntosDatoMDT;
   if (rows.empty()) return false;
   for (const auto& r : rows) {
     if (!contours::dataObjectAlive(r[3])) return false;
@@ -227,7 +226,6 @@ void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
     const HeldButtons held(h);
     answer = kind == VolumeKind::Standard ? VolumenEstandar(in) : VolumenAvanzado(in);
   }
-  if (remote::exchangeCancelled()) return;
   if (analizo_errores(answer, shellState().TEXTOS) != 0) return;
   // A calculation that asks for cut areas replaces the list the export writes (with nothing when
   // it draws none); one that asks for none keeps the cut areas drawn before.

@@ -6,6 +6,7 @@
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/waits.h"
 #include "remote/credentials.h"
+#include "remote/exchange.h"
 
 namespace calvian::profiles {
 
@@ -67,6 +68,8 @@ int analizo_errores(const std::string& errText, const val::Value& TEXTOS, bool h
     return 0;
   }
   if (errText == "No problem") return 0;
+  // A calculation its user cancelled failed without fault: the status line has said so.
+  if (remote::isCancelLine(errText)) return 1;
   const std::string key = statusKey(errText);
   const std::string message = key.empty() ? errText : textOf(TEXTOS, key);
   hg::uiwait(dialogs::errordlgMorvela(message, textOf(TEXTOS, "ERROR"), "modal"));

@@ -52,7 +52,7 @@ double lowerOrder(double order) {
 }
 
 void applyRuleGroup(const dialogs::GuiHandles& h) {
-  const bool usable = !switchOn(h) && !drawingState().seleccionados.empty();
+  const bool usable = !switchOn(h) && !drawingState().puntosDatoMDT.empty();
   const double order = stored("OrdenIntegracion");
   setIf(h, "popupmenu5", "Value", Value(stored("ReglaIntegracion")));
   setIf(h, "text11", "String", Value(texto("OrdenIntegracion") + val::num2str(order)));

@@ -126,7 +126,7 @@ hg::Handles dibujarResultado() {
     if (i == 0) height = hg::get(t, "Extent").number(3);
     labels.push_back(t);
   }
-  for (const auto& row : drawingState().seleccionados)
+  for (const auto& row : drawingState().puntosDatoMDT)
     if (hg::ishandle(row[3])) hg::set(row[3], "Selected", Value("off"));
   const Value* found = shellState().valoresPorDefecto.findField("layerDesmonte");
   const Value layer = found ? *found : Value();

@@ -116,7 +116,7 @@ MenuVol2& menuvol2() {
 void activoBotones(const GuiHandles& h) {
   const Value* tipo = prefs().findField("CNtipo");
   if (!tipo || tipo->isEmpty() || volumesState().regionIntegrationBorder.isEmpty() ||
-      drawingState().seleccionados.empty())
+      drawingState().puntosDatoMDT.empty())
     return;
   setAll(h, {"text9", "radiobutton1"}, "Enable", Value("on"));
   if (!volumeCalculationWaiting()) setAll(h, {"pushbutton5", "pushbutton6"}, "Enable", Value("on"));
@@ -207,11 +207,10 @@ void MenuVol2::pushbutton6_Callback(Handle, GuiHandles& h) {
 }
 
 void MenuVol2::pushbutton7_Callback(Handle, GuiHandles&) {
-  DrawingState& d = drawingState();
-  for (hg::Handle p : d.seleccionados.owners())
+  // The data points' highlight ends; the chosen data stay, the other tool windows' data too.
+  for (hg::Handle p : drawingState().puntosDatoMDT.owners())
     if (hg::ishandle(p)) hg::set(p, "Selected", Value("off"));
   volumesState().regionIntegrationBorder = Value();
-  d.seleccionados.clear();
   storePlace();
   if (const Handle results = volumesState().outputmenuvol_fig; results && hg::ishandle(results))
     hg::deleteObject(results);

@@ -49,6 +49,12 @@ bool& lastCancelled() {
   return cancelled;
 }
 
+// The error line the last cancel gave, as its language said it.
+std::string& cancelLine() {
+  static std::string line;
+  return line;
+}
+
 // Marks the exchange as under way for the life of the object.
 struct UnderWay {
   UnderWay() {
@@ -212,8 +218,8 @@ bool cancelExchange() {
   return true;
 }
 
-bool exchangeCancelled() {
-  return lastCancelled();
+bool isCancelLine(const std::string& line) {
+  return !line.empty() && line == cancelLine();
 }
 
 void removeMarkerQuietly() {
@@ -302,8 +308,11 @@ ExchangeOutcome runExchange(const ExchangePlan& plan, const RequestText& request
     std::string text = replaced(texto("ERRORAyudanteNoArranca"), "{programa}", plan.helper);
     return failure(replaced(std::move(text), "{motivo}", e.what()));
   }
-  if (const std::string died = awaitMarker(*helper, plan.helper, marker); !died.empty())
-    return failure(died);
+  if (const std::string died = awaitMarker(*helper, plan.helper, marker); !died.empty()) {
+    ExchangeOutcome failed = failure(died);
+    if (lastCancelled()) cancelLine() = failed.errorLine;
+    return failed;
+  }
   try {
     if (plan.deleteMarkerAfterWait) removeOrFail(marker);
   } catch (const Error& e) {

@@ -69,8 +69,10 @@ bool exchangeUnderWay();
 // says so and the exchange fails with that text, leaving its files as they are. False when no
 // exchange is waiting.
 bool cancelExchange();
-// Whether the last exchange ended by such a cancel.
-bool exchangeCancelled();
+// Whether an error line is the one a cancelled exchange gives. A cancel by the user is no
+// failure: the status line has said the calculation was cancelled, and no route shows the line
+// as an error (showCalculationFailure).
+bool isCancelLine(const std::string& line);
 
 // Deletes the marker when it exists; a failure is ignored.
 void removeMarkerQuietly();

@@ -8,6 +8,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "remote/calculation_failure.h"
 #include "remote/fit_call_ws.h"
 #include "remote/remote_status.h"
 #include "state/armed_mode.h"
@@ -125,7 +126,7 @@ hg::Handle dibujarRegresion() {
   else if (tipo == 3)
     ends = fit_tls(X, Y);
   if (ends.isChar()) {
-    showError(ends.str());
+    showCalculationFailure(ends.str());
     return 0;
   }
   if (ends.rows() < 2 || ends.cols() == 0) return 0;

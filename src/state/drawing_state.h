@@ -12,11 +12,11 @@ namespace calvian {
 // The job's drawing: the data points, the labels of the selected points, one visibility flag per
 // layer, the extent of the data.
 struct DrawingState {
-  // The selected data points as rows [x y z owner] (`seleccionados`), and the terrain model's data
+  // The chosen data points as rows [x y z owner] (`seleccionados`), and the terrain model's data
   // points (`puntosDatoMDT`), whose owners, the objects carrying them, are the handles of its rows.
-  // A choice of data gives both the one same set. They part only where one is set alone: the
-  // point labels select rows of their own, the volume window's close button empties
-  // `seleccionados`, and a reading that finds a model point gone empties `puntosDatoMDT`.
+  // They are one record: a choice of data gives both the one same set and nothing sets one alone
+  // (chooseData, clearData), so no tool window's opening or closing takes another's data away.
+  // The calculations read `puntosDatoMDT`.
   DataRows seleccionados;
   DataRows puntosDatoMDT;
   // The labels of the selected points' heights, identifiers or comments.

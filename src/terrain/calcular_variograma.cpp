@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dialogs/message_dialogs.h"
 #include "dialogs/questdlg_morvela.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
@@ -11,6 +10,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "remote/calculation_failure.h"
 #include "remote/mlcv_call_ws.h"
 #include "state/drawing_state.h"
 #include "state/shell_state.h"
@@ -56,46 +56,40 @@ void showFit(const dialogs::GuiHandles& h, const Value& v) {
 
 }  // namespace
 
-void calcularVariograma(const dialogs::GuiHandles& h) {
+bool calcularVariograma(const dialogs::GuiHandles& h) {
   if (hg::get(h["radiobutton7"], "Value").number(0) != 1) {
     setIf(h, "radiobutton8", "Value", Value(1.0));
-    return;
+    return false;
   }
   setIf(h, "radiobutton8", "Value", Value(0.0));
-  DrawingState& d = drawingState();
-  if (d.seleccionados.empty()) {
-    if (d.puntosDatoMDT.empty()) {
-      hg::consoleLine("aqui no deberia llegar nunca");
-      return;
-    }
-    // The selected points again from the model's, those still there.
-    std::vector<DataRow> rows;
-    for (hg::Handle p : d.puntosDatoMDT.owners())
-      if (hg::ishandle(p) && hg::get(p, "UserData") != Value(-2.0))
-        rows.push_back({hg::xdataOf(p)[0], hg::ydataOf(p)[0], hg::zdataOf(p)[0], p});
-    d.seleccionados = DataRows(std::move(rows));
+  const DataRows& d = drawingState().puntosDatoMDT;
+  if (d.empty()) {
+    hg::consoleLine("aqui no deberia llegar nunca");
+    return false;
   }
   std::vector<double> x, y, z;
-  for (const auto& row : d.seleccionados)
-    x.push_back(row[0]), y.push_back(row[1]), z.push_back(row[2]);
+  for (const auto& row : d) x.push_back(row[0]), y.push_back(row[1]), z.push_back(row[2]);
   const std::vector<double> models = candidateModels(h);
   const std::string answer =
       dialogs::questdlgMorvela(texto("EsteCalculoPuedeDemorar"), texto("MorvelaKrigeado"),
                                {texto("Ejecutar"), texto("Cancelar")}, texto("Ejecutar"));
   setPointer(h, "watch");
+  bool fitted = false;
   if (answer == texto("Ejecutar")) {
     Value fit = remote::MLCV_remoto(x, y, z, models);
     if (fit.isChar()) {
-      dialogs::errorAndWait(fit.str());
+      remote::showCalculationFailure(fit.str());
     } else {
       fit.setField("linaje", Value("calculated"));
       showFit(h, fit);
       terrainState().variograma = std::move(fit);
       terrainState().matrixA = Value();
       informacion(texto("INFOListo"));
+      fitted = true;
     }
   }
   setPointer(h, preferredPointer());
+  return fitted;
 }
 
 }  // namespace calvian::terrain

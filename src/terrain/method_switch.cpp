@@ -126,7 +126,7 @@ Allowed allowedBy(const GuiHandles& h) {
     ok = ok && positiveEntry(h, "edit4", "ValorDeAlcance");
     if (!ok) a.calculation = a.drops = false;
   }
-  if (drawingState().seleccionados.empty()) a.calculation = a.drops = false;
+  if (drawingState().puntosDatoMDT.empty()) a.calculation = a.drops = false;
   return a;
 }
 

@@ -94,7 +94,7 @@ std::optional<std::string> krigingLabel(ExplorerCaches& caches, double xq, doubl
     }
     return std::nullopt;
   }
-  const auto& d = drawingState().seleccionados;
+  const auto& d = drawingState().puntosDatoMDT;
   std::vector<double> x, y, z;
   for (const auto& p : d) {
     x.push_back(p[0]);
@@ -134,7 +134,7 @@ void xplore() {
   const Value xlim = hg::get(ax, "XLim"), ylim = hg::get(ax, "YLim");
   const Value cp = hg::get(ax, "CurrentPoint");
   const double xq = cp.number(0, 0), yq = cp.number(0, 1);
-  const auto& data = drawingState().seleccionados;
+  const auto& data = drawingState().puntosDatoMDT;
   if (data.empty()) return;
 
   const hg::Handles pair = labelPair(ax, xq, yq);

@@ -406,15 +406,6 @@ const Row kValueRows[] = {
      },
      [](ChangedJobTest&) { return std::to_string(programState().seleccionados.size()); }, true},
     // The volume window's Close lets go of the data chosen there.
-    {"DataLetGoByTheVolumeWindow",
-     [](ChangedJobTest& t) {
-       t.menu("menuVolumenes");
-       t.user.in(ChangedJobTest::volumes()).press("pushbutton1");
-       t.aroundTheSite();
-       t.user.press("OKButton").run();
-     },
-     [](ChangedJobTest& t) { t.push(ChangedJobTest::volumes(), "pushbutton7"); },
-     [](ChangedJobTest&) { return std::to_string(programState().seleccionados.size()); }},
     {"TypedVariogram", [](ChangedJobTest& t) { t.contourData(); },
      [](ChangedJobTest& t) {
        t.user.in(ChangedJobTest::contours()).pick("popupmenu1", 2).press("radiobutton8");
@@ -573,7 +564,7 @@ const std::map<std::string, std::vector<std::string>> kHeldValues = {
     {"JobState.ylim", {"zoom in", "zoom out", "zoom window", "pan", "zoom to extent"}},
     {"JobState.tol", {"SnapTolerance"}},
     {"JobState.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
-    {"JobState.seleccionados", {"DataChosen", "DataLetGoByTheVolumeWindow"}},
+    {"JobState.seleccionados", {"DataChosen"}},
     {"JobState.variograma", {"TypedVariogram", "EstimatedVariogram"}},
     {"applicationData.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
     {"PopUpDeCapas.Value", {"CurrentLayer", "CurrentLayerFromThePopUp"}},

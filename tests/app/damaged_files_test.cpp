@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -63,6 +64,20 @@ void addNumbers(val::MatVariables& vars, const char* property, double row,
     group.setField("kind", Value("num"));
     group.setField("data", Value::row(numbers));
     group.setField("sizes", Value::column({1, double(numbers.size())}));
+    props.appendElement(group);
+  }
+}
+
+// One more stored group of one text.
+void addText(val::MatVariables& vars, const char* property, double row, const std::string& text) {
+  for (auto& [name, props] : vars) {
+    if (name != "hgprops") continue;
+    Value group = props.element(0);
+    group.setField("name", Value(property));
+    group.setField("objects", Value(row));
+    group.setField("kind", Value("text"));
+    group.setField("data", Value(text));
+    group.setField("sizes", Value(double(text.size())));
     props.appendElement(group);
   }
 }
@@ -191,6 +206,68 @@ TEST_F(DamagedFiles, StyleSizesBeyondTheDialogsOpenAtTheirDefaults) {
     EXPECT_LE(hg::get(h, "LineWidth").number(0), 100);
   }
   EXPECT_EQ(hg::get(ax(), "FontSize").number(0), 10);
+}
+
+// Every value the loader reads is checked as it is read, those kept in an object's own members
+// (visibility, selection, handle visibility, tag), its callbacks and the objects it names as
+// much as the rest: a damaged one refuses the job with the error dialog, the job in hand kept,
+// never read as something the file does not say (a Position group renamed Visible once opened
+// with every text and the plan's axes hidden).
+TEST_F(DamagedFiles, EveryDamagedValueRefusesTheJobAndKeepsTheJobInHand) {
+  const fs::path mine = saveMine();
+  const val::MatVariables saved = val::loadMat(mine);
+  const double axes = rowTagged(saved, "QUELVARAXES"), point = lastRowOfType(saved, "line");
+  const double figure = lastRowOfType(saved, "figure");
+  const struct {
+    const char* name;
+    std::function<void(val::MatVariables&)> damage;
+  } rows[] = {
+      {"Visible as the axes' Position",
+       [&](auto& v) {
+         addNumbers(v, "Visible", axes, {0.07, 0.1, 0.88, 0.82});
+       }},
+      {"Visible of a point as a stray word", [&](auto& v) { addText(v, "Visible", point, "yes"); }},
+      {"Selected as a number", [&](auto& v) { addNumbers(v, "Selected", point, {1}); }},
+      {"Selected as a stray word", [&](auto& v) { addText(v, "Selected", axes, "onn"); }},
+      {"HandleVisibility as a number",
+       [&](auto& v) { addNumbers(v, "HandleVisibility", axes, {0}); }},
+      {"HandleVisibility as a stray word",
+       [&](auto& v) { addText(v, "HandleVisibility", point, "hidden"); }},
+      {"Tag as numbers",
+       [&](auto& v) {
+         addNumbers(v, "Tag", point, {81, 85});
+       }},
+      {"a callback as numbers", [&](auto& v) { addNumbers(v, "ButtonDownFcn", point, {3}); }},
+      {"an object named beyond the file",
+       [&](auto& v) { addNumbers(v, "handle:CurrentAxes", figure, {1e6}); }},
+      {"an object named by a property of no object",
+       [&](auto& v) { addNumbers(v, "handle:Color", axes, {axes}); }},
+  };
+  const hg::Handle inHand = ax();
+  const std::size_t objects = hg::allChildren(inHand).size();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    val::MatVariables vars = val::loadMat(mine);
+    row.damage(vars);
+    const fs::path damaged = home / "damaged.tmt";
+    val::saveMat(damaged, vars);
+    console.clear();
+    const std::string shown = openRefused(damaged);
+    EXPECT_NE(shown.find("is not a Calvian job"), std::string::npos) << shown;
+    EXPECT_TRUE(consoleHas("Bad value for")) << row.name;
+    EXPECT_EQ(ax(), inHand);
+    EXPECT_EQ(hg::allChildren(inHand).size(), objects);
+    EXPECT_EQ(programState().nombreTrabajo, mine.string());
+  }
+  // The same words in another case, as a user's set() takes them, still open.
+  val::MatVariables vars = val::loadMat(mine);
+  addText(vars, "Visible", point, "OFF");
+  addText(vars, "HandleVisibility", axes, "On");
+  const fs::path spelled = home / "spelled.tmt";
+  val::saveMat(spelled, vars);
+  newJob();
+  openJob(spelled.string());
+  EXPECT_EQ(programState().nombreTrabajo, spelled.string());
 }
 
 // A window whose paint fails (out of memory, say) is told in the status line, not only on the

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "platform/graphics/current_objects.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/hg_file.h"
 #include "platform/graphics/text_extent.h"
 #include "sanitized_build.h"
 #include "state/program_state.h"
@@ -50,6 +52,7 @@ namespace calvian {
 namespace {
 
 using test::SurveyPoint;
+using val::Value;
 
 // Counts the large allocations of what runs while it lives, and fails the one of number `fail`
 // (none with 0).
@@ -170,6 +173,64 @@ TEST_F(OutOfMemoryTest, AnImportThatRunsOutOfMemoryLeavesTheJobAsItWasAndSaysSo)
   menu("importarDatos");
   EXPECT_EQ(drawing().size(), before.objects.size() + 60000);
   EXPECT_TRUE(programState().DebeGuardar);
+}
+
+// A good job whose reading runs out of memory is told as memory, never as a damaged file, and the
+// job in the window stays as it was; once memory is there, the same file opens.
+TEST_F(OutOfMemoryTest, AGoodJobReadWithoutMemoryIsToldAsMemoryAndTheCurrentJobStays) {
+  const std::string large = home.write("large.csv", surveyFile(60000, 11)).string();
+  const std::string first = home.write("first.csv", surveyFile(250, 3)).string();
+  const std::string largeJob = (home / "large.tmt").string();
+  const std::string firstJob = (home / "first.tmt").string();
+  dialogs.chooseFile(large);
+  menu("importarDatos");
+  dialogs.chooseFile(largeJob);
+  menu("salvarComo");
+  user.in(hg::kRoot).menu("nuevo").run();
+  dialogs.chooseFile(first);
+  menu("importarDatos");
+  dialogs.chooseFile(firstJob);
+  menu("salvarComo");
+  // How many large allocations reading the job file makes.
+  long largeAllocations = 0;
+  {
+    const LargeAllocations count(0);
+    const hg::Handle read = hg::hgload(largeJob);
+    largeAllocations = LargeAllocations::seen();
+    // Let go of as the open lets go of a window it read: none of the file's callbacks runs.
+    for (hg::Handle h : hg::findall(read)) hg::set(h, "DeleteFcn", Value(""));
+    hg::deleteObject(read);
+    hg::makeCurrentFigure(programState().fig);
+  }
+  ASSERT_GT(largeAllocations, 0);
+
+  const Job before = job();
+  const std::string said = oneLine(texto("ERRORSinMemoria"));
+  const std::string damaged = oneLine(texto("ERRORTrabajoIlegible"));
+  for (long fail = 1; fail <= largeAllocations; ++fail) {
+    SCOPED_TRACE("large allocation " + std::to_string(fail) + " of " +
+                 std::to_string(largeAllocations));
+    std::string shown;
+    {
+      const LargeAllocations failing(fail);
+      dialogs.chooseFile(largeJob);
+      user.in(hg::kRoot)
+          .menu("abrir")
+          .then("read the dialog", [&shown] { shown = dialogTexts(); })
+          .press("OKButton")
+          .run();
+    }
+    EXPECT_NE(oneLine(shown).find(said), std::string::npos) << shown;
+    EXPECT_EQ(oneLine(shown).find(damaged), std::string::npos) << shown;
+    EXPECT_EQ(status(), texto("ERRORSinMemoria"));
+    EXPECT_TRUE(job() == before);
+    EXPECT_EQ(programState().nombreTrabajo, firstJob);
+  }
+
+  dialogs.chooseFile(largeJob);
+  menu("abrir");
+  EXPECT_EQ(drawing().size(), 60000u);
+  EXPECT_EQ(programState().nombreTrabajo, largeJob);
 }
 
 }  // namespace

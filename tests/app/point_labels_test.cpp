@@ -89,11 +89,11 @@ TEST_F(PointLabelsTest, EachPressShowsHeightsIdentifiersCommentsAndThenNone) {
   // Each label sits one letter's width right of its point, at its height.
   const hg::Handles first = labels();
   for (std::size_t i = 0; i < first.size(); ++i) {
-    const auto& row = programState().seleccionados[i];
     const auto at = hg::get(first[i], "Position").toVector();
-    EXPECT_GT(at[0], row[0]);
-    EXPECT_LT(at[0], row[0] + 2);
-    EXPECT_EQ(at[1], row[1]);
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](hg::Handle p) {
+      const double x = hg::xdataOf(p)[0], y = hg::ydataOf(p)[0];
+      return at[0] > x && at[0] < x + 2 && at[1] == y;
+    }));
   }
   labelsButton();
   EXPECT_EQ(status(), texto("LEYENDAVerDatosPuntosNada"));

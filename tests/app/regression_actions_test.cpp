@@ -6,6 +6,7 @@
 #include "scratch_folder.h"
 #include "shown_texts.h"
 #include "started_program.h"
+#include "waiting_helper.h"
 #include "state/texts.h"
 
 namespace calvian {
@@ -93,6 +94,33 @@ TEST_F(RegressionMenuTest, NoSelectedPointIsAnErrorAndDrawsNothing) {
   EXPECT_NE(seen.find(texto("ERRORREGRESIONNOPUNTOS")), std::string::npos);
   EXPECT_TRUE(lines().empty());
   EXPECT_FALSE(programState().DebeGuardar);
+}
+
+// A regression line its user cancels while its helper works is no error: the status line says
+// so, nothing is drawn, and the same menu row draws the line once the helper answers.
+TEST_F(RegressionMenuTest, ACancelledFitIsNoErrorAndTheRowFitsAgain) {
+  points();
+  const struct {
+    const char* row;
+    const char* helper;
+  } routes[] = {{"setearRegresionTipo2", "tavrop-mcd"}, {"setearRegresionTipo3", "tavrop-tls"}};
+  std::size_t drawn = 0;
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.row);
+    test::ScratchFolder helpers;
+    test::WaitingHelper helper(helpers.path(), r.helper);
+    test::escapeWhileHelperWorks(user, fig());
+    user.menu(r.row);
+    EXPECT_NO_THROW(user.run());
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(hg::get(programState().infoHandle, "String").str(), texto("INFOCalculoCancelado"));
+    EXPECT_EQ(lines().size(), drawn);
+    helper.answer();
+    user.menu(r.row);
+    user.run();
+    EXPECT_EQ(lines().size(), ++drawn);
+  }
+  remote::setHelperDir(CALVIAN_BIN);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ContourControlsTest, EnablingRuleAsATable) {
          chooseMethod(3);
          type("edit3", "640");
        },
-       false, true},
+       false, false},
   };
   for (const Step& s : steps) {
     s.act();

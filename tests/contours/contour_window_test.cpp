@@ -536,9 +536,9 @@ TEST_F(ContourWindowTest, ReopeningTheWindowDropsAStaleDataSelection) {
   openWindow();
   EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Redefinir"));
   EXPECT_EQ(drawingState().seleccionados.size(), pts.size());
-  // A data point deleted from the drawing: the window opens as without data.
+  // A data point deleted from the drawing: the window opens as without data, and no window
+  // calculates with the rest of the old choice.
   press("pushbutton1");
-  const auto rows = drawingState().seleccionados;
   menu("seleccionPorPicado");
   click(hg::xdataOf(pts[3])[0], hg::ydataOf(pts[3])[0]);
   menu("menuEliminar");
@@ -546,7 +546,7 @@ TEST_F(ContourWindowTest, ReopeningTheWindowDropsAStaleDataSelection) {
   EXPECT_EQ(hg::get(control("pushbutton10"), "String").str(), texto("Definir"));
   EXPECT_FALSE(visible("togglebutton1"));
   EXPECT_TRUE(drawingState().puntosDatoMDT.empty());
-  EXPECT_EQ(drawingState().seleccionados, rows);
+  EXPECT_TRUE(drawingState().seleccionados.empty());
 }
 
 TEST_F(ContourWindowTest, DrawContourCountsLineTypesFromTheLowestDrawnLevel) {

@@ -132,8 +132,15 @@ TEST_F(KrigingControlsTest, VariogramEditsAsATable) {
   EXPECT_FALSE(enabled("pushbutton4"));
   type("edit5", "2");
   EXPECT_TRUE(enabled("pushbutton4"));
-  // The specify choice switches the typed fields; ticking it unticks the estimate choice.
+  // The question answered Cancel leaves both choices as the press found them, so the estimate
+  // can be asked again.
+  ASSERT_EQ(valueOf("radiobutton8"), 1);
   estimate("Btn2");
+  EXPECT_EQ(valueOf("radiobutton7"), 0);
+  EXPECT_EQ(valueOf("radiobutton8"), 1);
+  EXPECT_TRUE(enabled("edit4"));
+  // The specify choice switches the typed fields; ticking it unticks the estimate choice.
+  estimate("Btn1");
   ASSERT_EQ(valueOf("radiobutton7"), 1);
   EXPECT_EQ(valueOf("radiobutton8"), 0);
   EXPECT_FALSE(enabled("edit4"));
@@ -173,18 +180,23 @@ TEST_F(KrigingControlsTest, EstimateAsksFirstThenFitsByTheHelper) {
   // A second estimate offers only that model.
   estimate("Btn1");
   EXPECT_EQ(terrainState().variograma.findField("model")->number(0), model);
+  // Unticking the estimate choice ticks the specify choice.
+  press("radiobutton7");
+  EXPECT_EQ(valueOf("radiobutton8"), 1);
   // Three points: the helper's error is shown, the record stays.
   choosePolygon({{42.6, 4.2}, {48.9, 4.9}, {48.1, 14.3}, {42.9, 13.8}});
   ASSERT_EQ(drawingState().seleccionados.size(), 3u);
+  const double specified = valueOf("radiobutton8");
   const std::string error = estimate("Btn1", true);
   EXPECT_NE(error.find(texto("ERROR")), std::string::npos);
   EXPECT_EQ(terrainState().variograma.findField("Range")->number(0),
             v.findField("Range")->number(0));
   EXPECT_EQ(terrainState().variograma.findField("linaje")->str(), "calculated");
   EXPECT_EQ(hg::get(control("popupmenu2"), "String").str(), shown.str());
-  // Unticking the estimate choice ticks the specify choice.
-  press("radiobutton7");
-  EXPECT_EQ(valueOf("radiobutton8"), 1);
+  // The estimate came to nothing: the choices are as the press found them, so it can be asked
+  // again.
+  EXPECT_EQ(valueOf("radiobutton7"), 0);
+  EXPECT_EQ(valueOf("radiobutton8"), specified);
   EXPECT_EQ(user.pending(), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include "remote/exchange_folders.h"
 #include "state/terrain_state.h"
 #include "volume_window_fixture.h"
+#include "waiting_helper.h"
 
 namespace calvian::profiles {
 namespace {
@@ -35,6 +36,15 @@ class VolumeWindowTest : public test::VolumeWindowFixture {
     for (hg::Handle t : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
       if (hg::get(t, "String").str().rfind(texto("Volumen") + " = ", 0) == 0) out.push_back(t);
     return out;
+  }
+  // The survey's data, the linear method, the square as the region and a level of 115.
+  void squareOverTheSurvey() {
+    survey(40);
+    openWindow();
+    chooseData();
+    choose("popupmenu1", 3);
+    chooseRegion(square);
+    level("115");
   }
   // Edit › Select › By picking, a press on the object, Edit › Delete.
   void deleteAt(double x, double y) {
@@ -272,12 +282,7 @@ TEST_F(VolumeWindowTest, TheReferenceTableGoesIntoTheRequest) {
 }
 
 TEST_F(VolumeWindowTest, FailuresLeaveNothingDrawnAndThePointerBack) {
-  survey(40);
-  openWindow();
-  chooseData();
-  choose("popupmenu1", 3);
-  chooseRegion(square);
-  level("115");
+  squareOverTheSurvey();
   push("radiobutton1");
 
   // A helper that never answers: both buttons held and the "watch" pointer while it works; Esc
@@ -336,6 +341,45 @@ TEST_F(VolumeWindowTest, FailuresLeaveNothingDrawnAndThePointerBack) {
   EXPECT_FALSE(enabled(control("pushbutton6")));
   EXPECT_EQ(hg::get(window(), "Pointer").str(), "arrow");
   EXPECT_EQ(std::filesystem::last_write_time(exchange.path()), requests);
+}
+
+// A calculation its user cancels, by each of the window's calculation routes: no error box,
+// nothing drawn, the button usable, and the same button calculates once the helper answers.
+TEST_F(VolumeWindowTest, ACancelledCalculationIsNoErrorAndTheButtonCalculatesAgain) {
+  squareOverTheSurvey();
+  const struct {
+    const char* name;
+    const char* button;
+    bool cutAreas;
+    bool warned;  // the advanced result of a method without a variance warns it is the standard
+  } routes[] = {{"standard", "pushbutton5", false, false},
+                {"advanced", "pushbutton6", false, true},
+                {"cut areas", "pushbutton5", true, false}};
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.name);
+    if ((value("radiobutton1") != 0) != r.cutAreas) push("radiobutton1");
+    test::ScratchFolder helpers;
+    test::WaitingHelper helper(helpers.path(), "tavrop-volumenes");
+    const std::size_t before = hg::children(ax()).size();
+    test::escapeWhileHelperWorks(user, fig());
+    EXPECT_NO_THROW(push(r.button));
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(hg::children(ax()).size(), before);
+    const auto resultsShown = [] {
+      const hg::Handle w = resultsWindow();
+      return w != 0 && hg::ishandle(w) && visible(w);
+    };
+    EXPECT_FALSE(resultsShown());
+    EXPECT_TRUE(usable(r.button));
+    helper.answer();
+    push(r.button, [&](hg::ScriptedUser& u) {
+      if (r.warned) u.press("OKButton");
+    });
+    ASSERT_TRUE(resultsShown());
+    EXPECT_EQ(volumesState().HDesmontes.empty(), !r.cutAreas);
+    user.close(hg::get(resultsWindow(), "Name").str()).run();
+  }
+  remote::setHelperDir(CALVIAN_BIN);
 }
 
 TEST_F(VolumeWindowTest, RuleAndOrderGroupFollowsThePresses) {
@@ -420,7 +464,7 @@ TEST_F(VolumeWindowTest, AStoredRuleAndOrderAreShownAndUsedAfterARestart) {
   EXPECT_EQ(shown("text11"), texto("OrdenIntegracion") + "5");
 }
 
-TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseForgetsTheChoice) {
+TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseKeepsTheChoiceForTheOthers) {
   survey(30);
   openWindow();
   chooseData();
@@ -436,8 +480,12 @@ TEST_F(VolumeWindowTest, TheLampWorksAtTheFirstPressAndCloseForgetsTheChoice) {
   EXPECT_NE(hg::get(points[0], "Selected").str(), was);
   chooseRegion(square);
   EXPECT_TRUE(usable("pushbutton5"));
+  const DataRows chosen = drawingState().puntosDatoMDT;
   push("pushbutton7");
-  EXPECT_TRUE(drawingState().seleccionados.empty());
+  // The region goes and the points' highlight ends; the chosen data stay for the other windows.
+  EXPECT_EQ(drawingState().seleccionados, chosen);
+  EXPECT_EQ(drawingState().puntosDatoMDT, chosen);
+  for (hg::Handle p : points) EXPECT_EQ(hg::get(p, "Selected").str(), "off");
   EXPECT_TRUE(volumesState().regionIntegrationBorder.isEmpty());
   EXPECT_FALSE(visible(window()));
   EXPECT_EQ(shellState().valoresPorDefecto.field("POSmenuvol").numel(), 4u);
@@ -533,7 +581,7 @@ TEST_F(VolumeWindowTest, EndToEndThroughASavedNewAndReopenedJob) {
   EXPECT_FALSE(drawingState().seleccionados.empty());
   push("pushbutton7");
   EXPECT_FALSE(visible(window()));
-  EXPECT_TRUE(drawingState().seleccionados.empty());
+  EXPECT_FALSE(drawingState().seleccionados.empty());
 }
 
 }  // namespace

@@ -223,8 +223,15 @@ void reserveValues(const Value& props, const std::vector<Object*>& objects) {
         std::min<std::size_t>(count[i], typeTable(objects[i]->type).defs().size()));
 }
 
+// Whether a value read for a callback can be one: a text of one row, or nothing.
+bool callbackText(const Value& v) {
+  return (v.isChar() && v.rows() <= 1) || (v.isEmpty() && (v.isChar() || v.isDouble()));
+}
+
 // Stores a loaded value without the side effects of set(): the file holds a consistent state.
-// An axes box or view that cannot be drawn is left for resetUndrawableAxes.
+// Every value is checked as set() checks it, the typed members and the callbacks too, so a
+// damaged file is refused rather than read as something it does not say. An axes box or view
+// that cannot be drawn is left for resetUndrawableAxes.
 void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>& objects,
                  std::vector<Reset>& resets) {
   if (name.appData()) {
@@ -235,34 +242,39 @@ void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>
   const PropertyDef* d = name.def(o.type);
   if (!d) return;  // a property this version does not know
   if (isHandle) {
+    // Another object of the file, named by its row.
     const double row = v.isNumeric() && v.numel() == 1 ? v.number(0) : 0;
-    if (isWholeIn(row, 1, static_cast<double>(objects.size())))
-      o.storeValue(d->id, Value(objects[static_cast<std::size_t>(row) - 1]->handle));
+    if (d->kind != PropKind::Handle || !isWholeIn(row, 1, static_cast<double>(objects.size())))
+      throw Error(badValueMessage(o.type, *d, "must name an object of the file"));
+    o.storeValue(d->id, Value(objects[static_cast<std::size_t>(row) - 1]->handle));
     return;
   }
   switch (d->id) {
     case prop::Tag:
-      o.tag = v.str();
+      o.tag = checkValue(o.type, *d, v).str();
       return;
     case prop::UserData:
       o.userData = std::move(v);
       return;
     case prop::Visible:
-      o.visible = v.isText("on");
+      o.visible = checkValue(o.type, *d, v).isText("on");
       return;
     case prop::Selected:
-      o.selected = v.isText("on");
+      o.selected = checkValue(o.type, *d, v).isText("on");
       return;
-    case prop::HandleVisibility:
-      o.handleVisibility = v.isText("on")         ? HandleVisibility::On
-                           : v.isText("callback") ? HandleVisibility::Callback
-                                                  : HandleVisibility::Off;
+    case prop::HandleVisibility: {
+      const Value word = checkValue(o.type, *d, v);
+      o.handleVisibility = word.isText("on")         ? HandleVisibility::On
+                           : word.isText("callback") ? HandleVisibility::Callback
+                                                     : HandleVisibility::Off;
       return;
+    }
     default:
       break;
   }
   if (d->kind == PropKind::Callback) {
-    o.storeCallback(d->id, Callback::text(v.str()));
+    if (!callbackText(v)) throw Error(badValueMessage(o.type, *d, "must be a text"));
+    o.storeCallback(d->id, Callback::text(v.isChar() ? v.str() : std::string()));
     return;
   }
   if (d->readOnly() || d->kind == PropKind::Handle || d->kind == PropKind::Handles) return;
