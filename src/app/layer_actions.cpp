@@ -1,6 +1,7 @@
 #include "app/layer_actions.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dialogs/inputdlg_morvela.h"
 #include "dialogs/listdlg.h"
@@ -42,34 +43,64 @@ bool passingObject(hg::Handle h) {
   return tag == "letrerito" || tag == "xplorador" || tag == "ejesPorDefault";
 }
 
-// Marks an object the layer switch hid, so that showing its layer again shows it and nothing
-// hidden for another reason (a tool's working copy, an object deleted but kept for undo). The
-// mark is kept in the job.
+// The objects the layer switch hid, kept as one list on the drawing axes, so that showing their
+// layer again shows them and nothing hidden for another reason (a tool's working copy, an object
+// deleted but kept for undo). One list on the axes rather than a mark on each object: a mark of
+// its own would make every point of an imported survey an object of its own.
 constexpr const char* kHiddenWithLayer = "hiddenWithLayer";
 
+std::vector<double> hiddenWithLayer(hg::Handle ax) {
+  if (!hg::isappdata(ax, kHiddenWithLayer)) return {};
+  const Value v = hg::getappdata(ax, kHiddenWithLayer);
+  if (!v.isNumeric()) return {};
+  std::vector<double> hidden(v.numel());
+  for (std::size_t i = 0; i < hidden.size(); ++i) hidden[i] = v.number(i);
+  std::sort(hidden.begin(), hidden.end());
+  return hidden;
+}
+
+void keepHiddenWithLayer(hg::Handle ax, const std::vector<double>& hidden) {
+  if (hidden.empty()) {
+    if (hg::isappdata(ax, kHiddenWithLayer)) hg::rmappdata(ax, kHiddenWithLayer);
+    return;
+  }
+  hg::setappdata(ax, kHiddenWithLayer, Value::row(hidden));
+}
+
 // A hidden layer hides what it shows. A layer shown again shows what hiding it hid; a layer
-// hidden before these marks existed, none of its objects marked, shows all it holds, as it did
-// then. A layer that stays shown is left as it is.
+// hidden otherwise (before the list existed, or in a job opened since), none of its objects
+// listed, shows all it holds, as it did then. A layer that stays shown is left as it is.
 void showLayer(double layer, bool wasShown, bool shown) {
   if (wasShown && shown) return;
   const hg::Handle ax = programState().ax;
   hg::Handles objects;
   for (hg::Handle h : hg::findall(ax, hg::Query().where("UserData", Value(layer))))
     if (h != ax && !passingObject(h)) objects.push_back(h);
+  std::vector<double> hidden = hiddenWithLayer(ax);
+  const auto listed = [&](hg::Handle h) {
+    return std::binary_search(hidden.begin(), hidden.end(), h);
+  };
   if (!shown) {
     for (hg::Handle h : objects)
-      if (hg::isVisible(h)) {
+      if (hg::isVisible(h) && !listed(h)) {
         hg::set(h, "Visible", Value("off"));
-        hg::setappdata(h, kHiddenWithLayer, Value(1.0));
+        hidden.push_back(h);
       }
+    std::sort(hidden.begin(), hidden.end());
+    keepHiddenWithLayer(ax, hidden);
     return;
   }
-  const bool marked = std::any_of(objects.begin(), objects.end(),
-                                  [](hg::Handle h) { return hg::isappdata(h, kHiddenWithLayer); });
+  const bool marked = std::any_of(objects.begin(), objects.end(), listed);
+  std::vector<double> stillHidden;
   for (hg::Handle h : objects) {
-    if (marked && !hg::isappdata(h, kHiddenWithLayer)) continue;
+    if (marked && !listed(h)) continue;
     hg::set(h, "Visible", Value("on"));
-    if (marked) hg::rmappdata(h, kHiddenWithLayer);
+  }
+  if (marked) {
+    std::sort(objects.begin(), objects.end());
+    for (double h : hidden)
+      if (!std::binary_search(objects.begin(), objects.end(), h)) stillHidden.push_back(h);
+    keepHiddenWithLayer(ax, stillHidden);
   }
 }
 
