@@ -550,7 +550,14 @@ void RandomUser::noteErrorBoxes() {
     const std::string name = textOf(f, "Name");
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    if (lower.find("error") != std::string::npos &&
+    // Only a box that tells of the cancel itself is the cancel shown as an error: a box about
+    // something else (a drawing step that has no terrain model) may well follow a cancel.
+    std::string said;
+    for (Handle h : hg::findall(f))
+      if (h != f && (hg::typeOf(h) == hg::Type::Text || hg::typeOf(h) == hg::Type::Uicontrol))
+        said += textOf(h, "String") + "\n";
+    std::transform(said.begin(), said.end(), said.begin(), ::tolower);
+    if (lower.find("error") != std::string::npos && said.find("cancel") != std::string::npos &&
         std::find(inside_.errorBoxes.begin(), inside_.errorBoxes.end(), name) ==
             inside_.errorBoxes.end())
       inside_.errorBoxes.push_back(name);
