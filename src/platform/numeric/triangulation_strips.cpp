@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "platform/numeric/beside.h"
-#include "platform/numeric/orientation_expansion.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation_cgal.h"
 #include "platform/numeric/triangulation_order.h"
@@ -31,11 +29,6 @@ constexpr std::size_t kStripPoints = std::size_t{1} << 17;
 constexpr std::size_t kMostStrips = 16;
 std::atomic<std::size_t> gStripPoints{kStripPoints};
 std::atomic<std::size_t> gStripTriangulations{0};
-std::atomic<bool> gStripsAlways{false};
-
-// The most of a strip's first rounds (see Strip::begin) that may lie on the seam for the strips
-// to win over the whole.
-constexpr double kMostSeamInFirstRounds = 0.5;
 
 }  // namespace
 
@@ -50,7 +43,7 @@ constexpr double kMostSeamInFirstRounds = 0.5;
 
 std::size_t stripCount(std::size_t points) {
   const std::size_t least = gStripPoints.load();
-  if (points < least || !kOwnRecords) return 1;
+  if (points < least) return 1;
   const std::size_t perStrip = std::max<std::size_t>(1, least / 2);
   std::size_t strips = 1;
   while (strips < kMostStrips && points / perStrip >= 2 * strips) strips *= 2;
@@ -85,7 +78,7 @@ namespace {
 // on the absolute values of its terms. A sign is taken from floating point when the value exceeds
 // 2⁻⁴⁶ times the magnitude (more than ten times that bound, which also covers the rounding of the
 // magnitude itself), and the magnitude lies where no product underflows or overflows; otherwise
-// the polynomial is evaluated exactly, in expansions of doubles.
+// the polynomial is evaluated in exact rational arithmetic.
 constexpr double kRelativeError = 0x1p-46;
 constexpr double kLeastMagnitude = 0x1p-900, kMostMagnitude = 0x1p+900;
 
@@ -99,24 +92,22 @@ std::optional<int> signOf(double value, double magnitude) {
   return std::nullopt;
 }
 
-// The same decision in exact arithmetic (a, b, c finite; the bounds given as the distances
-// a.x - left and right - a.x, each exact and not infinite when asked).
+// The same decision in exact rational arithmetic (a, b, c finite; the bounds given as the
+// distances a.x - left and right - a.x, each exact and not infinite when asked).
 bool discBetweenExactly(std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c,
                         double left, double right) {
-  const Expansion bx = Expansion::difference(b[0], a[0]), by = Expansion::difference(b[1], a[1]);
-  const Expansion cx = Expansion::difference(c[0], a[0]), cy = Expansion::difference(c[1], a[1]);
-  const Expansion d = bx * cy - by * cx;
-  const int s = d.sign();
-  if (s == 0) return false;
-  const Expansion b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-  const Expansion nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
-  const Expansion n2 = nx * nx + ny * ny;
-  const Expansion twoD = d.scaled(2);
-  const auto beyond = [&](const Expansion& side) {
-    return side.sign() == s && (side * side - n2).sign() > 0;
-  };
-  if (std::isfinite(left) && !beyond(twoD * Expansion::difference(a[0], left) + nx)) return false;
-  if (std::isfinite(right) && !beyond(twoD * Expansion::difference(right, a[0]) - nx)) return false;
+  using Exact = CGAL::Exact_rational;
+  const Exact ax = a[0], bx = Exact(b[0]) - ax, by = Exact(b[1]) - Exact(a[1]);
+  const Exact cx = Exact(c[0]) - ax, cy = Exact(c[1]) - Exact(a[1]);
+  const Exact d = bx * cy - by * cx;
+  if (CGAL::is_zero(d)) return false;
+  const int s = CGAL::sign(d) > 0 ? 1 : -1;
+  const Exact b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const Exact nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
+  const Exact n2 = nx * nx + ny * ny;
+  const auto beyond = [&](const Exact& side) { return CGAL::sign(side) == s && side * side > n2; };
+  if (std::isfinite(left) && !beyond(2 * d * (ax - Exact(left)) + nx)) return false;
+  if (std::isfinite(right) && !beyond(2 * d * (Exact(right) - ax) - nx)) return false;
   return true;
 }
 
@@ -159,18 +150,6 @@ bool discBetween(std::array<double, 2> a, std::array<double, 2> b, std::array<do
   return true;
 }
 
-#if CALVIAN_CGAL_PLAIN
-
-// CGAL's plain face records keep nothing of their own: the points are made whole (stripCount).
-std::optional<TriangulationState> stripTriangulation(std::span<const double>,
-                                                     std::span<const double>, std::size_t,
-                                                     IndexTriples&, IndexTriples&, PointTriangles&,
-                                                     TriangulationWork&) {
-  return std::nullopt;
-}
-
-#else
-
 namespace {
 
 std::array<double, 2> corner(FaceHandle f, int k) {
@@ -199,14 +178,8 @@ struct Strip {
   double left = -std::numeric_limits<double>::infinity();
   double right = std::numeric_limits<double>::infinity();
   // The room its records are taken from, and then its triangulation.
-  TriangulationWork work;  // what its triangulation took
   std::unique_ptr<RecordRoom> room;
   std::optional<Delaunay> dt;
-  // Where the insertion stands: the points of the first rounds, the last vertex's face, and what
-  // it left beside the records.
-  std::size_t firstRounds = 0;
-  FaceHandle hint;
-  Inserted inserted;
   std::size_t vertices = 0;        // its distinct positions
   std::size_t sure = 0;            // its faces that are the whole's
   std::size_t first = 0;           // the whole's number of its first sure face
@@ -217,41 +190,15 @@ struct Strip {
   };
   std::vector<Border> borders;
 
-  // Puts the strip's points in insertion order and inserts its first rounds: about one point in
-  // 16, drawn at random, which tell how much of the strip the seam will take. Their triangles are
-  // larger than the strip's, by about 4 across, and so is the band along the strip's sides where
-  // a triangle's circle reaches beyond the strips beside it. Gives the share of their positions
-  // that are corners of those triangles or of the hull (1 when they span no triangle): over
-  // kMostSeamInFirstRounds, the seam would hold an eighth of the strip's points or more, and the
-  // strips and their seam together would cost more than the whole. So it is with points on a few
-  // lines a few metres apart (a road's cross-sections, long columns): a strip of them has few
-  // triangles whose circle keeps clear of the next strip.
-  double begin() {
-    orderForInsertion(points);
-    room.reset(new RecordRoom(recordRoom(points.size())));
-    makeIn(*room, dt, work);
-    const PointIterator all = points.data(), end = all + points.size();
-    firstRounds =
-        std::size_t(HilbertOrder::lastRound(all, HilbertOrder::lastRound(all, end)) - all);
-    for (std::size_t k = 0; k < firstRounds; ++k) insertOne(*dt, points[k], hint, inserted);
-    if (dt->dimension() < 2) return 1;
-    for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
-      v->info().lastFace = 0;
-    for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f)
-      if (dt->is_infinite(f) || !discBetween(corner(f, 0), corner(f, 1), corner(f, 2), left, right))
-        for (int k = 0; k < 3; ++k)
-          if (!dt->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
-    std::size_t onSeam = 0;
-    for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
-      onSeam += std::size_t(v->info().lastFace);
-    return double(onSeam) / double(dt->number_of_vertices());
-  }
-
-  // Inserts the rest of the strip's points and sorts its faces. A face's corners are not read
-  // once it is sorted: it keeps its points and its number over them (StripFace).
+  // Triangulates the strip and sorts its faces. A face's corners are not read once it is sorted:
+  // it keeps its points and its number over them (StripFace).
   void build() {
-    for (std::size_t k = firstRounds; k < points.size(); ++k)
-      insertOne(*dt, points[k], hint, inserted);
+    orderAlongCurve(points);
+    room.reset(new RecordRoom(recordRoom(points.size())));
+    makeIn(*room, dt);
+    FaceHandle hint;
+    Inserted inserted;
+    for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
     std::vector<IndexedPoint>().swap(points);
     const bool flat = dt->dimension() < 2;
     for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
@@ -376,22 +323,13 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      std::span<const double> y, std::size_t count,
                                                      IndexTriples& triangles,
                                                      IndexTriples& neighbours,
-                                                     PointTriangles& lastTriangle,
-                                                     TriangulationWork& work) {
-  std::vector<Strip> strips = stripsOf(x, y, count);
-  // Each strip's first rounds, then the rest once every strip is known to win.
-  std::vector<double> seamShare(count);
-  parallelFor(
-      count, [&](std::size_t s) { seamShare[s] = strips[s].begin(); }, 1);
-  if (!gStripsAlways &&
-      *std::max_element(seamShare.begin(), seamShare.end()) > kMostSeamInFirstRounds) {
-    for (Strip& s : strips) work += s.work;
-    return std::nullopt;
-  }
+                                                     PointTriangles& lastTriangle) {
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
+  std::vector<Strip> strips = stripsOf(x, y, count);
   // Each strip writes its sure faces as soon as it is made and lets its records go before its
-  // core finishes another. How many sure faces the strips before it have is
+  // core makes another, whose records then take the pages just given back rather than fresh
+  // ones, which the system is slow to clear. How many sure faces the strips before it have is
   // not known yet: it writes them from twice the points of those strips on, where no other strip
   // writes (a triangulation of v positions has fewer than 2v triangles), and they are moved
   // together once all are made. The lists never move: the seam's triangles join theirs within
@@ -410,7 +348,6 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   std::size_t vertices = 0, sure = 0, borders = 0;
   std::vector<IndexedPoint> seamPoints;
   for (Strip& s : strips) {
-    work += s.work;
     s.first = sure;
     vertices += s.vertices;
     sure += s.sure;
@@ -448,15 +385,10 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   });
   // The seam's own triangulation, its records taken from a room of their own: a face's place in
   // the room tells it from the others.
-  orderForInsertion(seamPoints);
-  TriangulationWork seamWork;
-  struct Counted {
-    TriangulationWork &from, &to;
-    ~Counted() { to += from; }
-  } const counted{seamWork, work};
+  orderAlongCurve(seamPoints);
   RecordRoom seamRoom = recordRoom(seamPoints.size());
   std::optional<Delaunay> made;
-  makeIn(seamRoom, made, seamWork);
+  makeIn(seamRoom, made);
   Delaunay& seam = *made;
   {
     FaceHandle hint;
@@ -560,18 +492,12 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   ++gStripTriangulations;
   return TriangulationState::Ok;
 }
-
-#endif
 }  // namespace calvian::num::detail
 
 namespace calvian::num {
 
 void setStripPoints(std::size_t points) {
   detail::gStripPoints = points ? points : detail::kStripPoints;
-}
-
-void setStripsAlways(bool always) {
-  detail::gStripsAlways = always;
 }
 
 std::size_t stripTriangulations() {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -50,27 +49,6 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 template <typename LetGo>
 Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
                       std::span<const double> y, LetGo&& letGo) {
-#if CALVIAN_CGAL_PLAIN
-  // CGAL's own spatial sort, on one core; no room.
-  (void)room;
-  std::vector<Kernel::Point_2> given;
-  given.reserve(x.size());
-  for (std::size_t i = 0; i < x.size(); ++i) given.emplace_back(x[i], y[i]);
-  letGo();
-  std::vector<std::size_t> order(given.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  using Traits =
-      CGAL::Spatial_sort_traits_adapter_2<Kernel,
-                                          CGAL::Pointer_property_map<Kernel::Point_2>::type>;
-  CGAL::spatial_sort(order.begin(), order.end(), Traits(CGAL::make_property_map(given)));
-  Delaunay::Face_handle hint;
-  Inserted inserted;
-  for (const std::size_t i : order) {
-    const Kernel::Point_2& p = given[i];
-    insertOne(dt, IndexedPoint{p.x(), p.y(), int(i)}, hint, inserted);
-  }
-  return inserted;
-#else
   // The first rounds hold a quarter of the points, and take about as much of either end.
   const std::size_t frontPart = (room.size() - room.backBytes()) / 10 * 3;
   const std::size_t backPart = room.backBytes() / 10 * 3;
@@ -110,7 +88,6 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
     insertInOrder(dt, last, end, hint, inserted, points);
   }
   return inserted;
-#endif
 }
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
@@ -269,11 +246,10 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     neighbours[t] = {n[3], n[4], n[5]};
   };
   const std::vector<FaceNumbers::Stretch>& stretches = numbers.stretches();
-  const bool frontToBack =
-      kOwnRecords && room.holdsAll() &&
-      std::adjacent_find(stretches.begin(), stretches.end(), [](const auto& a, const auto& b) {
-        return b.begin <= a.begin;
-      }) == stretches.end();
+  const bool frontToBack = room.holdsAll() && std::adjacent_find(stretches.begin(), stretches.end(),
+                                                                 [](const auto& a, const auto& b) {
+                                                                   return b.begin <= a.begin;
+                                                                 }) == stretches.end();
   if (!frontToBack) {
     parallelFor(pieces.size(), [&](std::size_t p) {
       const FaceNumbers::Stretch& s = *pieces[p].stretch;
@@ -282,7 +258,6 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     });
     return;
   }
-#if !CALVIAN_CGAL_PLAIN
   parallelFor(pieces.size(), [&](std::size_t p) {
     const FaceNumbers::Stretch& s = *pieces[p].stretch;
     for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
@@ -313,7 +288,6 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
         to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin) : room.frontEnd(),
         std::min(room.released(), room.size() / 8));
   }
-#endif
 }
 
 // The coordinates of every point and the triangle of every vertex's point (the last face having
@@ -357,13 +331,12 @@ void readVertices(const Delaunay& dt, const Inserted& inserted, std::size_t coun
 TriangulationState wholeTriangulation(std::span<const double> x, std::span<const double> y,
                                       const std::function<void()>& letGo, IndexTriples& triangles,
                                       IndexTriples& neighbours, Coordinates& xOut,
-                                      Coordinates& yOut, PointTriangles& vertexTriangle,
-                                      TriangulationWork& work) {
+                                      Coordinates& yOut, PointTriangles& vertexTriangle) {
   TriangulationState state = TriangulationState::Ok;
   const std::size_t count = x.size();
   RecordRoom room = recordRoom(count);
   std::optional<Delaunay> dt;
-  makeIn(room, dt, work);
+  makeIn(room, dt);
   const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
   if (dt->dimension() < 2)
     state = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints

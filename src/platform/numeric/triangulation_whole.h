@@ -11,11 +11,10 @@ namespace calvian::num::detail {
 
 // The triangulation of the points, made whole on one core: its state, and when there are
 // triangles, their corners and neighbours in the order CGAL keeps them. The coordinates and
-// each point's last triangle are read back from the records; what it took is added to `work`.
+// each point's last triangle are read back from the records.
 TriangulationState wholeTriangulation(std::span<const double> x, std::span<const double> y,
                                       const std::function<void()>& letGo, IndexTriples& triangles,
                                       IndexTriples& neighbours, Coordinates& xOut,
-                                      Coordinates& yOut, PointTriangles& vertexTriangle,
-                                      TriangulationWork& work);
+                                      Coordinates& yOut, PointTriangles& vertexTriangle);
 
 }  // namespace calvian::num::detail

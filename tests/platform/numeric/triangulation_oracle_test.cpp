@@ -7,8 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
@@ -17,23 +15,15 @@
 
 #include "platform/numeric/triangulation.h"
 #include "platform/numeric/triangulation_strips.h"
-#include "survey_families.h"
 #include "test_points.h"
 #include "triangulation_surveys.h"
 
 namespace calvian::num {
 namespace {
 
-// Sets of that many points made in strips: always, or only where the strips win.
 struct StripPointsFor {
-  explicit StripPointsFor(std::size_t points, bool always = true) {
-    setStripPoints(points);
-    setStripsAlways(always);
-  }
-  ~StripPointsFor() {
-    setStripPoints(0);
-    setStripsAlways(false);
-  }
+  explicit StripPointsFor(std::size_t points) { setStripPoints(points); }
+  ~StripPointsFor() { setStripPoints(0); }
 };
 
 std::string faultsOf(const oracle::Verdict& v) {
@@ -124,43 +114,6 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
     EXPECT_GT(v.testedAcrossCut, 0u);
     if (c.atTheCuts != AtTheCuts::TakenTwice) {
       EXPECT_GT(v.tiedTriangles, 0u);
-    }
-  }
-}
-
-// Every family of survey layouts gives CGAL's triangles made as the program makes them, and the
-// strips cost about what the whole does: the in-circle tests and flips of the strips and their
-// seam together (and of the whole after them where they do not win), counted as CGAL makes them,
-// are within a fifth of those of the points made whole, at the everyday threshold (2
-// strips) and in 16 strips. The strips insert their points as the whole does (the seam's share
-// of them is the difference); where the seam would take too many, they are made whole after the
-// strips' first rounds.
-TEST(TriangulationOracle, MadeInStripsCostsAboutWhatMadeWholeCostsOnEveryFamilyOfSurvey) {
-  constexpr std::size_t kPoints = 150000;
-  constexpr double kBound = 1.2;
-  for (int f = 0; f < testing::kSurveyFamilies; ++f) {
-    const auto family = testing::SurveyFamily(f);
-    const testing::Scatter s = testing::surveyFamily(family, kPoints, 11);
-    SCOPED_TRACE(std::string(testing::familyName(family)) + ", " + std::to_string(s.x.size()) +
-                 " points");
-    TriangulationWork whole;
-    {
-      const StripPointsFor setting(std::numeric_limits<std::size_t>::max(), false);
-      whole = Triangulation(s.x, s.y).work();
-    }
-    for (const std::size_t stripPoints : {std::size_t{0}, std::size_t{16384}}) {
-      SCOPED_TRACE("strips of at least " + std::to_string(stripPoints) + " points");
-      const StripPointsFor setting(stripPoints, false);
-      const Triangulation tri(s.x, s.y);
-      const oracle::Verdict v = oracle::check(s.x, s.y, tri);
-      EXPECT_TRUE(v.ok()) << faultsOf(v);
-      const TriangulationWork& work = tri.work();
-      const auto perPoint = [&](std::uint64_t v) { return double(v) / double(s.x.size()); };
-      EXPECT_LE(perPoint(work.inCircleTests), kBound * perPoint(whole.inCircleTests));
-      EXPECT_LE(perPoint(work.inside + work.onCircle),
-                kBound * perPoint(whole.inside + whole.onCircle));
-      // The walks' exact steps, fewer than a few per point, vary more with where they start.
-      EXPECT_LE(perPoint(work.orientationTests), 1.5 * perPoint(whole.orientationTests) + 1);
     }
   }
 }
