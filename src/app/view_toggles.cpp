@@ -39,7 +39,7 @@ void verGrilla() {
 // Dimensions, elevation labels and the other annotation objects carry userdata -1.
 void verAcotaciones() {
   ProgramState& s = programState();
-  const bool hide = shown("acotaciones");
+  const bool hide = annotationsShown();
   const hg::Handles notes = hg::findobj(s.ax, hg::Query().where("UserData", Value(-1.0)));
   if (!notes.empty()) hg::set(notes, "Visible", Value(hide ? "off" : "on"));
   s.valoresPorDefecto.setField("acotaciones", Value(hide ? "ocultar" : "ver"));

@@ -82,6 +82,19 @@ std::string tipOf(const Value& entry) {
   return tip && tip->isChar() ? tip->str() : std::string();
 }
 
+// An entry brings its objects back as they were when it was recorded, visible; annotations
+// brought back while View › Dimensions hides them stay hidden, as the rest of them are.
+void keepAnnotationsHidden(const hg::Handles& hs) {
+  if (annotationsShown()) return;
+  for (hg::Handle h : hs) {
+    if (!alive(h)) continue;
+    const Value layer = hg::get(h, "UserData");
+    if (layer.isNumeric() && layer.numel() == 1 && layer.number(0) == -1 &&
+        hg::get(h, "Visible").isText("on"))
+      setOnAll({h}, "Visible", Value("off"));
+  }
+}
+
 bool onlyFloor(const UndoLists& l) {
   return l.undoList.size() <= 1;
 }
@@ -115,6 +128,7 @@ bool applyUndoEntry(const Value& entry) {
       for (std::size_t j = 0; j < entry.numel(); ++j) setOnAll(h, field, entry.field(field, j));
     }
   }
+  keepAnnotationsHidden(h);
   return !namesObjects || !h.empty();
 }
 

@@ -16,4 +16,11 @@ void setPreference(const char* field, Value value) {
   prefs.setField(field, std::move(value));
 }
 
+bool annotationsShown() {
+  const Value& prefs = shellState().valoresPorDefecto;
+  const Value* v = prefs.isStruct() ? prefs.findField("acotaciones") : nullptr;
+  // Shown unless the preference says otherwise: a missing one is the shipped default.
+  return !v || !v->isText("ocultar");
+}
+
 }  // namespace calvian

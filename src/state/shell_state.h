@@ -31,6 +31,10 @@ double preference(const char* field, double fallback);
 // Stores a preference; preferences that are not a structure yet become one.
 void setPreference(const char* field, val::Value value);
 
+// Whether the plan shows its annotations (dimensions, elevation labels: objects of userdata -1):
+// View › Dimensions turns them off and on.
+bool annotationsShown();
+
 // Every action that changes the drawing (editing, drawing, import, calculation results, undo and
 // redo) calls this, so that discarding the job asks to save it first.
 void drawingChanged();
