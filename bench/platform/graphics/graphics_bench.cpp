@@ -449,7 +449,7 @@ void BM_FirstMoveAfterHold(benchmark::State& state) {
   double grown = 0, resident = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::shared_ptr<const void> held;
+    hg::HeldTable held;
     forEachObject(Handles{points[n / 2]}, [&](const ShownObject& o) { held = o.holdTable(); });
     const std::size_t i = rng() % n;
     const PropList moved = {{"XData", Value(s.x[i] + 0.37)}, {"YData", Value(s.y[i] - 0.21)}};

@@ -348,7 +348,7 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   const Handle copy = copyobj(points[41], ax);
   // Read as the choice of terrain data reads it: the table held as it is.
   const auto heldAt = [&](Handle h) {
-    std::pair<std::shared_ptr<const void>, PointInTable> held;
+    std::pair<HeldTable, PointInTable> held;
     ShownValues reader({prop::XData, prop::YData, prop::ZData});
     forEachObject(Handles{h}, [&](const ShownObject& o) {
       reader.read(o);
@@ -430,7 +430,7 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   const std::size_t last = points.size() - 1;
   const std::vector<std::size_t> edges = {0, kBlock - 1, kBlock, 2 * kBlock - 1, 2 * kBlock, last};
   struct Held {
-    std::shared_ptr<const void> table;
+    HeldTable table;
     std::vector<PointInTable> at;  // per edge
     std::vector<double> x, y;      // per edge, as held
   };
@@ -543,7 +543,7 @@ TEST_F(BatchRowsTest, EveryLookOfAStoreReadsTheCopyOfItsTableOnceAMoveMakesOne) 
   const auto tableOf = [&](std::size_t i) { return placeOf(points[i]).table; };
   for (std::size_t i : seen) EXPECT_EQ(tableOf(i), tableOf(0)) << i;
 
-  std::shared_ptr<const void> held;
+  HeldTable held;
   forEachObject(Handles{points[333]}, [&](const ShownObject& o) { held = o.holdTable(); });
   ASSERT_EQ(held.get(), tableOf(0));
   const PointInTable wasAt = placeOf(points[333]);
@@ -580,7 +580,7 @@ TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
   Survey s = survey(3 * kBlock + 18711);
   const Handles points = import(s);
   const Handle drawnAx = create(Type::Axes, fig), runAx = create(Type::Axes, fig);
-  std::shared_ptr<const void> held;
+  HeldTable held;
   forEachObject(Handles{points[kBlock + 17]}, [&](const ShownObject& o) { held = o.holdTable(); });
   // Block 2 is left shared.
   const std::vector<std::size_t> moved = {
