@@ -40,11 +40,11 @@ struct Shot {
   double x, y, z;
   const char* code;
 };
-std::vector<Shot> survey() {
+std::vector<Shot> survey(int count = 46) {
   constexpr double X0 = 512341.27, Y0 = 4601228.64;
   const char* codes[] = {"BORDE", "EJE", "ARBOL", "CERCO", "EJE", "BORDE", "BORDE"};
   std::vector<Shot> shots;
-  for (int k = 0; k < 46; ++k) {
+  for (int k = 0; k < count; ++k) {
     const double u = 0.5 + 0.5 * std::sin(12.9898 * k + 0.3), v = 0.5 + 0.5 * std::cos(7.233 * k);
     const double x = X0 + 1.3 + 37.1 * u + 0.8 * std::sin(3.1 * v);
     const double y = Y0 + 1.1 + 27.4 * v + 0.05 * x - 0.05 * X0;
@@ -505,7 +505,11 @@ class MovesPaintedStepByStep : public PointFormsTest {
     user.in(hg::kRoot).menu("nuevo");
     if (programState().DebeGuardar) user.press("Btn2");
     user.run();
-    makePlan(Form::Rows);
+    // A survey dense enough that the drawing paints long runs of its points as groups, made
+    // again when the deleted points come back.
+    dialogs.chooseFile(home.write("levantamiento.csv", fileOf(survey(640), 1000)).string());
+    menu("importarDatos");
+    showPlan();
     render::FigureRenderer kept(fig());
     kept.render();
     std::string done;
