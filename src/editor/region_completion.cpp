@@ -283,9 +283,9 @@ struct Choice {
 // made in the order of their rows. The table's columns may lie in blocks: a part read across a
 // block's edge reads its points on in the next block's arrays, found once for the block.
 struct TablePlace {
-  std::shared_ptr<const void> table;  // held from the first point on
-  hg::TableColumns at;                // the columns of the first point, whole
-  hg::PointInTable last;              // where the point taken in last lies
+  hg::HeldTable table;    // held from the first point on
+  hg::TableColumns at;    // the columns of the first point, whole
+  hg::PointInTable last;  // where the point taken in last lies
   bool apart = false;
   bool ownersApart = false;
   std::vector<std::uint32_t> rows;  // the table's row of each point taken in, while none is apart

@@ -25,7 +25,7 @@ using DataRow = std::array<double, 4>;
 // down: the drawing lists its newest points first), and its owner unless the objects of the
 // table's rows were made one after another, in the order of the rows.
 struct DataRowsInTable {
-  std::shared_ptr<const void> table;  // holds the columns of `at`
+  hg::HeldTable table;  // holds the columns of `at`
   // Where the model says the points lie: the table's columns of x, y and z, one number a row,
   // whole (in one run or in blocks), and the handles of the rows.
   hg::TableColumns at;

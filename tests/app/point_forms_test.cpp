@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,11 +40,11 @@ struct Shot {
   double x, y, z;
   const char* code;
 };
-std::vector<Shot> survey() {
+std::vector<Shot> survey(int count = 46) {
   constexpr double X0 = 512341.27, Y0 = 4601228.64;
   const char* codes[] = {"BORDE", "EJE", "ARBOL", "CERCO", "EJE", "BORDE", "BORDE"};
   std::vector<Shot> shots;
-  for (int k = 0; k < 46; ++k) {
+  for (int k = 0; k < count; ++k) {
     const double u = 0.5 + 0.5 * std::sin(12.9898 * k + 0.3), v = 0.5 + 0.5 * std::cos(7.233 * k);
     const double x = X0 + 1.3 + 37.1 * u + 0.8 * std::sin(3.1 * v);
     const double y = Y0 + 1.1 + 27.4 * v + 0.05 * x - 0.05 * X0;
@@ -440,6 +441,138 @@ std::vector<Edit> PointFormsTest::edits() {
        }},
       {"choose by polygon", [](PointFormsTest& t) { t.chooseMostOfTheSurvey(); }},
   };
+}
+
+// The plan window keeps its picture and paints again only what each step of the user changed.
+// The imported points' store writes a moved point where the drawing reads it, and the drawing
+// makes its groups of points again after a delete: steps of moves, deletes, undo and redo,
+// painted one by one, must leave the picture a drawing that kept nothing paints. It holds only
+// while the drawing is told of every point written, before the numbers change and after.
+class MovesPaintedStepByStep : public PointFormsTest {
+ protected:
+  // One step as the user takes it: the points of a rectangle chosen and dragged by (dx, dy), the
+  // points of the far side deleted, or the last change undone or made again.
+  struct Step {
+    enum Kind { Move, Delete, Undo, Redo } kind;
+    std::array<double, 4> chosen{};  // the rectangle of a move
+    double dx = 0, dy = 0;
+  };
+  static std::string printed(const Step& s) {
+    char text[120];
+    switch (s.kind) {
+      case Step::Move:
+        std::snprintf(text, sizeof text, "move (%g %g)-(%g %g) by %g %g", s.chosen[0], s.chosen[1],
+                      s.chosen[2], s.chosen[3], s.dx, s.dy);
+        return text;
+      case Step::Delete:
+        return "delete the far side";
+      case Step::Undo:
+        return "undo";
+      case Step::Redo:
+        return "redo";
+    }
+    return "";
+  }
+  void take(const Step& s) {
+    switch (s.kind) {
+      case Step::Move:
+        selectRectangle(s.chosen[0], s.chosen[1], s.chosen[2], s.chosen[3]);
+        moveChosenCorner(s.dx, s.dy, true);
+        break;
+      case Step::Delete:
+        selectRectangle(26, 14, 40, 29);
+        menu("menuEliminar");
+        break;
+      case Step::Undo:
+        if (offered("deshacer")) menu("deshacer");
+        break;
+      case Step::Redo:
+        if (offered("rehacer")) menu("rehacer");
+        break;
+    }
+  }
+  // Whether the menu row is there to press: a move of a rectangle that held no point leaves
+  // nothing to undo.
+  static bool offered(const char* tag) {
+    const hg::Handles rows = hg::findall(hg::kRoot, hg::Query().tag(tag));
+    return !rows.empty() && enabled(rows.front());
+  }
+
+  // Makes the plan of imported points, then takes the steps one by one, the kept picture painted
+  // and compared with a fresh one after each: the steps up to the first after which they differ
+  // are named.
+  void paintStepByStep(const std::vector<Step>& steps) {
+    user.in(hg::kRoot).menu("nuevo");
+    if (programState().DebeGuardar) user.press("Btn2");
+    user.run();
+    // A survey dense enough that the drawing paints long runs of its points as groups, made
+    // again when the deleted points come back.
+    dialogs.chooseFile(home.write("levantamiento.csv", fileOf(survey(640), 1000)).string());
+    menu("importarDatos");
+    showPlan();
+    render::FigureRenderer kept(fig());
+    kept.render();
+    std::string done;
+    for (const Step& s : steps) {
+      take(s);
+      done += (done.empty() ? "" : ", ") + printed(s);
+      const QImage painted = kept.render();
+      render::FigureRenderer fresh(fig());
+      ASSERT_EQ(differingPixels(painted, fresh.render()), 0) << "the kept picture after: " << done;
+    }
+    EXPECT_EQ(hg::world().rowRecords(), 0U) << "the imported points stay rows of their import";
+  }
+
+  static constexpr std::array<double, 4> kCorner = {2, 2, 21, 16}, kMiddle = {9.5, 6, 27, 19.5};
+};
+
+TEST_F(MovesPaintedStepByStep, KeptRows) {
+  using S = Step;
+  // Each row ends in a move of points the drawing reads in their store, undone or made again,
+  // some after the drawing made its groups anew.
+  const std::vector<std::vector<Step>> kRows = {
+      {{S::Move, kCorner, 3.5, -1.75}, {S::Undo}},
+      {{S::Move, kCorner, 3.5, -1.75}, {S::Delete}, {S::Undo}, {S::Undo}},
+      {{S::Move, kCorner, 3.5, -1.75}, {S::Undo}, {S::Delete}, {S::Undo}, {S::Redo}},
+      {{S::Move, kMiddle, -2.25, 1.5},
+       {S::Move, kCorner, 1.25, 2.5},
+       {S::Delete},
+       {S::Undo},
+       {S::Undo},
+       {S::Undo},
+       {S::Redo}},
+  };
+  for (const auto& row : kRows) {
+    paintStepByStep(row);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Sequences drawn from a seeded generator, each step one the menus offer then: a move of a
+// rectangle of the survey by any amount, a delete, or an undo or redo while there is one.
+TEST_F(MovesPaintedStepByStep, SeededSequences) {
+  std::mt19937 random(99041);
+  std::uniform_real_distribution<double> corner(0, 30), side(4, 22), by(-6, 6);
+  for (int n = 0; n < 4; ++n) {
+    std::vector<Step> steps;
+    int undos = 0, redos = 0;
+    while (steps.size() < 8) {
+      const auto kind = static_cast<Step::Kind>(std::uniform_int_distribution<int>(0, 3)(random));
+      if ((kind == Step::Undo && undos == 0) || (kind == Step::Redo && redos == 0)) continue;
+      Step s{kind};
+      if (kind == Step::Move) {
+        const double x = corner(random), y = corner(random) * 0.8;
+        s.chosen = {x, y, x + side(random), y + side(random)};
+        s.dx = std::round(by(random) * 4) / 4, s.dy = std::round(by(random) * 4) / 4;
+      }
+      undos += kind == Step::Undo ? -1 : kind == Step::Redo ? 1 : 0;
+      redos += kind == Step::Undo ? 1 : kind == Step::Redo ? -1 : 0;
+      if (kind == Step::Move || kind == Step::Delete) ++undos, redos = 0;
+      steps.push_back(s);
+    }
+    paintStepByStep(steps);
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PointForms, EveryEdit, ::testing::ValuesIn(PointFormsTest::edits()),

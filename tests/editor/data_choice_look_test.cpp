@@ -672,7 +672,6 @@ TEST(DataRowsTest, RowsReadInATableReadAsTheRowsTheyStandFor) {
       for (std::uint32_t r : f.rows)
         expected.push_back({(*columns)[0][r], (*columns)[1][r], (*columns)[2][r], base + r});
       DataRowsInTable points;
-      points.table = columns;
       points.at = {columns.get(),
                    {(*columns)[0].data()},
                    {(*columns)[1].data()},

@@ -449,7 +449,7 @@ void BM_FirstMoveAfterHold(benchmark::State& state) {
   double grown = 0, resident = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::shared_ptr<const void> held;
+    HeldTable held;
     forEachObject(Handles{points[n / 2]}, [&](const ShownObject& o) { held = o.holdTable(); });
     const std::size_t i = rng() % n;
     const PropList moved = {{"XData", Value(s.x[i] + 0.37)}, {"YData", Value(s.y[i] - 0.21)}};
@@ -467,6 +467,45 @@ void BM_FirstMoveAfterHold(benchmark::State& state) {
   state.counters["resident_MB"] = resident / runs / (1 << 20);
 }
 BENCHMARK(BM_FirstMoveAfterHold)->Arg(1000000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// What a changed row of a survey costs: each of n imported points given a value its row cannot
+// hold (a callback), which its row's record takes, against the same value given to n points
+// made one by one, which hold it among their own values. Counters: the bytes the allocator holds
+// more per changed point, and the records made.
+void BM_ChangedRowRecord(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  double rowBytes = 0, wholeBytes = 0, records = 0;
+  for (auto _ : state) {
+    ScopedWorld scope;
+    const Handle fig = create(Type::Figure, kRoot, {{"Visible", "off"}});
+    const Handle ax = create(Type::Axes, fig, {});
+    const SurveyPoints s = surveyPoints(n);
+    const Handles rows = importPoints(ax, s);
+    Handles whole;
+    {
+      CreationBatch batch;
+      for (std::size_t i = 0; i < n; ++i)
+        whole.push_back(create(Type::Line, ax,
+                               {{"XData", Value(s.x[i])},
+                                {"YData", Value(s.y[i])},
+                                {"ZData", Value(s.z[i])},
+                                {"LineStyle", "none"},
+                                {"Marker", "+"}}));
+    }
+    double before = allocatedBytes();
+    for (Handle h : rows) set(h, "ButtonDownFcn", "marcar");
+    rowBytes += allocatedBytes() - before;
+    records += static_cast<double>(world().rowRecords());
+    before = allocatedBytes();
+    for (Handle h : whole) set(h, "ButtonDownFcn", "marcar");
+    wholeBytes += allocatedBytes() - before;
+  }
+  const double runs = static_cast<double>(state.iterations()) * static_cast<double>(n);
+  state.counters["row_B"] = rowBytes / runs;
+  state.counters["whole_B"] = wholeBytes / runs;
+  state.counters["records"] = records / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ChangedRowRecord)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

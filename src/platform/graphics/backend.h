@@ -29,10 +29,6 @@ class ModelObserver {
     for (Handle h : created) objectCreated(h);
   }
   virtual void propertyChanged(Handle, PropId) {}
-  // The numbers of a point are about to be written in place, where a reader that keeps its
-  // store's arrays reads them (a row of a store moved): an observer that drew the point from
-  // them notes where it was now, as it is told of the change only once it is written.
-  virtual void pointMoving(Handle) {}
   // Changes made under one ChangeBatch (change_batch.h), told at its end in the order made; the
   // default tells each one as propertyChanged.
   virtual void propertiesChanged(std::span<const PropertyChange> changes) {

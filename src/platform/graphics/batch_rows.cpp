@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/graphics/model.h"
 #include "platform/graphics/world.h"
 
 namespace calvian::hg {
@@ -260,11 +261,18 @@ bool BatchRows::writeNumbers(std::size_t r, std::span<const std::pair<PropId, do
   const auto slot = std::find_if(tables_.begin(), tables_.end(),
                                  [&](const TableSlot& t) { return &t == look->tableSlot; });
   if (slot == tables_.end()) return false;
+  // The readers that keep the arrays are told before the numbers change under them, and every
+  // observer once they have: no write in place goes untold.
+  const Handle h = World::handleOf(first_ + r);
+  if (announced_) detail::notifyMoving(h);
   std::shared_ptr<PointTable>& written = slot->table_;
   if (table.snapshots.load(std::memory_order_acquire) != 0)
     written = std::make_shared<PointTable>(table);
   for (std::size_t j = 0; j < numbers.size(); ++j)
     written->columns[columns[j]].numbers.write(r, numbers[j].second);
+  DressedRow dressed;
+  const Object& o = dressed.dress(*this, r);
+  for (const auto& [id, number] : numbers) detail::notifyChanged(o, id);
   return true;
 }
 

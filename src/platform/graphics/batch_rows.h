@@ -103,10 +103,11 @@ class BatchRows {
   const SharedValues* look(std::size_t r) const { return looks_[lookOf_[r]].get(); }
   bool setLookOf(std::size_t r, SharedRef& set);
   // Row r, which waits, given new numbers in place: each id a column of bare numbers of its
-  // look's table. Readers that hold the table as it was (ShownObject::holdTable) keep it: the
-  // store then puts in its slot a copy, written from now on, which shares every block of numbers
-  // with the table held but those written since. False, with nothing written, when a number has
-  // no such column: the row's record takes it.
+  // look's table. Readers that hold the table as it was (HeldTable) keep it: the store then puts
+  // in its slot a copy, written from now on, which shares every block of numbers with the table
+  // held but those written since. The watches that keep the arrays (PointWatch) are told before
+  // the numbers are written, the observers of each id once they are. False, with nothing written
+  // or told, when a number has no such column: the row's record takes it.
   bool writeNumbers(std::size_t r, std::span<const std::pair<PropId, double>> numbers);
   // Whether row r's look has a table with a column of bare numbers for `id`.
   bool hasNumbers(std::size_t r, PropId id) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 #include "platform/graphics/model.h"
 #include "platform/graphics/text_compare.h"
@@ -262,10 +263,10 @@ bool ShownObject::readsTableRow(const TableColumns& at, std::size_t row) const {
   return o_->values.empty() && set && set->table() == at.table && o_->row == row;
 }
 
-std::shared_ptr<const void> ShownObject::holdTable() const {
+HeldTable ShownObject::holdTable() const {
   const SharedValues* set = o_->shared();
   // Counted among the table's readers while held, so that a row written meanwhile goes to a copy.
-  return set && set->tableSlot ? set->tableSlot->hold() : nullptr;
+  return HeldTable(set && set->tableSlot ? set->tableSlot->hold() : nullptr);
 }
 
 ShownValues::ShownValues(std::vector<PropId> ids)
@@ -396,7 +397,9 @@ ShownValues::PointNumbers ShownValues::pointNumbers() const {
   return {x, y, z};
 }
 
-KeptArrays ShownValues::keepPoint() const {
+KeptArrays ShownValues::keepPoint(const PointWatch& watch) const {
+  if (!watch.registered())
+    throw std::logic_error("A reader keeps a point's arrays without being told of its writes");
   const PointInTable at = pointInTable();
   if (!at) return {};
   // The block of the point's row in each column (the whole run when the point reads runs).

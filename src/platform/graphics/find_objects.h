@@ -100,7 +100,7 @@ class ShownObject {
   // Keeps the table of the object's store as it is now (its address is PointInTable::table):
   // rows its batch writes while it is held go to a copy. Empty when the object's values lie in
   // no table.
-  std::shared_ptr<const void> holdTable() const;
+  HeldTable holdTable() const;
   // Whether the object keeps no values of its own and reads the rest in row `row` of the table
   // whose columns `at` gives as a whole: what it shows there is that row's.
   bool readsTableRow(const TableColumns& at, std::size_t row) const;
@@ -131,11 +131,12 @@ class ShownValues {
   // (see PointInTable): read from the reader's XData, YData and ZData, among its properties. No
   // table when the reader has no XData or YData, or either lies elsewhere.
   PointInTable pointInTable() const;
-  // Keeps the arrays pointInTable() gives where they lie, for a reader that reads them after the
-  // walk without holding the table as it is (a drawing): its batch may write rows of them in
-  // place, or copy a block to write it, telling the observers of each object written, which
-  // read that object again. Empty when pointInTable() gives no table.
-  KeptArrays keepPoint() const;
+  // Keeps the arrays pointInTable() gives where they lie, for `watch` to read after the walk
+  // without holding the table as it is (a drawing): its batch may write rows of them in place,
+  // or copy a block to write it, telling the watch of each point written, which reads that point
+  // again. Empty when pointInTable() gives no table. Throws std::logic_error when the current
+  // world does not tell `watch` of the points it writes.
+  KeptArrays keepPoint(const PointWatch& watch) const;
   // The same table's columns as a whole, for a reader of many of its points whose columns may lie
   // in blocks (see TableColumns): found once per run of points, not per point.
   TableColumns tableColumns() const;

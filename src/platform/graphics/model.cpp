@@ -7,6 +7,7 @@
 #include "platform/graphics/backend.h"
 #include "platform/graphics/change_batch.h"
 #include "platform/graphics/newest_children.h"
+#include "platform/graphics/point_in_table.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/value/error.h"
 
@@ -125,7 +126,13 @@ void notifyChanged(const Object& o, PropId id) {
 }
 
 void notifyMoving(Handle h) {
-  tellObservers([&](ModelObserver* obs) { obs->pointMoving(h); });
+  // On a snapshot, as the observers are told: a watch that goes meanwhile is not called.
+  if (world().pointWatches.empty()) return;
+  const std::vector<PointWatch*> snapshot = world().pointWatches;
+  for (PointWatch* watch : snapshot) {
+    const auto& live = world().pointWatches;
+    if (std::find(live.begin(), live.end(), watch) != live.end()) watch->pointMoving(h);
+  }
 }
 
 void notifyReordered(const Object& parent) {
@@ -192,6 +199,20 @@ void addObserver(ModelObserver* observer) {
 void removeObserver(ModelObserver* observer) {
   auto& obs = world().observers;
   obs.erase(std::remove(obs.begin(), obs.end(), observer), obs.end());
+}
+
+PointWatch::PointWatch() {
+  world().pointWatches.push_back(this);
+}
+
+PointWatch::~PointWatch() {
+  auto& watches = world().pointWatches;
+  watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+bool PointWatch::registered() const {
+  const auto& watches = world().pointWatches;
+  return std::find(watches.begin(), watches.end(), this) != watches.end();
 }
 
 CreationBatch::CreationBatch() {

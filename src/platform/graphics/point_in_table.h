@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/graphics/handle.h"
 
@@ -34,16 +35,18 @@ class RowNumbering {
 // reader of many points splits them where their arrays change (block edges), or reads the table's
 // columns whole (TableColumns).
 //
-// A moved point's batch writes its row in place, but never in a table a reader holds as it is
-// (ShownObject::holdTable): the arrays may be read after the walk, as they were, for as long as
-// the table is held so (a write then goes to a copy of the table that shares every block but the
-// one written). A reader told of each point written, which reads that point again, may instead
-// keep only the arrays it reads (ShownValues::keepPoint): they stay where they are, written in
-// place or left to it alone when their block is copied. Arrays neither held nor kept may be
-// read during the walk only. These are the one way in which a reader of points reaches a table
-// (ShownValues::pointInTable, with keepPoint and tableColumns beside it): nothing outside the
-// model reads the tables behind it, or works a point's handle or its place out from its row
-// otherwise.
+// A point's arrays are read with one of three lifetimes, each a type of its own:
+// - during the walk that met the point: PointInTable, as ShownValues::pointInTable gives it;
+// - after the walk, for as long as the table is held as it is (HeldTable,
+//   ShownObject::holdTable): rows its batch writes meanwhile go to a copy of the table that
+//   shares every block but the one written, so the arrays read as they were;
+// - after the walk without holding the table (KeptArrays, ShownValues::keepPoint): the arrays
+//   stay where they are, written in place or left to the reader alone when their block is
+//   copied. Only a PointWatch keeps them, which is told of every point written before its
+//   numbers are, and of the change once they are.
+// These are the one way in which a reader of points reaches a table (ShownValues::pointInTable,
+// with keepPoint and tableColumns beside it): nothing outside the model reads the tables behind
+// it, or works a point's handle or its place out from its row otherwise.
 struct PointInTable {
   const void* table = nullptr;  // nullptr when x or y lies elsewhere: read the point's values
   const double* x = nullptr;
@@ -62,11 +65,60 @@ struct PointInTable {
   }
 };
 
+// A table held as it is now (ShownObject::holdTable): counted among the table's readers for as
+// long as this, or a copy of it, lives, so that rows its batch writes meanwhile go to a copy. The
+// arrays a PointInTable of that table gave may be read for as long; the table outlives its store
+// while held. Empty when the point's values lie in no table.
+class HeldTable {
+ public:
+  HeldTable() = default;
+  // The table held: what PointInTable::table and TableColumns::table name.
+  const void* get() const { return held_.get(); }
+  explicit operator bool() const { return held_ != nullptr; }
+  void reset() { held_.reset(); }
+
+ private:
+  friend class ShownObject;
+  explicit HeldTable(std::shared_ptr<const void> held) : held_(std::move(held)) {}
+  std::shared_ptr<const void> held_;
+};
+
+class PointWatch;
+
 // What keeps the arrays of a PointInTable where they lie, for a reader that reads them after its
-// walk (ShownValues::keepPoint): each array's numbers, alive for as long as this is.
-struct KeptArrays {
-  std::shared_ptr<const void> x, y, z;  // z empty when the point's height lies elsewhere
+// walk without holding the table (ShownValues::keepPoint, which only a PointWatch may call): each
+// array's numbers, alive for as long as this is.
+class KeptArrays {
+ public:
+  KeptArrays() = default;  // keeps nothing
+  explicit operator bool() const { return x_ != nullptr; }
   friend bool operator==(const KeptArrays&, const KeptArrays&) = default;
+
+ private:
+  friend class ShownValues;
+  KeptArrays(std::shared_ptr<const void> x, std::shared_ptr<const void> y,
+             std::shared_ptr<const void> z)
+      : x_(std::move(x)), y_(std::move(y)), z_(std::move(z)) {}
+  std::shared_ptr<const void> x_, y_, z_;  // z_ empty when the point's height lies elsewhere
+};
+
+// A reader that keeps the arrays of points without holding their tables: it reads what their
+// stores write there in place, so it hears of every point written. Made, it is registered with
+// the current world until it goes (it must go before that world does); the world tells it of a
+// point through pointMoving before the point's numbers are written in place, and then, as every
+// observer, of the change. Nothing else can keep arrays (ShownValues::keepPoint takes a watch
+// that is registered).
+class PointWatch {
+ public:
+  PointWatch();
+  virtual ~PointWatch();
+  PointWatch(const PointWatch&) = delete;
+  PointWatch& operator=(const PointWatch&) = delete;
+  // The numbers of point `h` are about to be written in place: a watch that drew it from kept
+  // arrays notes where it was now.
+  virtual void pointMoving(Handle h) = 0;
+  // Whether the current world tells this watch of the points it writes.
+  bool registered() const;
 };
 
 // A column of a table read as a whole, however it lies: as one run of numbers, or in blocks of
@@ -85,8 +137,8 @@ struct TableColumn {
 
 // The columns of a point's table as a whole (ShownValues::tableColumns): where a reader of many
 // points of the table reads them when its columns may lie in blocks. Rows and numbering count
-// from the table's first row. While the table is held as it is (ShownObject::holdTable), the
-// columns read as they were, blocks and all.
+// from the table's first row. While the table is held as it is (HeldTable), the columns read as
+// they were, blocks and all; otherwise during the walk only.
 struct TableColumns {
   const void* table = nullptr;  // nullptr when x or y lies elsewhere
   TableColumn x, y, z;          // z empty when the height lies elsewhere

@@ -263,12 +263,7 @@ bool writeRowNumbers(Handle h, std::span<const std::pair<const PropertyDef*, con
     if (!v.identical(*given)) return false;
     numbers.emplace_back(def->id, v.number(0));
   }
-  if (rows->announced()) detail::notifyMoving(h);
-  if (!rows->writeNumbers(r, numbers)) return false;
-  DressedRow dressed;
-  const Object& o = dressed.dress(*rows, r);
-  for (const auto& [id, number] : numbers) notifyChanged(o, id);
-  return true;
+  return rows->writeNumbers(r, numbers);
 }
 
 void writeProperty(Object& o, const PropertyDef& def, const Value& given) {

@@ -16,6 +16,7 @@ namespace calvian::hg {
 
 class EventLoop;
 class ModelObserver;
+class PointWatch;
 class TextMetrics;
 
 // An active uiwait/waitfor: which object it waits on and whether it was resumed.
@@ -183,6 +184,8 @@ class World {
   EventLoop* loop = nullptr;
   std::unique_ptr<EventLoop> headlessLoop;
   std::vector<ModelObserver*> observers;
+  // The readers that keep points' arrays, told of every point written in place.
+  std::vector<PointWatch*> pointWatches;
 
   // Callbacks running now, innermost last (gcbo, gcbf).
   std::vector<CallContext> callbackStack;

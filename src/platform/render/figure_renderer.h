@@ -14,6 +14,7 @@
 
 #include "platform/graphics/backend.h"
 #include "platform/graphics/handle.h"
+#include "platform/graphics/point_in_table.h"
 #include "platform/render/axes_frame.h"
 #include "platform/render/axes_painter.h"
 #include "platform/render/drawn_item.h"
@@ -46,7 +47,7 @@ class ThinLineRaster;
 //
 // Figure pixel (x, y), bottom-left based as the model has it, is device point (x, H - y) where H
 // is the painted height. The renderer must be destroyed before the model world it observes.
-class FigureRenderer : public hg::ModelObserver {
+class FigureRenderer : public hg::ModelObserver, public hg::PointWatch {
  public:
   explicit FigureRenderer(hg::Handle figure);
   ~FigureRenderer() override;

@@ -76,7 +76,8 @@ void FigureRenderer::appendChildren(AxesContent& c, std::span<const hg::Handle> 
       },
       [&](hg::Handle h) {
         c.children.push_back({h, &items_[h]});
-      });
+      },
+      PointGroup::kReadChunk, this);
   if (colored) c.colorData = true;
 }
 

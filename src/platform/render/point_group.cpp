@@ -259,7 +259,7 @@ void PointGroup::add(const hg::ShownObject& o, hg::ShownValues& reader) {
   const auto zs = hg::ShownValues::numbers(*read[2]);
   const double z = zs.size() == 1 ? zs[0] : 0.0;
   PointPlaces::Run run(m);
-  run.add(reader, x, y, z, zs.size() == 1);
+  run.add(reader, watch_, x, y, z, zs.size() == 1);
   places_.append(run);
   look_.push_back(lookReader_.lookOf(read.subspan(3), looks_));
   left_.push_back(false);
@@ -307,7 +307,7 @@ void PointGroup::addAll(std::span<const hg::Handle> members, std::size_t chunk) 
       const double y = hg::ShownValues::numbers(*read[1])[0];
       const auto zs = hg::ShownValues::numbers(*read[2]);
       const double z = zs.size() == 1 ? zs[0] : 0.0;
-      place.add(reader, x, y, z, zs.size() == 1);
+      place.add(reader, watch_, x, y, z, zs.size() == 1);
       look_[first + i] = run.reader.lookOf(read.subspan(3), run.looks);
       if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
         run.box[0] = std::min(run.box[0], x), run.box[1] = std::max(run.box[1], x);

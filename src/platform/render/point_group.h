@@ -29,6 +29,10 @@ namespace calvian::render {
 // before the next paint.
 class PointGroup {
  public:
+  // A group that reads the coordinates of its members where their store's table holds them,
+  // told of every point written there by `watch`; with none, it copies them.
+  explicit PointGroup(const hg::PointWatch* watch = nullptr) : watch_(watch) {}
+
   // Whether id is one of the properties a member's look is made of.
   static bool isLook(hg::PropId id);
   // Whether the group can draw h: a visible, unselected line of one vertex.
@@ -55,10 +59,12 @@ class PointGroup {
   // several cores, and hands them on in their order: each run of at least kGroupLeast objects
   // the group can draw, with none between them but `passed` ones, to group() as the group
   // addAll() makes of them; every other object, gone ones too, to one(), the `passed` ones
-  // left out. Returns whether an object read is coloured by its data.
+  // left out. Returns whether an object read is coloured by its data. The groups are told of
+  // the points written by `watch` (see the constructor).
   static bool gather(std::span<const hg::Handle> objects, std::span<const hg::Handle> passed,
                      const std::function<void(std::unique_ptr<PointGroup>)>& group,
-                     const std::function<void(hg::Handle)>& one, std::size_t chunk = kReadChunk);
+                     const std::function<void(hg::Handle)>& one, std::size_t chunk = kReadChunk,
+                     const hg::PointWatch* watch = nullptr);
   std::uint32_t size() const { return static_cast<std::uint32_t>(look_.size()); }
   hg::Handle handle(std::uint32_t m) const;
   // How many members' coordinates the group keeps copies of; it reads the others' coordinates
@@ -108,6 +114,7 @@ class PointGroup {
     hg::Handle first;
     std::uint32_t member;  // the run's first member
   };
+  const hg::PointWatch* watch_;
   std::vector<HandleRun> handleRuns_;
   std::vector<hg::Handle> handles_;  // used instead of handleRuns_ once it is not shorter
   hg::Handle last_ = hg::kRoot;
@@ -165,7 +172,8 @@ class PointGroup {
   struct ReadRun;
   // The group of the points of `pieces` (`members` of them in all, whose looks' indices among
   // their piece's are at their objects' places in lookAt), in their order.
-  static std::unique_ptr<PointGroup> ofPieces(std::span<const hg::Handle> objects,
+  static std::unique_ptr<PointGroup> ofPieces(const hg::PointWatch* watch,
+                                              std::span<const hg::Handle> objects,
                                               std::span<const hg::Handle> passed,
                                               std::span<Piece* const> pieces, std::size_t members,
                                               std::span<const std::uint16_t> lookAt);

@@ -39,7 +39,8 @@ bool isAmong(std::span<const hg::Handle> list, hg::Handle h) {
 
 bool PointGroup::gather(std::span<const hg::Handle> objects, std::span<const hg::Handle> passed,
                         const std::function<void(std::unique_ptr<PointGroup>)>& group,
-                        const std::function<void(hg::Handle)>& one, std::size_t chunk) {
+                        const std::function<void(hg::Handle)>& one, std::size_t chunk,
+                        const hg::PointWatch* watch) {
   const std::size_t count = objects.size(), runCount = (count + chunk - 1) / chunk;
   // The index of each point's look among those of its piece, at the point's place.
   std::vector<std::uint16_t> lookAt;
@@ -91,7 +92,7 @@ bool PointGroup::gather(std::span<const hg::Handle> objects, std::span<const hg:
       const double y = hg::ShownValues::numbers(*values[1])[0];
       const auto zs = hg::ShownValues::numbers(*values[2]);
       const double z = zs.size() == 1 ? zs[0] : 0.0;
-      piece.places.add(reader, x, y, z, zs.size() == 1);
+      piece.places.add(reader, watch, x, y, z, zs.size() == 1);
       lookAt[i] = piece.looks.reader.lookOf(values.subspan(3), piece.looks.looks);
       if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
         double* box = piece.looks.box;
@@ -114,7 +115,7 @@ bool PointGroup::gather(std::span<const hg::Handle> objects, std::span<const hg:
   std::size_t openMembers = 0;
   auto close = [&] {
     if (openMembers >= kGroupLeast) {
-      group(ofPieces(objects, passed, open, openMembers, lookAt));
+      group(ofPieces(watch, objects, passed, open, openMembers, lookAt));
     } else {
       for (const Piece* piece : open)
         for (std::size_t k = piece->begin; k < piece->end; ++k)
@@ -143,12 +144,13 @@ bool PointGroup::gather(std::span<const hg::Handle> objects, std::span<const hg:
   return colored;
 }
 
-std::unique_ptr<PointGroup> PointGroup::ofPieces(std::span<const hg::Handle> objects,
+std::unique_ptr<PointGroup> PointGroup::ofPieces(const hg::PointWatch* watch,
+                                                 std::span<const hg::Handle> objects,
                                                  std::span<const hg::Handle> passed,
                                                  std::span<Piece* const> pieces,
                                                  std::size_t members,
                                                  std::span<const std::uint16_t> lookAt) {
-  auto g = std::make_unique<PointGroup>();
+  auto g = std::make_unique<PointGroup>(watch);
   g->reserve(members);
   // Calls f(k, m) for the place k of each member m of piece p, which is member `first` on.
   auto forEachMember = [&](const Piece& p, std::size_t first, auto&& f) {

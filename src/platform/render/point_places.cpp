@@ -15,12 +15,12 @@ bool plainZero(double z) {
 
 }  // namespace
 
-void PointPlaces::Run::add(const hg::ShownValues& reader, double x, double y, double z,
-                           bool height) {
+void PointPlaces::Run::add(const hg::ShownValues& reader, const hg::PointWatch* watch, double x,
+                           double y, double z, bool height) {
   const std::uint32_t m = next_++;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) blank_.push_back(m);
   if (z != 0) heights_ = true;
-  const hg::PointInTable at = reader.pointInTable();
+  const hg::PointInTable at = watch ? reader.pointInTable() : hg::PointInTable();
   if (!at || (height && !at.z)) {
     addOwn(m, x, y, z);
     return;
@@ -33,7 +33,7 @@ void PointPlaces::Run::add(const hg::ShownValues& reader, double x, double y, do
       return;
   }
   if (kept_.empty() || at.x != keptX_ || at.y != keptY_ || zs != keptZ_) {
-    kept_.push_back(reader.keepPoint());
+    kept_.push_back(reader.keepPoint(*watch));
     keptX_ = at.x, keptY_ = at.y, keptZ_ = zs;
   }
   segments_.push_back({m, at.row, at.x, at.y, zs});

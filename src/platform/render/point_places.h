@@ -35,8 +35,11 @@ class PointPlaces {
    public:
     explicit Run(std::uint32_t first = 0) : first_(first), next_(first) {}
     // Appends a member read at x, y, z by `reader`, whose properties 0, 1 and 2 are its
-    // coordinates; `height`: the member has a height of its own (else z is 0).
-    void add(const hg::ShownValues& reader, double x, double y, double z, bool height);
+    // coordinates; `height`: the member has a height of its own (else z is 0). With `watch`, told
+    // of every point written, a member that lies in its store's table is read there; without,
+    // its coordinates are copied.
+    void add(const hg::ShownValues& reader, const hg::PointWatch* watch, double x, double y,
+             double z, bool height);
     // Appends a member gone when read.
     void addGone();
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -348,7 +349,7 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   const Handle copy = copyobj(points[41], ax);
   // Read as the choice of terrain data reads it: the table held as it is.
   const auto heldAt = [&](Handle h) {
-    std::pair<std::shared_ptr<const void>, PointInTable> held;
+    std::pair<HeldTable, PointInTable> held;
     ShownValues reader({prop::XData, prop::YData, prop::ZData});
     forEachObject(Handles{h}, [&](const ShownObject& o) {
       reader.read(o);
@@ -418,6 +419,49 @@ TEST_F(BatchRowsTest, AMovedPointIsWrittenIntoItsRowAndWhatHeldItKeepsWhatItHeld
   EXPECT_NE(world().waitingRow(points[49]), nullptr);
 }
 
+// A reader that keeps points' arrays hears of every point its store writes in place, before the
+// numbers change, and every observer hears of the change after: in place or into a copy of the
+// table that a holder made, one number or several. A change the row's record takes writes nothing
+// in place and is told as any change. Only a watch the world tells can keep arrays.
+TEST_F(BatchRowsTest, AWatchIsToldOfEveryPointWrittenInPlaceBeforeItsNumbersChange) {
+  const Survey s = survey(700);
+  const Handles points = import(s);
+  struct Heard : PointWatch, ModelObserver {
+    std::vector<std::string> told;
+    void pointMoving(Handle h) override {
+      told.push_back("moving " + std::to_string(h) + " at " + std::to_string(xdataOf(h)[0]));
+    }
+    void propertyChanged(Handle h, PropId id) override {
+      told.push_back("changed " + std::to_string(h) + " " + std::string(propName(id)));
+    }
+  } heard;
+  addObserver(&heard);
+  const auto moving = [&](std::size_t i, double x) {
+    return "moving " + std::to_string(points[i]) + " at " + std::to_string(x);
+  };
+  const auto changed = [&](std::size_t i, const char* name) {
+    return "changed " + std::to_string(points[i]) + " " + name;
+  };
+  set(points[3], "XData", Value(s.x[3] + 1.5));
+  HeldTable held;
+  forEachObject(Handles{points[0]}, [&](const ShownObject& o) { held = o.holdTable(); });
+  set(points[4], {{"XData", Value(s.x[4] - 2)}, {"ZData", Value(99.5)}});
+  set(points[5], {{"XData", Value::row({1, 2})}, {"YData", Value::row({3, 4})}});
+  const std::vector<std::string> expected = {
+      moving(3, s.x[3]),   changed(3, "XData"), moving(4, s.x[4]),  changed(4, "XData"),
+      changed(4, "ZData"), changed(5, "XData"), changed(5, "YData")};
+  EXPECT_EQ(heard.told, expected);
+  removeObserver(&heard);
+
+  ShownValues reader({prop::XData, prop::YData, prop::ZData});
+  forEachObject(Handles{points[6]}, [&](const ShownObject& o) {
+    reader.read(o);
+    EXPECT_TRUE(reader.keepPoint(heard));
+    ScopedWorld elsewhere;
+    EXPECT_THROW(reader.keepPoint(heard), std::logic_error);
+  });
+}
+
 // A survey of two and a half blocks of rows, held twice as the choice of terrain data holds it,
 // its points moved at the edges of the blocks before and after each hold: each holder keeps the
 // numbers it held, the live table reads the newest, and a write copies only the block it falls
@@ -430,7 +474,7 @@ TEST_F(BatchRowsTest, AMoveCopiesOnlyItsBlockOfTheTableWhileReadersHoldIt) {
   const std::size_t last = points.size() - 1;
   const std::vector<std::size_t> edges = {0, kBlock - 1, kBlock, 2 * kBlock - 1, 2 * kBlock, last};
   struct Held {
-    std::shared_ptr<const void> table;
+    HeldTable table;
     std::vector<PointInTable> at;  // per edge
     std::vector<double> x, y;      // per edge, as held
   };
@@ -543,7 +587,7 @@ TEST_F(BatchRowsTest, EveryLookOfAStoreReadsTheCopyOfItsTableOnceAMoveMakesOne) 
   const auto tableOf = [&](std::size_t i) { return placeOf(points[i]).table; };
   for (std::size_t i : seen) EXPECT_EQ(tableOf(i), tableOf(0)) << i;
 
-  std::shared_ptr<const void> held;
+  HeldTable held;
   forEachObject(Handles{points[333]}, [&](const ShownObject& o) { held = o.holdTable(); });
   ASSERT_EQ(held.get(), tableOf(0));
   const PointInTable wasAt = placeOf(points[333]);
@@ -580,7 +624,7 @@ TEST_F(BatchRowsTest, TheGridFindsAMovedSurveyAsItsShotsDrawnOneByOne) {
   Survey s = survey(3 * kBlock + 18711);
   const Handles points = import(s);
   const Handle drawnAx = create(Type::Axes, fig), runAx = create(Type::Axes, fig);
-  std::shared_ptr<const void> held;
+  HeldTable held;
   forEachObject(Handles{points[kBlock + 17]}, [&](const ShownObject& o) { held = o.holdTable(); });
   // Block 2 is left shared.
   const std::vector<std::size_t> moved = {

@@ -535,7 +535,7 @@ TEST_F(ObjectBatch, AReaderOfManyObjectsFindsWhatEachObjectReadsOnItsOwn) {
   std::vector<const Value*> before;
   Handle previous = kRoot;
   struct Held {
-    std::shared_ptr<const void> table;
+    HeldTable table;
     const double* at;
     double number;
   };

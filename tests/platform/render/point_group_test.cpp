@@ -254,7 +254,7 @@ TEST_F(PointGroupTest, BatchedHighlightAndRestorePaintAsFresh) {
 }
 
 TEST_F(PointGroupTest, GroupDrawsWhatItsPointsDrawEachAlone) {
-  PointGroup group;
+  PointGroup group(&watch);
   hg::Handles fitting;
   for (hg::Handle h : points)
     if (PointGroup::fits(h)) {
@@ -420,7 +420,7 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
   ASSERT_GT(members.size(), 1900u);
   ASSERT_LT(members.size(), drawing.size());
   auto oneWalk = [&] {
-    PointGroup group;
+    PointGroup group(&watch);
     hg::ShownValues reader(PointGroup::readIds());
     hg::forEachObject(members, [&](const hg::ShownObject& o) { group.add(o, reader); });
     return group;
@@ -430,7 +430,7 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
     const testing::ScopedThreadCount pool(threads);
     for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{5000}}) {
       SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
-      PointGroup gathered;
+      PointGroup gathered(&watch);
       gathered.addAll(members, chunk);
       EXPECT_TRUE(gathered.sameAs(walked));
       // Gathered from objects that may not all fit, each read once: the same group, whole.
@@ -438,12 +438,12 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
       hg::Handles alone;
       PointGroup::gather(
           members, {}, [&](std::unique_ptr<PointGroup> g) { made.push_back(std::move(g)); },
-          [&](hg::Handle h) { alone.push_back(h); }, chunk);
+          [&](hg::Handle h) { alone.push_back(h); }, chunk, &watch);
       ASSERT_EQ(made.size(), 1u);
       EXPECT_TRUE(alone.empty());
       EXPECT_TRUE(made[0]->sameAs(walked));
       // The first members (made one by one, with no heights) added alone, then the rest.
-      PointGroup after;
+      PointGroup after(&watch);
       for (std::size_t i = 0; i < 150; ++i) after.add(members[i]);
       after.addAll(std::span<const hg::Handle>(members).subspan(150), chunk);
       EXPECT_TRUE(after.sameAs(walked));
@@ -453,7 +453,7 @@ TEST_F(RenderTest, GroupsGatheredInRunsAreThoseOfOneWalk) {
   std::vector<std::unique_ptr<PointGroup>> groups;
   for (unsigned threads : testing::kThreadCounts) {
     for (std::size_t chunk : {std::size_t{5}, std::size_t{300}}) {
-      groups.push_back(std::make_unique<PointGroup>());
+      groups.push_back(std::make_unique<PointGroup>(&watch));
       const testing::ScopedThreadCount pool(threads);
       groups.back()->addAll(members, chunk);
     }
@@ -505,7 +505,7 @@ TEST_F(RenderTest, GroupFindsItsMembersWhateverTheirHandles) {
   hg::Handles mixed = together;
   mixed.insert(mixed.end(), between.begin(), between.end());
   for (const hg::Handles* members : {&together, &between, &newestFirst, &mixed}) {
-    PointGroup group;
+    PointGroup group(&watch);
     group.reserve(members->size());
     for (hg::Handle h : *members) group.add(h);
     ASSERT_EQ(group.size(), members->size());

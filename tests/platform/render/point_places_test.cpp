@@ -207,7 +207,7 @@ TEST_F(InPlaceGroupTest, ASurveyMovedWhileItsTableIsHeldDrawsAsCopiesOfItsPoints
         o.values[2] =
             Value(598.7 + 0.031 * x - 0.00041 * (y - 90) * (y - 90) + 1.7 * std::sin(x / 13.1));
       });
-  std::shared_ptr<const void> held;
+  hg::HeldTable held;
   hg::forEachObject(hg::Handles{made[70001]},
                     [&](const hg::ShownObject& o) { held = o.holdTable(); });
   for (std::size_t r : {std::size_t{65535}, std::size_t{65536}, std::size_t{70001}}) {
@@ -217,7 +217,7 @@ TEST_F(InPlaceGroupTest, ASurveyMovedWhileItsTableIsHeldDrawsAsCopiesOfItsPoints
   const hg::Handles points = members();
   ASSERT_EQ(points.size(), kShots);
   const hg::Handles copies = copiesOf(points);
-  PointGroup inPlace, copied;
+  PointGroup inPlace(&watch), copied(&watch);
   inPlace.addAll(points);
   copied.addAll(copies);
   EXPECT_EQ(inPlace.copies(), 0u);
@@ -242,7 +242,7 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
     hg::deleteObject(copies[k]);
   }
 
-  PointGroup inPlace, copied;
+  PointGroup inPlace(&watch), copied(&watch);
   inPlace.addAll(points);
   copied.addAll(copies);
   // Those copied hold a coordinate outside their table: the plan changed them after their batch.
@@ -270,16 +270,16 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
     const testing::ScopedThreadCount pool(threads);
     for (std::size_t chunk : {std::size_t{7}, std::size_t{4096}}) {
       SCOPED_TRACE(::testing::Message() << threads << " threads, runs of " << chunk);
-      PointGroup again;
+      PointGroup again(&watch);
       again.addAll(std::span<const Handle>(points).first(9001), chunk);
       again.addAll(std::span<const Handle>(points).subspan(9001), chunk);
       EXPECT_TRUE(again.sameAs(inPlace));
     }
   }
-  PointGroup oneByOne;
+  PointGroup oneByOne(&watch);
   for (Handle h : points)
     if (hg::ishandle(h)) oneByOne.add(h);
-  PointGroup live;
+  PointGroup live(&watch);
   hg::Handles alive;
   std::copy_if(points.begin(), points.end(), std::back_inserter(alive),
                [](Handle h) { return hg::ishandle(h); });
@@ -289,7 +289,7 @@ TEST_F(InPlaceGroupTest, GroupReadingTablesDrawsAsGroupOfCopies) {
   // Taken newest first, rows no longer follow each other: the group copies them.
   const hg::Handles newestFirst(points.rbegin(), points.rend());
   const hg::Handles copiesNewestFirst(copies.rbegin(), copies.rend());
-  PointGroup backwards, copiedBackwards;
+  PointGroup backwards(&watch), copiedBackwards(&watch);
   backwards.addAll(newestFirst);
   copiedBackwards.addAll(copiesNewestFirst);
   forEachView(
@@ -342,7 +342,7 @@ TEST_F(InPlaceGroupTest, ChoicesAndMovesCycleWithoutKeepingReplacedBlocks) {
   };
   for (std::size_t cycle = 0; cycle < 16; ++cycle) {
     const std::string when = "cycle " + std::to_string(cycle);
-    std::shared_ptr<const void> held;
+    hg::HeldTable held;
     hg::forEachObject(hg::Handles{points[(cycle * 4099) % kShots]},
                       [&](const hg::ShownObject& o) { held = o.holdTable(); });
     ASSERT_TRUE(held);

@@ -57,6 +57,12 @@ class RenderTest : public ::testing::Test {
   }
 
   hg::ScopedWorld world_;
+  // Told of every point written, as a drawing is: the point groups a test makes with it read
+  // their members where their stores' tables hold them.
+  struct Watch : hg::PointWatch {
+    std::vector<hg::Handle> told;
+    void pointMoving(hg::Handle h) override { told.push_back(h); }
+  } watch;
   hg::Handle fig = newFigure();
   hg::Handle ax = newAxes(fig);
 
