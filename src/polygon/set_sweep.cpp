@@ -21,7 +21,7 @@ constexpr Id kNone = std::numeric_limits<Id>::max();
 
 // The exact side of p from the line a -> b, at once for a level or an upright line (most edges
 // of parcel maps), from the exact predicate otherwise.
-int sideOf(double ax, double ay, double bx, double by, double px, double py) {
+inline int sideOf(double ax, double ay, double bx, double by, double px, double py) {
   if (ay == by && ax != bx) {
     const int s = (py > ay) - (py < ay);
     return bx > ax ? s : -s;
@@ -30,6 +30,8 @@ int sideOf(double ax, double ay, double bx, double by, double px, double py) {
     const int s = (px < ax) - (px > ax);
     return by > ay ? s : -s;
   }
+  // At an end of the line (edges that share a vertex): no need of the exact arithmetic.
+  if ((px == ax && py == ay) || (px == bx && py == by)) return 0;
   return orientationSign(ax, ay, bx, by, px, py);
 }
 
@@ -287,9 +289,20 @@ class Sweep {
   // Scratch for the grids and the steps.
   std::vector<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
   std::vector<Box> boxes_;
-  std::vector<std::pair<std::int64_t, std::int64_t>> low_;
+  // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
+  struct Span {
+    std::int32_t x0, x1, y0, y1;
+  };
+  struct FiledBox {
+    Box box;
+    std::int32_t cx, cy;
+    Id edge;
+  };
+  std::vector<Span> spans_;
+  std::vector<FiledBox> here_;
   std::vector<Split> sortedSplits_;
   std::vector<char> kept_, used_;
+  std::vector<Id> loop_;
   BoxCells ringCells_;
 
   // ---- input -------------------------------------------------------------------------------
@@ -361,6 +374,15 @@ class Sweep {
       return false;
     }
     if ((px == e.x0 && py == e.y0) || (px == e.x1 && py == e.y1)) return false;
+    // A level or upright edge (most edges of parcel maps): the widened box told the rest.
+    if (e.y0 == e.y1) {
+      return o == 0 ? px < std::min(e.x0, e.x1) || px > std::max(e.x0, e.x1)
+                    : std::fabs(py - e.y0) < tol_;
+    }
+    if (e.x0 == e.x1) {
+      return o == 0 ? py < std::min(e.y0, e.y1) || py > std::max(e.y0, e.y1)
+                    : std::fabs(px - e.x0) < tol_;
+    }
     const double dx = e.x1 - e.x0, dy = e.y1 - e.y0;
     const double len = std::sqrt(dx * dx + dy * dy);
     const double along = ((px - e.x0) * dx + (py - e.y0) * dy) / len;
@@ -432,7 +454,9 @@ class Sweep {
       return std::clamp<std::int64_t>(static_cast<std::int64_t>((y - gy) / cell), 0, rows - 1);
     };
     std::vector<Box>& boxes = boxes_;
+    std::vector<Span>& spans = spans_;
     boxes.resize(edges_.size());
+    spans.resize(edges_.size());
     const auto cells = static_cast<std::size_t>(columns * rows);
     std::size_t filed = 0;
     for (std::size_t k = 0; k < edges_.size(); ++k) {
@@ -440,39 +464,42 @@ class Sweep {
       Box& b = boxes[k];
       b = {std::min(e.x0, e.x1) - tol_, std::max(e.x0, e.x1) + tol_, std::min(e.y0, e.y1) - tol_,
            std::max(e.y0, e.y1) + tol_};
-      filed += static_cast<std::size_t>((cellX(b.xhi) - cellX(b.xlo) + 1) *
-                                        (cellY(b.yhi) - cellY(b.ylo) + 1));
+      Span& sp = spans[k];
+      sp = {static_cast<std::int32_t>(cellX(b.xlo)), static_cast<std::int32_t>(cellX(b.xhi)),
+            static_cast<std::int32_t>(cellY(b.ylo)), static_cast<std::int32_t>(cellY(b.yhi))};
+      filed += static_cast<std::size_t>((sp.x1 - sp.x0 + 1) * (sp.y1 - sp.y0 + 1));
     }
     if (filed > 32 * edges_.size() + 4096) return false;
     const auto reach = [&](std::size_t k, auto put) {
-      const Box& b = boxes[k];
-      for (std::int64_t cy = cellY(b.ylo); cy <= cellY(b.yhi); ++cy) {
-        for (std::int64_t cx = cellX(b.xlo); cx <= cellX(b.xhi); ++cx) {
+      const Span& sp = spans[k];
+      for (std::int64_t cy = sp.y0; cy <= sp.y1; ++cy) {
+        for (std::int64_t cx = sp.x0; cx <= sp.x1; ++cx) {
           put(static_cast<std::size_t>(cy * columns + cx));
         }
       }
     };
     fileInBuckets(cells, edges_.size(), reach, cellStart_, cellItems_, fill_);
-    // The cell of each box's lower-left corner: that of the overlap of two boxes is the larger
-    // of theirs in each direction.
-    std::vector<std::pair<std::int64_t, std::int64_t>>& low = low_;
-    low.resize(edges_.size());
-    for (std::size_t k = 0; k < edges_.size(); ++k) {
-      low[k] = {cellX(boxes[k].xlo), cellY(boxes[k].ylo)};
-    }
+    // Each cell's boxes side by side, with the cell of their lower-left corners: that of the
+    // overlap of two boxes is the larger of theirs in each direction.
+    std::vector<FiledBox>& here = here_;
     for (std::int64_t cy = 0; cy < rows; ++cy) {
       for (std::int64_t cx = 0; cx < columns; ++cx) {
         const std::size_t c = static_cast<std::size_t>(cy * columns + cx);
-        for (Id s = cellStart_[c]; s < cellStart_[c + 1]; ++s) {
+        const Id s0 = cellStart_[c], s1 = cellStart_[c + 1];
+        if (s1 - s0 < 2) continue;
+        here.clear();
+        for (Id s = s0; s < s1; ++s) {
           const Id i = cellItems_[s];
-          const Box& bi = boxes[i];
-          const auto [ix, iy] = low[i];
-          for (Id t = s + 1; t < cellStart_[c + 1]; ++t) {
-            const Id j = cellItems_[t];
-            if (std::max(ix, low[j].first) != cx || std::max(iy, low[j].second) != cy) continue;
-            const Box& bj = boxes[j];
+          here.push_back({boxes[i], spans[i].x0, spans[i].y0, i});
+        }
+        for (std::size_t s = 0; s < here.size(); ++s) {
+          const FiledBox& fi = here[s];
+          for (std::size_t t = s + 1; t < here.size(); ++t) {
+            const FiledBox& fj = here[t];
+            if (std::max(fi.cx, fj.cx) != cx || std::max(fi.cy, fj.cy) != cy) continue;
+            const Box &bi = fi.box, &bj = fj.box;
             if (bi.xlo > bj.xhi || bj.xlo > bi.xhi || bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
-            if (!meet(i, j)) return false;
+            if (!meet(fi.edge, fj.edge)) return false;
           }
         }
       }
@@ -837,12 +864,12 @@ class Sweep {
         stackAt[n] = static_cast<Id>(path.size());
         path.push_back(n);
         const Id v = other(h), d = degree_[v];
-        const Id back = pos_[h ^ 1u];
+        const Id* around = adj_.data() + start_[v];
         Id g = kNone;
-        for (Id j = 1; j <= d; ++j) {
-          const Id c = adj_[start_[v] + (back + d - j) % d];
-          if (kept[c]) {
-            g = c;
+        for (Id j = 1, k = pos_[h ^ 1u]; j <= d; ++j) {
+          k = k == 0 ? d - 1 : k - 1;
+          if (kept[around[k]]) {
+            g = around[k];
             break;
           }
         }
@@ -859,7 +886,8 @@ class Sweep {
   // straight run.
   void emitLoop(std::vector<Id>& path, Id from, std::vector<Id>& stackAt,
                 std::vector<Contour>& outers, std::vector<Contour>& holes) {
-    std::vector<Id> loop;
+    std::vector<Id>& loop = loop_;
+    loop.clear();
     for (std::size_t k = from; k < path.size(); ++k) {
       const Id n = path[k];
       stackAt[n] = kNone;
