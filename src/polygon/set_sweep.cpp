@@ -21,7 +21,8 @@ constexpr Id kNone = std::numeric_limits<Id>::max();
 
 // The exact side of p from the line a -> b, at once for a level or an upright line (most edges
 // of parcel maps), from the exact predicate otherwise.
-inline int sideOf(double ax, double ay, double bx, double by, double px, double py) {
+[[gnu::always_inline]] inline int sideOf(double ax, double ay, double bx, double by, double px,
+                                         double py) {
   if (ay == by && ax != bx) {
     const int s = (py > ay) - (py < ay);
     return bx > ax ? s : -s;
@@ -242,9 +243,11 @@ class Sweep {
  public:
   // Takes a new operation. The lists of the last keep their room: most calls come one after the
   // other on sets of a like size, and fresh memory costs more than the work on it.
-  void reset(BooleanOp op, double tol) {
+  void reset(BooleanOp op, double tol, double ox, double oy) {
     op_ = op;
     tol_ = tol;
+    ox_ = ox;
+    oy_ = oy;
     edges_.clear();
     rings_.clear();
     splits_.clear();
@@ -268,7 +271,7 @@ class Sweep {
 
  private:
   BooleanOp op_ = BooleanOp::Intersection;
-  double tol_ = 0;
+  double tol_ = 0, ox_ = 0, oy_ = 0;
   std::vector<Edge> edges_;
   std::vector<Ring> rings_;
   std::vector<Split> splits_;
@@ -319,7 +322,7 @@ class Sweep {
         x.clear();
         y.clear();
         for (; k < p.size() && !std::isnan(p.x[k]); ++k) {
-          const double px = p.x[k] + 0.0, py = p.y[k] + 0.0;
+          const double px = (p.x[k] - ox_) + 0.0, py = (p.y[k] - oy_) + 0.0;
           if (!std::isfinite(px) || !std::isfinite(py)) return false;
           if (!x.empty() && x.back() == px && y.back() == py) continue;
           x.push_back(px);
@@ -366,13 +369,10 @@ class Sweep {
   // ---- meetings of edges -------------------------------------------------------------------
 
   // Whether p lies nearer than the tolerance to segment e without lying on it exactly (o is the
-  // exact side of p).
-  bool near(const Edge& e, double px, double py, int o) const {
-    // Outside the edge's box widened by the tolerance, or at one of its ends: not near.
-    if (px < std::min(e.x0, e.x1) - tol_ || px > std::max(e.x0, e.x1) + tol_ ||
-        py < std::min(e.y0, e.y1) - tol_ || py > std::max(e.y0, e.y1) + tol_) {
-      return false;
-    }
+  // exact side of p, b the edge's box widened by the tolerance).
+  bool near(const Edge& e, const Box& b, double px, double py, int o) const {
+    // Outside the widened box, or at one of the edge's ends: not near.
+    if (px < b.xlo || px > b.xhi || py < b.ylo || py > b.yhi) return false;
     if ((px == e.x0 && py == e.y0) || (px == e.x1 && py == e.y1)) return false;
     // A level or upright edge (most edges of parcel maps): the widened box told the rest.
     if (e.y0 == e.y1) {
@@ -383,6 +383,10 @@ class Sweep {
       return o == 0 ? py < std::min(e.y0, e.y1) || py > std::max(e.y0, e.y1)
                     : std::fabs(px - e.x0) < tol_;
     }
+    return nearSlanted(e, px, py, o);
+  }
+
+  bool nearSlanted(const Edge& e, double px, double py, int o) const {
     const double dx = e.x1 - e.x0, dy = e.y1 - e.y0;
     const double len = std::sqrt(dx * dx + dy * dy);
     const double along = ((px - e.x0) * dx + (py - e.y0) * dy) / len;
@@ -395,7 +399,7 @@ class Sweep {
   }
 
   // Strictly between the ends of e, for a point on its line.
-  static bool within(const Edge& e, double px, double py) {
+  [[gnu::always_inline]] static bool within(const Edge& e, double px, double py) {
     if (std::fabs(e.x1 - e.x0) >= std::fabs(e.y1 - e.y0)) {
       return std::min(e.x0, e.x1) < px && px < std::max(e.x0, e.x1);
     }
@@ -403,14 +407,14 @@ class Sweep {
   }
 
   // The meeting of two edges; false when they come near without meeting exactly.
-  bool meet(Id i, Id j) {
+  bool meet(Id i, Id j, const Box& be, const Box& bf) {
     const Edge &e = edges_[i], &f = edges_[j];
     const int o1 = sideOf(e.x0, e.y0, e.x1, e.y1, f.x0, f.y0);
     const int o2 = sideOf(e.x0, e.y0, e.x1, e.y1, f.x1, f.y1);
     const int o3 = sideOf(f.x0, f.y0, f.x1, f.y1, e.x0, e.y0);
     const int o4 = sideOf(f.x0, f.y0, f.x1, f.y1, e.x1, e.y1);
-    if (near(e, f.x0, f.y0, o1) || near(e, f.x1, f.y1, o2) || near(f, e.x0, e.y0, o3) ||
-        near(f, e.x1, e.y1, o4)) {
+    if (near(e, be, f.x0, f.y0, o1) || near(e, be, f.x1, f.y1, o2) || near(f, bf, e.x0, e.y0, o3) ||
+        near(f, bf, e.x1, e.y1, o4)) {
       return false;
     }
     if (o1 * o2 < 0 && o3 * o4 < 0) {
@@ -499,7 +503,7 @@ class Sweep {
             if (std::max(fi.cx, fj.cx) != cx || std::max(fi.cy, fj.cy) != cy) continue;
             const Box &bi = fi.box, &bj = fj.box;
             if (bi.xlo > bj.xhi || bj.xlo > bi.xhi || bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
-            if (!meet(fi.edge, fj.edge)) return false;
+            if (!meet(fi.edge, fj.edge, bi, bj)) return false;
           }
         }
       }
@@ -1005,9 +1009,9 @@ class Sweep {
 }  // namespace
 
 std::optional<PolygonSet> sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b,
-                                         double tol) {
+                                         double tol, double ox, double oy) {
   thread_local Sweep sweep;
-  sweep.reset(op, tol);
+  sweep.reset(op, tol, ox, oy);
   std::optional<PolygonSet> result = sweep.run(a, b);
   if (sweep.large()) sweep = Sweep();
   return result;

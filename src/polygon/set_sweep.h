@@ -18,7 +18,9 @@ namespace calvian::polygon {
 // of one set that overlap each other, rings that cross themselves, a vertex nearer than `tol` to
 // an edge or to another vertex that it does not meet exactly, or an edge that would meet too many
 // others' cells to be filed.
+//
+// The sets are read less (ox, oy), as though moved there first; the result stays there.
 std::optional<PolygonSet> sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b,
-                                         double tol);
+                                         double tol, double ox = 0, double oy = 0);
 
 }  // namespace calvian::polygon
