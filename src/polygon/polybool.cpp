@@ -147,10 +147,10 @@ PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet
   const bool sweep = p1.size() + p2.size() >= kSweepFrom && !p1.empty() && !p2.empty();
   return *atLocalOrigin(p1, p2, [&](double ox, double oy) {
     if (sweep) {
-      if (std::optional<PolygonSet> r = sweepOperation(op, p1, p2, nearEdgeTolerance(), ox, oy)) {
-        return r;
-      }
+      SweepOutcome swept = sweepOperation(op, p1, p2, nearEdgeTolerance(), ox, oy);
+      if (swept.result) return std::move(swept.result);
     }
+    // Few polygons, or sets of a kind the pass declines (SweepDecline).
     return std::optional<PolygonSet>(pairwiseAt(op, p1, p2, ox, oy));
   });
 }
@@ -161,9 +161,12 @@ PolygonSet pairwiseOperation(BooleanOp op, const PolygonSet& p1, const PolygonSe
   });
 }
 
-std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
+std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2,
+                                         SweepDecline* declined) {
   return atLocalOrigin(p1, p2, [&](double ox, double oy) {
-    return sweepOperation(op, p1, p2, nearEdgeTolerance(), ox, oy);
+    SweepOutcome swept = sweepOperation(op, p1, p2, nearEdgeTolerance(), ox, oy);
+    if (declined != nullptr) *declined = swept.declined;
+    return std::move(swept.result);
   });
 }
 

@@ -260,18 +260,21 @@ class Sweep {
   // Whether the lists hold room for more edges than are worth keeping between calls.
   bool large() const { return edges_.capacity() > (std::size_t{1} << 18); }
 
-  std::optional<PolygonSet> run(const PolygonSet& a, const PolygonSet& b) {
-    if (!readSet(a, 0) || !readSet(b, 1)) return std::nullopt;
-    if (edges_.empty()) return PolygonSet{};
-    if (!findSplits() || !buildPieces() || !buildAdjacency()) return std::nullopt;
+  SweepOutcome run(const PolygonSet& a, const PolygonSet& b) {
+    declined_ = SweepDecline::None;
+    if (!readSet(a, 0) || !readSet(b, 1)) return {std::nullopt, declined_};
+    if (edges_.empty()) return {PolygonSet{}, SweepDecline::None};
+    if (!findSplits() || !buildPieces() || !buildAdjacency()) return {std::nullopt, declined_};
     traceFaces();
-    if (!windFaces()) return std::nullopt;
-    return linkResult();
+    if (!windFaces()) return {std::nullopt, declined_};
+    std::optional<PolygonSet> result = linkResult();
+    return {std::move(result), result ? SweepDecline::None : declined_};
   }
 
  private:
   BooleanOp op_ = BooleanOp::Intersection;
   double tol_ = 0, ox_ = 0, oy_ = 0;
+  SweepDecline declined_ = SweepDecline::None;
   std::vector<Edge> edges_;
   std::vector<Ring> rings_;
   std::vector<Split> splits_;
@@ -310,6 +313,12 @@ class Sweep {
 
   // ---- input -------------------------------------------------------------------------------
 
+  // Notes why the pass gives up; false, for the step to return.
+  bool decline(SweepDecline why) {
+    declined_ = why;
+    return false;
+  }
+
   bool readSet(const PolygonSet& set, int s) {
     std::size_t vertices = 0;
     for (const Contour& p : set) vertices += p.size();
@@ -323,7 +332,7 @@ class Sweep {
         y.clear();
         for (; k < p.size() && !std::isnan(p.x[k]); ++k) {
           const double px = (p.x[k] - ox_) + 0.0, py = (p.y[k] - oy_) + 0.0;
-          if (!std::isfinite(px) || !std::isfinite(py)) return false;
+          if (!std::isfinite(px) || !std::isfinite(py)) return decline(SweepDecline::NotFinite);
           if (!x.empty() && x.back() == px && y.back() == py) continue;
           x.push_back(px);
           y.push_back(py);
@@ -415,7 +424,7 @@ class Sweep {
     const int o4 = sideOf(f.x0, f.y0, f.x1, f.y1, e.x1, e.y1);
     if (near(e, be, f.x0, f.y0, o1) || near(e, be, f.x1, f.y1, o2) || near(f, bf, e.x0, e.y0, o3) ||
         near(f, bf, e.x1, e.y1, o4)) {
-      return false;
+      return decline(SweepDecline::NearContact);
     }
     if (o1 * o2 < 0 && o3 * o4 < 0) {
       double x = 0, y = 0;
@@ -450,7 +459,9 @@ class Sweep {
     const double gx = xlo - 2 * tol_, gy = ylo - 2 * tol_;
     const auto columns = static_cast<std::int64_t>((xhi - gx + 2 * tol_) / cell) + 1;
     const auto rows = static_cast<std::int64_t>((yhi - gy + 2 * tol_) / cell) + 1;
-    if (columns * rows > 64 * static_cast<std::int64_t>(edges_.size()) + 1024) return false;
+    if (columns * rows > 64 * static_cast<std::int64_t>(edges_.size()) + 1024) {
+      return decline(SweepDecline::Spread);
+    }
     auto cellX = [&](double x) {
       return std::clamp<std::int64_t>(static_cast<std::int64_t>((x - gx) / cell), 0, columns - 1);
     };
@@ -473,7 +484,7 @@ class Sweep {
             static_cast<std::int32_t>(cellY(b.ylo)), static_cast<std::int32_t>(cellY(b.yhi))};
       filed += static_cast<std::size_t>((sp.x1 - sp.x0 + 1) * (sp.y1 - sp.y0 + 1));
     }
-    if (filed > 32 * edges_.size() + 4096) return false;
+    if (filed > 32 * edges_.size() + 4096) return decline(SweepDecline::Spread);
     const auto reach = [&](std::size_t k, auto put) {
       const Span& sp = spans[k];
       for (std::int64_t cy = sp.y0; cy <= sp.y1; ++cy) {
@@ -596,12 +607,16 @@ class Sweep {
         for (Id s = s0; s < s1; ++s) {
           const Split& sp = sorted[s];
           if (sp.x == px && sp.y == py) continue;
-          if (std::fabs(sp.x - px) <= tol_ && std::fabs(sp.y - py) <= tol_) return false;
+          if (std::fabs(sp.x - px) <= tol_ && std::fabs(sp.y - py) <= tol_) {
+            return decline(SweepDecline::NearContact);
+          }
           const Id next = nodeAt(sp.x, sp.y);
           addPiece(at, next, e);
           at = next, px = sp.x, py = sp.y;
         }
-        if (std::fabs(e.x1 - px) <= tol_ && std::fabs(e.y1 - py) <= tol_) return false;
+        if (std::fabs(e.x1 - px) <= tol_ && std::fabs(e.y1 - py) <= tol_) {
+          return decline(SweepDecline::NearContact);
+        }
         addPiece(at, to, e);
         from = to;
       }
@@ -685,7 +700,7 @@ class Sweep {
       }
       for (Id k = 0; k < d; ++k) pos_[list[k]] = k;
     }
-    return fine;
+    return fine || decline(SweepDecline::Inconsistent);
   }
 
   // The next half-edge of the face on the left of h.
@@ -788,11 +803,11 @@ class Sweep {
           const Id g = face_[h ^ 1u];
           const int a = wind_[0][f] - s * p.w[0], b = wind_[1][f] - s * p.w[1];
           if (wind_[0][g] == kUnset) {
-            if (a < 0 || a > 1 || b < 0 || b > 1) return false;
+            if (a < 0 || a > 1 || b < 0 || b > 1) return decline(SweepDecline::Overlapping);
             wind_[0][g] = a, wind_[1][g] = b;
             queue.push_back(g);
           } else if (wind_[0][g] != a || wind_[1][g] != b) {
-            return false;
+            return decline(SweepDecline::Inconsistent);
           }
           h = next(h);
         } while (h != faceFirst_[f]);
@@ -805,7 +820,7 @@ class Sweep {
 
   // The count of each set's polygons around a point of part `id` from the rings of other parts.
   bool windAround(const BoxCells& ringCells, double px, double py, Id id,
-                  const std::vector<Id>& part, int w[2]) const {
+                  const std::vector<Id>& part, int w[2]) {
     const auto [first, last] = ringCells.at(px, py);
     for (const Id* it = first; it != last; ++it) {
       const Ring& r = rings_[*it];
@@ -817,10 +832,11 @@ class Sweep {
         x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
       };
       const int wn = windingOf(r.count, edgeAt, px, py, on);
-      if (on) return false;
+      if (on) return decline(SweepDecline::Inconsistent);
       w[r.set] += r.weight * wn;
     }
-    return w[0] >= 0 && w[0] <= 1 && w[1] >= 0 && w[1] <= 1;
+    if (w[0] < 0 || w[0] > 1 || w[1] < 0 || w[1] > 1) return decline(SweepDecline::Overlapping);
+    return true;
   }
 
   // ---- the result --------------------------------------------------------------------------
@@ -877,13 +893,21 @@ class Sweep {
             break;
           }
         }
-        if (g == kNone) return std::nullopt;
+        if (g == kNone) {
+          decline(SweepDecline::Inconsistent);
+          return std::nullopt;
+        }
         h = g;
       }
-      if (h != h0) return std::nullopt;
+      if (h != h0) {
+        decline(SweepDecline::Inconsistent);
+        return std::nullopt;
+      }
       emitLoop(path, 0, stackAt, outers, holes);
     }
-    return assemble(std::move(outers), std::move(holes));
+    std::optional<PolygonSet> result = assemble(std::move(outers), std::move(holes));
+    if (!result) decline(SweepDecline::Inconsistent);
+    return result;
   }
 
   // Takes the nodes path[from ..] off the path as one closed ring, without the vertices on a
@@ -1008,13 +1032,31 @@ class Sweep {
 
 }  // namespace
 
-std::optional<PolygonSet> sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b,
-                                         double tol, double ox, double oy) {
+SweepOutcome sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b, double tol,
+                            double ox, double oy) {
   thread_local Sweep sweep;
   sweep.reset(op, tol, ox, oy);
-  std::optional<PolygonSet> result = sweep.run(a, b);
+  SweepOutcome outcome = sweep.run(a, b);
   if (sweep.large()) sweep = Sweep();
-  return result;
+  return outcome;
+}
+
+const char* declineName(SweepDecline why) {
+  switch (why) {
+    case SweepDecline::None:
+      return "taken";
+    case SweepDecline::NotFinite:
+      return "not finite";
+    case SweepDecline::NearContact:
+      return "near contact";
+    case SweepDecline::Overlapping:
+      return "overlapping";
+    case SweepDecline::Spread:
+      return "spread";
+    case SweepDecline::Inconsistent:
+      return "inconsistent";
+  }
+  return "?";
 }
 
 }  // namespace calvian::polygon
