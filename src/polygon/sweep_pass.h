@@ -140,12 +140,13 @@ class SweepPass {
   // Meetings of edges (sweep_meetings.cpp).
   // Whether p lies nearer than the tolerance to segment e without lying on it exactly (o is the
   // exact side of p, b the edge's box widened by the tolerance).
-  bool near(const Edge& e, const Box& b, double px, double py, int o) const;
+  [[gnu::always_inline]] inline bool near(const Edge& e, const Box& b, double px, double py,
+                                          int o) const;
 
   bool nearSlanted(const Edge& e, double px, double py, int o) const;
 
   // The meeting of two edges; false when they come near without meeting exactly.
-  bool meet(Id i, Id j, const Box& be, const Box& bf);
+  [[gnu::always_inline]] inline bool meet(Id i, Id j, const Box& be, const Box& bf);
 
   // Edges filed in square cells by their boxes (widened by the tolerance); every pair of edges
   // whose boxes overlap is met once, in the cell of the lower-left corner of the overlap.
