@@ -119,8 +119,8 @@ PolygonSet pairwise(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
 
 // Runs an operation on the two sets moved to a local origin near their middle, so that the
 // absolute tolerances of the machinery keep their meaning at survey coordinates, and moves its
-// result back. The operation is given the origin, and moves the sets itself (moved(), or as it
-// reads them).
+// result back. The operation is given the origin and reads the sets less it: the one pass as it
+// reads them, the pairwise operations from moved copies.
 template <class Operate>
 std::optional<PolygonSet> atLocalOrigin(const PolygonSet& p1, const PolygonSet& p2,
                                         Operate operate) {

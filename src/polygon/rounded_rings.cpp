@@ -75,6 +75,7 @@ void sortByX(std::vector<Point>& points) {
     points.swap(other);
     keys.swap(otherKeys);
   }
+  if (other.capacity() > (1 << 14)) other = {}, keys = {}, otherKeys = {};
 }
 
 // Whether any two vertices of the polygon lie within tol of each other (equal ones included),

@@ -19,6 +19,34 @@ namespace {
   return std::min(e.y0, e.y1) < py && py < std::max(e.y0, e.y1);
 }
 
+// Two level or upright edges that share one end and go on from it at a right angle or straight
+// on (not back along each other), each longer than twice the tolerance: neither splits the other
+// nor comes near it. Most meetings of edges in parcel maps are such.
+[[gnu::always_inline]] inline bool plainCorner(const Edge& e, const Edge& f, double tol) {
+  const bool eLevel = e.y0 == e.y1, fLevel = f.y0 == f.y1;
+  if (!(eLevel || e.x0 == e.x1) || !(fLevel || f.x0 == f.x1)) return false;
+  // The shared end v, and the other ends p of e and q of f.
+  double vx, vy, px, py, qx, qy;
+  if (e.x1 == f.x0 && e.y1 == f.y0) {
+    vx = e.x1, vy = e.y1, px = e.x0, py = e.y0, qx = f.x1, qy = f.y1;
+  } else if (e.x0 == f.x1 && e.y0 == f.y1) {
+    vx = e.x0, vy = e.y0, px = e.x1, py = e.y1, qx = f.x0, qy = f.y0;
+  } else if (e.x0 == f.x0 && e.y0 == f.y0) {
+    vx = e.x0, vy = e.y0, px = e.x1, py = e.y1, qx = f.x1, qy = f.y1;
+  } else if (e.x1 == f.x1 && e.y1 == f.y1) {
+    vx = e.x1, vy = e.y1, px = e.x0, py = e.y0, qx = f.x0, qy = f.y0;
+  } else {
+    return false;
+  }
+  if (px == qx && py == qy) return false;  // one edge twice
+  const double le = std::fabs(px - vx) + std::fabs(py - vy);
+  const double lf = std::fabs(qx - vx) + std::fabs(qy - vy);
+  if (!(le > 2 * tol && lf > 2 * tol)) return false;
+  // Along one line: p and q must lie on either side of v.
+  if (eLevel == fLevel) return eLevel ? (px > vx) != (qx > vx) : (py > vy) != (qy > vy);
+  return true;
+}
+
 }  // namespace
 
 bool SweepPass::near(const Edge& e, const Box& b, double px, double py, int o) const {
@@ -51,6 +79,7 @@ bool SweepPass::nearSlanted(const Edge& e, double px, double py, int o) const {
 
 bool SweepPass::meet(Id i, Id j, const Box& be, const Box& bf) {
   const Edge &e = edges_[i], &f = edges_[j];
+  if (plainCorner(e, f, tol_)) return true;
   const int o1 = sideOf(e.x0, e.y0, e.x1, e.y1, f.x0, f.y0);
   const int o2 = sideOf(e.x0, e.y0, e.x1, e.y1, f.x1, f.y1);
   const int o3 = sideOf(f.x0, f.y0, f.x1, f.y1, e.x0, e.y0);
