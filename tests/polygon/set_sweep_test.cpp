@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,28 @@ TEST(SetSweep, DrawnPairsGiveTheExactAreaInOnePass) {
   for (const char* kind : {"grid, along part of an edge", "grid, T", "grid, overlapping",
                            "grid, inside a hole", "grid, along a hole"}) {
     EXPECT_GT(taken[kind], 0) << kind;
+  }
+}
+
+// Parcel maps of the long run whose exclusive-or the exact reference cannot take (a hole of the
+// result touching its outer ring): the area is the exact union's less the exact intersection's.
+TEST(SetSweep, ExclusiveOrOfParcelMapsIsTheUnionLessTheIntersection) {
+  const struct {
+    std::uint64_t seed;
+    int nx, ny;
+  } rows[] = {{100061, 15, 4}, {100228, 10, 7}, {100496, 6, 9}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE("seed " + std::to_string(r.seed));
+    const test::SetPair s = test::gridParcelSets(r.seed, r.nx, r.ny);
+    const double expected = test::exactArea(BooleanOp::Union, s.a, s.b) -
+                            test::exactArea(BooleanOp::Intersection, s.a, s.b);
+    const std::optional<PolygonSet> swept = sweptOperation(BooleanOp::ExclusiveOr, s.a, s.b);
+    ASSERT_TRUE(swept.has_value());
+    const double scale = 1e-9 * (test::setArea(s.a) + test::setArea(s.b));
+    EXPECT_NEAR(test::setArea(*swept), expected, scale);
+    EXPECT_NEAR(test::setArea(booleanOperation(BooleanOp::ExclusiveOr, s.a, s.b)), expected, scale);
+    EXPECT_NEAR(test::setArea(pairwiseOperation(BooleanOp::ExclusiveOr, s.a, s.b)), expected,
+                scale);
   }
 }
 
