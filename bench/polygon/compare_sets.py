@@ -4,12 +4,15 @@ in one pass, ours pair by pair, Clipper in C++ (all three from polygon_bench) an
 shapely, side by side in one run, every process on the same core when --pin is given.
 
     /usr/bin/python3 bench/polygon/compare_sets.py [--bench build/bench/polygon_bench]
-        [--pin] [--core N] [--families GridParcels,HoledGrid,Corridors]
+        [--pin] [--core N] [--families GridParcels,HoledGrid,Corridors] [--before BENCH]
 
 GEOS takes valid geometries only: polygons of one set that touch along an edge make an invalid
 multipolygon, so each set is united first (unary_union) and the operation is then run on the two
 united sets; its figure is the sum of the three, and the operation alone is shown beside it. The
 figures are the best CPU times of a few runs (Google Benchmark's mean for polygon_bench).
+
+--before names a second polygon_bench (an older build, say): its one pass is run in the same turn
+on the same core, and shown in a column of its own with its area.
 """
 import argparse
 import json
@@ -66,6 +69,7 @@ def main():
     p.add_argument("--pin", action="store_true")
     p.add_argument("--core", type=int, default=0)
     p.add_argument("--families", default="GridParcels,HoledGrid,Corridors")
+    p.add_argument("--before", help="an older polygon_bench, run in the same turns")
     p.add_argument("--geos", nargs=3, help=argparse.SUPPRESS)
     args = p.parse_args()
     if args.geos:
@@ -75,9 +79,9 @@ def main():
     dump = tempfile.mkdtemp(prefix="polygon_sets_")
     subprocess.run([args.bench, "--dump-sets=" + dump], check=True)
     print("load average at start: %.1f %.1f %.1f" % os.getloadavg())
-    print("%-12s %-13s %10s %10s %10s %10s %10s %8s %8s  %s" %
-          ("family", "operation", "ours ms", "pairs ms", "Clipper", "GEOS", "GEOS op",
-           "xClip", "xGEOS", "areas: ours / Clipper / GEOS"))
+    print("%-12s %-13s %10s %10s %10s %10s %10s %10s %8s %8s  %s" %
+          ("family", "operation", "before ms", "ours ms", "pairs ms", "Clipper", "GEOS", "GEOS op",
+           "xClip", "xGEOS", "areas: before / ours / Clipper / GEOS"))
     for family in args.families.split(","):
         for op in OPS:
             names = ["BM_%s_%s_%s" % (lib, family, op) for lib in ("Ours", "Pairwise", "Clipper")]
@@ -88,15 +92,23 @@ def main():
             for b in json.loads(out)["benchmarks"]:
                 lib = b["name"].split("_")[1]
                 figures[lib] = (b["cpu_time"], b.get("area_m2", float("nan")))
+            if args.before:
+                out = subprocess.run(pin + [args.before, "--benchmark_filter=^%s$" % names[0],
+                                            "--benchmark_format=json",
+                                            "--benchmark_min_time=0.3"],
+                                     check=True, capture_output=True, text=True).stdout
+                for b in json.loads(out)["benchmarks"]:
+                    figures["Before"] = (b["cpu_time"], b.get("area_m2", float("nan")))
             g = json.loads(subprocess.run(pin + [sys.executable, __file__, "--geos", dump, family,
                                                  op], check=True, capture_output=True,
                                           text=True).stdout)
-            ours, pairs, clip = (figures.get(k, (float("nan"), float("nan")))
-                                 for k in ("Ours", "Pairwise", "Clipper"))
+            before, ours, pairs, clip = (figures.get(k, (float("nan"), float("nan")))
+                                         for k in ("Before", "Ours", "Pairwise", "Clipper"))
             gms, gop = g["seconds"] * 1000, g["op_seconds"] * 1000
-            print("%-12s %-13s %10.2f %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f  %.4f / %.4f / %.4f" %
-                  (family, op, ours[0], pairs[0], clip[0], gms, gop, clip[0] / ours[0],
-                   gms / ours[0], ours[1], clip[1], g["area"]))
+            print("%-12s %-13s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f  "
+                  "%.4f / %.4f / %.4f / %.4f" %
+                  (family, op, before[0], ours[0], pairs[0], clip[0], gms, gop, clip[0] / ours[0],
+                   gms / ours[0], before[1], ours[1], clip[1], g["area"]))
     print("load average at end: %.1f %.1f %.1f" % os.getloadavg())
     print("xClip, xGEOS: their time over ours (above 1: ours is faster)")
 

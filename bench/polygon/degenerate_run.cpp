@@ -9,18 +9,23 @@
 // (within 1e-9 of the operands' area) and each of its rings must be valid; an exception is a
 // fault too. Every pair goes besides through the one pass over all edges (set_sweep.h), which
 // the entry keeps for sets of many polygons, wherever the pass takes it: its faults are counted
-// by kind apart ("one pass, ...").
+// by kind apart ("one pass, ..."), and where it declines, why ("declined, ..."). Then pairs of
+// sets of many polygons (tests/polygon/parcel_sets.h: two parcel maps, a parcel map and road
+// corridors) of seeded sizes go through the entry and the pass alike.
 //
 //   polygon_degenerate_run [pairs (default 100000)] [threads (default 3)] [first seed]
+//                          [pairs of sets (default 400)]
 //
 // Prints the count of pairs and operations, the faults by kind and by how the rings were drawn,
 // and the first faults; exits 1 on a fault.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,19 +33,22 @@
 
 #include "drawn_pairs.h"
 #include "exact_reference.h"
+#include "parcel_sets.h"
 #include "polygon/polybool.h"
+#include "polygon/set_sweep.h"
 
 int main(int argc, char** argv) {
   using namespace calvian::polygon;
   const long long pairs = argc > 1 ? std::atoll(argv[1]) : 100000;
   const int threads = argc > 2 ? std::atoi(argv[2]) : 3;
   const unsigned long long firstSeed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+  const long long setPairs = argc > 4 ? std::atoll(argv[4]) : 400;
   constexpr BooleanOp kOps[] = {BooleanOp::Intersection, BooleanOp::Union, BooleanOp::Subtraction,
                                 BooleanOp::ExclusiveOr};
   const int kinds = test::DrawnPairs::kindCount();
   // One seed gives one pair of every kind at each of the two places.
   const long long seeds = (pairs + 2 * kinds - 1) / (2 * kinds);
-  std::atomic<long long> next{0};
+  std::atomic<long long> next{0}, nextSets{0};
   std::mutex lock;
   struct Tally {
     long long operations = 0, faults = 0;
@@ -63,7 +71,12 @@ int main(int argc, char** argv) {
           if (traits.empty()) traits.push_back("as made");
           for (BooleanOp op : kOps) {
             bool taken = false;
-            const std::string g = test::sweptFault(op, c.a, c.b, taken);
+            SweepDecline declined = SweepDecline::None;
+            const std::string g = test::sweptFault(op, c.a, c.b, taken, &declined);
+            if (!taken) {
+              ++kindHere[std::string("declined, ") + declineName(declined) + ", " + where + c.kind]
+                    .operations;
+            }
             if (taken) {
               Tally& t = kindHere["one pass, " + where + c.kind];
               ++t.operations;
@@ -94,6 +107,49 @@ int main(int argc, char** argv) {
         }
       }
     }
+    // Pairs of sets of many polygons, each through the entry and the pass.
+    for (long long s; (s = nextSets++) < setPairs;) {
+      const unsigned long long seed = firstSeed + static_cast<unsigned long long>(s);
+      std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ULL);
+      const int nx = 4 + static_cast<int>(rng() % 12), ny = 4 + static_cast<int>(rng() % 12);
+      // Corridors 12 m wide at least 24 m apart (rows are 2.5 m at least), not to overlap.
+      const int roadRoom = static_cast<int>(2.5 * ny / 24);
+      const bool corridors = roadRoom > 0 && rng() % 2 == 0;
+      const test::SetPair sets =
+          corridors ? test::parcelsAndCorridors(seed, nx, ny,
+                                                1 + static_cast<int>(rng() % std::min(3, roadRoom)))
+                    : test::gridParcelSets(seed, nx, ny);
+      const std::string kind = corridors ? "sets, parcels and corridors" : "sets, grid parcels";
+      for (BooleanOp op : kOps) {
+        bool taken = false;
+        SweepDecline declined = SweepDecline::None;
+        const std::string g = test::sweptFault(op, sets.a, sets.b, taken, &declined);
+        Tally& t = kindHere["one pass, " + kind];
+        ++t.operations;
+        if (!taken || !g.empty()) {
+          ++t.faults;
+          if (firstHere.size() < 20) {
+            firstHere.push_back("set seed " + std::to_string(seed) + ", one pass, " + kind + " " +
+                                std::to_string(nx) + " x " + std::to_string(ny) + ", " +
+                                test::operationName(op) + ": " +
+                                (taken ? g : std::string("declined, ") + declineName(declined)));
+          }
+        }
+        const std::string f = test::resultFault(op, sets.a, sets.b);
+        Tally& e = kindHere[kind];
+        ++e.operations;
+        if (!f.empty()) {
+          ++e.faults;
+          ++operationHere[test::operationName(op)].faults;
+          if (firstHere.size() < 20) {
+            firstHere.push_back("set seed " + std::to_string(seed) + ", " + kind + " " +
+                                std::to_string(nx) + " x " + std::to_string(ny) + ", " +
+                                test::operationName(op) + ": " + f);
+          }
+        }
+        ++operationHere[test::operationName(op)].operations;
+      }
+    }
     std::lock_guard<std::mutex> g(lock);
     auto merge = [](std::map<std::string, Tally>& into, const std::map<std::string, Tally>& from) {
       for (const auto& [k, t] : from) {
@@ -113,6 +169,7 @@ int main(int argc, char** argv) {
   for (std::thread& t : pool) t.join();
   long long operations = 0, faults = 0, swept = 0;
   for (const auto& [kind, t] : byKind) {
+    if (kind.rfind("declined, ", 0) == 0) continue;
     if (kind.rfind("one pass, ", 0) == 0) {
       swept += t.operations;
       faults += t.faults;

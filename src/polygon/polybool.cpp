@@ -119,43 +119,54 @@ PolygonSet pairwise(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
 
 // Runs an operation on the two sets moved to a local origin near their middle, so that the
 // absolute tolerances of the machinery keep their meaning at survey coordinates, and moves its
-// result back.
+// result back. The operation is given the origin and reads the sets less it: the one pass as it
+// reads them, the pairwise operations from moved copies.
 template <class Operate>
 std::optional<PolygonSet> atLocalOrigin(const PolygonSet& p1, const PolygonSet& p2,
                                         Operate operate) {
   const auto [ox, oy] = localOrigin(p1, p2);
-  const PolygonSet a = shifted(p1, -ox, -oy), b = shifted(p2, -ox, -oy);
+  const double lastPlace = lastPlaceOf(p1, p2);
   // Rings that come nearer each other than a few units of the last place of the given
   // coordinates are joined there: the results are moved back to those coordinates, where such a
   // gap would close up and leave rings that cross themselves.
-  const NearEdgeScope near(4 * lastPlaceOf(p1, p2));
-  std::optional<PolygonSet> result = operate(a, b);
+  const NearEdgeScope near(4 * lastPlace);
+  std::optional<PolygonSet> result = operate(ox, oy);
   if (!result) return std::nullopt;
   // Moved back, crossings a hair apart may round onto one point or past each other.
-  return settleRoundedRings(shifted(std::move(*result), ox, oy), 2 * lastPlaceOf(p1, p2));
+  return settleRoundedRings(shifted(std::move(*result), ox, oy), 2 * lastPlace);
+}
+
+PolygonSet pairwiseAt(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2, double ox,
+                      double oy) {
+  return pairwise(op, shifted(p1, -ox, -oy), shifted(p2, -ox, -oy));
 }
 
 }  // namespace
 
 PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
   const bool sweep = p1.size() + p2.size() >= kSweepFrom && !p1.empty() && !p2.empty();
-  return *atLocalOrigin(p1, p2, [&](const PolygonSet& a, const PolygonSet& b) {
+  return *atLocalOrigin(p1, p2, [&](double ox, double oy) {
     if (sweep) {
-      if (std::optional<PolygonSet> r = sweepOperation(op, a, b, nearEdgeTolerance())) return r;
+      SweepOutcome swept = sweepOperation(op, p1, p2, nearEdgeTolerance(), ox, oy);
+      if (swept.result) return std::move(swept.result);
     }
-    return std::optional<PolygonSet>(pairwise(op, a, b));
+    // Few polygons, or sets of a kind the pass declines (SweepDecline).
+    return std::optional<PolygonSet>(pairwiseAt(op, p1, p2, ox, oy));
   });
 }
 
 PolygonSet pairwiseOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
-  return *atLocalOrigin(p1, p2, [&](const PolygonSet& a, const PolygonSet& b) {
-    return std::optional<PolygonSet>(pairwise(op, a, b));
+  return *atLocalOrigin(p1, p2, [&](double ox, double oy) {
+    return std::optional<PolygonSet>(pairwiseAt(op, p1, p2, ox, oy));
   });
 }
 
-std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2) {
-  return atLocalOrigin(p1, p2, [&](const PolygonSet& a, const PolygonSet& b) {
-    return sweepOperation(op, a, b, nearEdgeTolerance());
+std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2,
+                                         SweepDecline* declined) {
+  return atLocalOrigin(p1, p2, [&](double ox, double oy) {
+    SweepOutcome swept = sweepOperation(op, p1, p2, nearEdgeTolerance(), ox, oy);
+    if (declined != nullptr) *declined = swept.declined;
+    return std::move(swept.result);
   });
 }
 

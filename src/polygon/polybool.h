@@ -10,6 +10,7 @@
 namespace calvian::polygon {
 
 enum class BooleanOp { Intersection, Union, ExclusiveOr, Subtraction };
+enum class SweepDecline : int;  // set_sweep.h
 enum class OutputFormat { Vector, CutVector, Cell };
 
 struct PolyboolResult {
@@ -33,13 +34,18 @@ Contour polybool(std::string_view flag, const Contour& a, const Contour& b);
 // first, so that the absolute tolerances of the machinery keep their meaning at survey
 // coordinates, and the result is moved back. Rings that come nearer each other than a few units
 // of the last place of the given coordinates are joined where they do (near_vertices.h).
-// Sets of many polygons go through one pass over all their edges at once (set_sweep.h) where it
-// takes them, the others through the operations pair of polygons by pair.
+// Sets of many polygons go through one pass over all their edges at once (set_sweep.h); the
+// operations pair of polygons by pair take sets of fewer than 16 polygons in all, whose pieces
+// callers get in their order, and the kinds of input the pass declines (SweepDecline: vertices
+// near an edge they do not meet exactly, polygons of one set overlapping each other, and the
+// like), and only those.
 PolygonSet booleanOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
 
 // The same operation by each path alone, whatever the sizes of the sets: pair by pair, and in one
 // pass (none when the pass does not take the sets).
 PolygonSet pairwiseOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
-std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2);
+// `declined`, when given, tells why the pass gave none.
+std::optional<PolygonSet> sweptOperation(BooleanOp op, const PolygonSet& p1, const PolygonSet& p2,
+                                         SweepDecline* declined = nullptr);
 
 }  // namespace calvian::polygon

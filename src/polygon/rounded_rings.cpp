@@ -1,7 +1,9 @@
 #include "polygon/rounded_rings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -36,6 +38,46 @@ std::vector<Loop> loopsOf(const Contour& p) {
   return loops;
 }
 
+// The points in order of x (those of equal x in any order): by their bits a byte at a time for
+// the many vertices of large results, skipping the bytes they all share.
+void sortByX(std::vector<Point>& points) {
+  const std::size_t n = points.size();
+  if (n < 256) {
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x; });
+    return;
+  }
+  thread_local std::vector<Point> other;
+  thread_local std::vector<std::uint64_t> keys, otherKeys;
+  keys.resize(n);
+  other.resize(n);
+  otherKeys.resize(n);
+  // Bits that order as the doubles do (no NaNs here; -0 before +0 is harmless).
+  std::uint64_t all = ~std::uint64_t{0}, any = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t b = std::bit_cast<std::uint64_t>(points[i].x);
+    b = (b >> 63) != 0 ? ~b : b | (std::uint64_t{1} << 63);
+    keys[i] = b;
+    all &= b;
+    any |= b;
+  }
+  const std::uint64_t differing = any & ~all;
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differing >> shift) & 0xFF) == 0) continue;
+    std::size_t count[257] = {};
+    for (std::size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & 0xFF) + 1];
+    for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t to = count[(keys[i] >> shift) & 0xFF]++;
+      other[to] = points[i];
+      otherKeys[to] = keys[i];
+    }
+    points.swap(other);
+    keys.swap(otherKeys);
+  }
+  if (other.capacity() > (1 << 14)) other = {}, keys = {}, otherKeys = {};
+}
+
 // Whether any two vertices of the polygon lie within tol of each other (equal ones included),
 // any ring has fewer than three vertices, or any vertex lies on a straight line through its
 // neighbours.
@@ -56,8 +98,7 @@ bool needsSettling(const Contour& p, double tol) {
     }
     from = i + 1;
   }
-  std::sort(all.begin(), all.end(),
-            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  sortByX(all);
   for (std::size_t i = 0; i < all.size(); ++i) {
     for (std::size_t j = i + 1; j < all.size() && all[j].x - all[i].x <= tol; ++j) {
       if (std::fabs(all[j].y - all[i].y) <= tol) return true;

@@ -203,10 +203,11 @@ std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b) 
   return faultOf(result, op, a, b);
 }
 
-std::string sweptFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool& taken) {
+std::string sweptFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool& taken,
+                       SweepDecline* declined) {
   std::optional<PolygonSet> result;
   try {
-    result = sweptOperation(op, a, b);
+    result = sweptOperation(op, a, b, declined);
   } catch (const std::exception& e) {
     taken = true;
     return std::string("error: ") + e.what();

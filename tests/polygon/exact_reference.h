@@ -34,6 +34,8 @@ std::string resultFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b);
 
 // The same for the one pass over all edges (sweptOperation), whatever the sizes of the sets;
 // empty also when the pass declines the pair, which `taken` then tells.
-std::string sweptFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool& taken);
+// `declined`, when given, tells why the pass declined.
+std::string sweptFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, bool& taken,
+                       SweepDecline* declined = nullptr);
 
 }  // namespace calvian::polygon::test

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,6 +86,28 @@ TEST(SetSweep, DrawnPairsGiveTheExactAreaInOnePass) {
   }
 }
 
+// Parcel maps of the long run whose exclusive-or the exact reference cannot take (a hole of the
+// result touching its outer ring): the area is the exact union's less the exact intersection's.
+TEST(SetSweep, ExclusiveOrOfParcelMapsIsTheUnionLessTheIntersection) {
+  const struct {
+    std::uint64_t seed;
+    int nx, ny;
+  } rows[] = {{100061, 15, 4}, {100228, 10, 7}, {100496, 6, 9}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE("seed " + std::to_string(r.seed));
+    const test::SetPair s = test::gridParcelSets(r.seed, r.nx, r.ny);
+    const double expected = test::exactArea(BooleanOp::Union, s.a, s.b) -
+                            test::exactArea(BooleanOp::Intersection, s.a, s.b);
+    const std::optional<PolygonSet> swept = sweptOperation(BooleanOp::ExclusiveOr, s.a, s.b);
+    ASSERT_TRUE(swept.has_value());
+    const double scale = 1e-9 * (test::setArea(s.a) + test::setArea(s.b));
+    EXPECT_NEAR(test::setArea(*swept), expected, scale);
+    EXPECT_NEAR(test::setArea(booleanOperation(BooleanOp::ExclusiveOr, s.a, s.b)), expected, scale);
+    EXPECT_NEAR(test::setArea(pairwiseOperation(BooleanOp::ExclusiveOr, s.a, s.b)), expected,
+                scale);
+  }
+}
+
 // Polygons of one set that overlap each other are left to the pairwise operations, whose
 // results then come back unchanged through the entry.
 TEST(SetSweep, OverlappingPolygonsOfOneSetGoPairwise) {
@@ -93,6 +117,88 @@ TEST(SetSweep, OverlappingPolygonsOfOneSetGoPairwise) {
     EXPECT_FALSE(sweptOperation(op, s.a, s.b).has_value()) << test::operationName(op);
     EXPECT_EQ(booleanOperation(op, s.a, s.b), pairwiseOperation(op, s.a, s.b))
         << test::operationName(op);
+  }
+}
+
+// Every kind of input the pass declines, named: the entry then gives what the pairwise operations
+// give, and for nothing else. The parcel maps are the pass's own; each row spoils one of them.
+TEST(SetSweep, DeclinesOnlyTheNamedKindsAndTheEntryThenGoesPairwise) {
+  const test::SetPair base = test::gridParcelSets(5, 6, 5);
+  auto shiftedBy = [](Contour c, double dx, double dy) {
+    for (double& x : c.x) x += dx;
+    for (double& y : c.y) y += dy;
+    return c;
+  };
+  struct Row {
+    const char* name;
+    test::SetPair sets;
+    SweepDecline declined;
+    bool valid = true;  // whether the pairwise operations take it
+  };
+  std::vector<Row> rows;
+  rows.push_back({"as made", base, SweepDecline::None});
+  {
+    // One parcel moved 2 nm east: its sides run a hair from its neighbours' (the tolerance at
+    // these coordinates is about 4 nm).
+    test::SetPair s = base;
+    s.a[3] = shiftedBy(s.a[3], 2e-9, 0);
+    rows.push_back({"a parcel a hair off its neighbours", s, SweepDecline::NearContact});
+  }
+  {
+    test::SetPair s = base;
+    s.a.push_back(s.a.front());
+    rows.push_back({"a parcel twice in one set", s, SweepDecline::Overlapping});
+  }
+  {
+    // A bow tie over the box of the first parcel of the second set.
+    test::SetPair s = base;
+    const Contour& p = s.b.front();
+    const double x0 = *std::min_element(p.x.begin(), p.x.end());
+    const double x1 = *std::max_element(p.x.begin(), p.x.end());
+    const double y0 = *std::min_element(p.y.begin(), p.y.end());
+    const double y1 = *std::max_element(p.y.begin(), p.y.end());
+    Contour bow;
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y1}, {x1, y0}, {x0, y1}, {x0, y0}}) {
+      appendVertex(bow, x, y);
+    }
+    s.b.front() = bow;
+    rows.push_back({"a ring crossing itself", s, SweepDecline::Overlapping, false});
+  }
+  {
+    // Long slanted slivers side by side south of a parcel map, beside its many short sides.
+    test::SetPair s = test::gridParcelSets(5, 40, 25);
+    double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY;
+    for (const Contour& p : s.a) {
+      for (std::size_t k = 0; k < p.size(); ++k) {
+        xlo = std::min(xlo, p.x[k]), xhi = std::max(xhi, p.x[k]), ylo = std::min(ylo, p.y[k]);
+      }
+    }
+    for (int k = 0; k < 60; ++k) {
+      const double y = ylo - 10 - 0.5 * k;
+      Contour sliver;
+      for (auto [px, py] : {std::pair{xlo, y}, {xhi, y - 150}, {xhi, y - 149.7}, {xlo, y}}) {
+        appendVertex(sliver, px, py);
+      }
+      s.b.push_back(sliver);
+    }
+    rows.push_back({"long slivers across short sides", s, SweepDecline::Spread});
+  }
+  for (const Row& r : rows) {
+    for (BooleanOp op : kOps) {
+      SCOPED_TRACE(std::string(r.name) + ", " + test::operationName(op));
+      SweepDecline declined = SweepDecline::None;
+      const std::optional<PolygonSet> swept = sweptOperation(op, r.sets.a, r.sets.b, &declined);
+      EXPECT_STREQ(declineName(declined), declineName(r.declined));
+      EXPECT_EQ(swept.has_value(), r.declined == SweepDecline::None);
+      if (r.declined != SweepDecline::None && r.valid) {
+        // The pairwise union of many polygons may give its rings in another order from one call
+        // to the next: the polygons and their area are compared.
+        const PolygonSet entry = booleanOperation(op, r.sets.a, r.sets.b);
+        const PolygonSet pairwise = pairwiseOperation(op, r.sets.a, r.sets.b);
+        EXPECT_EQ(entry.size(), pairwise.size());
+        EXPECT_NEAR(test::setArea(entry), test::setArea(pairwise), 1e-6);
+      }
+    }
   }
 }
 

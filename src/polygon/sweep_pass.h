@@ -1,0 +1,187 @@
+#pragma once
+
+// The steps of the one pass over all edges (set_sweep.h) on the lists it keeps between calls:
+// reading the sets (set_sweep.cpp), meeting the edges (sweep_meetings.cpp), the nodes, pieces
+// and faces of the arrangement (sweep_pieces.cpp), the count of each set around every face
+// (sweep_winding.cpp) and the result's rings (sweep_rings.cpp).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "polygon/box_cells.h"
+#include "polygon/contour.h"
+#include "polygon/polybool.h"
+#include "polygon/set_sweep.h"
+
+namespace calvian::polygon::sweep {
+
+// An edge of a given ring as given; `weight` is +1 where the region of its set lies on its left
+// (an outer ring counter-clockwise, a hole clockwise), -1 otherwise.
+struct Edge {
+  double x0, y0, x1, y1;
+  Id ring;
+  std::int8_t set, weight;
+};
+
+struct Ring {
+  Id first, count;  // its edges
+  Id firstNode;     // the node of its first vertex
+  Id node;          // a node of it that a living piece reaches (kNone if none)
+  std::int8_t set, weight;
+  double xlo, xhi, ylo, yhi;
+};
+
+struct Split {
+  Id edge;
+  double x, y;
+};
+
+// A piece of one or more edges between two nodes, with the sum of the weights of each set for
+// the direction u -> v.
+struct Piece {
+  Id u, v;
+  int w[2];
+};
+
+// One operation of the pass, step by step. The lists of one operation keep their room for the
+// next: most calls come one after the other on sets of a like size, and fresh memory costs more
+// than the work on it.
+class SweepPass {
+ public:
+  // Takes a new operation, keeping the room of the lists.
+  void reset(BooleanOp op, double tol, double ox, double oy) {
+    op_ = op;
+    tol_ = tol;
+    ox_ = ox;
+    oy_ = oy;
+    edges_.clear();
+    rings_.clear();
+    splits_.clear();
+    nx_.clear();
+    ny_.clear();
+    pieces_.clear();
+    faceFirst_.clear();
+  }
+
+  // Whether the lists hold room for more edges than are worth keeping between calls.
+  bool large() const { return edges_.capacity() > (std::size_t{1} << 18); }
+
+  SweepOutcome run(const PolygonSet& a, const PolygonSet& b) {
+    declined_ = SweepDecline::None;
+    if (!readSet(a, 0) || !readSet(b, 1)) return {std::nullopt, declined_};
+    if (edges_.empty()) return {PolygonSet{}, SweepDecline::None};
+    if (!findSplits() || !buildPieces() || !buildAdjacency()) return {std::nullopt, declined_};
+    traceFaces();
+    if (!windFaces()) return {std::nullopt, declined_};
+    std::optional<PolygonSet> result = linkResult();
+    return {std::move(result), result ? SweepDecline::None : declined_};
+  }
+
+ private:
+  BooleanOp op_ = BooleanOp::Intersection;
+  double tol_ = 0, ox_ = 0, oy_ = 0;
+  SweepDecline declined_ = SweepDecline::None;
+  std::vector<Edge> edges_;
+  std::vector<Ring> rings_;
+  std::vector<Split> splits_;
+  std::vector<Id> edgeNode_;  // the node of each edge's first vertex
+  // Nodes: coordinates, and a table of their hashes.
+  std::vector<double> nx_, ny_;
+  std::vector<Id> table_;
+  std::uint64_t mask_ = 0;
+  std::vector<Piece> pieces_;
+  std::vector<char> alive_;
+  // Half-edge 2p runs u -> v of piece p, 2p + 1 back. Around each node its half-edges in
+  // counter-clockwise order: adj_[start_[n] .. start_[n] + degree_[n]).
+  std::vector<Id> start_, degree_, adj_, pos_;
+  std::vector<Id> next_;  // the next half-edge of the face on the left
+  std::vector<Id> face_;
+  std::vector<Id> faceFirst_;
+  std::vector<int> wind_[2];
+  // Scratch for the grids and the steps.
+  std::vector<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
+  std::vector<Box> boxes_;
+  // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
+  struct Span {
+    std::int32_t x0, x1, y0, y1;
+  };
+  struct FiledBox {
+    Box box;
+    std::int32_t cx, cy;
+    Id edge;
+  };
+  std::vector<Span> spans_;
+  std::vector<FiledBox> here_;
+  std::vector<Split> sortedSplits_;
+  std::vector<char> kept_, used_;
+  std::vector<Id> loop_;
+  BoxCells ringCells_;
+
+  // Notes why the pass gives up; false, for the step to return.
+  bool decline(SweepDecline why) {
+    declined_ = why;
+    return false;
+  }
+
+  Id other(Id h) const {
+    const Piece& p = pieces_[h >> 1];
+    return (h & 1) ? p.u : p.v;
+  }
+
+  // The next half-edge of the face on the left of h.
+  Id next(Id h) const { return next_[h]; }
+
+  // Input (set_sweep.cpp).
+  bool readSet(const PolygonSet& set, int s);
+
+  void addRing(const std::vector<double>& x, const std::vector<double>& y, int s, int weight);
+
+  // Meetings of edges (sweep_meetings.cpp).
+  // Whether p lies nearer than the tolerance to segment e without lying on it exactly (o is the
+  // exact side of p, b the edge's box widened by the tolerance).
+  [[gnu::always_inline]] inline bool near(const Edge& e, const Box& b, double px, double py,
+                                          int o) const;
+
+  bool nearSlanted(const Edge& e, double px, double py, int o) const;
+
+  // The meeting of two edges; false when they come near without meeting exactly.
+  [[gnu::always_inline]] inline bool meet(Id i, Id j, const Box& be, const Box& bf);
+
+  // Edges filed in square cells by their boxes (widened by the tolerance); every pair of edges
+  // whose boxes overlap is met once, in the cell of the lower-left corner of the overlap.
+  bool findSplits();
+
+  // Nodes, pieces and the faces they bound (sweep_pieces.cpp).
+  Id nodeAt(double x, double y);
+
+  void addPiece(Id u, Id v, const Edge& e);
+
+  bool buildPieces();
+
+  bool buildAdjacency();
+
+  void traceFaces();
+
+  // The count of each set around every face (sweep_winding.cpp).
+  // Every face's count of the polygons of each set covering it: from the face around each
+  // connected part of the arrangement (what the rings of other parts give at its lowest-leftmost
+  // node) across the pieces.
+  bool windFaces();
+
+  // The count of each set's polygons around a point of part `id` from the rings of other parts.
+  bool windAround(const BoxCells& ringCells, double px, double py, Id id,
+                  const std::vector<Id>& part, int w[2]);
+
+  // The result's rings (sweep_rings.cpp).
+  bool inside(Id f) const;
+
+  std::optional<PolygonSet> linkResult();
+
+  // Takes the nodes path[from ..] off the path as one closed ring, without the vertices on a
+  // straight run.
+  void emitLoop(std::vector<Id>& path, Id from, std::vector<Id>& stackAt,
+                std::vector<Contour>& outers, std::vector<Contour>& holes);
+};
+
+}  // namespace calvian::polygon::sweep

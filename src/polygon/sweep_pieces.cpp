@@ -1,0 +1,204 @@
+// The nodes and pieces of the one pass's arrangement, the pieces around each node in order, and
+// the faces they bound.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "polygon/ring_winding.h"
+#include "polygon/sweep_pass.h"
+
+namespace calvian::polygon::sweep {
+namespace {
+
+std::uint64_t hashOf(double x, double y) {
+  std::uint64_t a = 0, b = 0;
+  std::memcpy(&a, &x, sizeof a);
+  std::memcpy(&b, &y, sizeof b);
+  // Coordinates on a grid share their low bits: everything is mixed into every bit.
+  std::uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
+}
+
+}  // namespace
+
+Id SweepPass::nodeAt(double x, double y) {
+  std::uint64_t k = hashOf(x, y) & mask_;
+  while (true) {
+    const Id n = table_[k];
+    if (n == kNone) {
+      const Id id = static_cast<Id>(nx_.size());
+      table_[k] = id;
+      nx_.push_back(x);
+      ny_.push_back(y);
+      return id;
+    }
+    if (nx_[n] == x && ny_[n] == y) return n;
+    k = (k + 1) & mask_;
+  }
+}
+
+void SweepPass::addPiece(Id u, Id v, const Edge& e) {
+  if (u == v) return;
+  Piece p{u, v, {0, 0}};
+  p.w[e.set] = e.weight;
+  pieces_.push_back(p);
+}
+
+bool SweepPass::buildPieces() {
+  const std::size_t points = edges_.size() + splits_.size();
+  std::size_t size = 16;
+  while (size < 2 * points) size *= 2;
+  table_.assign(size, kNone);
+  mask_ = size - 1;
+  nx_.reserve(points);
+  ny_.reserve(points);
+  // The splits of each edge together, in order along it.
+  std::vector<Id>& splitStart = splitStart_;
+  splitStart.assign(edges_.size() + 1, 0);
+  for (const Split& s : splits_) ++splitStart[s.edge + 1];
+  for (std::size_t k = 0; k < edges_.size(); ++k) splitStart[k + 1] += splitStart[k];
+  std::vector<Split>& sorted = sortedSplits_;
+  sorted.resize(splits_.size());
+  {
+    std::vector<Id>& fill = fill_;
+    fill.assign(splitStart.begin(), splitStart.end() - 1);
+    for (const Split& s : splits_) sorted[fill[s.edge]++] = s;
+  }
+  pieces_.reserve(edges_.size() + splits_.size());
+  edgeNode_.assign(edges_.size(), kNone);
+  for (Ring& r : rings_) {
+    const Id firstNode = nodeAt(edges_[r.first].x0, edges_[r.first].y0);
+    r.firstNode = firstNode;
+    Id from = firstNode;
+    for (Id k = r.first; k < r.first + r.count; ++k) {
+      const Edge& e = edges_[k];
+      edgeNode_[k] = from;
+      const Id to = k + 1 == r.first + r.count ? firstNode : nodeAt(e.x1, e.y1);
+      const Id s0 = splitStart[k], s1 = splitStart[k + 1];
+      if (s0 == s1) {
+        addPiece(from, to, e);
+        from = to;
+        continue;
+      }
+      const bool byX = std::fabs(e.x1 - e.x0) >= std::fabs(e.y1 - e.y0);
+      const bool up = byX ? e.x1 > e.x0 : e.y1 > e.y0;
+      std::sort(sorted.begin() + s0, sorted.begin() + s1, [&](const Split& p, const Split& q) {
+        const double a = byX ? p.x : p.y, b = byX ? q.x : q.y;
+        return up ? a < b : a > b;
+      });
+      double px = e.x0, py = e.y0;
+      Id at = from;
+      for (Id s = s0; s < s1; ++s) {
+        const Split& sp = sorted[s];
+        if (sp.x == px && sp.y == py) continue;
+        if (std::fabs(sp.x - px) <= tol_ && std::fabs(sp.y - py) <= tol_) {
+          return decline(SweepDecline::NearContact);
+        }
+        const Id next = nodeAt(sp.x, sp.y);
+        addPiece(at, next, e);
+        at = next, px = sp.x, py = sp.y;
+      }
+      if (std::fabs(e.x1 - px) <= tol_ && std::fabs(e.y1 - py) <= tol_) {
+        return decline(SweepDecline::NearContact);
+      }
+      addPiece(at, to, e);
+      from = to;
+    }
+  }
+  return true;
+}
+
+bool SweepPass::buildAdjacency() {
+  const std::size_t nodes = nx_.size();
+  start_.assign(nodes + 1, 0);
+  for (const Piece& p : pieces_) ++start_[p.u + 1], ++start_[p.v + 1];
+  for (std::size_t k = 0; k < nodes; ++k) start_[k + 1] += start_[k];
+  adj_.resize(2 * pieces_.size());
+  degree_.assign(nodes, 0);
+  for (std::size_t p = 0; p < pieces_.size(); ++p) {
+    const Piece& q = pieces_[p];
+    adj_[start_[q.u] + degree_[q.u]++] = static_cast<Id>(2 * p);
+    adj_[start_[q.v] + degree_[q.v]++] = static_cast<Id>(2 * p + 1);
+  }
+  alive_.assign(pieces_.size(), 1);
+  // Pieces between the same two nodes are one: their weights add up, in the direction of the
+  // first. A piece whose weights cancel (between two polygons of one set) bounds nothing, but
+  // stays: it joins what meets at its ends, so that a point of one part of the arrangement never
+  // lies on a ring of another.
+  for (Id n = 0; n < nodes; ++n) {
+    if (degree_[n] <= 2 &&
+        !(degree_[n] == 2 && other(adj_[start_[n]]) == other(adj_[start_[n] + 1]))) {
+      continue;
+    }
+    Id* list = adj_.data() + start_[n];
+    std::sort(list, list + degree_[n], [&](Id a, Id b) { return other(a) < other(b); });
+    for (Id k = 0; k < degree_[n];) {
+      Id e = k + 1;
+      const Id to = other(list[k]);
+      while (e < degree_[n] && other(list[e]) == to) ++e;
+      if (e - k > 1 && n < to) {
+        Piece& keep = pieces_[list[k] >> 1];
+        const int sign = (list[k] & 1) ? -1 : 1;  // the kept piece's direction from n
+        for (Id m = k + 1; m < e; ++m) {
+          const Piece& q = pieces_[list[m] >> 1];
+          const int s = ((list[m] & 1) ? -1 : 1) * sign;
+          keep.w[0] += s * q.w[0], keep.w[1] += s * q.w[1];
+          alive_[list[m] >> 1] = 0;
+        }
+      }
+      k = e;
+    }
+  }
+  // Around each node the living half-edges in counter-clockwise order from the east.
+  pos_.assign(adj_.size(), kNone);
+  bool fine = true;
+  for (Id n = 0; n < nodes; ++n) {
+    Id* list = adj_.data() + start_[n];
+    Id d = 0;
+    for (Id k = 0; k < degree_[n]; ++k) {
+      if (alive_[list[k] >> 1]) list[d++] = list[k];
+    }
+    degree_[n] = d;
+    if (d > 2) {
+      const double ox = nx_[n], oy = ny_[n];
+      std::sort(list, list + d, [&](Id a, Id b) {
+        const Id ta = other(a), tb = other(b);
+        const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
+        if (ha != hb) return ha < hb;
+        return sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) > 0;
+      });
+      for (Id k = 0; k < d; ++k) {
+        const Id ta = other(list[k]), tb = other(list[k + 1 == d ? 0 : k + 1]);
+        if (halfOf(ox, oy, nx_[ta], ny_[ta]) == halfOf(ox, oy, nx_[tb], ny_[tb]) &&
+            sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) == 0) {
+          fine = false;  // two pieces along one another that do not share their ends
+        }
+      }
+    }
+    for (Id k = 0; k < d; ++k) pos_[list[k]] = k;
+  }
+  return fine || decline(SweepDecline::Inconsistent);
+}
+
+void SweepPass::traceFaces() {
+  next_.assign(adj_.size(), kNone);
+  for (Id h = 0; h < adj_.size(); ++h) {
+    if (!alive_[h >> 1]) continue;
+    const Id v = other(h), k = pos_[h ^ 1u];
+    next_[h] = adj_[start_[v] + (k == 0 ? degree_[v] : k) - 1];
+  }
+  face_.assign(adj_.size(), kNone);
+  for (Id h = 0; h < adj_.size(); ++h) {
+    if (!alive_[h >> 1] || face_[h] != kNone) continue;
+    const Id f = static_cast<Id>(faceFirst_.size());
+    faceFirst_.push_back(h);
+    for (Id g = h; face_[g] == kNone; g = next(g)) face_[g] = f;
+  }
+}
+}  // namespace calvian::polygon::sweep

@@ -1,0 +1,126 @@
+// How many polygons of each set cover every face of the one pass's arrangement.
+#include <limits>
+#include <vector>
+
+#include "polygon/ring_winding.h"
+#include "polygon/sweep_pass.h"
+
+namespace calvian::polygon::sweep {
+namespace {
+
+// A face whose count is not known yet.
+constexpr int kUnset = std::numeric_limits<int>::min();
+
+}  // namespace
+
+bool SweepPass::windFaces() {
+  const std::size_t faces = faceFirst_.size();
+  wind_[0].assign(faces, kUnset);
+  wind_[1].assign(faces, kUnset);
+  std::vector<Id>& part = part_;
+  std::vector<Id>& queue = queue_;
+  std::vector<Id>& partOfFace = partOfFace_;
+  part.assign(nx_.size(), kNone);
+  partOfFace.assign(faces, kNone);
+  std::vector<Box>& ringBoxes = boxes_;
+  ringBoxes.clear();
+  ringBoxes.reserve(rings_.size());
+  for (Ring& r : rings_) {
+    ringBoxes.push_back({r.xlo, r.xhi, r.ylo, r.yhi});
+    // A node of the ring that some living piece reaches, to tell its part by.
+    r.node = kNone;
+    for (Id k = r.first; k < r.first + r.count && r.node == kNone; ++k) {
+      if (degree_[edgeNode_[k]] > 0) r.node = edgeNode_[k];
+    }
+  }
+  ringCells_.build(ringBoxes);
+  const BoxCells& ringCells = ringCells_;
+  Id parts = 0;
+  for (Id f0 = 0; f0 < faces; ++f0) {
+    if (partOfFace[f0] != kNone) continue;
+    // The faces of this part, and its lowest-leftmost node.
+    const Id id = parts++;
+    queue.assign(1, f0);
+    partOfFace[f0] = id;
+    Id lowest = kNone;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const Id f = queue[q];
+      Id h = faceFirst_[f];
+      do {
+        const Id n = other(h ^ 1u);
+        part[n] = id;
+        if (lowest == kNone || nx_[n] < nx_[lowest] ||
+            (nx_[n] == nx_[lowest] && ny_[n] < ny_[lowest])) {
+          lowest = n;
+        }
+        const Id g = face_[h ^ 1u];
+        if (partOfFace[g] == kNone) {
+          partOfFace[g] = id;
+          queue.push_back(g);
+        }
+        h = next(h);
+      } while (h != faceFirst_[f]);
+    }
+    // The face west of the lowest-leftmost node: left of its last half-edge in the upper half.
+    // (Lists of two are in no order: the later of the two is taken by comparing them.)
+    const Id* list = adj_.data() + start_[lowest];
+    const double ox = nx_[lowest], oy = ny_[lowest];
+    auto later = [&](Id a, Id b) {  // whether b comes after a, the upper half first
+      const Id ta = other(a), tb = other(b);
+      const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
+      if (ha != hb) return hb < ha;
+      return sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) > 0;
+    };
+    Id west = list[0];
+    for (Id k = 1; k < degree_[lowest]; ++k) {
+      if (later(west, list[k])) west = list[k];
+    }
+    int w[2] = {0, 0};
+    if (!windAround(ringCells, nx_[lowest], ny_[lowest], id, part, w)) return false;
+    const Id outer = face_[west];
+    wind_[0][outer] = w[0], wind_[1][outer] = w[1];
+    // Across the pieces from there.
+    queue.assign(1, outer);
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const Id f = queue[q];
+      Id h = faceFirst_[f];
+      do {
+        const Piece& p = pieces_[h >> 1];
+        const int s = (h & 1) ? -1 : 1;
+        // From the face on the left of h to the one on its right, the weights of h go off.
+        const Id g = face_[h ^ 1u];
+        const int a = wind_[0][f] - s * p.w[0], b = wind_[1][f] - s * p.w[1];
+        if (wind_[0][g] == kUnset) {
+          if (a < 0 || a > 1 || b < 0 || b > 1) return decline(SweepDecline::Overlapping);
+          wind_[0][g] = a, wind_[1][g] = b;
+          queue.push_back(g);
+        } else if (wind_[0][g] != a || wind_[1][g] != b) {
+          return decline(SweepDecline::Inconsistent);
+        }
+        h = next(h);
+      } while (h != faceFirst_[f]);
+    }
+  }
+  return true;
+}
+
+bool SweepPass::windAround(const BoxCells& ringCells, double px, double py, Id id,
+                           const std::vector<Id>& part, int w[2]) {
+  const auto [first, last] = ringCells.at(px, py);
+  for (const Id* it = first; it != last; ++it) {
+    const Ring& r = rings_[*it];
+    if (r.node != kNone && part[r.node] == id) continue;
+    if (px < r.xlo || px > r.xhi || py < r.ylo || py > r.yhi) continue;
+    bool on = false;
+    const auto edgeAt = [&](std::size_t i, double& x0, double& y0, double& x1, double& y1) {
+      const Edge& e = edges_[r.first + i];
+      x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
+    };
+    const int wn = windingOf(r.count, edgeAt, px, py, on);
+    if (on) return decline(SweepDecline::Inconsistent);
+    w[r.set] += r.weight * wn;
+  }
+  if (w[0] < 0 || w[0] > 1 || w[1] < 0 || w[1] > 1) return decline(SweepDecline::Overlapping);
+  return true;
+}
+}  // namespace calvian::polygon::sweep
