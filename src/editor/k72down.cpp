@@ -52,7 +52,7 @@ void rightPressReset(EditorState& e) {
 // What lies under the pointer goes to the mode only when the mode has a use for it. Anything
 // else is the ground the press landed on, or, for a mode that has no use for it, a press refused
 // with a word in the status line. A right press and a press on a typed-value box go on as they
-// are. False when the press goes no further.
+// are (presses on other controls never reach a mode). False when the press goes no further.
 bool routeToMode(const Mode& mode, Press& press) {
   const hg::Handle ax = mainWindowState().ax;
   if (!mode.takes || press.isRight()) return true;
@@ -65,6 +65,15 @@ bool routeToMode(const Mode& mode, Press& press) {
   }
   informacion(texto(mode.refusal));
   return false;
+}
+
+// A control the press reached through the window rather than the plan: a button of the tool
+// column beside the plan, a label of a panel. Only the program's own typed-value boxes, which
+// hand their presses to k72down, are presses a mode reads.
+bool foreignControl(hg::Handle h) {
+  if (!hg::ishandle(h) || hg::typeOf(h) != hg::Type::Uicontrol) return false;
+  const Value press = hg::get(h, "ButtonDownFcn");
+  return !(press.isChar() && press.str() == "k72down");
 }
 
 }  // namespace
@@ -85,6 +94,8 @@ void k72down() {
 void dispatchPress(hg::Handle hit, const std::string& kind) {
   EditorState& e = editorState();
   if (hg::currentAxes(mainWindowState().fig) != mainWindowState().ax) return;
+  // No mode takes a button or a label for an object of the plan.
+  if (foreignControl(hit)) return;
 
   Press press;
   press.kind = kind;
