@@ -167,6 +167,8 @@ void pressRadials(const Press& p) {
                 {"Color", preferencia("LineColor")},
                 {"UserData", Value(currentLayer())}});
   } else {
+    // The radial takes the rubber line's place; the next motion draws that again.
+    deletePreview(e.objPersistente);
     const auto c = centro[0];
     hg::create(hg::Type::Line, mainWindowState().ax,
                {{"XData", Value::row({c[0], q[0]})},

@@ -272,6 +272,14 @@ void registerDamModes() {
                 endDamAxis,
                 takesAxisObject});
   registerMode({{"dibujarRepresaPaso2"}, pressDamSide, {}, removeDamLeftovers});
+  // The axis is the rubber shape; the reservoir shown on either side waits for the side press.
+  setShownWork("dibujarRepresaPaso2", [] {
+    const hg::Handle ax = mainWindowState().ax;
+    hg::Handles shown;
+    for (const char* tag : {"Lder", "Lizq"})
+      for (hg::Handle h : hg::findobj(ax, hg::Query().tag(tag))) shown.push_back(h);
+    return shown;
+  });
 }
 
 }  // namespace calvian::editor

@@ -190,6 +190,15 @@ void registerDimensionModes() {
                 [] { editorState().origenSegmento.clear(); },
                 dropDimension});
   registerMode({{"xplorar"}, pressLabel, [] { editorState().origenSegmento.clear(); }, dropLabel});
+  // The dimension's lines and text, and the explorer's frozen label, follow the pointer in the
+  // other preview slots until the second press places them.
+  for (const char* mode : {"dibujarAcotaciones", "xplorar"})
+    setShownWork(mode, [] {
+      const EditorState& e = editorState();
+      hg::Handles shown = e.objPersistente2;
+      shown.insert(shown.end(), e.objPersistente3.begin(), e.objPersistente3.end());
+      return shown;
+    });
 }
 
 void registerAnnotationTools() {

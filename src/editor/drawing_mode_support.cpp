@@ -33,6 +33,10 @@ double currentLayer() {
 }
 
 void pushNewObject(hg::Handle h, const char* op) {
+  // An object a tool has already taken for its own record (hidden, on no layer: the data polygon
+  // of a calculation window) is no part of the drawing, and a redo must not show it on a layer.
+  if (hg::ishandle(h) && hg::get(h, "Visible").str() == "off" && hg::userDataOf(h).isEmpty())
+    return;
   Value u = Value::structure();
   u.setField("handles", Value(h));
   u.setField("action", Value("delete"));

@@ -16,7 +16,7 @@ void setMotion(const char* handler);
 // preferences, in that order.
 void giveLineStyle(hg::Handle line);
 // The undo pair of a new object (undo hides it, redo shows it on the current layer), pushed as a
-// one-entry group.
+// one-entry group; none for an object a tool keeps hidden on no layer as its own record.
 void pushNewObject(hg::Handle h, const char* op);
 // The nearest vertex when it lies closer than the snap tolerance (with a flash when `flash`),
 // otherwise the raw press point at the terrain model's height there (0 where there is no model).

@@ -129,9 +129,12 @@ void splinePreview() {
   e.objPersistente = {line};
 }
 
+// The freehand line follows the pointer once a press has begun it; a motion before that (the
+// pointer brought in with its button down from a press the plan did not take) draws nothing.
 void handDrawing() {
   const EditorState& e = editorState();
-  const hg::Handle line = e.patchPoligonal.at(0);
+  if (e.patchPoligonal.empty() || !alive(e.patchPoligonal[0])) return;
+  const hg::Handle line = e.patchPoligonal[0];
   const auto p = pointerPosition();
   std::vector<double> x = val::Value(hg::get(line, "XData")).toVector();
   std::vector<double> y = val::Value(hg::get(line, "YData")).toVector();

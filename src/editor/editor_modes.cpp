@@ -1,5 +1,6 @@
 #include "editor/editor_modes.h"
 
+#include <algorithm>
 #include <map>
 
 #include "editor/drag_presses.h"
@@ -20,16 +21,26 @@ ModeTable& table() {
   return t;
 }
 
+// The mode's own end, then what it still shows of its work goes: the rubber shape it holds in
+// objPersistente (whatever the mode kept of its work has left it) and whatever else it shows of
+// the work under way. After the end nothing may stay on the screen that the job does not hold.
+// (Tool windows keep markers of their own in the other preview slots.)
 void runEnd(std::string_view name) {
-  if (const Mode* m = findMode(name); m && m->end) m->end();
+  const Mode* m = findMode(name);
+  if (m && m->end) m->end();
+  deletePreview(editorState().objPersistente);
+  if (m && m->shows) {
+    hg::Handles left = m->shows();
+    deletePreview(left);
+  }
 }
 
-// The rubber shape a mode shows while its work is under way is held in objPersistente; whatever
-// the mode kept of its work has left it. After the mode's own end nothing may stay on the screen
-// that the job does not hold, so what it still holds goes. (Tool windows keep markers of their
-// own in the other preview slots.)
-void dropPreviews() {
-  deletePreview(editorState().objPersistente);
+// The drawing mode whose work is under way: the armed one, or the one beneath the view modes.
+std::string workingMode() {
+  const std::string armed = shellState().OpEnDibujo;
+  if (!isViewMode(armed)) return armed;
+  const EditorState& e = editorState();
+  return e.suspendido ? e.suspendido->mode : std::string();
 }
 
 // The end step of the armed mode. Zoom and pan modes armed over a drawing mode, however many in
@@ -38,11 +49,13 @@ void endStep() {
   forgetDrag();
   const std::string armed = shellState().OpEnDibujo;
   if (isViewMode(armed)) {
-    if (const auto beneath = dropViewModes()) runEnd(*beneath);
+    if (const auto beneath = dropViewModes())
+      runEnd(*beneath);
+    else
+      deletePreview(editorState().objPersistente);
   } else {
     runEnd(armed);
   }
-  dropPreviews();
 }
 
 void armStep(const std::string& mode) {
@@ -77,6 +90,25 @@ void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
   Mode& m = t.modes[it->second];
   m.takes = std::move(takes);
   m.refusal = refusal;
+}
+
+void setShownWork(std::string_view name, std::function<hg::Handles()> shows) {
+  ModeTable& t = table();
+  auto it = t.byName.find(name);
+  if (it != t.byName.end()) t.modes[it->second].shows = std::move(shows);
+}
+
+hg::Handles shownUnderWay() {
+  const EditorState& e = editorState();
+  hg::Handles out;
+  const auto add = [&out](const hg::Handles& hs) {
+    for (hg::Handle h : hs)
+      if (alive(h) && std::find(out.begin(), out.end(), h) == out.end()) out.push_back(h);
+  };
+  add(e.objPersistente);
+  add(e.patchPoligonal);
+  if (const Mode* m = findMode(workingMode()); m && m->shows) add(m->shows());
+  return out;
 }
 
 void clearModes() {

@@ -44,6 +44,9 @@ struct Mode {
   // With `takes`: the status text (a TEXTOS key) that refuses a plain press on anything the mode
   // does not take, ground included; the press then goes no further.
   const char* refusal = nullptr;
+  // What the mode shows of its work under way besides the rubber shape and the line being drawn
+  // (the marks of its picks, a reservoir on one side of an axis). Empty: nothing besides.
+  std::function<hg::Handles()> shows = {};
 };
 
 // Adds a mode; a name that is registered already is taken over by the newer mode.
@@ -54,6 +57,13 @@ const Mode* findMode(std::string_view name);
 // (see Mode); a name not registered is left alone.
 void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
                   const char* refusal);
+// What a registered mode shows of its work under way (see Mode::shows).
+void setShownWork(std::string_view name, std::function<hg::Handles()> shows);
+// Everything the plan shows of the work under way and the job does not hold yet: the rubber
+// shape, the line being drawn and what the armed mode (or the drawing mode beneath the view
+// modes) shows besides. The end step of every mode keeps each of them in the job with its undo
+// entry (a line under way) or takes it off the screen; none stays shown unsaved.
+hg::Handles shownUnderWay();
 // Every mode registered so far is forgotten (tests).
 void clearModes();
 

@@ -52,7 +52,8 @@ void rightPressReset(EditorState& e) {
 // What lies under the pointer goes to the mode only when the mode has a use for it. Anything
 // else is the ground the press landed on, or, for a mode that has no use for it, a press refused
 // with a word in the status line. A right press and a press on a typed-value box go on as they
-// are. False when the press goes no further.
+// are (presses on other controls reach the mode as presses on the ground). False when the press
+// goes no further.
 bool routeToMode(const Mode& mode, Press& press) {
   const hg::Handle ax = mainWindowState().ax;
   if (!mode.takes || press.isRight()) return true;
@@ -65,6 +66,16 @@ bool routeToMode(const Mode& mode, Press& press) {
   }
   informacion(texto(mode.refusal));
   return false;
+}
+
+// A control the press reached through the window rather than the plan: a button of the tool
+// column beside the plan, a label of a panel. Only the program's own typed-value boxes, which
+// hand their presses to k72down, are controls a mode reads; no mode takes any other control for
+// an object of the plan.
+bool foreignControl(hg::Handle h) {
+  if (!hg::ishandle(h) || hg::typeOf(h) != hg::Type::Uicontrol) return false;
+  const Value press = hg::get(h, "ButtonDownFcn");
+  return !(press.isChar() && press.str() == "k72down");
 }
 
 }  // namespace
@@ -88,9 +99,11 @@ void dispatchPress(hg::Handle hit, const std::string& kind) {
 
   Press press;
   press.kind = kind;
-  // The mark of a new job's empty axes is not part of the drawing: a press on it lands on the
-  // ground beneath.
-  press.hit = hg::ishandle(hit) && hg::tagOf(hit) == "ejesPorDefault" ? mainWindowState().ax : hit;
+  // The mark of a new job's empty axes is not part of the drawing, nor is a button or a label of
+  // the window: a press on one lands on the ground beneath.
+  press.hit = (hg::ishandle(hit) && hg::tagOf(hit) == "ejesPorDefault") || foreignControl(hit)
+                  ? mainWindowState().ax
+                  : hit;
   press.object = press.hit;
   press.point = currentPoint(mainWindowState().ax);
   if (press.isRight()) {

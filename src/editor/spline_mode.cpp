@@ -257,6 +257,8 @@ void endSpline() {
 
 void registerSplineMode() {
   registerMode({{"dibujarSpline"}, pressSpline, dropPicks, endSpline});
+  // The marks of the picks: no curve is in the job until the right press builds it.
+  setShownWork("dibujarSpline", [] { return modeState<SplinePicks>().handles; });
 }
 
 void armHandDrawnContour() {

@@ -1,9 +1,12 @@
 // A press, a drag and a release in a drawing tool draw what two presses at the press and the
-// release points draw, and each way out of the tool (a right press, another tool, Save) keeps
-// what was drawn with its undo entry or takes it off the screen: nothing stays shown that the job
-// does not hold, and nothing drawn goes without an undo entry. What each tool's drag and two
-// presses left on each way out is the table kept beside this file (drag_release.txt); when a
-// change of behaviour is meant, CALVIAN_REWRITE_TABLES=1 writes it again.
+// release points draw, and each way out of the tool (a right press, another tool, Save, Escape)
+// keeps what was drawn with its undo entry or takes it off the screen: nothing stays shown that
+// the job does not hold, and nothing drawn goes without an undo entry. The same holds of a tool
+// left after one press. Before each way out, what the plan shows of the work is either drawn
+// (it must stay) or the work under way as the program names it (it must be kept or go). What
+// each tool's drag, two presses and one press left on each way out is the table kept beside this
+// file (drag_release.txt); when a change of behaviour is meant, CALVIAN_REWRITE_TABLES=1 writes
+// it again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,11 +33,19 @@ const std::set<std::string> kDrawnByDrag = {
     "dibujarPoligonoPicando", "dibujarRadiales",        "dibujarRepresa",
     "dibujarNorte",           "menuDibujarFlechas",     "menuDibujarAcotaciones"};
 
-enum class Route { TwoPresses, Drag };
-enum class End { RightPress, AnotherTool, Save };
+enum class Route { TwoPresses, Drag, OnePress };
+enum class End { RightPress, AnotherTool, Save, Escape };
 
 const char* routeName(Route r) {
-  return r == Route::Drag ? "drag" : "two presses";
+  switch (r) {
+    case Route::TwoPresses:
+      return "two presses";
+    case Route::Drag:
+      return "drag";
+    case Route::OnePress:
+      return "one press";
+  }
+  return "?";
 }
 const char* endName(End e) {
   switch (e) {
@@ -44,6 +55,8 @@ const char* endName(End e) {
       return "another tool";
     case End::Save:
       return "save";
+    case End::Escape:
+      return "escape";
   }
   return "?";
 }
@@ -75,7 +88,11 @@ class DragReleaseTest : public test::WorkPlan {
   }
   void place(const test::Work& w, Route r) {
     if (w.mode == "dibujarTextos") return;
-    if (r == Route::TwoPresses) {
+    if (r == Route::OnePress) {
+      clickAt(AX, AY);
+      moveBy((AX + BX) / 2, (AY + BY) / 2);
+      moveBy(BX, BY);
+    } else if (r == Route::TwoPresses) {
       clickAt(AX, AY);
       moveBy((AX + BX) / 2, (AY + BY) / 2);
       moveBy(BX, BY);
@@ -88,7 +105,58 @@ class DragReleaseTest : public test::WorkPlan {
     }
   }
 
+  // The plan's shown objects where the work is done, apart from the survey and the fence line.
+  hg::Handles shownWork() {
+    hg::Handles out;
+    for (hg::Handle h : drawing())
+      if (made(plan, h) && visible(h) && !drawsNothing(h)) out.push_back(h);
+    return out;
+  }
+  // A line of one vertex and no marker draws nothing (the start of the next edge).
+  static bool drawsNothing(hg::Handle h) {
+    return hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() < 2 &&
+           hg::get(h, "Marker").str() == "none";
+  }
+
+  // The rule of the end step: what was shown as drawn stays shown; what was shown as work under
+  // way is kept with its undo entry or is off the screen.
+  std::string endStepRule(const hg::Handles& shown, const hg::Handles& underWay,
+                          std::size_t undos) {
+    const auto& list = programState().undoList;
+    const auto recorded = [&](hg::Handle h) {
+      for (std::size_t i = std::min(undos, list.size()); i < list.size(); ++i) {
+        const val::Value* hs = list[i].isStruct() ? list[i].findField("handles") : nullptr;
+        if (hs && hs->isNumeric())
+          for (double x : hs->numbers())
+            if (x == h) return true;
+      }
+      return false;
+    };
+    const auto among = [](const hg::Handles& hs, hg::Handle h) {
+      return std::find(hs.begin(), hs.end(), h) != hs.end();
+    };
+    // A way out that leaves the tool at work (Escape) leaves its work under way.
+    const hg::Handles goesOn = editor::shownUnderWay();
+    std::size_t lost = 0, unsaved = 0;
+    keptWithoutUndo.clear();
+    for (hg::Handle h : shown) {
+      const bool still = editor::alive(h) && visible(h);
+      if (!among(underWay, h)) {
+        if (!still) ++lost;
+      } else if (still && !recorded(h) && !among(goesOn, h)) {
+        ++unsaved;
+      }
+    }
+    // Work the tool finished without an undo entry (a freehand line has none) is in the job all
+    // the same: the table says so; a rubber shape left behind is caught with the preview slots.
+    if (unsaved) keptWithoutUndo = "; " + std::to_string(unsaved) + " kept without an undo entry";
+    return lost ? "; " + std::to_string(lost) + " shown as drawn went" : std::string();
+  }
+  std::string keptWithoutUndo;
+
   std::string wayOut(const test::Work& w, End e) {
+    const hg::Handles shown = shownWork(), underWay = editor::shownUnderWay();
+    const std::size_t undos = programState().undoList.size();
     switch (e) {
       case End::RightPress:
         clickAt(40.3, 4.9, hg::MouseButton::Right);
@@ -99,9 +167,16 @@ class DragReleaseTest : public test::WorkPlan {
       case End::Save:
         choose("salvar");
         break;
+      case End::Escape:
+        u.in(fig()).key("\x1b", "escape").in(hg::kRoot).run();
+        break;
     }
-    // Whatever the way out, no rubber shape, box or marker of the tool stays on the screen.
-    if (e != End::RightPress || programState().OpEnDibujo.empty()) {
+    // A right press ends the work under way, when not the tool, just as the other ways out.
+    const std::string rule = endStepRule(shown, underWay, undos);
+    if (!rule.empty()) broken = w.action + rule;
+    // Whatever the way out that ends the tool, no rubber shape, box or marker of the tool stays
+    // on the screen. (Escape in the plan ends no tool.)
+    if ((e != End::RightPress && e != End::Escape) || programState().OpEnDibujo.empty()) {
       const EditorState& s = editorState();
       std::string left;
       for (const hg::Handles* slot : {&s.objPersistente, &s.objPersistente2, &s.objPersistente3})
@@ -111,6 +186,7 @@ class DragReleaseTest : public test::WorkPlan {
     }
     return "";
   }
+  std::string broken;  // the end step's rule, broken by the last way out
 };
 
 TEST_F(DragReleaseTest, ADragDrawsAsTwoPressesAndEveryWayOutKeepsWhatWasDrawn) {
@@ -123,9 +199,10 @@ TEST_F(DragReleaseTest, ADragDrawsAsTwoPressesAndEveryWayOutKeepsWhatWasDrawn) {
   std::set<std::string> drawnByDrag;
   for (const test::Work& w : test::everyWork()) {
     if (!w.typed) continue;
-    for (End e : {End::RightPress, End::AnotherTool, End::Save}) {
+    for (End e : {End::RightPress, End::AnotherTool, End::Save, End::Escape}) {
       std::string left[2];
-      for (Route r : {Route::TwoPresses, Route::Drag}) {
+      for (Route r : {Route::TwoPresses, Route::Drag, Route::OnePress}) {
+        broken.clear();
         const std::size_t lines = console.size();
         std::string outcome;
         try {
@@ -134,13 +211,15 @@ TEST_F(DragReleaseTest, ADragDrawsAsTwoPressesAndEveryWayOutKeepsWhatWasDrawn) {
         } catch (const std::exception& x) {
           outcome = std::string("failed: ") + x.what();
         }
-        outcome = afterGesture + outcome;
+        outcome = afterGesture + outcome + keptWithoutUndo;
         afterGesture.clear();
+        keptWithoutUndo.clear();
         for (std::size_t i = lines; i < console.size(); ++i)
           if (internalFailure(console[i])) outcome += "; console: " + console[i];
         const std::string key = w.action + " / " + routeName(r) + " / " + endName(e);
         seen[key] = outcome;
-        left[r == Route::Drag] = outcome;
+        if (r != Route::OnePress) left[r == Route::Drag] = outcome;
+        if (!broken.empty()) wrong.push_back(key + ": " + broken);
         const auto want = expected.find(key);
         if (!rewrite && (want == expected.end() || want->second != outcome))
           wrong.push_back(key + "\n      left   " + outcome + "\n      table  " +
@@ -161,9 +240,9 @@ TEST_F(DragReleaseTest, ADragDrawsAsTwoPressesAndEveryWayOutKeepsWhatWasDrawn) {
   }
   if (rewrite) {
     std::ofstream out(tablePath);
-    out << "# What each drawing tool left of a press, a drag and a release (drag) and of two "
-           "presses\n# at the same points, on each way out. Written with "
-           "CALVIAN_REWRITE_TABLES=1; review the diff.\n";
+    out << "# What each drawing tool left of a press, a drag and a release (drag), of two "
+           "presses\n# at the same points and of the first press alone, on each way out. Written "
+           "with\n# CALVIAN_REWRITE_TABLES=1; review the diff.\n";
     for (const auto& [key, row] : seen) out << key << " | " << row << "\n";
   }
   EXPECT_EQ(drawnByDrag.size(), kDrawnByDrag.size()) << "a tool the test names is not armed";

@@ -1,10 +1,10 @@
 // Every tool of the plan that the main window's menus, toolbar and tool column arm, with a
 // press, a drag, a double press and a right press on every kind of thing in the plan: a survey
 // point, a vertex and an edge of a polyline, a text, a contour line, open ground, a place beyond
-// the data, and in a new job the mark of its empty axes and its open ground. No press may end in
-// an internal failure on the console (the program's own trace lines are fine); what each route
-// did is the table kept beside this file (every_press.txt), written again with
-// CALVIAN_REWRITE_TABLES=1 when a change of behaviour is meant.
+// the data, a button of the window beside the plan, and in a new job the mark of its empty axes and
+// its open ground. No press may end in an internal failure on the console (the program's own trace
+// lines are fine); what each route did is the table kept beside this file (every_press.txt),
+// written again with CALVIAN_REWRITE_TABLES=1 when a change of behaviour is meant.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +12,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/axes_view.h"
 #include "platform/graphics/current_objects.h"
+#include "platform/graphics/hit_test.h"
+#include "platform/graphics/units.h"
 #include "work_plan.h"
 
 namespace calvian {
@@ -90,6 +94,24 @@ class EveryPressTest : public test::WorkPlan, public ::testing::WithParamInterfa
                {"contour line", 43.45, 7.55, hg::Type::Line},
                {"open ground", 21.3, 26.2, hg::Type::Axes},
                {"beyond the data", 46.8, 34.9, hg::Type::Axes}};
+    if (const auto button = controlBesidePlan())
+      targets.push_back(
+          {"a button beside the plan", (*button)[0] - X0, (*button)[1] - Y0, hg::Type::Uicontrol});
+  }
+
+  // The plan point over the middle of a button of the main window that lies beside the plan,
+  // where the hit finds the button: a press "in the plan" beyond its edge lands on it.
+  std::optional<std::array<double, 2>> controlBesidePlan() const {
+    const hg::AxesView view(ax());
+    const hg::PixelRect plot = view.positionBox();
+    for (hg::Handle h : hg::findall(fig(), hg::Query().type(hg::Type::Uicontrol))) {
+      if (hg::get(h, "Style").str() != "pushbutton" || !hg::whyUnreachable(h).empty()) continue;
+      const hg::PixelRect r = hg::pixelPosition(h);
+      const double px = r.x + r.w / 2, py = r.y + r.h / 2;
+      if (plot.contains(px, py) || hg::hitTest(fig(), px, py) != h) continue;
+      return view.toData(px, py);
+    }
+    return std::nullopt;
   }
 
   // What a press with no tool armed finds there.
@@ -286,7 +308,7 @@ TEST_P(EveryPressTest, NoPressOfAnyToolEndsInAnInternalFailure) {
             << " cases\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlace, EveryPressTest, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(EveryPlace, EveryPressTest, ::testing::Range(0, 11));
 
 }  // namespace
 }  // namespace calvian
