@@ -19,6 +19,7 @@
 // order, the strips against the whole and against CGAL's own triangulation), the long run
 // bench/platform/numeric/triangulation_oracle_run and calc_delaunay_bench, then widen the check
 // below.
+#include "platform/numeric/triangulation.h"
 #include "platform/numeric/triangulation_records.h"
 
 #if defined(CGAL_MEMORY_H) || defined(CGAL_ALLOCATOR)
@@ -147,6 +148,69 @@ class FaceRecord<void> {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 
+// The kernel the triangulation decides with: CGAL's own, its in-circle and orientation tests
+// counted into the work of the triangulation that holds it (none when made without one).
+class CountingKernel : public Kernel {
+ public:
+  CountingKernel() = default;
+  explicit CountingKernel(TriangulationWork* work) : work_(work) {}
+
+  class Side_of_oriented_circle_2 {
+   public:
+    using result_type = CGAL::Oriented_side;
+    Side_of_oriented_circle_2(Kernel::Side_of_oriented_circle_2 test, TriangulationWork* work)
+        : test_(test), work_(work) {}
+    result_type operator()(const Point_2& p, const Point_2& q, const Point_2& r,
+                           const Point_2& t) const {
+      const result_type side = test_(p, q, r, t);
+      if (work_) {
+        ++work_->inCircleTests;
+        work_->inside += side == CGAL::ON_POSITIVE_SIDE;
+        work_->onCircle += side == CGAL::ON_ORIENTED_BOUNDARY;
+      }
+      return side;
+    }
+
+   private:
+    Kernel::Side_of_oriented_circle_2 test_;
+    TriangulationWork* work_;
+  };
+
+  class Orientation_2 {
+   public:
+    using result_type = CGAL::Orientation;
+    Orientation_2(Kernel::Orientation_2 test, TriangulationWork* work) : test_(test), work_(work) {}
+    template <typename... Args>
+    result_type operator()(const Args&... args) const {
+      if (work_) ++work_->orientationTests;
+      return test_(args...);
+    }
+
+   private:
+    Kernel::Orientation_2 test_;
+    TriangulationWork* work_;
+  };
+
+  Side_of_oriented_circle_2 side_of_oriented_circle_2_object() const {
+    return {Kernel::side_of_oriented_circle_2_object(), work_};
+  }
+  Orientation_2 orientation_2_object() const { return {Kernel::orientation_2_object(), work_}; }
+
+ private:
+  TriangulationWork* work_ = nullptr;
+};
+
+}  // namespace calvian::num::detail
+
+// CGAL walks to a point in floating point first, then exactly, with its own kernel: so it does
+// with the counting one, as the triangles' order and the walks' cost rest on it.
+template <>
+struct CGAL::Triangulation_structural_filtering_traits<calvian::num::detail::CountingKernel> {
+  using Use_structural_filtering_tag = CGAL::Tag_true;
+};
+
+namespace calvian::num::detail {
+
 // A vertex's point index and the last face in the finite-face order that has it as a corner.
 struct VertexInfo {
   int index = -1;
@@ -164,7 +228,7 @@ struct IsRoomRecord<CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Gt, 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
 using FaceBase = CGAL::Triangulation_face_base_2<Kernel, FaceRecord<>>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
-using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
+using Delaunay = CGAL::Delaunay_triangulation_2<CountingKernel, DataStructure>;
 using Face = Delaunay::Face;
 using Vertex = Delaunay::Vertex;
 using FaceHandle = Delaunay::Face_handle;
@@ -173,11 +237,11 @@ static_assert(IsRoomRecord<Face>::value && IsRoomRecord<Vertex>::value,
               "the records are taken from a room");
 static_assert(!IsRoomRecord<Kernel::Point_2>::value, "nothing else is");
 
-// Makes `dt` with its record containers taking their blocks from `room`. The caller holds `dt`
-// after the room, so that it goes first on every path.
-inline void makeIn(RecordRoom& room, std::optional<Delaunay>& dt) {
+// Makes `dt` with its record containers taking their blocks from `room`, its work counted into
+// `work`. The caller holds `dt` after the room, so that it goes first on every path.
+inline void makeIn(RecordRoom& room, std::optional<Delaunay>& dt, TriangulationWork& work) {
   const RecordRoom::Use use(room);
-  dt.emplace();
+  dt.emplace(CountingKernel(&work));
 }
 
 // A point to insert and its index in the input.

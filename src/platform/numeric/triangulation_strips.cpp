@@ -177,6 +177,7 @@ struct Strip {
   // The greatest x of the points in the strips before it and the least of those after it.
   double left = -std::numeric_limits<double>::infinity();
   double right = std::numeric_limits<double>::infinity();
+  TriangulationWork work;  // what its triangulation took
   // The room its records are taken from, and then its triangulation.
   std::unique_ptr<RecordRoom> room;
   std::optional<Delaunay> dt;
@@ -195,7 +196,7 @@ struct Strip {
   void build() {
     orderAlongCurve(points);
     room.reset(new RecordRoom(recordRoom(points.size())));
-    makeIn(*room, dt);
+    makeIn(*room, dt, work);
     FaceHandle hint;
     Inserted inserted;
     for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
@@ -323,7 +324,8 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      std::span<const double> y, std::size_t count,
                                                      IndexTriples& triangles,
                                                      IndexTriples& neighbours,
-                                                     PointTriangles& lastTriangle) {
+                                                     PointTriangles& lastTriangle,
+                                                     TriangulationWork& work) {
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
   std::vector<Strip> strips = stripsOf(x, y, count);
@@ -348,6 +350,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   std::size_t vertices = 0, sure = 0, borders = 0;
   std::vector<IndexedPoint> seamPoints;
   for (Strip& s : strips) {
+    work += s.work;
     s.first = sure;
     vertices += s.vertices;
     sure += s.sure;
@@ -386,9 +389,14 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   // The seam's own triangulation, its records taken from a room of their own: a face's place in
   // the room tells it from the others.
   orderAlongCurve(seamPoints);
+  TriangulationWork seamWork;
+  struct Counted {
+    TriangulationWork &from, &to;
+    ~Counted() { to += from; }
+  } const counted{seamWork, work};
   RecordRoom seamRoom = recordRoom(seamPoints.size());
   std::optional<Delaunay> made;
-  makeIn(seamRoom, made);
+  makeIn(seamRoom, made, seamWork);
   Delaunay& seam = *made;
   {
     FaceHandle hint;

@@ -38,6 +38,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      std::span<const double> y, std::size_t count,
                                                      IndexTriples& triangles,
                                                      IndexTriples& neighbours,
-                                                     PointTriangles& lastTriangle);
+                                                     PointTriangles& lastTriangle,
+                                                     TriangulationWork& work);
 
 }  // namespace calvian::num::detail

@@ -331,12 +331,13 @@ void readVertices(const Delaunay& dt, const Inserted& inserted, std::size_t coun
 TriangulationState wholeTriangulation(std::span<const double> x, std::span<const double> y,
                                       const std::function<void()>& letGo, IndexTriples& triangles,
                                       IndexTriples& neighbours, Coordinates& xOut,
-                                      Coordinates& yOut, PointTriangles& vertexTriangle) {
+                                      Coordinates& yOut, PointTriangles& vertexTriangle,
+                                      TriangulationWork& work) {
   TriangulationState state = TriangulationState::Ok;
   const std::size_t count = x.size();
   RecordRoom room = recordRoom(count);
   std::optional<Delaunay> dt;
-  makeIn(room, dt);
+  makeIn(room, dt, work);
   const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
   if (dt->dimension() < 2)
     state = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints
