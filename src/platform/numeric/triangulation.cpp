@@ -81,7 +81,7 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                                                      vertexTriangle_, work_)) {
       state_ = *made;
     } else {
-      // The strips did not fit together: made whole instead.
+      // The strips would not win, or did not fit together: made whole instead.
       triangles_.clear();
       neighbours_.clear();
       const std::shared_ptr<const void> given = std::move(held_);

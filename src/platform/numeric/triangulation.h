@@ -133,6 +133,10 @@ class Triangulation {
 // holding at least half as many; below it the points are triangulated whole. The strips depend on
 // the number of points only, never on the cores. 0 sets it back. Tests make it small.
 void setStripPoints(std::size_t points);
+// Whether a set of that many points is made in strips only where a sample of its points says the
+// strips cost less than the whole (false, the everyday setting), or always (for the tests of the
+// seam).
+void setStripsAlways(bool always);
 // How many triangulations were made in strips so far (not made whole after all), for the tests.
 std::size_t stripTriangulations();
 

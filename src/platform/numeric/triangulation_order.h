@@ -1,8 +1,8 @@
 #pragma once
 
-// The order the points are inserted in: for a triangulation made whole, CGAL's spatial sort
-// repeated step for step on all cores (the triangles' order follows from it); for a strip, any
-// order near a Hilbert curve (its triangles do not depend on it).
+// The order the points are inserted in: CGAL's spatial sort repeated step for step on all cores.
+// For a triangulation made whole the triangles' order follows from it; for a strip and the seam,
+// whose triangles do not depend on it, it keeps the work of inserting them low.
 #include <array>
 #include <atomic>
 #include <boost/random/linear_congruential.hpp>
@@ -291,14 +291,12 @@ class HilbertOrder {
   }
 };
 
-// The coordinates of a point that the vertex records do not give: a point inserted where a
-// vertex already stood, or the point whose index a vertex gave up for a lower one. A vertex has
-// the coordinates of the first point inserted there, which equal those of the others there but
-
-// Puts points in the order of a Hilbert curve through their bounding box, on the calling thread:
-// for the strips, whose triangles do not depend on the order they are inserted in, only the time
-// it takes. The curve runs through about as many cells as there are points (a finer one orders
-// them no better for the insertion); points in one cell keep their order.
-void orderAlongCurve(std::vector<IndexedPoint>& points);
+// Puts points in the order a triangulation made whole inserts its points (shuffled, then in rounds
+// along the curve; the index array of its shuffle taken from the heap): for the strips and their
+// seam, whose triangles do not depend on the order, only the work of inserting them. Any order
+// that follows one curve through the points makes that work grow with the layout (a road of
+// cross-sections, a few long columns: each point put in beside a long run of those just put in,
+// and many flips); this one keeps it near the whole's per point on every layout.
+void orderForInsertion(std::vector<IndexedPoint>& points);
 
 }  // namespace calvian::num::detail

@@ -29,6 +29,11 @@ constexpr std::size_t kStripPoints = std::size_t{1} << 17;
 constexpr std::size_t kMostStrips = 16;
 std::atomic<std::size_t> gStripPoints{kStripPoints};
 std::atomic<std::size_t> gStripTriangulations{0};
+std::atomic<bool> gStripsAlways{false};
+
+// The most of a strip's first rounds (see Strip::begin) that may lie on the seam for the strips
+// to win over the whole.
+constexpr double kMostSeamInFirstRounds = 0.5;
 
 }  // namespace
 
@@ -191,10 +196,50 @@ struct Strip {
   };
   std::vector<Border> borders;
 
-  // Triangulates the strip and sorts its faces. A face's corners are not read once it is sorted:
-  // it keeps its points and its number over them (StripFace).
+  // Puts the strip's points in insertion order and triangulates its first rounds on their own:
+  // about one point in 16, drawn at random, which tell how much of the strip the seam will take.
+  // Their triangles are larger than the strip's, by about 4 across, and so is the band along the
+  // strip's sides where a triangle's circle reaches beyond the strips beside it. Gives the share
+  // of their positions that are corners of those triangles or of the hull (1 when they span no
+  // triangle): over kMostSeamInFirstRounds, the seam would hold an eighth of the strip's points or
+  // more, and the strips and their seam together would cost more than the whole. So it is with
+  // points on a few lines a few metres apart (a road's cross-sections, long columns): a strip of
+  // them has few triangles whose circle keeps clear of the next strip.
+  //
+  // Every strip is sampled before any is built, so the sample's records go as soon as it is
+  // read: a strip's room, sized for all its points, is taken only when the strip is built, and
+  // the rooms of the strips then made at once are those of a core each, never all of them (ten
+  // million points in 16 strips held 2.5 GB of address space when every strip kept its room
+  // from its first rounds on). The sample's points are inserted again with the rest; their
+  // work, about a sixteenth of the strip's, is counted.
+  double begin() {
+    orderForInsertion(points);
+    const PointIterator all = points.data(), end = all + points.size();
+    const auto firstRounds =
+        std::size_t(HilbertOrder::lastRound(all, HilbertOrder::lastRound(all, end)) - all);
+    RecordRoom sampleRoom = recordRoom(firstRounds);
+    std::optional<Delaunay> sample;
+    makeIn(sampleRoom, sample, work);
+    FaceHandle hint;
+    Inserted inserted;
+    for (std::size_t k = 0; k < firstRounds; ++k) insertOne(*sample, points[k], hint, inserted);
+    if (sample->dimension() < 2) return 1;
+    for (auto v = sample->finite_vertices_begin(); v != sample->finite_vertices_end(); ++v)
+      v->info().lastFace = 0;
+    for (auto f = sample->all_faces_begin(); f != sample->all_faces_end(); ++f)
+      if (sample->is_infinite(f) ||
+          !discBetween(corner(f, 0), corner(f, 1), corner(f, 2), left, right))
+        for (int k = 0; k < 3; ++k)
+          if (!sample->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
+    std::size_t onSeam = 0;
+    for (auto v = sample->finite_vertices_begin(); v != sample->finite_vertices_end(); ++v)
+      onSeam += std::size_t(v->info().lastFace);
+    return double(onSeam) / double(sample->number_of_vertices());
+  }
+
+  // Triangulates the strip, its points in insertion order, and sorts its faces. A face's corners
+  // are not read once it is sorted: it keeps its points and its number over them (StripFace).
   void build() {
-    orderAlongCurve(points);
     room.reset(new RecordRoom(recordRoom(points.size())));
     makeIn(*room, dt, work);
     FaceHandle hint;
@@ -326,9 +371,18 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      IndexTriples& neighbours,
                                                      PointTriangles& lastTriangle,
                                                      TriangulationWork& work) {
+  std::vector<Strip> strips = stripsOf(x, y, count);
+  // Each strip's sample, then the strips themselves once every one is known to win.
+  std::vector<double> seamShare(count);
+  parallelFor(
+      count, [&](std::size_t s) { seamShare[s] = strips[s].begin(); }, 1);
+  if (!gStripsAlways &&
+      *std::max_element(seamShare.begin(), seamShare.end()) > kMostSeamInFirstRounds) {
+    for (Strip& s : strips) work += s.work;
+    return std::nullopt;
+  }
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
-  std::vector<Strip> strips = stripsOf(x, y, count);
   // Each strip writes its sure faces as soon as it is made and lets its records go before its
   // core makes another, whose records then take the pages just given back rather than fresh
   // ones, which the system is slow to clear. How many sure faces the strips before it have is
@@ -388,7 +442,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   });
   // The seam's own triangulation, its records taken from a room of their own: a face's place in
   // the room tells it from the others.
-  orderAlongCurve(seamPoints);
+  orderForInsertion(seamPoints);
   TriangulationWork seamWork;
   struct Counted {
     TriangulationWork &from, &to;
@@ -506,6 +560,10 @@ namespace calvian::num {
 
 void setStripPoints(std::size_t points) {
   detail::gStripPoints = points ? points : detail::kStripPoints;
+}
+
+void setStripsAlways(bool always) {
+  detail::gStripsAlways = always;
 }
 
 std::size_t stripTriangulations() {

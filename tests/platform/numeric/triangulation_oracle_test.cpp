@@ -25,9 +25,16 @@
 namespace calvian::num {
 namespace {
 
+// Sets of that many points made in strips: always, or only where the strips win.
 struct StripPointsFor {
-  explicit StripPointsFor(std::size_t points) { setStripPoints(points); }
-  ~StripPointsFor() { setStripPoints(0); }
+  explicit StripPointsFor(std::size_t points, bool always = true) {
+    setStripPoints(points);
+    setStripsAlways(always);
+  }
+  ~StripPointsFor() {
+    setStripPoints(0);
+    setStripsAlways(false);
+  }
 };
 
 std::string faultsOf(const oracle::Verdict& v) {
@@ -127,20 +134,12 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
 // strips), counted as CGAL makes them, are within a fifth of those of the points made whole, and
 // the walks' orientation tests within half as many again; at the everyday threshold (2 strips)
 // and in 16 strips. The counts depend on the points and their order alone. The rows that cost
-// more are kept in the table below, which says what the program does.
+// more are kept in the table below, which says what the program does. The strips insert their
+// points as the whole does (the seam's share of them is the difference); where the seam would
+// take too many, the points are made whole after a sample of each strip.
 TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) {
   using testing::SurveyFamily;
-  const std::set<std::pair<SurveyFamily, std::size_t>> costlier = {
-      {SurveyFamily::Scattered, 0},      {SurveyFamily::Scattered, 16384},
-      {SurveyFamily::Clustered, 0},      {SurveyFamily::Clustered, 16384},
-      {SurveyFamily::SquareLattice, 0},  {SurveyFamily::SquareLattice, 16384},
-      {SurveyFamily::TurnedLattice, 0},  {SurveyFamily::TurnedLattice, 16384},
-      {SurveyFamily::RoadSections, 0},   {SurveyFamily::RoadSections, 16384},
-      {SurveyFamily::Columns, 0},        {SurveyFamily::Columns, 16384},
-      {SurveyFamily::Profiles, 0},       {SurveyFamily::Profiles, 16384},
-      {SurveyFamily::ContourLines, 0},   {SurveyFamily::ContourLines, 16384},
-      {SurveyFamily::DensePatch, 16384},
-  };
+  const std::set<std::pair<SurveyFamily, std::size_t>> costlier = {};
   constexpr std::size_t kPoints = 150000;
   constexpr double kBound = 1.2;
   for (int f = 0; f < testing::kSurveyFamilies; ++f) {
@@ -150,12 +149,12 @@ TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) 
                  " points");
     TriangulationWork whole;
     {
-      const StripPointsFor setting(std::numeric_limits<std::size_t>::max());
+      const StripPointsFor setting(std::numeric_limits<std::size_t>::max(), false);
       whole = Triangulation(s.x, s.y).work();
     }
     for (const std::size_t stripPoints : {std::size_t{0}, std::size_t{16384}}) {
       SCOPED_TRACE("strips of at least " + std::to_string(stripPoints) + " points");
-      const StripPointsFor setting(stripPoints);
+      const StripPointsFor setting(stripPoints, false);
       const Triangulation tri(s.x, s.y);
       const oracle::Verdict v = oracle::check(s.x, s.y, tri);
       EXPECT_TRUE(v.ok()) << faultsOf(v);

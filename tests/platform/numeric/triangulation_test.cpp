@@ -289,9 +289,16 @@ std::vector<std::array<int, 12>> shape(const Triangulation& tri) {
   return out;
 }
 
+// Sets of that many points made in strips, whether or not the strips win.
 struct StripPointsFor {
-  explicit StripPointsFor(std::size_t points) { setStripPoints(points); }
-  ~StripPointsFor() { setStripPoints(0); }
+  explicit StripPointsFor(std::size_t points) {
+    setStripPoints(points);
+    setStripsAlways(true);
+  }
+  ~StripPointsFor() {
+    setStripPoints(0);
+    setStripsAlways(false);
+  }
 };
 
 // Made in strips side by side, a triangulation has the triangles and the neighbours of the one
