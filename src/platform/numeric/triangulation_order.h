@@ -120,54 +120,40 @@ class HilbertOrder {
 
   // A round put in curve order piece by piece on other threads, while the pieces already in
   // order are inserted: the pieces follow each other along the curve, and each is done as a
-  // whole by one thread, so the order does not depend on the threads.
+  // whole by one thread, so the order does not depend on the threads. Each step (the cut into
+  // pieces, then each piece) is taken by whichever thread claims it first: the inserting thread
+  // claims and does any it reaches before a helper has, and waits only for a step another
+  // thread is doing. So the insertion goes on whether the helper comes late, or never (all of the
+  // pool's threads busy elsewhere), and no count of the pool's threads keeps it going.
   class Pieces {
    public:
-    Pieces(PointIterator begin, PointIterator end) : begin_(begin), end_(end) {}
+    Pieces(PointIterator begin, PointIterator end, unsigned threads)
+        : begin_(begin), end_(end), threads_(threads) {}
 
-    // Cuts the round into pieces, then puts them in order one after the other, each taken by
-    // the next thread that comes free, on at most `threads` threads. Run on a thread of its own.
-    void sort(unsigned threads) {
-      try {
-        pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
-        done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
-        state_ = kDone;
-      } catch (...) {
-        state_ = kFailed;
-        state_.notify_all();
-        throw;
-      }
-      state_.notify_all();
+    // Helps put the round in order: cuts it into pieces unless another thread has, then takes the
+    // pieces no thread has taken, in order, on at most `threads` threads. Run beside the
+    // insertion; it may also run after it, with nothing left to do.
+    void sort() {
+      if (!cut()) return;
       std::atomic<std::size_t> next{0};
-      try {
-        parallelFor(
-            pieces_.size(),
-            [&](std::size_t) {
-              const std::size_t k = next.fetch_add(1);
-              sortPiece(pieces_[k]);
-              done_[k] = kDone;
-              done_[k].notify_all();
-            },
-            1, threads);
-      } catch (...) {
-        // No piece is being sorted any more: the insertion stops at the first one not done.
-        for (std::size_t k = 0; k < pieces_.size(); ++k)
-          if (done_[k] == kWaiting) {
-            done_[k] = kFailed;
-            done_[k].notify_all();
-          }
-        throw;
-      }
+      parallelFor(
+          pieces_.size(),
+          [&](std::size_t) {
+            for (std::size_t k = next.fetch_add(1); k < pieces_.size(); k = next.fetch_add(1))
+              if (take(k)) return;
+          },
+          1, threads_);
     }
 
-    // Calls insert(begin, end) for each piece in order once it is in order; false when the
-    // pieces could not all be put in order (the sort then says why).
+    // Calls insert(begin, end) for each piece in order once it is in order, sorting on this
+    // thread what no other thread has taken yet; false when another thread failed to put its part
+    // in order (`sort` then says why). What fails on this thread throws here.
     template <typename Insert>
     bool inOrder(Insert&& insert) {
-      state_.wait(kWaiting);
-      if (state_ == kFailed) return false;
+      if (!cut()) return false;
       for (std::size_t k = 0; k < pieces_.size(); ++k) {
-        done_[k].wait(kWaiting);
+        take(k);
+        for (char now = done_[k]; now == kTaken; now = done_[k]) done_[k].wait(kTaken);
         if (done_[k] == kFailed) return false;
         insert(pieces_[k].begin, pieces_[k].end);
       }
@@ -175,9 +161,52 @@ class HilbertOrder {
     }
 
    private:
-    // Where the cutting into pieces, and each piece, stand.
-    static constexpr char kWaiting = 0, kDone = 1, kFailed = 2;
+    // Where the cut into pieces, and each piece, stand.
+    static constexpr char kWaiting = 0, kDone = 1, kFailed = 2, kTaken = 3;
+
+    // Claims `state` for this thread: true when it was waiting.
+    static bool claim(std::atomic<char>& state) {
+      char waiting = kWaiting;
+      return state.compare_exchange_strong(waiting, kTaken);
+    }
+    // Ends a step with `end` and wakes the threads waiting for it.
+    static void settle(std::atomic<char>& state, char end) {
+      state = end;
+      state.notify_all();
+    }
+
+    // Makes sure the round is cut: cuts it when no thread has yet, else waits for the thread
+    // that does. False when the cut failed.
+    bool cut() {
+      if (claim(state_)) {
+        try {
+          pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads_);
+          done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
+        } catch (...) {
+          settle(state_, kFailed);
+          throw;
+        }
+        settle(state_, kDone);
+      }
+      for (char now = state_; now == kTaken; now = state_) state_.wait(kTaken);
+      return state_ == kDone;
+    }
+
+    // Puts piece k in order if no thread has taken it yet; true when this thread did.
+    bool take(std::size_t k) {
+      if (!claim(done_[k])) return false;
+      try {
+        sortPiece(pieces_[k]);
+      } catch (...) {
+        settle(done_[k], kFailed);
+        throw;
+      }
+      settle(done_[k], kDone);
+      return true;
+    }
+
     PointIterator begin_, end_;
+    unsigned threads_;
     std::vector<Range> pieces_;
     std::unique_ptr<std::atomic<char>[]> done_;
     std::atomic<char> state_{kWaiting};

@@ -40,7 +40,8 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 // called once the points are taken in: x and y are not read afterwards. With more than one core, a
 // large last round (three quarters of the points) is put in order on the other cores while the
 // rounds before it are inserted, piece by piece, and each of its pieces is inserted as soon as it
-// is in order.
+// is in order; the insertion puts in order itself what the other cores have not taken by the time
+// it comes to it, so it never waits for the pool to lend a thread.
 //
 // The pages of the room that the records are taken from are made ready on the other cores: those
 // the first rounds fill (at both of its ends) while the insertion order is drawn on one core, the
@@ -66,8 +67,8 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
   Inserted inserted;
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
-    HilbertOrder::Pieces pieces(last, end);
-    num::Beside ordered([&] { pieces.sort(threads - 1); });
+    HilbertOrder::Pieces pieces(last, end, threads - 1);
+    num::Beside ordered([&] { pieces.sort(); });
     // The readying waits for blocks until the room is settled, which it is on every way out from
     // here, before the readying is waited for; nothing that can fail (such as starting a thread)
     // comes between.
