@@ -37,7 +37,6 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Dummy_tds_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Exact_rational.h>
 #include <CGAL/Hilbert_sort_base.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/numeric/beside.h"
+#include "platform/numeric/orientation_expansion.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation_cgal.h"
 #include "platform/numeric/triangulation_order.h"
@@ -83,7 +84,7 @@ namespace {
 // on the absolute values of its terms. A sign is taken from floating point when the value exceeds
 // 2⁻⁴⁶ times the magnitude (more than ten times that bound, which also covers the rounding of the
 // magnitude itself), and the magnitude lies where no product underflows or overflows; otherwise
-// the polynomial is evaluated in exact rational arithmetic.
+// the polynomial is evaluated exactly, in expansions of doubles.
 constexpr double kRelativeError = 0x1p-46;
 constexpr double kLeastMagnitude = 0x1p-900, kMostMagnitude = 0x1p+900;
 
@@ -97,22 +98,24 @@ std::optional<int> signOf(double value, double magnitude) {
   return std::nullopt;
 }
 
-// The same decision in exact rational arithmetic (a, b, c finite; the bounds given as the
-// distances a.x - left and right - a.x, each exact and not infinite when asked).
+// The same decision in exact arithmetic (a, b, c finite; the bounds given as the distances
+// a.x - left and right - a.x, each exact and not infinite when asked).
 bool discBetweenExactly(std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c,
                         double left, double right) {
-  using Exact = CGAL::Exact_rational;
-  const Exact ax = a[0], bx = Exact(b[0]) - ax, by = Exact(b[1]) - Exact(a[1]);
-  const Exact cx = Exact(c[0]) - ax, cy = Exact(c[1]) - Exact(a[1]);
-  const Exact d = bx * cy - by * cx;
-  if (CGAL::is_zero(d)) return false;
-  const int s = CGAL::sign(d) > 0 ? 1 : -1;
-  const Exact b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-  const Exact nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
-  const Exact n2 = nx * nx + ny * ny;
-  const auto beyond = [&](const Exact& side) { return CGAL::sign(side) == s && side * side > n2; };
-  if (std::isfinite(left) && !beyond(2 * d * (ax - Exact(left)) + nx)) return false;
-  if (std::isfinite(right) && !beyond(2 * d * (Exact(right) - ax) - nx)) return false;
+  const Expansion bx = Expansion::difference(b[0], a[0]), by = Expansion::difference(b[1], a[1]);
+  const Expansion cx = Expansion::difference(c[0], a[0]), cy = Expansion::difference(c[1], a[1]);
+  const Expansion d = bx * cy - by * cx;
+  const int s = d.sign();
+  if (s == 0) return false;
+  const Expansion b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const Expansion nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
+  const Expansion n2 = nx * nx + ny * ny;
+  const Expansion twoD = d.scaled(2);
+  const auto beyond = [&](const Expansion& side) {
+    return side.sign() == s && (side * side - n2).sign() > 0;
+  };
+  if (std::isfinite(left) && !beyond(twoD * Expansion::difference(a[0], left) + nx)) return false;
+  if (std::isfinite(right) && !beyond(twoD * Expansion::difference(right, a[0]) - nx)) return false;
   return true;
 }
 
