@@ -113,6 +113,7 @@ std::pair<double, std::vector<std::uint64_t>> lineBits(const num::ContourPiece& 
 // bit for bit, in another order: an uneven site surveyed at map coordinates, partly on a grid whose
 // every four neighbours share a circle.
 TEST(TriangleContours, OverATriangulationMadeInStripsAreTheLinesOverOneMadeWhole) {
+  if (!num::stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   std::vector<double> x, y, z;
   std::mt19937 rng(61);
   std::uniform_real_distribution<double> u(0, 1);

@@ -139,5 +139,8 @@ void setStripPoints(std::size_t points);
 void setStripsAlways(bool always);
 // How many triangulations were made in strips so far (not made whole after all), for the tests.
 std::size_t stripTriangulations();
+// Whether this build makes large sets in strips at all: not with CGAL's plain types
+// (cmake/CalvianCgal.cmake), which make every set whole.
+bool stripsBuilt();
 
 }  // namespace calvian::num

@@ -1,24 +1,26 @@
 #pragma once
 
-// The one header through which the triangulation's files include CGAL. CGAL's record containers
-// are told here to take their blocks from the record room (`CGAL_ALLOCATOR`, read by CGAL when it
-// is first included, and so defined before any CGAL header; it changes the allocator of the
-// triangulation's own records alone, see AllocatorFor), and the face record is CGAL's face less its
-// conflict mark. Beyond CGAL's documented interface, the files rely on:
+// The one header through which the triangulation's files include CGAL. With a CGAL whose
+// internals are known (cmake/CalvianCgal.cmake), CGAL's record containers are told here to take
+// their blocks from the record room (`CGAL_ALLOCATOR`, read by CGAL when it is first included,
+// and so defined before any CGAL header; it changes the allocator of the triangulation's own
+// records alone, see AllocatorFor), and the face record is CGAL's face less its conflict mark.
+// Beyond CGAL's documented interface, the files then rely on:
 //  - `CGAL_ALLOCATOR` and the record container's block sizes
 //  (CGAL_INIT_COMPACT_CONTAINER_BLOCK_SIZE,
 //    CGAL_INCREMENT_COMPACT_CONTAINER_BLOCK_SIZE), from which the room is sized;
 //  - the record container's layout: its free list and marks kept in the place the face record
 //    gives it (`for_compact_container`), blocks walked in address order, `clear()` writing only
 //    those marks, `is_used` and `capacity` over the vertex records;
-//  - `CGAL::internal::hilbert_split`, the median split of CGAL's spatial sort, whose order the
+//  - the median split of CGAL's spatial sort (std::nth_element at the middle), whose order the
 //    insertion order repeats step for step;
 //  - the Delaunay insertion deciding points on one circle by a symbolic perturbation that depends
 //    on the points' positions alone, on which the strips' seam rests.
+// With any other CGAL (CALVIAN_CGAL_PLAIN), the files use CGAL's plain types: its own allocator,
+// faces and spatial sort, the points made whole on one core.
 // When CGAL changes, re-run platform_numeric_tests (Triangulation*: the digest of the triangles'
 // order, the strips against the whole and against CGAL's own triangulation), the long run
-// bench/platform/numeric/triangulation_oracle_run and calc_delaunay_bench, then widen the check
-// below.
+// bench/triangulation_oracle_run and calc_delaunay_bench, then add the version to the known ones.
 #include "platform/numeric/triangulation.h"
 #include "platform/numeric/triangulation_records.h"
 
@@ -26,19 +28,33 @@
 #error \
     "CGAL was included before the triangulation's record allocator was set: include triangulation_cgal.h first"
 #endif
-#define CGAL_ALLOCATOR(T) ::calvian::num::detail::AllocatorFor<T>
 
+#if CALVIAN_CGAL_PLAIN
+namespace calvian::num::detail {
+constexpr bool kOwnRecords = false;
+}
+#else
+namespace calvian::num::detail {
+constexpr bool kOwnRecords = true;
+}
+#define CGAL_ALLOCATOR(T) ::calvian::num::detail::AllocatorFor<T>
 #include <CGAL/version.h>
 #if CGAL_VERSION_NR < 1050500000 || CGAL_VERSION_NR >= 1050600000
 #error \
-    "The triangulation relies on internals of CGAL 5.5 (see triangulation_cgal.h): re-run the triangulation tests, its long run and calc_delaunay_bench with this CGAL, then widen this check"
+    "The triangulation's records rely on internals of CGAL 5.5 (see triangulation_cgal.h): configure the build again, which builds them with CGAL's plain types for this CGAL"
+#endif
 #endif
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Dummy_tds_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Hilbert_sort_base.h>
+#include <CGAL/Triangulation_face_base_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#if CALVIAN_CGAL_PLAIN
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -225,16 +241,22 @@ struct IsRoomRecord<CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Gt, 
     : std::true_type {};
 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
+#if CALVIAN_CGAL_PLAIN
+using FaceBase = CGAL::Triangulation_face_base_2<Kernel>;
+#else
 using FaceBase = CGAL::Triangulation_face_base_2<Kernel, FaceRecord<>>;
+#endif
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<CountingKernel, DataStructure>;
 using Face = Delaunay::Face;
 using Vertex = Delaunay::Vertex;
 using FaceHandle = Delaunay::Face_handle;
+#if !CALVIAN_CGAL_PLAIN
 static_assert(sizeof(Face) == 6 * sizeof(void*), "a face holds its corners and neighbours only");
 static_assert(IsRoomRecord<Face>::value && IsRoomRecord<Vertex>::value,
               "the records are taken from a room");
 static_assert(!IsRoomRecord<Kernel::Point_2>::value, "nothing else is");
+#endif
 
 // Makes `dt` with its record containers taking their blocks from `room`, its work counted into
 // `work`. The caller holds `dt` after the room, so that it goes first on every path.
@@ -296,9 +318,10 @@ std::size_t containerBytes(std::size_t count) {
 // The room for the records of the triangulation of `points` distinct points: the 2 * points - 2
 // faces that a triangulation of the plane closed at infinity has (the faces during insertion are
 // never more than at its end), and at the back a vertex for each point and the one at infinity.
-// Points that share a position leave part of it unused.
+// Points that share a position leave part of it unused. None with CGAL's plain types, whose
+// records take CGAL's own allocator.
 inline RecordRoom recordRoom(std::size_t points) {
-  if (points < 3) return RecordRoom(0, 0);
+  if (points < 3 || !kOwnRecords) return RecordRoom(0, 0);
   const std::size_t vertices = containerBytes<Vertex>(points + 1);
   return RecordRoom(containerBytes<Face>(2 * points - 2) + vertices, vertices);
 }

@@ -3,6 +3,7 @@
 // The order the points are inserted in: CGAL's spatial sort repeated step for step on all cores.
 // For a triangulation made whole the triangles' order follows from it; for a strip and the seam,
 // whose triangles do not depend on it, it keeps the work of inserting them low.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/random/linear_congruential.hpp>
@@ -257,11 +258,15 @@ class HilbertOrder {
     return axis == 0 ? a.x < b.x : a.y < b.y;
   }
 
+  // The median split of CGAL's spatial sort: the points before the middle not after it.
   template <int axis, bool up>
   static PointIterator split(PointIterator begin, PointIterator end) {
-    return CGAL::internal::hilbert_split(
-        begin, end,
-        [](const IndexedPoint& p, const IndexedPoint& q) { return less(axis, up, p, q); });
+    if (begin >= end) return begin;
+    const PointIterator middle = begin + (end - begin) / 2;
+    std::nth_element(begin, middle, end, [](const IndexedPoint& p, const IndexedPoint& q) {
+      return less(axis, up, p, q);
+    });
+    return middle;
   }
 
   template <int axis, bool upAxis, bool upOther>

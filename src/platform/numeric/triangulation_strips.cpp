@@ -49,7 +49,7 @@ constexpr double kMostSeamInFirstRounds = 0.5;
 
 std::size_t stripCount(std::size_t points) {
   const std::size_t least = gStripPoints.load();
-  if (points < least) return 1;
+  if (points < least || !kOwnRecords) return 1;
   const std::size_t perStrip = std::max<std::size_t>(1, least / 2);
   std::size_t strips = 1;
   while (strips < kMostStrips && points / perStrip >= 2 * strips) strips *= 2;
@@ -157,6 +157,18 @@ bool discBetween(std::array<double, 2> a, std::array<double, 2> b, std::array<do
   }
   return true;
 }
+
+#if CALVIAN_CGAL_PLAIN
+
+// CGAL's plain face records keep nothing of their own: the points are made whole (stripCount).
+std::optional<TriangulationState> stripTriangulation(std::span<const double>,
+                                                     std::span<const double>, std::size_t,
+                                                     IndexTriples&, IndexTriples&, PointTriangles&,
+                                                     TriangulationWork&) {
+  return std::nullopt;
+}
+
+#else
 
 namespace {
 
@@ -557,6 +569,8 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   ++gStripTriangulations;
   return TriangulationState::Ok;
 }
+
+#endif
 }  // namespace calvian::num::detail
 
 namespace calvian::num {
@@ -571,6 +585,10 @@ void setStripsAlways(bool always) {
 
 std::size_t stripTriangulations() {
   return detail::gStripTriangulations.load();
+}
+
+bool stripsBuilt() {
+  return detail::kOwnRecords;
 }
 
 }  // namespace calvian::num

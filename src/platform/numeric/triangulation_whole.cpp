@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,8 +25,9 @@ namespace {
 // Inserts points in order, each walk starting where the last ended. The points inserted are
 // given back from `points` as the insertion goes: in eighths, but the last eighth as it is
 // inserted, for by then the room is all but full and what the points still hold adds to its peak.
-void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint, Inserted& inserted, ReleasableMemory& points) {
+[[maybe_unused]] void insertInOrder(Delaunay& dt, const IndexedPoint* begin,
+                                    const IndexedPoint* end, Delaunay::Face_handle& hint,
+                                    Inserted& inserted, ReleasableMemory& points) {
   constexpr std::ptrdiff_t kGiveBack = 65536;
   const auto* lastEighth = points.begin() + points.size() / 8 * 7;
   for (const IndexedPoint* p = begin; p != end; ++p) {
@@ -50,6 +52,27 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 template <typename LetGo>
 Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
                       std::span<const double> y, LetGo&& letGo) {
+#if CALVIAN_CGAL_PLAIN
+  // CGAL's own spatial sort, on one core; no room.
+  (void)room;
+  std::vector<Kernel::Point_2> given;
+  given.reserve(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) given.emplace_back(x[i], y[i]);
+  letGo();
+  std::vector<std::size_t> order(given.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  using Traits =
+      CGAL::Spatial_sort_traits_adapter_2<Kernel,
+                                          CGAL::Pointer_property_map<Kernel::Point_2>::type>;
+  CGAL::spatial_sort(order.begin(), order.end(), Traits(CGAL::make_property_map(given)));
+  Delaunay::Face_handle hint;
+  Inserted inserted;
+  for (const std::size_t i : order) {
+    const Kernel::Point_2& p = given[i];
+    insertOne(dt, IndexedPoint{p.x(), p.y(), int(i)}, hint, inserted);
+  }
+  return inserted;
+#else
   // The first rounds hold a quarter of the points, and take about as much of either end.
   const std::size_t frontPart = (room.size() - room.backBytes()) / 10 * 3;
   const std::size_t backPart = room.backBytes() / 10 * 3;
@@ -89,6 +112,7 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
     insertInOrder(dt, last, end, hint, inserted, points);
   }
   return inserted;
+#endif
 }
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
@@ -247,10 +271,11 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     neighbours[t] = {n[3], n[4], n[5]};
   };
   const std::vector<FaceNumbers::Stretch>& stretches = numbers.stretches();
-  const bool frontToBack = room.holdsAll() && std::adjacent_find(stretches.begin(), stretches.end(),
-                                                                 [](const auto& a, const auto& b) {
-                                                                   return b.begin <= a.begin;
-                                                                 }) == stretches.end();
+  const bool frontToBack =
+      kOwnRecords && room.holdsAll() &&
+      std::adjacent_find(stretches.begin(), stretches.end(), [](const auto& a, const auto& b) {
+        return b.begin <= a.begin;
+      }) == stretches.end();
   if (!frontToBack) {
     parallelFor(pieces.size(), [&](std::size_t p) {
       const FaceNumbers::Stretch& s = *pieces[p].stretch;
@@ -259,6 +284,7 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     });
     return;
   }
+#if !CALVIAN_CGAL_PLAIN
   parallelFor(pieces.size(), [&](std::size_t p) {
     const FaceNumbers::Stretch& s = *pieces[p].stretch;
     for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
@@ -289,6 +315,7 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
         to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin) : room.frontEnd(),
         std::min(room.released(), room.size() / 8));
   }
+#endif
 }
 
 // The coordinates of every point and the triangle of every vertex's point (the last face having

@@ -92,6 +92,7 @@ void expectAtTheCuts(const testing::Scatter& s, AtTheCuts kind) {
 // also in the 2 strips of the everyday threshold), each tying points on one circle or on one
 // line where the strips meet.
 TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfSurvey) {
+  if (!stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   struct Case {
     const char* name;
     testing::Scatter points;

@@ -312,6 +312,7 @@ struct StripPointsFor {
 // with stations taken twice and zeros of either sign, along lines that the cuts between strips
 // fall inside, and on sets with no triangle at all.
 TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
+  if (!stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   testing::Scatter collinear;
   for (int k = 0; k < 500; ++k) collinear.x.push_back(3.0 * k), collinear.y.push_back(-2.0 * k);
   testing::Scatter oneSpot;
@@ -420,7 +421,8 @@ TEST(Triangulation, GoesOnWithEveryThreadOfThePoolHeldElsewhere) {
     if (held) hold.emplace();
     const std::size_t before = stripTriangulations();
     Triangulation tri(s.x, s.y);
-    EXPECT_EQ(stripTriangulations() - before, stripPoints == std::size_t(-1) ? 0u : 1u);
+    EXPECT_EQ(stripTriangulations() - before,
+              stripPoints == std::size_t(-1) || !stripsBuilt() ? 0u : 1u);
     return tri;
   };
   for (const auto& [threads, stripPoints] :
