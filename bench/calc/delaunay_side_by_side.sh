@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The contour helper's triangulation stage beside bare CGAL on the same points (calc_delaunay_bench,
-# built beforehand), on one core and on four, each pinned alike with taskset, the two interleaved
+# built beforehand), on one core and on four, each pinned alike with taskset, the runs interleaved
 # round by round, with the helper's allocator setting; then the median of each in milliseconds.
+# With CALVIAN_BEFORE naming another build of the benchmark (say, of the commit before a change),
+# its helper stages run in the same rounds beside this build's, and show as "before".
 #
 #   bench/calc/delaunay_side_by_side.sh [rounds] [one core] [four cores]   defaults: 7, 4, 4-7
 set -euo pipefail
@@ -10,20 +12,25 @@ one=${2:-4}
 four=${3:-4-7}
 here=$(cd "$(dirname "$0")" && pwd)
 bench=${CALVIAN_BUILD:-$here/../../build}/bench/calc_delaunay_bench
+before=${CALVIAN_BEFORE:-}
 export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824:glibc.malloc.top_pad=67108864}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+run() {  # binary label cores stage
+  taskset -c "$3" "$1" --benchmark_filter="^$4/" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v c="$3" -v b="$2$4" '$1 ~ /^"BM_/ { print c, b, $3 }' >>"$out"
+}
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 0; r < rounds; ++r)); do
   for cores in "$one" "$four"; do
     for b in BM_BareCgal BM_HelperTriangulation BM_HelperDelaunay BM_HelperMerge; do
-      taskset -c "$cores" "$bench" --benchmark_filter="^$b/" --benchmark_format=csv 2>/dev/null |
-        awk -F, -v c="$cores" -v b="$b" '$1 ~ /^"BM_/ { print c, b, $3 }' >>"$out"
+      run "$bench" "" "$cores" "$b"
+      if [[ -n $before && $b != BM_BareCgal ]]; then run "$before" "before:" "$cores" "$b"; fi
     done
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s %-24s %10s\n' cores stage median_ms
+printf '%-8s %-32s %10s\n' cores stage median_ms
 sort -k1,1 -k2,2 -k3,3n "$out" | awk '{ k = $1 " " $2; v[k, ++n[k]] = $3 }
   END { for (k in n) { m = n[k]; med = (m % 2) ? v[k, (m + 1) / 2] : (v[k, m / 2] + v[k, m / 2 + 1]) / 2;
-        split(k, p, " "); printf "%-8s %-24s %10.1f\n", p[1], p[2], med } }' | sort
+        split(k, p, " "); printf "%-8s %-32s %10.1f\n", p[1], p[2], med } }' | sort

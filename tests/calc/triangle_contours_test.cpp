@@ -113,6 +113,7 @@ std::pair<double, std::vector<std::uint64_t>> lineBits(const num::ContourPiece& 
 // bit for bit, in another order: an uneven site surveyed at map coordinates, partly on a grid whose
 // every four neighbours share a circle.
 TEST(TriangleContours, OverATriangulationMadeInStripsAreTheLinesOverOneMadeWhole) {
+  if (!num::stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   std::vector<double> x, y, z;
   std::mt19937 rng(61);
   std::uniform_real_distribution<double> u(0, 1);
@@ -124,11 +125,16 @@ TEST(TriangleContours, OverATriangulationMadeInStripsAreTheLinesOverOneMadeWhole
     for (int j = 0; j < 40; ++j) shot(150 + 1.5 * i, 120 + 1.5 * j);
   std::vector<double> levels;
   for (double level = 120; level < 145; level += 0.5) levels.push_back(level);
+  // The lines, and the first triangle's corners.
+  std::array<std::array<int, 3>, 2> firstTriangle;
   const auto lines = [&](std::size_t stripPoints) {
     num::setStripPoints(stripPoints);
+    num::setStripsAlways(true);
     const testing::ScopedThreadCount pool(3);
     const num::Triangulation tri(x, y);
     num::setStripPoints(0);
+    num::setStripsAlways(false);
+    firstTriangle[stripPoints == std::size_t(-1)] = tri.triangle(0);
     std::vector<std::pair<double, std::vector<std::uint64_t>>> out;
     for (const num::ContourPiece& p : num::contourPieces(triangleContours(tri, z, levels)))
       out.push_back(lineBits(p));
@@ -139,7 +145,9 @@ TEST(TriangleContours, OverATriangulationMadeInStripsAreTheLinesOverOneMadeWhole
   ASSERT_EQ(num::stripTriangulations(), made + 1);
   auto whole = lines(std::size_t(-1));
   ASSERT_GT(whole.size(), 50u);
-  EXPECT_NE(inStrips, whole) << "the strips give the lines in the same order";
+  // The lines may come in the same order from triangles numbered otherwise: the numbering itself
+  // tells the strips from the whole.
+  EXPECT_NE(firstTriangle[0], firstTriangle[1]) << "the strips number the triangles alike";
   std::sort(inStrips.begin(), inStrips.end());
   std::sort(whole.begin(), whole.end());
   EXPECT_TRUE(inStrips == whole);

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     // The least number of points made in strips: from all of them (2 strips) to a sixteenth.
     const std::size_t least = large ? 0 : std::max<std::size_t>(8, s.x.size() >> (rng() % 5));
     calvian::num::setStripPoints(least);
+    calvian::num::setStripsAlways(true);
     const std::size_t before = calvian::num::stripTriangulations();
     const Triangulation tri(s.x, s.y);
     oracle::Verdict v = oracle::check(s.x, s.y, tri);
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     else if (calvian::num::stripTriangulations() != before + 1)
       v.fault("made whole after all");
     calvian::num::setStripPoints(0);
+    calvian::num::setStripsAlways(false);
     tied[kind] += v.tiedTriangles > 0;
     if ((k + 1) % 5000 == 0) std::fprintf(stderr, "%ld surveys\n", k + 1);
     if (v.ok()) {

@@ -54,7 +54,7 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
                              const std::function<void()>& letGo) {
     auto own = std::make_shared<OwnCoordinates>();
     state_ = detail::wholeTriangulation(givenX, givenY, letGo, triangles_, neighbours_, own->x,
-                                        own->y, vertexTriangle_);
+                                        own->y, vertexTriangle_, work_);
     keep(std::move(own));
   };
   const std::size_t count = x.size();
@@ -77,11 +77,11 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
       }
       keep(std::move(own));
     }
-    if (const auto made =
-            detail::stripTriangulation(x_, y_, strips, triangles_, neighbours_, vertexTriangle_)) {
+    if (const auto made = detail::stripTriangulation(x_, y_, strips, triangles_, neighbours_,
+                                                     vertexTriangle_, work_)) {
       state_ = *made;
     } else {
-      // The strips did not fit together: made whole instead.
+      // The strips would not win, or did not fit together: made whole instead.
       triangles_.clear();
       neighbours_.clear();
       const std::shared_ptr<const void> given = std::move(held_);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -28,6 +29,22 @@ struct TriangleLocation {
   int triangle = -1;
   std::array<double, 3> weights{};
   bool inside() const { return triangle >= 0; }
+};
+
+// The work of making a triangulation, counted in CGAL's predicates as it inserts the points: its
+// in-circle tests (each flip of an edge is decided by one), those that found the point strictly
+// inside (a flip each), those that found it on the circle (decided by a perturbation, a flip or
+// not), and its orientation tests (mostly the walks that find where a point goes). It depends on
+// the points and the order they are inserted in alone: the same on every machine.
+struct TriangulationWork {
+  std::uint64_t inCircleTests = 0, inside = 0, onCircle = 0, orientationTests = 0;
+  TriangulationWork& operator+=(const TriangulationWork& w) {
+    inCircleTests += w.inCircleTests;
+    inside += w.inside;
+    onCircle += w.onCircle;
+    orientationTests += w.orientationTests;
+    return *this;
+  }
 };
 
 // Three point or triangle indices for each triangle.
@@ -86,6 +103,8 @@ class Triangulation {
   // The triangulated point nearest to (x, y), found by a greedy walk over the Delaunay graph;
   // among equally near points the walk prefers the lower index. -1 for a degenerate set.
   int nearestPoint(double x, double y) const;
+  // What making it took, strips and seam together when made in strips.
+  const TriangulationWork& work() const { return work_; }
   // Convex hull of the input points (see `convhull`).
   ConvexHull convexHull() const { return convhull(x_, y_); }
 
@@ -103,6 +122,7 @@ class Triangulation {
   IndexTriples neighbours_;
   PointTriangles vertexTriangle_;
   TriangulationState state_ = TriangulationState::TooFewPoints;
+  TriangulationWork work_;
   // Coarse cells over the bounding box, each holding a triangle near it, to start walks.
   std::vector<int> startCells_;
   int cellsX_ = 0, cellsY_ = 0;
@@ -113,7 +133,14 @@ class Triangulation {
 // holding at least half as many; below it the points are triangulated whole. The strips depend on
 // the number of points only, never on the cores. 0 sets it back. Tests make it small.
 void setStripPoints(std::size_t points);
+// Whether a set of that many points is made in strips only where a sample of its points says the
+// strips cost less than the whole (false, the everyday setting), or always (for the tests of the
+// seam).
+void setStripsAlways(bool always);
 // How many triangulations were made in strips so far (not made whole after all), for the tests.
 std::size_t stripTriangulations();
+// Whether this build makes large sets in strips at all: not with CGAL's plain types
+// (cmake/CalvianCgal.cmake), which make every set whole.
+bool stripsBuilt();
 
 }  // namespace calvian::num

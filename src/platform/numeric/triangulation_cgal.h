@@ -1,44 +1,60 @@
 #pragma once
 
-// The one header through which the triangulation's files include CGAL. CGAL's record containers
-// are told here to take their blocks from the record room (`CGAL_ALLOCATOR`, read by CGAL when it
-// is first included, and so defined before any CGAL header; it changes the allocator of the
-// triangulation's own records alone, see AllocatorFor), and the face record is CGAL's face less its
-// conflict mark. Beyond CGAL's documented interface, the files rely on:
+// The one header through which the triangulation's files include CGAL. With a CGAL whose
+// internals are known (cmake/CalvianCgal.cmake), CGAL's record containers are told here to take
+// their blocks from the record room (`CGAL_ALLOCATOR`, read by CGAL when it is first included,
+// and so defined before any CGAL header; it changes the allocator of the triangulation's own
+// records alone, see AllocatorFor), and the face record is CGAL's face less its conflict mark.
+// Beyond CGAL's documented interface, the files then rely on:
 //  - `CGAL_ALLOCATOR` and the record container's block sizes
 //  (CGAL_INIT_COMPACT_CONTAINER_BLOCK_SIZE,
 //    CGAL_INCREMENT_COMPACT_CONTAINER_BLOCK_SIZE), from which the room is sized;
 //  - the record container's layout: its free list and marks kept in the place the face record
 //    gives it (`for_compact_container`), blocks walked in address order, `clear()` writing only
 //    those marks, `is_used` and `capacity` over the vertex records;
-//  - `CGAL::internal::hilbert_split`, the median split of CGAL's spatial sort, whose order the
+//  - the median split of CGAL's spatial sort (std::nth_element at the middle), whose order the
 //    insertion order repeats step for step;
 //  - the Delaunay insertion deciding points on one circle by a symbolic perturbation that depends
 //    on the points' positions alone, on which the strips' seam rests.
+// With any other CGAL (CALVIAN_CGAL_PLAIN), the files use CGAL's plain types: its own allocator,
+// faces and spatial sort, the points made whole on one core.
 // When CGAL changes, re-run platform_numeric_tests (Triangulation*: the digest of the triangles'
 // order, the strips against the whole and against CGAL's own triangulation), the long run
-// bench/platform/numeric/triangulation_oracle_run and calc_delaunay_bench, then widen the check
-// below.
+// bench/triangulation_oracle_run and calc_delaunay_bench, then add the version to the known ones.
+#include "platform/numeric/triangulation.h"
 #include "platform/numeric/triangulation_records.h"
 
 #if defined(CGAL_MEMORY_H) || defined(CGAL_ALLOCATOR)
 #error \
     "CGAL was included before the triangulation's record allocator was set: include triangulation_cgal.h first"
 #endif
-#define CGAL_ALLOCATOR(T) ::calvian::num::detail::AllocatorFor<T>
 
+#if CALVIAN_CGAL_PLAIN
+namespace calvian::num::detail {
+constexpr bool kOwnRecords = false;
+}
+#else
+namespace calvian::num::detail {
+constexpr bool kOwnRecords = true;
+}
+#define CGAL_ALLOCATOR(T) ::calvian::num::detail::AllocatorFor<T>
 #include <CGAL/version.h>
 #if CGAL_VERSION_NR < 1050500000 || CGAL_VERSION_NR >= 1050600000
 #error \
-    "The triangulation relies on internals of CGAL 5.5 (see triangulation_cgal.h): re-run the triangulation tests, its long run and calc_delaunay_bench with this CGAL, then widen this check"
+    "The triangulation's records rely on internals of CGAL 5.5 (see triangulation_cgal.h): configure the build again, which builds them with CGAL's plain types for this CGAL"
+#endif
 #endif
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Dummy_tds_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Exact_rational.h>
-#include <CGAL/Hilbert_sort_base.h>
+#include <CGAL/Triangulation_face_base_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#if CALVIAN_CGAL_PLAIN
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -147,6 +163,69 @@ class FaceRecord<void> {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 
+// The kernel the triangulation decides with: CGAL's own, its in-circle and orientation tests
+// counted into the work of the triangulation that holds it (none when made without one).
+class CountingKernel : public Kernel {
+ public:
+  CountingKernel() = default;
+  explicit CountingKernel(TriangulationWork* work) : work_(work) {}
+
+  class Side_of_oriented_circle_2 {
+   public:
+    using result_type = CGAL::Oriented_side;
+    Side_of_oriented_circle_2(Kernel::Side_of_oriented_circle_2 test, TriangulationWork* work)
+        : test_(test), work_(work) {}
+    result_type operator()(const Point_2& p, const Point_2& q, const Point_2& r,
+                           const Point_2& t) const {
+      const result_type side = test_(p, q, r, t);
+      if (work_) {
+        ++work_->inCircleTests;
+        work_->inside += side == CGAL::ON_POSITIVE_SIDE;
+        work_->onCircle += side == CGAL::ON_ORIENTED_BOUNDARY;
+      }
+      return side;
+    }
+
+   private:
+    Kernel::Side_of_oriented_circle_2 test_;
+    TriangulationWork* work_;
+  };
+
+  class Orientation_2 {
+   public:
+    using result_type = CGAL::Orientation;
+    Orientation_2(Kernel::Orientation_2 test, TriangulationWork* work) : test_(test), work_(work) {}
+    template <typename... Args>
+    result_type operator()(const Args&... args) const {
+      if (work_) ++work_->orientationTests;
+      return test_(args...);
+    }
+
+   private:
+    Kernel::Orientation_2 test_;
+    TriangulationWork* work_;
+  };
+
+  Side_of_oriented_circle_2 side_of_oriented_circle_2_object() const {
+    return {Kernel::side_of_oriented_circle_2_object(), work_};
+  }
+  Orientation_2 orientation_2_object() const { return {Kernel::orientation_2_object(), work_}; }
+
+ private:
+  TriangulationWork* work_ = nullptr;
+};
+
+}  // namespace calvian::num::detail
+
+// CGAL walks to a point in floating point first, then exactly, with its own kernel: so it does
+// with the counting one, as the triangles' order and the walks' cost rest on it.
+template <>
+struct CGAL::Triangulation_structural_filtering_traits<calvian::num::detail::CountingKernel> {
+  using Use_structural_filtering_tag = CGAL::Tag_true;
+};
+
+namespace calvian::num::detail {
+
 // A vertex's point index and the last face in the finite-face order that has it as a corner.
 struct VertexInfo {
   int index = -1;
@@ -162,22 +241,28 @@ struct IsRoomRecord<CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Gt, 
     : std::true_type {};
 
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
+#if CALVIAN_CGAL_PLAIN
+using FaceBase = CGAL::Triangulation_face_base_2<Kernel>;
+#else
 using FaceBase = CGAL::Triangulation_face_base_2<Kernel, FaceRecord<>>;
+#endif
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
-using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
+using Delaunay = CGAL::Delaunay_triangulation_2<CountingKernel, DataStructure>;
 using Face = Delaunay::Face;
 using Vertex = Delaunay::Vertex;
 using FaceHandle = Delaunay::Face_handle;
+#if !CALVIAN_CGAL_PLAIN
 static_assert(sizeof(Face) == 6 * sizeof(void*), "a face holds its corners and neighbours only");
 static_assert(IsRoomRecord<Face>::value && IsRoomRecord<Vertex>::value,
               "the records are taken from a room");
 static_assert(!IsRoomRecord<Kernel::Point_2>::value, "nothing else is");
+#endif
 
-// Makes `dt` with its record containers taking their blocks from `room`. The caller holds `dt`
-// after the room, so that it goes first on every path.
-inline void makeIn(RecordRoom& room, std::optional<Delaunay>& dt) {
+// Makes `dt` with its record containers taking their blocks from `room`, its work counted into
+// `work`. The caller holds `dt` after the room, so that it goes first on every path.
+inline void makeIn(RecordRoom& room, std::optional<Delaunay>& dt, TriangulationWork& work) {
   const RecordRoom::Use use(room);
-  dt.emplace();
+  dt.emplace(CountingKernel(&work));
 }
 
 // A point to insert and its index in the input.
@@ -233,9 +318,10 @@ std::size_t containerBytes(std::size_t count) {
 // The room for the records of the triangulation of `points` distinct points: the 2 * points - 2
 // faces that a triangulation of the plane closed at infinity has (the faces during insertion are
 // never more than at its end), and at the back a vertex for each point and the one at infinity.
-// Points that share a position leave part of it unused.
+// Points that share a position leave part of it unused. None with CGAL's plain types, whose
+// records take CGAL's own allocator.
 inline RecordRoom recordRoom(std::size_t points) {
-  if (points < 3) return RecordRoom(0, 0);
+  if (points < 3 || !kOwnRecords) return RecordRoom(0, 0);
   const std::size_t vertices = containerBytes<Vertex>(points + 1);
   return RecordRoom(containerBytes<Face>(2 * points - 2) + vertices, vertices);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The order the points are inserted in: for a triangulation made whole, CGAL's spatial sort
-// repeated step for step on all cores (the triangles' order follows from it); for a strip, any
-// order near a Hilbert curve (its triangles do not depend on it).
+// The order the points are inserted in: CGAL's spatial sort repeated step for step on all cores.
+// For a triangulation made whole the triangles' order follows from it; for a strip and the seam,
+// whose triangles do not depend on it, it keeps the work of inserting them low.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/random/linear_congruential.hpp>
@@ -120,54 +121,40 @@ class HilbertOrder {
 
   // A round put in curve order piece by piece on other threads, while the pieces already in
   // order are inserted: the pieces follow each other along the curve, and each is done as a
-  // whole by one thread, so the order does not depend on the threads.
+  // whole by one thread, so the order does not depend on the threads. Each step (the cut into
+  // pieces, then each piece) is taken by whichever thread claims it first: the inserting thread
+  // claims and does any it reaches before a helper has, and waits only for a step another
+  // thread is doing. So the insertion goes on whether the helper comes late, or never (all of the
+  // pool's threads busy elsewhere), and no count of the pool's threads keeps it going.
   class Pieces {
    public:
-    Pieces(PointIterator begin, PointIterator end) : begin_(begin), end_(end) {}
+    Pieces(PointIterator begin, PointIterator end, unsigned threads)
+        : begin_(begin), end_(end), threads_(threads) {}
 
-    // Cuts the round into pieces, then puts them in order one after the other, each taken by
-    // the next thread that comes free, on at most `threads` threads. Run on a thread of its own.
-    void sort(unsigned threads) {
-      try {
-        pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads);
-        done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
-        state_ = kDone;
-      } catch (...) {
-        state_ = kFailed;
-        state_.notify_all();
-        throw;
-      }
-      state_.notify_all();
+    // Helps put the round in order: cuts it into pieces unless another thread has, then takes the
+    // pieces no thread has taken, in order, on at most `threads` threads. Run beside the
+    // insertion; it may also run after it, with nothing left to do.
+    void sort() {
+      if (!cut()) return;
       std::atomic<std::size_t> next{0};
-      try {
-        parallelFor(
-            pieces_.size(),
-            [&](std::size_t) {
-              const std::size_t k = next.fetch_add(1);
-              sortPiece(pieces_[k]);
-              done_[k] = kDone;
-              done_[k].notify_all();
-            },
-            1, threads);
-      } catch (...) {
-        // No piece is being sorted any more: the insertion stops at the first one not done.
-        for (std::size_t k = 0; k < pieces_.size(); ++k)
-          if (done_[k] == kWaiting) {
-            done_[k] = kFailed;
-            done_[k].notify_all();
-          }
-        throw;
-      }
+      parallelFor(
+          pieces_.size(),
+          [&](std::size_t) {
+            for (std::size_t k = next.fetch_add(1); k < pieces_.size(); k = next.fetch_add(1))
+              if (take(k)) return;
+          },
+          1, threads_);
     }
 
-    // Calls insert(begin, end) for each piece in order once it is in order; false when the
-    // pieces could not all be put in order (the sort then says why).
+    // Calls insert(begin, end) for each piece in order once it is in order, sorting on this
+    // thread what no other thread has taken yet; false when another thread failed to put its part
+    // in order (`sort` then says why). What fails on this thread throws here.
     template <typename Insert>
     bool inOrder(Insert&& insert) {
-      state_.wait(kWaiting);
-      if (state_ == kFailed) return false;
+      if (!cut()) return false;
       for (std::size_t k = 0; k < pieces_.size(); ++k) {
-        done_[k].wait(kWaiting);
+        take(k);
+        for (char now = done_[k]; now == kTaken; now = done_[k]) done_[k].wait(kTaken);
         if (done_[k] == kFailed) return false;
         insert(pieces_[k].begin, pieces_[k].end);
       }
@@ -175,9 +162,52 @@ class HilbertOrder {
     }
 
    private:
-    // Where the cutting into pieces, and each piece, stand.
-    static constexpr char kWaiting = 0, kDone = 1, kFailed = 2;
+    // Where the cut into pieces, and each piece, stand.
+    static constexpr char kWaiting = 0, kDone = 1, kFailed = 2, kTaken = 3;
+
+    // Claims `state` for this thread: true when it was waiting.
+    static bool claim(std::atomic<char>& state) {
+      char waiting = kWaiting;
+      return state.compare_exchange_strong(waiting, kTaken);
+    }
+    // Ends a step with `end` and wakes the threads waiting for it.
+    static void settle(std::atomic<char>& state, char end) {
+      state = end;
+      state.notify_all();
+    }
+
+    // Makes sure the round is cut: cuts it when no thread has yet, else waits for the thread
+    // that does. False when the cut failed.
+    bool cut() {
+      if (claim(state_)) {
+        try {
+          pieces_ = splitRanges({Range{begin_, end_, 0, false, false}}, threads_);
+          done_ = std::make_unique<std::atomic<char>[]>(pieces_.size());
+        } catch (...) {
+          settle(state_, kFailed);
+          throw;
+        }
+        settle(state_, kDone);
+      }
+      for (char now = state_; now == kTaken; now = state_) state_.wait(kTaken);
+      return state_ == kDone;
+    }
+
+    // Puts piece k in order if no thread has taken it yet; true when this thread did.
+    bool take(std::size_t k) {
+      if (!claim(done_[k])) return false;
+      try {
+        sortPiece(pieces_[k]);
+      } catch (...) {
+        settle(done_[k], kFailed);
+        throw;
+      }
+      settle(done_[k], kDone);
+      return true;
+    }
+
     PointIterator begin_, end_;
+    unsigned threads_;
     std::vector<Range> pieces_;
     std::unique_ptr<std::atomic<char>[]> done_;
     std::atomic<char> state_{kWaiting};
@@ -228,11 +258,15 @@ class HilbertOrder {
     return axis == 0 ? a.x < b.x : a.y < b.y;
   }
 
+  // The median split of CGAL's spatial sort: the points before the middle not after it.
   template <int axis, bool up>
   static PointIterator split(PointIterator begin, PointIterator end) {
-    return CGAL::internal::hilbert_split(
-        begin, end,
-        [](const IndexedPoint& p, const IndexedPoint& q) { return less(axis, up, p, q); });
+    if (begin >= end) return begin;
+    const PointIterator middle = begin + (end - begin) / 2;
+    std::nth_element(begin, middle, end, [](const IndexedPoint& p, const IndexedPoint& q) {
+      return less(axis, up, p, q);
+    });
+    return middle;
   }
 
   template <int axis, bool upAxis, bool upOther>
@@ -291,14 +325,12 @@ class HilbertOrder {
   }
 };
 
-// The coordinates of a point that the vertex records do not give: a point inserted where a
-// vertex already stood, or the point whose index a vertex gave up for a lower one. A vertex has
-// the coordinates of the first point inserted there, which equal those of the others there but
-
-// Puts points in the order of a Hilbert curve through their bounding box, on the calling thread:
-// for the strips, whose triangles do not depend on the order they are inserted in, only the time
-// it takes. The curve runs through about as many cells as there are points (a finer one orders
-// them no better for the insertion); points in one cell keep their order.
-void orderAlongCurve(std::vector<IndexedPoint>& points);
+// Puts points in the order a triangulation made whole inserts its points (shuffled, then in rounds
+// along the curve; the index array of its shuffle taken from the heap): for the strips and their
+// seam, whose triangles do not depend on the order, only the work of inserting them. Any order
+// that follows one curve through the points makes that work grow with the layout (a road of
+// cross-sections, a few long columns: each point put in beside a long run of those just put in,
+// and many flips); this one keeps it near the whole's per point on every layout.
+void orderForInsertion(std::vector<IndexedPoint>& points);
 
 }  // namespace calvian::num::detail

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/numeric/beside.h"
+#include "platform/numeric/orientation_expansion.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation_cgal.h"
 #include "platform/numeric/triangulation_order.h"
@@ -29,6 +30,11 @@ constexpr std::size_t kStripPoints = std::size_t{1} << 17;
 constexpr std::size_t kMostStrips = 16;
 std::atomic<std::size_t> gStripPoints{kStripPoints};
 std::atomic<std::size_t> gStripTriangulations{0};
+std::atomic<bool> gStripsAlways{false};
+
+// The most of a strip's first rounds (see Strip::begin) that may lie on the seam for the strips
+// to win over the whole.
+constexpr double kMostSeamInFirstRounds = 0.5;
 
 }  // namespace
 
@@ -43,7 +49,7 @@ std::atomic<std::size_t> gStripTriangulations{0};
 
 std::size_t stripCount(std::size_t points) {
   const std::size_t least = gStripPoints.load();
-  if (points < least) return 1;
+  if (points < least || !kOwnRecords) return 1;
   const std::size_t perStrip = std::max<std::size_t>(1, least / 2);
   std::size_t strips = 1;
   while (strips < kMostStrips && points / perStrip >= 2 * strips) strips *= 2;
@@ -78,7 +84,7 @@ namespace {
 // on the absolute values of its terms. A sign is taken from floating point when the value exceeds
 // 2⁻⁴⁶ times the magnitude (more than ten times that bound, which also covers the rounding of the
 // magnitude itself), and the magnitude lies where no product underflows or overflows; otherwise
-// the polynomial is evaluated in exact rational arithmetic.
+// the polynomial is evaluated exactly, in expansions of doubles.
 constexpr double kRelativeError = 0x1p-46;
 constexpr double kLeastMagnitude = 0x1p-900, kMostMagnitude = 0x1p+900;
 
@@ -92,22 +98,24 @@ std::optional<int> signOf(double value, double magnitude) {
   return std::nullopt;
 }
 
-// The same decision in exact rational arithmetic (a, b, c finite; the bounds given as the
-// distances a.x - left and right - a.x, each exact and not infinite when asked).
+// The same decision in exact arithmetic (a, b, c finite; the bounds given as the distances
+// a.x - left and right - a.x, each exact and not infinite when asked).
 bool discBetweenExactly(std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c,
                         double left, double right) {
-  using Exact = CGAL::Exact_rational;
-  const Exact ax = a[0], bx = Exact(b[0]) - ax, by = Exact(b[1]) - Exact(a[1]);
-  const Exact cx = Exact(c[0]) - ax, cy = Exact(c[1]) - Exact(a[1]);
-  const Exact d = bx * cy - by * cx;
-  if (CGAL::is_zero(d)) return false;
-  const int s = CGAL::sign(d) > 0 ? 1 : -1;
-  const Exact b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-  const Exact nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
-  const Exact n2 = nx * nx + ny * ny;
-  const auto beyond = [&](const Exact& side) { return CGAL::sign(side) == s && side * side > n2; };
-  if (std::isfinite(left) && !beyond(2 * d * (ax - Exact(left)) + nx)) return false;
-  if (std::isfinite(right) && !beyond(2 * d * (Exact(right) - ax) - nx)) return false;
+  const Expansion bx = Expansion::difference(b[0], a[0]), by = Expansion::difference(b[1], a[1]);
+  const Expansion cx = Expansion::difference(c[0], a[0]), cy = Expansion::difference(c[1], a[1]);
+  const Expansion d = bx * cy - by * cx;
+  const int s = d.sign();
+  if (s == 0) return false;
+  const Expansion b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const Expansion nx = cy * b2 - by * c2, ny = bx * c2 - cx * b2;
+  const Expansion n2 = nx * nx + ny * ny;
+  const Expansion twoD = d.scaled(2);
+  const auto beyond = [&](const Expansion& side) {
+    return side.sign() == s && (side * side - n2).sign() > 0;
+  };
+  if (std::isfinite(left) && !beyond(twoD * Expansion::difference(a[0], left) + nx)) return false;
+  if (std::isfinite(right) && !beyond(twoD * Expansion::difference(right, a[0]) - nx)) return false;
   return true;
 }
 
@@ -150,6 +158,18 @@ bool discBetween(std::array<double, 2> a, std::array<double, 2> b, std::array<do
   return true;
 }
 
+#if CALVIAN_CGAL_PLAIN
+
+// CGAL's plain face records keep nothing of their own: the points are made whole (stripCount).
+std::optional<TriangulationState> stripTriangulation(std::span<const double>,
+                                                     std::span<const double>, std::size_t,
+                                                     IndexTriples&, IndexTriples&, PointTriangles&,
+                                                     TriangulationWork&) {
+  return std::nullopt;
+}
+
+#else
+
 namespace {
 
 std::array<double, 2> corner(FaceHandle f, int k) {
@@ -177,6 +197,7 @@ struct Strip {
   // The greatest x of the points in the strips before it and the least of those after it.
   double left = -std::numeric_limits<double>::infinity();
   double right = std::numeric_limits<double>::infinity();
+  TriangulationWork work;  // what its triangulation took
   // The room its records are taken from, and then its triangulation.
   std::unique_ptr<RecordRoom> room;
   std::optional<Delaunay> dt;
@@ -190,12 +211,52 @@ struct Strip {
   };
   std::vector<Border> borders;
 
-  // Triangulates the strip and sorts its faces. A face's corners are not read once it is sorted:
-  // it keeps its points and its number over them (StripFace).
+  // Puts the strip's points in insertion order and triangulates its first rounds on their own:
+  // about one point in 16, drawn at random, which tell how much of the strip the seam will take.
+  // Their triangles are larger than the strip's, by about 4 across, and so is the band along the
+  // strip's sides where a triangle's circle reaches beyond the strips beside it. Gives the share
+  // of their positions that are corners of those triangles or of the hull (1 when they span no
+  // triangle): over kMostSeamInFirstRounds, the seam would hold an eighth of the strip's points or
+  // more, and the strips and their seam together would cost more than the whole. So it is with
+  // points on a few lines a few metres apart (a road's cross-sections, long columns): a strip of
+  // them has few triangles whose circle keeps clear of the next strip.
+  //
+  // Every strip is sampled before any is built, so the sample's records go as soon as it is
+  // read: a strip's room, sized for all its points, is taken only when the strip is built, and
+  // the rooms of the strips then made at once are those of a core each, never all of them (ten
+  // million points in 16 strips held 2.5 GB of address space when every strip kept its room
+  // from its first rounds on). The sample's points are inserted again with the rest; their
+  // work, about a sixteenth of the strip's, is counted.
+  double begin() {
+    orderForInsertion(points);
+    const PointIterator all = points.data(), end = all + points.size();
+    const auto firstRounds =
+        std::size_t(HilbertOrder::lastRound(all, HilbertOrder::lastRound(all, end)) - all);
+    RecordRoom sampleRoom = recordRoom(firstRounds);
+    std::optional<Delaunay> sample;
+    makeIn(sampleRoom, sample, work);
+    FaceHandle hint;
+    Inserted inserted;
+    for (std::size_t k = 0; k < firstRounds; ++k) insertOne(*sample, points[k], hint, inserted);
+    if (sample->dimension() < 2) return 1;
+    for (auto v = sample->finite_vertices_begin(); v != sample->finite_vertices_end(); ++v)
+      v->info().lastFace = 0;
+    for (auto f = sample->all_faces_begin(); f != sample->all_faces_end(); ++f)
+      if (sample->is_infinite(f) ||
+          !discBetween(corner(f, 0), corner(f, 1), corner(f, 2), left, right))
+        for (int k = 0; k < 3; ++k)
+          if (!sample->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
+    std::size_t onSeam = 0;
+    for (auto v = sample->finite_vertices_begin(); v != sample->finite_vertices_end(); ++v)
+      onSeam += std::size_t(v->info().lastFace);
+    return double(onSeam) / double(sample->number_of_vertices());
+  }
+
+  // Triangulates the strip, its points in insertion order, and sorts its faces. A face's corners
+  // are not read once it is sorted: it keeps its points and its number over them (StripFace).
   void build() {
-    orderAlongCurve(points);
     room.reset(new RecordRoom(recordRoom(points.size())));
-    makeIn(*room, dt);
+    makeIn(*room, dt, work);
     FaceHandle hint;
     Inserted inserted;
     for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
@@ -323,10 +384,20 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      std::span<const double> y, std::size_t count,
                                                      IndexTriples& triangles,
                                                      IndexTriples& neighbours,
-                                                     PointTriangles& lastTriangle) {
+                                                     PointTriangles& lastTriangle,
+                                                     TriangulationWork& work) {
+  std::vector<Strip> strips = stripsOf(x, y, count);
+  // Each strip's sample, then the strips themselves once every one is known to win.
+  std::vector<double> seamShare(count);
+  parallelFor(
+      count, [&](std::size_t s) { seamShare[s] = strips[s].begin(); }, 1);
+  if (!gStripsAlways &&
+      *std::max_element(seamShare.begin(), seamShare.end()) > kMostSeamInFirstRounds) {
+    for (Strip& s : strips) work += s.work;
+    return std::nullopt;
+  }
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
-  std::vector<Strip> strips = stripsOf(x, y, count);
   // Each strip writes its sure faces as soon as it is made and lets its records go before its
   // core makes another, whose records then take the pages just given back rather than fresh
   // ones, which the system is slow to clear. How many sure faces the strips before it have is
@@ -348,6 +419,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   std::size_t vertices = 0, sure = 0, borders = 0;
   std::vector<IndexedPoint> seamPoints;
   for (Strip& s : strips) {
+    work += s.work;
     s.first = sure;
     vertices += s.vertices;
     sure += s.sure;
@@ -385,10 +457,15 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   });
   // The seam's own triangulation, its records taken from a room of their own: a face's place in
   // the room tells it from the others.
-  orderAlongCurve(seamPoints);
+  orderForInsertion(seamPoints);
+  TriangulationWork seamWork;
+  struct Counted {
+    TriangulationWork &from, &to;
+    ~Counted() { to += from; }
+  } const counted{seamWork, work};
   RecordRoom seamRoom = recordRoom(seamPoints.size());
   std::optional<Delaunay> made;
-  makeIn(seamRoom, made);
+  makeIn(seamRoom, made, seamWork);
   Delaunay& seam = *made;
   {
     FaceHandle hint;
@@ -492,6 +569,8 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   ++gStripTriangulations;
   return TriangulationState::Ok;
 }
+
+#endif
 }  // namespace calvian::num::detail
 
 namespace calvian::num {
@@ -500,8 +579,16 @@ void setStripPoints(std::size_t points) {
   detail::gStripPoints = points ? points : detail::kStripPoints;
 }
 
+void setStripsAlways(bool always) {
+  detail::gStripsAlways = always;
+}
+
 std::size_t stripTriangulations() {
   return detail::gStripTriangulations.load();
+}
+
+bool stripsBuilt() {
+  return detail::kOwnRecords;
 }
 
 }  // namespace calvian::num

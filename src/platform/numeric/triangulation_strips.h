@@ -13,7 +13,8 @@
 namespace calvian::num::detail {
 
 // How many strips a set of `points` points is made in (see setStripPoints): a power of two, 1
-// when it is made whole. It depends on the number of points only, never on the cores.
+// when it is made whole (always, with CGAL's plain types). It depends on the number of points
+// only, never on the cores.
 std::size_t stripCount(std::size_t points);
 
 // Where the points are cut into `count` strips: the positions, in (x, y) order, each of which
@@ -38,6 +39,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      std::span<const double> y, std::size_t count,
                                                      IndexTriples& triangles,
                                                      IndexTriples& neighbours,
-                                                     PointTriangles& lastTriangle);
+                                                     PointTriangles& lastTriangle,
+                                                     TriangulationWork& work);
 
 }  // namespace calvian::num::detail

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,8 +25,9 @@ namespace {
 // Inserts points in order, each walk starting where the last ended. The points inserted are
 // given back from `points` as the insertion goes: in eighths, but the last eighth as it is
 // inserted, for by then the room is all but full and what the points still hold adds to its peak.
-void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* end,
-                   Delaunay::Face_handle& hint, Inserted& inserted, ReleasableMemory& points) {
+[[maybe_unused]] void insertInOrder(Delaunay& dt, const IndexedPoint* begin,
+                                    const IndexedPoint* end, Delaunay::Face_handle& hint,
+                                    Inserted& inserted, ReleasableMemory& points) {
   constexpr std::ptrdiff_t kGiveBack = 65536;
   const auto* lastEighth = points.begin() + points.size() / 8 * 7;
   for (const IndexedPoint* p = begin; p != end; ++p) {
@@ -40,7 +42,8 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 // called once the points are taken in: x and y are not read afterwards. With more than one core, a
 // large last round (three quarters of the points) is put in order on the other cores while the
 // rounds before it are inserted, piece by piece, and each of its pieces is inserted as soon as it
-// is in order.
+// is in order; the insertion puts in order itself what the other cores have not taken by the time
+// it comes to it, so it never waits for the pool to lend a thread.
 //
 // The pages of the room that the records are taken from are made ready on the other cores: those
 // the first rounds fill (at both of its ends) while the insertion order is drawn on one core, the
@@ -49,6 +52,27 @@ void insertInOrder(Delaunay& dt, const IndexedPoint* begin, const IndexedPoint* 
 template <typename LetGo>
 Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
                       std::span<const double> y, LetGo&& letGo) {
+#if CALVIAN_CGAL_PLAIN
+  // CGAL's own spatial sort, on one core; no room.
+  (void)room;
+  std::vector<Kernel::Point_2> given;
+  given.reserve(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) given.emplace_back(x[i], y[i]);
+  letGo();
+  std::vector<std::size_t> order(given.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  using Traits =
+      CGAL::Spatial_sort_traits_adapter_2<Kernel,
+                                          CGAL::Pointer_property_map<Kernel::Point_2>::type>;
+  CGAL::spatial_sort(order.begin(), order.end(), Traits(CGAL::make_property_map(given)));
+  Delaunay::Face_handle hint;
+  Inserted inserted;
+  for (const std::size_t i : order) {
+    const Kernel::Point_2& p = given[i];
+    insertOne(dt, IndexedPoint{p.x(), p.y(), int(i)}, hint, inserted);
+  }
+  return inserted;
+#else
   // The first rounds hold a quarter of the points, and take about as much of either end.
   const std::size_t frontPart = (room.size() - room.backBytes()) / 10 * 3;
   const std::size_t backPart = room.backBytes() / 10 * 3;
@@ -66,8 +90,8 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
   Inserted inserted;
   const unsigned threads = threadCount();
   if (threads > 1 && std::size_t(end - last) >= kOwnThreadPoints) {
-    HilbertOrder::Pieces pieces(last, end);
-    num::Beside ordered([&] { pieces.sort(threads - 1); });
+    HilbertOrder::Pieces pieces(last, end, threads - 1);
+    num::Beside ordered([&] { pieces.sort(); });
     // The readying waits for blocks until the room is settled, which it is on every way out from
     // here, before the readying is waited for; nothing that can fail (such as starting a thread)
     // comes between.
@@ -88,6 +112,7 @@ Inserted insertPoints(Delaunay& dt, RecordRoom& room, std::span<const double> x,
     insertInOrder(dt, last, end, hint, inserted, points);
   }
   return inserted;
+#endif
 }
 
 // The finite faces are numbered in CGAL's order. CGAL keeps its faces in a few hundred blocks,
@@ -246,10 +271,11 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     neighbours[t] = {n[3], n[4], n[5]};
   };
   const std::vector<FaceNumbers::Stretch>& stretches = numbers.stretches();
-  const bool frontToBack = room.holdsAll() && std::adjacent_find(stretches.begin(), stretches.end(),
-                                                                 [](const auto& a, const auto& b) {
-                                                                   return b.begin <= a.begin;
-                                                                 }) == stretches.end();
+  const bool frontToBack =
+      kOwnRecords && room.holdsAll() &&
+      std::adjacent_find(stretches.begin(), stretches.end(), [](const auto& a, const auto& b) {
+        return b.begin <= a.begin;
+      }) == stretches.end();
   if (!frontToBack) {
     parallelFor(pieces.size(), [&](std::size_t p) {
       const FaceNumbers::Stretch& s = *pieces[p].stretch;
@@ -258,6 +284,7 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
     });
     return;
   }
+#if !CALVIAN_CGAL_PLAIN
   parallelFor(pieces.size(), [&](std::size_t p) {
     const FaceNumbers::Stretch& s = *pieces[p].stretch;
     for (int k = pieces[p].begin; k < pieces[p].end; ++k) {
@@ -288,6 +315,7 @@ void copyFaces(Delaunay& dt, RecordRoom& room, IndexTriples& triangles, IndexTri
         to < pieces.size() ? pieces[to].stretch->bytes(pieces[to].begin) : room.frontEnd(),
         std::min(room.released(), room.size() / 8));
   }
+#endif
 }
 
 // The coordinates of every point and the triangle of every vertex's point (the last face having
@@ -331,12 +359,13 @@ void readVertices(const Delaunay& dt, const Inserted& inserted, std::size_t coun
 TriangulationState wholeTriangulation(std::span<const double> x, std::span<const double> y,
                                       const std::function<void()>& letGo, IndexTriples& triangles,
                                       IndexTriples& neighbours, Coordinates& xOut,
-                                      Coordinates& yOut, PointTriangles& vertexTriangle) {
+                                      Coordinates& yOut, PointTriangles& vertexTriangle,
+                                      TriangulationWork& work) {
   TriangulationState state = TriangulationState::Ok;
   const std::size_t count = x.size();
   RecordRoom room = recordRoom(count);
   std::optional<Delaunay> dt;
-  makeIn(room, dt);
+  makeIn(room, dt, work);
   const Inserted inserted = insertPoints(*dt, room, x, y, letGo);
   if (dt->dimension() < 2)
     state = dt->number_of_vertices() < 3 ? TriangulationState::TooFewPoints

@@ -7,23 +7,34 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/numeric/triangulation.h"
 #include "platform/numeric/triangulation_strips.h"
+#include "survey_families.h"
 #include "test_points.h"
 #include "triangulation_surveys.h"
 
 namespace calvian::num {
 namespace {
 
+// Sets of that many points made in strips: always, or only where the strips win.
 struct StripPointsFor {
-  explicit StripPointsFor(std::size_t points) { setStripPoints(points); }
-  ~StripPointsFor() { setStripPoints(0); }
+  explicit StripPointsFor(std::size_t points, bool always = true) {
+    setStripPoints(points);
+    setStripsAlways(always);
+  }
+  ~StripPointsFor() {
+    setStripPoints(0);
+    setStripsAlways(false);
+  }
 };
 
 std::string faultsOf(const oracle::Verdict& v) {
@@ -81,6 +92,7 @@ void expectAtTheCuts(const testing::Scatter& s, AtTheCuts kind) {
 // also in the 2 strips of the everyday threshold), each tying points on one circle or on one
 // line where the strips meet.
 TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfSurvey) {
+  if (!stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   struct Case {
     const char* name;
     testing::Scatter points;
@@ -114,6 +126,49 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
     EXPECT_GT(v.testedAcrossCut, 0u);
     if (c.atTheCuts != AtTheCuts::TakenTwice) {
       EXPECT_GT(v.tiedTriangles, 0u);
+    }
+  }
+}
+
+// The work of the strips, on every family of survey layouts: the in-circle tests and flips of
+// the strips and their seam together (and of the whole after them, where they are not made in
+// strips), counted as CGAL makes them, are within a fifth of those of the points made whole, and
+// the walks' orientation tests within half as many again; at the everyday threshold (2 strips)
+// and in 16 strips. The counts depend on the points and their order alone. The rows that cost
+// more are kept in the table below, which says what the program does. The strips insert their
+// points as the whole does (the seam's share of them is the difference); where the seam would
+// take too many, the points are made whole after a sample of each strip.
+TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) {
+  using testing::SurveyFamily;
+  const std::set<std::pair<SurveyFamily, std::size_t>> costlier = {};
+  constexpr std::size_t kPoints = 150000;
+  constexpr double kBound = 1.2;
+  for (int f = 0; f < testing::kSurveyFamilies; ++f) {
+    const auto family = SurveyFamily(f);
+    const testing::Scatter s = testing::surveyFamily(family, kPoints, 11);
+    SCOPED_TRACE(std::string(testing::familyName(family)) + ", " + std::to_string(s.x.size()) +
+                 " points");
+    TriangulationWork whole;
+    {
+      const StripPointsFor setting(std::numeric_limits<std::size_t>::max(), false);
+      whole = Triangulation(s.x, s.y).work();
+    }
+    for (const std::size_t stripPoints : {std::size_t{0}, std::size_t{16384}}) {
+      SCOPED_TRACE("strips of at least " + std::to_string(stripPoints) + " points");
+      const StripPointsFor setting(stripPoints, false);
+      const Triangulation tri(s.x, s.y);
+      const oracle::Verdict v = oracle::check(s.x, s.y, tri);
+      EXPECT_TRUE(v.ok()) << faultsOf(v);
+      const TriangulationWork& work = tri.work();
+      const auto ratio = [](std::uint64_t a, std::uint64_t b) { return double(a) / double(b); };
+      const double circle = ratio(work.inCircleTests, whole.inCircleTests),
+                   flips = ratio(work.inside + work.onCircle, whole.inside + whole.onCircle);
+      const double walks = double(work.orientationTests) /
+                           (1.5 * double(whole.orientationTests) + double(s.x.size()));
+      EXPECT_EQ(circle <= kBound && flips <= kBound && walks <= 1,
+                !costlier.contains({family, stripPoints}))
+          << "in-circle tests " << circle << ", flips " << flips << " of the whole's; walks "
+          << walks << " of their bound";
     }
   }
 }

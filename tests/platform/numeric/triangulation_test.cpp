@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include "platform/numeric/beside.h"
 #include "platform/numeric/orientation.h"
 #include "platform/numeric/releasable_memory.h"
 #include "platform/value/error.h"
@@ -289,9 +292,16 @@ std::vector<std::array<int, 12>> shape(const Triangulation& tri) {
   return out;
 }
 
+// Sets of that many points made in strips, whether or not the strips win.
 struct StripPointsFor {
-  explicit StripPointsFor(std::size_t points) { setStripPoints(points); }
-  ~StripPointsFor() { setStripPoints(0); }
+  explicit StripPointsFor(std::size_t points) {
+    setStripPoints(points);
+    setStripsAlways(true);
+  }
+  ~StripPointsFor() {
+    setStripPoints(0);
+    setStripsAlways(false);
+  }
 };
 
 // Made in strips side by side, a triangulation has the triangles and the neighbours of the one
@@ -302,6 +312,7 @@ struct StripPointsFor {
 // with stations taken twice and zeros of either sign, along lines that the cuts between strips
 // fall inside, and on sets with no triangle at all.
 TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
+  if (!stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   testing::Scatter collinear;
   for (int k = 0; k < 500; ++k) collinear.x.push_back(3.0 * k), collinear.y.push_back(-2.0 * k);
   testing::Scatter oneSpot;
@@ -375,6 +386,53 @@ TEST(Triangulation, MadeInStripsIsTheTriangulationMadeWhole) {
     setReleasableMappingBytes(std::size_t{32} << 20);
     first.reset();
     EXPECT_TRUE(handedX.expired() && handedY.expired());
+  }
+}
+
+// Work run beside a caller that holds one of the pool's threads until let go: as many as the
+// pool could ever lend such work, so that work handed to the pool after them finds no thread.
+class PoolHeld {
+ public:
+  PoolHeld() {
+    for (unsigned k = 0; k < 2 * std::thread::hardware_concurrency() + 4; ++k)
+      held_.emplace_back([this] { free_.wait(false); });
+  }
+  ~PoolHeld() {
+    free_ = true;
+    free_.notify_all();
+  }
+
+ private:
+  std::atomic<bool> free_{false};
+  std::vector<Beside> held_;  // let go before the flag goes
+};
+
+// The triangulation never waits for the pool to lend it a thread: with every thread the pool
+// lends to work beside a caller held elsewhere, a large set made whole on two cores (its last
+// round put in order while the first rounds are inserted) and in strips with the pool at one
+// thread are the same as those made with the pool free.
+TEST(Triangulation, GoesOnWithEveryThreadOfThePoolHeldElsewhere) {
+  const testing::Scatter s = walkedSurvey(60, 1500, 100000);
+  ASSERT_GT(s.x.size(), 100000u);
+  const auto made = [&](unsigned threads, std::size_t stripPoints, bool held) {
+    const StripPointsFor strips(stripPoints);
+    const calvian::testing::ScopedThreadCount pool(threads);
+    std::optional<PoolHeld> hold;
+    if (held) hold.emplace();
+    const std::size_t before = stripTriangulations();
+    Triangulation tri(s.x, s.y);
+    EXPECT_EQ(stripTriangulations() - before,
+              stripPoints == std::size_t(-1) || !stripsBuilt() ? 0u : 1u);
+    return tri;
+  };
+  for (const auto& [threads, stripPoints] :
+       {std::pair{2u, std::size_t(-1)}, std::pair{1u, std::size_t{20000}}}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads, strips of " + std::to_string(stripPoints));
+    const Triangulation free = made(threads, stripPoints, false);
+    const Triangulation held = made(threads, stripPoints, true);
+    ASSERT_EQ(held.triangles(), free.triangles());
+    for (std::size_t t = 0; t < free.triangleCount(); ++t)
+      ASSERT_EQ(held.neighbours(int(t)), free.neighbours(int(t))) << t;
   }
 }
 
