@@ -15,7 +15,7 @@ class Beside {
   // `wait` or `help` runs it on the caller's thread when none has by then. No thread is kept for
   // it: while the caller's loops fill the cores, it waits for the caller. So a caller waiting for
   // what `work` makes waits through `wait` or `help`, never on a flag of its own alone; and `work`
-  // may wait for what the caller makes only while the caller does not wait for it.
+  // may wait only for what the caller makes before it waits for the work.
   explicit Beside(std::function<void()> work);
   Beside(Beside&&) noexcept = default;
   Beside& operator=(Beside&&) = delete;
