@@ -28,14 +28,40 @@ function(calvian_test_precompiled_header)
   endif()
   add_library(calvian_test_pch OBJECT ${source})
   target_link_libraries(calvian_test_pch PRIVATE calvian_graphics calvian_value GTest::gtest)
+  target_include_directories(calvian_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_options(calvian_test_pch PRIVATE ${CALVIAN_TEST_COMPILE_OPTIONS})
+  # The program's headers by the names the include path finds them by, not by the tree's path, so
+  # that the header's text is the same in every tree and a compiler cache serves it (and then the
+  # units that use it) to a new one.
   target_precompile_headers(calvian_test_pch PRIVATE
     <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream> <functional>
     <limits> <map> <memory> <random> <set> <sstream> <string> <vector>
-    "${CMAKE_SOURCE_DIR}/src/platform/value/error.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/value/value.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/graphics/object_api.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/graphics/find_objects.h")
+    [["platform/value/error.h"]] [["platform/value/value.h"]]
+    [["platform/graphics/object_api.h"]] [["platform/graphics/find_objects.h"]]
+    [["test_folders.h"]])
+endfunction()
+
+# The source of the build tree's folders the tests use (tests/support/test_folders.h), written to
+# the tree; its path goes to `out`. Only this unit names the tree: a compiler cache hashes every
+# definition on the command line of a unit built with a precompiled header, even one the unit
+# never reads, so definitions naming the tree kept every test unit of a new tree from being
+# served.
+function(calvian_test_folders_source out)
+  set(source ${CMAKE_BINARY_DIR}/tests/test_folders.cpp)
+  set(fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures)
+  set(bin ${CMAKE_BINARY_DIR}/bin)
+  file(CONFIGURE OUTPUT ${source} @ONLY CONTENT [[
+#include "test_folders.h"
+
+namespace calvian::test_tree {
+
+const char* fixtures() { return "@fixtures@"; }
+const char* share() { return "@CALVIAN_SHARE_DIR@"; }
+const char* bin() { return "@bin@"; }
+
+}  // namespace calvian::test_tree
+]])
+  set(${out} ${source} PARENT_SCOPE)
 endfunction()
 
 # How many ctest tests a test program is split into, so that `ctest -j` spreads a long program
@@ -69,10 +95,11 @@ function(calvian_add_test name)
   target_compile_options(${name} PRIVATE ${CALVIAN_TEST_COMPILE_OPTIONS})
   calvian_test_precompiled_header()
   target_precompile_headers(${name} REUSE_FROM calvian_test_pch)
+  # The same text in every tree (see calvian_test_folders_source).
   target_compile_definitions(${name} PRIVATE
-    CALVIAN_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    CALVIAN_SHARE="${CALVIAN_SHARE_DIR}"
-    CALVIAN_BIN="${CMAKE_BINARY_DIR}/bin")
+    "CALVIAN_FIXTURES=::calvian::test_tree::fixtures()"
+    "CALVIAN_SHARE=::calvian::test_tree::share()"
+    "CALVIAN_BIN=::calvian::test_tree::bin()")
   # Many tests start the program as its user does, which needs every helper and the data files
   # in place: building one test program alone builds them too.
   foreach(part calvian_helpers calvian_data)

@@ -11,10 +11,11 @@ namespace calvian::num {
 
 class Beside {
  public:
-  // Hands `work` to the pool at once. A pool thread takes it as soon as one comes free, or
-  // `wait` runs it on the caller's thread when none has by then. The pool always lends a thread
-  // to it, even when the loops run on one thread, so `work` may make what the caller waits for
-  // meanwhile; but it must never wait for the caller's loops.
+  // Hands `work` to the pool at once. A thread of the pool takes it as soon as one comes free;
+  // `wait` or `help` runs it on the caller's thread when none has by then. No thread is kept for
+  // it: while the caller's loops fill the cores, it waits for the caller. So a caller waiting for
+  // what `work` makes waits through `wait` or `help`, never on a flag of its own alone; and `work`
+  // may wait only for what the caller makes before it waits for the work.
   explicit Beside(std::function<void()> work);
   Beside(Beside&&) noexcept = default;
   Beside& operator=(Beside&&) = delete;
@@ -25,6 +26,12 @@ class Beside {
 
   // Waits for the work to end and rethrows what it threw. Once only.
   void wait();
+
+  // Runs the work on the calling thread, to its end, if no thread of the pool has taken it yet;
+  // true when it did (what it threw waits for `wait`). A caller waiting for part of what the work
+  // makes calls it before each wait: the work is then either done or running on a thread of its
+  // own, which the system schedules as any other.
+  bool help();
 
   struct State;
 

@@ -24,12 +24,19 @@ namespace {
 
 std::atomic<unsigned> configured{0};
 
-// The pool's threads are oneTBB's workers. Every loop runs in one arena, so that a worker done
-// with one loop, which lingers a while in the arena it served, is at hand for the next loop
-// whatever its thread count; a loop's own count only bounds how many of its tasks take items.
-// The arena is replaced by a larger one when a loop asks for more threads than it holds (the old
-// one is kept: a loop may still run in it). Arenas and workers live as long as the process. The
-// pool may grow beyond the cores when more threads are asked for.
+// The pool's threads are oneTBB's workers, one per core the process may keep busy
+// (usableCores(), as the pool's first use finds it), the caller's own thread counted: a loop of
+// every core takes all of them, and no thread is kept beyond the cores for work that would have
+// to wait for a free one. So no caller's progress rests on a spare worker: a loop's caller takes
+// its items too, and a caller of work beside it runs that work itself when no worker has come to
+// it (Beside::wait, Beside::help). The pool grows beyond the cores only when a loop asks for more
+// threads (tests on a small machine).
+//
+// Every loop runs in one arena, so that a worker done with one loop, which lingers a while in the
+// arena it served, is at hand for the next loop whatever its thread count; a loop's own count
+// only bounds how many of its tasks take items. The arena is replaced by a larger one when a loop
+// asks for more threads than it holds (the old one is kept: a loop may still run in it). Arenas
+// and workers live as long as the process.
 class Pool {
  public:
   tbb::task_arena& loops(unsigned threads) {
@@ -37,43 +44,45 @@ class Pool {
     allow(threads);
     if (loops_.empty() || threads > loopThreads_) {
       loopThreads_ = std::max(threads, loopThreads_);
-      // The workers a loop of the most threads takes, and places for callers: any thread may
-      // start a loop (the work beside a caller does), and one finding no place hands the loop to
-      // the arena's threads and waits.
-      const unsigned callers = std::thread::hardware_concurrency() + 1;
+      // The workers a loop of the most threads takes, and places for callers, which cost no
+      // thread: any thread may start a loop (the program's own, and every worker running work
+      // beside a caller), and one finding no place hands its loop to the arena and waits.
+      const unsigned callers = limit_ + kOwnThreads;
       loops_.push_back(
           std::make_unique<tbb::task_arena>(int(loopThreads_ - 1 + callers), int(callers)));
     }
     return *loops_.back();
   }
 
-  // The arena of the work run beside a caller: of the workers alone (no slot is kept for a
-  // caller), as many as the machine has cores. The pool keeps one worker more than a loop of
-  // every core takes, so that such work, which may wait for its caller, has a thread even while
-  // the caller's loops fill the cores (a caller waiting for work that waits for a thread would
-  // never go on); work enqueued there gets a worker even when the loops are kept to one thread.
+  // The arena of the work run beside a caller: of the workers the pool holds beside the caller's
+  // own thread. Its one place kept for a caller takes none (work is only handed to it); oneTBB
+  // lends a worker to work handed to a pool of one thread that has no other.
   tbb::task_arena& besides() {
     const std::lock_guard hold(lock_);
-    allow(std::thread::hardware_concurrency() + 1);
-    if (!besides_)
-      besides_ = std::make_unique<tbb::task_arena>(
-          int(std::max(2u, std::thread::hardware_concurrency())), 0);
+    allow(1);
+    if (!besides_) besides_ = std::make_unique<tbb::task_arena>(int(limit_), 1);
     return *besides_;
   }
 
  private:
-  // The pool holds the machine's cores, or more threads when a loop asks for more.
+  // Threads of the program's own that may start loops beside the pool's (the window's, the
+  // services').
+  static constexpr unsigned kOwnThreads = 8;
+
+  // The pool holds the process's usable cores, or more threads when a loop asks for more.
   void allow(unsigned threads) {
-    if (!limit_ || threads > limitValue_) {
-      limitValue_ = std::max({threads, limitValue_, std::thread::hardware_concurrency()});
-      limit_ = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
-                                                     limitValue_);
+    if (!cores_) cores_ = unsigned(usableCores());
+    if (!control_ || threads > limit_) {
+      limit_ = std::max({threads, limit_, cores_});
+      control_ = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                       limit_);
     }
   }
 
   std::mutex lock_;
-  std::unique_ptr<tbb::global_control> limit_;
-  unsigned limitValue_ = 0;
+  unsigned cores_ = 0;  // the usable cores at the pool's first use
+  std::unique_ptr<tbb::global_control> control_;
+  unsigned limit_ = 0;  // the threads the pool may run at once, callers' own included
   std::vector<std::unique_ptr<tbb::task_arena>> loops_;  // the last one in use
   unsigned loopThreads_ = 0;
   std::unique_ptr<tbb::task_arena> besides_;
@@ -319,6 +328,13 @@ Beside::~Beside() {
     wait();
   } catch (...) {
   }
+}
+
+bool Beside::help() {
+  if (!state_) return false;
+  const std::shared_ptr<State> taken = waitingWork().take(number_);
+  if (taken) taken->run();
+  return taken != nullptr;
 }
 
 void Beside::wait() {

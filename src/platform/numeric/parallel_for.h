@@ -10,8 +10,9 @@
 // threads nor on which thread ran what.
 namespace calvian::num {
 
-// How many threads a parallel loop uses at most: one per core the process may run on (its
-// affinity mask, as `taskset` leaves it), unless set here; 0 goes back to that. Setting more
+// How many threads a parallel loop uses at most: one per core the process may keep busy
+// (usableCores(): its affinity mask, as `taskset` leaves it, within its cgroups' CPU quotas),
+// unless set here; 0 goes back to that. Setting more
 // threads than cores makes the loops split their work even on a machine with one core (tests).
 void setThreadCount(unsigned threads);
 unsigned threadCount();

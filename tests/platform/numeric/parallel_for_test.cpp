@@ -61,6 +61,41 @@ class ThreadsSeen {
   std::atomic<bool> gaveUp_{false};
 };
 
+// Waits, up to a bound far above any load (or `seconds`), until `done` holds.
+template <class Done>
+bool waitFor(const Done& done, int seconds = 20) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return done();
+}
+
+std::size_t threadsOfProcess() {
+  std::size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+// Pins the process, the pool not yet used, to its first `count` CPUs: the pool then takes them
+// as its cores. For a process of its own (a death test's child).
+std::size_t pinProcess(std::size_t count) {
+  cpu_set_t own, mask;
+  CPU_ZERO(&own);
+  CPU_ZERO(&mask);
+  sched_getaffinity(0, sizeof own, &own);
+  std::size_t pinned = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && pinned < count; ++cpu)
+    if (CPU_ISSET(cpu, &own)) {
+      CPU_SET(cpu, &mask);
+      ++pinned;
+    }
+  sched_setaffinity(0, sizeof mask, &mask);
+  return pinned;
+}
+
 TEST(ParallelFor, APinnedRunUsesNoMoreThreadsThanItsCpus) {
   for (std::size_t cpus : {1, 2, 3}) {
     const testing::PinnedCpus pin(cpus);
@@ -142,6 +177,46 @@ TEST(ParallelFor, APinInForceAtThePoolsFirstLoopLeavesItsWorkersEveryCpu) {
         std::exit(narrowed == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// In a new pool on two CPUs (as under `taskset -c 0,1`), hands it much work at once: a loop
+// split over both, loops inside it, and many pieces of work beside the caller, each running
+// loops of its own. 0 when all was done and the pool made no more threads than the CPUs beside
+// the caller's.
+int handWorkToAPoolOnTwoCpus() {
+  const std::size_t cpus = pinProcess(2);
+  const std::size_t before = threadsOfProcess();
+  constexpr int kBesides = 12;
+  std::atomic<int> besideItems{0};
+  std::vector<Beside> besides;
+  for (int b = 0; b < kBesides; ++b)
+    besides.emplace_back([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      parallelFor(16, [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ++besideItems;
+      });
+    });
+  ThreadsSeen seen;
+  std::atomic<int> inner{0};
+  parallelFor(16, [&](std::size_t) {
+    seen.note();
+    seen.holdUntilASecondThread();
+    parallelFor(8, [&](std::size_t) { ++inner; });
+  });
+  for (Beside& b : besides) b.wait();
+  const std::size_t made = threadsOfProcess() - before;
+  std::fprintf(stderr, "%zu threads made on %zu CPUs (%zu usable cores)\n", made, cpus,
+               usableCores());
+  const bool done = besideItems == kBesides * 16 && inner == 16 * 8 && seen.count() == 2;
+  return done && made + 1 <= cpus ? 0 : 1;
+}
+
+// A pool on two CPUs makes one thread beside the caller's, however much work is handed to it.
+TEST(ParallelFor, APoolOnTwoCpusMakesOneThreadBesideTheCallers) {
+  if (usableCores() < 2) GTEST_SKIP() << "one CPU";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(handWorkToAPoolOnTwoCpus()), ::testing::ExitedWithCode(0), "");
 }
 
 // Terms of a slowly converging series per item, so that items differ in cost and the threads
@@ -306,85 +381,87 @@ TEST(ParallelFor, ACountUpToTheGrainRunsOnTheCallingThread) {
   EXPECT_EQ(*seen.ids().begin(), std::this_thread::get_id());
 }
 
-// Waits, up to a bound far above any load, until `done` holds.
-template <class Done>
-bool waitFor(const Done& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  return done();
-}
-
-std::size_t threadsOfProcess() {
-  std::size_t n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    (void)entry;
-    ++n;
-  }
-  return n;
-}
-
-// Work beside the caller runs on the pool's threads: with every worker of the pool started, three
-// pieces of work running at once start no thread. Each waits for what only the caller gives, so
-// each has a thread of its own while the caller runs loops of its own.
+// Work beside the caller runs on the pool's threads: with every worker of the pool started, many
+// pieces of work running beside the caller's loops start no thread. Each waits for what the
+// caller gives once its loops are done.
 TEST(Beside, WorkBesideTheCallerRunsOnThePoolsThreads) {
-  const std::size_t pooled =
-      std::max({4u, std::max(kThreadCounts), std::thread::hardware_concurrency()});
+  const auto pooled =
+      unsigned(std::max({4u, std::max(kThreadCounts), std::thread::hardware_concurrency()}));
   {
-    // Every worker of the pool (which keeps one more than the cores for such work), started by
-    // a loop that waits for them all.
-    const unsigned all = unsigned(pooled) + 1;
-    const ScopedThreadCount threads(all);
+    // Every worker of the pool, started by a loop that waits for them all.
+    const ScopedThreadCount threads(pooled);
     ThreadsSeen seen;
-    parallelFor(4 * all, [&](std::size_t) {
+    parallelFor(4 * pooled, [&](std::size_t) {
       seen.note();
-      waitFor([&] { return seen.count() >= all; });
+      waitFor([&] { return seen.count() >= pooled; });
     });
-    ASSERT_EQ(seen.count(), all);
+    ASSERT_EQ(seen.count(), pooled);
   }
   const std::size_t before = threadsOfProcess();
-  constexpr int kBesides = 3;
-  std::atomic<int> started{0}, given{0};
+  constexpr int kBesides = 6;
+  std::atomic<int> given{0};
   std::vector<std::atomic<int>> calls(900);
   std::size_t during = 0;
   {
     std::vector<Beside> besides;
     for (int b = 0; b < kBesides; ++b)
-      besides.emplace_back([&] {
-        ++started;
-        waitFor([&] { return given.load() > 0; });
-      });
-    EXPECT_TRUE(waitFor([&] { return started.load() == kBesides; }));
-    during = threadsOfProcess();
+      besides.emplace_back([&] { waitFor([&] { return given.load() > 0; }); });
     parallelFor(calls.size(), [&](std::size_t i) { ++calls[i]; });
+    during = threadsOfProcess();
     given = 1;
     for (Beside& b : besides) b.wait();
   }
   EXPECT_EQ(during, before);
+  EXPECT_EQ(threadsOfProcess(), before);
   for (const auto& c : calls) ASSERT_EQ(c.load(), 1);
 }
 
-// On one core, with the loops kept to one thread, the pool still lends a thread to the work
-// beside the caller (it may wait for the caller), and what the work throws reaches the caller.
-TEST(Beside, OneCoreStillLendsAThreadAndWhatTheWorkThrowsReachesTheCaller) {
-  const testing::PinnedCpus pin(1);
-  const ScopedThreadCount threads(1);
-  std::atomic<bool> started{false}, given{false};
-  Beside made([&] {
-    started = true;
-    waitFor([&] { return given.load(); });
-    if (!given) throw std::runtime_error("the caller gave nothing");
+// In a new pool on `cpus` CPUs, every thread the pool may lend is held by work that waits for the
+// caller: one on two CPUs (the caller's thread is one of the cores), one or none on one CPU
+// (oneTBB lends one to work handed to a pool of a single thread; it comes at once if it comes at
+// all). The caller waits for the pieces that other work beside it makes, helping first, then
+// gives. 0 when the caller got the pieces and what the work threw.
+int waitForPiecesBesideAHeldPool(std::size_t cpus) {
+  pinProcess(cpus);
+  std::atomic<bool> given{false};
+  std::atomic<int> holding{0};
+  std::atomic<int> pieces{0};
+  std::vector<Beside> held;
+  for (std::size_t h = 0; h < cpus; ++h)
+    held.emplace_back([&] {
+      ++holding;
+      waitFor([&] { return given.load(); });
+    });
+  waitFor([&] { return holding.load() > 0; }, cpus == 1 ? 2 : 20);
+  Beside making([&] {
+    for (int k = 0; k < 4; ++k) ++pieces;
+    throw std::runtime_error("no room");
   });
-  EXPECT_TRUE(waitFor([&] { return started.load(); }));
+  const int heldWhenHelping = holding.load();
+  making.help();
+  const bool got = waitFor([&] { return pieces.load() == 4; });
   given = true;
-  EXPECT_NO_THROW(made.wait());
-
-  Beside failing([] { throw std::runtime_error("no room"); });
+  for (Beside& h : held) h.wait();
+  std::string thrown;
   try {
-    failing.wait();
-    ADD_FAILURE() << "the work's failure was lost";
+    making.wait();
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "no room");
+    thrown = e.what();
+  }
+  std::fprintf(stderr, "%d held when helping, pieces %s, thrown \"%s\"\n", heldWhenHelping,
+               got ? "got" : "missing", thrown.c_str());
+  return got && thrown == "no room" ? 0 : 1;
+}
+
+// No caller's progress rests on a spare thread of the pool: with every thread it may lend held,
+// a caller waiting for what work beside it makes gets it by helping, on one CPU and on two. What
+// the work throws reaches the caller, whichever thread ran it.
+TEST(Beside, ACallerWaitingForWorkBesideItHelpsInsteadOfCountingOnAThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (std::size_t cpus : {1, 2}) {
+    SCOPED_TRACE(cpus);
+    if (usableCores() < cpus) continue;
+    EXPECT_EXIT(std::exit(waitForPiecesBesideAHeldPool(cpus)), ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -284,7 +284,7 @@ TEST(MatFile, ScipyDecodesTheTextsWeWrite) {
                                 {"bloque", Value::textRows({"ñu", "año 2º"})},
                                 {"celdas", Value::cellRow({Value("º"), Value(1.0), Value("ü")})}});
   const fs::path out = folder / "texts.txt";
-  ASSERT_EQ(run({"/usr/bin/python3", CALVIAN_FIXTURES "/value/read_with_scipy.py",
+  ASSERT_EQ(run({"/usr/bin/python3", std::string(CALVIAN_FIXTURES) + "/value/read_with_scipy.py",
                  (folder / "ours.mat").string(), out.string()}),
             0);
   EXPECT_EQ(bytesOf(out),
@@ -296,7 +296,7 @@ TEST(MatFile, ScipyDecodesTheTextsWeWrite) {
 }
 
 TEST(MatFile, LoadsAFileWrittenByScipy) {
-  const MatVariables v = loadMat(CALVIAN_FIXTURES "/value/scipy_written.mat");
+  const MatVariables v = loadMat(std::string(CALVIAN_FIXTURES) + "/value/scipy_written.mat");
   const auto get = [&](const char* name) -> const Value& {
     const Value* p = findVariable(v, name);
     if (!p) throw Error(std::string("missing ") + name);
