@@ -169,9 +169,12 @@ std::vector<double> shownLayers(hg::Handle axes, std::size_t count) {
   return shown;
 }
 
-// The current layer the job was saved with: the value of its layer pop-up.
-std::optional<double> savedCurrentLayer(hg::Handle loaded) {
-  for (hg::Handle p : hg::findall(loaded, hg::Query().tag("PopUpDeCapas"))) {
+// The current layer the job was saved with: in its record, or in a file written before the record
+// held it, the value of its layer pop-up.
+std::optional<double> savedCurrentLayer(const LoadedJob& job) {
+  if (const Value* v = job.jobState.findField("currentLayer"); v && v->numel() == 1)
+    return v->number(0);
+  for (hg::Handle p : hg::findall(job.window, hg::Query().tag("PopUpDeCapas"))) {
     const Value v = hg::get(p, "Value");
     if (v.isNumeric() && v.numel() == 1) return v.number(0);
   }
@@ -212,7 +215,7 @@ IncomingJob prepareIncoming(const LoadedJob& job) {
                   ? *layers
                   : Value::cellRow({Value(texto("LAYERNombreLayerDefecto"))});
   in.shown = shownLayers(job.axes, in.layers.numel());
-  in.savedLayer = savedCurrentLayer(job.window);
+  in.savedLayer = savedCurrentLayer(job);
   const Value* variograma = job.jobState.findField("variograma");
   in.variograma = variograma && !variograma->isEmpty() ? *variograma : defaultVariograma();
   if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty()) in.tol = *tol;
