@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/backend.h"
@@ -153,6 +154,25 @@ class OutOfMemoryTest : public test::UserProgramTest {
     return {drawing(), programState().DebeGuardar, programState().undoList.size()};
   }
   void openFailingAtEveryStep(int points, bool every);
+  // Two jobs saved from surveys: the other one of `points` shots, then the first of 250, which
+  // stays open; their paths.
+  std::pair<std::string, std::string> twoSavedJobs(int points, unsigned otherSeed,
+                                                   unsigned firstSeed) {
+    const std::string other = home.write("other.csv", surveyFile(points, otherSeed)).string();
+    const std::string first = home.write("first.csv", surveyFile(250, firstSeed)).string();
+    const std::string otherJob = (home / "other.tmt").string();
+    const std::string firstJob = (home / "first.tmt").string();
+    dialogs.chooseFile(other);
+    menu("importarDatos");
+    dialogs.chooseFile(otherJob);
+    menu("salvarComo");
+    user.in(hg::kRoot).menu("nuevo").run();
+    dialogs.chooseFile(first);
+    menu("importarDatos");
+    dialogs.chooseFile(firstJob);
+    menu("salvarComo");
+    return {otherJob, firstJob};
+  }
 };
 
 TEST_F(OutOfMemoryTest, AnImportThatRunsOutOfMemoryLeavesTheJobAsItWasAndSaysSo) {
@@ -210,19 +230,8 @@ TEST_F(OutOfMemoryTest, AnImportThatRunsOutOfMemoryLeavesTheJobAsItWasAndSaysSo)
 // A good job whose reading runs out of memory is told as memory, never as a damaged file, and the
 // job in the window stays as it was; once memory is there, the same file opens.
 TEST_F(OutOfMemoryTest, AGoodJobReadWithoutMemoryIsToldAsMemoryAndTheCurrentJobStays) {
-  const std::string large = home.write("large.csv", surveyFile(60000, 11)).string();
-  const std::string first = home.write("first.csv", surveyFile(250, 3)).string();
-  const std::string largeJob = (home / "large.tmt").string();
-  const std::string firstJob = (home / "first.tmt").string();
-  dialogs.chooseFile(large);
-  menu("importarDatos");
-  dialogs.chooseFile(largeJob);
-  menu("salvarComo");
-  user.in(hg::kRoot).menu("nuevo").run();
-  dialogs.chooseFile(first);
-  menu("importarDatos");
-  dialogs.chooseFile(firstJob);
-  menu("salvarComo");
+  const auto jobs = twoSavedJobs(60000, 11, 3);
+  const std::string largeJob = jobs.first, firstJob = jobs.second;
   // How many large allocations reading the job file makes.
   long largeAllocations = 0;
   {
@@ -271,20 +280,9 @@ TEST_F(OutOfMemoryTest, AGoodJobReadWithoutMemoryIsToldAsMemoryAndTheCurrentJobS
 // `every`: allocations of any size fail from the swap's first step on, the first ones each in turn
 // and the others at a spread; else each large allocation in turn.
 void OutOfMemoryTest::openFailingAtEveryStep(int points, bool every) {
-  const std::string other = home.write("other.csv", surveyFile(points, 13)).string();
-  const std::string first = home.write("first.csv", surveyFile(250, 17)).string();
+  const auto jobs = twoSavedJobs(points, 13, 17);
+  const std::string otherJob = jobs.first, firstJob = jobs.second;
   const std::string more = home.write("more.csv", "Q1,431600.5,4581300.25,815.3\n").string();
-  const std::string otherJob = (home / "other.tmt").string();
-  const std::string firstJob = (home / "first.tmt").string();
-  dialogs.chooseFile(other);
-  menu("importarDatos");
-  dialogs.chooseFile(otherJob);
-  menu("salvarComo");
-  user.in(hg::kRoot).menu("nuevo").run();
-  dialogs.chooseFile(first);
-  menu("importarDatos");
-  dialogs.chooseFile(firstJob);
-  menu("salvarComo");
   // An unsaved change with its undo step: a shot added, then picked and deleted. The open asks,
   // and the user does not save.
   const auto startAgain = [&] {
