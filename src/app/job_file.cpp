@@ -42,41 +42,45 @@ class UserDataRestorer {
   std::vector<std::pair<hg::Handle, Value>> saved_;
 };
 
-// The main window's application data that opening a job brings back (the layer list, from
-// JobState): the only application data the file holds and the question asks about. The rest
-// (the terrain model's record among it) is drawn again for the opened job, so it is not written.
-constexpr std::string_view kKeptApplicationData[] = {"layers"};
-
-bool keptApplicationData(std::string_view name) {
-  for (std::string_view kept : kKeptApplicationData)
-    if (kept == name) return true;
-  return false;
+// What opening a job brings back of the main window besides the record: the drawing axes and the
+// profiles laid over the plan, each moved in whole.
+bool movedInWhole(hg::Handle child) {
+  if (hg::typeOf(child) != hg::Type::Axes) return false;
+  const std::string tag = hg::tagOf(child);
+  return tag == "QUELVARAXES" || tag.rfind("AxesPerfil:", 0) == 0;
 }
 
-// Takes the main window's application data that the file does not hold off the window, and puts
-// it back whatever happens to the save.
-class AppDataAside {
+// Leaves the window's other children (controls, menus, tool axes) out of the file while it is
+// written, and puts their Serializable back whatever happens to the save: opening a job does
+// not read them, so the file does not hold them.
+class OthersLeftOut {
  public:
-  explicit AppDataAside(hg::Handle fig) : fig_(fig) {
-    const Value all = hg::getappdata(fig);
-    if (!all.isStruct()) return;
-    for (const std::string& name : all.fieldNames()) {
-      if (keptApplicationData(name)) continue;
-      aside_.emplace_back(name, all.field(name));
-      hg::rmappdata(fig, name);
+  explicit OthersLeftOut(hg::Handle fig) {
+    for (hg::Handle child : hg::children(fig)) {
+      if (movedInWhole(child)) continue;
+      left_.emplace_back(child, hg::get(child, "Serializable"));
+      hg::set(child, "Serializable", Value("off"));
     }
   }
-  ~AppDataAside() {
-    if (!hg::ishandle(fig_)) return;
-    for (auto& [name, v] : aside_) hg::setappdata(fig_, name, std::move(v));
+  ~OthersLeftOut() {
+    for (auto& [h, v] : left_)
+      if (hg::ishandle(h)) hg::set(h, "Serializable", v);
   }
-  AppDataAside(const AppDataAside&) = delete;
-  AppDataAside& operator=(const AppDataAside&) = delete;
+  OthersLeftOut(const OthersLeftOut&) = delete;
+  OthersLeftOut& operator=(const OthersLeftOut&) = delete;
 
  private:
-  hg::Handle fig_;
-  std::vector<std::pair<std::string, Value>> aside_;
+  std::vector<std::pair<hg::Handle, Value>> left_;
 };
+
+// The current layer: the value of the layer pop-up.
+Value currentLayerValue(hg::Handle fig) {
+  Value layer;
+  // Found among the window's controls: the search never walks the drawing.
+  for (hg::Handle p : hg::findall(fig, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
+    layer = hg::get(p, "Value");
+  return layer;
+}
 
 bool namesAnObject(const Value& v) {
   return v.isDouble() && v.numel() == 1 && v.number(0) != hg::kRoot && hg::ishandle(v.number(0));
@@ -94,6 +98,7 @@ Value buildJobState(bool chosenData) {
   job.setField("layers", hg::getappdata(s.fig, "layers"));
   job.setField("seleccionados", chosenData ? seleccionadosValue() : Value());
   job.setField("variograma", s.variograma);
+  job.setField("currentLayer", currentLayerValue(s.fig));
   return job;
 }
 
@@ -104,16 +109,6 @@ Value jobContent(bool chosenData) {
   Value content = buildJobState(chosenData);
   content.removeField("xlim");
   content.removeField("ylim");
-  Value appData = Value::structure();
-  for (std::string_view name : kKeptApplicationData)
-    if (hg::isappdata(s.fig, name))
-      appData.setField(std::string(name), hg::getappdata(s.fig, name));
-  content.setField("applicationData", appData);
-  // Found among the window's controls: the search never walks the drawing.
-  Value layer;
-  for (hg::Handle p : hg::findall(s.fig, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
-    layer = hg::get(p, "Value");
-  content.setField("currentLayer", layer);
   return content;
 }
 
@@ -122,7 +117,7 @@ void writeJobFile(const std::filesystem::path& file) {
   // The records put in place for the file and taken back are not changes of the job.
   const NotAJobChange saving;
   UserDataRestorer restorer;
-  const AppDataAside appDataAside(s.fig);
+  const OthersLeftOut othersLeftOut(s.fig);
   const Value jobState = buildJobState();
   restorer.remember(s.ax);
   hg::set(s.ax, hg::prop::UserData, jobState);
@@ -143,7 +138,8 @@ void writeJobFile(const std::filesystem::path& file) {
     restorer.remember(r);
     hg::set(r, hg::prop::UserData, record);
   }
-  hg::hgsave(s.fig, file);
+  // The window itself is the program's, not the job's: written as its type alone.
+  hg::hgsave(s.fig, file, false);
 }
 
 namespace {
@@ -183,6 +179,10 @@ std::optional<std::string> jobStateProblem(const Value& record) {
     return "the selection is not a table of four columns";
   if (!emptyOr(record, "variograma", [](const Value& v) { return v.isStruct() && v.numel() == 1; }))
     return "the variogram is not a record";
+  if (!emptyOr(record, "currentLayer", [](const Value& v) {
+        return v.isDouble() && v.numel() == 1 && std::isfinite(v.number(0));
+      }))
+    return "the current layer is not a number";
   return std::nullopt;
 }
 

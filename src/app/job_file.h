@@ -6,22 +6,20 @@
 
 #include "platform/value/value.h"
 
-// The job file (.tmt): the main window saved whole but for the application data opening a job
-// does not bring back, with the JobState record in the userdata of
-// the drawing axes and, in every rectangle that names a polyline by handle, the polyline's
+// The job file (.tmt): the main window as its type alone, holding what opening a job brings back
+// and nothing else: the drawing axes, with the JobState record in their userdata, and the
+// profiles laid over the plan; in every rectangle that names a polyline by handle, the polyline's
 // coordinates instead (handles do not survive a file).
 namespace calvian {
 
 // JobState from the current values, fields in this order: xlim, ylim (of the drawing axes), tol
 // (the snap tolerance), layers (the layer list as one cell), seleccionados (N x 4; [] without
-// `chosenData`), variograma.
+// `chosenData`), variograma, currentLayer (the value of the layer pop-up).
 val::Value buildJobState(bool chosenData = true);
 
 // What the job file would hold besides the objects of the drawing and the view, as one record:
-// every JobState field but the axes' limits (the view), the main window's application data that the
-// file holds (the layer list; not the terrain model, which opening a job draws again) and the
-// current layer (the value of the layer pop-up). Everything here is what opening the job brings
-// back, and everything the file holds of the main window and its record is here or is the view.
+// every JobState field but the axes' limits (the view). Everything here is what opening the job
+// brings back, and everything the file holds besides its drawing is here or is the view.
 // Without `chosenData` the field of the chosen data points is left empty, for a reader that reads
 // them where they are kept. Empty while there is no main window.
 val::Value jobContent(bool chosenData = true);
@@ -33,9 +31,9 @@ void writeJobFile(const std::filesystem::path& file);
 
 // Why a JobState record read from a file cannot be used, or nothing when it can: every field
 // that reopening the job reads holds what the program writes there. xlim and ylim are two
-// increasing finite numbers; tol, layers, seleccionados and variograma may be missing or empty,
-// else tol is a finite number, layers a list of texts, seleccionados numbers in four columns and
-// variograma one record.
+// increasing finite numbers; tol, layers, seleccionados, variograma and currentLayer may be
+// missing or empty, else tol is a finite number, layers a list of texts, seleccionados numbers in
+// four columns, variograma one record and currentLayer a finite number.
 std::optional<std::string> jobStateProblem(const val::Value& record);
 
 // Whether a JobState record read from a file can be used.

@@ -37,6 +37,7 @@
 #include "platform/graphics/units.h"
 #include "platform/graphics/waits.h"
 #include "state/armed_mode.h"
+#include "state/editor_state.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
 #include "state/program_state.h"
@@ -108,6 +109,19 @@ std::optional<LoadedJob> loadJob(const std::string& path) {
     hg::consoleLine(e.what());
     return std::nullopt;
   }
+  // Whatever fails from here on, memory among it, the loaded window goes: left, it would stand
+  // beside the job on screen as a second one.
+  struct LetGo {
+    hg::Handle window;
+    ~LetGo() {
+      if (window == hg::kRoot) return;
+      try {
+        discardLoadedWindow(window);
+        hg::makeCurrentFigure(programState().fig);
+      } catch (...) {
+      }
+    }
+  } letGo{job.window};
   const std::size_t cleared = hg::clearForeignCallbacks(job.window, own);
   if (cleared > 0)
     hg::consoleLine(path + ": " + std::to_string(cleared) +
@@ -122,30 +136,16 @@ std::optional<LoadedJob> loadJob(const std::string& path) {
                    : jobStateProblem(hg::get(axes.front(), hg::prop::UserData));
   if (problem) {
     hg::consoleLine(path + ": " + *problem);
-    discardLoadedWindow(job.window);
     return std::nullopt;
   }
   job.axes = axes.front();
   job.jobState = hg::get(job.axes, hg::prop::UserData);
+  letGo.window = hg::kRoot;
   return job;
 }
 
 std::array<double, 2> pairOf(const Value& v) {
   return {v.number(0), v.number(1)};
-}
-
-void restoreLimits(const Value& jobState) {
-  ProgramState& s = programState();
-  const hg::PixelRect fig = hg::pixelPosition(s.fig);
-  const Value axPos = hg::get(s.ax, hg::prop::Position);
-  const auto lim = newlim(pairOf(jobState.field("xlim")), pairOf(jobState.field("ylim")),
-                          {axPos.number(0), axPos.number(1), axPos.number(2), axPos.number(3)},
-                          {fig.x, fig.y, fig.w, fig.h});
-  if (!lim) return;
-  hg::set(s.ax, {{"XLim", Value::row({lim->x[0], lim->x[1]})},
-                 {"YLim", Value::row({lim->y[0], lim->y[1]})}});
-  s.RangoValoresX = lim->x;
-  s.RangoValoresY = lim->y;
 }
 
 // A layer comes back hidden when it holds objects and none of them is shown: the flags say what
@@ -169,97 +169,243 @@ std::vector<double> shownLayers(hg::Handle axes, std::size_t count) {
   return shown;
 }
 
-// The current layer the job was saved with: the value of its layer pop-up.
-std::optional<double> savedCurrentLayer(hg::Handle loaded) {
-  for (hg::Handle p : hg::findall(loaded, hg::Query().tag("PopUpDeCapas"))) {
+// The current layer the job was saved with: in its record, or in a file written before the record
+// held it, the value of its layer pop-up.
+std::optional<double> savedCurrentLayer(const LoadedJob& job) {
+  if (const Value* v = job.jobState.findField("currentLayer"); v && v->numel() == 1)
+    return v->number(0);
+  for (hg::Handle p : hg::findall(job.window, hg::Query().tag("PopUpDeCapas"))) {
     const Value v = hg::get(p, "Value");
     if (v.isNumeric() && v.numel() == 1) return v.number(0);
   }
   return std::nullopt;
 }
 
-void restoreLayers(const LoadedJob& job) {
+// Everything the loaded job brings, worked out from the loaded window before the job on screen is
+// touched: the work that grows with the drawing (its walks, the relinked selection) is done here,
+// where running out of memory costs nothing but the loaded window.
+struct IncomingJob {
+  std::optional<std::array<std::array<double, 2>, 2>> limits;
+  Value layers;
+  std::vector<double> shown;
+  std::optional<double> savedLayer;
+  Value variograma;
+  Value tol;
+  std::vector<DataRow> selection;
+  hg::Handles profiles;
+};
+
+IncomingJob prepareIncoming(const LoadedJob& job) {
   ProgramState& s = programState();
+  IncomingJob in;
+  hg::deleteObjects(hg::findall(job.axes, hg::Query().tag("letrerito")));
+  // The rectangles find their lines among the loaded objects, which are the ones they can name.
+  relinkRectangles(job.window);
+
+  const hg::PixelRect fig = hg::pixelPosition(s.fig);
+  const Value axPos = hg::get(job.axes, hg::prop::Position);
+  if (const auto lim =
+          newlim(pairOf(job.jobState.field("xlim")), pairOf(job.jobState.field("ylim")),
+                 {axPos.number(0), axPos.number(1), axPos.number(2), axPos.number(3)},
+                 {fig.x, fig.y, fig.w, fig.h}))
+    in.limits = {{lim->x, lim->y}};
+
   const Value* layers = job.jobState.findField("layers");
-  Value names = layers && layers->isCell() && !layers->isEmpty()
-                    ? *layers
-                    : Value::cellRow({Value(texto("LAYERNombreLayerDefecto"))});
-  hg::setappdata(s.fig, "layers", names);
-  s.layersVisibles = shownLayers(s.ax, names.numel());
-  // The current layer comes back as saved; else the present one stays when the job has it, else
-  // the first.
-  Value& layer = s.valoresPorDefecto.fieldRef("layer");
-  if (const auto saved = savedCurrentLayer(job.window)) layer = Value(*saved);
-  const double current = layer.isNumeric() && layer.numel() == 1 ? layer.number(0) : 1;
-  if (!(current >= 1 && current <= static_cast<double>(names.numel()) &&
-        current == static_cast<double>(std::size_t(current))))
-    layer = Value(1.0);
+  in.layers = layers && layers->isCell() && !layers->isEmpty()
+                  ? *layers
+                  : Value::cellRow({Value(texto("LAYERNombreLayerDefecto"))});
+  in.shown = shownLayers(job.axes, in.layers.numel());
+  in.savedLayer = savedCurrentLayer(job);
+  const Value* variograma = job.jobState.findField("variograma");
+  in.variograma = variograma && !variograma->isEmpty() ? *variograma : defaultVariograma();
+  if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty()) in.tol = *tol;
+
+  const Value* saved = job.jobState.findField("seleccionados");
+  if (saved && saved->isNumeric() && !saved->isEmpty() && saved->cols() == 4) {
+    std::vector<DataRow> rows;
+    rows.reserve(saved->rows());
+    for (std::size_t r = 0; r < saved->rows(); ++r)
+      rows.push_back(
+          {saved->number(r, 0), saved->number(r, 1), saved->number(r, 2), saved->number(r, 3)});
+    const std::vector<hg::Handle> owners = relinkSelection(job.axes, rows);
+    if (!owners.empty()) {
+      for (std::size_t i = 0; i < owners.size(); ++i) rows[i][3] = owners[i];
+      in.selection = std::move(rows);
+    }
+  }
+  // The profiles laid over the plan come with it, over it and in the order they were saved.
+  for (hg::Handle a : hg::findall(job.window, hg::Query().type(hg::Type::Axes)))
+    if (hg::tagOf(a).rfind("AxesPerfil:", 0) == 0) in.profiles.push_back(a);
+  std::reverse(in.profiles.begin(), in.profiles.end());
+  return in;
+}
+
+// The job on screen, held whole while another comes in: its drawing and the profiles over it
+// stand aside in the hidden loaded window, its records are copies. An open that fails at any
+// step after the swap began puts it back as it was.
+struct HeldJob {
+  HeldJob(const ProgramState& s, const EditorState& e) : state(s), editor(e) {}
+  ProgramState state;
+  EditorState editor;
+  hg::Handles axes;  // the drawing axes and the profiles over it
+  Value children;    // the window's stacking order
+  Value layers, mdt, title;
+  std::vector<std::pair<hg::Handle, std::pair<Value, Value>>> popUps;
+  Value record;  // what the reopen steps are given to find the held objects again
+  bool untitled = false;
+  bool changed = false;
+};
+
+HeldJob holdCurrentJob() {
+  ProgramState& s = programState();
+  HeldJob held(s, editorState());
+  for (hg::Handle a : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).depth(1))) {
+    const std::string tag = hg::tagOf(a);
+    if (tag == "QUELVARAXES" || tag.rfind("AxesPerfil:", 0) == 0) held.axes.push_back(a);
+  }
+  held.children = hg::get(s.fig, hg::prop::Children);
+  held.layers = hg::getappdata(s.fig, "layers");
+  held.mdt = hg::getappdata(s.fig, "MDT");
+  held.title = hg::get(s.fig, "Name");
   for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
-    hg::set(p, {{"String", names}, {"Value", layer}});
+    held.popUps.push_back({p, {hg::get(p, "String"), hg::get(p, "Value")}});
+  held.record = buildJobState(false);
+  held.untitled = jobIsUntitled();
+  held.changed = jobChanged();
+  return held;
 }
 
-void restoreSelection(const Value& jobState) {
+// Puts the held job back after an open that failed midway; the loaded objects that came in go
+// back to the loaded window, which is then let go.
+void putBack(HeldJob& held, const LoadedJob& job, const IncomingJob& in) {
   ProgramState& s = programState();
-  s.clearData();
-  const Value* saved = jobState.findField("seleccionados");
-  if (!saved || !saved->isNumeric() || saved->isEmpty() || saved->cols() != 4) return;
-  std::vector<DataRow> rows;
-  rows.reserve(saved->rows());
-  for (std::size_t r = 0; r < saved->rows(); ++r)
-    rows.push_back(
-        {saved->number(r, 0), saved->number(r, 1), saved->number(r, 2), saved->number(r, 3)});
-  const std::vector<hg::Handle> owners = relinkSelection(s.ax, rows);
-  if (owners.empty()) return;
-  for (std::size_t i = 0; i < owners.size(); ++i) rows[i][3] = owners[i];
-  s.chooseData(DataRows(std::move(rows)));
+  for (hg::Handle a : in.profiles)
+    if (hg::ishandle(a)) hg::set(a, hg::prop::Parent, Value(job.window));
+  if (hg::ishandle(job.axes)) hg::set(job.axes, hg::prop::Parent, Value(job.window));
+  for (hg::Handle a : held.axes) hg::set(a, hg::prop::Parent, Value(s.fig));
+  // Back in their places among the window's children, when nothing else came or went meanwhile.
+  try {
+    hg::set(s.fig, hg::prop::Children, held.children);
+  } catch (const std::exception&) {
+  }
+  if (held.untitled)
+    untitleJob();
+  else
+    nameJob(held.state.nombreTrabajo);
+  s = std::move(held.state);
+  editorState() = std::move(held.editor);
+  hg::setappdata(s.fig, "layers", held.layers);
+  hg::setappdata(s.fig, "MDT", held.mdt);
+  hg::set(s.fig, "Name", held.title);
+  for (const auto& [p, values] : held.popUps)
+    if (hg::ishandle(p)) hg::set(p, {{"String", values.first}, {"Value", values.second}});
+  // The rest only brings the windows round to the held job: memory running short here leaves the
+  // job itself back all the same.
+  try {
+    followUndoButtons(programUndoLists());
+    // Unchanged, the held job is its own measure of change again; changed, it stays changed.
+    if (held.changed)
+      shellState().DebeGuardar = true;
+    else
+      jobUnchanged();
+    discardLoadedWindow(job.window);
+    hg::makeCurrentFigure(s.fig);
+    // The tool windows and the records kept by handle find the held drawing again.
+    runReopenSteps(held.record);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
-// Puts the loaded job in place of the current drawing and restores its state.
-void replaceDrawing(const LoadedJob& job, const std::string& path) {
+// Swaps the loaded job in for the current drawing and restores its state.
+void swapIn(const LoadedJob& job, IncomingJob& in, const std::string& path,
+            const hg::Handles& heldAxes) {
   ProgramState& s = programState();
-  const NotAJobChange opening;
   nameJob(path);
-  for (hg::Handle old : hg::findall(s.fig, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
-    hg::deleteObject(old);
+  // The profiles the job on screen laid over its plan stand aside with it, not deleted.
+  editorState().p_handle.clear();
+  for (hg::Handle old : heldAxes) hg::set(old, hg::prop::Parent, Value(job.window));
   s.letrerito.clear();
   s.clearData();
   runJobDiscardSteps();
 
-  hg::deleteObjects(hg::findall(job.axes, hg::Query().tag("letrerito")));
   // The loaded drawing moves into the window as it is: a copy would make every object twice.
   s.ax = job.axes;
   hg::set(s.ax, hg::prop::Parent, Value(s.fig));
   hg::set(s.ax, hg::prop::UserData, Value());
-  // The profiles laid over the plan come with it, over it and in the order they were saved.
-  hg::Handles profiles = hg::findall(job.window, hg::Query().type(hg::Type::Axes));
-  std::reverse(profiles.begin(), profiles.end());
-  for (hg::Handle a : profiles)
-    if (hg::tagOf(a).rfind("AxesPerfil:", 0) == 0) hg::set(a, hg::prop::Parent, Value(s.fig));
+  for (hg::Handle a : in.profiles) hg::set(a, hg::prop::Parent, Value(s.fig));
 
-  restoreLimits(job.jobState);
-  restoreLayers(job);
-  const Value* variograma = job.jobState.findField("variograma");
-  s.variograma = variograma && !variograma->isEmpty() ? *variograma : defaultVariograma();
-  if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty())
-    s.valoresPorDefecto.setField("tol", *tol);
-  restoreSelection(job.jobState);
+  if (in.limits) {
+    const auto& [x, y] = *in.limits;
+    hg::set(s.ax, {{"XLim", Value::row({x[0], x[1]})}, {"YLim", Value::row({y[0], y[1]})}});
+    s.RangoValoresX = x;
+    s.RangoValoresY = y;
+  }
+  hg::setappdata(s.fig, "layers", in.layers);
+  s.layersVisibles = std::move(in.shown);
+  // The current layer comes back as saved; else the present one stays when the job has it, else
+  // the first.
+  Value& layer = s.valoresPorDefecto.fieldRef("layer");
+  if (in.savedLayer) layer = Value(*in.savedLayer);
+  const double current = layer.isNumeric() && layer.numel() == 1 ? layer.number(0) : 1;
+  if (!(current >= 1 && current <= static_cast<double>(in.layers.numel()) &&
+        current == static_cast<double>(std::size_t(current))))
+    layer = Value(1.0);
+  for (hg::Handle p : hg::findall(s.fig, hg::Query().tag("PopUpDeCapas")))
+    hg::set(p, {{"String", in.layers}, {"Value", layer}});
+  s.variograma = in.variograma;
+  if (!in.tol.isEmpty()) s.valoresPorDefecto.setField("tol", in.tol);
+  if (!in.selection.empty()) s.chooseData(DataRows(std::move(in.selection)));
   // The terrain model drawn for the job before is not this job's: as after New, the model is
   // drawn again from this job's data when asked for.
   hg::setappdata(s.fig, "MDT", Value());
-  relinkRectangles(s.fig);
   runReopenSteps(job.jobState);
   // With its data points back, the contour window can calculate with the saved variogram.
   if (!s.seleccionados.empty()) contours::showSavedVariogram();
-
-  discardLoadedWindow(job.window);
-  hg::makeCurrentFigure(s.fig);
   setearTitulo(path);
   resetUndoLists();
   jobUnchanged();
-  idleHandlers();
-  endArmedMode();
-  informacion(texto("INFOListo"));
-  k72("reubicoBotones");
+}
+
+// Puts the loaded job in place of the current drawing. The new drawing is made ready aside and
+// swapped in only whole: running out of memory, or any other failure, at any step leaves the job
+// on screen, its undo steps and its name as they were, and goes on to the action's guard.
+void replaceDrawing(const LoadedJob& job, const std::string& path) {
+  ProgramState& s = programState();
+  const NotAJobChange opening;
+  IncomingJob in;
+  std::optional<HeldJob> kept;
+  try {
+    in = prepareIncoming(job);
+    kept.emplace(holdCurrentJob());
+  } catch (...) {
+    discardLoadedWindow(job.window);
+    hg::makeCurrentFigure(s.fig);
+    throw;
+  }
+  HeldJob& held = *kept;
+  try {
+    swapIn(job, in, path, held.axes);
+  } catch (...) {
+    putBack(held, job, in);
+    throw;
+  }
+  // Past here the job is in, whole. What is left frees the held job and tidies the window; should
+  // memory run short even so, the open has still happened, and is not told as undone.
+  try {
+    for (hg::Handle old : held.axes)
+      if (hg::ishandle(old)) hg::deleteObject(old);
+  } catch (const std::bad_alloc&) {
+  }
+  try {
+    discardLoadedWindow(job.window);
+    hg::makeCurrentFigure(s.fig);
+    idleHandlers();
+    endArmedMode();
+    informacion(texto("INFOListo"));
+    k72("reubicoBotones");
+    setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 }  // namespace
@@ -302,11 +448,15 @@ void abrir() {
     k72("reabrirFig");
   else
     abandonOpen();
-  // Only a file that opened enters the list; the reopen has put it in front.
-  const std::vector<std::string> now = recentFiles();
-  if (!now.empty() && now.front() == path) {
-    setRecentFiles(markInPlace(recent, path, recentFileCount()));
-    crearMenues();
+  // Only a file that opened enters the list; the reopen has put it in front. The job is open by
+  // now: memory running short for the list does not make the open undone.
+  try {
+    const std::vector<std::string> now = recentFiles();
+    if (!now.empty() && now.front() == path) {
+      setRecentFiles(markInPlace(recent, path, recentFileCount()));
+      crearMenues();
+    }
+  } catch (const std::bad_alloc&) {
   }
 }
 
@@ -373,8 +523,12 @@ void reabrirTrabajo() {
     return;
   }
 
-  replaceDrawing(*job, path);
-  setRecentFiles(moveToFront(recentFiles(), path, recentFileCount()));
+  bool replaced = false;
+  hg::runGuarded([&] {
+    replaceDrawing(*job, path);
+    replaced = true;
+  });
+  if (!replaced) abandonOpen();
 }
 
 }  // namespace calvian

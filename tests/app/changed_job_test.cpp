@@ -18,12 +18,14 @@
 #include "app/layer_actions.h"
 #include "dialogs/gui_handles.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/hg_file.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "platform/value/mat_file.h"
 #include "platform/value/text_number.h"
 #include "state/contour_state.h"
 #include "state/editor_state.h"
@@ -527,32 +529,68 @@ INSTANTIATE_TEST_SUITE_P(Actions, ChangedJobTest, ::testing::ValuesIn(kRows),
                            return std::string(info.param.name);
                          });
 
-// Values read back from a job file or from the program, by where the file holds them.
+// Values read back from a job file or from the program, by where the file holds them: the
+// fields of the record.
 using HeldValues = std::map<std::string, Value>;
 
-HeldValues heldBy(hg::Handle window, const Value& jobState) {
+HeldValues heldBy(const Value& jobState) {
   HeldValues held;
   if (jobState.isStruct())
     for (const std::string& f : jobState.fieldNames()) held["JobState." + f] = jobState.field(f);
-  const Value appData = hg::getappdata(window);
-  if (appData.isStruct())
-    for (const std::string& f : appData.fieldNames())
-      held["applicationData." + f] = appData.field(f);
-  for (hg::Handle p :
-       hg::findall(window, hg::Query().type(hg::Type::Uicontrol).tag("PopUpDeCapas")))
-    held["PopUpDeCapas.Value"] = hg::get(p, "Value");
   return held;
 }
 
-// What a job file saved by the program holds, read back as a window.
+// Every property a job file writes, read from the file as it lies rather than through a loaded
+// window: "<type>[<tag>].<property>" for each object outside the drawing and the profiles laid
+// over it (the window itself among them), and "JobState.<field>" for the record.
 HeldValues heldInFile(const std::string& path) {
+  const val::MatVariables file = val::loadMat(path);
+  const Value& types = *val::findVariable(file, "hgtypes");
+  const Value& tree = *val::findVariable(file, "hgtree");
+  const Value& props = *val::findVariable(file, "hgprops");
+  const std::size_t n = tree.rows();
+  std::vector<std::string> tags(n);
+  for (std::size_t k = 0; k < props.numel(); ++k) {
+    if (props.field("name", k).str() != "Tag") continue;
+    const Value& rows = props.field("objects", k);
+    const std::u16string chars = props.field("data", k).utf16();
+    std::size_t at = 0;
+    for (std::size_t j = 0; j < rows.numel(); ++j) {
+      const auto length = static_cast<std::size_t>(props.field("sizes", k).number(j));
+      tags[static_cast<std::size_t>(rows.number(j)) - 1] =
+          val::utf16ToUtf8(chars.substr(at, length));
+      at += length;
+    }
+  }
+  const auto typeOf = [&](std::size_t row) {
+    return types.cells()[static_cast<std::size_t>(tree.number(row, 0))].str();
+  };
+  // Rows in pre-order: a row is in the drawing when its parent is, or when it is the drawing axes
+  // or a profile.
+  std::vector<bool> inDrawing(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double parent = tree.number(i, 1);
+    inDrawing[i] =
+        (parent > 0 && inDrawing[static_cast<std::size_t>(parent) - 1]) ||
+        (typeOf(i) == "axes" && (tags[i] == "QUELVARAXES" || tags[i].rfind("AxesPerfil:", 0) == 0));
+  }
+  HeldValues held;
+  for (std::size_t k = 0; k < props.numel(); ++k) {
+    const Value& rows = props.field("objects", k);
+    const std::string name = props.field("name", k).str();
+    for (std::size_t j = 0; j < rows.numel(); ++j) {
+      const auto row = static_cast<std::size_t>(rows.number(j)) - 1;
+      if (inDrawing[row]) continue;
+      held[typeOf(row) + "[" + tags[row] + "]." + name] = Value();
+    }
+  }
+  // The record, as the open reads it.
   const hg::Handle loaded = hg::hgload(path);
   for (hg::Handle h : hg::findall(loaded)) hg::set(h, "DeleteFcn", Value(""));
-  Value jobState;
   for (hg::Handle a : hg::findall(loaded, hg::Query().type(hg::Type::Axes).tag("QUELVARAXES")))
-    jobState = hg::get(a, "UserData");
-  const HeldValues held = heldBy(loaded, jobState);
+    for (auto& [name, value] : heldBy(hg::get(a, "UserData"))) held[name] = value;
   hg::deleteObject(loaded);
+  hg::makeCurrentFigure(programState().fig);
   return held;
 }
 
@@ -566,8 +604,7 @@ const std::map<std::string, std::vector<std::string>> kHeldValues = {
     {"JobState.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
     {"JobState.seleccionados", {"DataChosen"}},
     {"JobState.variograma", {"TypedVariogram", "EstimatedVariogram"}},
-    {"applicationData.layers", {"AddLayer", "RenameLayer", "DeleteLayer"}},
-    {"PopUpDeCapas.Value", {"CurrentLayer", "CurrentLayerFromThePopUp"}},
+    {"JobState.currentLayer", {"CurrentLayer", "CurrentLayerFromThePopUp"}},
 };
 
 // The table above names what the job writer writes: a job saved by the program, read back as a
@@ -626,10 +663,11 @@ bool cameBack(const std::string& name, const Value& written, const Value& now) {
   return written == now;
 }
 
-// Every value the job file holds of the main window and of its record, on a job with every kind
-// of them (data chosen, a typed variogram, a second layer current, a terrain model drawn): each
-// comes back when the file is opened, and each but the view is one the save question asks about.
-// What would not come back is not written.
+// Every property the job file writes, enumerated from the file itself, on a job with every kind
+// of value (data chosen, a typed variogram, a second layer current, a terrain model drawn): each
+// is one the save question asks about and comes back when the file is opened, but the view, which
+// comes back and is not asked about. A property written of the window, of its controls or menus,
+// or a field of the record that is neither asked about nor brought back, fails here.
 TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
   jobWithDataVariogramAndLayer();
   terrainData();
@@ -640,32 +678,24 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
   EXPECT_TRUE(hg::getappdata(fig(), "MDT").isStruct());
 
   const HeldValues written = heldInFile(path);
-  ASSERT_TRUE(written.count("JobState.seleccionados") && written.count("PopUpDeCapas.Value"));
+  ASSERT_TRUE(written.count("JobState.seleccionados") && written.count("JobState.currentLayer"));
 
   // What the question fingerprints, by the same names.
-  const Value content = jobContent();
   std::set<std::string> asked;
-  for (const std::string& f : content.fieldNames()) {
-    if (f == "applicationData") {
-      for (const std::string& k : content.field(f).fieldNames())
-        asked.insert("applicationData." + k);
-    } else if (f == "currentLayer") {
-      asked.insert("PopUpDeCapas.Value");
-    } else {
-      asked.insert("JobState." + f);
-    }
-  }
+  const Value content = jobContent();
+  for (const std::string& f : content.fieldNames()) asked.insert("JobState." + f);
 
   newAsks("Btn2");
   openJob(path);
   ASSERT_EQ(hg::get(fig(), "Name").str(), tituloDe(path));
-  const HeldValues opened = heldBy(fig(), buildJobState());
+  const HeldValues opened = heldBy(buildJobState());
   for (const auto& [name, value] : written) {
     SCOPED_TRACE(name);
+    const bool view = name == "JobState.xlim" || name == "JobState.ylim";
     const auto now = opened.find(name);
     EXPECT_TRUE(now != opened.end() && cameBack(name, value, now->second))
         << "written, but opening the job does not bring it back";
-    if (name != "JobState.xlim" && name != "JobState.ylim") {
+    if (!view) {
       EXPECT_TRUE(asked.count(name)) << "written, but the save question does not ask about it";
     }
   }

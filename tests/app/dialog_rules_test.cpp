@@ -1,7 +1,10 @@
 // Every dialog the main window's menu rows and toolbar buttons, and the buttons and pop-up entries
 // of the tool windows they open, show, as a user meets it: it opens centred on the window that
-// asked (inside the screen) unless it remembers a place of its own, with the keyboard focus in its
-// first edit box; Return does its default button and Escape cancels it. The rows, buttons and
+// asked (inside the screen) unless it remembers a place the user left it at, with the keyboard
+// focus in its first edit box; Return does its default button and Escape cancels it. Every dialog
+// seen, with its place, its focus and its faults, is a row of a kept table
+// (dialog_rules/dialogs.txt); one at the place the program ships is held to the centring rule
+// there. The rows, buttons and
 // entries are the program's own, read from its windows; a dialog is whatever window the program
 // waits on or shows as a message. The placement checked is the one the program asks the window
 // system for. The calculation windows are played again with their data defined on a survey of a few
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +73,8 @@ std::vector<test::SurveyPoint> survey() {
 // What was seen of one dialog.
 struct Seen {
   std::string route, title, text;
-  std::string kind;  // the dialog's builder name, else its tag
+  std::string kind;          // the dialog's builder name, else its tag
+  std::string place, focus;  // where it opened and where the keyboard focus was
   std::vector<std::string> faults;
 };
 
@@ -172,24 +177,39 @@ class DialogProbe : public hg::EventLoop {
     if (p.x < -0.5 || p.y < -0.5 || p.x + p.w > W + 0.5 || p.y + p.h > H + 0.5)
       fault("off the screen");
     // A dialog that remembers where the user left it (a POS* field of the preferences) opens
-    // there, as long as that place is on the screen.
-    if (atRememberedPlace(d)) {
-      s.title += " (at its remembered place)";
-    } else {
+    // there, as long as that place is on the screen; while that place is the one the program
+    // ships, the user has left it nowhere, and it opens centred as the others do.
+    const std::string stored = rememberedPlace(d);
+    if (stored.empty()) {
+      s.place = "centred";
       checkCentred(d, p, W, H, s);
+    } else if (shippedPlace(stored)) {
+      // Held by the table rather than failed: the dialogs whose shipped place is not centred are
+      // the table's rows that say so.
+      s.place = "at " + stored + ", as shipped";
+      Seen centring;
+      checkCentred(d, p, W, H, centring);
+      for (const std::string& f : centring.faults) s.place += ", " + f;
+    } else {
+      s.place = "at " + stored + ", where the user left it";
     }
     const hg::Handles boxes = editBoxes(d);
-    if (!boxes.empty() && hg::focusedControl(d) != boxes.front())
+    s.focus = boxes.empty() ? "no edit box" : "first edit box";
+    if (!boxes.empty() && hg::focusedControl(d) != boxes.front()) {
+      s.focus = "not in its first edit box";
       fault("the keyboard focus is not in its first edit box");
+    }
   }
 
-  static bool atRememberedPlace(hg::Handle d) {
+  // The POS* field of the preferences that holds the dialog's place, or nothing.
+  static std::string rememberedPlace(hg::Handle d) {
     const Value units = hg::get(d, "Units");
     hg::set(d, "Units", "normalized");
     const Value at = hg::get(d, "Position");
     hg::set(d, "Units", units);
     const Value& prefs = programState().valoresPorDefecto;
-    if (!prefs.isStruct()) return false;
+    if (!prefs.isStruct()) return {};
+    std::string found;
     for (const std::string& name : prefs.fieldNames()) {
       if (name.rfind("POS", 0) != 0) continue;
       const Value& v = prefs.field(name);
@@ -197,8 +217,18 @@ class DialogProbe : public hg::EventLoop {
       bool same = true;
       for (std::size_t i = 0; i < 4; ++i)
         same = same && std::abs(v.number(i) - at.number(i)) < 2e-3;
-      if (same) return true;
+      // Fields that hold the same place are all named: the place does not tell whose it is.
+      if (same) found += (found.empty() ? "" : "/") + name;
     }
+    return found;
+  }
+
+  // Whether the POS* fields (names joined by "/") hold the place the program ships.
+  static bool shippedPlace(const std::string& names) {
+    const std::string name = names.substr(0, names.find('/'));
+    const Value& now = programState().valoresPorDefecto.field(name);
+    for (const PreferenceDefault& d : preferenceDefaults(currentPreferenceContext()))
+      if (d.name == name) return d.value == now;
     return false;
   }
 
@@ -286,6 +316,67 @@ class DialogProbe : public hg::EventLoop {
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
 };
+
+// The kept table of every dialog the routes open: "pass | route | n. title | builder; place;
+// focus; faults". Read and written here: a table of this test's own.
+std::filesystem::path dialogTable() {
+  return std::filesystem::path(CALVIAN_FIXTURES).parent_path() / "app" / "dialog_rules" /
+         "dialogs.txt";
+}
+
+std::map<std::string, std::string> dialogRows(const std::vector<Seen>& seen, const char* pass) {
+  std::map<std::string, std::string> rows;
+  std::map<std::string, int> inRoute;
+  for (const Seen& s : seen) {
+    std::string title = s.title;
+    for (char& c : title)
+      if (c == '\n' || c == '|') c = ' ';
+    std::string value = s.kind + "; " + s.place + "; focus " + s.focus;
+    for (const std::string& f : s.faults) value += "; " + f;
+    rows[std::string(pass) + " | " + s.route + " | " + std::to_string(++inRoute[s.route]) + ". " +
+         title] = value;
+  }
+  return rows;
+}
+
+// Compares the rows of one pass with the kept table, after writing them into it when the tables
+// are being written again.
+void compareWithTable(const std::map<std::string, std::string>& seen, const char* pass) {
+  std::map<std::string, std::string> table;
+  {
+    std::ifstream in(dialogTable());
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const auto bar = line.rfind(" || ");
+      if (bar != std::string::npos) table[line.substr(0, bar)] = line.substr(bar + 4);
+    }
+  }
+  const std::string prefix = std::string(pass) + " | ";
+  if (std::getenv("CALVIAN_REWRITE_TABLES")) {
+    std::erase_if(table, [&](const auto& row) { return row.first.rfind(prefix, 0) == 0; });
+    table.insert(seen.begin(), seen.end());
+    std::filesystem::create_directories(dialogTable().parent_path());
+    std::ofstream out(dialogTable());
+    out << "# Every dialog the main window's routes and its tool windows' controls open: the pass\n"
+           "# (answered by Escape or by Return), the route, the dialog's number in it and title "
+           "||\n"
+           "# its builder, where it opened, where the keyboard focus was, and its faults.\n"
+           "# Written by scripts/rewrite-tables; review the diff.\n";
+    for (const auto& [key, value] : table) out << key << " || " << value << "\n";
+  }
+  std::string wrong;
+  for (const auto& [key, value] : seen) {
+    const auto want = table.find(key);
+    if (want == table.end() || want->second != value)
+      wrong += "\n  " + key + ": " + value +
+               "\n    table: " + (want == table.end() ? "(no row)" : want->second);
+  }
+  for (const auto& [key, value] : table)
+    if (key.rfind(prefix, 0) == 0 && !seen.count(key))
+      wrong += "\n  " + key + ": the table's dialog did not open";
+  EXPECT_TRUE(wrong.empty()) << "dialogs differ from the table:" << wrong;
+}
 
 class DialogRulesTest : public test::UserProgramTest {
  protected:
@@ -521,7 +612,7 @@ TEST_F(DialogRulesTest, EveryDialogOfTheMenusToolbarsAndToolWindowsOpensCentredA
   importPoints(survey());
   const Found found = playEveryRoute(false);
   std::cout << "[ escape ] " << found.routes << " routes played\n";
-  ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
+  compareWithTable(dialogRows(found.seen, "escape"), "escape");
   report(found.seen, "escape");
   for (const std::string& s : found.notes) std::cout << "[ escape ] found: " << s << "\n";
 }
@@ -530,7 +621,7 @@ TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPress
   importPoints(survey());
   const Found found = playEveryRoute(true);
   std::cout << "[ return ] " << found.routes << " routes played\n";
-  ASSERT_GT(found.seen.size(), 10u) << "the routes opened hardly any dialog";
+  compareWithTable(dialogRows(found.seen, "return"), "return");
   report(found.seen, "return");
 }
 

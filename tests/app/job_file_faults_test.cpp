@@ -109,18 +109,21 @@ TEST_F(JobFileFaults, AHarmfulFileIsRefusedAndTheJobStaysExactlyAsItWas) {
       {"parent row 0.5", mutated(good, "half.tmt", parentOfAxes(0.5))},
       {"parent row 6.4e-314", mutated(good, "tiny.tmt", parentOfAxes(6.4e-314))},
       {"parent row 1.5", mutated(good, "between.tmt", parentOfAxes(1.5))},
-      {"10 000 nested menus", mutated(good, "nested.tmt",
-                                      [](val::MatVariables& vars) {
-                                        const double menu = rowOfType(vars, "uimenu");
-                                        auto rows = treeRows(*variable(vars, "hgtree"));
-                                        const double code = rows[std::size_t(menu) - 1][0];
-                                        double parent = menu;
-                                        for (int k = 0; k < 10000; ++k) {
-                                          rows.push_back({code, parent, 0});
-                                          parent = double(rows.size());
-                                        }
-                                        *variable(vars, "hgtree") = treeValue(rows);
-                                      })},
+      {"10 000 nested menus",
+       mutated(good, "nested.tmt",
+               [](val::MatVariables& vars) {
+                 // Under the window: a job file holds no menus.
+                 const std::vector<std::string> names = variable(vars, "hgtypes")->cellTexts();
+                 const double code =
+                     double(std::find(names.begin(), names.end(), "uimenu") - names.begin());
+                 auto rows = treeRows(*variable(vars, "hgtree"));
+                 double parent = 1;
+                 for (int k = 0; k < 10000; ++k) {
+                   rows.push_back({code, parent, 0});
+                   parent = double(rows.size());
+                 }
+                 *variable(vars, "hgtree") = treeValue(rows);
+               })},
       {"2^62 x 4 XData without numbers",
        mutated(good, "huge.tmt",
                [](val::MatVariables& vars) {

@@ -136,8 +136,9 @@ TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
   const hg::Handle loaded = hg::hgload(path);
   const hg::Handle fileAx = hg::findall(loaded, hg::Query().tag("QUELVARAXES")).at(0);
   const Value job = hg::userDataOf(fileAx);
-  EXPECT_EQ(job.fieldNames(), (std::vector<std::string>{"xlim", "ylim", "tol", "layers",
-                                                        "seleccionados", "variograma"}));
+  EXPECT_EQ(job.fieldNames(),
+            (std::vector<std::string>{"xlim", "ylim", "tol", "layers", "seleccionados",
+                                      "variograma", "currentLayer"}));
   EXPECT_EQ(job.field("xlim"), xlim);
   const hg::Handle fileRect = hg::findall(loaded, hg::Query().type(hg::Type::Rectangle)).at(0);
   EXPECT_EQ(hg::userDataOf(fileRect).field("ydata"), polyY);

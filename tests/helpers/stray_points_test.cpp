@@ -48,18 +48,29 @@ TEST(StrayPoints, ANorthingOf81IsNamedByEveryMethod) {
   }
 }
 
+// The refusal comes before any method's work: its peak is no more than the same method takes on
+// the survey as taken (6 to 11 MB), with a megabyte to spare. A method run on the extent the
+// stray point stretches peaks at 20 to 56 MB (the grid's size is a count of lines, so it never
+// came near a fixed bound of 100 MB, which passed with the stray check taken out); against the
+// survey's own run it fails.
 TEST(StrayPoints, AnEastingOf0TakesNoMemoryAfterTheExtentItMakes) {
-  for (const char* method : {"TIN", "CUBICO", "KRIGEADO"}) {
-    SCOPED_TRACE(method);
+  const auto peak = [](const RequestText& r, Answer& answer) {
     ExchangeFolder folder;
-    folder.write("TEMPORAL", request(method, hillside(0)).text());
+    folder.write("TEMPORAL", r.text());
     rusage used{};
     runHelperProgram("tavrop", folder, RLIM_INFINITY, {}, &used);
-    ASSERT_TRUE(folder.hasMarker());
-    const Answer answer = parseAnswer(folder.read("TEMPORAL"));
-    EXPECT_NE(answer.firstLine.find("data point 17 (x 0, y "), std::string::npos)
-        << answer.firstLine;
-    EXPECT_LT(used.ru_maxrss, 100 * 1024) << "kB at the peak";
+    EXPECT_TRUE(folder.hasMarker());
+    answer = parseAnswer(folder.read("TEMPORAL"));
+    return used.ru_maxrss;
+  };
+  for (const char* method : {"TIN", "CUBICO", "KRIGEADO"}) {
+    SCOPED_TRACE(method);
+    Answer good, stray;
+    const long asTaken = peak(request(method, hillside()), good);
+    ASSERT_TRUE(good.ok()) << good.firstLine;
+    const long refused = peak(request(method, hillside(0)), stray);
+    EXPECT_NE(stray.firstLine.find("data point 17 (x 0, y "), std::string::npos) << stray.firstLine;
+    EXPECT_LT(refused, asTaken + 1024) << "kB at the peak, against " << asTaken << " kB as taken";
   }
 }
 

@@ -18,7 +18,9 @@ namespace calvian::hg {
 // a struct array with one element per property present in the file: its name, the rows of the
 // objects that have it, and their values, either concatenated ("num": doubles with a
 // [rows cols] per object; "text": character rows with a length per object) or as a cell.
-void hgsave(Handle h, const std::filesystem::path& file);
+// With topProperties false, the top object is written as its type alone: a window saved for
+// what it holds, not for itself.
+void hgsave(Handle h, const std::filesystem::path& file, bool topProperties = true);
 
 // hgload: reads a file written by hgsave and creates its objects under the parent (the root
 // for a saved figure) with fresh handles; returns the top object. No callback runs while

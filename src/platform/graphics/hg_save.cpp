@@ -221,7 +221,7 @@ void encodePart(const Group& g, GroupKind kind, Value& props, std::size_t i) {
 
 }  // namespace
 
-void hgsave(Handle h, const std::filesystem::path& file) {
+void hgsave(Handle h, const std::filesystem::path& file, bool topProperties) {
   const Object& top = world().require(h);
   if (top.type == Type::Root) throw Error("hgsave: the root cannot be saved");
   // Read by handle: the rows of a batch are dressed one at a time.
@@ -243,7 +243,8 @@ void hgsave(Handle h, const std::filesystem::path& file) {
     tree[i] = static_cast<double>(static_cast<int>(o.type));
     tree[n + i] = i == 0 || parent == rowOf.end() ? 0.0 : parent->second;
     tree[2 * n + i] = static_cast<double>(static_cast<int>(o.role));
-    collectObject(o, static_cast<std::uint32_t>(i), rowOf, words, collector);
+    if (i > 0 || topProperties)
+      collectObject(o, static_cast<std::uint32_t>(i), rowOf, words, collector);
   }
   std::unordered_map<Handle, double>().swap(rowOf);
   std::vector<std::string> typeNames;
