@@ -19,6 +19,7 @@
 #include "default_settings.h"
 #include "editor/editor_modes.h"
 #include "editor/mode_picks.h"
+#include "installed_program.h"
 #include "platform/graphics/axes_picture.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
@@ -30,6 +31,7 @@
 #include "platform/graphics/world.h"
 #include "platform/render/axes_picture_maker.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/value/mat_file.h"
 #include "random_user.h"
 #include "remote/exchange_folders.h"
 #include "scoped_env.h"
@@ -336,10 +338,35 @@ std::multiset<std::string> dxfEntities(const std::string& text) {
   return out;
 }
 
+// The program's share folder as a copy whose data files are stored uncompressed: the program
+// reads its pictures and texts anew at every start, new job and opened job, and inflating them
+// was most of a sequence's time. A file is taken only when it reads back as the very same
+// variables as the original; any other file, and every folder, stays the original one.
+fs::path uncompressedShare(const fs::path& share) {
+  static std::map<fs::path, std::unique_ptr<ScratchFolder>> copies;
+  std::unique_ptr<ScratchFolder>& copy = copies[share];
+  if (copy) return copy->path();
+  copy = std::make_unique<ScratchFolder>();
+  for (const fs::directory_entry& e : fs::directory_iterator(share)) {
+    const fs::path to = copy->path() / e.path().filename();
+    if (e.is_regular_file() && e.path().extension() == ".mat") {
+      try {
+        const val::MatVariables vars = val::loadMat(e.path());
+        val::saveMat(to, vars, val::MatCompression::None);
+        if (val::loadMat(to) == vars) continue;
+      } catch (const std::exception&) {
+      }
+      fs::remove(to);
+    }
+    fs::create_symlink(e.path(), to);
+  }
+  return copy->path();
+}
+
 class Session {
  public:
   Session(const ProgramPlace& where, const SequenceOptions& o)
-      : share_("CALVIAN_SHARE", where.share.string()),
+      : share_("CALVIAN_SHARE", uncompressedShare(where.share).string()),
         homeEnv_("CALVIAN_HOME", home_.path().string()),
         options_(o) {
     programState() = ProgramState{};
@@ -347,17 +374,7 @@ class Session {
     // As the program's window system does: the pictures of an axes some dialogs show.
     hg::installAxesPictureMaker(&pictures_);
     previousSink_ = hg::setConsoleSink([this](std::string_view l) { console_.emplace_back(l); });
-    editorState() = EditorState{};
-    editor::modeState<editor::SplinePicks>() = {};
-    editor::modeState<editor::Measured>() = {};
-    clearToolWindows();
-    clearJobSteps();
-    const std::vector<std::string> before = actionNames();
-    installProgram();
-    for (const std::string& name : actionNames())
-      if (!std::binary_search(before.begin(), before.end(), name)) installed_.push_back(name);
-    remote::setHelperDir(where.bin);
-    remote::setExchangeDir(exchange_.path());
+    program_.emplace(where.bin, exchange_.path());
     dialogs_.folder = home_.path();
     user_.eventsRun = [this] {
       if (window_ && !window_->screen.isNull()) window_->paint(window_->screen.size());
@@ -366,10 +383,7 @@ class Session {
   }
   ~Session() {
     window_.reset();
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    editorState() = EditorState{};
-    for (const std::string& name : installed_) unregisterAction(name);
+    program_.reset();
     hg::setConsoleSink(std::move(previousSink_));
     hg::installAxesPictureMaker(nullptr);
     programState() = ProgramState{};
@@ -402,7 +416,7 @@ class Session {
   render::RenderedAxesPictures pictures_;
   hg::ConsoleSink previousSink_;
   std::vector<std::string> console_;
-  std::vector<std::string> installed_;
+  std::optional<InstalledProgram> program_;
   RandomDialogs dialogs_;
   RandomUser user_{dialogs_};
   std::unique_ptr<Window> window_;
