@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "app/calculation_launchers.h"
 #include "app/job_file.h"
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
@@ -36,9 +38,11 @@
 #include "remote/exchange_folders.h"
 #include "scoped_env.h"
 #include "scratch_folder.h"
+#include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "state/texts.h"
 #include "state/volumes_state.h"
 
 namespace calvian::test {
@@ -197,7 +201,7 @@ struct Window {
 
 QImage afresh(Handle fig) {
   render::FigureRenderer fresh(fig);
-  return fresh.render().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return fresh.render();
 }
 
 // The pixels that differ, and the box around them.
@@ -212,16 +216,27 @@ struct PixelDiff {
     return out;
   }
 };
-PixelDiff differ(const QImage& a, const QImage& b) {
+// A picture as 32-bit pixels 0xAARRGGBB to compare: an opaque figure's own picture is RGB32,
+// whose pixels read as premultiplied ones do (alpha 0xff), so only other formats are converted.
+QImage comparable(const QImage& i) {
+  if (i.format() == QImage::Format_RGB32 || i.format() == QImage::Format_ARGB32_Premultiplied)
+    return i;
+  return i.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+PixelDiff differ(const QImage& pictureA, const QImage& pictureB) {
+  const QImage a = comparable(pictureA), b = comparable(pictureB);
   PixelDiff d;
   if (a.size() != b.size()) {
     d.count = -1;
     return d;
   }
-  for (int y = 0; y < a.height(); ++y) {
+  const int w = a.width(), h = a.height();
+  for (int y = 0; y < h; ++y) {
     const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x)
+    if (std::memcmp(pa, pb, sizeof(QRgb) * static_cast<std::size_t>(w)) == 0) continue;
+    for (int x = 0; x < w; ++x)
       if (pa[x] != pb[x]) {
         ++d.count;
         d.x0 = std::min(d.x0, x), d.x1 = std::max(d.x1, x);
@@ -423,6 +438,18 @@ class Session {
   SequenceResult result_;
   // The objects when the undo list was last empty (the plan as it was started or opened).
   std::optional<std::multiset<std::string>> undoBase_;
+  // The plan as it was last saved or opened: where the undo list stood (its length and last
+  // entry, so that an undo below it followed by other work is told from a redo back to it), the
+  // objects, the picture and what the picture depends on besides the objects.
+  struct SavedJob {
+    std::size_t depth = 0;
+    val::Value entry;
+    std::multiset<std::string> objects;
+    QImage picture;
+    std::string view, selection, by;
+  };
+  std::optional<SavedJob> saved_;
+  QImage lastFresh_;  // the plan drawn afresh after the last action
   std::string lastRegion_;
 
   static bool running() {
@@ -470,6 +497,8 @@ class Session {
     }
     console_.clear();
     newWindow();
+    if (options_.plan == StartPlan::EveryKind && running() && !programState().DebeGuardar)
+      keepSaved("the job opened at the start");
   }
 
   // A menu row of the main window by its tag, chosen by the user.
@@ -490,6 +519,13 @@ class Session {
 
   void step(const std::string& action, std::size_t k) {
     const Handle figBefore = programState().fig;
+    const std::string modeBefore = programState().OpEnDibujo;
+    // What a tool's end step must leave: every object shown as drawn, the work under way aside.
+    const std::map<Handle, std::string> keptBefore =
+        modeBefore.empty() ? std::map<Handle, std::string>() : keptObjects();
+    const auto jobBefore = jobWritten();
+    const int opensBefore = dialogs_.jobsOpened;
+    const std::set<Handle> windowsBefore = shownToolWindows();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -519,8 +555,153 @@ class Session {
     } else {
       checkPicture(k);
     }
+    if (options_.breakage.closeEmptiesData) {
+      const std::set<Handle> now = shownToolWindows();
+      if (!std::includes(now.begin(), now.end(), windowsBefore.begin(), windowsBefore.end()))
+        drawingState().puntosDatoMDT = DataRows();
+    }
     if (programState().undoList.size() <= 1) undoBase_ = shownObjects();
     checkRegion(k);
+    checkEndStep(action, modeBefore, keptBefore, k);
+    checkData(k);
+    if ((jobWritten() != jobBefore || dialogs_.jobsOpened != opensBefore) &&
+        !programState().DebeGuardar)
+      keepSaved(action);
+    else if (atSaved())
+      // The undo list stands where it stood at the save: what changed meanwhile has no undo
+      // entry (an import, New), so that is what undo gives back there now.
+      keepSaved(saved_->by);
+  }
+
+  // The shown objects a tool's end step must keep: drawn, visible, not the work under way.
+  static std::map<Handle, std::string> keptObjects() {
+    std::map<Handle, std::string> out;
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return out;
+    const auto& work = editorState().patchPoligonal;
+    const std::set<Handle> underWay(work.begin(), work.end());
+    for (Handle h : hg::allChildren(ax))
+      if (drawnKind(h) && hg::isVisible(h) && !underWay.count(h) && !drawsNothing(h))
+        out.emplace(h, summary(h));
+    return out;
+  }
+
+  // A right press, or a row, tool, control or close box that ends the armed tool: what was shown
+  // as drawn before is still shown after, so that nothing drawn is kept only as a preview that
+  // the end step takes away.
+  void checkEndStep(const std::string& action, const std::string& modeBefore,
+                    const std::map<Handle, std::string>& keptBefore, std::size_t k) {
+    if (modeBefore.empty()) return;
+    const std::string verb = action.substr(0, action.find(' '));
+    const bool rightPress = action.rfind("click R ", 0) == 0;
+    const bool toolChange = (verb == "menu" || verb == "press" || verb == "close") &&
+                            programState().OpEnDibujo != modeBefore;
+    // Undo, New and Open take objects away on purpose.
+    for (const char* row : {"deshacer", "rehacer", "nuevo", "abrir", "BTNUndo", "BTNRedo"})
+      if (action.find(row) != std::string::npos) return;
+    if (!rightPress && !toolChange) return;
+    if (options_.breakage.endStepDropsKept && !keptBefore.empty())
+      hg::set(keptBefore.rbegin()->first, {{"Visible", "off"}});
+    std::string gone;
+    std::size_t count = 0;
+    for (const auto& [h, what] : keptBefore)
+      if (!hg::ishandle(h) || !hg::isVisible(h)) {
+        if (count++ < 2) gone += (gone.empty() ? "" : "; ") + what;
+      }
+    if (count > 0)
+      fault("end step",
+            action + " (ending " + modeBefore + ") took away " + std::to_string(count) +
+                " object(s) shown as drawn: " + gone.substr(0, 200),
+            k);
+  }
+
+  // The shown tool windows.
+  static std::set<Handle> shownToolWindows() {
+    std::set<Handle> out;
+    for (const contours::LauncherRow& row : calculationLaunchers()) {
+      const Handle f = programState().*row.window;
+      if (hg::ishandle(f) && hg::isVisible(f)) out.insert(f);
+    }
+    return out;
+  }
+
+  // A calculation window that shows its data chosen ("Redefine" on its define button) reads
+  // them from the record its Drops and Calculate use: that record holds them, the same as the
+  // chosen ones.
+  void checkData(std::size_t k) {
+    const std::string chosen = texto("Redefinir");
+    for (const contours::LauncherRow& row : calculationLaunchers()) {
+      const Handle f = programState().*row.window;
+      if (!hg::ishandle(f) || !hg::isVisible(f)) continue;
+      const hg::Handles button = hg::findobj(f, hg::Query().tag(row.dataButton));
+      if (button.empty() || hg::get(button[0], "String").str() != chosen) continue;
+      const DrawingState& d = drawingState();
+      if (!d.puntosDatoMDT.empty() && d.puntosDatoMDT == d.seleccionados) continue;
+      fault("data",
+            result_.actions[k - 1] + ": the " + RandomUser::windowName(f) +
+                " window shows its data chosen, but its calculations read " +
+                std::to_string(d.puntosDatoMDT.size()) + " points of the " +
+                std::to_string(d.seleccionados.size()) + " chosen",
+            k);
+      return;
+    }
+  }
+
+  // When the job file was last written.
+  fs::file_time_type jobWritten() const {
+    std::error_code ec;
+    const auto t = fs::last_write_time(home_.path() / "random.tmt", ec);
+    return ec ? fs::file_time_type::min() : t;
+  }
+
+  static std::string viewOf() {
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return {};
+    const val::Value x = hg::get(ax, "XLim"), y = hg::get(ax, "YLim");
+    return rounded(x.number(0)) + " " + rounded(x.number(1)) + " " + rounded(y.number(0)) + " " +
+           rounded(y.number(1));
+  }
+  static std::string selectionOf() {
+    std::multiset<std::string> out;
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return {};
+    for (Handle h : hg::allChildren(ax))
+      if (drawnKind(h) && hg::get(h, "Selected").str() == "on") out.insert(summary(h));
+    std::string text;
+    for (const std::string& x : out) text += x + "\n";
+    return text;
+  }
+
+  void keepSaved(const std::string& by) {
+    const auto& undo = programState().undoList;
+    if (undo.empty()) return;
+    const QImage picture = lastFresh_.isNull() ? afresh(programState().fig) : lastFresh_;
+    saved_ =
+        SavedJob{undo.size(), undo.back(), shownObjects(), picture, viewOf(), selectionOf(), by};
+  }
+
+  // Whether the undo list stands where it stood when the job was saved or opened.
+  bool atSaved() const {
+    const auto& undo = programState().undoList;
+    return saved_ && undo.size() == saved_->depth && undo.back() == saved_->entry;
+  }
+
+  // Undo back to the last Save or Open gives the objects saved, drawn as they were when the
+  // view and the selection are those of then.
+  void checkSaved() {
+    const auto now = shownObjects();
+    const std::size_t at = result_.actions.size();
+    if (now != saved_->objects) {
+      fault("undo",
+            "Undo back to the job of " + saved_->by + ": lacks " + missing(saved_->objects, now) +
+                "; has besides " + missing(now, saved_->objects),
+            at);
+    } else if (viewOf() == saved_->view && selectionOf() == saved_->selection) {
+      const PixelDiff d = differ(afresh(programState().fig), saved_->picture);
+      if (d.count != 0)
+        fault("undo", "Undo back to the job of " + saved_->by + " is drawn otherwise: " + d.text(),
+              at);
+    }
   }
 
   // The integration region the volume window accepted must be one the volume calculation takes:
@@ -542,15 +723,16 @@ class Session {
   }
 
   void checkPicture(std::size_t k) {
+    lastFresh_ = QImage();
     if (!window_) return;
     const QImage fresh = afresh(programState().fig);
+    lastFresh_ = fresh;
     window_->paint(fresh.size());
     const PixelDiff shown = differ(window_->screen, fresh);
     if (shown.count == 0) return;
     // The renderer's own picture, all of it brought up to date: when it differs too, the fault
     // is in what the renderer keeps; when not, in what it asked the window to repaint.
-    const PixelDiff kept = differ(
-        window_->renderer.render().convertToFormat(QImage::Format_ARGB32_Premultiplied), fresh);
+    const PixelDiff kept = differ(window_->renderer.render(), fresh);
     const std::string what = k ? result_.actions[k - 1] : std::string("the starting plan");
     if (kept.count != 0)
       fault("picture", what + ": " + kept.text(), k);
@@ -568,10 +750,22 @@ class Session {
   }
 
   void closingChecks() {
-    // Undo back to the start and Redo to the end.
+    // Undo back to the last Save or Open, then to the start, and Redo to the end.
     const auto end = shownObjects();
     std::size_t undone = 0;
-    while (running() && programState().undoList.size() > 1 && undone < 60) {
+    bool savedChecked = false;
+    const auto checkWhenAtSaved = [&] {
+      if (savedChecked || !atSaved()) return;
+      savedChecked = true;
+      if (options_.breakage.undoPastSave && programState().undoList.size() > 1) {
+        closingStep("menu main deshacer ~0");
+        ++undone;
+      }
+      if (running()) checkSaved();
+    };
+    while (running() && undone < 60) {
+      checkWhenAtSaved();
+      if (!running() || programState().undoList.size() <= 1) break;
       const std::size_t before = programState().undoList.size();
       closingStep("menu main deshacer ~0");
       ++undone;

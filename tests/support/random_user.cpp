@@ -63,7 +63,10 @@ hg::FileChoice choiceOf(const fs::path& p) {
 
 std::optional<hg::FileChoice> RandomDialogs::openFile(const hg::FileRequest& r) {
   if (pending() > 0) return ScriptedDialogs::openFile(r);
-  if (offers(r, "*.tmt") && !jobToOpen.empty() && fs::exists(jobToOpen)) return choiceOf(jobToOpen);
+  if (offers(r, "*.tmt") && !jobToOpen.empty() && fs::exists(jobToOpen)) {
+    ++jobsOpened;
+    return choiceOf(jobToOpen);
+  }
   if (!pointsFile.empty() && (offers(r, "*.csv") || offers(r, "*.txt") || offers(r, "*.mdt")))
     return choiceOf(pointsFile);
   return std::nullopt;
