@@ -43,6 +43,7 @@
 #include "state/k72.h"
 #include "state/program_state.h"
 #include "state/texts.h"
+#include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
 
 namespace calvian::test {
@@ -59,12 +60,15 @@ const char* planName(StartPlan plan) {
       return "volcano";
     case StartPlan::EveryKind:
       return "every-kind";
+    case StartPlan::VolcanoChosen:
+      return "volcano-chosen";
   }
   return "empty";
 }
 
 std::optional<StartPlan> planNamed(const std::string& name) {
-  for (StartPlan p : {StartPlan::Empty, StartPlan::Volcano, StartPlan::EveryKind})
+  for (StartPlan p :
+       {StartPlan::Empty, StartPlan::Volcano, StartPlan::EveryKind, StartPlan::VolcanoChosen})
     if (name == planName(p)) return p;
   return std::nullopt;
 }
@@ -475,9 +479,11 @@ class Session {
       case StartPlan::Empty:
         break;
       case StartPlan::Volcano:
+      case StartPlan::VolcanoChosen:
         dialogs_.chooseFile(dialogs_.pointsFile);
         menu("importarDatos");
         menu("zoomextent");
+        if (options_.plan == StartPlan::VolcanoChosen) chooseData();
         break;
       case StartPlan::EveryKind: {
         const Handle ax = programState().ax;
@@ -499,6 +505,25 @@ class Session {
     newWindow();
     if (options_.plan == StartPlan::EveryKind && running() && !programState().DebeGuardar)
       keepSaved("the job opened at the start");
+  }
+
+  // Calculate › Contour lines, its define button and a polygon around the cone's inner rings:
+  // the points inside become the job's data; the summary is closed, the window left open.
+  void chooseData() {
+    const double cx = X0 + 150, cy = Y0 + 140;
+    const double corners[][2] = {{cx - 131.7, cy - 97.2},
+                                 {cx + 118.4, cy - 121.9},
+                                 {cx + 139.1, cy + 88.3},
+                                 {cx - 4.6, cy + 127.5}};
+    try {
+      user_.in(programState().fig).menu("menucnivel").in(hg::kRoot).run();
+      user_.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+      for (const auto& c : corners) user_.click("QUELVARAXES", c[0], c[1]);
+      user_.click("QUELVARAXES", corners[0][0] + 3.1, corners[0][1] + 2.2, hg::MouseButton::Right);
+      user_.press("OKButton").run();
+    } catch (const std::exception& e) {
+      fault("crash", std::string("choosing the data at the start: ") + e.what(), 0);
+    }
   }
 
   // A menu row of the main window by its tag, chosen by the user.
@@ -555,11 +580,8 @@ class Session {
     } else {
       checkPicture(k);
     }
-    if (options_.breakage.closeEmptiesData) {
-      const std::set<Handle> now = shownToolWindows();
-      if (!std::includes(now.begin(), now.end(), windowsBefore.begin(), windowsBefore.end()))
-        drawingState().puntosDatoMDT = DataRows();
-    }
+    if (options_.breakage.switchEmptiesData && shownToolWindows() != windowsBefore)
+      drawingState().puntosDatoMDT = DataRows();
     if (programState().undoList.size() <= 1) undoBase_ = shownObjects();
     checkRegion(k);
     checkEndStep(action, modeBefore, keptBefore, k);
@@ -600,8 +622,12 @@ class Session {
     for (const char* row : {"deshacer", "rehacer", "nuevo", "abrir", "BTNUndo", "BTNRedo"})
       if (action.find(row) != std::string::npos) return;
     if (!rightPress && !toolChange) return;
-    if (options_.breakage.endStepDropsKept && !keptBefore.empty())
-      hg::set(keptBefore.rbegin()->first, {{"Visible", "off"}});
+    if (options_.breakage.endStepDropsKept)
+      for (auto it = keptBefore.rbegin(); it != keptBefore.rend(); ++it)
+        if (hg::ishandle(it->first) && hg::isVisible(it->first)) {
+          hg::set(it->first, {{"Visible", "off"}});
+          break;
+        }
     std::string gone;
     std::size_t count = 0;
     for (const auto& [h, what] : keptBefore)
@@ -755,13 +781,11 @@ class Session {
     std::size_t undone = 0;
     bool savedChecked = false;
     const auto checkWhenAtSaved = [&] {
-      if (savedChecked || !atSaved()) return;
+      const bool stopShort = options_.breakage.undoStopsShort && saved_ &&
+                             programState().undoList.size() == saved_->depth + 1;
+      if (savedChecked || !(atSaved() || stopShort)) return;
       savedChecked = true;
-      if (options_.breakage.undoPastSave && programState().undoList.size() > 1) {
-        closingStep("menu main deshacer ~0");
-        ++undone;
-      }
-      if (running()) checkSaved();
+      checkSaved();
     };
     while (running() && undone < 60) {
       checkWhenAtSaved();

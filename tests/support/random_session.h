@@ -40,7 +40,8 @@
 
 namespace calvian::test {
 
-enum class StartPlan { Empty, Volcano, EveryKind };
+// The volcano survey with its data chosen leaves the contour window open on the chosen points.
+enum class StartPlan { Empty, Volcano, EveryKind, VolcanoChosen };
 const char* planName(StartPlan plan);
 std::optional<StartPlan> planNamed(const std::string& name);
 
@@ -66,12 +67,13 @@ struct ProgramPlace {
 // Test-only breakages of the oracles' own hooks, to show that each oracle catches its fault.
 struct Breakage {
   bool skipRepaint = false;  // the window drops one repaint request in three
-  // Undo back to the last Save or Open takes one step more than it should.
-  bool undoPastSave = false;
+  // Undo back to the last Save or Open stops one step short of it.
+  bool undoStopsShort = false;
   // A tool's end step (a right press, another tool) takes away the newest object kept.
   bool endStepDropsKept = false;
-  // Closing a window empties the data points the calculations read, not those it shows.
-  bool closeEmptiesData = false;
+  // A tool window shown or closed empties the data points the calculations read, not those the
+  // windows show.
+  bool switchEmptiesData = false;
 };
 
 struct SequenceOptions {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/calculation_launchers.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/events.h"
@@ -256,6 +257,24 @@ Handle mainAxes() {
   return programState().ax;
 }
 
+// The menu rows and tools of the main window that show a calculation window not shown now.
+std::vector<std::string> launcherRowsOfHiddenWindows() {
+  std::vector<std::string> out;
+  const Handle fig = programState().fig;
+  if (!hg::ishandle(fig)) return out;
+  const hg::Handles rows =
+      hg::findall(fig, hg::Query().anyType({Type::Uimenu, Type::Uipushtool, Type::Uitoggletool}));
+  for (const contours::LauncherRow& launcher : calculationLaunchers()) {
+    if (shown(programState().*launcher.window)) continue;
+    const std::string named = "'" + launcher.action + "'";
+    for (Handle h : rows)
+      if (callbackOf(h).find(named) != std::string::npos && leafRow(h) &&
+          hg::whyUnreachable(h).empty())
+        out.push_back("menu main " + nameInWindow(h));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RandomUser::windowName(Handle f) {
@@ -414,6 +433,12 @@ std::string RandomUser::draw(std::mt19937& rng) {
       std::vector<Handle> closable;
       for (Handle f : windows)
         if (f != programState().fig) closable.push_back(f);
+      // With a tool window shown, half of these open another beside it, so that two or three
+      // are open at once.
+      if (!closable.empty() && rng() % 2 == 0) {
+        const std::vector<std::string> rows = launcherRowsOfHiddenWindows();
+        if (!rows.empty()) return any(rng, rows) + salt;
+      }
       if (closable.empty()) continue;
       return "close " + windowName(any(rng, closable)) + salt;
     }
