@@ -1,12 +1,13 @@
 // The random user's long run: `random_user [sequences] [actions] [seed] [processes]` plays that
 // many sequences of that many actions over the started program (the starting plans taken in
-// turn: empty, the volcano survey, a plan of every kind of object), the oracles checked after
-// every action, and prints the sequences run, the actions played and the faults found by each
-// oracle. Sequence k is played from seed + k whatever the number of processes: with more than
-// one, process j plays the sequences k = j, j + processes, … and the sums are printed.
-// The first fault of each oracle is shrunk to its shortest sequence and printed as a row of the
-// corpus (tests/app/random_user_corpus.txt); CALVIAN_SHRINK=0 leaves that out, CALVIAN_SHRINK=k
-// shrinks the first k of each oracle; CALVIAN_VERBOSE prints every fault as it is found.
+// turn: empty, the volcano survey, a plan of every kind of object, the survey with its data
+// chosen), the oracles checked after every action, and prints the sequences run, the actions
+// played and the faults found by each oracle. Sequence k is played from seed + k whatever the
+// number of processes: with more than one, process j plays the sequences k = j, j + processes, …
+// and the sums are printed. The first fault of each oracle is shrunk to its shortest sequence and
+// printed as a row of the corpus (tests/app/random_user_corpus.txt); CALVIAN_SHRINK=0 leaves that
+// out, CALVIAN_SHRINK=k shrinks the first k of each oracle; CALVIAN_VERBOSE prints every fault as
+// it is found.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +99,7 @@ Tally play(long sequences, long actions, unsigned seed, long part, long parts, i
   for (long s = part; s < sequences; s += parts) {
     test::SequenceOptions o;
     o.seed = seed + static_cast<unsigned>(s);
-    o.plan = static_cast<test::StartPlan>(o.seed % 3);
+    o.plan = test::planOfSeed(o.seed);
     o.actions = static_cast<std::size_t>(actions);
     const test::SequenceResult r = test::playSequence(place, o);
     t.played += static_cast<long>(r.played);

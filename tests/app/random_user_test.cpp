@@ -121,7 +121,7 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomUserCorpus, ::testing::ValuesIn(corpus()), rowName);
 
-// The fixed budget: sequences from a fixed seed over the three starting plans, each shard its
+// The fixed budget: sequences from a fixed seed over the four starting plans, each shard its
 // own share. A fault of an oracle no awaiting row names fails, with its sequence shrunk and
 // printed as a row of the corpus.
 constexpr int kShards = 4;
@@ -137,7 +137,7 @@ TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
   for (int s = 0; s < kSequencesPerShard; ++s) {
     const unsigned seed = 9600 + static_cast<unsigned>(GetParam() * kSequencesPerShard + s);
     test::SequenceOptions o;
-    o.plan = static_cast<test::StartPlan>(seed % 3);
+    o.plan = test::planOfSeed(seed);
     o.seed = seed;
     o.actions = kActions;
     const test::SequenceResult r = test::playSequence(place(), o);

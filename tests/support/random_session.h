@@ -42,6 +42,11 @@ namespace calvian::test {
 
 // The volcano survey with its data chosen leaves the contour window open on the chosen points.
 enum class StartPlan { Empty, Volcano, EveryKind, VolcanoChosen };
+constexpr unsigned kStartPlans = 4;
+// The plans taken in turn by a run: sequence seed s starts on plan s mod kStartPlans.
+inline StartPlan planOfSeed(unsigned seed) {
+  return static_cast<StartPlan>(seed % kStartPlans);
+}
 const char* planName(StartPlan plan);
 std::optional<StartPlan> planNamed(const std::string& name);
 
