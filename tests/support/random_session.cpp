@@ -508,7 +508,8 @@ class Session {
   }
 
   // Calculate › Contour lines, its define button and a polygon around the cone's inner rings:
-  // the points inside become the job's data; the summary is closed, the window left open.
+  // the points inside become the job's data; the summary is closed, the window left open, and
+  // Calculate › Volumes shown beside it.
   void chooseData() {
     const double cx = X0 + 150, cy = Y0 + 140;
     const double corners[][2] = {{cx - 131.7, cy - 97.2},
@@ -521,6 +522,8 @@ class Session {
       for (const auto& c : corners) user_.click("QUELVARAXES", c[0], c[1]);
       user_.click("QUELVARAXES", corners[0][0] + 3.1, corners[0][1] + 2.2, hg::MouseButton::Right);
       user_.press("OKButton").run();
+      // Calculate › Volumes beside it: two tool windows open on the one choice of data.
+      user_.in(programState().fig).menu("menuVolumenes").in(hg::kRoot).run();
     } catch (const std::exception& e) {
       fault("crash", std::string("choosing the data at the start: ") + e.what(), 0);
     }

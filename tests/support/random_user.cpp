@@ -354,8 +354,19 @@ std::string RandomUser::draw(std::mt19937& rng) {
   const hg::Handles windows = shownWindows();
   if (windows.empty()) return {};
   const std::string salt = " ~" + std::to_string(1 + rng() % 99999);
+  // A person who has armed a tool goes on using it: while a drawing mode is armed, half of the
+  // actions are presses in the plan; while a tool window is shown, a fifth are presses of the
+  // controls of a window other than the main one.
+  const bool armed = !programState().OpEnDibujo.empty();
+  const bool toolWindowShown = std::any_of(windows.begin(), windows.end(), [](Handle f) {
+    return f != programState().fig && isProgramWindow(f);
+  });
+  const int habit = std::uniform_int_distribution<int>(0, 99)(rng);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (attempt == 0 && armed && habit < 50) kind = 60;
+    const bool toolControl = attempt == 0 && toolWindowShown && habit >= 80;
+    if (toolControl) kind = 40;
     if (kind < 30 || (kind >= 92 && kind < 97)) {
       // A menu row or tool of any shown window.
       std::vector<std::string> rows, fileRows;
@@ -390,7 +401,8 @@ std::string RandomUser::draw(std::mt19937& rng) {
       std::vector<Handle> elsewhere;
       for (Handle h : controls)
         if (hg::figureOf(h) != programState().fig) elsewhere.push_back(h);
-      const Handle h = !elsewhere.empty() && rng() % 2 ? any(rng, elsewhere) : any(rng, controls);
+      const Handle h = !elsewhere.empty() && (toolControl || rng() % 2) ? any(rng, elsewhere)
+                                                                        : any(rng, controls);
       const std::string where = windowName(hg::figureOf(h)) + " " + nameInWindow(h);
       const std::string s = styleOf(h);
       if (s == "edit") return "type " + where + " " + spaced(typedText(rng), ' ', '_') + salt;
