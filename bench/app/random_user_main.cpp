@@ -1,19 +1,141 @@
-// The random user's long run: `random_user [sequences] [actions] [seed]` plays that many
-// sequences of that many actions over the started program (the starting plans taken in turn:
-// empty, the volcano survey, a plan of every kind of object), the oracles checked after every
-// action, and prints the sequences run, the actions played and the faults found by each oracle.
-// The first fault of each oracle is shrunk to its shortest sequence and printed as a row of the
-// corpus (tests/app/random_user_corpus.txt); CALVIAN_SHRINK=0 leaves that out, CALVIAN_SHRINK=k
-// shrinks the first k of each oracle; CALVIAN_VERBOSE prints every fault as it is found.
+// The random user's long run: `random_user [sequences] [actions] [seed] [processes]` plays that
+// many sequences of that many actions over the started program (the starting plans taken in
+// turn: empty, the volcano survey, a plan of every kind of object, the survey with its data
+// chosen), the oracles checked after every action, and prints the sequences run, the actions
+// played and the faults found by each oracle. Sequence k is played from seed + k whatever the
+// number of processes: with more than one, process j plays the sequences k = j, j + processes, …
+// and the sums are printed. The first fault of each oracle is shrunk to its shortest sequence and
+// printed as a row of the corpus (tests/app/random_user_corpus.txt); CALVIAN_SHRINK=0 leaves that
+// out, CALVIAN_SHRINK=k shrinks the first k of each oracle; CALVIAN_VERBOSE prints every fault as
+// it is found.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "random_session.h"
 #include "random_user.h"
+
+namespace {
+
+using namespace calvian;
+
+struct Found {
+  long count = 0;
+  unsigned firstSeed = 0;
+  std::string first;
+  std::vector<std::string> rows;
+};
+
+struct Tally {
+  long played = 0, drawn = 0, waits = 0, ended = 0;
+  std::map<std::string, Found> found;
+
+  void add(const Tally& t) {
+    played += t.played, drawn += t.drawn, waits += t.waits, ended += t.ended;
+    for (const auto& [oracle, f] : t.found) {
+      Found& x = found[oracle];
+      if (x.count == 0 || f.firstSeed < x.firstSeed) x.firstSeed = f.firstSeed, x.first = f.first;
+      x.count += f.count;
+      x.rows.insert(x.rows.end(), f.rows.begin(), f.rows.end());
+    }
+  }
+};
+
+std::string oneLine(std::string s) {
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  std::replace(s.begin(), s.end(), '\t', ' ');
+  return s;
+}
+
+// A process's tally as lines of text, and back.
+void writeTally(const Tally& t, const std::string& file) {
+  std::ofstream out(file);
+  out << t.played << " " << t.drawn << " " << t.waits << " " << t.ended << "\n";
+  for (const auto& [oracle, f] : t.found) {
+    out << "fault\t" << oracle << "\t" << f.count << "\t" << f.firstSeed << "\t" << oneLine(f.first)
+        << "\n";
+    for (const std::string& row : f.rows) out << "row\t" << oracle << "\t" << oneLine(row) << "\n";
+  }
+}
+
+bool readTally(const std::string& file, Tally& t) {
+  std::ifstream in(file);
+  if (!(in >> t.played >> t.drawn >> t.waits >> t.ended)) return false;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream cut(line);
+    for (std::string c; std::getline(cut, c, '\t');) cells.push_back(c);
+    if (cells.size() == 5 && cells[0] == "fault") {
+      Found& f = t.found[cells[1]];
+      f.count = std::atol(cells[2].c_str());
+      f.firstSeed = static_cast<unsigned>(std::atol(cells[3].c_str()));
+      f.first = cells[4];
+    } else if (cells.size() == 3 && cells[0] == "row") {
+      t.found[cells[1]].rows.push_back(cells[2]);
+    }
+  }
+  return true;
+}
+
+// The sequences k = part, part + parts, … of the run.
+Tally play(long sequences, long actions, unsigned seed, long part, long parts, int shrinkEach,
+           bool verbose) {
+  const test::ProgramPlace place{CALVIAN_SHARE, CALVIAN_BIN};
+  const std::string who = parts > 1 ? "[process " + std::to_string(part) + "] " : "";
+  Tally t;
+  const auto t0 = std::chrono::steady_clock::now();
+  long done = 0;
+  for (long s = part; s < sequences; s += parts) {
+    test::SequenceOptions o;
+    o.seed = seed + static_cast<unsigned>(s);
+    o.plan = test::planOfSeed(o.seed);
+    o.actions = static_cast<std::size_t>(actions);
+    const test::SequenceResult r = test::playSequence(place, o);
+    t.played += static_cast<long>(r.played);
+    t.drawn += static_cast<long>(r.actions.size());
+    t.waits += static_cast<long>(r.unfinishedWaits);
+    t.ended += r.ended;
+    for (const test::Fault& f : r.faults) {
+      if (verbose)
+        std::fprintf(stderr, "%s[fault] seed %u %s: %s\n", who.c_str(), o.seed, f.oracle.c_str(),
+                     f.detail.c_str());
+      Found& x = t.found[f.oracle];
+      if (x.count++ == 0) {
+        x.firstSeed = o.seed;
+        x.first = "seed " + std::to_string(o.seed) + ": " + f.detail;
+      }
+      if (static_cast<int>(x.rows.size()) < shrinkEach) {
+        const auto shortest = test::shrinkSequence(place, o, r.actions, f.oracle);
+        x.rows.push_back("found by seed " + std::to_string(o.seed) + " | found | " +
+                         test::planName(o.plan) + " | " + f.oracle + " | " +
+                         test::joinActions(shortest));
+        std::fprintf(stderr, "%s[shrunk] %s\n", who.c_str(), x.rows.back().c_str());
+      }
+    }
+    if (++done % 50 == 0) {
+      std::fprintf(stderr, "%s[progress] %ld sequences, %ld actions played, %.0f s;", who.c_str(),
+                   done, t.played,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      for (const auto& [oracle, x] : t.found)
+        std::fprintf(stderr, " %s %ld", oracle.c_str(), x.count);
+      std::fprintf(stderr, "\n");
+    }
+  }
+  return t;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace calvian;
@@ -40,59 +162,64 @@ int main(int argc, char** argv) {
   const long sequences = argc > 1 ? std::atol(argv[1]) : 100;
   const long actions = argc > 2 ? std::atol(argv[2]) : 30;
   const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1;
+  const long processes = std::max(1L, argc > 4 ? std::atol(argv[4]) : 1L);
   const char* shrinkEnv = std::getenv("CALVIAN_SHRINK");
   const int shrinkEach = shrinkEnv ? std::atoi(shrinkEnv) : 1;
   const bool verbose = std::getenv("CALVIAN_VERBOSE") != nullptr;
-  const test::ProgramPlace place{CALVIAN_SHARE, CALVIAN_BIN};
 
-  struct Found {
-    long count = 0;
-    std::string first;
-    std::vector<std::string> rows;
-  };
-  std::map<std::string, Found> found;
-  long played = 0, drawn = 0, waits = 0, ended = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  for (long s = 0; s < sequences; ++s) {
-    test::SequenceOptions o;
-    o.seed = seed + static_cast<unsigned>(s);
-    o.plan = static_cast<test::StartPlan>(o.seed % 3);
-    o.actions = static_cast<std::size_t>(actions);
-    const test::SequenceResult r = test::playSequence(place, o);
-    played += static_cast<long>(r.played);
-    drawn += static_cast<long>(r.actions.size());
-    waits += static_cast<long>(r.unfinishedWaits);
-    ended += r.ended;
-    for (const test::Fault& f : r.faults) {
-      if (verbose)
-        std::fprintf(stderr, "[fault] seed %u %s: %s\n", o.seed, f.oracle.c_str(),
-                     f.detail.c_str());
-      Found& x = found[f.oracle];
-      if (x.count++ == 0) x.first = "seed " + std::to_string(o.seed) + ": " + f.detail;
-      if (static_cast<int>(x.rows.size()) < shrinkEach) {
-        const auto shortest = test::shrinkSequence(place, o, r.actions, f.oracle);
-        x.rows.push_back("found by seed " + std::to_string(o.seed) + " | found | " +
-                         test::planName(o.plan) + " | " + f.oracle + " | " +
-                         test::joinActions(shortest));
-        std::fprintf(stderr, "[shrunk] %s\n", x.rows.back().c_str());
+  Tally total;
+  if (processes == 1) {
+    total = play(sequences, actions, seed, 0, 1, shrinkEach, verbose);
+  } else {
+    // Each process starts before any window system does (none is made here) and hands its
+    // tally back in a file; a process that dies is told, not summed.
+    char folder[] = "/tmp/random-user-XXXXXX";
+    if (!::mkdtemp(folder)) {
+      std::perror("mkdtemp");
+      return 1;
+    }
+    std::fflush(nullptr);
+    std::vector<pid_t> children;
+    for (long j = 0; j < processes; ++j) {
+      const pid_t pid = ::fork();
+      if (pid < 0) {
+        std::perror("fork");
+        return 1;
       }
+      if (pid == 0) {
+        const Tally t = play(sequences, actions, seed, j, processes, shrinkEach, verbose);
+        writeTally(t, std::string(folder) + "/" + std::to_string(j));
+        std::fflush(nullptr);
+        ::_exit(0);
+      }
+      children.push_back(pid);
     }
-    if ((s + 1) % 50 == 0) {
-      std::fprintf(stderr, "[progress] %ld sequences, %ld actions played, %.0f s;", s + 1, played,
-                   std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-      for (const auto& [oracle, x] : found)
-        std::fprintf(stderr, " %s %ld", oracle.c_str(), x.count);
-      std::fprintf(stderr, "\n");
+    int failed = 0;
+    for (long j = 0; j < processes; ++j) {
+      int status = 0;
+      ::waitpid(children[static_cast<std::size_t>(j)], &status, 0);
+      const std::string file = std::string(folder) + "/" + std::to_string(j);
+      Tally t;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !readTally(file, t)) {
+        std::fprintf(stderr, "process %ld ended without its tally (status %d)\n", j, status);
+        ++failed;
+      }
+      total.add(t);
+      std::remove(file.c_str());
     }
+    ::rmdir(folder);
+    if (failed) std::printf("processes that ended without their tally: %d\n", failed);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("sequences run: %ld\nactions played: %ld (of %ld drawn)\n", sequences, played, drawn);
-  std::printf("waits given up: %ld; sequences that left the program: %ld; %.1f s\n", waits, ended,
-              seconds);
+  std::printf("sequences run: %ld (%ld processes)\nactions played: %ld (of %ld drawn)\n", sequences,
+              processes, total.played, total.drawn);
+  std::printf("waits given up: %ld; sequences that left the program: %ld; %.1f s\n", total.waits,
+              total.ended, seconds);
   std::printf("faults found by oracle (sequences in which the oracle tripped):\n");
-  if (found.empty()) std::printf("  none\n");
-  for (const auto& [oracle, x] : found) {
+  if (total.found.empty()) std::printf("  none\n");
+  for (const auto& [oracle, x] : total.found) {
     std::printf("  %s: %ld\n    first: %s\n", oracle.c_str(), x.count, x.first.c_str());
     for (const std::string& row : x.rows) std::printf("    shortest: %s\n", row.c_str());
   }

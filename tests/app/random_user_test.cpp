@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -120,7 +121,7 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomUserCorpus, ::testing::ValuesIn(corpus()), rowName);
 
-// The fixed budget: sequences from a fixed seed over the three starting plans, each shard its
+// The fixed budget: sequences from a fixed seed over the four starting plans, each shard its
 // own share. A fault of an oracle no awaiting row names fails, with its sequence shrunk and
 // printed as a row of the corpus.
 constexpr int kShards = 4;
@@ -136,7 +137,7 @@ TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
   for (int s = 0; s < kSequencesPerShard; ++s) {
     const unsigned seed = 9600 + static_cast<unsigned>(GetParam() * kSequencesPerShard + s);
     test::SequenceOptions o;
-    o.plan = static_cast<test::StartPlan>(seed % 3);
+    o.plan = test::planOfSeed(seed);
     o.seed = seed;
     o.actions = kActions;
     const test::SequenceResult r = test::playSequence(place(), o);
@@ -162,22 +163,70 @@ TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomUserBudget, ::testing::Range(0, kShards));
 
-// The window that drops one repaint request in three is caught by the repaint oracle within a
-// few sequences from the fixed seed, on the empty plan where the whole program repaints right.
-TEST(RandomUserOracles, ASkippedRepaintIsCaught) {
-  int caughtAt = -1;
-  for (int s = 0; s < 12 && caughtAt < 0; ++s) {
-    test::SequenceOptions o;
-    o.seed = 4100 + static_cast<unsigned>(s);
-    o.actions = 16;
-    o.closingChecks = false;
-    o.breakage.skipRepaint = true;
-    const test::SequenceResult r = test::playSequence(place(), o);
-    for (const test::Fault& f : r.faults)
-      if (f.oracle == "repaint") caughtAt = s;
-  }
-  EXPECT_GE(caughtAt, 0) << "a window that skips repaints went unnoticed";
+// Each oracle's own join broken on purpose (random_session.h's breakages) is caught within a
+// few sequences from a fixed seed: a sequence counts only when the same sequence played without
+// the breakage does not trip the oracle, so that a fault of the program's own is not taken for
+// the breakage caught.
+struct BrokenJoin {
+  const char* name;
+  const char* oracle;
+  test::Breakage breakage;
+  test::StartPlan plan;
+  bool closingChecks;
+  unsigned seed;
+};
+
+void PrintTo(const BrokenJoin& b, std::ostream* out) {
+  *out << b.name;
 }
+
+test::Breakage broken(bool test::Breakage::*join) {
+  test::Breakage b;
+  b.*join = true;
+  return b;
+}
+
+const BrokenJoin kBrokenJoins[] = {
+    // On the empty plan, where the whole program repaints right.
+    {"SkippedRepaint", "repaint", broken(&test::Breakage::skipRepaint), test::StartPlan::Empty,
+     false, 4100},
+    {"UndoStopsShortOfTheSave", "undo", broken(&test::Breakage::undoStopsShort),
+     test::StartPlan::EveryKind, true, 4200},
+    {"EndStepDropsAShape", "end step", broken(&test::Breakage::endStepDropsKept),
+     test::StartPlan::Empty, false, 4300},
+    {"WindowSwitchEmptiesTheData", "data", broken(&test::Breakage::switchEmptiesData),
+     test::StartPlan::VolcanoChosen, false, 4400},
+};
+
+class RandomUserBrokenJoin : public ::testing::TestWithParam<BrokenJoin> {};
+
+TEST_P(RandomUserBrokenJoin, IsCaughtByItsOracle) {
+  const BrokenJoin& b = GetParam();
+  const auto trips = [&](const test::SequenceResult& r) {
+    return std::any_of(r.faults.begin(), r.faults.end(),
+                       [&](const test::Fault& f) { return f.oracle == b.oracle; });
+  };
+  int caughtAt = -1;
+  for (int s = 0; s < 24 && caughtAt < 0; ++s) {
+    test::SequenceOptions o;
+    o.plan = b.plan;
+    o.seed = b.seed + static_cast<unsigned>(s);
+    o.actions = 16;
+    o.closingChecks = b.closingChecks;
+    o.breakage = b.breakage;
+    if (!trips(test::playSequence(place(), o))) continue;
+    o.breakage = {};
+    if (!trips(test::playSequence(place(), o))) caughtAt = s;
+  }
+  ASSERT_GE(caughtAt, 0) << b.name << " went unnoticed by the " << b.oracle << " oracle";
+  std::cout << "[ random user ] " << b.name << " caught by the " << b.oracle << " oracle at seed "
+            << b.seed + static_cast<unsigned>(caughtAt) << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracles, RandomUserBrokenJoin, ::testing::ValuesIn(kBrokenJoins),
+                         [](const ::testing::TestParamInfo<BrokenJoin>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Every row of the corpus is in the random user's own language: each action names something it
 // can draw, and a row read and written again is the same row.

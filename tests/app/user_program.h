@@ -29,6 +29,7 @@
 #include "app/tool_windows.h"
 #include "editor/editor_modes.h"
 #include "editor/mode_picks.h"
+#include "installed_program.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
@@ -49,26 +50,7 @@ struct SurveyPoint {
 
 class UserProgramTest : public ProgramTest {
  protected:
-  UserProgramTest() {
-    editorState() = EditorState{};
-    editor::modeState<editor::SplinePicks>() = {};
-    editor::modeState<editor::Measured>() = {};
-    clearToolWindows();
-    clearJobSteps();
-    const std::vector<std::string> before = actionNames();
-    installProgram();
-    for (const std::string& name : actionNames())
-      if (!std::binary_search(before.begin(), before.end(), name)) installed_.push_back(name);
-    remote::setHelperDir(CALVIAN_BIN);
-    remote::setExchangeDir(exchange.path());
-  }
-  ~UserProgramTest() override {
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    editorState() = EditorState{};
-    // The next test of this process starts from the actions it registers itself.
-    for (const std::string& name : installed_) unregisterAction(name);
-  }
+  UserProgramTest() : program_(CALVIAN_BIN, exchange.path()) {}
 
   // The start, as the program's main runs it, on a default.mat of this screen in this language.
   void SetUp() override { start(); }
@@ -197,7 +179,7 @@ class UserProgramTest : public ProgramTest {
   hg::ScriptedDialogs dialogs;
 
  private:
-  std::vector<std::string> installed_;
+  InstalledProgram program_;
 };
 
 }  // namespace calvian::test

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "hurried_user.h"
+#include "kept_table.h"
 #include "platform/graphics/events.h"
 #include "scripted_dialogs.h"
 #include "scripted_user.h"
@@ -424,18 +425,6 @@ fs::path tableOf(int shard) {
          ("shard" + std::to_string(shard) + ".txt");
 }
 
-std::map<std::string, std::string> readTable(const fs::path& p) {
-  std::map<std::string, std::string> t;
-  std::ifstream in(p);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto bar = line.find(" | ");
-    if (bar != std::string::npos) t[line.substr(0, bar)] = line.substr(bar + 3);
-  }
-  return t;
-}
-
 class WorkInProgressRoutesTest : public WorkInProgressRoutes,
                                  public ::testing::WithParamInterface<int> {};
 
@@ -475,8 +464,8 @@ TEST_P(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnder
     EXPECT_GE(routes.size(), 10u) << "the routes showed too few tool windows";
   }
 
-  const bool rewrite = std::getenv("CALVIAN_REWRITE_TABLES") != nullptr;
-  const std::map<std::string, std::string> expected = readTable(tableOf(shard));
+  const bool rewrite = test::rewritingTables();
+  const test::KeptTable expected = test::readKeptTable(tableOf(shard));
   std::map<std::string, std::string> seen;
   std::vector<std::string> wrong;
   for (std::size_t k = 0; k < routes.size(); ++k) {
@@ -508,14 +497,13 @@ TEST_P(WorkInProgressRoutesTest, EveryRouteOutOfAToolKeepsTheTextAndTheLineUnder
                         " over the work:\n      did    " + got + "\n      table  " + wanted);
     }
   }
-  if (rewrite) {
-    fs::create_directories(tableOf(shard).parent_path());
-    std::ofstream out(tableOf(shard));
-    out << "# What each route out of a tool did with the work under way (kept or not in the job\n"
-           "# saved afterwards; its undo entry in the job the route left open).\n"
-           "# Written by scripts/rewrite-tables; review the diff.\n";
-    for (const auto& [key, got] : seen) out << key << " | " << got << "\n";
-  }
+  if (rewrite)
+    test::writeKeptTable(
+        tableOf(shard),
+        "# What each route out of a tool did with the work under way (kept or not in the job\n"
+        "# saved afterwards; its undo entry in the job the route left open).\n"
+        "# Written by scripts/rewrite-tables; review the diff.\n",
+        seen);
   for (const auto& [key, row] : expected)
     EXPECT_TRUE(seen.count(key)) << "the table names a route the program no longer has: " << key;
   std::string report;

@@ -21,6 +21,7 @@
 #include "editor/editor_idioms.h"
 #include "editor/editor_modes.h"
 #include "held_helper.h"
+#include "kept_table.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/find_objects.h"
@@ -304,24 +305,16 @@ std::filesystem::path pressTable() {
          "presses.txt";
 }
 
-std::map<std::string, std::string> readPressTable() {
-  std::map<std::string, std::string> t;
-  std::ifstream in(pressTable());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto bar = line.find(" | ");
-    if (bar != std::string::npos) t[line.substr(0, bar)] = line.substr(bar + 3);
-  }
-  return t;
+test::KeptTable readPressTable() {
+  return test::readKeptTable(pressTable());
 }
 
-void writePressTable(const std::map<std::string, std::string>& t) {
-  std::filesystem::create_directories(pressTable().parent_path());
-  std::ofstream out(pressTable());
-  out << "# What a press on each object of the plan did with each tool of the Draw, Calculate and\n"
-         "# Edit menus armed. Written by scripts/rewrite-tables; review the diff.\n";
-  for (const auto& [key, did] : t) out << key << " | " << did << "\n";
+void writePressTable(const test::KeptTable& t) {
+  test::writeKeptTable(pressTable(),
+                       "# What a press on each object of the plan did with each tool of the Draw, "
+                       "Calculate and\n# Edit menus armed. Written by scripts/rewrite-tables; "
+                       "review the diff.\n",
+                       t);
 }
 
 // Every tool of the three menus on each object of the plan. A press is never lost: each tool
@@ -379,7 +372,7 @@ TEST_F(ArmedPressesTest, EveryToolAnswersAPressOnEveryKindOfObject) {
   }
   // Each press did what the kept table says: a tool that answers otherwise than it did, even
   // with something, differs.
-  if (std::getenv("CALVIAN_REWRITE_TABLES")) writePressTable(seen);
+  if (test::rewritingTables()) writePressTable(seen);
   const std::map<std::string, std::string> expected = readPressTable();
   std::string wrong;
   for (const auto& [key, did] : seen) {

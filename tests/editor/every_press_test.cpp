@@ -276,7 +276,7 @@ TEST_P(EveryPressTest, NoPressOfAnyToolEndsInAnInternalFailure) {
     if (c == ' ') c = '_';
   const fs::path tablePath =
       fs::path(CALVIAN_FIXTURES).parent_path() / "editor" / "every_press" / (file + ".txt");
-  const bool rewrite = std::getenv("CALVIAN_REWRITE_TABLES") != nullptr;
+  const bool rewrite = test::rewritingTables();
   const test::Table expected = test::readTable(tablePath);
   test::Table seen;
   std::vector<std::string> wrong;
@@ -293,14 +293,12 @@ TEST_P(EveryPressTest, NoPressOfAnyToolEndsInAnInternalFailure) {
     }
   for (const auto& [key, row] : expected)
     EXPECT_TRUE(seen.count(key)) << "the table names a route the program no longer has: " << key;
-  if (rewrite) {
-    fs::create_directories(tablePath.parent_path());
-    std::ofstream out(tablePath);
-    out << "# What each tool did with each gesture on " << t.name
-        << ": the mode armed after it, what\n# it made and changed. Written with "
-           "CALVIAN_REWRITE_TABLES=1; review the diff.\n";
-    for (const auto& [key, row] : seen) out << key << " | " << row << "\n";
-  }
+  if (rewrite)
+    test::writeKeptTable(tablePath,
+                         "# What each tool did with each gesture on " + t.name +
+                             ": the mode armed after it, what\n# it made and changed. Written with "
+                             "CALVIAN_REWRITE_TABLES=1; review the diff.\n",
+                         seen);
   std::string report;
   for (const std::string& x : wrong) report += "\n  " + x;
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " cases differ:" << report;

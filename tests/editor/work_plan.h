@@ -19,6 +19,7 @@
 
 #include "app/drawing_actions.h"
 #include "hurried_user.h"
+#include "kept_table.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/object_type.h"
@@ -52,18 +53,10 @@ inline bool buildsALine(const std::string& mode) {
   return lines.count(mode) > 0;
 }
 
-using Table = std::map<std::string, std::string>;  // work -> what the way out left
+using Table = KeptTable;  // work -> what the way out left
 
 inline Table readTable(const std::filesystem::path& p) {
-  Table t;
-  std::ifstream in(p);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto bar = line.find(" | ");
-    if (bar != std::string::npos) t[line.substr(0, bar)] = line.substr(bar + 3);
-  }
-  return t;
+  return readKeptTable(p);
 }
 
 // The plan every case starts on: survey shots of a slope with a gully at irregular places, one

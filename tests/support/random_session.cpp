@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "app/calculation_launchers.h"
 #include "app/job_file.h"
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
@@ -19,6 +21,7 @@
 #include "default_settings.h"
 #include "editor/editor_modes.h"
 #include "editor/mode_picks.h"
+#include "installed_program.h"
 #include "platform/graphics/axes_picture.h"
 #include "platform/graphics/backend.h"
 #include "platform/graphics/console.h"
@@ -30,13 +33,17 @@
 #include "platform/graphics/world.h"
 #include "platform/render/axes_picture_maker.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/value/mat_file.h"
 #include "random_user.h"
 #include "remote/exchange_folders.h"
 #include "scoped_env.h"
 #include "scratch_folder.h"
+#include "state/drawing_state.h"
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "state/texts.h"
+#include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
 
 namespace calvian::test {
@@ -53,12 +60,15 @@ const char* planName(StartPlan plan) {
       return "volcano";
     case StartPlan::EveryKind:
       return "every-kind";
+    case StartPlan::VolcanoChosen:
+      return "volcano-chosen";
   }
   return "empty";
 }
 
 std::optional<StartPlan> planNamed(const std::string& name) {
-  for (StartPlan p : {StartPlan::Empty, StartPlan::Volcano, StartPlan::EveryKind})
+  for (StartPlan p :
+       {StartPlan::Empty, StartPlan::Volcano, StartPlan::EveryKind, StartPlan::VolcanoChosen})
     if (name == planName(p)) return p;
   return std::nullopt;
 }
@@ -195,7 +205,7 @@ struct Window {
 
 QImage afresh(Handle fig) {
   render::FigureRenderer fresh(fig);
-  return fresh.render().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return fresh.render();
 }
 
 // The pixels that differ, and the box around them.
@@ -210,16 +220,27 @@ struct PixelDiff {
     return out;
   }
 };
-PixelDiff differ(const QImage& a, const QImage& b) {
+// A picture as 32-bit pixels 0xAARRGGBB to compare: an opaque figure's own picture is RGB32,
+// whose pixels read as premultiplied ones do (alpha 0xff), so only other formats are converted.
+QImage comparable(const QImage& i) {
+  if (i.format() == QImage::Format_RGB32 || i.format() == QImage::Format_ARGB32_Premultiplied)
+    return i;
+  return i.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+PixelDiff differ(const QImage& pictureA, const QImage& pictureB) {
+  const QImage a = comparable(pictureA), b = comparable(pictureB);
   PixelDiff d;
   if (a.size() != b.size()) {
     d.count = -1;
     return d;
   }
-  for (int y = 0; y < a.height(); ++y) {
+  const int w = a.width(), h = a.height();
+  for (int y = 0; y < h; ++y) {
     const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x)
+    if (std::memcmp(pa, pb, sizeof(QRgb) * static_cast<std::size_t>(w)) == 0) continue;
+    for (int x = 0; x < w; ++x)
       if (pa[x] != pb[x]) {
         ++d.count;
         d.x0 = std::min(d.x0, x), d.x1 = std::max(d.x1, x);
@@ -336,10 +357,35 @@ std::multiset<std::string> dxfEntities(const std::string& text) {
   return out;
 }
 
+// The program's share folder as a copy whose data files are stored uncompressed: the program
+// reads its pictures and texts anew at every start, new job and opened job, and inflating them
+// was most of a sequence's time. A file is taken only when it reads back as the very same
+// variables as the original; any other file, and every folder, stays the original one.
+fs::path uncompressedShare(const fs::path& share) {
+  static std::map<fs::path, std::unique_ptr<ScratchFolder>> copies;
+  std::unique_ptr<ScratchFolder>& copy = copies[share];
+  if (copy) return copy->path();
+  copy = std::make_unique<ScratchFolder>();
+  for (const fs::directory_entry& e : fs::directory_iterator(share)) {
+    const fs::path to = copy->path() / e.path().filename();
+    if (e.is_regular_file() && e.path().extension() == ".mat") {
+      try {
+        const val::MatVariables vars = val::loadMat(e.path());
+        val::saveMat(to, vars, val::MatCompression::None);
+        if (val::loadMat(to) == vars) continue;
+      } catch (const std::exception&) {
+      }
+      fs::remove(to);
+    }
+    fs::create_symlink(e.path(), to);
+  }
+  return copy->path();
+}
+
 class Session {
  public:
   Session(const ProgramPlace& where, const SequenceOptions& o)
-      : share_("CALVIAN_SHARE", where.share.string()),
+      : share_("CALVIAN_SHARE", uncompressedShare(where.share).string()),
         homeEnv_("CALVIAN_HOME", home_.path().string()),
         options_(o) {
     programState() = ProgramState{};
@@ -347,17 +393,7 @@ class Session {
     // As the program's window system does: the pictures of an axes some dialogs show.
     hg::installAxesPictureMaker(&pictures_);
     previousSink_ = hg::setConsoleSink([this](std::string_view l) { console_.emplace_back(l); });
-    editorState() = EditorState{};
-    editor::modeState<editor::SplinePicks>() = {};
-    editor::modeState<editor::Measured>() = {};
-    clearToolWindows();
-    clearJobSteps();
-    const std::vector<std::string> before = actionNames();
-    installProgram();
-    for (const std::string& name : actionNames())
-      if (!std::binary_search(before.begin(), before.end(), name)) installed_.push_back(name);
-    remote::setHelperDir(where.bin);
-    remote::setExchangeDir(exchange_.path());
+    program_.emplace(where.bin, exchange_.path());
     dialogs_.folder = home_.path();
     user_.eventsRun = [this] {
       if (window_ && !window_->screen.isNull()) window_->paint(window_->screen.size());
@@ -366,10 +402,7 @@ class Session {
   }
   ~Session() {
     window_.reset();
-    remote::setHelperDir({});
-    remote::setExchangeDir({});
-    editorState() = EditorState{};
-    for (const std::string& name : installed_) unregisterAction(name);
+    program_.reset();
     hg::setConsoleSink(std::move(previousSink_));
     hg::installAxesPictureMaker(nullptr);
     programState() = ProgramState{};
@@ -402,13 +435,25 @@ class Session {
   render::RenderedAxesPictures pictures_;
   hg::ConsoleSink previousSink_;
   std::vector<std::string> console_;
-  std::vector<std::string> installed_;
+  std::optional<InstalledProgram> program_;
   RandomDialogs dialogs_;
   RandomUser user_{dialogs_};
   std::unique_ptr<Window> window_;
   SequenceResult result_;
   // The objects when the undo list was last empty (the plan as it was started or opened).
   std::optional<std::multiset<std::string>> undoBase_;
+  // The plan as it was last saved or opened: where the undo list stood (its length and last
+  // entry, so that an undo below it followed by other work is told from a redo back to it), the
+  // objects, the picture and what the picture depends on besides the objects.
+  struct SavedJob {
+    std::size_t depth = 0;
+    val::Value entry;
+    std::multiset<std::string> objects;
+    QImage picture;
+    std::string view, selection, by;
+  };
+  std::optional<SavedJob> saved_;
+  QImage lastFresh_;  // the plan drawn afresh after the last action
   std::string lastRegion_;
 
   static bool running() {
@@ -434,9 +479,11 @@ class Session {
       case StartPlan::Empty:
         break;
       case StartPlan::Volcano:
+      case StartPlan::VolcanoChosen:
         dialogs_.chooseFile(dialogs_.pointsFile);
         menu("importarDatos");
         menu("zoomextent");
+        if (options_.plan == StartPlan::VolcanoChosen) chooseData();
         break;
       case StartPlan::EveryKind: {
         const Handle ax = programState().ax;
@@ -456,6 +503,30 @@ class Session {
     }
     console_.clear();
     newWindow();
+    if (options_.plan == StartPlan::EveryKind && running() && !programState().DebeGuardar)
+      keepSaved("the job opened at the start");
+  }
+
+  // Calculate › Contour lines, its define button and a polygon around the cone's inner rings:
+  // the points inside become the job's data; the summary is closed, the window left open, and
+  // Calculate › Volumes shown beside it.
+  void chooseData() {
+    const double cx = X0 + 150, cy = Y0 + 140;
+    const double corners[][2] = {{cx - 131.7, cy - 97.2},
+                                 {cx + 118.4, cy - 121.9},
+                                 {cx + 139.1, cy + 88.3},
+                                 {cx - 4.6, cy + 127.5}};
+    try {
+      user_.in(programState().fig).menu("menucnivel").in(hg::kRoot).run();
+      user_.in(toolWindows().cniv_fig).press("pushbutton10").in(hg::kRoot);
+      for (const auto& c : corners) user_.click("QUELVARAXES", c[0], c[1]);
+      user_.click("QUELVARAXES", corners[0][0] + 3.1, corners[0][1] + 2.2, hg::MouseButton::Right);
+      user_.press("OKButton").run();
+      // Calculate › Volumes beside it: two tool windows open on the one choice of data.
+      user_.in(programState().fig).menu("menuVolumenes").in(hg::kRoot).run();
+    } catch (const std::exception& e) {
+      fault("crash", std::string("choosing the data at the start: ") + e.what(), 0);
+    }
   }
 
   // A menu row of the main window by its tag, chosen by the user.
@@ -476,6 +547,13 @@ class Session {
 
   void step(const std::string& action, std::size_t k) {
     const Handle figBefore = programState().fig;
+    const std::string modeBefore = programState().OpEnDibujo;
+    // What a tool's end step must leave: every object shown as drawn, the work under way aside.
+    const std::map<Handle, std::string> keptBefore =
+        modeBefore.empty() ? std::map<Handle, std::string>() : keptObjects();
+    const auto jobBefore = jobWritten();
+    const int opensBefore = dialogs_.jobsOpened;
+    const std::set<Handle> windowsBefore = shownToolWindows();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -505,8 +583,154 @@ class Session {
     } else {
       checkPicture(k);
     }
+    if (options_.breakage.switchEmptiesData && shownToolWindows() != windowsBefore)
+      drawingState().puntosDatoMDT = DataRows();
     if (programState().undoList.size() <= 1) undoBase_ = shownObjects();
     checkRegion(k);
+    checkEndStep(action, modeBefore, keptBefore, k);
+    checkData(k);
+    if ((jobWritten() != jobBefore || dialogs_.jobsOpened != opensBefore) &&
+        !programState().DebeGuardar)
+      keepSaved(action);
+    else if (atSaved())
+      // The undo list stands where it stood at the save: what changed meanwhile has no undo
+      // entry (an import, New), so that is what undo gives back there now.
+      keepSaved(saved_->by);
+  }
+
+  // The shown objects a tool's end step must keep: drawn, visible, not the work under way.
+  static std::map<Handle, std::string> keptObjects() {
+    std::map<Handle, std::string> out;
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return out;
+    const auto& work = editorState().patchPoligonal;
+    const std::set<Handle> underWay(work.begin(), work.end());
+    for (Handle h : hg::allChildren(ax))
+      if (drawnKind(h) && hg::isVisible(h) && !underWay.count(h) && !drawsNothing(h))
+        out.emplace(h, summary(h));
+    return out;
+  }
+
+  // A right press, or a row, tool, control or close box that ends the armed tool: what was shown
+  // as drawn before is still shown after, so that nothing drawn is kept only as a preview that
+  // the end step takes away.
+  void checkEndStep(const std::string& action, const std::string& modeBefore,
+                    const std::map<Handle, std::string>& keptBefore, std::size_t k) {
+    if (modeBefore.empty()) return;
+    const std::string verb = action.substr(0, action.find(' '));
+    const bool rightPress = action.rfind("click R ", 0) == 0;
+    const bool toolChange = (verb == "menu" || verb == "press" || verb == "close") &&
+                            programState().OpEnDibujo != modeBefore;
+    // Undo, New and Open take objects away on purpose.
+    for (const char* row : {"deshacer", "rehacer", "nuevo", "abrir", "BTNUndo", "BTNRedo"})
+      if (action.find(row) != std::string::npos) return;
+    if (!rightPress && !toolChange) return;
+    if (options_.breakage.endStepDropsKept)
+      for (auto it = keptBefore.rbegin(); it != keptBefore.rend(); ++it)
+        if (hg::ishandle(it->first) && hg::isVisible(it->first)) {
+          hg::set(it->first, {{"Visible", "off"}});
+          break;
+        }
+    std::string gone;
+    std::size_t count = 0;
+    for (const auto& [h, what] : keptBefore)
+      if (!hg::ishandle(h) || !hg::isVisible(h)) {
+        if (count++ < 2) gone += (gone.empty() ? "" : "; ") + what;
+      }
+    if (count > 0)
+      fault("end step",
+            action + " (ending " + modeBefore + ") took away " + std::to_string(count) +
+                " object(s) shown as drawn: " + gone.substr(0, 200),
+            k);
+  }
+
+  // The shown tool windows.
+  static std::set<Handle> shownToolWindows() {
+    std::set<Handle> out;
+    for (const contours::LauncherRow& row : calculationLaunchers()) {
+      const Handle f = programState().*row.window;
+      if (hg::ishandle(f) && hg::isVisible(f)) out.insert(f);
+    }
+    return out;
+  }
+
+  // A calculation window that shows its data chosen ("Redefine" on its define button) reads
+  // them from the record its Drops and Calculate use: that record holds them, the same as the
+  // chosen ones.
+  void checkData(std::size_t k) {
+    const std::string chosen = texto("Redefinir");
+    for (const contours::LauncherRow& row : calculationLaunchers()) {
+      const Handle f = programState().*row.window;
+      if (!hg::ishandle(f) || !hg::isVisible(f)) continue;
+      const hg::Handles button = hg::findobj(f, hg::Query().tag(row.dataButton));
+      if (button.empty() || hg::get(button[0], "String").str() != chosen) continue;
+      const DrawingState& d = drawingState();
+      if (!d.puntosDatoMDT.empty() && d.puntosDatoMDT == d.seleccionados) continue;
+      fault("data",
+            result_.actions[k - 1] + ": the " + RandomUser::windowName(f) +
+                " window shows its data chosen, but its calculations read " +
+                std::to_string(d.puntosDatoMDT.size()) + " points of the " +
+                std::to_string(d.seleccionados.size()) + " chosen",
+            k);
+      return;
+    }
+  }
+
+  // When the job file was last written.
+  fs::file_time_type jobWritten() const {
+    std::error_code ec;
+    const auto t = fs::last_write_time(home_.path() / "random.tmt", ec);
+    return ec ? fs::file_time_type::min() : t;
+  }
+
+  static std::string viewOf() {
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return {};
+    const val::Value x = hg::get(ax, "XLim"), y = hg::get(ax, "YLim");
+    return rounded(x.number(0)) + " " + rounded(x.number(1)) + " " + rounded(y.number(0)) + " " +
+           rounded(y.number(1));
+  }
+  static std::string selectionOf() {
+    std::multiset<std::string> out;
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return {};
+    for (Handle h : hg::allChildren(ax))
+      if (drawnKind(h) && hg::get(h, "Selected").str() == "on") out.insert(summary(h));
+    std::string text;
+    for (const std::string& x : out) text += x + "\n";
+    return text;
+  }
+
+  void keepSaved(const std::string& by) {
+    const auto& undo = programState().undoList;
+    if (undo.empty()) return;
+    const QImage picture = lastFresh_.isNull() ? afresh(programState().fig) : lastFresh_;
+    saved_ =
+        SavedJob{undo.size(), undo.back(), shownObjects(), picture, viewOf(), selectionOf(), by};
+  }
+
+  // Whether the undo list stands where it stood when the job was saved or opened.
+  bool atSaved() const {
+    const auto& undo = programState().undoList;
+    return saved_ && undo.size() == saved_->depth && undo.back() == saved_->entry;
+  }
+
+  // Undo back to the last Save or Open gives the objects saved, drawn as they were when the
+  // view and the selection are those of then.
+  void checkSaved() {
+    const auto now = shownObjects();
+    const std::size_t at = result_.actions.size();
+    if (now != saved_->objects) {
+      fault("undo",
+            "Undo back to the job of " + saved_->by + ": lacks " + missing(saved_->objects, now) +
+                "; has besides " + missing(now, saved_->objects),
+            at);
+    } else if (viewOf() == saved_->view && selectionOf() == saved_->selection) {
+      const PixelDiff d = differ(afresh(programState().fig), saved_->picture);
+      if (d.count != 0)
+        fault("undo", "Undo back to the job of " + saved_->by + " is drawn otherwise: " + d.text(),
+              at);
+    }
   }
 
   // The integration region the volume window accepted must be one the volume calculation takes:
@@ -528,15 +752,16 @@ class Session {
   }
 
   void checkPicture(std::size_t k) {
+    lastFresh_ = QImage();
     if (!window_) return;
     const QImage fresh = afresh(programState().fig);
+    lastFresh_ = fresh;
     window_->paint(fresh.size());
     const PixelDiff shown = differ(window_->screen, fresh);
     if (shown.count == 0) return;
     // The renderer's own picture, all of it brought up to date: when it differs too, the fault
     // is in what the renderer keeps; when not, in what it asked the window to repaint.
-    const PixelDiff kept = differ(
-        window_->renderer.render().convertToFormat(QImage::Format_ARGB32_Premultiplied), fresh);
+    const PixelDiff kept = differ(window_->renderer.render(), fresh);
     const std::string what = k ? result_.actions[k - 1] : std::string("the starting plan");
     if (kept.count != 0)
       fault("picture", what + ": " + kept.text(), k);
@@ -554,10 +779,20 @@ class Session {
   }
 
   void closingChecks() {
-    // Undo back to the start and Redo to the end.
+    // Undo back to the last Save or Open, then to the start, and Redo to the end.
     const auto end = shownObjects();
     std::size_t undone = 0;
-    while (running() && programState().undoList.size() > 1 && undone < 60) {
+    bool savedChecked = false;
+    const auto checkWhenAtSaved = [&] {
+      const bool stopShort = options_.breakage.undoStopsShort && saved_ &&
+                             programState().undoList.size() == saved_->depth + 1;
+      if (savedChecked || !(atSaved() || stopShort)) return;
+      savedChecked = true;
+      checkSaved();
+    };
+    while (running() && undone < 60) {
+      checkWhenAtSaved();
+      if (!running() || programState().undoList.size() <= 1) break;
       const std::size_t before = programState().undoList.size();
       closingStep("menu main deshacer ~0");
       ++undone;

@@ -11,10 +11,16 @@
 //             an internal message)
 //   crash     no exception out of an action; hang: every action over within 10 s
 //   cancel    a cancel by the user is never answered by an error box
-//   undo      Undo back to the start gives the objects of the start, Redo to the end those of
+//   undo      Undo back to the last Save or Open gives the objects and the picture saved or
+//             opened, Undo back to the start the objects of the start, Redo to the end those of
 //             the end
 //   save      Save as, New, Open give back the same picture and the same objects
-//   end step  what was shown as drawn before Save as is in the job Open gives back
+//   end step  what was shown as drawn before a tool's end step (a right press, another tool)
+//             is still shown after it, and what was shown before Save as is in the job Open
+//             gives back
+//   data      a calculation window that shows its data chosen ("Redefine") has them in the
+//             record its Drops and Calculate read, the same as the chosen ones, whatever other
+//             window opened or closed meanwhile
 //   region    a region the volume window accepts is one the volume calculation takes
 //   dxf       the DXF drawing holds nothing hidden: the same export after the hidden objects
 //             are taken out is the same drawing
@@ -34,7 +40,13 @@
 
 namespace calvian::test {
 
-enum class StartPlan { Empty, Volcano, EveryKind };
+// The volcano survey with its data chosen leaves the contour window open on the chosen points.
+enum class StartPlan { Empty, Volcano, EveryKind, VolcanoChosen };
+constexpr unsigned kStartPlans = 4;
+// The plans taken in turn by a run: sequence seed s starts on plan s mod kStartPlans.
+inline StartPlan planOfSeed(unsigned seed) {
+  return static_cast<StartPlan>(seed % kStartPlans);
+}
 const char* planName(StartPlan plan);
 std::optional<StartPlan> planNamed(const std::string& name);
 
@@ -60,6 +72,13 @@ struct ProgramPlace {
 // Test-only breakages of the oracles' own hooks, to show that each oracle catches its fault.
 struct Breakage {
   bool skipRepaint = false;  // the window drops one repaint request in three
+  // Undo back to the last Save or Open stops one step short of it.
+  bool undoStopsShort = false;
+  // A tool's end step (a right press, another tool) takes away the newest object kept.
+  bool endStepDropsKept = false;
+  // A tool window shown or closed empties the data points the calculations read, not those the
+  // windows show.
+  bool switchEmptiesData = false;
 };
 
 struct SequenceOptions {

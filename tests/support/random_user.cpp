@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/calculation_launchers.h"
 #include "platform/graphics/axes_view.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/events.h"
@@ -63,7 +64,10 @@ hg::FileChoice choiceOf(const fs::path& p) {
 
 std::optional<hg::FileChoice> RandomDialogs::openFile(const hg::FileRequest& r) {
   if (pending() > 0) return ScriptedDialogs::openFile(r);
-  if (offers(r, "*.tmt") && !jobToOpen.empty() && fs::exists(jobToOpen)) return choiceOf(jobToOpen);
+  if (offers(r, "*.tmt") && !jobToOpen.empty() && fs::exists(jobToOpen)) {
+    ++jobsOpened;
+    return choiceOf(jobToOpen);
+  }
   if (!pointsFile.empty() && (offers(r, "*.csv") || offers(r, "*.txt") || offers(r, "*.mdt")))
     return choiceOf(pointsFile);
   return std::nullopt;
@@ -253,6 +257,24 @@ Handle mainAxes() {
   return programState().ax;
 }
 
+// The menu rows and tools of the main window that show a calculation window not shown now.
+std::vector<std::string> launcherRowsOfHiddenWindows() {
+  std::vector<std::string> out;
+  const Handle fig = programState().fig;
+  if (!hg::ishandle(fig)) return out;
+  const hg::Handles rows =
+      hg::findall(fig, hg::Query().anyType({Type::Uimenu, Type::Uipushtool, Type::Uitoggletool}));
+  for (const contours::LauncherRow& launcher : calculationLaunchers()) {
+    if (shown(programState().*launcher.window)) continue;
+    const std::string named = "'" + launcher.action + "'";
+    for (Handle h : rows)
+      if (callbackOf(h).find(named) != std::string::npos && leafRow(h) &&
+          hg::whyUnreachable(h).empty())
+        out.push_back("menu main " + nameInWindow(h));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RandomUser::windowName(Handle f) {
@@ -332,8 +354,19 @@ std::string RandomUser::draw(std::mt19937& rng) {
   const hg::Handles windows = shownWindows();
   if (windows.empty()) return {};
   const std::string salt = " ~" + std::to_string(1 + rng() % 99999);
+  // A person who has armed a tool goes on using it: while a drawing mode is armed, half of the
+  // actions are presses in the plan; while a tool window is shown, a fifth are presses of the
+  // controls of a window other than the main one.
+  const bool armed = !programState().OpEnDibujo.empty();
+  const bool toolWindowShown = std::any_of(windows.begin(), windows.end(), [](Handle f) {
+    return f != programState().fig && isProgramWindow(f);
+  });
+  const int habit = std::uniform_int_distribution<int>(0, 99)(rng);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (attempt == 0 && armed && habit < 50) kind = 60;
+    const bool toolControl = attempt == 0 && toolWindowShown && habit >= 80;
+    if (toolControl) kind = 40;
     if (kind < 30 || (kind >= 92 && kind < 97)) {
       // A menu row or tool of any shown window.
       std::vector<std::string> rows, fileRows;
@@ -368,7 +401,8 @@ std::string RandomUser::draw(std::mt19937& rng) {
       std::vector<Handle> elsewhere;
       for (Handle h : controls)
         if (hg::figureOf(h) != programState().fig) elsewhere.push_back(h);
-      const Handle h = !elsewhere.empty() && rng() % 2 ? any(rng, elsewhere) : any(rng, controls);
+      const Handle h = !elsewhere.empty() && (toolControl || rng() % 2) ? any(rng, elsewhere)
+                                                                        : any(rng, controls);
       const std::string where = windowName(hg::figureOf(h)) + " " + nameInWindow(h);
       const std::string s = styleOf(h);
       if (s == "edit") return "type " + where + " " + spaced(typedText(rng), ' ', '_') + salt;
@@ -411,6 +445,12 @@ std::string RandomUser::draw(std::mt19937& rng) {
       std::vector<Handle> closable;
       for (Handle f : windows)
         if (f != programState().fig) closable.push_back(f);
+      // With a tool window shown, half of these open another beside it, so that two or three
+      // are open at once.
+      if (!closable.empty() && rng() % 2 == 0) {
+        const std::vector<std::string> rows = launcherRowsOfHiddenWindows();
+        if (!rows.empty()) return any(rng, rows) + salt;
+      }
       if (closable.empty()) continue;
       return "close " + windowName(any(rng, closable)) + salt;
     }

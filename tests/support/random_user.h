@@ -51,6 +51,8 @@ class RandomDialogs : public hg::ScriptedDialogs {
                                            const std::string& title) override;
   // The files written by the last action (jobs and DXF drawings).
   std::vector<std::string> written;
+  // How many times a job was chosen to open.
+  int jobsOpened = 0;
 };
 
 class RandomUser : public hg::ScriptedUser {
