@@ -603,7 +603,7 @@ class Session {
     std::map<Handle, std::string> out;
     const Handle ax = programState().ax;
     if (!hg::ishandle(ax)) return out;
-    const auto& work = editorState().patchPoligonal;
+    const hg::Handles work = editor::shownUnderWay();
     const std::set<Handle> underWay(work.begin(), work.end());
     for (Handle h : hg::allChildren(ax))
       if (drawnKind(h) && hg::isVisible(h) && !underWay.count(h) && !drawsNothing(h))
@@ -820,8 +820,8 @@ class Session {
     }
 
     // Save as, New, Open.
-    std::set<Handle> underWay(editorState().patchPoligonal.begin(),
-                              editorState().patchPoligonal.end());
+    const hg::Handles work = editor::shownUnderWay();
+    const std::set<Handle> underWay(work.begin(), work.end());
     const auto beforeSave = shownObjects(underWay);
     closingStep("menu main salvarComo ~0");
     if (!running()) return;

@@ -287,9 +287,13 @@ void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>
     return;
   }
   Value checked = checkValue(o.type, *d, v);
-  if (const double largest = largestStyleSize(d->id); largest > 0 && checked.isNumeric() &&
-                                                      checked.numel() == 1 &&
-                                                      !(checked.number(0) <= largest)) {
+  // A text of the plan keeps its size in the plan's units: its font size follows the zoom (the
+  // size chosen in the dialog times the zoom's scale), so a text placed or saved deep in a zoom is
+  // larger than any size the dialogs offer and is kept as it is.
+  const bool followsZoom = o.type == Type::Text && d->id == prop::FontSize;
+  if (const double largest = followsZoom ? 0 : largestStyleSize(d->id);
+      largest > 0 && checked.isNumeric() && checked.numel() == 1 &&
+      !(checked.number(0) <= largest)) {
     resets.push_back({&o, d->id, checked.number(0)});
     return;
   }

@@ -9,7 +9,12 @@ namespace calvian::render {
 
 QFont qfont(const hg::Font& f) {
   QFont font(QString::fromStdString(f.name));
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.sizePixels))));
+  // A text deep in a zoom may be far larger than the window: beyond a million pixels every size
+  // draws the same (clipped) picture, and the pixel count stays within an int.
+  constexpr double kLargestPixels = 1e6;
+  const double px = std::isfinite(f.sizePixels) ? std::clamp(f.sizePixels, 1.0, kLargestPixels)
+                                                : (f.sizePixels > 0 ? kLargestPixels : 1.0);
+  font.setPixelSize(static_cast<int>(std::lround(px)));
   font.setBold(f.bold);
   font.setItalic(f.italic);
   return font;
