@@ -53,13 +53,13 @@ TEST(StrayPoints, AnEastingOf0TakesNoMemoryAfterTheExtentItMakes) {
     SCOPED_TRACE(method);
     ExchangeFolder folder;
     folder.write("TEMPORAL", request(method, hillside(0)).text());
-    rusage used{};
-    runHelperProgram("tavrop", folder, RLIM_INFINITY, {}, &used);
+    long peakKiB = 0;
+    runHelperProgram("tavrop", folder, RLIM_INFINITY, {}, &peakKiB);
     ASSERT_TRUE(folder.hasMarker());
     const Answer answer = parseAnswer(folder.read("TEMPORAL"));
     EXPECT_NE(answer.firstLine.find("data point 17 (x 0, y "), std::string::npos)
         << answer.firstLine;
-    EXPECT_LT(used.ru_maxrss, 100 * 1024) << "kB at the peak";
+    EXPECT_LT(peakKiB, 100 * 1024) << "kB at the peak";
   }
 }
 
