@@ -43,8 +43,7 @@ std::string python(std::vector<std::string> arguments) {
 class ClosedPolygonDxfTest : public test::UserProgramTest {};
 
 TEST_F(ClosedPolygonDxfTest, AClosedPolygonGoesOutClosedWithItsCornersOnTheGround) {
-  if (python({"-c", "import ezdxf, scipy; print(1)"}).find('1') ==
-      std::string::npos)
+  if (python({"-c", "import ezdxf, scipy; print(1)"}).find('1') == std::string::npos)
     GTEST_SKIP() << "/usr/bin/python3 has no ezdxf or scipy";
   const std::vector<test::SurveyPoint> pts = hillside();
   importPoints(pts, "hillside.csv");
@@ -93,7 +92,8 @@ for e in doc.modelspace():
         g = -9999 if numpy.isnan(g) else g
         print('%.6f %.6f %.6f %.6f' % (p[0], p[1], p[2], g))
 )";
-  std::istringstream read(python({(home / "read.py").string(), path, (home / "hillside.csv").string()}));
+  std::istringstream read(
+      python({(home / "read.py").string(), path, (home / "hillside.csv").string()}));
   // Every polyline read; the polygon is the one through the surveyed corner.
   struct Read {
     int closed = -1;

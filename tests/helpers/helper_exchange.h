@@ -118,10 +118,10 @@ inline int runHelperProgram(const std::string& name, const ExchangeFolder& folde
   words.push_back(std::string(CALVIAN_BIN) + "/" + name);
   words.push_back("webservices");
   if (memoryLimit != RLIM_INFINITY)
-    words.insert(words.begin(), {"/bin/sh", "-c",
-                                 "ulimit -v " + std::to_string(memoryLimit / 1024) +
-                                     " || exit 127; exec \"$@\"",
-                                 "sh"});
+    words.insert(
+        words.begin(),
+        {"/bin/sh", "-c",
+         "ulimit -v " + std::to_string(memoryLimit / 1024) + " || exit 127; exec \"$@\"", "sh"});
   hg::ProgramStart start{words.front(), {words.begin() + 1, words.end()}, folder.path()};
   start.output = hg::StreamTo::inherited();
   start.errors = hg::StreamTo::toFile("stderr.txt");

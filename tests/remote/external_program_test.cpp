@@ -2,7 +2,6 @@
 #include "platform/graphics/external_program.h"
 
 #include <gtest/gtest.h>
-
 #include <pthread.h>
 #include <unistd.h>
 
@@ -148,7 +147,7 @@ struct StarterRow {
   const char* what;
   std::function<void(ProgramStart&)> choose;
   const char* script;  // for sh -c, or a program and its arguments, a line each, from "/"
-  std::function<std::string(const std::filesystem::path& folder)> output, errors;
+  std::function<std::string(const std::filesystem::path&folder)> output, errors;
 };
 
 std::string text(const char* t) {
@@ -164,33 +163,45 @@ TEST(ExternalProgram, TheStartersChoicesAreSeenInsideTheProgram) {
   const char* group = "set -- $(sed 's/.*) //' /proc/$$/stat); echo $3";
   const StarterRow rows[] = {
       // Asked of sed itself: a shell may unblock signals when it starts.
-      {"no signal blocked, whatever the caller blocks", captured,
+      {"no signal blocked, whatever the caller blocks",
+       captured,
        "/bin/sed\n-n\ns/^SigBlk:\t//p\n/proc/self/status",
-       [](auto&) { return text("0000000000000000\n"); }, {}},
-      {"a broken pipe ends it, whatever the caller ignores", captured,
+       [](auto&) { return text("0000000000000000\n"); },
+       {}},
+      {"a broken pipe ends it, whatever the caller ignores",
+       captured,
        "m=0x$(sed -n 's/^SigIgn:\t//p' /proc/self/status); echo $(( (m >> 12) & 1 ))",
-       [](auto&) { return text("0\n"); }, {}},
-      {"a process group of its own", captured,
+       [](auto&) { return text("0\n"); },
+       {}},
+      {"a process group of its own",
+       captured,
        "set -- $(sed 's/.*) //' /proc/$$/stat); [ \"$3\" = $$ ] && echo own || echo shared",
-       [](auto&) { return text("own\n"); }, {}},
+       [](auto&) { return text("own\n"); },
+       {}},
       {"this program's process group when asked",
        [](ProgramStart& s) {
          s.output = StreamTo::captured();
          s.ownGroup = false;
        },
-       group, [](auto&) { return std::to_string(::getpgrp()) + "\n"; }, {}},
+       group,
+       [](auto&) { return std::to_string(::getpgrp()) + "\n"; },
+       {}},
       {"its environment: this one's with the given variables in place",
        [](ProgramStart& s) {
          s.output = StreamTo::captured();
          s.environment = {"HOME=/survey/elsewhere", "CALVIAN_STARTER_ROW=a b=c"};
        },
        "echo \"$HOME|$CALVIAN_STARTER_ROW|${PATH:+path}\"",
-       [](auto&) { return text("/survey/elsewhere|a b=c|path\n"); }, {}},
-      {"its folder", captured, "pwd -P",
-       [](auto& d) { return std::filesystem::canonical(d).string() + "\n"; }, {}},
+       [](auto&) { return text("/survey/elsewhere|a b=c|path\n"); },
+       {}},
+      {"its folder",
+       captured,
+       "pwd -P",
+       [](auto& d) { return std::filesystem::canonical(d).string() + "\n"; },
+       {}},
       {"input and output on /dev/null unless asked", none,
-       "x=$(readlink /proc/$$/fd/0 /proc/$$/fd/1); echo \"$x\" >&2",
-       [](auto&) { return text(""); }, [](auto&) { return text("/dev/null\n/dev/null\n"); }},
+       "x=$(readlink /proc/$$/fd/0 /proc/$$/fd/1); echo \"$x\" >&2", [](auto&) { return text(""); },
+       [](auto&) { return text("/dev/null\n/dev/null\n"); }},
       {"output and errors captured apart", captured, "echo out; echo err >&2; echo out2",
        [](auto&) { return text("out\nout2\n"); }, [](auto&) { return text("err\n"); }},
       {"errors on /dev/null when asked",
@@ -202,8 +213,8 @@ TEST(ExternalProgram, TheStartersChoicesAreSeenInsideTheProgram) {
        [](auto&) { return text(""); }},
       {"output to a file named in its folder",
        [](ProgramStart& s) { s.output = StreamTo::toFile("written.txt"); },
-       "echo into the file; cat written.txt >&2",
-       [](auto&) { return text(""); }, [](auto&) { return text("into the file\n"); }},
+       "echo into the file; cat written.txt >&2", [](auto&) { return text(""); },
+       [](auto&) { return text("into the file\n"); }},
   };
   // The caller blocks one signal and ignores broken pipes, as a program's threads may.
   sigset_t blocked, before;

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,18 +235,17 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& settin
 
 // Sends the stream `fd` of the program where `to` says; a captured stream's pipe end of ours
 // goes to `ours` (both ends are closed on exec, the program's end then given as `fd`).
-void direct(posix_spawn_file_actions_t& actions, int fd, const StreamTo& to, int& ours,
-            int& theirs, const ProgramStart& start) {
+void direct(posix_spawn_file_actions_t& actions, int fd, const StreamTo& to, int& ours, int& theirs,
+            const ProgramStart& start) {
   switch (to.kind) {
     case StreamTo::Kind::Nothing:
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                       0);
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
       return;
     case StreamTo::Kind::Inherited:
       return;
     case StreamTo::Kind::File:
-      posix_spawn_file_actions_addopen(&actions, fd, to.file.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_addopen(&actions, fd, to.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
       return;
     case StreamTo::Kind::Captured: {
       int ends[2];
