@@ -109,11 +109,10 @@ inline Answer parseAnswer(const std::string& text) {
 // its exit status (-1 when it was ended by a signal or could not start). Its error stream goes to
 // "stderr.txt" in the folder. A memory limit, when given, caps the helper's address space in
 // bytes (a machine with that much memory), set by a shell that then becomes the helper. A runner,
-// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}). `peakMemoryKiB`,
-// when given, receives the most resident memory the helper held.
+// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}).
 inline int runHelperProgram(const std::string& name, const ExchangeFolder& folder,
                             rlim_t memoryLimit = RLIM_INFINITY,
-                            std::vector<std::string> runner = {}, long* peakMemoryKiB = nullptr) {
+                            std::vector<std::string> runner = {}) {
   std::vector<std::string> words = std::move(runner);
   words.push_back(std::string(CALVIAN_BIN) + "/" + name);
   words.push_back("webservices");
@@ -133,7 +132,6 @@ inline int runHelperProgram(const std::string& name, const ExchangeFolder& folde
   }
   helper->waitFor(std::chrono::hours(1));
   const hg::ExitStatus status = helper->exitStatus();
-  if (peakMemoryKiB) *peakMemoryKiB = status.peakMemoryKiB;
   return status.signal != 0 ? -1 : status.code;
 }
 

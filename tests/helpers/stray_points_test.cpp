@@ -1,6 +1,9 @@
 // A survey with one coordinate written wrong (digits left out, or 0): every method refuses it
 // naming the point, whatever it would have made of the extent that point stretches.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <random>
@@ -48,13 +51,30 @@ TEST(StrayPoints, ANorthingOf81IsNamedByEveryMethod) {
   }
 }
 
+// Runs the helper in the folder and gives the most resident memory it held. Forked, not started
+// through the program's starter: a child started by posix_spawn shares this process's memory
+// until it runs the helper, and the system then counts this process's own peak (every test run
+// before) as the helper's; a forked child is counted from what this process holds now.
+long helperPeakMemoryKiB(const std::string& name, const ExchangeFolder& folder) {
+  const std::string program = std::string(CALVIAN_BIN) + "/" + name;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+    ::execl(program.c_str(), program.c_str(), "webservices", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage used{};
+  ::wait4(child, &status, 0, &used);
+  return used.ru_maxrss;
+}
+
 TEST(StrayPoints, AnEastingOf0TakesNoMemoryAfterTheExtentItMakes) {
   for (const char* method : {"TIN", "CUBICO", "KRIGEADO"}) {
     SCOPED_TRACE(method);
     ExchangeFolder folder;
     folder.write("TEMPORAL", request(method, hillside(0)).text());
-    long peakKiB = 0;
-    runHelperProgram("tavrop", folder, RLIM_INFINITY, {}, &peakKiB);
+    const long peakKiB = helperPeakMemoryKiB("tavrop", folder);
     ASSERT_TRUE(folder.hasMarker());
     const Answer answer = parseAnswer(folder.read("TEMPORAL"));
     EXPECT_NE(answer.firstLine.find("data point 17 (x 0, y "), std::string::npos)

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,17 +39,16 @@ ProgramLauncher& installedLauncher() {
   return launcher;
 }
 
-// Reaps the child `pid` (without waiting unless `block`): its wait status and what it used, or
-// nothing while it runs. ECHILD: someone else reaped it.
+// Reaps the child `pid` (without waiting unless `block`): its wait status, or nothing while it
+// runs. ECHILD: someone else reaped it.
 struct Reaped {
   int status = 0;
-  rusage usage{};
   bool lost = false;
 };
 std::optional<Reaped> reap(pid_t pid, bool block) {
   Reaped r;
   pid_t done;
-  while ((done = ::wait4(pid, &r.status, block ? 0 : WNOHANG, &r.usage)) < 0 && errno == EINTR) {
+  while ((done = ::waitpid(pid, &r.status, block ? 0 : WNOHANG)) < 0 && errno == EINTR) {
   }
   if (done == 0) return std::nullopt;
   if (done < 0) r.lost = true;
@@ -200,7 +198,6 @@ class PosixProgram : public ExternalProgram {
     }
     if (WIFEXITED(r.status)) status_.code = WEXITSTATUS(r.status);
     if (WIFSIGNALED(r.status)) status_.signal = WTERMSIG(r.status);
-    status_.peakMemoryKiB = r.usage.ru_maxrss;
   }
   void drain() {
     output_.drain();

@@ -54,10 +54,9 @@ struct ProgramStart {
 
 // How a finished program ended.
 struct ExitStatus {
-  int code = 0;            // the exit code when it exited
-  int signal = 0;          // the signal that ended it, or 0 when it exited
-  bool lost = false;       // reaped by someone else: how it ended is not known (code -1)
-  long peakMemoryKiB = 0;  // the most resident memory it held
+  int code = 0;       // the exit code when it exited
+  int signal = 0;     // the signal that ended it, or 0 when it exited
+  bool lost = false;  // reaped by someone else: how it ended is not known (code -1)
 
   bool failed() const { return code != 0 || signal != 0; }
   // "exit status 3", "signal 9".
