@@ -50,6 +50,7 @@ TEST_F(QtBackendTest, AWindowMovedOrResizedByTheUserTellsTheModel) {
       hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({100, 200, 400, 300})}});
   hg::setCallback(fig, "ResizeFcn", recorder("resize"));
   settle();
+  waitForWindows();  // on a real desktop, the user moves the window once it is shown
   FigureWindow& w = windowOf(fig);
   w.setGeometry(QRect(50, 100, 500, 350));  // as the window manager would
   settle();
@@ -67,6 +68,7 @@ TEST_F(QtBackendTest, APlaceTheWindowPassedThroughIsNotKept) {
       hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({98, 231, 430, 310})}});
   hg::setCallback(fig, "ResizeFcn", recorder("resize"));
   settle();
+  waitForWindows();
   FigureWindow& w = windowOf(fig);
   const QRect placed = w.geometry();
   w.setGeometry(QRect(QPoint(1, 22), placed.size()));  // its new frame at the corner
