@@ -231,7 +231,8 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& settin
 }
 
 // Sends the stream `fd` of the program where `to` says; a captured stream's pipe end of ours
-// goes to `ours` (both ends are closed on exec, the program's end then given as `fd`).
+// goes to `ours`, and the program's end of it, or the file opened for it, to `theirs` (closed on
+// exec, and here once the program has started; the program has it as `fd`).
 void direct(posix_spawn_file_actions_t& actions, int fd, const StreamTo& to, int& ours, int& theirs,
             const ProgramStart& start) {
   switch (to.kind) {
@@ -240,10 +241,16 @@ void direct(posix_spawn_file_actions_t& actions, int fd, const StreamTo& to, int
       return;
     case StreamTo::Kind::Inherited:
       return;
-    case StreamTo::Kind::File:
-      posix_spawn_file_actions_addopen(&actions, fd, to.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0644);
+    case StreamTo::Kind::File: {
+      // Opened here, so that a file that cannot be written is told as such (a child of a
+      // runtime that cannot share this process's memory could not tell it).
+      const fs::path file =
+          to.file.is_absolute() || start.workingDir.empty() ? to.file : start.workingDir / to.file;
+      theirs = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (theirs < 0) cannotStart(start, file.string() + ": " + std::strerror(errno));
+      posix_spawn_file_actions_adddup2(&actions, theirs, fd);
       return;
+    }
     case StreamTo::Kind::Captured: {
       int ends[2];
       if (::pipe2(ends, O_CLOEXEC) != 0) cannotStart(start, std::strerror(errno));
@@ -300,7 +307,6 @@ std::unique_ptr<ExternalProgram> startPosixProgram(const ProgramStart& start) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // The folder first: a stream sent to a file by a relative name goes there.
   if (!start.workingDir.empty())
     posix_spawn_file_actions_addchdir_np(&actions, start.workingDir.c_str());
   int pipes[2][2] = {{-1, -1}, {-1, -1}};  // ours and the program's end, output then errors
