@@ -174,9 +174,6 @@ void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool c
 
 void FigureWindow::reportGeometry() {
   if (placing_ || !isVisible() || !hg::ishandle(figure_)) return;
-  // Until the desktop shows the window, the places it passes through while framing it are no
-  // move of the window: a new frame stands at the screen's corner until it is put in its place.
-  if (const QWindow* handle = windowHandle(); handle && !handle->isExposed()) return;
   reportGeometryOf(geometry());
 }
 
