@@ -64,6 +64,8 @@ TEST_F(QtBackendTest, AWindowMovedOrResizedByTheUserTellsTheModel) {
 // screen's corner, before moving it back where the program put it: the model keeps the place the
 // window came back to, and the window stays there, whichever of the two the model heard first.
 TEST_F(QtBackendTest, APlaceTheWindowPassedThroughIsNotKept) {
+  // The test plays the desktop's part; a real one answers in its own time.
+  if (onRealWindowSystem()) GTEST_SKIP() << "the desktop's framing is played offscreen";
   const Handle fig =
       hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({98, 231, 430, 310})}});
   hg::setCallback(fig, "ResizeFcn", recorder("resize"));
