@@ -174,8 +174,10 @@ void BM_AnswerReadMillionPointsTin(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "TEMPORAL", std::ios::binary) << request;
   const std::string program = helperFolder() + "/tavrop";
-  if (std::system(("cd '" + folder.string() + "' && '" + program + "'").c_str()) != 0)
-    return state.SkipWithError("tavrop failed");
+  const std::unique_ptr<hg::ExternalProgram> helper =
+      hg::startPosixProgram({program, {}, folder, remote::helperEnvironment()});
+  helper->waitFor(std::chrono::hours(1));
+  if (helper->exitStatus().failed()) return state.SkipWithError("tavrop failed");
   for (auto _ : state) benchmark::DoNotOptimize(remote::myload(folder / "TEMPORAL"));
   std::filesystem::remove_all(folder);
 }

@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "program_output.h"
 #include "state/tool_windows_state.h"
 #include "user_program.h"
 
@@ -35,21 +35,15 @@ std::vector<test::SurveyPoint> hillside() {
   return pts;
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  ::pclose(p);
-  return out;
+// What a Python program of the system wrote, or nothing when it could not run.
+std::string python(std::vector<std::string> arguments) {
+  return test::programOutput("/usr/bin/python3", std::move(arguments), 600000).value_or("");
 }
 
 class ClosedPolygonDxfTest : public test::UserProgramTest {};
 
 TEST_F(ClosedPolygonDxfTest, AClosedPolygonGoesOutClosedWithItsCornersOnTheGround) {
-  if (run("/usr/bin/python3 -c 'import ezdxf, scipy; print(1)' 2>/dev/null").find('1') ==
-      std::string::npos)
+  if (python({"-c", "import ezdxf, scipy; print(1)"}).find('1') == std::string::npos)
     GTEST_SKIP() << "/usr/bin/python3 has no ezdxf or scipy";
   const std::vector<test::SurveyPoint> pts = hillside();
   importPoints(pts, "hillside.csv");
@@ -98,8 +92,8 @@ for e in doc.modelspace():
         g = -9999 if numpy.isnan(g) else g
         print('%.6f %.6f %.6f %.6f' % (p[0], p[1], p[2], g))
 )";
-  std::istringstream read(run("/usr/bin/python3 " + (home / "read.py").string() + " " + path + " " +
-                              (home / "hillside.csv").string()));
+  std::istringstream read(
+      python({(home / "read.py").string(), path, (home / "hillside.csv").string()}));
   // Every polyline read; the polygon is the one through the surveyed corner.
   struct Read {
     int closed = -1;

@@ -1,7 +1,7 @@
 // A helper whose answer cannot be put in place (an exchange folder with no room left).
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
 
 #include "helper_exchange.h"
 
@@ -9,20 +9,18 @@ namespace calvian::calc::test {
 namespace {
 
 // Runs the helper with no room for any byte it writes, as on a full disk: every write fails,
-// while opening and renaming files still succeed.
+// while opening and renaming files still succeed. A shell sets the limit and ignores the signal a
+// write beyond it sends, then becomes the helper.
 int runWithoutRoom(const std::string& name, const ExchangeFolder& folder) {
   const std::string program = std::string(CALVIAN_BIN) + "/" + name;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit none{0, 0};
-    if (::chdir(folder.path().c_str()) != 0 || ::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), "webservices", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const hg::ProgramStart start{
+      "/bin/sh",
+      {"-c", "trap '' XFSZ && ulimit -f 0 || exit 127; exec \"$0\" webservices", program},
+      folder.path()};
+  std::unique_ptr<hg::ExternalProgram> helper = hg::startPosixProgram(start);
+  helper->waitFor(std::chrono::hours(1));
+  const hg::ExitStatus status = helper->exitStatus();
+  return status.signal != 0 ? -1 : status.code;
 }
 
 // Without its answer in place the helper leaves no marker, so the caller never takes its own

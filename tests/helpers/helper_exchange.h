@@ -1,10 +1,10 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/external_program.h"
 #include "scratch_folder.h"
 
 namespace calvian::calc::test {
@@ -105,33 +106,33 @@ inline Answer parseAnswer(const std::string& text) {
 }
 
 // Runs a helper program of the build in the folder, as the calling program does, and returns
-// its exit status. Its error stream goes to "stderr.txt" in the folder. A memory limit, when
-// given, caps the helper's address space in bytes (a machine with that much memory). A runner,
-// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}). `usage`, when
-// given, receives what the helper used (its peak resident memory among it).
+// its exit status (-1 when it was ended by a signal or could not start). Its error stream goes to
+// "stderr.txt" in the folder. A memory limit, when given, caps the helper's address space in
+// bytes (a machine with that much memory), set by a shell that then becomes the helper. A runner,
+// when given, is the command the helper runs under ({"/usr/bin/valgrind", "-q"}).
 inline int runHelperProgram(const std::string& name, const ExchangeFolder& folder,
                             rlim_t memoryLimit = RLIM_INFINITY,
-                            std::vector<std::string> runner = {}, rusage* usage = nullptr) {
+                            std::vector<std::string> runner = {}) {
   std::vector<std::string> words = std::move(runner);
   words.push_back(std::string(CALVIAN_BIN) + "/" + name);
   words.push_back("webservices");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const rlimit limit{memoryLimit, memoryLimit};
-    if (memoryLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
-    if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
-    if (!std::freopen("stderr.txt", "w", stderr)) ::_exit(127);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+  if (memoryLimit != RLIM_INFINITY)
+    words.insert(
+        words.begin(),
+        {"/bin/sh", "-c",
+         "ulimit -v " + std::to_string(memoryLimit / 1024) + " || exit 127; exec \"$@\"", "sh"});
+  hg::ProgramStart start{words.front(), {words.begin() + 1, words.end()}, folder.path()};
+  start.output = hg::StreamTo::inherited();
+  start.errors = hg::StreamTo::toFile("stderr.txt");
+  std::unique_ptr<hg::ExternalProgram> helper;
+  try {
+    helper = hg::startPosixProgram(start);
+  } catch (const std::exception&) {
+    return -1;
   }
-  int status = 0;
-  rusage used{};
-  ::wait4(child, &status, 0, &used);
-  if (usage) *usage = used;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  helper->waitFor(std::chrono::hours(1));
+  const hg::ExitStatus status = helper->exitStatus();
+  return status.signal != 0 ? -1 : status.code;
 }
 
 // Writes the request, runs the helper and reads its answer.

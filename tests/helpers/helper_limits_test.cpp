@@ -1,8 +1,7 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <spawn.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -145,22 +144,19 @@ CappedRun runCapped(const std::string& request, rlim_t limit) {
   std::vector<std::string> words = {
       "/usr/bin/prlimit",          "--as=" + std::to_string(limit),      "/usr/bin/taskset", "-c",
       cores.empty() ? "0" : cores, std::string(CALVIAN_BIN) + "/tavrop", "webservices"};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
+  hg::ProgramStart start{words.front(), {words.begin() + 1, words.end()}, folder.path()};
+  start.output = hg::StreamTo::toFile("stdout.txt");
+  start.errors = hg::StreamTo::toFile("stderr.txt");
   CappedRun run;
-  const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return run;
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::unique_ptr<hg::ExternalProgram> helper;
+  try {
+    helper = hg::startPosixProgram(start);
+  } catch (const std::exception&) {
+    return run;
+  }
+  helper->waitFor(std::chrono::hours(1));
+  const hg::ExitStatus status = helper->exitStatus();
+  run.status = status.signal != 0 ? -1 : status.code;
   run.answer = folder.read("TEMPORAL");
   run.output = folder.read("stdout.txt");
   return run;

@@ -1,6 +1,9 @@
 // A survey with one coordinate written wrong (digits left out, or 0): every method refuses it
 // naming the point, whatever it would have made of the extent that point stretches.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <random>
@@ -48,6 +51,24 @@ TEST(StrayPoints, ANorthingOf81IsNamedByEveryMethod) {
   }
 }
 
+// Runs the helper in the folder and gives the most resident memory it held. Forked, not started
+// through the program's starter: a child started by posix_spawn shares this process's memory
+// until it runs the helper, and the system then counts this process's own peak (every test run
+// before) as the helper's; a forked child is counted from what this process holds now.
+long helperPeakMemoryKiB(const std::string& name, const ExchangeFolder& folder) {
+  const std::string program = std::string(CALVIAN_BIN) + "/" + name;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.path().c_str()) != 0) ::_exit(127);
+    ::execl(program.c_str(), program.c_str(), "webservices", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage used{};
+  ::wait4(child, &status, 0, &used);
+  return used.ru_maxrss;
+}
+
 // The refusal comes before any method's work: its peak is no more than the same method takes on
 // the survey as taken (6 to 11 MB), with a megabyte to spare. A method run on the extent the
 // stray point stretches peaks at 20 to 56 MB (the grid's size is a count of lines, so it never
@@ -57,11 +78,10 @@ TEST(StrayPoints, AnEastingOf0TakesNoMemoryAfterTheExtentItMakes) {
   const auto peak = [](const RequestText& r, Answer& answer) {
     ExchangeFolder folder;
     folder.write("TEMPORAL", r.text());
-    rusage used{};
-    runHelperProgram("tavrop", folder, RLIM_INFINITY, {}, &used);
+    const long peakKiB = helperPeakMemoryKiB("tavrop", folder);
     EXPECT_TRUE(folder.hasMarker());
     answer = parseAnswer(folder.read("TEMPORAL"));
-    return used.ru_maxrss;
+    return peakKiB;
   };
   for (const char* method : {"TIN", "CUBICO", "KRIGEADO"}) {
     SCOPED_TRACE(method);

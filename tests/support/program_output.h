@@ -1,72 +1,57 @@
 #pragma once
-// Runs a program of the system (found on PATH, as a shell finds it) with an argument list and
-// gives what it wrote to its standard output, or nothing when it could not be started or had not
-// ended within `timeoutMs` (it is then ended). Started with posix_spawn rather than QProcess, whose
-// vfork-like start ThreadSanitizer's runtime cannot follow, so the window tests that ask the X
-// server's tools run under it too.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// Runs a program of the system (found on PATH, as a shell finds it) with an argument list through
+// the program's one starter, and gives what it wrote to its standard output, or nothing when it
+// could not be started or had not ended within `timeoutMs` (it is then stopped). The window tests
+// ask the X server's tools this way, under the thread checker too.
 #include <chrono>
-#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "platform/graphics/external_program.h"
+#include "platform/value/error.h"
 
 namespace calvian::test {
 
 inline std::optional<std::string> programOutput(const std::string& program,
                                                 std::vector<std::string> arguments, int timeoutMs) {
-  arguments.insert(arguments.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failure =
-      ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(ends[1]);
-  if (failure != 0) {
-    ::close(ends[0]);
+  const std::optional<std::filesystem::path> found = hg::findProgram(program);
+  if (!found) return std::nullopt;
+  hg::ProgramStart start{*found, std::move(arguments), {}};
+  start.output = hg::StreamTo::captured();
+  start.errors = hg::StreamTo::nothing();
+  std::unique_ptr<hg::ExternalProgram> run;
+  try {
+    run = hg::startPosixProgram(start);
+  } catch (const Error&) {
     return std::nullopt;
   }
-  // Read until the program closes its output or the time is up.
-  std::string out;
-  bool closed = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!closed) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{ends[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, int(left.count()));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
-    if (n > 0) out.append(buffer, std::size_t(n));
-    closed = n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
+  if (!run->waitFor(std::chrono::milliseconds(timeoutMs))) {
+    run->stop();
+    return std::nullopt;
   }
-  ::close(ends[0]);
-  if (!closed) ::kill(pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  return run->output();
+}
+
+// Runs a program with an argument list through the program's one starter, its output and errors
+// on this process's own, and gives its exit status: -1 when it could not be started or a signal
+// ended it.
+inline int programStatus(const std::vector<std::string>& words) {
+  const std::optional<std::filesystem::path> found =
+      words.empty() ? std::nullopt : hg::findProgram(words.front());
+  if (!found) return -1;
+  hg::ProgramStart start{*found, {words.begin() + 1, words.end()}, {}};
+  start.output = hg::StreamTo::inherited();
+  start.errors = hg::StreamTo::inherited();
+  std::unique_ptr<hg::ExternalProgram> run;
+  try {
+    run = hg::startPosixProgram(start);
+  } catch (const Error&) {
+    return -1;
   }
-  if (!closed) return std::nullopt;
-  return out;
+  run->waitFor(std::chrono::hours(1));
+  const hg::ExitStatus status = run->exitStatus();
+  return status.signal != 0 ? -1 : status.code;
 }
 
 }  // namespace calvian::test

@@ -184,15 +184,18 @@ void FigureWindow::reportGeometryOf(const QRect& g) {
 }
 
 void FigureWindow::reportPosition(const hg::PixelRect& position) {
-  const hg::PixelRect now = hg::pixelPosition(figure_);
-  if (samePlace(position, now)) return;
   const bool filled = isMaximized() || isFullScreen();
-  // A move and a resize of one change come as two events: the model hears of it once.
+  // A move and a resize of one change come as two events: the model hears of it once, and of the
+  // last place. A desktop framing a window may pass it through another place (its new frame
+  // stands at the screen's corner until it is moved where the window belongs): the place it comes
+  // back to is the one heard, even when the model holds it already.
   if (pendingReport_) {
     pendingReport_->to = position;
     pendingReport_->filled = filled;
     return;
   }
+  const hg::PixelRect now = hg::pixelPosition(figure_);
+  if (samePlace(position, now)) return;
   pendingReport_ = std::make_shared<PendingPlace>(PendingPlace{now, position, filled});
   QPointer<FigureWindow> self(this);
   postModelCall([self, fig = figure_, slot = pendingReport_] {
@@ -200,6 +203,7 @@ void FigureWindow::reportPosition(const hg::PixelRect& position) {
     if (!hg::ishandle(fig) || !samePlace(hg::pixelPosition(fig), slot->from)) return;
     // The desktop's restore came first: the window reports its restored place by itself.
     if (slot->filled && self && !self->isMaximized() && !self->isFullScreen()) return;
+    if (samePlace(slot->to, slot->from)) return;
     hg::figureResized(fig, slot->to);
   });
 }

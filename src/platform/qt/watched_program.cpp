@@ -1,20 +1,15 @@
 #include "platform/qt/watched_program.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <cerrno>
-#include <csignal>
 #include <memory>
-#include <optional>
 
-extern char** environ;
+#include "platform/graphics/external_program.h"
+#include "platform/value/error.h"
 
 namespace calvian::qt {
 
@@ -23,52 +18,45 @@ namespace {
 // How often the end of a program is looked for where the system gives no process descriptor.
 constexpr int kLookEveryMs = 100;
 
-// Reaps the child `pid` if it has ended: its verdict then, or nothing while it runs. A child
-// reaped elsewhere has left no verdict and counts as a success.
-std::optional<bool> verdictOf(pid_t pid) {
-  int status = 0;
-  pid_t done;
-  while ((done = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
-  }
-  if (done == 0) return std::nullopt;
-  if (done < 0) return false;
-  return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-}
-
-// A descriptor of the child `pid` that becomes readable when it ends, or -1 where the system has
-// none (a kernel older than 5.3; the C library may not declare the call).
-int processDescriptor(pid_t pid) {
+// A descriptor of the process `pid` that becomes readable when it ends, or -1 where the system
+// has none (a kernel older than 5.3; the C library may not declare the call).
+int processDescriptor(int pid) {
 #ifdef SYS_pidfd_open
-  return int(::syscall(SYS_pidfd_open, pid, 0));
+  return pid > 0 ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1;
 #else
   (void)pid;
   return -1;
 #endif
 }
 
-// Calls `ended` once the child `pid` ends: woken by its process descriptor, which becomes
-// readable when it ends, or by a timer on systems without one.
-void watch(pid_t pid, std::function<void(bool)> ended) {
+// The verdict of an ended program: a program whose end was reaped elsewhere left none and counts
+// as a success.
+bool failedEnd(const hg::ExternalProgram& program) {
+  const hg::ExitStatus status = program.exitStatus();
+  return status.failed() && !status.lost;
+}
+
+// Calls `ended` once the program ends: woken by its process descriptor, which becomes readable
+// when it ends, or by a timer on systems without one.
+void watch(std::shared_ptr<hg::ExternalProgram> program, std::function<void(bool)> ended) {
   const auto done = std::make_shared<std::function<void(bool)>>(std::move(ended));
-  if (const int descriptor = processDescriptor(pid); descriptor >= 0) {
+  if (const int descriptor = processDescriptor(program->processId()); descriptor >= 0) {
     auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [=] {
-      const std::optional<bool> failed = verdictOf(pid);
-      if (!failed) return;
+      if (!program->finished()) return;
       notifier->setEnabled(false);
       notifier->deleteLater();
       ::close(descriptor);
-      (*done)(*failed);
+      (*done)(failedEnd(*program));
     });
     return;
   }
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, timer, [=] {
-    const std::optional<bool> failed = verdictOf(pid);
-    if (!failed) return;
+    if (!program->finished()) return;
     timer->stop();
     timer->deleteLater();
-    (*done)(*failed);
+    (*done)(failedEnd(*program));
   });
   timer->start(kLookEveryMs);
 }
@@ -77,37 +65,16 @@ void watch(pid_t pid, std::function<void(bool)> ended) {
 
 bool startWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
                          std::function<void(bool failed)> ended) {
-  std::vector<std::string> words{program};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  // The program starts with no signal blocked and a broken pipe ending it, whatever this
-  // process set for itself.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, pipe;
-  sigemptyset(&none);
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipe);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = 0;
-  // The C library's posix_spawn reports a program that could not be run as its failure.
-  const int failure =
-      ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (failure != 0) return false;
-  watch(pid, std::move(ended));
+  hg::ProgramStart start{program, arguments, {}};
+  start.errors = hg::StreamTo::nothing();
+  start.stoppedAtExit = false;
+  std::shared_ptr<hg::ExternalProgram> started;
+  try {
+    started = hg::startProgram(start);
+  } catch (const Error&) {
+    return false;
+  }
+  watch(std::move(started), std::move(ended));
   return true;
 }
 

@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QToolTip>
 
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/events.h"
 #include "qt_fixture.h"
+#include "window_order.h"
 
 namespace calvian::qt {
 namespace {
@@ -114,6 +116,14 @@ class TooltipTest : public QtBackendTest {
     settle();
     windowOf(fig).show();
     settle();
+    // The pointer rests on the button once the desktop shows the window and gives it the focus,
+    // as a tooltip is shown for the active window only.
+    waitForWindows();
+    for (int i = 0; i < 400 && QApplication::activeWindow() != &windowOf(fig); ++i) {
+      windowOf(fig).activateWindow();
+      settle();
+      QThread::msleep(10);
+    }
   }
   QWidget* widget() { return windows().controlWidget(button); }
   // The tooltip as the pointer resting on the button brings it up.

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "qt_fixture.h"
+#include "window_order.h"
 
 namespace calvian::qt {
 namespace {
@@ -15,11 +16,14 @@ QRect canvasOnScreen(FigureWindow& w) {
   return QRect(w.canvas()->mapToGlobal(QPoint(0, 0)), w.canvas()->size());
 }
 
+// On a real desktop each place is looked at once the window manager has answered (a busy one
+// may still be telling the window of an earlier place).
 TEST_F(QtBackendTest, AFigureWindowAppearsAtItsPositionWithItsTitle) {
   const Handle fig = hg::create(
       hg::Type::Figure, hg::kRoot,
       {{"Name", "Plan"}, {"NumberTitle", "off"}, {"Position", Value::row({100, 200, 400, 300})}});
   settle();
+  waitForWindows();
   FigureWindow& w = windowOf(fig);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.windowTitle(), "Plan");
@@ -29,6 +33,7 @@ TEST_F(QtBackendTest, AFigureWindowAppearsAtItsPositionWithItsTitle) {
   // A menu bar grows the window upwards; the canvas stays where the Position puts it.
   hg::create(hg::Type::Uimenu, fig, {{"Label", "&File"}});
   settle();
+  waitForWindows();
   EXPECT_TRUE(w.menuBar()->isVisible());
   EXPECT_EQ(canvasOnScreen(w), QRect(100, 300, 400, 300));
   EXPECT_LT(w.geometry().top(), 300);
@@ -36,6 +41,7 @@ TEST_F(QtBackendTest, AFigureWindowAppearsAtItsPositionWithItsTitle) {
   hg::set(fig, "NumberTitle", "on");
   EXPECT_EQ(w.windowTitle(), "Figure: Plan");
   hg::set(fig, {{"Units", "normalized"}, {"Position", Value::row({0.5, 0.1, 0.25, 0.5})}});
+  waitForWindows();
   EXPECT_EQ(canvasOnScreen(w), QRect(500, 320, 250, 400));
 }
 
@@ -44,6 +50,7 @@ TEST_F(QtBackendTest, AWindowMovedOrResizedByTheUserTellsTheModel) {
       hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({100, 200, 400, 300})}});
   hg::setCallback(fig, "ResizeFcn", recorder("resize"));
   settle();
+  waitForWindows();  // on a real desktop, the user moves the window once it is shown
   FigureWindow& w = windowOf(fig);
   w.setGeometry(QRect(50, 100, 500, 350));  // as the window manager would
   settle();
@@ -51,6 +58,35 @@ TEST_F(QtBackendTest, AWindowMovedOrResizedByTheUserTellsTheModel) {
   EXPECT_EQ(p, Value::row({50, 350, 500, 350}));
   EXPECT_EQ(ran, std::vector<std::string>{"resize"});
   EXPECT_EQ(w.canvas()->size(), QSize(500, 350));
+}
+
+// A desktop that frames a window shown again may pass it through its frame's first place, the
+// screen's corner, before moving it back where the program put it: the model keeps the place the
+// window came back to, and the window stays there, whichever of the two the model heard first.
+TEST_F(QtBackendTest, APlaceTheWindowPassedThroughIsNotKept) {
+  // The test plays the desktop's part; a real one answers in its own time.
+  if (onRealWindowSystem()) GTEST_SKIP() << "the desktop's framing is played offscreen";
+  const Handle fig =
+      hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({98, 231, 430, 310})}});
+  hg::setCallback(fig, "ResizeFcn", recorder("resize"));
+  settle();
+  waitForWindows();
+  FigureWindow& w = windowOf(fig);
+  const QRect placed = w.geometry();
+  w.setGeometry(QRect(QPoint(1, 22), placed.size()));  // its new frame at the corner
+  w.setGeometry(placed);                               // moved where it belongs
+  settle();
+  EXPECT_EQ(hg::get(fig, "Position"), Value::row({98, 231, 430, 310}));
+  EXPECT_EQ(w.geometry(), placed);
+  EXPECT_TRUE(ran.empty()) << "the model heard of a move that came to nothing";
+
+  // The corner heard first, then the way back: the model follows to where the window is.
+  w.setGeometry(QRect(QPoint(1, 22), placed.size()));
+  settle();
+  w.setGeometry(placed);
+  settle();
+  EXPECT_EQ(hg::get(fig, "Position"), Value::row({98, 231, 430, 310}));
+  EXPECT_EQ(w.geometry(), placed);
 }
 
 TEST_F(QtBackendTest, TheCloseBoxAsksTheModel) {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <matio.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <sstream>
 
 #include "platform/value/error.h"
+#include "program_output.h"
 #include "scratch_folder.h"
 
 namespace calvian::val {
@@ -121,16 +120,8 @@ void expectErrorNaming(const std::function<void()>& action, const fs::path& file
   }
 }
 
-// Runs a program with an argument list and returns its exit status (-1 when it cannot start).
 int run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return test::programStatus(args);
 }
 
 bool haveScipy() {
