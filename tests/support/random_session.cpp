@@ -621,8 +621,9 @@ class Session {
     const bool rightPress = action.rfind("click R ", 0) == 0;
     const bool toolChange = (verb == "menu" || verb == "press" || verb == "close") &&
                             programState().OpEnDibujo != modeBefore;
-    // Undo, New and Open take objects away on purpose.
-    for (const char* row : {"deshacer", "rehacer", "nuevo", "abrir", "BTNUndo", "BTNRedo"})
+    // Undo, New and Open take objects away on purpose; so does a job opened from the list of
+    // recent files (a row named by the job's path).
+    for (const char* row : {"deshacer", "rehacer", "nuevo", "abrir", "BTNUndo", "BTNRedo", ".tmt"})
       if (action.find(row) != std::string::npos) return;
     if (!rightPress && !toolChange) return;
     if (options_.breakage.endStepDropsKept)
