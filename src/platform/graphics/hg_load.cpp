@@ -140,8 +140,12 @@ struct Reset {
   Type type = object->type;  // the object may be kept as a row once reset
 };
 
-// The largest value the dialogs offer for a style size; 0 for any other property.
-double largestStyleSize(PropId id) {
+// The largest value the dialogs offer for a style size of an object of `type`; 0 for any other
+// property, and for a text's font size: a text of the plan keeps its size in the plan's units, its
+// font size following the zoom (the size chosen in the dialog times the zoom's scale), so a text
+// placed or saved deep in a zoom is larger than any size the dialogs offer and is kept as it is.
+double largestStyleSize(Type type, PropId id) {
+  if (type == Type::Text && id == prop::FontSize) return 0;
   switch (id) {
     case prop::MarkerSize:
       return kLargestMarkerSize;
@@ -287,13 +291,9 @@ void applyLoaded(Object& o, GroupName& name, Value v, const std::vector<Object*>
     return;
   }
   Value checked = checkValue(o.type, *d, v);
-  // A text of the plan keeps its size in the plan's units: its font size follows the zoom (the
-  // size chosen in the dialog times the zoom's scale), so a text placed or saved deep in a zoom is
-  // larger than any size the dialogs offer and is kept as it is.
-  const bool followsZoom = o.type == Type::Text && d->id == prop::FontSize;
-  if (const double largest = followsZoom ? 0 : largestStyleSize(d->id);
-      largest > 0 && checked.isNumeric() && checked.numel() == 1 &&
-      !(checked.number(0) <= largest)) {
+  if (const double largest = largestStyleSize(o.type, d->id); largest > 0 && checked.isNumeric() &&
+                                                              checked.numel() == 1 &&
+                                                              !(checked.number(0) <= largest)) {
     resets.push_back({&o, d->id, checked.number(0)});
     return;
   }
@@ -491,7 +491,7 @@ Handle hgload(const std::filesystem::path& file, Handle parent) {
   }
   staged.reset();
   for (const Reset& r : resets) {
-    if (largestStyleSize(r.id) > 0) {
+    if (largestStyleSize(r.type, r.id) > 0) {
       const std::string type = typeName(r.type);
       const bool vowel = std::string_view("aeiou").find(type.front()) != std::string_view::npos;
       consoleLine("hgload: '" + file.string() + "': " + (vowel ? "an " : "a ") + type + " " +
