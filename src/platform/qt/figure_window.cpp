@@ -1,6 +1,7 @@
 #include "platform/qt/figure_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
@@ -174,7 +175,32 @@ void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool c
 
 void FigureWindow::reportGeometry() {
   if (placing_ || !isVisible() || !hg::ishandle(figure_)) return;
+  if (beingFramed()) {
+    reportWhenShown_ = true;
+    return;
+  }
   reportGeometryOf(geometry());
+}
+
+// A window manager frames a window before showing it; its new frame may stand at the screen's
+// corner until it is put where the window belongs. Heard by the model, that place would move the
+// window there for good. The place the window stands at once shown is told then.
+bool FigureWindow::beingFramed() const {
+  static const bool desktop = QGuiApplication::platformName() == QLatin1String("xcb");
+  const QWindow* handle = windowHandle();
+  return desktop && handle && !handle->isExposed();
+}
+
+bool FigureWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_ && event->type() == QEvent::Expose && reportWhenShown_ &&
+      watched_->isExposed()) {
+    reportWhenShown_ = false;
+    QPointer<FigureWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->reportGeometry();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FigureWindow::reportGeometryOf(const QRect& g) {
@@ -226,7 +252,13 @@ void FigureWindow::relateTo(FigureWindow* owner) {
     setAttribute(Qt::WA_Moved, placed);
   }
   if (!windowHandle()) create();
-  if (QWindow* w = windowHandle()) w->setTransientParent(owner ? owner->windowHandle() : nullptr);
+  if (QWindow* w = windowHandle()) {
+    w->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    if (watched_ != w) {
+      watched_ = w;
+      w->installEventFilter(this);
+    }
+  }
 }
 
 void FigureWindow::moveEvent(QMoveEvent*) {

@@ -12,6 +12,7 @@
 
 class QMenuBar;
 class QToolBar;
+class QWindow;
 
 namespace calvian::qt {
 
@@ -63,6 +64,7 @@ class FigureWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool menuBarShown() const;
@@ -73,6 +75,9 @@ class FigureWindow : public QWidget {
   void placeFromModel(bool inside, const FigureWindow* owner = nullptr, bool centre = false);
   void relateTo(FigureWindow* owner);
   void reportGeometry();
+  // Whether a desktop is framing the window before showing it: the places it passes through
+  // meanwhile are no move of the window.
+  bool beingFramed() const;
   void reportGeometryOf(const QRect& window);
   static QRect centredWithFrame(const QRect& window, const QMargins& frame,
                                 const FigureWindow& over);
@@ -89,8 +94,10 @@ class FigureWindow : public QWidget {
   std::vector<QPointer<QToolBar>> toolBars_;
   bool placing_ = false;
   bool frameUnchecked_ = false;
-  QMargins checkedFrame_;  // the desktop's frame when the window was last kept inside
-  QRect keptAt_;           // where keepFrameInside put the window; held while the desktop settles
+  bool reportWhenShown_ = false;  // a place held back while the desktop framed the window
+  QPointer<QWindow> watched_;     // the native window whose showing is watched
+  QMargins checkedFrame_;         // the desktop's frame when the window was last kept inside
+  QRect keptAt_;  // where keepFrameInside put the window; held while the desktop settles
   // Where the program last placed the window, and the window it is centred on (modal dialogs):
   // both are placed again once the desktop's frame is known.
   QRect intended_;

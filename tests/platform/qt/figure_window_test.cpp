@@ -89,6 +89,35 @@ TEST_F(QtBackendTest, APlaceTheWindowPassedThroughIsNotKept) {
   EXPECT_EQ(w.geometry(), placed);
 }
 
+// A window closed and shown again, as a tool window's close box and its menu row do, comes back
+// where it was, however soon after it went: the places its new frame passes through while the
+// desktop frames it again neither reach the model nor move the window.
+TEST_F(QtBackendTest, AWindowShownAgainComesBackWhereItWas) {
+  if (!onRealWindowSystem()) GTEST_SKIP() << "framing is the desktop's";
+  const Handle fig =
+      hg::create(hg::Type::Figure, hg::kRoot, {{"Position", Value::row({143, 262, 410, 297})}});
+  settle();
+  waitForWindows();
+  FigureWindow& w = windowOf(fig);
+  const Value position = hg::get(fig, "Position");
+  const QRect frame = frameOf(w);
+  const std::pair<const char*, int> rounds[] = {{"at once", 0}, {"after a moment", 1}};
+  for (const auto& [what, pause] : rounds) {
+    for (int k = 0; k < 12; ++k) {
+      SCOPED_TRACE(std::string("shown again ") + what + ", round " + std::to_string(k));
+      hg::set(fig, "Visible", "off");
+      if (pause) settle();
+      hg::set(fig, "Visible", "on");
+      settle();
+      waitForWindows();
+      ASSERT_TRUE(
+          waitForDesktopFrame(w, [&](const QRect& f) { return f.topLeft() == frame.topLeft(); }))
+          << "its frame stands at " << frameOf(w).x() << "," << frameOf(w).y();
+      ASSERT_EQ(hg::get(fig, "Position"), position);
+    }
+  }
+}
+
 TEST_F(QtBackendTest, TheCloseBoxAsksTheModel) {
   const Handle kept = hg::create(hg::Type::Figure, hg::kRoot);
   hg::setCallback(kept, "CloseRequestFcn", recorder("close asked"));
