@@ -243,5 +243,34 @@ TEST(RandomUserOracles, CorpusRowsAreActionLines) {
   }
 }
 
+// Programs started one after another in one process, as the long run and the corpus play them:
+// a property dialog the first leaves open is not the second's. Its edit named an object of the
+// first program; the second's opening of the same dialog put that edit's style back on whatever
+// object of the second program bore the same handle ("There is no 'Marker' property of
+// rectangle objects").
+TEST(RandomUserOracles, ADialogLeftOpenByOneProgramIsNotTheNextOnes) {
+  const std::string rectangleFirst = "menu main dibujarRectangulo ~1 ; drag 1 7 3 8 ~1 ; ";
+  const std::vector<std::pair<std::string, std::string>> dialogs = {
+      {"points",
+       "menu main menuDibujarPuntos ~1 ; click L 5 5 ~1 ; menu main seleccionPorPicado "
+       "~1 ; click L 5 5 ~1 ; click R 5 5 ~1"},
+      {"lines",
+       "menu main dibujarPoligonoAbierto ~1 ; click L 2 2 ~1 ; click L 6 5 ~1 ; click R "
+       "8 2 ~1 ; menu main seleccionPorPicado ~1 ; click L 4 3.5 ~1 ; click R 4 3.5 ~1"},
+      {"texts",
+       "press main BTNmenuDibujarTextos ~1 ; click L 5 5 ~1 ; menu main "
+       "seleccionPorPicado ~1 ; click L 5 5 ~1 ; click R 5 5 ~1"},
+  };
+  for (const auto& [dialog, opening] : dialogs) {
+    test::SequenceOptions o;
+    o.plan = test::StartPlan::Empty;
+    const test::SequenceResult first = test::playSequence(place(), o, test::splitActions(opening));
+    EXPECT_TRUE(first.faults.empty()) << dialog;
+    const test::SequenceResult next =
+        test::playSequence(place(), o, test::splitActions(rectangleFirst + opening));
+    for (const test::Fault& f : next.faults) ADD_FAILURE() << dialog << ": " << f.detail;
+  }
+}
+
 }  // namespace
 }  // namespace calvian
