@@ -139,15 +139,18 @@ Tally play(long sequences, long actions, unsigned seed, long part, long parts, i
 
 int main(int argc, char** argv) {
   using namespace calvian;
-  // random_user replay <plan> "<actions>": one row played, its faults printed.
+  // random_user replay <plan> "<actions>" [<plan> "<actions>" ...]: the rows played one after
+  // another in this process, as a long run plays its sequences, the faults of each printed.
   if (argc > 3 && std::string(argv[1]) == "replay") {
-    test::SequenceOptions o;
-    o.plan = test::planNamed(argv[2]).value_or(test::StartPlan::Empty);
-    const test::SequenceResult r =
-        test::playSequence({CALVIAN_SHARE, CALVIAN_BIN}, o, test::splitActions(argv[3]));
-    std::printf("played %zu of %zu\n", r.played, r.actions.size());
-    for (const test::Fault& f : r.faults)
-      std::printf("  %s (action %zu): %s\n", f.oracle.c_str(), f.action, f.detail.c_str());
+    for (int a = 2; a + 1 < argc; a += 2) {
+      test::SequenceOptions o;
+      o.plan = test::planNamed(argv[a]).value_or(test::StartPlan::Empty);
+      const test::SequenceResult r =
+          test::playSequence({CALVIAN_SHARE, CALVIAN_BIN}, o, test::splitActions(argv[a + 1]));
+      std::printf("played %zu of %zu\n", r.played, r.actions.size());
+      for (const test::Fault& f : r.faults)
+        std::printf("  %s (action %zu): %s\n", f.oracle.c_str(), f.action, f.detail.c_str());
+    }
     return 0;
   }
   // random_user shrink <plan> <oracle> "<actions>": the row's fewest actions that trip it.

@@ -58,7 +58,9 @@ hg::Handles clabelMorvela(const std::vector<Value>& args) {
 }
 
 hg::Handles clabelMorvela(const Value& cs, const hg::Handles& lines) {
-  if (!lines.empty() && hg::ishandle(lines.front())) hg::makeCurrentAxes(hg::axesOf(lines.front()));
+  // A model whose view crosses no level draws no line: there is nothing to label.
+  if (lines.empty()) return {};
+  if (hg::ishandle(lines.front())) hg::makeCurrentAxes(hg::axesOf(lines.front()));
   return clabelMorvela({cs, hg::handlesValue(lines)});
 }
 

@@ -22,7 +22,7 @@ namespace calvian::contours {
 hg::Handles clabelMorvela(const std::vector<val::Value>& args);
 
 // Automatic labels cut into the lines that draw cs, with the default text properties: what a
-// window that draws its own contours calls.
+// window that draws its own contours calls. Without lines there is nothing to label.
 hg::Handles clabelMorvela(const val::Value& cs, const hg::Handles& lines);
 
 // Whether the axes show contours with heights: the first patch among its descendants, or

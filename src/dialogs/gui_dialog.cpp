@@ -114,6 +114,7 @@ Handle GuiDialog::window() const {
 
 Handle GuiDialog::layout(std::string_view policy) {
   if (hg::equalsNoCase(policy, "reuse") && isMine(hsingleton_)) return hsingleton_;
+  windowGone();
   building_ = hg::kRoot;
   layoutFcn();
   if (building_ == hg::kRoot) throw Error(name_ + ": the layout built no window");

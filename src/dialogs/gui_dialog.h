@@ -118,6 +118,10 @@ class GuiDialog {
   // window, and stored) and the opener's pairs; a hook that changes the record stores it. The
   // output hook runs last, also when the opening hook deleted the window.
   virtual void layoutFcn() = 0;
+  // Runs before a new window is built: what a dialog kept of its last window (the object it
+  // edits, its sample) is forgotten without touching the objects. That window was closed, and
+  // its DeleteFcn has run, or it went with the objects of a program that ended.
+  virtual void windowGone() {}
   virtual void openingFcn(hg::Handle hObject, GuiHandles& handles, const hg::PropList& args);
   virtual void outputFcn(hg::Handle hObject, GuiHandles& handles);
 

@@ -434,6 +434,11 @@ void PropLineas::cancel(Handle, GuiHandles&) {
 
 // The close box keeps the vertex edits and drops the style edits, as the window simply goes;
 // the red vertex marker goes with it.
+void PropLineas::windowGone() {
+  snap_ = Snapshot();
+  sample_ = 0;
+}
+
 void PropLineas::closed(Handle, GuiHandles&) {
   dropVertexMarker();
   snap_.open = false;

@@ -27,6 +27,7 @@ class PropLineas : public PropertyDialog {
 
  protected:
   void layoutFcn() override;
+  void windowGone() override;
   void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
                   const hg::PropList& args) override;
 

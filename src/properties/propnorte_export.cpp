@@ -279,6 +279,11 @@ void PropNorte::editBackground(Handle hObject, GuiHandles&) {
   dialogs::editFieldBackground(hObject);
 }
 
+void PropNorte::windowGone() {
+  arrow_ = 0;
+  sample_ = 0;
+}
+
 void PropNorte::closed(Handle, GuiHandles&) {
   arrow_ = 0;
   sample_ = 0;

@@ -31,6 +31,7 @@ class PropNorte : public PropertyDialog {
 
  protected:
   void layoutFcn() override;
+  void windowGone() override;
   void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
                   const hg::PropList& args) override;
 

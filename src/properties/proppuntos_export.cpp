@@ -298,6 +298,11 @@ void PropPuntos::cancel(Handle, GuiHandles&) {
   closeKeepingPlace();
 }
 
+void PropPuntos::windowGone() {
+  snap_ = Snapshot();
+  sample_ = 0;
+}
+
 void PropPuntos::closed(Handle, GuiHandles&) {
   snap_.open = false;
   sample_ = 0;

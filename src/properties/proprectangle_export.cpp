@@ -339,6 +339,12 @@ void PropRectangle::cancel(Handle, GuiHandles&) {
 }
 
 // The close box acts as Cancel, so the rectangle does not stay shown in place of its polyline.
+void PropRectangle::windowGone() {
+  rect_ = polyline_ = sample_ = 0;
+  snapshot_.clear();
+  open_ = false;
+}
+
 void PropRectangle::closed(Handle, GuiHandles&) {
   if (open_) restore();
   open_ = false;

@@ -18,6 +18,7 @@ class PropRectangle : public PropertyDialog {
 
  protected:
   void layoutFcn() override;
+  void windowGone() override;
   void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
                   const hg::PropList& args) override;
 

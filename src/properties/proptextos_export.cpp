@@ -391,6 +391,12 @@ void PropTextos::cancel(Handle, GuiHandles&) {
   closeKeepingPlace();
 }
 
+void PropTextos::windowGone() {
+  text_ = sample_ = 0;
+  snapshot_.clear();
+  open_ = false;
+}
+
 void PropTextos::closed(Handle, GuiHandles&) {
   open_ = false;
   sample_ = 0;

@@ -19,6 +19,7 @@ class PropTextos : public PropertyDialog {
 
  protected:
   void layoutFcn() override;
+  void windowGone() override;
   void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
                   const hg::PropList& args) override;
 

@@ -243,5 +243,50 @@ TEST(RandomUserOracles, CorpusRowsAreActionLines) {
   }
 }
 
+// Every kind of object a tool draws, picked and pressed with the right button, opens its own
+// property dialog with no message; so does a selection of every kind. And programs started one
+// after another in one process, as the long run and the corpus play them: a property dialog the
+// first leaves open is not the second's. Its edit named an object of the first program; the
+// second's opening of the same dialog put that edit's style back on whatever object of the
+// second bore the same handle ("There is no 'Marker' property of rectangle objects"). A shape's
+// outline (rectangle, circle) is a row of the corpus awaiting its mend.
+TEST(RandomUserOracles, EveryKindOpensItsPropertyDialogAndNoProgramInheritsOne) {
+  const std::string pick = "menu main seleccionPorPicado ~1 ; ";
+  const std::vector<std::pair<std::string, std::string>> kinds = {
+      {"point", "menu main menuDibujarPuntos ~1 ; click L 5 5 ~1 ; " + pick +
+                    "click L 5 5 ~1 ; click R 5 5 ~1"},
+      {"polyline",
+       "menu main dibujarPoligonoAbierto ~1 ; click L 2 2 ~1 ; click L 6 5 ~1 ; "
+       "click R 8 2 ~1 ; " +
+           pick + "click L 4 3.5 ~1 ; click R 4 3.5 ~1"},
+      {"polygon",
+       "menu main dibujarPoligonoCerrado ~1 ; click L 1 1 ~1 ; click L 4 1 ~1 ; "
+       "click L 4 4 ~1 ; click R 1 4 ~1 ; " +
+           pick + "click L 2.5 1 ~1 ; click R 2.5 1 ~1"},
+      {"text", "press main BTNmenuDibujarTextos ~1 ; click L 5 5 ~1 ; " + pick +
+                   "click L 5 5 ~1 ; click R 5 5 ~1"},
+      {"north arrow", "press main BTNdibujarNorte ~1 ; click L 3 3 ~1 ; click L 3 6 ~1 ; " + pick +
+                          "click L 3 4.5 ~1 ; click R 3 4.5 ~1"},
+      {"all of them",
+       "menu main menuDibujarPuntos ~1 ; click L 5 5 ~1 ; menu main "
+       "dibujarPoligonoAbierto ~1 ; click L 2 2 ~1 ; click L 6 5 ~1 ; click R 8 "
+       "2 ~1 ; press main BTNmenuDibujarTextos ~1 ; click L 7 7 ~1 ; menu main "
+       "seleccionarTodo ~1 ; " +
+           pick + "click R 5 5 ~1"},
+  };
+  const std::string rectangleFirst = "menu main dibujarRectangulo ~1 ; drag 1 7 3 8 ~1 ; ";
+  test::SequenceOptions o;
+  o.plan = test::StartPlan::Empty;
+  for (const auto& [kind, opening] : kinds) {
+    const test::SequenceResult first = test::playSequence(place(), o, test::splitActions(opening));
+    for (const test::Fault& f : first.faults) ADD_FAILURE() << kind << ": " << f.detail;
+    // The next program's handles run one object later: the first's edit names another object.
+    const test::SequenceResult next =
+        test::playSequence(place(), o, test::splitActions(rectangleFirst + opening));
+    for (const test::Fault& f : next.faults)
+      ADD_FAILURE() << kind << ", next program: " << f.detail;
+  }
+}
+
 }  // namespace
 }  // namespace calvian

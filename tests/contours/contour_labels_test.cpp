@@ -355,6 +355,8 @@ TEST_F(ContourLabelsTest, EntryDispatchAsATable) {
   EXPECT_THROW(clabelMorvela({Value::zeros(3, 3)}), Error);
   EXPECT_THROW(clabelMorvela({}), Error);
   EXPECT_THROW(clabelMorvela({cs, Value::zeros(0, 0)}), Error);
+  // A window whose contour plot drew no line asks for no label, and gets none.
+  EXPECT_TRUE(clabelMorvela(Value::zeros(2, 0), hg::Handles{}).empty());
 }
 
 TEST_F(ContourLabelsTest, ViewAfterLabellingFollowsHeightsUnlessHeld) {

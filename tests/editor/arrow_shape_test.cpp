@@ -58,6 +58,16 @@ TEST(ArrowShape, AspectShrinksTheHorizontalComponentAndSizeIsChecked) {
   }
 }
 
+TEST(ArrowShape, DefaultHeadOfAnArrowFarBeyondTheBoxIsTheWholeBox) {
+  // 40 boxes long: 5 % would be 2 boxes, beyond what a given size may be; the default stops at 1.
+  for (const std::array<double, 2> head : {std::array<double, 2>{4010, 10}, {10, -1990}}) {
+    const XYData a = arrowShape({10, 10}, head, kLimits, 1);
+    const auto h = ptscale(head, kLimits);
+    const auto end = ptscale({a.x[2], a.y[2]}, kLimits);
+    EXPECT_NEAR(std::hypot(end[0] - h[0], end[1] - h[1]), 1, 1e-9);
+  }
+}
+
 TEST(ArrowShape, ZeroLengthArrowCollapsesOnTheHead) {
   const XYData a = arrowShape({5, 5}, {5, 5}, kLimits, 1);
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -632,10 +632,17 @@ class Session {
           hg::set(it->first, {{"Visible", "off"}});
           break;
         }
+    // A shape's outline whose rectangle is shown in its place (the shape's property dialog
+    // open) is still shown.
+    std::set<Handle> inPlace;
+    for (Handle r : hg::findobj(programState().ax, hg::Query().type(Type::Rectangle)))
+      if (const val::Value& u = hg::userDataOf(r);
+          hg::isVisible(r) && u.isNumeric() && u.numel() == 1)
+        inPlace.insert(u.number(0));
     std::string gone;
     std::size_t count = 0;
     for (const auto& [h, what] : keptBefore)
-      if (!hg::ishandle(h) || !hg::isVisible(h)) {
+      if (!hg::ishandle(h) || (!hg::isVisible(h) && !inPlace.count(h))) {
         if (count++ < 2) gone += (gone.empty() ? "" : "; ") + what;
       }
     if (count > 0)

@@ -31,10 +31,10 @@ ThinLineRaster::ThinLineRaster(QImage& image) {
 
 void ThinLineRaster::setClip(const QRect& clip) {
   clip_ = clip & bounds_;
-  // Pixel i covers [i, i + 1): segments are cut to the clip's outer edges, just inside the far
-  // ones.
-  area_ = QRectF(QPointF(clip_.left(), clip_.top()),
-                 QPointF(clip_.right() + 1 - 1e-7, clip_.bottom() + 1 - 1e-7));
+  // Pixel i covers [i, i + 1). Segments are cut to the clip widened by a pixel, so that a point
+  // a hair before a clip's far edge is still met; which pixels are drawn is decided in pixels.
+  area_ = QRectF(QPointF(clip_.left() - 1, clip_.top() - 1),
+                 QPointF(clip_.right() + 2, clip_.bottom() + 2));
 }
 
 void ThinLineRaster::drawPolyline(const QPointF* pts, int count, QRgb color,
@@ -84,16 +84,16 @@ void ThinLineRaster::drawSegment(QPointF a, QPointF b, std::uint32_t color,
   const double dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
   const double slope = dMajor != 0 ? dMinor / dMajor : 0;
   const double lo = std::min(a0, a1), hi = std::max(a0, a1);
-  // Rounding in the cut can leave an end a hair outside the clip.
+  // The pixels along the major axis are those the whole segment reaches (floor of each end),
+  // kept to the clip: the same whatever part of the picture is painted.
   const int majorLo = xMajor ? clip_.left() : clip_.top();
   const int majorHi = xMajor ? clip_.right() : clip_.bottom();
   const int minorLo = xMajor ? clip_.top() : clip_.left();
   const int minorHi = xMajor ? clip_.bottom() : clip_.right();
-  const int first =
-      std::clamp(static_cast<int>(std::floor(xMajor ? ca.x() : ca.y())), majorLo, majorHi);
-  const int last =
-      std::clamp(static_cast<int>(std::floor(xMajor ? cb.x() : cb.y())), majorLo, majorHi);
-  const int step = last >= first ? 1 : -1;
+  const double c0 = xMajor ? ca.x() : ca.y(), c1 = xMajor ? cb.x() : cb.y();
+  const int first = std::max(static_cast<int>(std::floor(std::min(c0, c1))), majorLo);
+  const int last = std::min(static_cast<int>(std::floor(std::max(c0, c1))), majorHi);
+  if (first > last) return;
   // The minor coordinate of the pixel centre i along the major axis: the same wherever the
   // segment is cut, so that bands and repainted parts meet without seams.
   auto minorAt = [&](int i) { return m0 + (std::clamp(i + 0.5, lo, hi) - a0) * slope; };
@@ -103,23 +103,21 @@ void ThinLineRaster::drawSegment(QPointF a, QPointF b, std::uint32_t color,
     // clip, every pixel between does too.
     const double e0 = minorAt(first), e1 = minorAt(last);
     const bool within = std::min(e0, e1) >= minorLo && std::max(e0, e1) < minorHi + 1.0;
-    for (int i = first;; i += step) {
+    for (int i = first; i <= last; ++i) {
       // Inside the clip the minor coordinate is not negative, so truncating it floors it.
       const double minor = minorAt(i);
       if (within || (minor >= minorLo && minor < minorHi + 1.0))
         bits_[i * majorStep + static_cast<int>(minor) * minorStep] = color;
-      if (i == last) break;
     }
     return;
   }
   const double perMajor = dMajor != 0 ? std::sqrt(dx * dx + dy * dy) / std::fabs(dMajor) : 0;
-  for (int i = first;; i += step) {
+  for (int i = first; i <= last; ++i) {
     const double c = std::clamp(i + 0.5, lo, hi);
     const double minor = m0 + (c - a0) * slope;
     if (minor >= minorLo && minor < minorHi + 1.0 &&
         dashOn(dashes, patternLength, along + std::fabs(c - a0) * perMajor))
       bits_[i * majorStep + static_cast<int>(minor) * minorStep] = color;
-    if (i == last) break;
   }
 }
 

@@ -34,9 +34,9 @@ class ThinLineRaster {
   std::uint32_t* bits_ = nullptr;
   qsizetype stride_ = 0;  // in pixels
   QRect bounds_, clip_;
-  QRectF area_;  // the clip's outer edges
+  QRectF area_;  // the clip widened by a pixel: where segments are cut
 
-  bool inside(QPointF p) const;  // within the clip's outer edges
+  bool inside(QPointF p) const;  // within the widened clip
   // Draws one segment whose pattern starts `along` pixels into the dash pattern.
   void drawSegment(QPointF a, QPointF b, std::uint32_t color, const std::vector<double>& dashes,
                    double patternLength, double along);

@@ -85,5 +85,41 @@ TEST(ThinLineRaster, DashesRunOnAcrossVertices) {
   EXPECT_EQ(seen, "######....######....######....");
 }
 
+// A picture painted whole and the same picture painted in pieces (the boxes a window asks to
+// repaint) are the same pixels, also where a line lies a hair before a piece's edge: the box a
+// tooltip keeps over a survey point drew its top edge on neither side of such a seam.
+TEST(ThinLineRaster, PiecesOfThePictureMeetWithoutSeams) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> whole(-20, 140);
+  std::uniform_real_distribution<double> hair(-1e-9, 1e-9), any(-20, 140);
+  std::uniform_int_distribution<int> cut(1, 99), kind(0, 3);
+  for (int trial = 0; trial < 200; ++trial) {
+    SCOPED_TRACE(trial);
+    // Vertices on, a hair before or a hair after whole pixels, some anywhere.
+    std::vector<QPointF> pts;
+    for (int i = 0; i < 5; ++i) {
+      auto coordinate = [&] { return kind(rng) == 0 ? any(rng) : whole(rng) + hair(rng); };
+      const double x = coordinate(), y = coordinate();
+      pts.emplace_back(x, y);
+      if (kind(rng) == 0) pts.emplace_back(x + any(rng) / 4, y);  // a level edge
+    }
+    const std::vector<double> dashes =
+        kind(rng) == 0 ? std::vector<double>{3, 2} : std::vector<double>{};
+    QImage once(120, 100, QImage::Format_RGB32), pieces(120, 100, QImage::Format_RGB32);
+    once.fill(Qt::white);
+    pieces.fill(Qt::white);
+    ThinLineRaster(once).drawPolyline(pts.data(), static_cast<int>(pts.size()), qRgb(0, 0, 0),
+                                      dashes);
+    const int x = cut(rng) + 10, y = cut(rng);
+    ThinLineRaster raster(pieces);
+    for (const QRect& piece :
+         {QRect(0, 0, x, y), QRect(x, 0, 120 - x, y), QRect(0, y, 120, 100 - y)}) {
+      raster.setClip(piece);
+      raster.drawPolyline(pts.data(), static_cast<int>(pts.size()), qRgb(0, 0, 0), dashes);
+    }
+    EXPECT_EQ(once, pieces);
+  }
+}
+
 }  // namespace
 }  // namespace calvian::render
