@@ -68,9 +68,10 @@ TEST(PointFileReader, RecognisesDecimalCommasUtf16AndQuotes) {
       {"a quoted height further down", "P1,1.5,2.5,3\nP2,4.5,5.5,\"6\"\n", Kind::Quoted, 2,
        "\"6\""},
       // Whole numbers only, five of them after the identifier: two numeric codes, or numbers
-      // written with a decimal comma, one of them whole; nothing tells which.
+      // written with a decimal comma, one of them whole; nothing tells which, and the refusal
+      // says both.
       {"whole metres and two numeric codes",
-       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n", Kind::DecimalComma, 1,
+       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n", Kind::CommaOrCodes, 1,
        "100,512097,6183420,823,0,0"},
   };
   for (const RefusedFile& c : cases) {
