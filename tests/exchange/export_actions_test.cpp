@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "state/k72.h"
 #include "dxf_reading.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/point_labels.h"
 #include "exchange_test.h"
-#include "state/k72.h"
 
 namespace calvian::exchange {
 namespace {
