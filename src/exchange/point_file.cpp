@@ -754,6 +754,12 @@ std::string otherSeparator(std::string_view line) {
 
 // How likely a reading is the one meant, to offer it first: identifiers that are whole numbers
 // counting up, and heights the size of heights on the ground. The user chooses all the same.
+// Heights all the size of heights on the ground.
+bool groundHeights(const FileReading& f) {
+  return std::all_of(f.lines.begin(), f.lines.end(),
+                     [](const LineReading& w) { return w.value[2] > -500 && w.value[2] < 9000; });
+}
+
 int likelihood(const FileReading& f) {
   int score = 0;
   bool counting = true;
@@ -768,9 +774,7 @@ int likelihood(const FileReading& f) {
     last = id;
   }
   if (counting) ++score;
-  if (std::all_of(f.lines.begin(), f.lines.end(),
-                  [](const LineReading& w) { return w.value[2] > -500 && w.value[2] < 9000; }))
-    ++score;
+  if (groundHeights(f)) ++score;
   return score;
 }
 
@@ -835,14 +839,13 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     if (sixFields)
       comma[place].push_back(readFile({ReadingKind::CommaHeightsAndCode, 0, last}, lines));
   }
-  // Some reading takes every line, each one way.
-  const auto takesAll = [&] {
-    for (int place = 0; place < 2; ++place) {
-      if (point[place].one()) return true;
-      for (const FileReading& f : comma[place])
-        if (f.one()) return true;
-    }
-    return false;
+  // A decimal-point reading takes every line, each one way, as whole coordinates and heights
+  // on the ground followed by a code and at most one field more: whole numbers that may be codes.
+  const auto codesReading = [&] {
+    const bool short_ = std::all_of(lines.begin(), lines.end(),
+                                    [](const FileLine& l) { return l.fields.size() <= 6; });
+    return short_ && std::any_of(point, point + 2,
+                                 [](const FileReading& f) { return f.one() && groundHeights(f); });
   };
   const auto refuseComma = [&](std::size_t i) {
     choice.problem = decimalComma(lines[i].number, lines[i].text);
@@ -851,14 +854,14 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   // Every number perhaps written with a decimal comma: every line starts with whole numbers,
   // and a line shows two numbers or more split (five whole-number fields or more after an
   // identifier written first; six from the start of the line when it may follow the height).
-  // That reading cannot be taken. When another reading takes every
-  // line too, the whole numbers may as well be codes, and the refusal says so.
+  // That reading cannot be taken. When a reading of whole numbers and codes takes every line too,
+  // the refusal says both.
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const FileLine& l = lines[i];
     const bool afterId = allWhole[0] && l.wholeNumbers >= 5;
     const bool fromStart = allWhole[1] && l.wholeFromStart >= 6;
     if (!afterId && !fromStart) continue;
-    if (!takesAll()) return refuseComma(i);
+    if (!codesReading()) return refuseComma(i);
     choice.problem =
         PointFileProblem{PointFileProblem::Kind::CommaOrCodes, l.number, 0, 0, excerpt(l.text)};
     return choice;

@@ -42,6 +42,47 @@ struct ReadingCase {
   std::vector<PointReading> offered = {PointReading::DecimalPoint, PointReading::DecimalComma};
 };
 
+// One file of the table read as it says; a failure ends the check of that file only.
+void checkReading(const ReadingCase& c) {
+  const PointFileResult result = parsePointFile(c.text);
+  if (c.outcome == Outcome::Refused) {
+    ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
+    const PointFileProblem& p = std::get<PointFileProblem>(result);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.line, c.line);
+    EXPECT_EQ(p.text, c.named);
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
+  const PointFileData& d = std::get<PointFileData>(result);
+  EXPECT_EQ(d.height, c.heights);
+  EXPECT_EQ(d.tags.strings(), c.codes);
+  if (!c.ids.empty()) {
+    EXPECT_EQ(d.ids.strings(), c.ids);
+  }
+  EXPECT_EQ(d.readsSeveralWays(), c.outcome == Outcome::Asked);
+  if (c.outcome != Outcome::Asked) return;
+  EXPECT_EQ(d.readings, c.offered);
+  // The first point that not every reading reads alike is the one shown.
+  std::size_t first = d.size();
+  for (const PointReading r : c.offered) {
+    const PointFileResult other = parsePointFile(c.text, r);
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(other));
+    const PointFileData& o = std::get<PointFileData>(other);
+    EXPECT_EQ(o.reading, r);
+    std::size_t i = 0;
+    while (i < d.size() && d.ids[i] == o.ids[i] && d.first[i] == o.first[i] &&
+           d.second[i] == o.second[i] && d.height[i] == o.height[i] && d.tags[i] == o.tags[i])
+      ++i;
+    if (r != c.offered[0]) first = std::min(first, i);
+    if (r != PointReading::DecimalComma || c.commaHeights.empty()) continue;
+    ASSERT_EQ(o.height.size(), c.commaHeights.size());
+    for (std::size_t k = 0; k < o.height.size(); ++k)
+      EXPECT_NEAR(o.height[k], c.commaHeights[k], 1e-9);
+  }
+  EXPECT_EQ(d.firstDifference, first);
+}
+
 // Files that were read wrong without a word, and files refused without naming their cause.
 TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
   const ReadingCase cases[] = {
@@ -108,7 +149,7 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {},
        {},
        {},
-       Kind::CommaOrCodes,
+       Kind::DecimalComma,
        1,
        "P1,431234,567,4472123,456,812"},
       {"one-digit values, one shot without its fifth field",
@@ -301,43 +342,7 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const PointFileResult result = parsePointFile(c.text);
-    if (c.outcome == Outcome::Refused) {
-      ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
-      const PointFileProblem& p = std::get<PointFileProblem>(result);
-      EXPECT_EQ(p.kind, c.kind);
-      EXPECT_EQ(p.line, c.line);
-      EXPECT_EQ(p.text, c.named);
-      continue;
-    }
-    ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
-    const PointFileData& d = std::get<PointFileData>(result);
-    EXPECT_EQ(d.height, c.heights);
-    EXPECT_EQ(d.tags.strings(), c.codes);
-    if (!c.ids.empty()) {
-      EXPECT_EQ(d.ids.strings(), c.ids);
-    }
-    EXPECT_EQ(d.readsSeveralWays(), c.outcome == Outcome::Asked);
-    if (c.outcome != Outcome::Asked) continue;
-    EXPECT_EQ(d.readings, c.offered);
-    // The first point that not every reading reads alike is the one shown.
-    std::size_t first = d.size();
-    for (const PointReading r : c.offered) {
-      const PointFileResult other = parsePointFile(c.text, r);
-      ASSERT_TRUE(std::holds_alternative<PointFileData>(other));
-      const PointFileData& o = std::get<PointFileData>(other);
-      EXPECT_EQ(o.reading, r);
-      std::size_t i = 0;
-      while (i < d.size() && d.ids[i] == o.ids[i] && d.first[i] == o.first[i] &&
-             d.second[i] == o.second[i] && d.height[i] == o.height[i] && d.tags[i] == o.tags[i])
-        ++i;
-      if (r != c.offered[0]) first = std::min(first, i);
-      if (r != PointReading::DecimalComma || c.commaHeights.empty()) continue;
-      ASSERT_EQ(o.height.size(), c.commaHeights.size());
-      for (std::size_t k = 0; k < o.height.size(); ++k)
-        EXPECT_NEAR(o.height[k], c.commaHeights[k], 1e-9);
-    }
-    EXPECT_EQ(d.firstDifference, first);
+    checkReading(c);
   }
 }
 
