@@ -328,6 +328,20 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::NumberAsIdentifier,
        1,
        "1.5"},
+      // Whole heights after numeric identifiers, and a line that lost its northing: every line,
+      // that one too, reads with the identifier after the height (the height as identifier, the
+      // code as the identifier of the short line); the identifier first, whose identifiers
+      // count up and whose heights are heights, names the line it leaves.
+      {"whole heights, a northing lost",
+       "1001,512096.84,6183420.13,822,BORDE\n1002,512101.25,6183433.90,823,EJE\n"
+       "1003,512088.41,821,BORDE\n1004,512110.07,6183428.33,824,EJE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NotANumber,
+       3,
+       "BORDE"},
       // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
       // of them whole; the refusal says both.
       {"whole metres and two numeric codes",
