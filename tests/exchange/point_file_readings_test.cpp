@@ -377,11 +377,13 @@ std::string verdictName(testing::Verdict v) {
 // Files written as instruments, spreadsheets and GIS exports write them, with faults put in: each
 // is read exactly, asked about with the true reading among the two, or refused at a line.
 TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
-  std::size_t counts[4] = {0, 0, 0, 0};
+  std::size_t counts[4] = {0, 0, 0, 0}, idLast[4] = {0, 0, 0, 0};
   for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
     const testing::GeneratedFile file = testing::generatePointFile(seed);
     const testing::Judgement j = testing::judgePointFile(file);
     ++counts[static_cast<int>(j.verdict)];
+    if (file.how.find("identifier last") != std::string::npos)
+      ++idLast[static_cast<int>(j.verdict)];
     EXPECT_NE(j.verdict, testing::Verdict::Wrong) << "seed " << seed << ": " << j.why << "\n"
                                                   << file.how << "\n"
                                                   << file.bytes;
@@ -389,6 +391,10 @@ TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
   // Every outcome is met in the sample.
   for (int v = 0; v < 3; ++v)
     EXPECT_GT(counts[v], 40u) << verdictName(static_cast<testing::Verdict>(v));
+  // Files with the identifier after the height among them, read, asked about and refused.
+  for (int v = 0; v < 3; ++v)
+    EXPECT_GT(idLast[v], 10u) << "identifier last, "
+                              << verdictName(static_cast<testing::Verdict>(v));
 }
 
 std::string outcomeOf(const PointFileResult& r) {
