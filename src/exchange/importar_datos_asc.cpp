@@ -122,11 +122,19 @@ std::optional<PointReading> askPointReading(const std::vector<PointReading>& rea
                                    {"z", written(d.height[i], d.heightDecimals)},
                                    {"codigo", std::string(d.tags[i])}});
   };
+  // The decimal-point reading with the identifier first is "Code" beside a decimal comma, and
+  // "Identifier first" where only the place of the identifier is in question.
+  const bool commaOffered =
+      std::find(readings.begin(), readings.end(), PointReading::DecimalComma) != readings.end();
+  const auto button = [&](PointReading r) {
+    if (r == PointReading::DecimalPoint && !commaOffered) return texto("BotonLecturaIdPrimero");
+    return texto(textsOf(r).button);
+  };
   std::vector<std::string> question{texto("PREGUNTALecturaPuntos"), ""};
   std::vector<std::string> buttons;
   for (std::size_t k = 0; k < readings.size(); ++k) {
     question.push_back(shown(*read[k], textsOf(readings[k]).line));
-    buttons.push_back(texto(textsOf(readings[k]).button));
+    buttons.push_back(button(readings[k]));
   }
   // The question holds four buttons: with four readings, closing it cancels.
   if (buttons.size() < 4) buttons.push_back(texto("Cancelar"));
@@ -134,7 +142,7 @@ std::optional<PointReading> askPointReading(const std::vector<PointReading>& rea
   const std::string answer =
       dialogs::questdlgMorvela(question, texto("TITULOLecturaPuntos"), buttons, first);
   for (std::size_t k = 0; k < readings.size(); ++k)
-    if (answer == texto(textsOf(readings[k]).button)) return readings[k];
+    if (answer == buttons[k]) return readings[k];
   return std::nullopt;
 }
 

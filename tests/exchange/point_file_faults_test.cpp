@@ -480,6 +480,10 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
       EXPECT_TRUE(shows(
           shown, texto(c.asked == Asked::IdLast ? "BotonLecturaIdFinal" : "BotonLecturaComa")))
           << shown;
+      // Where only the place of the identifier is in question, the other button says so.
+      if (c.asked == Asked::IdLast) {
+        EXPECT_TRUE(shows(shown, texto("BotonLecturaIdPrimero"))) << shown;
+      }
     }
     if (!c.refusal.empty()) {
       EXPECT_TRUE(shows(shown, c.refusal)) << shown;
