@@ -1,6 +1,7 @@
 // The point reader over many generated files, written as instruments, spreadsheets and GIS
 // exports write them, with faults put in: prints how many files were read right, asked about,
-// refused at a line, and read wrong (must be none), and the first few read wrong.
+// refused at a line, and read wrong (must be none), the same for the files written with the
+// identifier after the height, and the first few read wrong.
 //   point_file_run [files] [seed]
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   using namespace calvian::exchange::testing;
   const unsigned long long files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  unsigned long long counts[4] = {0, 0, 0, 0};
+  unsigned long long counts[4] = {0, 0, 0, 0}, idLast[4] = {0, 0, 0, 0};
   for (unsigned long long k = 0; k < files; ++k) {
     const GeneratedFile file = generatePointFile(seed * 1000003ULL + k);
     const Judgement j = judgePointFile(file);
@@ -21,8 +22,12 @@ int main(int argc, char** argv) {
       std::printf("wrong, file seed %llu: %s\n  %s\n%s\n", seed * 1000003ULL + k, j.why.c_str(),
                   file.how.c_str(), file.bytes.c_str());
     ++counts[v];
+    if (file.how.find("identifier last") != std::string::npos) ++idLast[v];
   }
   std::printf("files %llu, read right %llu, asked %llu, refused %llu, wrong %llu\n", files,
               counts[0], counts[1], counts[2], counts[3]);
+  std::printf(
+      "identifier last: files %llu, read right %llu, asked %llu, refused %llu, wrong %llu\n",
+      idLast[0] + idLast[1] + idLast[2] + idLast[3], idLast[0], idLast[1], idLast[2], idLast[3]);
   return counts[3] == 0 ? 0 : 1;
 }

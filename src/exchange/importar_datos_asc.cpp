@@ -83,12 +83,35 @@ std::string written(double v, int decimals) {
   return text;
 }
 
-// Which reading of a file that reads two ways: the first point they read differently shown both
-// ways, a code the default. Nothing when the user cancels.
-std::optional<PointReading> askPointReading(const PointFileData& asCode,
-                                            const PointFileData& asComma, ColumnOrder order) {
+// The line of the question and the button of each reading.
+struct ReadingTexts {
+  const char* line;
+  const char* button;
+};
+
+ReadingTexts textsOf(PointReading r) {
+  switch (r) {
+    case PointReading::DecimalComma:
+      return {"LecturaPuntosComa", "BotonLecturaComa"};
+    case PointReading::IdLast:
+      return {"LecturaPuntosIdFinal", "BotonLecturaIdFinal"};
+    case PointReading::IdLastDecimalComma:
+      return {"LecturaPuntosIdFinalComa", "BotonLecturaIdFinalComa"};
+    case PointReading::Either:
+    case PointReading::DecimalPoint:
+      break;
+  }
+  return {"LecturaPuntosCodigo", "BotonLecturaCodigo"};
+}
+
+// Which reading of a file that reads several ways (`readings`, each read into `read`, in the
+// order offered): the first point they read differently shown each way, the first one the
+// default. Nothing when the user cancels.
+std::optional<PointReading> askPointReading(const std::vector<PointReading>& readings,
+                                            const std::vector<const PointFileData*>& read,
+                                            ColumnOrder order) {
   const bool yx = order == ColumnOrder::YXZ;
-  const std::size_t i = asCode.firstDifference;
+  const std::size_t i = read.front()->firstDifference;
   const auto shown = [&](const PointFileData& d, const char* key) {
     const double x = yx ? d.second[i] : d.first[i], y = yx ? d.first[i] : d.second[i];
     const int xd = yx ? d.secondDecimals : d.firstDecimals,
@@ -99,14 +122,27 @@ std::optional<PointReading> askPointReading(const PointFileData& asCode,
                                    {"z", written(d.height[i], d.heightDecimals)},
                                    {"codigo", std::string(d.tags[i])}});
   };
-  const std::string code = texto("BotonLecturaCodigo"), comma = texto("BotonLecturaComa");
-  const std::string answer = dialogs::questdlgMorvela(
-      std::vector<std::string>{texto("PREGUNTALecturaPuntos"), "",
-                               shown(asCode, "LecturaPuntosCodigo"),
-                               shown(asComma, "LecturaPuntosComa")},
-      texto("TITULOLecturaPuntos"), {code, comma, texto("Cancelar")}, code);
-  if (answer == code) return PointReading::Either;
-  if (answer == comma) return PointReading::DecimalComma;
+  // The decimal-point reading with the identifier first is "Code" beside a decimal comma, and
+  // "Identifier first" where only the place of the identifier is in question.
+  const bool commaOffered =
+      std::find(readings.begin(), readings.end(), PointReading::DecimalComma) != readings.end();
+  const auto button = [&](PointReading r) {
+    if (r == PointReading::DecimalPoint && !commaOffered) return texto("BotonLecturaIdPrimero");
+    return texto(textsOf(r).button);
+  };
+  std::vector<std::string> question{texto("PREGUNTALecturaPuntos"), ""};
+  std::vector<std::string> buttons;
+  for (std::size_t k = 0; k < readings.size(); ++k) {
+    question.push_back(shown(*read[k], textsOf(readings[k]).line));
+    buttons.push_back(button(readings[k]));
+  }
+  // The question holds four buttons: with four readings, closing it cancels.
+  if (buttons.size() < 4) buttons.push_back(texto("Cancelar"));
+  const std::string first = buttons.front();
+  const std::string answer =
+      dialogs::questdlgMorvela(question, texto("TITULOLecturaPuntos"), buttons, first);
+  for (std::size_t k = 0; k < readings.size(); ++k)
+    if (answer == buttons[k]) return readings[k];
   return std::nullopt;
 }
 
@@ -148,6 +184,14 @@ std::vector<std::string> pointFileMessage(const std::string& file, const PointFi
       break;
     case PointFileProblem::Kind::SemicolonDecimalComma:
       detail = fillFields(texto("ERRORPuntosPuntoYComa"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
+    case PointFileProblem::Kind::CommaOrCodes:
+      detail = fillFields(texto("ERRORPuntosComaOCodigos"),
+                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
+    case PointFileProblem::Kind::NumberAsIdentifier:
+      detail = fillFields(texto("ERRORPuntosNumeroComoIdentificador"),
                           {{"linea", std::to_string(p.line)}, {"texto", p.text}});
       break;
     case PointFileProblem::Kind::Separator: {
@@ -423,18 +467,29 @@ ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
     showError(pointFileMessage(archivo, *problem));
     return ImportOutcome::Failed;
   }
-  if (std::get<PointFileData>(result).readsBothWays) {
-    PointFileResult comma = parsePointFile(bytes->view(), PointReading::DecimalComma);
-    const auto* other = std::get_if<PointFileData>(&comma);
-    if (other) {
-      const std::optional<PointReading> chosen =
-          askPointReading(std::get<PointFileData>(result), *other, order);
-      if (!chosen) {
-        informacion(texto("LEYENDALECTURACANCELADA"));
-        return ImportOutcome::Cancelled;
-      }
-      if (*chosen == PointReading::DecimalComma) result = std::move(comma);
+  if (std::get<PointFileData>(result).readsSeveralWays()) {
+    // Every reading that takes the file, read; the user picks one.
+    const std::vector<PointReading> readings = std::get<PointFileData>(result).readings;
+    std::vector<PointFileResult> others;
+    others.reserve(readings.size());
+    std::vector<const PointFileData*> read;
+    for (PointReading r : readings) {
+      others.push_back(parsePointFile(bytes->view(), r));
+      read.push_back(std::get_if<PointFileData>(&others.back()));
     }
+    for (const PointFileResult& other : others)
+      if (const auto* problem = std::get_if<PointFileProblem>(&other)) {
+        showError(pointFileMessage(archivo, *problem));
+        return ImportOutcome::Failed;
+      }
+    const std::optional<PointReading> chosen = askPointReading(readings, read, order);
+    if (!chosen) {
+      informacion(texto("LEYENDALECTURACANCELADA"));
+      return ImportOutcome::Cancelled;
+    }
+    const auto k = static_cast<std::size_t>(std::find(readings.begin(), readings.end(), *chosen) -
+                                            readings.begin());
+    result = std::move(others[k]);
   }
   bytes.reset();  // large files: the room goes to the objects
   PointFileData& data = std::get<PointFileData>(result);

@@ -19,8 +19,11 @@ enum class ImportOutcome { Cancelled, Failed, Imported };
 // and the chosen folder becomes the new data folder. Cancel: LEYENDALECTURACANCELADA in the
 // status line. A file that cannot be read or has a malformed line: a modal error dialog with
 // ERROREnElFormatoDatosEntrada and the file name, and a second line telling the line and the
-// fault; nothing is drawn. Coordinates that share x and y with different heights are reported on
-// the console.
+// fault; nothing is drawn. A file that reads several ways (a code or a height's decimals, the
+// identifier first or after the height): a question shows the first point they read differently
+// each way, one button per reading (the likeliest the default), and the chosen one is read;
+// cancelled, nothing is read. Coordinates that share x and y with different heights are reported
+// on the console.
 // `mergedPlaces`, when given, gets how many places of the file held more than one point (the
 // points whose heights the terrain's calculations average, as the console report lists them).
 ImportOutcome importardatosASC(ColumnOrder order = ColumnOrder::XYZ,

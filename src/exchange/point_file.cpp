@@ -83,11 +83,12 @@ bool isDigits(std::string_view field) {
          std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The number of whole-number fields that follow the identifier.
-std::size_t leadingDigitFields(const std::vector<std::string_view>& fields) {
-  std::size_t n = 1;
+// The number of whole-number fields from field `from` on (from 1: those that follow an
+// identifier written first).
+std::size_t leadingDigitFields(const std::vector<std::string_view>& fields, std::size_t from = 1) {
+  std::size_t n = from;
   while (n < fields.size() && isDigits(fields[n])) ++n;
-  return n - 1;
+  return n - from;
 }
 
 // UTF-16 text: a byte order mark, or ASCII text whose every other byte is zero.
@@ -271,6 +272,10 @@ struct alignas(64) LineRun {
   std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
   WholeNumberLines whole;
   std::size_t lineCount = 0;
+  // What tells whether the identifier may stand after the height instead: an identifier that is
+  // no number, or a height written with a decimal point, rules that out on its line; an
+  // identifier written as a number with decimals rules out the identifier first.
+  bool idText = false, heightPoint = false, decimalId = false;
 };
 
 // Reads the lines of `text` once the first line has fixed `fieldCount` fields, into `data` from
@@ -315,6 +320,13 @@ void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing
       if (decimals[k] < 0) decimals[k] = decimalsWritten(field);
     }
     if (bad) break;
+    if (!run.heightPoint && fields[3].find('.') != std::string_view::npos) run.heightPoint = true;
+    if (!run.idText || fields[0].find('.') != std::string_view::npos) {
+      int ignored = 0;
+      const bool number = std::isfinite(fieldNumber(fields[0], ignored));
+      run.idText = run.idText || !number;
+      run.decimalId = run.decimalId || (number && fields[0].find('.') != std::string_view::npos);
+    }
     if (fields[0].size() >= 2 && fields[0].front() == '"')
       run.ids.push_back(textField(fields[0]));
     else
@@ -486,35 +498,49 @@ bool isUnsignedDigits(std::string_view field) {
 }
 
 // The ways a point file can be read. A reading gives every line one meaning, whatever line comes
-// first:
+// first. The identifier stands first (identifier, coordinates, height) or right after the height
+// (coordinates, height, identifier), and a code follows the height or the identifier after it;
+// in both places:
 // - decimal points, four or five fields: the fifth field, where a line has one, is its code; a
-//   line that ends at its height has no code;
+//   line that ends at its identifier or height has no code;
 // - decimal points, F fields (F at least 6) on every line: the fifth is the code, the later ones
 //   are not read;
-// - whole coordinates and heights written with a decimal comma, no code: a line's fifth field,
-//   where it has one, holds the decimals of its height;
-// - the same with a code after the height: six fields are height decimals and a code, five a
-//   whole height and a code, four a whole height without code;
+// - whole coordinates and heights written with a decimal comma, no code: a height with decimals
+//   takes two fields;
+// - the same with a code after the height (or after the identifier that follows it): six
+//   fields are height decimals and a code, five a whole height and a code, four a whole height
+//   without code;
 // - every number written with a decimal comma (some perhaps whole, as a spreadsheet drops ",0"),
 //   with or without a code after them. The import never takes this reading: which number of a
 //   short line is whole cannot be told, so such a file is refused.
-// A final comma may or may not stand for an empty last field: a line reads either way, and when
-// the two ways give different points the line reads several ways.
+// An identifier is a text that is not a number written with a decimal point: "1001", "P7" and
+// "12A" are identifiers, "431234.567" is a coordinate. An identifier after the height is never
+// empty. A final comma may or may not stand for an empty last field: a line reads either way,
+// and when the two ways give different points the line reads several ways.
 enum class ReadingKind { PointFourOrFive, PointFixed, CommaHeights, CommaHeightsAndCode };
 
 struct Reading {
   ReadingKind kind = ReadingKind::PointFourOrFive;
   std::size_t fields = 5;  // PointFixed: the number of fields of every line
+  bool idLast = false;     // the identifier after the height
 };
+
+// What a reading is called to the caller.
+PointReading nameOf(const Reading& r) {
+  const bool point = r.kind == ReadingKind::PointFourOrFive || r.kind == ReadingKind::PointFixed;
+  if (r.idLast) return point ? PointReading::IdLast : PointReading::IdLastDecimalComma;
+  return point ? PointReading::DecimalPoint : PointReading::DecimalComma;
+}
 
 // One line read one way.
 struct LineReading {
+  std::string_view id;
   double value[3] = {0, 0, 0};
   int decimals[3] = {0, 0, 0};
   std::string code;
   bool operator==(const LineReading& o) const {
-    return value[0] == o.value[0] && value[1] == o.value[1] && value[2] == o.value[2] &&
-           code == o.code;
+    return id == o.id && value[0] == o.value[0] && value[1] == o.value[1] &&
+           value[2] == o.value[2] && code == o.code;
   }
 };
 
@@ -523,13 +549,22 @@ struct FileLine {
   std::size_t number = 0;
   std::string_view text;
   std::vector<std::string_view> fields;  // a final comma counts as an empty last field here
-  std::size_t wholeNumbers = 0;          // whole-number fields after the identifier
+  std::size_t wholeNumbers = 0;          // whole-number fields after the first field
+  std::size_t wholeFromStart = 0;        // whole-number fields from the first field on
 };
 
 std::string codeOf(std::string_view field) {
   std::string code = textField(field);
   std::erase(code, ',');
   return code;
+}
+
+// A number written with a decimal point ("431234.567", "-0.5", "8.2e2"): a coordinate, never an
+// identifier.
+bool decimalNumber(std::string_view field) {
+  if (field.find('.') == std::string_view::npos) return false;
+  int ignored = 0;
+  return std::isfinite(fieldNumber(field, ignored));
 }
 
 // The coordinate or height in `field` under a decimal-point reading; a problem names the field.
@@ -556,6 +591,11 @@ bool commaNumber(std::string_view whole, std::string_view decimals, double& valu
   return std::isfinite(value) && std::abs(value) <= kLargestPointCoordinate;
 }
 
+// The field holds an identifier where the reading puts one.
+bool identifierAt(const Reading& r, std::string_view field) {
+  return !decimalNumber(field) && !(r.idLast && field.empty());
+}
+
 // The ways one shape of a line's fields reads under a reading, added to `ways`; the problem of a
 // decimal-point reading when there is none.
 void readShape(const Reading& r, const std::vector<std::string_view>& f,
@@ -564,6 +604,8 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
   const auto add = [&](const LineReading& w) {
     if (std::find(ways.begin(), ways.end(), w) == ways.end()) ways.push_back(w);
   };
+  // The first coordinate's field.
+  const std::size_t c0 = r.idLast ? 0 : 1;
   if (r.kind == ReadingKind::PointFourOrFive || r.kind == ReadingKind::PointFixed) {
     const bool fits = r.kind == ReadingKind::PointFourOrFive ? n == 4 || n == 5 : n == r.fields;
     if (!fits) {
@@ -573,33 +615,43 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
     }
     LineReading w;
     for (std::size_t k = 0; k < 3; ++k)
-      if (auto problem = pointNumber(f[k + 1], w.value[k], w.decimals[k])) {
+      if (auto problem = pointNumber(f[c0 + k], w.value[k], w.decimals[k])) {
         why = std::move(problem);
         return;
       }
+    w.id = f[r.idLast ? 3 : 0];
+    if (!identifierAt(r, w.id)) {
+      why =
+          PointFileProblem{PointFileProblem::Kind::NumberAsIdentifier, 0, 0, 0, std::string(w.id)};
+      return;
+    }
     if (n >= 5) w.code = codeOf(f[4]);
     add(w);
     return;
   }
   const bool withCode = r.kind == ReadingKind::CommaHeightsAndCode;
   if (n < 4 || n > (withCode ? 6u : 5u)) return;
-  if (!isDigits(f[1]) || !isDigits(f[2])) return;
+  if (!isDigits(f[c0]) || !isDigits(f[c0 + 1])) return;
   LineReading w;
   int ignored = 0;
-  w.value[0] = fieldNumber(f[1], ignored);
-  w.value[1] = fieldNumber(f[2], ignored);
+  w.value[0] = fieldNumber(f[c0], ignored);
+  w.value[1] = fieldNumber(f[c0 + 1], ignored);
   if (std::abs(w.value[0]) > kLargestPointCoordinate ||
       std::abs(w.value[1]) > kLargestPointCoordinate)
     return;
-  // The height whole or with decimals, then the code: each split of the fields that fits.
+  // The height whole or with decimals, then the identifier when it follows the height, then the
+  // code: each split of the fields that fits.
   for (std::size_t decimalsField : {0, 1}) {
     const std::size_t codeAt = 4 + decimalsField;
     if (codeAt > n) continue;
     const std::size_t codes = n - codeAt;  // 0: no code; 1: a code
     if (codes > (withCode ? 1u : 0u)) continue;
-    if (decimalsField && f[4].empty()) continue;  // a final comma is read by the shorter shape
+    // A final comma is read by the shorter shape.
+    if (decimalsField && f[c0 + 3].empty()) continue;
     LineReading way = w;
-    if (!commaNumber(f[3], decimalsField ? f[4] : std::string_view(), way.value[2],
+    way.id = f[r.idLast ? 3 + decimalsField : 0];
+    if (!identifierAt(r, way.id)) continue;
+    if (!commaNumber(f[c0 + 2], decimalsField ? f[c0 + 3] : std::string_view(), way.value[2],
                      way.decimals[2]))
       continue;
     if (codes == 1) way.code = codeOf(f[codeAt]);
@@ -654,27 +706,16 @@ FileReading readFile(const Reading& r, const std::vector<FileLine>& lines) {
   return file;
 }
 
-// Every number written with a decimal comma, each with its decimals or whole (a spreadsheet
-// drops ",0"), perhaps a code and fields not read after them: a line reads so when it starts
-// with three whole numbers. A file is taken to be written so when a line shows two numbers or
-// more split (five whole-number fields or more); otherwise its lines read as whole coordinates,
-// their heights perhaps with a decimal comma.
-bool commaCoordinatesLine(const FileLine& line) {
-  return line.wholeNumbers >= 3;
-}
-
-PointFileData dataOf(const std::vector<FileLine>& lines, const FileReading& file) {
+PointFileData dataOf(const FileReading& file) {
   PointFileData data;
-  data.first.reserve(lines.size());
-  data.second.reserve(lines.size());
-  data.height.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view id = lines[i].fields[0];
-    if (id.size() >= 2 && id.front() == '"')
-      data.ids.push_back(textField(id));
+  data.first.reserve(file.lines.size());
+  data.second.reserve(file.lines.size());
+  data.height.reserve(file.lines.size());
+  for (const LineReading& w : file.lines) {
+    if (w.id.size() >= 2 && w.id.front() == '"')
+      data.ids.push_back(textField(w.id));
     else
-      data.ids.push_back(id);
-    const LineReading& w = file.lines[i];
+      data.ids.push_back(w.id);
     data.first.push_back(w.value[0]);
     data.second.push_back(w.value[1]);
     data.height.push_back(w.value[2]);
@@ -683,6 +724,7 @@ PointFileData dataOf(const std::vector<FileLine>& lines, const FileReading& file
     data.secondDecimals = std::max(data.secondDecimals, w.decimals[1]);
     data.heightDecimals = std::max(data.heightDecimals, w.decimals[2]);
   }
+  data.reading = nameOf(file.reading);
   return data;
 }
 
@@ -710,10 +752,36 @@ std::string otherSeparator(std::string_view line) {
   return {};
 }
 
-// The readings of the whole file: exactly one that gives points, two for the caller to ask about
-// (the decimal-point reading first), or why none can be taken.
+// How likely a reading is the one meant, to offer it first: identifiers that are whole numbers
+// counting up, and heights the size of heights on the ground. The user chooses all the same.
+// Heights all the size of heights on the ground.
+bool groundHeights(const FileReading& f) {
+  return std::all_of(f.lines.begin(), f.lines.end(),
+                     [](const LineReading& w) { return w.value[2] > -500 && w.value[2] < 9000; });
+}
+
+int likelihood(const FileReading& f) {
+  int score = 0;
+  bool counting = true;
+  long long last = std::numeric_limits<long long>::min();
+  for (const LineReading& w : f.lines) {
+    long long id = 0;
+    const auto [end, ec] = std::from_chars(w.id.data(), w.id.data() + w.id.size(), id);
+    if (ec != std::errc() || end != w.id.data() + w.id.size() || id <= last) {
+      counting = false;
+      break;
+    }
+    last = id;
+  }
+  if (counting) ++score;
+  if (groundHeights(f)) ++score;
+  return score;
+}
+
+// The readings of the whole file: exactly one that gives points, several for the caller to ask
+// about (the likeliest first), or why none can be taken.
 struct ReadingChoice {
-  std::optional<PointFileData> data, other;
+  std::optional<PointFileData> data;
   std::optional<PointFileProblem> problem;
 };
 
@@ -724,8 +792,9 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     std::string_view line;
     for (std::size_t number = 1; reader.next(line); ++number) {
       if (trimmed(line).empty()) continue;
-      FileLine l{number, line, fieldsOf(line), 0};
+      FileLine l{number, line, fieldsOf(line), 0, 0};
       l.wholeNumbers = leadingDigitFields(l.fields);
+      l.wholeFromStart = leadingDigitFields(l.fields, 0);
       lines.push_back(std::move(l));
     }
   }
@@ -734,82 +803,103 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     choice.problem = PointFileProblem{};
     return choice;
   }
-  // The decimal-point readings: four or five fields, or each number of fields from six on; the
-  // one that takes the most lines (the fewer fields when two take as many) speaks for them.
-  std::vector<Reading> pointReadings{{ReadingKind::PointFourOrFive, 5}};
-  {
-    std::vector<std::size_t> counts;
-    for (const FileLine& l : lines) {
-      for (std::size_t n : {l.fields.size(), l.fields.size() - 1})
-        if (n >= 6 && std::find(counts.begin(), counts.end(), n) == counts.end())
-          counts.push_back(n);
+  // The numbers of fields from six on that some line has.
+  std::vector<std::size_t> counts;
+  for (const FileLine& l : lines) {
+    for (std::size_t n : {l.fields.size(), l.fields.size() - 1})
+      if (n >= 6 && std::find(counts.begin(), counts.end(), n) == counts.end()) counts.push_back(n);
+  }
+  std::sort(counts.begin(), counts.end());
+  // Codes after heights with decimals show as six fields; without such a line the reading is
+  // the decimal-point reading with codes, or the one without.
+  const bool sixFields = std::any_of(lines.begin(), lines.end(), [](const FileLine& l) {
+    return l.fields.size() == 6 || (l.fields.size() == 7 && l.fields.back().empty());
+  });
+
+  // For each place of the identifier (first, then after the height): the decimal-point readings
+  // (four or five fields, or each number of fields from six on; the one that takes the most
+  // lines, the fewer fields when two take as many, speaks for them) and, when every line starts
+  // with whole coordinates and a whole height, those with heights written with a decimal comma.
+  FileReading point[2];
+  std::vector<FileReading> comma[2];
+  bool allWhole[2] = {false, false};
+  for (int place = 0; place < 2; ++place) {
+    const bool last = place == 1;
+    std::vector<Reading> pointReadings{{ReadingKind::PointFourOrFive, 5, last}};
+    for (std::size_t n : counts) pointReadings.push_back({ReadingKind::PointFixed, n, last});
+    for (std::size_t k = 0; k < pointReadings.size(); ++k) {
+      FileReading f = readFile(pointReadings[k], lines);
+      if (k == 0 || f.taken > point[place].taken) point[place] = std::move(f);
     }
-    std::sort(counts.begin(), counts.end());
-    for (std::size_t n : counts) pointReadings.push_back({ReadingKind::PointFixed, n});
-  }
-  FileReading point;
-  for (std::size_t k = 0; k < pointReadings.size(); ++k) {
-    FileReading f = readFile(pointReadings[k], lines);
-    if (k == 0 || f.taken > point.taken) point = std::move(f);
-  }
-  const bool allWhole = std::all_of(lines.begin(), lines.end(),
-                                    [](const FileLine& l) { return l.wholeNumbers >= 3; });
-  std::vector<FileReading> comma;
-  bool commaCoordinates = false;
-  if (allWhole) {
-    comma.push_back(readFile({ReadingKind::CommaHeights, 0}, lines));
-    // Codes after heights with decimals show as six fields; without such a line the reading is
-    // the decimal-point reading with codes, or the one above without.
-    const bool sixFields = std::any_of(lines.begin(), lines.end(), [](const FileLine& l) {
-      return l.fields.size() == 6 || (l.fields.size() == 7 && l.fields.back().empty());
+    allWhole[place] = std::all_of(lines.begin(), lines.end(), [&](const FileLine& l) {
+      return (last ? l.wholeFromStart : l.wholeNumbers) >= 3;
     });
-    if (sixFields) comma.push_back(readFile({ReadingKind::CommaHeightsAndCode, 0}, lines));
-    commaCoordinates = std::any_of(lines.begin(), lines.end(),
-                                   [](const FileLine& l) { return l.wholeNumbers >= 5; }) &&
-                       std::all_of(lines.begin(), lines.end(), commaCoordinatesLine);
+    if (!allWhole[place]) continue;
+    comma[place].push_back(readFile({ReadingKind::CommaHeights, 0, last}, lines));
+    if (sixFields)
+      comma[place].push_back(readFile({ReadingKind::CommaHeightsAndCode, 0, last}, lines));
   }
-  // A number split at a decimal comma where it shows: the first line with a fourth whole number.
-  const auto splitLine = [&]() -> std::size_t {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].wholeNumbers > 3) return i;
-    return 0;
+  // A decimal-point reading takes every line, each one way, as whole coordinates and heights
+  // on the ground followed by a code and at most one field more: whole numbers that may be codes.
+  const auto codesReading = [&] {
+    const bool short_ = std::all_of(lines.begin(), lines.end(),
+                                    [](const FileLine& l) { return l.fields.size() <= 6; });
+    return short_ && std::any_of(point, point + 2,
+                                 [](const FileReading& f) { return f.one() && groundHeights(f); });
   };
   const auto refuseComma = [&](std::size_t i) {
     choice.problem = decimalComma(lines[i].number, lines[i].text);
     return choice;
   };
-  if (commaCoordinates) return refuseComma(splitLine());
-  // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
-  // line written with a decimal comma, or a code; the file does not tell.
-  if (!allWhole && point.all())
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].wholeNumbers >= 4) return refuseComma(i);
+  // Every number perhaps written with a decimal comma: every line starts with whole numbers,
+  // and a line shows two numbers or more split (five whole-number fields or more after an
+  // identifier written first; six from the start of the line when it may follow the height).
+  // That reading cannot be taken. When a reading of whole numbers and codes takes every line too,
+  // the refusal says both.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const FileLine& l = lines[i];
+    const bool afterId = allWhole[0] && l.wholeNumbers >= 5;
+    const bool fromStart = allWhole[1] && l.wholeFromStart >= 6;
+    if (!afterId && !fromStart) continue;
+    if (!codesReading()) return refuseComma(i);
+    choice.problem =
+        PointFileProblem{PointFileProblem::Kind::CommaOrCodes, l.number, 0, 0, excerpt(l.text)};
+    return choice;
+  }
+  // Decimal points elsewhere, and a line of whole numbers followed by another whole number (a
+  // field more when the identifier follows the height): a line written with a decimal comma, or
+  // a code; the file does not tell.
+  for (int place = 0; place < 2; ++place) {
+    if (allWhole[place] || !point[place].all()) continue;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const FileLine& l = lines[i];
+      const bool split = place == 0
+                             ? l.wholeNumbers >= 4
+                             : l.wholeFromStart >= 4 && l.fields.size() > 4 && !l.fields[4].empty();
+      if (split) return refuseComma(i);
+    }
+  }
 
   std::vector<const FileReading*> takers;
-  if (point.all()) takers.push_back(&point);
-  for (const FileReading& f : comma)
-    if (f.all()) takers.push_back(&f);
+  for (int place = 0; place < 2; ++place) {
+    if (point[place].all()) takers.push_back(&point[place]);
+    for (const FileReading& f : comma[place])
+      if (f.all()) takers.push_back(&f);
+  }
   for (const FileReading* f : takers)
     if (!f->one()) return refuseComma(f->firstSeveral);
   // Readings that give the same points are one.
   std::vector<const FileReading*> distinct;
   for (const FileReading* f : takers)
-    if (std::none_of(distinct.begin(), distinct.end(),
-                     [&](const FileReading* d) { return d->lines == f->lines; }))
+    if (std::none_of(distinct.begin(), distinct.end(), [&](const FileReading* d) {
+          return d->lines == f->lines || nameOf(d->reading) == nameOf(f->reading);
+        }))
       distinct.push_back(f);
 
-  if (distinct.empty()) {
-    // A file that reads no way: numbers split at decimal commas where every line starts with
-    // three whole numbers and their count varies; otherwise the first line the decimal-point
-    // reading does not take, and why.
-    if (allWhole) {
-      const auto [lo, hi] = std::minmax_element(
-          lines.begin(), lines.end(),
-          [](const FileLine& a, const FileLine& b) { return a.wholeNumbers < b.wholeNumbers; });
-      if (lo->wholeNumbers != hi->wholeNumbers) return refuseComma(splitLine());
-    }
-    const FileLine& bad = lines[point.firstFailing];
-    PointFileProblem problem = point.why ? *point.why : PointFileProblem{};
+  // The first line a decimal-point reading does not take, and why.
+  const auto refuseAt = [&](const FileReading& best) {
+    const FileLine& bad = lines[best.firstFailing];
+    PointFileProblem problem = best.why ? *best.why : PointFileProblem{};
     problem.line = bad.number;
     if (semicolonsAndDecimalCommas(bad.text)) {
       problem = PointFileProblem{PointFileProblem::Kind::SemicolonDecimalComma, bad.number, 0, 0,
@@ -817,29 +907,70 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     } else if (std::string sep = otherSeparator(bad.text); !sep.empty()) {
       problem = PointFileProblem{PointFileProblem::Kind::Separator, bad.number, 0, 0, sep};
     } else if (problem.kind == PointFileProblem::Kind::FieldCount && problem.found < 4 &&
-               point.firstFailing == 0) {
+               best.firstFailing == 0) {
       problem.kind = PointFileProblem::Kind::TooFewFields;
       problem.expected = 4;
     }
     choice.problem = std::move(problem);
     return choice;
+  };
+  if (distinct.empty()) {
+    // A file that reads no way: numbers split at decimal commas where every line starts with
+    // three whole numbers and their count varies; otherwise the first line that the
+    // decimal-point reading taking the most lines does not take, and why.
+    if (allWhole[0]) {
+      const auto [lo, hi] = std::minmax_element(
+          lines.begin(), lines.end(),
+          [](const FileLine& a, const FileLine& b) { return a.wholeNumbers < b.wholeNumbers; });
+      if (lo->wholeNumbers != hi->wholeNumbers) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          if (lines[i].wholeNumbers > 3) return refuseComma(i);
+        return refuseComma(0);
+      }
+    }
+    return refuseAt(point[1].taken > point[0].taken ? point[1] : point[0]);
   }
-  const bool pointFirst = distinct.front() == &point;
-  if (wanted == PointReading::DecimalComma) {
-    const FileReading* c = nullptr;
-    for (const FileReading* f : distinct)
-      if (f != &point) c = f;
-    if (!c) return refuseComma(splitLine());
-    choice.data = dataOf(lines, *c);
-    return choice;
+  // A decimal-point reading likelier than every reading that takes the file, which takes at
+  // least as many lines as it leaves: the lines it leaves are faults of a file written its way
+  // (a coordinate lost, a stray value), which another reading only happens to take. Refused at
+  // its first such line, never read the other way.
+  int likeliestTaker = 0;
+  for (const FileReading* f : distinct) likeliestTaker = std::max(likeliestTaker, likelihood(*f));
+  const FileReading* faulty = nullptr;
+  for (const FileReading& f : point) {
+    if (f.all() || f.taken < lines.size() - f.taken) continue;
+    const int l = likelihood(f);
+    if (l > likeliestTaker && (!faulty || l > likelihood(*faulty))) faulty = &f;
   }
-  choice.data = dataOf(lines, *distinct.front());
+  if (faulty) return refuseAt(*faulty);
+  // The likeliest first; readings as likely keep the order above.
+  std::stable_sort(
+      distinct.begin(), distinct.end(),
+      [](const FileReading* a, const FileReading* b) { return likelihood(*a) > likelihood(*b); });
+  const FileReading* taken = distinct.front();
+  if (wanted != PointReading::Either) {
+    const auto it = std::find_if(distinct.begin(), distinct.end(), [&](const FileReading* f) {
+      return nameOf(f->reading) == wanted;
+    });
+    if (it == distinct.end()) {
+      choice.problem =
+          PointFileProblem{PointFileProblem::Kind::NoPoints, lines[0].number, 0, 0, {}};
+      return choice;
+    }
+    taken = *it;
+  }
+  choice.data = dataOf(*taken);
+  for (const FileReading* f : distinct) choice.data->readings.push_back(nameOf(f->reading));
   if (distinct.size() > 1) {
-    choice.other = dataOf(lines, *distinct[1]);
+    // The first point that not every reading reads alike.
     std::size_t i = 0;
-    while (i < lines.size() && distinct[0]->lines[i] == distinct[1]->lines[i]) ++i;
-    choice.data->readsBothWays = pointFirst;
-    choice.data->firstDifference = choice.other->firstDifference = i;
+    const auto alike = [&](std::size_t k) {
+      return std::all_of(distinct.begin(), distinct.end(), [&](const FileReading* f) {
+        return f->lines[k] == distinct[0]->lines[k];
+      });
+    };
+    while (i < lines.size() && alike(i)) ++i;
+    choice.data->firstDifference = i;
   }
   return choice;
 }
@@ -934,6 +1065,7 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   });
 
   bool allWhole = true, someNotWhole = false;
+  bool idText = false, heightPoint = false, decimalId = false;
   std::size_t moreDigits = 0;
   std::size_t linesBefore = 0, points = 0;
   std::vector<RunPlace> places(runs.size());
@@ -942,6 +1074,9 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     places[r] = {runs[r], points, linesBefore};
     if (run.problem) return byEveryReading();
     allWhole = allWhole && run.whole.allWhole;
+    idText = idText || run.idText;
+    heightPoint = heightPoint || run.heightPoint;
+    decimalId = decimalId || run.decimalId;
     someNotWhole = someNotWhole || run.whole.someNotWhole;
     if (moreDigits == 0 && run.whole.moreDigits != 0)
       moreDigits = linesBefore + run.whole.moreDigits;
@@ -963,6 +1098,9 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   // Whole numbers on every line: the heights, or every number, may be written with a decimal
   // comma, and all the readings are weighed.
   if (allWhole) return byEveryReading();
+  // An identifier written as a number with decimals, or no line that rules out the identifier
+  // after the height: the readings with the identifier after the height are weighed too.
+  if (decimalId || !(idText || heightPoint)) return byEveryReading();
   // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
   // line written with a decimal comma, or a code; the file does not tell.
   if (someNotWhole && moreDigits != 0) {
@@ -982,6 +1120,7 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     *column = TextColumn::joined(parts);
     for (LineRun& run : read) run.*of = TextColumn();
   }
+  data.readings = {PointReading::DecimalPoint};
   findFarPoints(places, data);
   return data;
 }

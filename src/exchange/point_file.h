@@ -11,14 +11,20 @@
 // The point files of the survey instruments and spreadsheets (*.mdt, *.txt, *.asc, *.csv): one
 // point per line, comma-separated fields, no header line:
 //   identifier, first coordinate, second coordinate, height [, tag [, ignored fields ...]]
-// A file is read by every reading it can have (decimal point or decimal comma, a code after the
-// height or not, a line without its code as one with an empty code; see point_file.cpp), each
-// over the whole file: the one reading under which every line is a point is taken; when two give
-// different points the caller asks; when none does, the first line the decimal-point reading does
-// not take is named, with the cause. No line, the first included, decides alone. Blanks and tabs
-// around a field are not part of it; blank lines are skipped; line ends may be LF, CR LF or CR.
-// Text is UTF-8, or Latin-1 when the file is not valid UTF-8. Files whose coordinates are written
-// with a decimal comma, files separated otherwise than by commas, UTF-16 files and numbers
+// or, as GIS exports and some instruments write them, with the identifier after the height:
+//   first coordinate, second coordinate, height, identifier [, tag [, ignored fields ...]]
+// A file is read by every reading it can have (identifier first or after the height, decimal
+// point or decimal comma, a code after the height or not, a line without its code as one with an
+// empty code; see point_file.cpp), each over the whole file: the one reading under which every
+// line is a point is taken; when several give different points the caller asks; when none does,
+// the first line the decimal-point reading that takes the most lines does not take is named,
+// with the cause. A number written with decimals is never an identifier. A reading that leaves
+// a few lines but is likelier than every one that takes them all (identifiers counting up,
+// heights the size of heights on the ground) names the first line it leaves: the file is
+// refused, never read the less likely way. No line, the first included, decides alone. Blanks and
+// tabs around a field are not part of it; blank lines are skipped; line ends may be LF, CR LF or
+// CR. Text is UTF-8, or Latin-1 when the file is not valid UTF-8. Files whose coordinates are
+// written with a decimal comma, files separated otherwise than by commas, UTF-16 files and numbers
 // between quotes are recognised and refused as such.
 namespace calvian::exchange {
 
@@ -34,8 +40,18 @@ struct FarPoint {
   double distance = 0;  // to the nearest of the other points, in the file's units
 };
 
-// The points of a file in file order; fields 2, 3, 4 as written (the caller knows whether the
-// file is in XYZ or YXZ order). An absent or empty tag is the empty text.
+// The readings of a file that reads several ways.
+enum class PointReading {
+  Either,              // the one reading that fits, or the likeliest of several
+  DecimalPoint,        // identifier first, decimal points
+  DecimalComma,        // identifier first, heights written with a decimal comma, coordinates whole
+  IdLast,              // identifier after the height, decimal points
+  IdLastDecimalComma,  // identifier after a height written with a decimal comma
+};
+
+// The points of a file in file order; the two coordinates and the height in the order the file
+// writes them (the caller knows whether it is XYZ or YXZ), wherever the identifier stands. An
+// absent or empty tag is the empty text.
 struct PointFileData {
   TextColumn ids;
   std::vector<double> first, second, height;
@@ -46,11 +62,15 @@ struct PointFileData {
   std::vector<FarPoint> farPoints;
   std::size_t farPointCount = 0;
 
-  // The file reads two ways: this one, with decimal points and a code after the height, and
-  // the one parsePointFile gives with PointReading::DecimalComma, with heights written with a
-  // decimal comma. firstDifference is the first point (from 0) that the two read differently.
-  bool readsBothWays = false;
+  // The reading these points were read by, and every reading that takes the whole file, in the
+  // order to offer them (the likeliest first; this one first unless another was asked for).
+  // With more than one the caller asks; parsePointFile gives each with its name.
+  // firstDifference is the first point (from 0) that not all of them read alike.
+  PointReading reading = PointReading::DecimalPoint;
+  std::vector<PointReading> readings;
   std::size_t firstDifference = 0;
+
+  bool readsSeveralWays() const { return readings.size() > 1; }
 
   std::size_t size() const { return ids.size(); }
 };
@@ -70,8 +90,13 @@ struct PointFileProblem {
     OutOfRange,    // a coordinate or height, `text`, is larger than kLargestPointCoordinate
     SemicolonDecimalComma,  // semicolons separate the fields and commas the decimals; `text`
                             // is the line
-    Separator,  // the line's fields are separated by something else than commas: `text` is
-                // "tab", "semicolon" or "space"
+    Separator,           // the line's fields are separated by something else than commas: `text` is
+                         // "tab", "semicolon" or "space"
+    CommaOrCodes,        // every line reads as numbers written with a decimal comma, which no
+                         // reading takes, and as a point with whole numbers and codes: `text` is
+                         // the line that shows it
+    NumberAsIdentifier,  // a number written with decimals, `text`, stands where the identifier
+                         // goes
   };
   Kind kind = Kind::NoPoints;
   std::size_t line = 0;
@@ -91,12 +116,6 @@ void setPointFileRunBytes(std::size_t bytes);
 // files take the parallel paths; the results are the same for every size and thread count.
 void setPointPassSize(std::size_t points);
 std::size_t pointPassSize();
-
-// Which reading of a file that reads two ways (PointFileData::readsBothWays).
-enum class PointReading {
-  Either,        // the one reading that fits, or the decimal-point one of two
-  DecimalComma,  // the heights are written with a decimal comma, the coordinates whole
-};
 
 // Reads the bytes of a point file; nothing is read from a file that has a problem.
 PointFileResult parsePointFile(std::string_view bytes, PointReading reading = PointReading::Either);

@@ -68,9 +68,10 @@ TEST(PointFileReader, RecognisesDecimalCommasUtf16AndQuotes) {
       {"a quoted height further down", "P1,1.5,2.5,3\nP2,4.5,5.5,\"6\"\n", Kind::Quoted, 2,
        "\"6\""},
       // Whole numbers only, five of them after the identifier: two numeric codes, or numbers
-      // written with a decimal comma, one of them whole; nothing tells which.
+      // written with a decimal comma, one of them whole; nothing tells which, and the refusal
+      // says both.
       {"whole metres and two numeric codes",
-       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n", Kind::DecimalComma, 1,
+       "100,512097,6183420,823,0,0\n101,512112,6183420,824,0,1\n", Kind::CommaOrCodes, 1,
        "100,512097,6183420,823,0,0"},
   };
   for (const RefusedFile& c : cases) {
@@ -274,7 +275,7 @@ TEST_F(PointFileFaults, AFarPointIsImportedAndNamed) {
 // point shown both ways and the code the default; where one reading alone fits every line it is
 // taken; where none fits the file is refused with the line and the cause.
 TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
-  enum class Asked { No, Code, DecimalComma, Default };
+  enum class Asked { No, Code, DecimalComma, IdLast, Default };
   struct Case {
     const char* what;
     const char* bytes;
@@ -371,6 +372,39 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        {823, 824},
        {"Capa 1", "10", "12"},
        ""},
+      // The identifier after the height: with whole metres it may as well be first, and the
+      // user is asked; with decimals no number that has them is an identifier, and the file is
+      // read without a question.
+      {"whole metres, identifier last",
+       "512097,6183420,822,1\n512104,6183431,823,2\n",
+       "importarDatos",
+       false,
+       Asked::IdLast,
+       {512097, 512104},
+       {6183420, 6183431},
+       {822, 823},
+       none,
+       ""},
+      {"Spanish, whole metres, identifier last, YXZ rows",
+       "6183420,512097,822,1\n6183431,512104,823,2\n",
+       "importarDatosYX",
+       true,
+       Asked::IdLast,
+       {512097, 512104},
+       {6183420, 6183431},
+       {822, 823},
+       {"Capa 1"},
+       ""},
+      {"decimals, identifier last, codes after it",
+       "512097.5,6183420.25,822.81,P1,BORDE\n512104.25,6183431.5,823.06,P2,EJE\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {512097.5, 512104.25},
+       {6183420.25, 6183431.5},
+       {822.81, 823.06},
+       {"Layer 1", "BORDE", "EJE"},
+       ""},
       // Decimal points: the fifth field can only be a code.
       {"codes after decimal-point heights",
        "1,512097.5,6183420.25,822.81,10\n2,512104.25,6183431.5,823.06,12\n",
@@ -427,6 +461,9 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
       case Asked::DecimalComma:
         user.pressLabelled(texto("BotonLecturaComa"));
         break;
+      case Asked::IdLast:
+        user.pressLabelled(texto("BotonLecturaIdFinal"));
+        break;
       case Asked::Default:
         user.key("\r", "return");
         break;
@@ -440,7 +477,13 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
       EXPECT_TRUE(shows(shown, texto("PREGUNTALecturaPuntos"))) << shown;
       // The first point both ways, as the file's columns give them.
       EXPECT_TRUE(shows(shown, "X 512097, Y 6183420")) << shown;
-      EXPECT_TRUE(shows(shown, texto("BotonLecturaComa"))) << shown;
+      EXPECT_TRUE(shows(
+          shown, texto(c.asked == Asked::IdLast ? "BotonLecturaIdFinal" : "BotonLecturaComa")))
+          << shown;
+      // Where only the place of the identifier is in question, the other button says so.
+      if (c.asked == Asked::IdLast) {
+        EXPECT_TRUE(shows(shown, texto("BotonLecturaIdPrimero"))) << shown;
+      }
     }
     if (!c.refusal.empty()) {
       EXPECT_TRUE(shows(shown, c.refusal)) << shown;

@@ -105,6 +105,10 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
       static_cast<Writer>(std::discrete_distribution<int>({30, 25, 25, 5, 8, 7})(rng));
   const bool survey = chance(rng, 0.6);
   const bool yx = chance(rng, 0.3);  // northing before easting
+  // The identifier after the height (coordinates, height, identifier, code), as GIS exports and
+  // some instruments write it; a spreadsheet of decimal commas keeps the instrument's order.
+  const bool commaWriter = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
+  const bool idLast = !commaWriter && chance(rng, writer == Writer::Gis ? 0.5 : 0.15);
   const Codes codes = static_cast<Codes>(pick(rng, 4));
   const bool latin = chance(rng, 0.15);
   const bool trimZeros = writer == Writer::CommaSpreadsheet || chance(rng, 0.5);
@@ -117,7 +121,6 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   const double emptyCodes = chance(rng, 0.3) ? 0.2 : 0;
   // A spreadsheet's file of decimal commas is not one of a shot or two: its lines show how its
   // numbers are written.
-  const bool commaWriter = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
   const std::size_t n = (commaWriter ? 6 : 1) + pick(rng, chance(rng, 0.2) ? 4 : 40);
 
   // The shots.
@@ -162,8 +165,20 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   // A field after the code, on a line whose height may be whole and whose code may be a number,
   // is as good a height's decimals and code: a spreadsheet adds a column to every line.
   if (comma && fault == Fault::ExtraField) fault = Fault::WholeNumber;
+  // With the identifier after the height, a line that lost a coordinate and carries a code is a
+  // line of other coordinates when the identifier is a number: its identifier moves into the
+  // height and its code into the identifier.
+  if (idLast && numericIds && codes != Codes::None && fault == Fault::NumberLost)
+    fault = Fault::Far;
+  // A file of one line that lost a coordinate, or holds a word where its height stood, reads
+  // in the other order when its identifier is a number: nothing else in the file tells.
+  if (n == 1 && numericIds && (fault == Fault::NumberLost || fault == Fault::Stray))
+    fault = Fault::Far;
   const std::size_t at = pick(rng, n);
-  const int column = static_cast<int>(pick(rng, 3));
+  int column = static_cast<int>(pick(rng, 3));
+  // A word in the first field of a line whose numbers are all whole is an identifier written
+  // first: with the identifier last, the stray value stands in a later column.
+  if (idLast && fault == Fault::Stray && column == 0) column = 1 + static_cast<int>(pick(rng, 2));
   switch (fault) {
     case Fault::WholeNumber:
       shots[at].c[column] = written(std::floor(shots[at].c[column].value), 0, true);
@@ -217,8 +232,10 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   const std::string extra = chance(rng, 0.5) ? "0" : "x";
   std::vector<std::string> lines;
   if (writer == Writer::Gis || fault == Fault::Header) {
-    lines.push_back(std::string(writer == Writer::Gis ? "id" : "Point") + sep + (yx ? "N" : "X") +
-                    sep + (yx ? "E" : "Y") + sep + "Z" +
+    const std::string id = writer == Writer::Gis ? "id" : "Point";
+    const std::string coordinates =
+        std::string(yx ? "N" : "X") + sep + (yx ? "E" : "Y") + sep + "Z";
+    lines.push_back((idLast ? coordinates + sep + id : id + sep + coordinates) +
                     (codes != Codes::None ? sep + "Code" : ""));
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -229,11 +246,12 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
       const char* stray[] = {"-", "n/a", "1.2.3", "#VALUE!", "12a", "?"};
       fields[column] = stray[pick(rng, 6)];
     }
-    std::string line = text(s.id);
+    std::string line;
     for (int k = 0; k < 3; ++k) {
       if (i == at && fault == Fault::NumberLost && k == column) continue;
-      line += sep + fields[k];
+      line += (line.empty() ? "" : sep) + fields[k];
     }
+    line = idLast ? line + sep + text(s.id) : text(s.id) + sep + line;
     if (codes != Codes::None && !s.codeLeftOut) line += sep + text(s.code);
     if (i == at && fault == Fault::ExtraField) line += sep + extra;
     if (finalComma) line += ",";
@@ -269,11 +287,12 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   }
   if (fault == Fault::ExtraField && !codeWritten) file.codes[at] = extra;
   char how[200];
-  std::snprintf(how, sizeof how,
-                "writer %d, %s, %s, codes %d, decimals %d %d %d%s, fault %d at shot %zu column %d",
-                static_cast<int>(writer), survey ? "survey" : "local", yx ? "YX" : "XY",
-                static_cast<int>(codes), decimals[0], decimals[1], decimals[2],
-                trimZeros ? " trimmed" : "", static_cast<int>(fault), at + 1, column);
+  std::snprintf(
+      how, sizeof how,
+      "writer %d, %s, %s%s, codes %d, decimals %d %d %d%s, fault %d at shot %zu column %d",
+      static_cast<int>(writer), survey ? "survey" : "local", yx ? "YX" : "XY",
+      idLast ? ", identifier last" : "", static_cast<int>(codes), decimals[0], decimals[1],
+      decimals[2], trimZeros ? " trimmed" : "", static_cast<int>(fault), at + 1, column);
   file.how = how;
   return file;
 }
@@ -302,15 +321,22 @@ Judgement judgePointFile(const GeneratedFile& file) {
   };
   const PointFileData& data = std::get<PointFileData>(result);
   const std::string first = same(data);
-  if (!data.readsBothWays) {
+  if (!data.readsSeveralWays()) {
     if (first.empty()) return {Verdict::ReadRight, {}};
     return {Verdict::Wrong, first};
   }
-  const PointFileResult other = parsePointFile(file.bytes, PointReading::DecimalComma);
-  if (!std::holds_alternative<PointFileData>(other))
-    return {Verdict::Wrong, "asked, and the other reading fails"};
-  if (first.empty() || same(std::get<PointFileData>(other)).empty()) return {Verdict::Asked, {}};
-  return {Verdict::Wrong, "asked between two wrong readings: " + first};
+  // Asked: every reading offered reads, and one of them is the shots.
+  bool offered = false;
+  for (const PointReading r : data.readings) {
+    const PointFileResult other = parsePointFile(file.bytes, r);
+    if (!std::holds_alternative<PointFileData>(other))
+      return {Verdict::Wrong, "asked, and a reading offered fails"};
+    if (std::get<PointFileData>(other).reading != r)
+      return {Verdict::Wrong, "asked, and a reading offered gives another"};
+    offered = offered || same(std::get<PointFileData>(other)).empty();
+  }
+  if (offered) return {Verdict::Asked, {}};
+  return {Verdict::Wrong, "asked between wrong readings: " + first};
 }
 
 }  // namespace calvian::exchange::testing

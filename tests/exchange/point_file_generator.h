@@ -30,7 +30,7 @@ struct Judgement {
   std::string why;  // what was wrong
 };
 
-// The reader on the file: it reads the shots exactly, or offers two readings of which one is the
+// The reader on the file: it reads the shots exactly, or offers readings of which one is the
 // shots, or refuses naming a line of the file (or the file's encoding); anything else is wrong.
 Judgement judgePointFile(const GeneratedFile& file);
 

@@ -15,6 +15,12 @@ namespace {
 
 using Kind = PointFileProblem::Kind;
 
+// Whole coordinates after a numeric identifier: the identifier may stand first or after the
+// height, and the field after the height may be a code or a height's decimals.
+const std::vector<PointReading> kEveryReading = {PointReading::DecimalPoint,
+                                                 PointReading::DecimalComma, PointReading::IdLast,
+                                                 PointReading::IdLastDecimalComma};
+
 enum class Outcome { Read, Asked, Refused };
 
 struct ReadingCase {
@@ -30,7 +36,52 @@ struct ReadingCase {
   Kind kind = Kind::NoPoints;
   std::size_t line = 0;
   std::string named;
+  // Read or asked: the identifiers of the reading taken, when they are checked; asked: the
+  // readings offered, in order, when not the decimal-point one and the decimal-comma one.
+  std::vector<std::string> ids = {};
+  std::vector<PointReading> offered = {PointReading::DecimalPoint, PointReading::DecimalComma};
 };
+
+// One file of the table read as it says; a failure ends the check of that file only.
+void checkReading(const ReadingCase& c) {
+  const PointFileResult result = parsePointFile(c.text);
+  if (c.outcome == Outcome::Refused) {
+    ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
+    const PointFileProblem& p = std::get<PointFileProblem>(result);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.line, c.line);
+    EXPECT_EQ(p.text, c.named);
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
+  const PointFileData& d = std::get<PointFileData>(result);
+  EXPECT_EQ(d.height, c.heights);
+  EXPECT_EQ(d.tags.strings(), c.codes);
+  if (!c.ids.empty()) {
+    EXPECT_EQ(d.ids.strings(), c.ids);
+  }
+  EXPECT_EQ(d.readsSeveralWays(), c.outcome == Outcome::Asked);
+  if (c.outcome != Outcome::Asked) return;
+  EXPECT_EQ(d.readings, c.offered);
+  // The first point that not every reading reads alike is the one shown.
+  std::size_t first = d.size();
+  for (const PointReading r : c.offered) {
+    const PointFileResult other = parsePointFile(c.text, r);
+    ASSERT_TRUE(std::holds_alternative<PointFileData>(other));
+    const PointFileData& o = std::get<PointFileData>(other);
+    EXPECT_EQ(o.reading, r);
+    std::size_t i = 0;
+    while (i < d.size() && d.ids[i] == o.ids[i] && d.first[i] == o.first[i] &&
+           d.second[i] == o.second[i] && d.height[i] == o.height[i] && d.tags[i] == o.tags[i])
+      ++i;
+    if (r != c.offered[0]) first = std::min(first, i);
+    if (r != PointReading::DecimalComma || c.commaHeights.empty()) continue;
+    ASSERT_EQ(o.height.size(), c.commaHeights.size());
+    for (std::size_t k = 0; k < o.height.size(); ++k)
+      EXPECT_NEAR(o.height[k], c.commaHeights[k], 1e-9);
+  }
+  EXPECT_EQ(d.firstDifference, first);
+}
 
 // Files that were read wrong without a word, and files refused without naming their cause.
 TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
@@ -77,7 +128,9 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {812.1, 813, 811.12, 814.31},
        Kind::NoPoints,
        0,
-       ""},
+       "",
+       {},
+       kEveryReading},
       {"one code left empty",
        "1,431234,4472123,812,10\n2,431240,4472130,813,\n3,431251,4472119,811,12\n",
        Outcome::Asked,
@@ -86,7 +139,9 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {812.1, 813, 811.12},
        Kind::NoPoints,
        0,
-       ""},
+       "",
+       {},
+       kEveryReading},
       {"decimal-comma coordinates, whole heights",
        "P1,431234,567,4472123,456,812\nP2,431240,125,4472130,5,813\n"
        "P3,431251,75,4472119,75,811\n",
@@ -105,7 +160,9 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {2.7, 1, 3.5},
        Kind::NoPoints,
        0,
-       ""},
+       "",
+       {},
+       kEveryReading},
       // The first line decides nothing: the short line first reads as the short line later.
       {"the code left out on the first line",
        "2,431240,4472130,813\n1,431234,4472123,812,10\n3,431251,4472119,811,12\n",
@@ -115,18 +172,22 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {813, 812.1, 811.12},
        Kind::NoPoints,
        0,
-       ""},
+       "",
+       {},
+       kEveryReading},
       {"codes with letters, one left out",
        "1,431234,4472123,812,A1\n2,431240,4472130,813\n3,431251,4472119,811,B2\n",
-       Outcome::Read,
+       Outcome::Asked,
        {812, 813, 811},
        {"A1", "", "B2"},
        {},
        Kind::NoPoints,
        0,
-       ""},
+       "",
+       {"1", "2", "3"},
+       {PointReading::DecimalPoint, PointReading::IdLast, PointReading::IdLastDecimalComma}},
       {"heights with a decimal comma, codes after them",
-       "1,1000,2000,82,5,BORDE\n2,1010,2000,83,BORDE\n3,1020,2000,81,25,EJE\n",
+       "P1,1000,2000,82,5,BORDE\nP2,1010,2000,83,BORDE\nP3,1020,2000,81,25,EJE\n",
        Outcome::Read,
        {82.5, 83, 81.25},
        {"BORDE", "BORDE", "EJE"},
@@ -134,6 +195,18 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::NoPoints,
        0,
        ""},
+      // With numeric identifiers the file reads in the other order too, and there line 2 reads
+      // two ways: X 2, Y 1010, height 2000 with identifier 83, or height 2000.83 with identifier
+      // BORDE.
+      {"heights with a decimal comma, codes after them, numeric identifiers",
+       "1,1000,2000,82,5,BORDE\n2,1010,2000,83,BORDE\n3,1020,2000,81,25,EJE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       2,
+       "2,1010,2000,83,BORDE"},
       // A decimal height whose code was left out reads as a whole height and a code.
       {"heights with a decimal comma, numeric codes, one left out",
        "1,1000,2000,82,5,7\n2,1010,2000,83,4\n3,1020,2000,81,25,7\n",
@@ -198,35 +271,92 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::Separator,
        2,
        "tab"},
+      // The identifier after the height, as GIS exports write it: no number with decimals is an
+      // identifier, so only that reading takes the file.
+      {"identifier last",
+       "431234.567,4472123.25,812.34,17\n431240.125,4472130.5,813.06,18\n"
+       "431251.75,4472119.75,811.95,19\n",
+       Outcome::Read,
+       {812.34, 813.06, 811.95},
+       {"", "", ""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"17", "18", "19"}},
+      {"identifier last, text codes after it",
+       "431234.567,4472123.25,812.34,17,BORDE\n431240.125,4472130.5,813.06,18,EJE\n",
+       Outcome::Read,
+       {812.34, 813.06},
+       {"BORDE", "EJE"},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"17", "18"}},
+      // Whole metres: the identifier may stand first or last; the one whose identifiers count
+      // up and whose heights are heights is offered first.
+      {"whole metres, identifier last",
+       "431240,4472123,812,17\n431234,4472130,813,18\n431251,4472119,811,19\n",
+       Outcome::Asked,
+       {812, 813, 811},
+       {"", "", ""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"17", "18", "19"},
+       {PointReading::IdLast, PointReading::DecimalPoint}},
+      {"whole metres, identifier first",
+       "1,431234,4472123,812\n2,431240,4472130,813\n3,431251,4472119,811\n",
+       Outcome::Asked,
+       {812, 813, 811},
+       {"", "", ""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"1", "2", "3"},
+       {PointReading::DecimalPoint, PointReading::IdLast}},
+      // Decimals on both sides of the file: neither order reads every line.
+      {"numbers with decimals where the identifier goes either way",
+       "1.5,10.25,20.5,30.75\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NumberAsIdentifier,
+       1,
+       "1.5"},
+      // Whole heights after numeric identifiers, and a line that lost its northing: every line,
+      // that one too, reads with the identifier after the height (the height as identifier, the
+      // code as the identifier of the short line); the identifier first, whose identifiers
+      // count up and whose heights are heights, names the line it leaves.
+      {"whole heights, a northing lost",
+       "1001,512096.84,6183420.13,822,BORDE\n1002,512101.25,6183433.90,823,EJE\n"
+       "1003,512088.41,821,BORDE\n1004,512110.07,6183428.33,824,EJE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NotANumber,
+       3,
+       "BORDE"},
+      // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
+      // of them whole; the refusal says both.
+      {"whole metres and two numeric codes",
+       "1,431234,4472123,812,10,20\n2,431240,4472130,813,11,21\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::CommaOrCodes,
+       1,
+       "1,431234,4472123,812,10,20"},
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const PointFileResult result = parsePointFile(c.text);
-    if (c.outcome == Outcome::Refused) {
-      ASSERT_TRUE(std::holds_alternative<PointFileProblem>(result));
-      const PointFileProblem& p = std::get<PointFileProblem>(result);
-      EXPECT_EQ(p.kind, c.kind);
-      EXPECT_EQ(p.line, c.line);
-      EXPECT_EQ(p.text, c.named);
-      continue;
-    }
-    ASSERT_TRUE(std::holds_alternative<PointFileData>(result));
-    const PointFileData& d = std::get<PointFileData>(result);
-    EXPECT_EQ(d.height, c.heights);
-    EXPECT_EQ(d.tags.strings(), c.codes);
-    EXPECT_EQ(d.readsBothWays, c.outcome == Outcome::Asked);
-    if (c.outcome != Outcome::Asked) continue;
-    const PointFileResult other = parsePointFile(c.text, PointReading::DecimalComma);
-    ASSERT_TRUE(std::holds_alternative<PointFileData>(other));
-    const PointFileData& o = std::get<PointFileData>(other);
-    ASSERT_EQ(o.height.size(), c.commaHeights.size());
-    for (std::size_t i = 0; i < o.height.size(); ++i)
-      EXPECT_NEAR(o.height[i], c.commaHeights[i], 1e-9);
-    // The first point the two readings read differently is the one shown.
-    std::size_t first = 0;
-    while (first < d.size() && d.height[first] == o.height[first] && d.tags[first] == o.tags[first])
-      ++first;
-    EXPECT_EQ(d.firstDifference, first);
+    checkReading(c);
   }
 }
 
@@ -247,11 +377,13 @@ std::string verdictName(testing::Verdict v) {
 // Files written as instruments, spreadsheets and GIS exports write them, with faults put in: each
 // is read exactly, asked about with the true reading among the two, or refused at a line.
 TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
-  std::size_t counts[4] = {0, 0, 0, 0};
+  std::size_t counts[4] = {0, 0, 0, 0}, idLast[4] = {0, 0, 0, 0};
   for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
     const testing::GeneratedFile file = testing::generatePointFile(seed);
     const testing::Judgement j = testing::judgePointFile(file);
     ++counts[static_cast<int>(j.verdict)];
+    if (file.how.find("identifier last") != std::string::npos)
+      ++idLast[static_cast<int>(j.verdict)];
     EXPECT_NE(j.verdict, testing::Verdict::Wrong) << "seed " << seed << ": " << j.why << "\n"
                                                   << file.how << "\n"
                                                   << file.bytes;
@@ -259,6 +391,10 @@ TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
   // Every outcome is met in the sample.
   for (int v = 0; v < 3; ++v)
     EXPECT_GT(counts[v], 40u) << verdictName(static_cast<testing::Verdict>(v));
+  // Files with the identifier after the height among them, read, asked about and refused.
+  for (int v = 0; v < 3; ++v)
+    EXPECT_GT(idLast[v], 10u) << "identifier last, "
+                              << verdictName(static_cast<testing::Verdict>(v));
 }
 
 std::string outcomeOf(const PointFileResult& r) {
@@ -266,7 +402,7 @@ std::string outcomeOf(const PointFileResult& r) {
     return "refused " + std::to_string(static_cast<int>(p->kind)) + " at " +
            std::to_string(p->line) + " " + p->text;
   const PointFileData& d = std::get<PointFileData>(r);
-  return d.readsBothWays ? "asked" : "read";
+  return d.readsSeveralWays() ? "asked" : "read";
 }
 
 // The quick reader gives what the plain reading of every line by every reading gives, point for
@@ -291,8 +427,9 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
       EXPECT_EQ(q->farPointCount, p.farPointCount);
     }
     // The lines backwards (LF files without blank lines, so that line numbers map simply).
+    // (and without a byte order mark, which belongs before the first line only).
     if (file.bytes.find_first_of("\r\xFF") != std::string::npos ||
-        file.bytes.find("\n\n") != std::string::npos)
+        file.bytes.starts_with("\xEF\xBB\xBF") || file.bytes.find("\n\n") != std::string::npos)
       continue;
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -307,9 +444,12 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
     const PointFileResult reversed = parsePointFile(backwards);
     EXPECT_EQ(quick.index(), reversed.index()) << file.bytes;
     if (quick.index() == 0 && reversed.index() == 0) {
-      EXPECT_EQ(std::get<PointFileData>(quick).readsBothWays,
-                std::get<PointFileData>(reversed).readsBothWays)
-          << file.bytes;
+      // The same readings; which is offered first may follow the order of the identifiers.
+      std::vector<PointReading> a = std::get<PointFileData>(quick).readings,
+                                b = std::get<PointFileData>(reversed).readings;
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      EXPECT_EQ(a, b) << file.bytes;
     }
   }
 }
