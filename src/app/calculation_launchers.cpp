@@ -7,6 +7,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/find_objects.h"
 #include "profiles/menuperfiles_export.h"
+#include "state/drawing_state.h"
 #include "state/k72.h"
 #include "state/viewer_state.h"
 
@@ -57,6 +58,13 @@ bool windowRegistered(hg::Handle ProgramState::*slot) {
 }
 
 }  // namespace
+
+void refreshEveryWindowData() {
+  if (drawingState().puntosDatoMDT.empty()) return;
+  for (const contours::LauncherRow& row : calculationLaunchers())
+    if (const hg::Handle window = programState().*row.window; hg::ishandle(window))
+      contours::refreshWindowData(window, row.dataButton, row.noDataControl);
+}
 
 const std::vector<contours::LauncherRow>& calculationLaunchers() {
   using contours::LauncherRow;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
 #include "dialogs/listdlg_morvela2.h"
 #include "dialogs/message_dialogs.h"
@@ -133,6 +134,8 @@ void borrarLayer() {
   // Undo entries may restore layer numbers of before the deletion, and the deleted objects are
   // gone for good: no entry of either list may be applied any more.
   resetUndoLists();
+  // The chosen data points on a deleted layer are gone: no window may show them chosen.
+  refreshEveryWindowData();
   storeLayerNames(names, numberOf("layer"));
   drawingChanged();
   // The tool windows show their role layers by name, from the list as it is now.
