@@ -60,7 +60,6 @@ bool windowRegistered(hg::Handle ProgramState::*slot) {
 }  // namespace
 
 void refreshEveryWindowData() {
-  if (drawingState().puntosDatoMDT.empty()) return;
   for (const contours::LauncherRow& row : calculationLaunchers())
     if (const hg::Handle window = programState().*row.window; hg::ishandle(window))
       contours::refreshWindowData(window, row.dataButton, row.noDataControl);
@@ -96,7 +95,13 @@ const std::vector<contours::LauncherRow>& calculationLaunchers() {
 
 void registerCalculationLaunchers() {
   for (const contours::LauncherRow& row : calculationLaunchers())
-    if (windowRegistered(row.window)) registerAction(row.action, [&row] { contours::launch(row); });
+    if (windowRegistered(row.window))
+      registerAction(row.action, [&row] {
+        // A window that finds a chosen point gone ends the choice: every window is told.
+        const bool chosen = !drawingState().puntosDatoMDT.empty();
+        contours::launch(row);
+        if (chosen && drawingState().puntosDatoMDT.empty()) refreshEveryWindowData();
+      });
 }
 
 }  // namespace calvian

@@ -11,6 +11,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "state/drawing_state.h"
 #include "state/program_state.h"
 
 // Deleting layers. A layer's number is its place in the list, so removing a name moves every
@@ -135,7 +136,7 @@ void borrarLayer() {
   // gone for good: no entry of either list may be applied any more.
   resetUndoLists();
   // The chosen data points on a deleted layer are gone: no window may show them chosen.
-  refreshEveryWindowData();
+  if (!drawingState().puntosDatoMDT.empty()) refreshEveryWindowData();
   storeLayerNames(names, numberOf("layer"));
   drawingChanged();
   // The tool windows show their role layers by name, from the list as it is now.
