@@ -57,6 +57,26 @@ std::string oneLine(std::string s) {
   return s;
 }
 
+// Whether a row trips the fault when played by a program of its own, started afresh: a row
+// shrunk in a process that played other sequences before may trip it only because of what they
+// left behind (state the program keeps across jobs in one process).
+bool replaysAlone(const std::string& plan, const std::string& actions,
+                  const std::string& signature) {
+  std::string quoted = "'";
+  for (char c : actions) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  const std::string command =
+      "/proc/" + std::to_string(::getpid()) + "/exe replay " + plan + " " + quoted + " 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return false;
+  bool tripped = false;
+  char line[4096];
+  while (std::fgets(line, sizeof line, out))
+    tripped = tripped || std::string(line).find("  " + signature + " (") == 0;
+  ::pclose(out);
+  return tripped;
+}
+
 // A process's tally as lines of text, and back.
 void writeTally(const Tally& t, const std::string& file) {
   std::ofstream out(file);
@@ -119,9 +139,11 @@ Tally play(long sequences, long actions, unsigned seed, long part, long parts, i
       }
       if (static_cast<int>(x.rows.size()) < shrinkEach) {
         const auto shortest = test::shrinkSequence(place, o, r.actions, f.signature());
-        x.rows.push_back("found by seed " + std::to_string(o.seed) + " | found | " +
-                         test::planName(o.plan) + " | " + f.oracle + " | " +
-                         test::joinActions(shortest));
+        const std::string row = test::joinActions(shortest);
+        const bool alone = replaysAlone(test::planName(o.plan), row, f.signature());
+        x.rows.push_back("found by seed " + std::to_string(o.seed) + " | found" +
+                         (alone ? "" : " (does not replay alone)") + " | " +
+                         test::planName(o.plan) + " | " + f.oracle + " | " + row);
         std::fprintf(stderr, "%s[shrunk] %s\n", who.c_str(), x.rows.back().c_str());
       }
     }
