@@ -79,17 +79,6 @@ class PreviewRoutesTest : public test::WorkPlan {
     return out.empty() ? "nothing" : out;
   }
 
-  hg::Handles shownWork() {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (made(plan, h) && visible(h) && !drawsNothing(h)) out.push_back(h);
-    return out;
-  }
-  static bool drawsNothing(hg::Handle h) {
-    return hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() < 2 &&
-           hg::get(h, "Marker").str() == "none";
-  }
-
   // One step over the work: what was shown of it and not named as work under way must still be
   // shown after the step.
   void step(const std::string& what, const std::function<void()>& act) {
