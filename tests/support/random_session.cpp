@@ -683,7 +683,7 @@ class Session {
     std::string gone, kind;
     std::size_t count = 0;
     for (const auto& [h, what] : keptBefore)
-      if (!hg::ishandle(h) || !hg::isVisible(h)) {
+      if ((!hg::ishandle(h) || !hg::isVisible(h)) && !shownByPartner(h)) {
         if (count++ < 2) gone += (gone.empty() ? "" : "; ") + what;
         if (kind.empty()) kind = modeBefore + ": " + kindOf(what);
       }
@@ -692,6 +692,26 @@ class Session {
             action + " (ending " + modeBefore + ") took away " + std::to_string(count) +
                 " object(s) shown as drawn: " + gone.substr(0, 200),
             k, kind);
+  }
+
+  // A shape is a line and its frame, a rectangle whose UserData names the line: the shape's
+  // dialog shows the frame in the line's place while it is open, and the line again after. Either
+  // shown, the shape is.
+  static bool shownByPartner(Handle h) {
+    if (!hg::ishandle(h)) return false;
+    if (hg::typeOf(h) == Type::Rectangle) {
+      const val::Value u = hg::get(h, "UserData");
+      if (!u.isNumeric() || u.numel() != 1) return false;
+      const Handle line = u.number(0);
+      return line != h && hg::ishandle(line) && hg::typeOf(line) == Type::Line &&
+             hg::isVisible(line);
+    }
+    if (hg::typeOf(h) != Type::Line) return false;
+    for (Handle r : hg::findobj(programState().ax, hg::Query().type(Type::Rectangle))) {
+      const val::Value u = hg::get(r, "UserData");
+      if (u.isNumeric() && u.numel() == 1 && u.number(0) == h && hg::isVisible(r)) return true;
+    }
+    return false;
   }
 
   // The shown tool windows.
