@@ -1,5 +1,6 @@
 #include "editor/arrow_shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/plane_constants.h"
@@ -13,7 +14,9 @@ XYData arrowShape(const std::array<double, 2>& tail, const std::array<double, 2>
   const auto stail = ptscale(tail, limits);
   const auto shead = ptscale(head, limits);
   const double dx = shead[0] - stail[0], dy = shead[1] - stail[1];
-  const double size = headsize.value_or(0.05 * std::sqrt(dx * dx + dy * dy));
+  // An arrow reaching far beyond a deep zoom's view would get strokes longer than the axes box:
+  // they stop at the box's size.
+  const double size = headsize.value_or(std::min(1.0, 0.05 * std::sqrt(dx * dx + dy * dy)));
   if (size < 0 || size > 1) throw Error("  ARROW: arrowhead size must be expressed as proportion");
 
   const double theta = std::atan2(dy, dx);

@@ -12,8 +12,9 @@ namespace calvian::editor {
 // stroke, head again, end of the second head stroke. The strokes leave the head backwards at
 // 0.9*pi from the arrow's direction, both measured in normalised axes coordinates, with the
 // horizontal component divided by `aspect` (1 for a square box). `headsize` is each stroke's
-// length as a proportion of the axes box, by default 5 % of the arrow's normalised length;
-// outside [0, 1] it throws "  ARROW: arrowhead size must be expressed as proportion".
+// length as a proportion of the axes box, by default 5 % of the arrow's normalised length (at
+// most the whole box, for an arrow reaching far beyond the view); given outside [0, 1] it throws
+// "  ARROW: arrowhead size must be expressed as proportion".
 XYData arrowShape(const std::array<double, 2>& tail, const std::array<double, 2>& head,
                   const AxesLimits& limits, double aspect,
                   std::optional<double> headsize = std::nullopt);

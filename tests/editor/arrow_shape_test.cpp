@@ -58,6 +58,15 @@ TEST(ArrowShape, AspectShrinksTheHorizontalComponentAndSizeIsChecked) {
   }
 }
 
+// After a deep zoom an arrow may start far outside the view: 5 % of its normalised length would
+// exceed the box, and the strokes stop at the box's size instead of failing.
+TEST(ArrowShape, AnArrowFarBeyondTheViewHasStrokesOfTheWholeBox) {
+  const XYData a = arrowShape({-1937.4, 2611.8}, {41.3, 17.9}, kLimits, 1);
+  const auto head = ptscale({41.3, 17.9}, kLimits);
+  const auto end = ptscale({a.x[2], a.y[2]}, kLimits);
+  EXPECT_NEAR(std::hypot(end[0] - head[0], end[1] - head[1]), 1.0, 1e-9);
+}
+
 TEST(ArrowShape, ZeroLengthArrowCollapsesOnTheHead) {
   const XYData a = arrowShape({5, 5}, {5, 5}, kLimits, 1);
   for (std::size_t i = 0; i < a.size(); ++i) {
