@@ -2,11 +2,12 @@
 // many sequences of that many actions over the started program (the starting plans taken in
 // turn: empty, the volcano survey, a plan of every kind of object, the survey with its data
 // chosen), the oracles checked after every action, and prints the sequences run, the actions
-// played and the faults found by each oracle. Sequence k is played from seed + k whatever the
+// played and the faults found by each oracle, fault by fault (random_session.h's signature: the
+// oracle and the kind of fault). Sequence k is played from seed + k whatever the
 // number of processes: with more than one, process j plays the sequences k = j, j + processes, …
-// and the sums are printed. The first fault of each oracle is shrunk to its shortest sequence and
+// and the sums are printed. The first sequence of each fault is shrunk to its shortest sequence and
 // printed as a row of the corpus (tests/app/random_user_corpus.txt); CALVIAN_SHRINK=0 leaves that
-// out, CALVIAN_SHRINK=k shrinks the first k of each oracle; CALVIAN_VERBOSE prints every fault as
+// out, CALVIAN_SHRINK=k shrinks the first k of each fault; CALVIAN_VERBOSE prints every fault as
 // it is found.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,14 +57,35 @@ std::string oneLine(std::string s) {
   return s;
 }
 
+// Whether a row trips the fault when played by a program of its own, started afresh: a row
+// shrunk in a process that played other sequences before may trip it only because of what they
+// left behind (state the program keeps across jobs in one process).
+bool replaysAlone(const std::string& plan, const std::string& actions,
+                  const std::string& signature) {
+  std::string quoted = "'";
+  for (char c : actions) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  const std::string command =
+      "/proc/" + std::to_string(::getpid()) + "/exe replay " + plan + " " + quoted + " 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return false;
+  bool tripped = false;
+  char line[4096];
+  while (std::fgets(line, sizeof line, out))
+    tripped = tripped || std::string(line).find("  " + signature + " (") == 0;
+  ::pclose(out);
+  return tripped;
+}
+
 // A process's tally as lines of text, and back.
 void writeTally(const Tally& t, const std::string& file) {
   std::ofstream out(file);
   out << t.played << " " << t.drawn << " " << t.waits << " " << t.ended << "\n";
   for (const auto& [oracle, f] : t.found) {
-    out << "fault\t" << oracle << "\t" << f.count << "\t" << f.firstSeed << "\t" << oneLine(f.first)
-        << "\n";
-    for (const std::string& row : f.rows) out << "row\t" << oracle << "\t" << oneLine(row) << "\n";
+    out << "fault\t" << oneLine(oracle) << "\t" << f.count << "\t" << f.firstSeed << "\t"
+        << oneLine(f.first) << "\n";
+    for (const std::string& row : f.rows)
+      out << "row\t" << oneLine(oracle) << "\t" << oneLine(row) << "\n";
   }
 }
 
@@ -108,18 +130,20 @@ Tally play(long sequences, long actions, unsigned seed, long part, long parts, i
     t.ended += r.ended;
     for (const test::Fault& f : r.faults) {
       if (verbose)
-        std::fprintf(stderr, "%s[fault] seed %u %s: %s\n", who.c_str(), o.seed, f.oracle.c_str(),
-                     f.detail.c_str());
-      Found& x = t.found[f.oracle];
+        std::fprintf(stderr, "%s[fault] seed %u %s: %s\n", who.c_str(), o.seed,
+                     f.signature().c_str(), f.detail.c_str());
+      Found& x = t.found[f.signature()];
       if (x.count++ == 0) {
         x.firstSeed = o.seed;
         x.first = "seed " + std::to_string(o.seed) + ": " + f.detail;
       }
       if (static_cast<int>(x.rows.size()) < shrinkEach) {
-        const auto shortest = test::shrinkSequence(place, o, r.actions, f.oracle);
-        x.rows.push_back("found by seed " + std::to_string(o.seed) + " | found | " +
-                         test::planName(o.plan) + " | " + f.oracle + " | " +
-                         test::joinActions(shortest));
+        const auto shortest = test::shrinkSequence(place, o, r.actions, f.signature());
+        const std::string row = test::joinActions(shortest);
+        const bool alone = replaysAlone(test::planName(o.plan), row, f.signature());
+        x.rows.push_back("found by seed " + std::to_string(o.seed) + " | found" +
+                         (alone ? "" : " (does not replay alone)") + " | " +
+                         test::planName(o.plan) + " | " + f.oracle + " | " + row);
         std::fprintf(stderr, "%s[shrunk] %s\n", who.c_str(), x.rows.back().c_str());
       }
     }
@@ -149,11 +173,12 @@ int main(int argc, char** argv) {
           test::playSequence({CALVIAN_SHARE, CALVIAN_BIN}, o, test::splitActions(argv[a + 1]));
       std::printf("played %zu of %zu\n", r.played, r.actions.size());
       for (const test::Fault& f : r.faults)
-        std::printf("  %s (action %zu): %s\n", f.oracle.c_str(), f.action, f.detail.c_str());
+        std::printf("  %s (action %zu): %s\n", f.signature().c_str(), f.action, f.detail.c_str());
     }
     return 0;
   }
-  // random_user shrink <plan> <oracle> "<actions>": the row's fewest actions that trip it.
+  // random_user shrink <plan> <oracle or signature> "<actions>": the row's fewest actions that
+  // trip it.
   if (argc > 4 && std::string(argv[1]) == "shrink") {
     test::SequenceOptions o;
     o.plan = test::planNamed(argv[2]).value_or(test::StartPlan::Empty);
@@ -220,11 +245,19 @@ int main(int argc, char** argv) {
               processes, total.played, total.drawn);
   std::printf("waits given up: %ld; sequences that left the program: %ld; %.1f s\n", total.waits,
               total.ended, seconds);
-  std::printf("faults found by oracle (sequences in which the oracle tripped):\n");
+  // Each oracle's faults, then each fault (signature) of it with the sequences that met it.
+  std::map<std::string, long> byOracle;
+  for (const auto& [signature, x] : total.found)
+    byOracle[signature.substr(0, signature.find(" / "))] += x.count;
+  std::printf("faults found by oracle (sequences meeting each fault, summed over its faults):\n");
   if (total.found.empty()) std::printf("  none\n");
-  for (const auto& [oracle, x] : total.found) {
-    std::printf("  %s: %ld\n    first: %s\n", oracle.c_str(), x.count, x.first.c_str());
-    for (const std::string& row : x.rows) std::printf("    shortest: %s\n", row.c_str());
+  for (const auto& [oracle, n] : byOracle) {
+    std::printf("  %s: %ld\n", oracle.c_str(), n);
+    for (const auto& [signature, x] : total.found) {
+      if (signature.compare(0, oracle.size() + 3, oracle + " / ") != 0) continue;
+      std::printf("    %s: %ld\n      first: %s\n", signature.c_str(), x.count, x.first.c_str());
+      for (const std::string& row : x.rows) std::printf("      shortest: %s\n", row.c_str());
+    }
   }
   return 0;
 }

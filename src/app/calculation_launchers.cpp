@@ -7,6 +7,7 @@
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/find_objects.h"
 #include "profiles/menuperfiles_export.h"
+#include "state/drawing_state.h"
 #include "state/k72.h"
 #include "state/viewer_state.h"
 
@@ -58,6 +59,12 @@ bool windowRegistered(hg::Handle ProgramState::*slot) {
 
 }  // namespace
 
+void refreshEveryWindowData() {
+  for (const contours::LauncherRow& row : calculationLaunchers())
+    if (const hg::Handle window = programState().*row.window; hg::ishandle(window))
+      contours::refreshWindowData(window, row.dataButton, row.noDataControl);
+}
+
 const std::vector<contours::LauncherRow>& calculationLaunchers() {
   using contours::LauncherRow;
   static const std::vector<LauncherRow> rows = {
@@ -88,7 +95,13 @@ const std::vector<contours::LauncherRow>& calculationLaunchers() {
 
 void registerCalculationLaunchers() {
   for (const contours::LauncherRow& row : calculationLaunchers())
-    if (windowRegistered(row.window)) registerAction(row.action, [&row] { contours::launch(row); });
+    if (windowRegistered(row.window))
+      registerAction(row.action, [&row] {
+        // A window that finds a chosen point gone ends the choice: every window is told.
+        const bool chosen = !drawingState().puntosDatoMDT.empty();
+        contours::launch(row);
+        if (chosen && drawingState().puntosDatoMDT.empty()) refreshEveryWindowData();
+      });
 }
 
 }  // namespace calvian

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
 #include "dialogs/listdlg_morvela2.h"
 #include "dialogs/message_dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/waits.h"
+#include "state/drawing_state.h"
 #include "state/program_state.h"
 
 // Deleting layers. A layer's number is its place in the list, so removing a name moves every
@@ -133,6 +135,8 @@ void borrarLayer() {
   // Undo entries may restore layer numbers of before the deletion, and the deleted objects are
   // gone for good: no entry of either list may be applied any more.
   resetUndoLists();
+  // The chosen data points on a deleted layer are gone: no window may show them chosen.
+  if (!drawingState().puntosDatoMDT.empty()) refreshEveryWindowData();
   storeLayerNames(names, numberOf("layer"));
   drawingChanged();
   // The tool windows show their role layers by name, from the list as it is now.

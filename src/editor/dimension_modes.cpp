@@ -50,7 +50,10 @@ void hideWindow() {
   if (alive(w)) hg::set(w, "Visible", "off");
 }
 
+// A dimension or label placed while View › Dimensions hides the annotations is hidden with the
+// rest of them, as Undo and Redo keep it.
 void pushPlacement(const hg::Handles& parts) {
+  if (!annotationsShown()) hg::set(parts, "Visible", "off");
   Value u = Value::structure();
   u.setField("handles", hg::handlesValue(parts));
   u.setField("tip", Value("UNDOinsertarAcotaciones"));

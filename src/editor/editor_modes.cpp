@@ -21,14 +21,17 @@ ModeTable& table() {
   return t;
 }
 
-// The mode's own end, then what it still shows of its work goes: the rubber shape it holds in
-// objPersistente (whatever the mode kept of its work has left it) and whatever else it shows of
-// the work under way. After the end nothing may stay on the screen that the job does not hold.
-// (Tool windows keep markers of their own in the other preview slots.)
+// The mode's own end, then what it still shows of its work goes: the rubber shapes it holds in
+// the editor's preview slots (whatever the mode kept of its work has left them) and whatever else
+// it shows of the work under way. After the end nothing may stay on the screen that the job does
+// not hold. (Tool windows keep markers of their own in objPersistente2: a mode that draws there
+// names them in its `shows`.)
 void runEnd(std::string_view name) {
   const Mode* m = findMode(name);
   if (m && m->end) m->end();
-  deletePreview(editorState().objPersistente);
+  EditorState& e = editorState();
+  deletePreview(e.objPersistente);
+  deletePreview(e.objPersistente3);
   if (m && m->shows) {
     hg::Handles left = m->shows();
     deletePreview(left);
@@ -106,7 +109,10 @@ hg::Handles shownUnderWay() {
       if (alive(h) && std::find(out.begin(), out.end(), h) == out.end()) out.push_back(h);
   };
   add(e.objPersistente);
+  add(e.objPersistente3);
   add(e.patchPoligonal);
+  // A drawing mode set aside beneath the view modes still shows its rubber shape.
+  if (e.suspendido) add(e.suspendido->objPersistente);
   if (const Mode* m = findMode(workingMode()); m && m->shows) add(m->shows());
   return out;
 }

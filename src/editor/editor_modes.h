@@ -60,9 +60,11 @@ void setPressRole(std::string_view name, std::function<bool(hg::Handle)> takes,
 // What a registered mode shows of its work under way (see Mode::shows).
 void setShownWork(std::string_view name, std::function<hg::Handles()> shows);
 // Everything the plan shows of the work under way and the job does not hold yet: the rubber
-// shape, the line being drawn and what the armed mode (or the drawing mode beneath the view
-// modes) shows besides. The end step of every mode keeps each of them in the job with its undo
-// entry (a line under way) or takes it off the screen; none stays shown unsaved.
+// shapes of the preview slots (objPersistente, objPersistente3, and the rubber shape of a drawing
+// mode set aside beneath the view modes), the line being drawn and what the armed mode (or the
+// drawing mode beneath the view modes) shows besides. A preview a mode keeps in a state of its
+// own is named by its `shows`. The end step of every mode keeps each of them in the job with its
+// undo entry (a line under way) or takes it off the screen; none stays shown unsaved.
 hg::Handles shownUnderWay();
 // Every mode registered so far is forgotten (tests).
 void clearModes();

@@ -194,6 +194,8 @@ void registerIntersectionMode() {
                   u = {};
                 },
                 {}});
+  // The crossings' markers, shown for a moment after the second pick.
+  setShownWork("intersectarLineas", [] { return modeState<IntersectUse>().markers; });
 }
 
 }  // namespace calvian::editor

@@ -221,6 +221,8 @@ void registerMeasuringModes() {
                   dropFirstSegment();
                   deletePreview(editorState().objPersistente3);
                 }});
+  // The first segment, a selected copy, waits for the second.
+  setShownWork("medirAngulos", [] { return hg::Handles{modeState<AngleState>().tramo1}; });
   registerMode({{"medirDinamicamente"},
                 pressDistance,
                 [] { editorState().origenSegmento.clear(); },

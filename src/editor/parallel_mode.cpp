@@ -121,6 +121,8 @@ void followPointer() {
 void registerParallelMode() {
   modeState<ParallelUse>() = {};
   registerMode({{kPick, kPlace}, pressParallels, dropParallels, dropParallels});
+  // The copy of the picked segment, while the distance is asked and while it follows the pointer.
+  setShownWork(kPick, [] { return hg::Handles{use().pending}; });
   registerPreview({kPick}, followPointer);
 }
 

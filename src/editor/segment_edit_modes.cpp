@@ -347,6 +347,9 @@ void registerLineEditModes() {
                 dropPending,
                 dropPending});
   registerPreview({kPlain, kAngle, kAzimuth}, previewSegmentFrom);
+  // The segment under way, a working copy of the picked line, until it is placed.
+  for (const char* mode : {kPlain, kAngle, kAzimuth})
+    setShownWork(mode, [] { return hg::Handles{use().tramo2}; });
   registerMode({{"ajustarLargo"}, pressAdjustLength, dropLengthUse, dropLengthUse});
   registerFilletMode();
   registerDivisionMode();

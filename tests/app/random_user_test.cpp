@@ -9,7 +9,8 @@
 // is not on this branch yet: the row is skipped, naming its fault). With
 // CALVIAN_CORPUS_AWAITING=1 the awaiting rows run instead and must still trip their oracle,
 // which shows that each replays its fault. A fault the fixed-seed run meets is tolerated only
-// when its oracle is named by an awaiting row (the known faults, printed but not failed).
+// when an awaiting row replays that very fault: its oracle and its kind (the fault's signature,
+// random_session.h), so that a new fault of an oracle with an awaiting row still fails.
 #include "random_user.h"
 
 #include <gtest/gtest.h>
@@ -71,18 +72,28 @@ std::vector<Row> corpus() {
   return rows;
 }
 
-// The oracles whose faults still await their mend: named by the awaiting rows.
-std::map<std::string, std::string> knownFaults() {
-  std::map<std::string, std::string> known;
-  for (const Row& r : corpus())
-    if (r.awaiting()) known.emplace(r.oracle, r.state.substr(9));
+// The faults that still await their mend, by signature: those the awaiting rows replay, of the
+// oracle each row names, each with the fault its row names.
+const std::map<std::string, std::string>& knownFaults() {
+  static const std::map<std::string, std::string> known = [] {
+    std::map<std::string, std::string> out;
+    for (const Row& row : corpus()) {
+      if (!row.awaiting()) continue;
+      test::SequenceOptions o;
+      o.plan = test::planNamed(row.plan).value_or(test::StartPlan::Empty);
+      for (const test::Fault& f :
+           test::playSequence(place(), o, test::splitActions(row.actions)).faults)
+        if (f.oracle == row.oracle) out.emplace(f.signature(), row.state.substr(9));
+    }
+    return out;
+  }();
   return known;
 }
 
 std::string listed(const std::vector<test::Fault>& faults) {
   std::string out;
   for (const test::Fault& f : faults)
-    out += "\n  " + f.oracle + " (action " + std::to_string(f.action) + "): " + f.detail;
+    out += "\n  " + f.signature() + " (action " + std::to_string(f.action) + "): " + f.detail;
   return out;
 }
 
@@ -104,10 +115,10 @@ TEST_P(RandomUserCorpus, ReplaysWithEveryOracle) {
     EXPECT_TRUE(tripped) << row.name << " no longer trips the " << row.oracle
                          << " oracle: mark it mended.\nFaults:" << listed(r.faults);
   } else {
-    const auto known = knownFaults();
+    const auto& known = knownFaults();
     std::vector<test::Fault> unknown;
     for (const test::Fault& f : r.faults)
-      if (!known.count(f.oracle)) unknown.push_back(f);
+      if (!known.count(f.signature())) unknown.push_back(f);
     EXPECT_TRUE(unknown.empty()) << row.name << listed(unknown);
   }
 }
@@ -122,8 +133,8 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 INSTANTIATE_TEST_SUITE_P(Rows, RandomUserCorpus, ::testing::ValuesIn(corpus()), rowName);
 
 // The fixed budget: sequences from a fixed seed over the four starting plans, each shard its
-// own share. A fault of an oracle no awaiting row names fails, with its sequence shrunk and
-// printed as a row of the corpus.
+// own share. A fault no awaiting row replays fails, with its sequence shrunk and printed as a row
+// of the corpus.
 constexpr int kShards = 4;
 constexpr int kSequencesPerShard = 50;
 constexpr std::size_t kActions = 16;
@@ -131,7 +142,7 @@ constexpr std::size_t kActions = 16;
 class RandomUserBudget : public ::testing::TestWithParam<int> {};
 
 TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
-  const auto known = knownFaults();
+  const auto& known = knownFaults();
   std::map<std::string, int> tolerated;
   std::size_t played = 0;
   for (int s = 0; s < kSequencesPerShard; ++s) {
@@ -143,12 +154,12 @@ TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
     const test::SequenceResult r = test::playSequence(place(), o);
     played += r.played;
     for (const test::Fault& f : r.faults) {
-      if (known.count(f.oracle)) {
-        ++tolerated[f.oracle];
+      if (known.count(f.signature())) {
+        ++tolerated[f.signature()];
         continue;
       }
-      const auto shortest = test::shrinkSequence(place(), o, r.actions, f.oracle);
-      ADD_FAILURE() << "seed " << seed << ", " << f.oracle << ": " << f.detail
+      const auto shortest = test::shrinkSequence(place(), o, r.actions, f.signature());
+      ADD_FAILURE() << "seed " << seed << ", " << f.signature() << ": " << f.detail
                     << "\nshortest row:\n"
                     << "new fault | found | " << test::planName(o.plan) << " | " << f.oracle
                     << " | " << test::joinActions(shortest);
@@ -156,8 +167,8 @@ TEST_P(RandomUserBudget, FixedSeedSequencesTripNoOracle) {
   }
   std::cout << "[ random user ] shard " << GetParam() << ": " << kSequencesPerShard
             << " sequences, " << played << " actions played";
-  for (const auto& [oracle, n] : tolerated)
-    std::cout << "; " << n << " known " << oracle << " faults (" << known.at(oracle) << ")";
+  for (const auto& [signature, n] : tolerated)
+    std::cout << "; " << n << " known faults " << signature << " (" << known.at(signature) << ")";
   std::cout << "\n";
 }
 
@@ -227,6 +238,28 @@ INSTANTIATE_TEST_SUITE_P(Oracles, RandomUserBrokenJoin, ::testing::ValuesIn(kBro
                          [](const ::testing::TestParamInfo<BrokenJoin>& info) {
                            return std::string(info.param.name);
                          });
+
+// A fault is told from the other faults of its oracle, the same however often it is met: the end
+// step broken on purpose after a rectangle and after a circle gives two faults of the one oracle,
+// so that an awaiting row naming the one does not let the other pass the budget.
+TEST(RandomUserOracles, AFaultIsToldFromTheOtherFaultsOfItsOracle) {
+  const auto endStepFaults = [](const char* actions) {
+    test::SequenceOptions o;
+    o.breakage.endStepDropsKept = true;
+    std::set<std::string> out;
+    for (const test::Fault& f : test::playSequence(place(), o, test::splitActions(actions)).faults)
+      if (f.oracle == "end step") out.insert(f.signature());
+    return out;
+  };
+  const char* rectangle = "menu main dibujarRectangulo ~1 ; drag 2.000 2.000 6.000 5.000 ~1";
+  const auto a = endStepFaults(rectangle);
+  const auto again = endStepFaults(rectangle);
+  const auto b = endStepFaults("menu main dibujarCirculo ~1 ; drag 3.150 2.870 7.420 6.310 ~1");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(a, again) << "the same fault met twice is told as two";
+  for (const std::string& s : b) EXPECT_FALSE(a.count(s)) << s << " is told as the other's fault";
+}
 
 // Every row of the corpus is in the random user's own language: each action names something it
 // can draw, and a row read and written again is the same row.

@@ -105,19 +105,6 @@ class DragReleaseTest : public test::WorkPlan {
     }
   }
 
-  // The plan's shown objects where the work is done, apart from the survey and the fence line.
-  hg::Handles shownWork() {
-    hg::Handles out;
-    for (hg::Handle h : drawing())
-      if (made(plan, h) && visible(h) && !drawsNothing(h)) out.push_back(h);
-    return out;
-  }
-  // A line of one vertex and no marker draws nothing (the start of the next edge).
-  static bool drawsNothing(hg::Handle h) {
-    return hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() < 2 &&
-           hg::get(h, "Marker").str() == "none";
-  }
-
   // The rule of the end step: what was shown as drawn stays shown; what was shown as work under
   // way is kept with its undo entry or is off the screen.
   std::string endStepRule(const hg::Handles& shown, const hg::Handles& underWay,

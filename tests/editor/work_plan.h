@@ -165,6 +165,19 @@ class WorkPlan : public PlanUserTest {
     return std::find(before.begin(), before.end(), h) == before.end() && inWorkZone(h);
   }
 
+  // The plan's shown objects where the work is done, apart from the survey and the fence line.
+  hg::Handles shownWork() {
+    hg::Handles out;
+    for (hg::Handle h : drawing())
+      if (made(plan, h) && visible(h) && !drawsNothing(h)) out.push_back(h);
+    return out;
+  }
+  // A line of one vertex and no marker draws nothing (the start of the next edge).
+  static bool drawsNothing(hg::Handle h) {
+    return hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() < 2 &&
+           hg::get(h, "Marker").str() == "none";
+  }
+
   // What the way out left of the work: the new objects shown where it was done, their undo
   // entries, and what one Undo leaves of them when their entry is the last.
   std::string outcome(const hg::Handles& before, std::size_t undos) {

@@ -322,6 +322,50 @@ std::string missing(const std::multiset<std::string>& want, const std::multiset<
   return out;
 }
 
+// A text with its numbers left out: what tells one fault from another is not where it was met.
+std::string masked(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && out.size() < 120;) {
+    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
+      while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
+                                 (text[i] == '.' && i + 1 < text.size() &&
+                                  std::isdigit(static_cast<unsigned char>(text[i + 1])))))
+        ++i;
+      out += '#';
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+// The kind of an object of the plan (its summary's type and tag) or of a DXF entity (its name).
+std::string kindOf(const std::string& item) {
+  const std::size_t bar = item.find('|');
+  if (bar != std::string::npos) return item.substr(0, bar);
+  const std::size_t space = item.find(' ');
+  const std::string type = item.substr(0, space);
+  if (space == std::string::npos) return type;
+  const std::string rest = item.substr(space + 1);
+  const std::string tag = rest.substr(0, rest.find(' '));
+  return masked(tag.empty() ? type : type + " " + tag);
+}
+
+// The kind of the first item of `want` that `got` lacks; empty when none.
+std::string firstKind(const std::multiset<std::string>& want,
+                      const std::multiset<std::string>& got) {
+  for (auto it = want.begin(); it != want.end(); ++it)
+    if (got.count(*it) < want.count(*it)) return kindOf(*it);
+  return {};
+}
+
+// What the undo or the save oracle saw differ, as a kind: the first kind lacking, or besides.
+std::string differenceKind(const std::string& where, const std::multiset<std::string>& want,
+                           const std::multiset<std::string>& got) {
+  const std::string lacks = firstKind(want, got);
+  return where + (lacks.empty() ? ": has besides " + firstKind(got, want) : ": lacks " + lacks);
+}
+
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -460,18 +504,20 @@ class Session {
     return hg::ishandle(programState().fig) && programState().fig != hg::kRoot;
   }
 
-  void fault(const std::string& oracle, const std::string& detail, std::size_t action) {
+  // The first fault of each signature is kept.
+  void fault(const std::string& oracle, const std::string& detail, std::size_t action,
+             const std::string& kind) {
     if (options_.skip.count(oracle)) return;
     for (const Fault& f : result_.faults)
-      if (f.oracle == oracle) return;
-    result_.faults.push_back({oracle, detail, action});
+      if (f.oracle == oracle && f.kind == kind) return;
+    result_.faults.push_back({oracle, detail, action, kind});
   }
 
   void start() {
     writeDefaultsFile(home_.path(), "EN");
     k72("start");
     if (!running()) {
-      fault("crash", "the program did not start", 0);
+      fault("crash", "the program did not start", 0, "start");
       return;
     }
     user_.in(hg::kRoot);
@@ -525,7 +571,8 @@ class Session {
       // Calculate › Volumes beside it: two tool windows open on the one choice of data.
       user_.in(programState().fig).menu("menuVolumenes").in(hg::kRoot).run();
     } catch (const std::exception& e) {
-      fault("crash", std::string("choosing the data at the start: ") + e.what(), 0);
+      fault("crash", std::string("choosing the data at the start: ") + e.what(), 0,
+            "choosing the data: " + masked(e.what()));
     }
   }
 
@@ -561,22 +608,23 @@ class Session {
     } catch (const hg::WaitNotScripted&) {
       // A wait the user gave up answering: not the program's fault.
     } catch (const std::exception& e) {
-      fault("crash", action + ": " + e.what(), k);
+      fault("crash", action + ": " + e.what(), k, masked(e.what()));
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (user_.inside().unfinishedWait) ++result_.unfinishedWaits;
-    if (seconds > 10) fault("hang", action + ": " + std::to_string(seconds) + " s", k);
+    if (seconds > 10)
+      fault("hang", action + ": " + std::to_string(seconds) + " s", k, masked(action));
     for (const std::string& l : console_)
       if (!traceLine(l)) {
-        fault("console", action + ": " + l, k);
+        fault("console", action + ": " + l, k, masked(l));
         break;
       }
     if (!user_.inside().errorBoxes.empty())
       fault("cancel",
             action + ": an error box \"" + user_.inside().errorBoxes[0] +
                 "\" after the user cancelled",
-            k);
+            k, user_.inside().errorBoxes[0]);
     if (!running()) return;
     if (programState().fig != figBefore || !window_) {
       newWindow();
@@ -632,24 +680,38 @@ class Session {
           hg::set(it->first, {{"Visible", "off"}});
           break;
         }
-    // A shape's outline whose rectangle is shown in its place (the shape's property dialog
-    // open) is still shown.
-    std::set<Handle> inPlace;
-    for (Handle r : hg::findobj(programState().ax, hg::Query().type(Type::Rectangle)))
-      if (const val::Value& u = hg::userDataOf(r);
-          hg::isVisible(r) && u.isNumeric() && u.numel() == 1)
-        inPlace.insert(u.number(0));
-    std::string gone;
+    std::string gone, kind;
     std::size_t count = 0;
     for (const auto& [h, what] : keptBefore)
-      if (!hg::ishandle(h) || (!hg::isVisible(h) && !inPlace.count(h))) {
+      if ((!hg::ishandle(h) || !hg::isVisible(h)) && !shownByPartner(h)) {
         if (count++ < 2) gone += (gone.empty() ? "" : "; ") + what;
+        if (kind.empty()) kind = modeBefore + ": " + kindOf(what);
       }
     if (count > 0)
       fault("end step",
             action + " (ending " + modeBefore + ") took away " + std::to_string(count) +
                 " object(s) shown as drawn: " + gone.substr(0, 200),
-            k);
+            k, kind);
+  }
+
+  // A shape is a line and its frame, a rectangle whose UserData names the line: the shape's
+  // dialog shows the frame in the line's place while it is open, and the line again after. Either
+  // shown, the shape is.
+  static bool shownByPartner(Handle h) {
+    if (!hg::ishandle(h)) return false;
+    if (hg::typeOf(h) == Type::Rectangle) {
+      const val::Value u = hg::get(h, "UserData");
+      if (!u.isNumeric() || u.numel() != 1) return false;
+      const Handle line = u.number(0);
+      return line != h && hg::ishandle(line) && hg::typeOf(line) == Type::Line &&
+             hg::isVisible(line);
+    }
+    if (hg::typeOf(h) != Type::Line) return false;
+    for (Handle r : hg::findobj(programState().ax, hg::Query().type(Type::Rectangle))) {
+      const val::Value u = hg::get(r, "UserData");
+      if (u.isNumeric() && u.numel() == 1 && u.number(0) == h && hg::isVisible(r)) return true;
+    }
+    return false;
   }
 
   // The shown tool windows.
@@ -679,7 +741,9 @@ class Session {
                 " window shows its data chosen, but its calculations read " +
                 std::to_string(d.puntosDatoMDT.size()) + " points of the " +
                 std::to_string(d.seleccionados.size()) + " chosen",
-            k);
+            k,
+            RandomUser::windowName(f) +
+                (d.puntosDatoMDT.empty() ? " window reads no points" : " window reads others"));
       return;
     }
   }
@@ -732,12 +796,12 @@ class Session {
       fault("undo",
             "Undo back to the job of " + saved_->by + ": lacks " + missing(saved_->objects, now) +
                 "; has besides " + missing(now, saved_->objects),
-            at);
+            at, differenceKind("back to the save", saved_->objects, now));
     } else if (viewOf() == saved_->view && selectionOf() == saved_->selection) {
       const PixelDiff d = differ(afresh(programState().fig), saved_->picture);
       if (d.count != 0)
         fault("undo", "Undo back to the job of " + saved_->by + " is drawn otherwise: " + d.text(),
-              at);
+              at, "back to the save: drawn otherwise");
     }
   }
 
@@ -756,7 +820,7 @@ class Session {
       fault("region",
             result_.actions[k - 1] + ": the volume window took a region the calculation refuses (" +
                 now.substr(0, 200) + ")",
-            k);
+            k, "a region refused");
   }
 
   void checkPicture(std::size_t k) {
@@ -772,9 +836,10 @@ class Session {
     const PixelDiff kept = differ(window_->renderer.render(), fresh);
     const std::string what = k ? result_.actions[k - 1] : std::string("the starting plan");
     if (kept.count != 0)
-      fault("picture", what + ": " + kept.text(), k);
+      fault("picture", what + ": " + kept.text(), k, masked(what));
     else
-      fault("repaint", what + ": " + shown.text() + " never asked to be repainted", k);
+      fault("repaint", what + ": " + shown.text() + " never asked to be repainted", k,
+            masked(what));
     // The window starts again from a whole picture, so that one fault is told once.
     window_->whole = true;
     window_->renderer.invalidateAll();
@@ -815,7 +880,7 @@ class Session {
         fault("undo",
               "Undo to the start: lacks " + (gone.empty() ? "nothing" : gone) + "; has besides " +
                   (more.empty() ? "nothing" : more),
-              result_.actions.size());
+              result_.actions.size(), differenceKind("to the start", *undoBase_, shownObjects()));
     }
     for (std::size_t k = 0; k < undone && running(); ++k) closingStep("menu main rehacer ~0");
     if (!running()) return;
@@ -824,13 +889,14 @@ class Session {
       if (now != end)
         fault("undo",
               "Redo to the end: lacks " + missing(end, now) + "; has besides " + missing(now, end),
-              result_.actions.size());
+              result_.actions.size(), differenceKind("redo to the end", end, now));
     }
 
     // Save as, New, Open.
     const hg::Handles work = editor::shownUnderWay();
     const std::set<Handle> underWay(work.begin(), work.end());
     const auto beforeSave = shownObjects(underWay);
+    const std::string modeAtSave = programState().OpEnDibujo;
     closingStep("menu main salvarComo ~0");
     if (!running()) return;
     const fs::path job = home_.path() / "random.tmt";
@@ -847,12 +913,16 @@ class Session {
       fault("save",
             "Open gives back a job that lacks " + missing(savedObjects, reopenedObjects) +
                 "; has besides " + missing(reopenedObjects, savedObjects),
-            0);
+            0, differenceKind("opened", savedObjects, reopenedObjects));
     else if (const PixelDiff d = differ(saved, reopened); d.count != 0)
-      fault("save", "the job opened again is drawn otherwise: " + d.text(), 0);
+      fault("save", "the job opened again is drawn otherwise: " + d.text(), 0,
+            "opened: drawn otherwise");
     std::size_t lost = 0;
-    const std::string gone = missing(beforeSave, shownObjects(), &lost);
-    if (lost > 0) fault("end step", "shown before Save as, not in the job: " + gone, 0);
+    const auto afterSave = shownObjects();
+    const std::string gone = missing(beforeSave, afterSave, &lost);
+    if (lost > 0)
+      fault("end step", "shown before Save as (in \"" + modeAtSave + "\"), not in the job: " + gone,
+            0, "Save as in " + modeAtSave + ": " + firstKind(beforeSave, afterSave));
 
     // The DXF drawing, then the same after the hidden objects are taken out.
     const fs::path dxf = home_.path() / "random.dxf";
@@ -876,7 +946,7 @@ class Session {
       const std::string which = missing(exported, visibleOnly, &extra);
       fault("dxf",
             std::to_string(extra) + " entities of hidden objects exported: " + which.substr(0, 160),
-            0);
+            0, firstKind(exported, visibleOnly));
     }
   }
 };
@@ -896,8 +966,9 @@ std::vector<std::string> shrinkSequence(const ProgramPlace& where, const Sequenc
   const auto fails = [&](const std::vector<std::string>& a) {
     if (a.empty()) return false;
     const SequenceResult r = playSequence(where, options, a);
-    return std::any_of(r.faults.begin(), r.faults.end(),
-                       [&](const Fault& f) { return f.oracle == oracle; });
+    return std::any_of(r.faults.begin(), r.faults.end(), [&](const Fault& f) {
+      return f.oracle == oracle || f.signature() == oracle;
+    });
   };
   // The closing checks' own actions are played again by the replay.
   std::vector<std::string> current;

@@ -25,7 +25,8 @@
 //   dxf       the DXF drawing holds nothing hidden: the same export after the hidden objects
 //             are taken out is the same drawing
 //
-// A failing sequence is shrunk (delta debugging) to the fewest actions that still trip the
+// Each fault carries its kind (see Fault), so that a fault is told from the other faults of its
+// oracle. A failing sequence is shrunk (delta debugging) to the fewest actions that still trip the
 // same oracle; the result is printed as a row of the corpus (random_user.h's action lines).
 #include <cstddef>
 #include <filesystem>
@@ -54,12 +55,17 @@ struct Fault {
   std::string oracle;
   std::string detail;
   std::size_t action = 0;  // 1-based; 0 for the checks that close the sequence
+  // What tells this fault from the other faults of its oracle: the kind of object it concerns,
+  // the tool it was in, the message or box shown, the window, its numbers left out.
+  std::string kind;
+  // The oracle and the kind: one fault, however many sequences meet it.
+  std::string signature() const { return oracle + " / " + kind; }
 };
 
 struct SequenceResult {
   std::vector<std::string> actions;  // those drawn or given, in order
   std::size_t played = 0;            // those that were within reach and played
-  std::vector<Fault> faults;         // the first fault of each oracle
+  std::vector<Fault> faults;         // the first fault of each signature
   bool ended = false;                // the program was left (its exit row)
   std::size_t unfinishedWaits = 0;   // waits the user gave up answering
 };
@@ -96,7 +102,8 @@ struct SequenceOptions {
 SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
                             const std::vector<std::string>& given = {});
 
-// The fewest actions of `actions` that still trip `oracle` (delta debugging).
+// The fewest actions of `actions` that still trip `oracle` (delta debugging); given a whole
+// signature ("oracle / kind"), that still meet that one fault.
 std::vector<std::string> shrinkSequence(const ProgramPlace& where, const SequenceOptions& options,
                                         const std::vector<std::string>& actions,
                                         const std::string& oracle);
