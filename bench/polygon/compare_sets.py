@@ -5,6 +5,10 @@ shapely, side by side in one run, every process on the same core when --pin is g
 
     /usr/bin/python3 bench/polygon/compare_sets.py [--bench build/bench/polygon_bench]
         [--pin] [--core N] [--families GridParcels,HoledGrid,Corridors] [--before BENCH]
+        [--no-pairs] [--cold [--runs N]]
+
+Families beside the default three: GridParcels12, Corridors20, HoledGrid10, HoledGrid100,
+HoledGrid10000 (polygon_bench's list).
 
 GEOS takes valid geometries only: polygons of one set that touch along an edge make an invalid
 multipolygon, so each set is united first (unary_union) and the operation is then run on the two
@@ -79,6 +83,7 @@ def main():
     p.add_argument("--families", default="GridParcels,HoledGrid,Corridors")
     p.add_argument("--before", help="an older polygon_bench, run in the same turns")
     p.add_argument("--cold", action="store_true")
+    p.add_argument("--no-pairs", action="store_true", help="leave out ours pair by pair")
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--geos", nargs=3, help=argparse.SUPPRESS)
     p.add_argument("--geos-cold", nargs=3, help=argparse.SUPPRESS)
@@ -101,7 +106,8 @@ def main():
            "xClip", "xGEOS", "areas: before / ours / Clipper / GEOS"))
     for family in args.families.split(","):
         for op in OPS:
-            names = ["BM_%s_%s_%s" % (lib, family, op) for lib in ("Ours", "Pairwise", "Clipper")]
+            libs = ("Ours", "Clipper") if args.no_pairs else ("Ours", "Pairwise", "Clipper")
+            names = ["BM_%s_%s_%s" % (lib, family, op) for lib in libs]
             out = subprocess.run(pin + [args.bench, "--benchmark_filter=^(%s)$" % "|".join(names),
                                         "--benchmark_format=json", "--benchmark_min_time=0.3"],
                                  check=True, capture_output=True, text=True).stdout
@@ -122,7 +128,7 @@ def main():
             before, ours, pairs, clip = (figures.get(k, (float("nan"), float("nan")))
                                          for k in ("Before", "Ours", "Pairwise", "Clipper"))
             gms, gop = g["seconds"] * 1000, g["op_seconds"] * 1000
-            print("%-15s %-13s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f  "
+            print("%-15s %-13s %10.4g %10.4g %10.4g %10.4g %10.4g %10.4g %8.2f %8.2f  "
                   "%.4f / %.4f / %.4f / %.4f" %
                   (family, op, before[0], ours[0], pairs[0], clip[0], gms, gop, clip[0] / ours[0],
                    gms / ours[0], before[1], ours[1], clip[1], g["area"]))
@@ -152,7 +158,7 @@ def cold(args, pin, dump):
                 areas["GEOS"] = g["area"]
             least = {k: min(v) for k, v in times.items()}
             median = {k: sorted(v)[len(v) // 2] for k, v in times.items()}
-            print("%-15s %-13s %8.2f/%8.2f %8.2f/%8.2f %8.2f/%8.2f %8.2f %8.2f  %.4f / %.4f / %.4f" %
+            print("%-15s %-13s %8.4g/%8.4g %8.4g/%8.4g %8.4g/%8.4g %8.2f %8.2f  %.4f / %.4f / %.4f" %
                   (family, op, least["Ours"], median["Ours"], least["Clipper"], median["Clipper"],
                    least["GEOS"], median["GEOS"], median["Clipper"] / median["Ours"],
                    median["GEOS"] / median["Ours"], areas["Ours"], areas["Clipper"],
