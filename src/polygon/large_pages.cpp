@@ -25,7 +25,7 @@ constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 }
 
 void* allocateList(std::size_t bytes) {
-  if (bytes < kLargePageBytes / 2) return ::operator new(bytes);
+  if (bytes < kLargePageBytes) return ::operator new(bytes);
   const std::size_t rounded = (bytes + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
   void* p = std::aligned_alloc(kLargePageBytes, rounded);
   if (p == nullptr) throw std::bad_alloc();
@@ -34,7 +34,7 @@ void* allocateList(std::size_t bytes) {
 }
 
 void freeList(void* p, std::size_t bytes) {
-  if (bytes < kLargePageBytes / 2) {
+  if (bytes < kLargePageBytes) {
     ::operator delete(p);
   } else {
     std::free(p);
