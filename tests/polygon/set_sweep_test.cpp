@@ -93,8 +93,8 @@ TEST(SetSweep, ExclusiveOrOfParcelMapsIsTheUnionLessTheIntersection) {
   const struct {
     std::uint64_t seed;
     int nx, ny;
-  } rows[] = {{100061, 15, 4}, {100228, 10, 7}, {100496, 6, 9}, {5131, 9, 10},
-              {5383, 14, 4},   {5466, 15, 9},   {5534, 14, 5},  {5548, 7, 11}};
+  } rows[] = {{100061, 15, 4}, {100228, 10, 7}, {100496, 6, 9}, {5131, 9, 10},  {5383, 14, 4},
+              {5466, 15, 9},   {5534, 14, 5},   {5548, 7, 11},  {90022, 15, 13}};
   for (const auto& r : rows) {
     SCOPED_TRACE("seed " + std::to_string(r.seed));
     const test::SetPair s = test::gridParcelSets(r.seed, r.nx, r.ny);
