@@ -5,6 +5,10 @@ shapely, side by side in one run, every process on the same core when --pin is g
 
     /usr/bin/python3 bench/polygon/compare_sets.py [--bench build/bench/polygon_bench]
         [--pin] [--core N] [--families GridParcels,HoledGrid,Corridors] [--before BENCH]
+        [--no-pairs] [--cold [--runs N]]
+
+Families beside the default three: GridParcels12, Corridors20, HoledGrid10, HoledGrid100,
+HoledGrid10000 (polygon_bench's list).
 
 GEOS takes valid geometries only: polygons of one set that touch along an edge make an invalid
 multipolygon, so each set is united first (unary_union) and the operation is then run on the two
@@ -13,6 +17,10 @@ figures are the best CPU times of a few runs (Google Benchmark's mean for polygo
 
 --before names a second polygon_bench (an older build, say): its one pass is run in the same turn
 on the same core, and shown in a column of its own with its area.
+
+--cold times the first call of a fresh process instead, on fresh memory (polygon_bench --cold for
+ours and Clipper, a fresh Python for GEOS), --runs times each, taking turns; the figures are the
+least and the median thread CPU times (GEOS: process CPU time).
 """
 import argparse
 import json
@@ -38,7 +46,7 @@ def read_sets(path):
     return polygons
 
 
-def geos(dump, family, op):
+def geos(dump, family, op, cold=False):
     """Runs in a process of its own: prints the seconds of GEOS and the area as JSON."""
     from shapely.ops import unary_union
     pa = read_sets(os.path.join(dump, family + "_a.txt"))
@@ -53,6 +61,10 @@ def geos(dump, family, op):
         t2 = time.process_time()
         return t2 - t0, t2 - t1, r.area
 
+    if cold:
+        total, alone, area = run()
+        print(json.dumps({"seconds": total, "op_seconds": alone, "area": area}))
+        return
     best = None
     start = time.perf_counter()
     while best is None or (time.perf_counter() - start < 2.0 and runs < 7):
@@ -70,21 +82,32 @@ def main():
     p.add_argument("--core", type=int, default=0)
     p.add_argument("--families", default="GridParcels,HoledGrid,Corridors")
     p.add_argument("--before", help="an older polygon_bench, run in the same turns")
+    p.add_argument("--cold", action="store_true")
+    p.add_argument("--no-pairs", action="store_true", help="leave out ours pair by pair")
+    p.add_argument("--runs", type=int, default=5)
     p.add_argument("--geos", nargs=3, help=argparse.SUPPRESS)
+    p.add_argument("--geos-cold", nargs=3, help=argparse.SUPPRESS)
     args = p.parse_args()
     if args.geos:
         geos(*args.geos)
+        return
+    if args.geos_cold:
+        geos(*args.geos_cold, cold=True)
         return
     pin = ["taskset", "-c", str(args.core)] if args.pin else []
     dump = tempfile.mkdtemp(prefix="polygon_sets_")
     subprocess.run([args.bench, "--dump-sets=" + dump], check=True)
     print("load average at start: %.1f %.1f %.1f" % os.getloadavg())
-    print("%-12s %-13s %10s %10s %10s %10s %10s %10s %8s %8s  %s" %
+    if args.cold:
+        cold(args, pin, dump)
+        return
+    print("%-15s %-13s %10s %10s %10s %10s %10s %10s %8s %8s  %s" %
           ("family", "operation", "before ms", "ours ms", "pairs ms", "Clipper", "GEOS", "GEOS op",
            "xClip", "xGEOS", "areas: before / ours / Clipper / GEOS"))
     for family in args.families.split(","):
         for op in OPS:
-            names = ["BM_%s_%s_%s" % (lib, family, op) for lib in ("Ours", "Pairwise", "Clipper")]
+            libs = ("Ours", "Clipper") if args.no_pairs else ("Ours", "Pairwise", "Clipper")
+            names = ["BM_%s_%s_%s" % (lib, family, op) for lib in libs]
             out = subprocess.run(pin + [args.bench, "--benchmark_filter=^(%s)$" % "|".join(names),
                                         "--benchmark_format=json", "--benchmark_min_time=0.3"],
                                  check=True, capture_output=True, text=True).stdout
@@ -105,12 +128,43 @@ def main():
             before, ours, pairs, clip = (figures.get(k, (float("nan"), float("nan")))
                                          for k in ("Before", "Ours", "Pairwise", "Clipper"))
             gms, gop = g["seconds"] * 1000, g["op_seconds"] * 1000
-            print("%-12s %-13s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f  "
+            print("%-15s %-13s %10.4g %10.4g %10.4g %10.4g %10.4g %10.4g %8.2f %8.2f  "
                   "%.4f / %.4f / %.4f / %.4f" %
                   (family, op, before[0], ours[0], pairs[0], clip[0], gms, gop, clip[0] / ours[0],
                    gms / ours[0], before[1], ours[1], clip[1], g["area"]))
     print("load average at end: %.1f %.1f %.1f" % os.getloadavg())
     print("xClip, xGEOS: their time over ours (above 1: ours is faster)")
+
+
+def cold(args, pin, dump):
+    print("%-15s %-13s %17s %17s %17s %8s %8s  %s" %
+          ("family", "operation", "ours ms min/med", "Clipper min/med", "GEOS min/med", "xClip",
+           "xGEOS", "areas: ours / Clipper / GEOS"))
+    for family in args.families.split(","):
+        for op in OPS:
+            times = {"Ours": [], "Clipper": [], "GEOS": []}
+            areas = {}
+            for _ in range(args.runs):
+                for lib in ("Ours", "Clipper"):
+                    out = subprocess.run(pin + [args.bench, "--cold=%s:%s:%s" % (family, op, lib)],
+                                         check=True, capture_output=True, text=True).stdout
+                    r = json.loads(out)
+                    times[lib].append(r["ms"])
+                    areas[lib] = r["area"]
+                g = json.loads(subprocess.run(pin + [sys.executable, __file__, "--geos-cold", dump,
+                                                     family, op], check=True, capture_output=True,
+                                              text=True).stdout)
+                times["GEOS"].append(g["seconds"] * 1000)
+                areas["GEOS"] = g["area"]
+            least = {k: min(v) for k, v in times.items()}
+            median = {k: sorted(v)[len(v) // 2] for k, v in times.items()}
+            print("%-15s %-13s %8.4g/%8.4g %8.4g/%8.4g %8.4g/%8.4g %8.2f %8.2f  %.4f / %.4f / %.4f" %
+                  (family, op, least["Ours"], median["Ours"], least["Clipper"], median["Clipper"],
+                   least["GEOS"], median["GEOS"], median["Clipper"] / median["Ours"],
+                   median["GEOS"] / median["Ours"], areas["Ours"], areas["Clipper"],
+                   areas["GEOS"]))
+    print("load average at end: %.1f %.1f %.1f" % os.getloadavg())
+    print("xClip, xGEOS: their median over ours (above 1: ours is faster)")
 
 
 if __name__ == "__main__":

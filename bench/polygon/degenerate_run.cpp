@@ -11,7 +11,8 @@
 // the entry keeps for sets of many polygons, wherever the pass takes it: its faults are counted
 // by kind apart ("one pass, ..."), and where it declines, why ("declined, ..."). Then pairs of
 // sets of many polygons (tests/polygon/parcel_sets.h: two parcel maps, a parcel map and road
-// corridors) of seeded sizes go through the entry and the pass alike.
+// corridors, holed squares against holed squares shifted and turned) of seeded sizes go through
+// the entry and the pass alike.
 //
 //   polygon_degenerate_run [pairs (default 100000)] [threads (default 3)] [first seed]
 //                          [pairs of sets (default 400)]
@@ -114,12 +115,21 @@ int main(int argc, char** argv) {
       const int nx = 4 + static_cast<int>(rng() % 12), ny = 4 + static_cast<int>(rng() % 12);
       // Corridors 12 m wide at least 24 m apart (rows are 2.5 m at least), not to overlap.
       const int roadRoom = static_cast<int>(2.5 * ny / 24);
-      const bool corridors = roadRoom > 0 && rng() % 2 == 0;
+      const int which = static_cast<int>(rng() % 3);
+      const bool corridors = roadRoom > 0 && which == 1;
+      const bool holed = which == 2;
+      // Squares of 8 m 10 m apart: turned by more than 0.29 rad, neighbours would overlap.
+      std::uniform_real_distribution<double> shift(0.0, 10.0), turn(0.0, 0.28);
+      const double dx = shift(rng), dy = shift(rng), angle = turn(rng);
       const test::SetPair sets =
-          corridors ? test::parcelsAndCorridors(seed, nx, ny,
-                                                1 + static_cast<int>(rng() % std::min(3, roadRoom)))
-                    : test::gridParcelSets(seed, nx, ny);
-      const std::string kind = corridors ? "sets, parcels and corridors" : "sets, grid parcels";
+          holed       ? test::SetPair{test::holedGrid(0, 0, 0, nx, ny),
+                                test::holedGrid(dx, dy, angle, nx, ny)}
+          : corridors ? test::parcelsAndCorridors(
+                            seed, nx, ny, 1 + static_cast<int>(rng() % std::min(3, roadRoom)))
+                      : test::gridParcelSets(seed, nx, ny);
+      const std::string kind = holed       ? "sets, holed squares"
+                               : corridors ? "sets, parcels and corridors"
+                                           : "sets, grid parcels";
       for (BooleanOp op : kOps) {
         bool taken = false;
         SweepDecline declined = SweepDecline::None;

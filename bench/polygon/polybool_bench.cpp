@@ -5,10 +5,17 @@
 //
 //   polygon_bench --dump-sets=DIR   writes the sets to DIR (one polygon a line, rings split by
 //                                   " | ") for bench/polygon/compare_sets.py to give to GEOS.
+//   polygon_bench --cold=FAMILY:OPERATION:LIBRARY
+//                                   times one operation on fresh memory, the first call of the
+//                                   process (LIBRARY Ours, Pairwise or Clipper), for
+//                                   compare_sets.py --cold.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
 #include <random>
 #include <string>
 
@@ -49,19 +56,34 @@ const PolygonSet& largeB() {
   static const PolygonSet s{wavyRing(2, 500030, 4600020, 10000, 7, 1.0)};
   return s;
 }
-// The pairs of sets of many polygons, by name.
+// The pairs of sets of many polygons, by name: the three families at 1 000 polygons a set, and
+// smaller and larger sets of them (a few parcels, a few parcels beside a road, 10 and 100 holed
+// squares, and 10 000).
 struct Family {
   const char* name;
-  test::SetPair sets;
+  test::SetPair (*make)();
 };
 
 const std::vector<Family>& families() {
   static const std::vector<Family> f{
-      {"GridParcels", test::gridParcelSets(1, 40, 25)},
-      {"HoledGrid", test::holedSquareSets(40, 25)},
-      {"Corridors", test::parcelsAndCorridors(3, 40, 25, 4)},
+      {"GridParcels", [] { return test::gridParcelSets(1, 40, 25); }},
+      {"HoledGrid", [] { return test::holedSquareSets(40, 25); }},
+      {"Corridors", [] { return test::parcelsAndCorridors(3, 40, 25, 4); }},
+      {"GridParcels12", [] { return test::gridParcelSets(1, 4, 3); }},
+      {"Corridors20", [] { return test::parcelsAndCorridors(3, 5, 4, 1); }},
+      {"HoledGrid10", [] { return test::holedSquareSets(5, 2); }},
+      {"HoledGrid100", [] { return test::holedSquareSets(10, 10); }},
+      {"HoledGrid10000", [] { return test::holedSquareSets(100, 100); }},
   };
   return f;
+}
+
+// The sets of a family, made on first use.
+const test::SetPair& setsOf(const Family& f) {
+  static std::map<std::string, test::SetPair> made;
+  auto it = made.find(f.name);
+  if (it == made.end()) it = made.emplace(f.name, f.make()).first;
+  return it->second;
 }
 
 // Area enclosed by a polygon (outer ring, NaN, holes), relative to its first vertex.
@@ -153,6 +175,13 @@ void runClipper(benchmark::State& state, ClipperLib::ClipType op, const PolygonS
   state.counters["area_m2"] = area / 1e6;
 }
 
+ClipperLib::ClipType clipperOp(BooleanOp op) {
+  return op == BooleanOp::Intersection  ? ClipperLib::ctIntersection
+         : op == BooleanOp::Union       ? ClipperLib::ctUnion
+         : op == BooleanOp::Subtraction ? ClipperLib::ctDifference
+                                        : ClipperLib::ctXor;
+}
+
 void BM_Clipper_LargeRings_Intersection(benchmark::State& s) {
   runClipper(s, ClipperLib::ctIntersection, largeA(), largeB());
 }
@@ -212,7 +241,7 @@ bool dumpSets(const std::string& dir) {
       const std::string path = dir + "/" + f.name + (k == 0 ? "_a.txt" : "_b.txt");
       std::FILE* out = std::fopen(path.c_str(), "w");
       if (out == nullptr) return false;
-      for (const Contour& p : k == 0 ? f.sets.a : f.sets.b) {
+      for (const Contour& p : k == 0 ? setsOf(f).a : setsOf(f).b) {
         for (std::size_t i = 0; i < p.size(); ++i) {
           if (std::isnan(p.x[i])) {
             std::fputs(" |", out);
@@ -236,25 +265,76 @@ void registerFamilies() {
   for (const Family& f : families()) {
     for (const auto& [opName, op] : ops) {
       const std::string tail = std::string("_") + f.name + "_" + opName;
-      const PolygonSet *a = &f.sets.a, *b = &f.sets.b;
+      const Family* fam = &f;
       const BooleanOp o = op;
       benchmark::RegisterBenchmark(("BM_Ours" + tail).c_str(), [=](benchmark::State& s) {
-        runOurs(s, o, *a, *b);
+        runOurs(s, o, setsOf(*fam).a, setsOf(*fam).b);
       })->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("BM_Pairwise" + tail).c_str(), [=](benchmark::State& s) {
-        runOurs(s, o, *a, *b, true);
+        runOurs(s, o, setsOf(*fam).a, setsOf(*fam).b, true);
       })->Unit(benchmark::kMillisecond);
 #ifdef CALVIAN_BENCH_WITH_CLIPPER
-      const ClipperLib::ClipType c = op == BooleanOp::Intersection  ? ClipperLib::ctIntersection
-                                     : op == BooleanOp::Union       ? ClipperLib::ctUnion
-                                     : op == BooleanOp::Subtraction ? ClipperLib::ctDifference
-                                                                    : ClipperLib::ctXor;
+      const ClipperLib::ClipType c = clipperOp(op);
       benchmark::RegisterBenchmark(("BM_Clipper" + tail).c_str(), [=](benchmark::State& s) {
-        runClipper(s, c, *a, *b);
+        runClipper(s, c, setsOf(*fam).a, setsOf(*fam).b);
       })->Unit(benchmark::kMillisecond);
 #endif
     }
   }
+}
+
+// One operation timed on fresh memory: the first call in this process, after the sets are made
+// (and, for Clipper, turned into its paths). Prints {"ms": .., "area": ..}; false when the family,
+// the operation or the library is unknown.
+bool coldRun(const std::string& family, const std::string& opName, const std::string& lib) {
+  const Family* fam = nullptr;
+  for (const Family& f : families()) {
+    if (family == f.name) fam = &f;
+  }
+  const std::pair<const char*, BooleanOp> ops[] = {{"Intersection", BooleanOp::Intersection},
+                                                   {"Union", BooleanOp::Union},
+                                                   {"Difference", BooleanOp::Subtraction},
+                                                   {"ExclusiveOr", BooleanOp::ExclusiveOr}};
+  const BooleanOp* op = nullptr;
+  for (const auto& [name, o] : ops) {
+    if (opName == name) op = &o;
+  }
+  if (fam == nullptr || op == nullptr) return false;
+  const test::SetPair sets = fam->make();
+  // The thread's CPU time, its page faults' included: on a loaded machine the wall clock would
+  // count other processes' turns on the core too.
+  struct Clock {
+    using time_point = double;
+    static double now() {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+  };
+  double ms = 0, area = 0;
+  if (lib == "Ours" || lib == "Pairwise") {
+    const Clock::time_point t0 = Clock::now();
+    const PolygonSet r = lib == "Ours" ? booleanOperation(*op, sets.a, sets.b)
+                                       : pairwiseOperation(*op, sets.a, sets.b);
+    ms = Clock::now() - t0;
+    for (const Contour& p : r) area += polygonArea(p);
+#ifdef CALVIAN_BENCH_WITH_CLIPPER
+  } else if (lib == "Clipper") {
+    const ClipperLib::Paths pa = toPaths(sets.a), pb = toPaths(sets.b);
+    ClipperLib::Paths out;
+    const Clock::time_point t0 = Clock::now();
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(pa, ClipperLib::ptSubject, true);
+    clipper.AddPaths(pb, ClipperLib::ptClip, true);
+    clipper.Execute(clipperOp(*op), out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    ms = Clock::now() - t0;
+    for (const ClipperLib::Path& path : out) area += ClipperLib::Area(path) / 1e6;
+#endif
+  } else {
+    return false;
+  }
+  std::printf("{\"ms\": %.6f, \"area\": %.10f}\n", ms, area);
+  return true;
 }
 
 }  // namespace
@@ -265,6 +345,16 @@ int main(int argc, char** argv) {
     const std::string arg = argv[k];
     if (arg.rfind("--dump-sets=", 0) == 0) {
       return calvian::polygon::dumpSets(arg.substr(12)) ? 0 : 1;
+    }
+    // --cold=FAMILY:OPERATION:LIBRARY (Ours, Pairwise, Clipper)
+    if (arg.rfind("--cold=", 0) == 0) {
+      const std::string spec = arg.substr(7);
+      const std::size_t c1 = spec.find(':'), c2 = spec.rfind(':');
+      if (c1 == std::string::npos || c1 == c2) return 2;
+      return calvian::polygon::coldRun(spec.substr(0, c1), spec.substr(c1 + 1, c2 - c1 - 1),
+                                       spec.substr(c2 + 1))
+                 ? 0
+                 : 2;
     }
   }
   calvian::polygon::registerFamilies();

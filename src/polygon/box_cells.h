@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,9 @@ inline constexpr Id kNone = std::numeric_limits<Id>::max();
 
 // Files items 0 .. items - 1 in buckets, counting first: reach(k, put) calls put(b) for every
 // bucket b that item k goes in. The items of bucket b end up in filed[start[b] .. start[b + 1]).
-template <class Reach>
-void fileInBuckets(std::size_t buckets, std::size_t items, Reach reach, std::vector<Id>& start,
-                   std::vector<Id>& filed, std::vector<Id>& fill) {
+template <class Reach, class List>
+void fileInBuckets(std::size_t buckets, std::size_t items, Reach reach, List& start, List& filed,
+                   List& fill) {
   start.assign(buckets + 1, 0);
   for (std::size_t k = 0; k < items; ++k) reach(k, [&](std::size_t b) { ++start[b + 1]; });
   for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
@@ -39,10 +40,10 @@ struct Box {
 class BoxCells {
  public:
   BoxCells() = default;
-  explicit BoxCells(const std::vector<Box>& boxes) { build(boxes); }
+  explicit BoxCells(std::span<const Box> boxes) { build(boxes); }
 
   // Files the boxes anew, keeping the room of the lists.
-  void build(const std::vector<Box>& boxes) {
+  void build(std::span<const Box> boxes) {
     start_.clear();
     items_.clear();
     if (boxes.empty()) return;

@@ -14,6 +14,15 @@ bool hasSeparator(const Contour& c) {
   return std::any_of(c.x.begin(), c.x.end(), [](double v) { return std::isnan(v); });
 }
 
+bool Contour::operator==(const Contour& other) const {
+  auto same = [](const std::vector<double>& u, const std::vector<double>& v) {
+    return std::equal(u.begin(), u.end(), v.begin(), v.end(), [](double a, double b) {
+      return a == b || (std::isnan(a) && std::isnan(b));
+    });
+  };
+  return same(x, other.x) && same(y, other.y);
+}
+
 bool identical(const Contour& a, const Contour& b) {
   auto same = [](const std::vector<double>& u, const std::vector<double>& v) {
     return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(double)) == 0;

@@ -13,7 +13,8 @@ struct Contour {
 
   std::size_t size() const { return x.size(); }
   bool empty() const { return x.empty(); }
-  bool operator==(const Contour&) const = default;
+  // The same vertices, the NaN separators between rings matching each other (0 matches -0).
+  bool operator==(const Contour& other) const;
 };
 
 // A list of contours: the result of an operation on two contours, a list of hole contours, or

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "polygon/extractpoly.h"
+#include "polygon/large_pages.h"
 #include "polygon/orientation.h"
 #include "polygon/polygon_locator.h"
 #include "polygon/sparea.h"
@@ -49,6 +50,9 @@ void sortByX(std::vector<Point>& points) {
   }
   thread_local std::vector<Point> other;
   thread_local std::vector<std::uint64_t> keys, otherKeys;
+  roomFor(keys, n);
+  roomFor(other, n);
+  roomFor(otherKeys, n);
   keys.resize(n);
   other.resize(n);
   otherKeys.resize(n);
@@ -84,6 +88,7 @@ void sortByX(std::vector<Point>& points) {
 bool needsSettling(const Contour& p, double tol) {
   thread_local std::vector<Point> all;
   all.clear();
+  roomFor(all, p.size());
   std::size_t from = 0;
   for (std::size_t i = 0; i <= p.size(); ++i) {
     if (i < p.size() && !std::isnan(p.x[i])) continue;

@@ -1,6 +1,8 @@
 #include "polygon/set_sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "polygon/ring_winding.h"
@@ -9,10 +11,21 @@
 namespace calvian::polygon {
 namespace sweep {
 
+void SweepPass::roomForSets(const PolygonSet& a, const PolygonSet& b) {
+  std::size_t vertices = 0, rings = 0;
+  for (const PolygonSet* set : {&a, &b}) {
+    for (const Contour& p : *set) {
+      vertices += p.size();
+      rings += 1 + static_cast<std::size_t>(std::count_if(p.x.begin(), p.x.end(),
+                                                          [](double v) { return std::isnan(v); }));
+    }
+  }
+  roomFor(edges_, vertices);
+  roomFor(rings_, rings);
+  roomFor(splits_, 4 * vertices);
+}
+
 bool SweepPass::readSet(const PolygonSet& set, int s) {
-  std::size_t vertices = 0;
-  for (const Contour& p : set) vertices += p.size();
-  edges_.reserve(edges_.size() + vertices);
   std::vector<double> x, y;
   for (const Contour& p : set) {
     int ringInPolygon = 0;

@@ -128,8 +128,10 @@ bool SweepPass::findSplits() {
   auto cellY = [&](double y) {
     return std::clamp<std::int64_t>(static_cast<std::int64_t>((y - gy) / cell), 0, rows - 1);
   };
-  std::vector<Box>& boxes = boxes_;
-  std::vector<Span>& spans = spans_;
+  auto& boxes = boxes_;
+  auto& spans = spans_;
+  roomFor(boxes, edges_.size());
+  roomFor(spans, edges_.size());
   boxes.resize(edges_.size());
   spans.resize(edges_.size());
   const auto cells = static_cast<std::size_t>(columns * rows);
@@ -153,10 +155,13 @@ bool SweepPass::findSplits() {
       }
     }
   };
+  roomFor(cellStart_, cells + 1);
+  roomFor(cellItems_, filed);
+  roomFor(fill_, cells);
   fileInBuckets(cells, edges_.size(), reach, cellStart_, cellItems_, fill_);
   // Each cell's boxes side by side, with the cell of their lower-left corners: that of the
   // overlap of two boxes is the larger of theirs in each direction.
-  std::vector<FiledBox>& here = here_;
+  auto& here = here_;
   for (std::int64_t cy = 0; cy < rows; ++cy) {
     for (std::int64_t cx = 0; cx < columns; ++cx) {
       const std::size_t c = static_cast<std::size_t>(cy * columns + cx);

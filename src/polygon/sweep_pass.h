@@ -11,6 +11,7 @@
 
 #include "polygon/box_cells.h"
 #include "polygon/contour.h"
+#include "polygon/large_pages.h"
 #include "polygon/polybool.h"
 #include "polygon/set_sweep.h"
 
@@ -35,6 +36,11 @@ struct Ring {
 struct Split {
   Id edge;
   double x, y;
+};
+
+// A ring of the result in the lists of their vertices, closed.
+struct RingSpan {
+  std::size_t first, count;
 };
 
 // A piece of one or more edges between two nodes, with the sum of the weights of each set for
@@ -69,6 +75,7 @@ class SweepPass {
 
   SweepOutcome run(const PolygonSet& a, const PolygonSet& b) {
     declined_ = SweepDecline::None;
+    roomForSets(a, b);
     if (!readSet(a, 0) || !readSet(b, 1)) return {std::nullopt, declined_};
     if (edges_.empty()) return {PolygonSet{}, SweepDecline::None};
     if (!findSplits() || !buildPieces() || !buildAdjacency()) return {std::nullopt, declined_};
@@ -82,26 +89,26 @@ class SweepPass {
   BooleanOp op_ = BooleanOp::Intersection;
   double tol_ = 0, ox_ = 0, oy_ = 0;
   SweepDecline declined_ = SweepDecline::None;
-  std::vector<Edge> edges_;
-  std::vector<Ring> rings_;
-  std::vector<Split> splits_;
-  std::vector<Id> edgeNode_;  // the node of each edge's first vertex
+  LargeList<Edge> edges_;
+  LargeList<Ring> rings_;
+  LargeList<Split> splits_;
+  LargeList<Id> edgeNode_;  // the node of each edge's first vertex
   // Nodes: coordinates, and a table of their hashes.
-  std::vector<double> nx_, ny_;
-  std::vector<Id> table_;
+  LargeList<double> nx_, ny_;
+  LargeList<Id> table_;
   std::uint64_t mask_ = 0;
-  std::vector<Piece> pieces_;
-  std::vector<char> alive_;
+  LargeList<Piece> pieces_;
+  LargeList<char> alive_;
   // Half-edge 2p runs u -> v of piece p, 2p + 1 back. Around each node its half-edges in
   // counter-clockwise order: adj_[start_[n] .. start_[n] + degree_[n]).
-  std::vector<Id> start_, degree_, adj_, pos_;
-  std::vector<Id> next_;  // the next half-edge of the face on the left
-  std::vector<Id> face_;
-  std::vector<Id> faceFirst_;
-  std::vector<int> wind_[2];
+  LargeList<Id> start_, degree_, adj_, pos_;
+  LargeList<Id> next_;  // the next half-edge of the face on the left
+  LargeList<Id> face_;
+  LargeList<Id> faceFirst_;
+  LargeList<int> wind_[2];
   // Scratch for the grids and the steps.
-  std::vector<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
-  std::vector<Box> boxes_;
+  LargeList<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
+  LargeList<Box> boxes_;
   // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
   struct Span {
     std::int32_t x0, x1, y0, y1;
@@ -111,11 +118,15 @@ class SweepPass {
     std::int32_t cx, cy;
     Id edge;
   };
-  std::vector<Span> spans_;
-  std::vector<FiledBox> here_;
-  std::vector<Split> sortedSplits_;
-  std::vector<char> kept_, used_;
-  std::vector<Id> loop_;
+  LargeList<Span> spans_;
+  LargeList<FiledBox> here_;
+  LargeList<Split> sortedSplits_;
+  LargeList<char> kept_, used_, in_;
+  LargeList<Id> loop_;
+  std::vector<double> loopX_, loopY_;
+  // The result's rings one after another, outer rings and holes.
+  LargeList<double> ringX_, ringY_;
+  LargeList<RingSpan> outers_, holes_;
   BoxCells ringCells_;
 
   // Notes why the pass gives up; false, for the step to return.
@@ -133,6 +144,10 @@ class SweepPass {
   Id next(Id h) const { return next_[h]; }
 
   // Input (set_sweep.cpp).
+  // Room in the lists of edges and rings for both sets at once, and in that of the splits for
+  // as many as the edges of grids of parcels give, so that none grows by copying itself.
+  void roomForSets(const PolygonSet& a, const PolygonSet& b);
+
   bool readSet(const PolygonSet& set, int s);
 
   void addRing(const std::vector<double>& x, const std::vector<double>& y, int s, int weight);
@@ -170,8 +185,8 @@ class SweepPass {
   bool windFaces();
 
   // The count of each set's polygons around a point of part `id` from the rings of other parts.
-  bool windAround(const BoxCells& ringCells, double px, double py, Id id,
-                  const std::vector<Id>& part, int w[2]);
+  bool windAround(const BoxCells& ringCells, double px, double py, Id id, const LargeList<Id>& part,
+                  int w[2]);
 
   // The result's rings (sweep_rings.cpp).
   bool inside(Id f) const;
@@ -179,9 +194,8 @@ class SweepPass {
   std::optional<PolygonSet> linkResult();
 
   // Takes the nodes path[from ..] off the path as one closed ring, without the vertices on a
-  // straight run.
-  void emitLoop(std::vector<Id>& path, Id from, std::vector<Id>& stackAt,
-                std::vector<Contour>& outers, std::vector<Contour>& holes);
+  // straight run, into the outer rings or the holes.
+  void emitLoop(LargeList<Id>& path, Id from, LargeList<Id>& stackAt);
 };
 
 }  // namespace calvian::polygon::sweep

@@ -54,23 +54,28 @@ bool SweepPass::buildPieces() {
   const std::size_t points = edges_.size() + splits_.size();
   std::size_t size = 16;
   while (size < 2 * points) size *= 2;
+  roomFor(table_, size);
   table_.assign(size, kNone);
   mask_ = size - 1;
-  nx_.reserve(points);
-  ny_.reserve(points);
+  roomFor(nx_, points);
+  roomFor(ny_, points);
   // The splits of each edge together, in order along it.
-  std::vector<Id>& splitStart = splitStart_;
+  auto& splitStart = splitStart_;
+  roomFor(splitStart, edges_.size() + 1);
   splitStart.assign(edges_.size() + 1, 0);
   for (const Split& s : splits_) ++splitStart[s.edge + 1];
   for (std::size_t k = 0; k < edges_.size(); ++k) splitStart[k + 1] += splitStart[k];
-  std::vector<Split>& sorted = sortedSplits_;
+  auto& sorted = sortedSplits_;
+  roomFor(sorted, splits_.size());
   sorted.resize(splits_.size());
   {
-    std::vector<Id>& fill = fill_;
+    auto& fill = fill_;
+    roomFor(fill, edges_.size());
     fill.assign(splitStart.begin(), splitStart.end() - 1);
     for (const Split& s : splits_) sorted[fill[s.edge]++] = s;
   }
-  pieces_.reserve(edges_.size() + splits_.size());
+  roomFor(pieces_, edges_.size() + splits_.size());
+  roomFor(edgeNode_, edges_.size());
   edgeNode_.assign(edges_.size(), kNone);
   for (Ring& r : rings_) {
     const Id firstNode = nodeAt(edges_[r.first].x0, edges_[r.first].y0);
@@ -116,6 +121,11 @@ bool SweepPass::buildPieces() {
 
 bool SweepPass::buildAdjacency() {
   const std::size_t nodes = nx_.size();
+  roomFor(start_, nodes + 1);
+  roomFor(adj_, 2 * pieces_.size());
+  roomFor(degree_, nodes);
+  roomFor(alive_, pieces_.size());
+  roomFor(pos_, 2 * pieces_.size());
   start_.assign(nodes + 1, 0);
   for (const Piece& p : pieces_) ++start_[p.u + 1], ++start_[p.v + 1];
   for (std::size_t k = 0; k < nodes; ++k) start_[k + 1] += start_[k];
@@ -187,6 +197,9 @@ bool SweepPass::buildAdjacency() {
 }
 
 void SweepPass::traceFaces() {
+  roomFor(next_, adj_.size());
+  roomFor(face_, adj_.size());
+  roomFor(faceFirst_, adj_.size() / 2 + 2);
   next_.assign(adj_.size(), kNone);
   for (Id h = 0; h < adj_.size(); ++h) {
     if (!alive_[h >> 1]) continue;

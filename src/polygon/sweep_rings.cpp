@@ -11,29 +11,23 @@
 namespace calvian::polygon::sweep {
 namespace {
 
-Contour withHolesOf(Contour outer, const ContourList& holes) {
-  for (const Contour& h : holes) {
-    appendVertex(outer, std::nan(""), std::nan(""));
-    appendRange(outer, h, 0, h.size());
-  }
-  return outer;
-}
-
 // Each hole with the smallest outer ring around it; none when a hole has every vertex on an
-// outer ring that might hold it.
-std::optional<PolygonSet> assemble(std::vector<Contour> outers, std::vector<Contour> holes) {
-  std::vector<ContourList> holesOf(outers.size());
+// outer ring that might hold it. The rings lie one after another in (x, y), closed.
+std::optional<PolygonSet> assemble(const LargeList<double>& x, const LargeList<double>& y,
+                                   const LargeList<RingSpan>& outers,
+                                   const LargeList<RingSpan>& holes) {
+  std::vector<std::size_t> ownerOf(holes.size());
   if (!holes.empty()) {
     std::vector<double> area(outers.size());
     std::vector<Box> boxes(outers.size());
     for (std::size_t o = 0; o < outers.size(); ++o) {
-      const Contour& c = outers[o];
+      const std::size_t f = outers[o].first, n = outers[o].count;
       double s = 0;
-      Box b{c.x[0], c.x[0], c.y[0], c.y[0]};
-      for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-        s += (c.x[i] - c.x[0]) * (c.y[i + 1] - c.y[0]) - (c.x[i + 1] - c.x[0]) * (c.y[i] - c.y[0]);
-        b.xlo = std::min(b.xlo, c.x[i]), b.xhi = std::max(b.xhi, c.x[i]);
-        b.ylo = std::min(b.ylo, c.y[i]), b.yhi = std::max(b.yhi, c.y[i]);
+      Box b{x[f], x[f], y[f], y[f]};
+      for (std::size_t i = f; i + 1 < f + n; ++i) {
+        s += (x[i] - x[f]) * (y[i + 1] - y[f]) - (x[i + 1] - x[f]) * (y[i] - y[f]);
+        b.xlo = std::min(b.xlo, x[i]), b.xhi = std::max(b.xhi, x[i]);
+        b.ylo = std::min(b.ylo, y[i]), b.yhi = std::max(b.yhi, y[i]);
       }
       area[o] = s;
       boxes[o] = b;
@@ -41,29 +35,37 @@ std::optional<PolygonSet> assemble(std::vector<Contour> outers, std::vector<Cont
     const BoxCells cells(boxes);
     // Outer rings of many vertices get their edges filed in bands when a hole first asks.
     constexpr std::size_t kBandsFrom = 64;
+    std::vector<std::unique_ptr<Contour>> copies(outers.size());
     std::vector<std::unique_ptr<RingBands>> bands(outers.size());
-    for (Contour& hole : holes) {
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+      const RingSpan& hole = holes[h];
       std::size_t best = outers.size();
       bool decided = false;
-      for (std::size_t v = 0; v + 1 < hole.size() && !decided; ++v) {
-        const double px = hole.x[v], py = hole.y[v];
+      for (std::size_t v = hole.first; v + 1 < hole.first + hole.count && !decided; ++v) {
+        const double px = x[v], py = y[v];
         decided = true;
         best = outers.size();
         const auto [first, last] = cells.at(px, py);
         for (const Id* it = first; it != last; ++it) {
           const Box& b = boxes[*it];
           if (px < b.xlo || px > b.xhi || py < b.ylo || py > b.yhi) continue;
-          const Contour& c = outers[*it];
+          const RingSpan& c = outers[*it];
           bool on = false;
           int wn = 0;
-          if (c.size() > kBandsFrom) {
-            if (!bands[*it]) bands[*it] = std::make_unique<RingBands>(c);
+          if (c.count > kBandsFrom) {
+            if (!bands[*it]) {
+              copies[*it] = std::make_unique<Contour>();
+              copies[*it]->x.assign(x.begin() + c.first, x.begin() + c.first + c.count);
+              copies[*it]->y.assign(y.begin() + c.first, y.begin() + c.first + c.count);
+              bands[*it] = std::make_unique<RingBands>(*copies[*it]);
+            }
             wn = bands[*it]->windingAt(px, py, on);
           } else {
             const auto edgeAt = [&](std::size_t i, double& x0, double& y0, double& x1, double& y1) {
-              x0 = c.x[i], y0 = c.y[i], x1 = c.x[i + 1], y1 = c.y[i + 1];
+              x0 = x[c.first + i], y0 = y[c.first + i], x1 = x[c.first + i + 1],
+              y1 = y[c.first + i + 1];
             };
-            wn = windingOf(c.size() - 1, edgeAt, px, py, on);
+            wn = windingOf(c.count - 1, edgeAt, px, py, on);
           }
           if (on) {
             decided = false;
@@ -73,13 +75,27 @@ std::optional<PolygonSet> assemble(std::vector<Contour> outers, std::vector<Cont
         }
       }
       if (!decided || best == outers.size()) return std::nullopt;
-      holesOf[best].push_back(std::move(hole));
+      ownerOf[h] = best;
     }
   }
-  PolygonSet out;
-  out.reserve(outers.size());
+  // Each polygon's room at once: its outer ring, then a NaN and the ring of each hole.
+  std::vector<std::size_t> size(outers.size());
+  for (std::size_t o = 0; o < outers.size(); ++o) size[o] = outers[o].count;
+  for (std::size_t h = 0; h < holes.size(); ++h) size[ownerOf[h]] += 1 + holes[h].count;
+  PolygonSet out(outers.size());
+  auto append = [&](Contour& to, const RingSpan& r) {
+    to.x.insert(to.x.end(), x.begin() + r.first, x.begin() + r.first + r.count);
+    to.y.insert(to.y.end(), y.begin() + r.first, y.begin() + r.first + r.count);
+  };
   for (std::size_t o = 0; o < outers.size(); ++o) {
-    out.push_back(withHolesOf(std::move(outers[o]), holesOf[o]));
+    out[o].x.reserve(size[o]);
+    out[o].y.reserve(size[o]);
+    append(out[o], outers[o]);
+  }
+  for (std::size_t h = 0; h < holes.size(); ++h) {
+    Contour& to = out[ownerOf[h]];
+    appendVertex(to, std::nan(""), std::nan(""));
+    append(to, holes[h]);
   }
   return out;
 }
@@ -102,19 +118,33 @@ bool SweepPass::inside(Id f) const {
 }
 
 std::optional<PolygonSet> SweepPass::linkResult() {
-  std::vector<char>& kept = kept_;
+  auto& kept = kept_;
+  roomFor(kept, adj_.size());
+  roomFor(used_, adj_.size());
   kept.assign(adj_.size(), 0);
+  // Whether each face lies in the result, told once.
+  auto& in = in_;
+  roomFor(in, faceFirst_.size());
+  in.resize(faceFirst_.size());
+  for (Id f = 0; f < faceFirst_.size(); ++f) in[f] = inside(f) ? 1 : 0;
+  std::size_t keptCount = 0;
   for (Id h = 0; h < adj_.size(); ++h) {
-    if (alive_[h >> 1] && inside(face_[h]) && !inside(face_[h ^ 1u])) kept[h] = 1;
+    if (alive_[h >> 1] && in[face_[h]] && !in[face_[h ^ 1u]]) kept[h] = 1, ++keptCount;
   }
+  // A vertex of a ring for each kept half-edge and one to close it, rings of three at least.
+  roomFor(ringX_, keptCount + keptCount / 3 + 1);
+  roomFor(ringY_, keptCount + keptCount / 3 + 1);
   // The result's rings: from each kept half-edge on to the first kept one clockwise from its
   // way back, split where a ring comes back to a node it passed.
-  std::vector<Id>& stackAt = part_;
-  std::vector<Id>& path = queue_;
+  auto& stackAt = part_;
+  auto& path = queue_;
   stackAt.assign(nx_.size(), kNone);
   path.clear();
-  std::vector<Contour> outers, holes;
-  std::vector<char>& used = used_;
+  ringX_.clear();
+  ringY_.clear();
+  outers_.clear();
+  holes_.clear();
+  auto& used = used_;
   used.assign(adj_.size(), 0);
   for (Id h0 = 0; h0 < adj_.size(); ++h0) {
     if (!kept[h0] || used[h0]) continue;
@@ -124,7 +154,7 @@ std::optional<PolygonSet> SweepPass::linkResult() {
       used[h] = 1;
       const Id n = other(h ^ 1u);
       if (stackAt[n] != kNone) {
-        emitLoop(path, stackAt[n], stackAt, outers, holes);
+        emitLoop(path, stackAt[n], stackAt);
       }
       stackAt[n] = static_cast<Id>(path.size());
       path.push_back(n);
@@ -148,16 +178,15 @@ std::optional<PolygonSet> SweepPass::linkResult() {
       decline(SweepDecline::Inconsistent);
       return std::nullopt;
     }
-    emitLoop(path, 0, stackAt, outers, holes);
+    emitLoop(path, 0, stackAt);
   }
-  std::optional<PolygonSet> result = assemble(std::move(outers), std::move(holes));
+  std::optional<PolygonSet> result = assemble(ringX_, ringY_, outers_, holes_);
   if (!result) decline(SweepDecline::Inconsistent);
   return result;
 }
 
-void SweepPass::emitLoop(std::vector<Id>& path, Id from, std::vector<Id>& stackAt,
-                         std::vector<Contour>& outers, std::vector<Contour>& holes) {
-  std::vector<Id>& loop = loop_;
+void SweepPass::emitLoop(LargeList<Id>& path, Id from, LargeList<Id>& stackAt) {
+  auto& loop = loop_;
   loop.clear();
   for (std::size_t k = from; k < path.size(); ++k) {
     const Id n = path[k];
@@ -185,14 +214,17 @@ void SweepPass::emitLoop(std::vector<Id>& path, Id from, std::vector<Id>& stackA
     }
   }
   if (loop.size() - b < 3) return;
-  Contour ring;
-  ring.x.reserve(loop.size() - b + 1);
-  ring.y.reserve(loop.size() - b + 1);
-  for (std::size_t k = b; k < loop.size(); ++k) appendVertex(ring, nx_[loop[k]], ny_[loop[k]]);
-  std::vector<double>& x = ring.x;
-  std::vector<double>& y = ring.y;
+  auto& x = loopX_;
+  auto& y = loopY_;
+  x.clear();
+  y.clear();
+  for (std::size_t k = b; k < loop.size(); ++k)
+    x.push_back(nx_[loop[k]]), y.push_back(ny_[loop[k]]);
   const bool ccw = counterClockwise(x, y);
-  appendVertex(ring, x.front(), y.front());
-  (ccw ? outers : holes).push_back(std::move(ring));
+  (ccw ? outers_ : holes_).push_back({ringX_.size(), x.size() + 1});
+  ringX_.insert(ringX_.end(), x.begin(), x.end());
+  ringY_.insert(ringY_.end(), y.begin(), y.end());
+  ringX_.push_back(x.front());
+  ringY_.push_back(y.front());
 }
 }  // namespace calvian::polygon::sweep

@@ -15,14 +15,19 @@ constexpr int kUnset = std::numeric_limits<int>::min();
 
 bool SweepPass::windFaces() {
   const std::size_t faces = faceFirst_.size();
+  roomFor(wind_[0], faces);
+  roomFor(wind_[1], faces);
+  roomFor(part_, nx_.size());
+  roomFor(partOfFace_, faces);
+  roomFor(queue_, faces);
   wind_[0].assign(faces, kUnset);
   wind_[1].assign(faces, kUnset);
-  std::vector<Id>& part = part_;
-  std::vector<Id>& queue = queue_;
-  std::vector<Id>& partOfFace = partOfFace_;
+  auto& part = part_;
+  auto& queue = queue_;
+  auto& partOfFace = partOfFace_;
   part.assign(nx_.size(), kNone);
   partOfFace.assign(faces, kNone);
-  std::vector<Box>& ringBoxes = boxes_;
+  auto& ringBoxes = boxes_;
   ringBoxes.clear();
   ringBoxes.reserve(rings_.size());
   for (Ring& r : rings_) {
@@ -105,7 +110,7 @@ bool SweepPass::windFaces() {
 }
 
 bool SweepPass::windAround(const BoxCells& ringCells, double px, double py, Id id,
-                           const std::vector<Id>& part, int w[2]) {
+                           const LargeList<Id>& part, int w[2]) {
   const auto [first, last] = ringCells.at(px, py);
   for (const Id* it = first; it != last; ++it) {
     const Ring& r = rings_[*it];

@@ -23,6 +23,32 @@ using test::ring;
 
 constexpr double kErr = kCoarseTol;
 
+// Polygons compare by their vertices, the NaN separators before their holes matching each other:
+// a polygon with holes equals its copy, as lists of polygons (results) then do.
+TEST(Contour, PolygonsWithHolesEqualTheirCopies) {
+  Contour holed = ring({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+  appendVertex(holed, kNaN, kNaN);
+  for (auto [x, y] : {std::pair{1.0, 1.0}, {1, 2}, {2, 2}, {2, 1}, {1, 1}})
+    appendVertex(holed, x, y);
+  const Contour copy = holed;
+  EXPECT_TRUE(holed == copy);
+  EXPECT_TRUE((PolygonSet{holed, holed} == PolygonSet{copy, copy}));
+  Contour signedZero = holed;
+  signedZero.x[0] = -0.0;
+  EXPECT_TRUE(signedZero == holed);
+  EXPECT_FALSE(identical(signedZero, holed));
+  Contour moved = holed;
+  moved.y[7] = 2.5;
+  Contour joined = holed;
+  joined.x[5] = joined.y[5] = 0;  // a vertex where the separator was
+  Contour shorter = holed;
+  shorter.x.pop_back(), shorter.y.pop_back();
+  for (const Contour* other : {&moved, &joined, &shorter}) {
+    EXPECT_FALSE(*other == holed);
+    EXPECT_FALSE(holed == *other);
+  }
+}
+
 TEST(Uniqueerr, GroupsSortedNeighboursAndKeepsTheLargestOfEachGroup) {
   const std::vector<double> a{3, 1, 1 + 0.5 * kErr, 2};
   const UniqueValues u = uniqueerr(a, kErr);

@@ -14,6 +14,7 @@
 #include "drawn_pairs.h"
 #include "exact_reference.h"
 #include "parcel_sets.h"
+#include "platform/numeric/parallel_for.h"
 #include "polygon/polybool.h"
 #include "test_support.h"
 
@@ -92,7 +93,8 @@ TEST(SetSweep, ExclusiveOrOfParcelMapsIsTheUnionLessTheIntersection) {
   const struct {
     std::uint64_t seed;
     int nx, ny;
-  } rows[] = {{100061, 15, 4}, {100228, 10, 7}, {100496, 6, 9}};
+  } rows[] = {{100061, 15, 4}, {100228, 10, 7}, {100496, 6, 9}, {5131, 9, 10},  {5383, 14, 4},
+              {5466, 15, 9},   {5534, 14, 5},   {5548, 7, 11},  {90022, 15, 13}};
   for (const auto& r : rows) {
     SCOPED_TRACE("seed " + std::to_string(r.seed));
     const test::SetPair s = test::gridParcelSets(r.seed, r.nx, r.ny);
@@ -191,13 +193,62 @@ TEST(SetSweep, DeclinesOnlyTheNamedKindsAndTheEntryThenGoesPairwise) {
       EXPECT_STREQ(declineName(declined), declineName(r.declined));
       EXPECT_EQ(swept.has_value(), r.declined == SweepDecline::None);
       if (r.declined != SweepDecline::None && r.valid) {
-        // The pairwise union of many polygons may give its rings in another order from one call
-        // to the next: the polygons and their area are compared.
-        const PolygonSet entry = booleanOperation(op, r.sets.a, r.sets.b);
-        const PolygonSet pairwise = pairwiseOperation(op, r.sets.a, r.sets.b);
-        EXPECT_EQ(entry.size(), pairwise.size());
-        EXPECT_NEAR(test::setArea(entry), test::setArea(pairwise), 1e-6);
+        EXPECT_TRUE(booleanOperation(op, r.sets.a, r.sets.b) ==
+                    pairwiseOperation(op, r.sets.a, r.sets.b));
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calvian::polygon
+
+namespace calvian::polygon {
+namespace {
+
+// The same sets give the same rings in the same order on every call, however many threads the
+// pairwise operations spread their tests of pairs over, and whatever calls came before: the
+// pairwise path on the kinds the pass declines (near contact, overlapping in one set) and on
+// sets of many polygons, and the entry.
+TEST(SetOperations, TheSameSetsGiveTheSameRingsInTheSameOrderEveryCall) {
+  auto nearContact = [] {
+    test::SetPair s = test::gridParcelSets(5, 12, 9);
+    for (std::size_t k = 3; k < s.a.size(); k += 7) {
+      for (double& x : s.a[k].x) x += 2e-9;
+    }
+    return s;
+  };
+  auto twice = [] {
+    test::SetPair s = test::gridParcelSets(7, 10, 8);
+    s.a.push_back(s.a[4]);
+    return s;
+  };
+  const struct {
+    const char* name;
+    test::SetPair sets;
+  } rows[] = {
+      {"grid parcels", test::gridParcelSets(1, 14, 10)},
+      {"holed squares", test::holedSquareSets(9, 7)},
+      {"parcels and corridors", test::parcelsAndCorridors(3, 12, 9, 2)},
+      {"parcels a hair off their neighbours", nearContact()},
+      {"a parcel twice in one set", twice()},
+  };
+  for (const auto& r : rows) {
+    for (BooleanOp op : kOps) {
+      SCOPED_TRACE(std::string(r.name) + ", " + test::operationName(op));
+      num::setThreadCount(1);
+      const PolygonSet first = pairwiseOperation(op, r.sets.a, r.sets.b);
+      const PolygonSet entry = booleanOperation(op, r.sets.a, r.sets.b);
+      for (unsigned threads : {1u, 2u, 3u, 8u}) {
+        num::setThreadCount(threads);
+        for (int call = 0; call < 3; ++call) {
+          EXPECT_TRUE(pairwiseOperation(op, r.sets.a, r.sets.b) == first)
+              << threads << " threads, call " << call;
+          EXPECT_TRUE(booleanOperation(op, r.sets.a, r.sets.b) == entry)
+              << threads << " threads, call " << call;
+        }
+      }
+      num::setThreadCount(0);
     }
   }
 }

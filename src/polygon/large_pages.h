@@ -1,0 +1,45 @@
+#pragma once
+
+// Room in large lists of fresh memory, for the operations on many polygons at once: the first
+// write to each page of fresh memory costs more than most work done on it, and one large page of
+// the system takes the place of hundreds of small ones.
+
+#include <cstddef>
+#include <vector>
+
+namespace calvian::polygon {
+
+// Asks the system for large pages under [begin, begin + bytes), not yet written: only the large
+// pages that lie wholly within the range. Systems that do not give them on request leave the
+// range as it was.
+void adviseLargePages(const void* begin, std::size_t bytes);
+
+// Memory for a list: from a size of a large page on, whole large pages asked for as such
+// (adviseLargePages), otherwise as any other.
+void* allocateList(std::size_t bytes);
+void freeList(void* p, std::size_t bytes);
+
+template <class T>
+struct LargePageAllocator {
+  using value_type = T;
+  LargePageAllocator() = default;
+  template <class U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(allocateList(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { freeList(p, n * sizeof(T)); }
+  friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
+};
+
+// A list of many items of one operation, in large pages when it is large.
+template <class T>
+using LargeList = std::vector<T, LargePageAllocator<T>>;
+
+// Room for n items, the list copied at most once; the room it gains is asked for in large pages.
+template <class T, class A>
+void roomFor(std::vector<T, A>& list, std::size_t n) {
+  if (list.capacity() >= n) return;
+  list.reserve(n);
+  adviseLargePages(list.data() + list.size(), (list.capacity() - list.size()) * sizeof(T));
+}
+
+}  // namespace calvian::polygon
