@@ -184,12 +184,9 @@ class DialogProbe : public hg::EventLoop {
       s.place = "centred";
       checkCentred(d, p, W, H, s);
     } else if (shippedPlace(stored)) {
-      // Held by the table rather than failed: the dialogs whose shipped place is not centred are
-      // the table's rows that say so.
+      // A place no user chose: the dialog is held to the centring rule as one without a place.
       s.place = "at " + stored + ", as shipped";
-      Seen centring;
-      checkCentred(d, p, W, H, centring);
-      for (const std::string& f : centring.faults) s.place += ", " + f;
+      checkCentred(d, p, W, H, s);
     } else {
       s.place = "at " + stored + ", where the user left it";
     }
@@ -732,6 +729,7 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (h != fig() && shownFigure(h) && kindOf(h) == dialog) hg::closeRequest(h);
     }
+    compareWithTable(dialogRows(found.seen, pass), pass);
     report(found.seen, pass);
     for (const auto& [route, windows] : found.outside)
       for (const std::string& w : windows)
@@ -846,6 +844,7 @@ TEST_F(ObjectDialogRulesTest, EveryRouteOfTheThreeDViewOpensItsDialogsThroughThe
           [](hg::Handle h) { hg::menuActivated(h); }, useReturn, found);
     std::cout << "[ " << pass << " ] " << found.routes << " routes played: " << menuRows
               << " menu rows, " << tools << " tools, " << contextRows << " context rows\n";
+    compareWithTable(dialogRows(found.seen, pass), pass);
     report(found.seen, pass);
     dialogsSeen += found.seen.size();
     const auto titled = [&](const std::string& t) {
@@ -1040,6 +1039,7 @@ TEST_F(CalculationDialogRulesTest,
        EveryDialogOfTheCalculationWindowsWithDataOpensCentredAndTakesEscape) {
   const Found found = playCalculationWindows(false);
   std::cout << "[ calc escape ] " << found.routes << " routes played\n";
+  compareWithTable(dialogRows(found.seen, "calc escape"), "calc escape");
   report(found.seen, "calc escape");
   EXPECT_GT(seenShowing(found.seen, texto("EsteCalculoPuedeDemorar")), 0u);
   EXPECT_GT(seenShowing(found.seen, texto("WARNLayerPorDefectoNoVisible")), 0u);
@@ -1049,6 +1049,7 @@ TEST_F(CalculationDialogRulesTest,
 TEST_F(CalculationDialogRulesTest, ReturnInEveryDialogOfTheCalculationWindowsPressesItsDefault) {
   const Found found = playCalculationWindows(true);
   std::cout << "[ calc return ] " << found.routes << " routes played\n";
+  compareWithTable(dialogRows(found.seen, "calc return"), "calc return");
   report(found.seen, "calc return");
   expectTheCalculationQuestions(found.seen);
   for (const std::string& s : found.notes) std::cout << "[ calc return ] found: " << s << "\n";
