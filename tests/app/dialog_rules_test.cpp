@@ -20,15 +20,18 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
 #include "app/preferences.h"
+#include "dialogs/gui_dialog.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
@@ -137,6 +140,10 @@ class DialogProbe : public hg::EventLoop {
     escaped_.clear();
   }
 
+  // What the user does in the row's first dialog before answering it (a control pressed, a value
+  // typed); the dialogs that opens are looked at and answered as the others.
+  void inFirstDialog(std::function<void(hg::Handle)> act) { inFirst_ = std::move(act); }
+
   const std::vector<Seen>& seen() const { return seen_; }
   const std::vector<std::string>& stuck() const { return stuck_; }
   const std::vector<std::string>& notes() const { return notes_; }
@@ -169,7 +176,9 @@ class DialogProbe : public hg::EventLoop {
     return boxes;
   }
 
-  void look(hg::Handle d, Seen& s) const {
+  // `opening`: the first look at the dialog; a dialog looked at again (it said what was wrong and
+  // waits again) keeps the focus where the user left it.
+  void look(hg::Handle d, Seen& s, bool opening) const {
     const Value screen = hg::get(hg::kRoot, "ScreenSize");
     const double W = screen.number(2), H = screen.number(3);
     const hg::PixelRect p = hg::pixelPosition(d);
@@ -192,7 +201,9 @@ class DialogProbe : public hg::EventLoop {
     }
     const hg::Handles boxes = editBoxes(d);
     s.focus = boxes.empty() ? "no edit box" : "first edit box";
-    if (!boxes.empty() && hg::focusedControl(d) != boxes.front()) {
+    if (!opening) {
+      s.focus = "as the user left it";
+    } else if (!boxes.empty() && hg::focusedControl(d) != boxes.front()) {
       s.focus = "not in its first edit box";
       fault("the keyboard focus is not in its first edit box");
     }
@@ -270,36 +281,50 @@ class DialogProbe : public hg::EventLoop {
     for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
       for (hg::Handle t : hg::findall(d, hg::Query().type(type)))
         for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) s.text += line + "\n";
-    look(d, s);
+    look(d, s, looked_.insert(d).second);
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
+    const bool first = answeredInRoute_ == 0;
     const bool mustAnswer = answeredInRoute_ >= 3;
     if (mustAnswer) notes_.push_back(route_ + ": \"" + s.title + "\" asks again after Escape");
-    const bool byReturn = (useReturn_ && answeredInRoute_ == 0) || mustAnswer;
+    const bool byReturn = (useReturn_ && first) || mustAnswer;
     ++answeredInRoute_;
+    // Seen before the dialogs it opens.
+    const std::size_t at = seen_.size();
+    seen_.push_back(std::move(s));
+    auto fault = [this, at](std::string f) { seen_[at].faults.push_back(std::move(f)); };
+    // Later dialogs of the row were asked for by this one while it stays open.
+    asker_ = d;
+    if (first && inFirst_) {
+      const auto act = std::exchange(inFirst_, {});
+      act(d);
+      // What the user did there may have closed it.
+      if (!shownFigure(d)) {
+        if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
+        return;
+      }
+      asker_ = d;
+    }
     bool defaultPressed = false;
     bool usable = false;
     const hg::Handle defaultButton = spyOnDefault(d, &defaultPressed, &usable);
-    // Later dialogs of the row were asked for by this one while it stays open.
-    asker_ = d;
     if (byReturn) {
-      if (defaultButton == hg::kRoot) s.faults.push_back("no default button for Return");
+      if (defaultButton == hg::kRoot) fault("no default button for Return");
       hg::keyPress(d, "\r", "return");
       // A default button that cannot be pressed yet (nothing chosen) is not pressed by Return.
       if (defaultButton != hg::kRoot && usable && !defaultPressed)
-        s.faults.push_back("Return did not press the default button");
+        fault("Return did not press the default button");
     } else {
       hg::keyPress(d, "\x1b", "escape");
-      if (defaultPressed) s.faults.push_back("Escape pressed the default button");
+      if (defaultPressed) fault("Escape pressed the default button");
       // A dialog whose wait Escape ends is closed once the program is past that wait.
-      escaped_.emplace_back(d, seen_.size());
+      escaped_.emplace_back(d, at);
     }
     // Once it is answered, what follows is asked by the window the row belongs to.
     if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
     // A dialog that stays after its default button (it said what was wrong and waits again) is
     // answered again when the program waits on it.
     if (byReturn && shownFigure(d)) answered_.erase(d);
-    seen_.push_back(std::move(s));
   }
 
   hg::Handle main_;
@@ -308,8 +333,9 @@ class DialogProbe : public hg::EventLoop {
   std::string route_;
   int answeredInRoute_ = 0;
   int pauses_ = 0;
-  std::set<hg::Handle> before_, answered_;
+  std::set<hg::Handle> before_, answered_, looked_;
   std::vector<std::pair<hg::Handle, std::size_t>> escaped_;  // a dialog and its entry in seen_
+  std::function<void(hg::Handle)> inFirst_;
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
 };
@@ -400,7 +426,8 @@ class DialogRulesTest : public test::UserProgramTest {
   // One route: what the user does to reach a dialog, played with the probe as the user. Returns
   // false when the route cannot be played now (its control gone, hidden or disabled).
   bool playOne(const std::string& name, const std::function<hg::Handle()>& find,
-               const std::function<void(hg::Handle)>& act, bool useReturn, Found& found) {
+               const std::function<void(hg::Handle)>& act, bool useReturn, Found& found,
+               std::function<void(hg::Handle)> inFirstDialog = {}) {
     if (!hg::ishandle(fig())) start();
     const hg::Handle target = find();
     if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
@@ -408,6 +435,7 @@ class DialogRulesTest : public test::UserProgramTest {
     hg::ScriptedDialogs desktop;
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
+    probe.inFirstDialog(std::move(inFirstDialog));
     hg::installEventLoop(&probe);
     std::set<hg::Handle> shownBefore;
     for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -458,6 +486,8 @@ class DialogRulesTest : public test::UserProgramTest {
     for (const auto& [route, h] : routes()) names.insert(route);
     // The tool windows, by name, and the route that showed each.
     std::map<std::string, std::string> openedBy;
+    // The controls of the program's own dialog a row opens first, by row.
+    std::map<std::string, std::vector<std::pair<std::string, double>>> inDialog;
     for (const std::string& route : names) {
       // Rows that end the program are left out.
       if (route == "menu salir") continue;
@@ -465,12 +495,22 @@ class DialogRulesTest : public test::UserProgramTest {
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (shownFigure(h)) shownBefore.insert(h);
       playOne(
-          route, [&] { return routeTarget(route); }, activate, useReturn, found);
+          route, [&] { return routeTarget(route); }, activate, useReturn, found,
+          [&](hg::Handle d) {
+            if (programDialog(d)) inDialog[route] = dialogControls(d);
+          });
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (shownFigure(h) && !shownBefore.count(h) && h != fig() &&
             !hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
           openedBy.emplace(hg::get(h, "Name").str(), route);
     }
+    // Each control of those dialogs used in a row of its own.
+    for (const auto& [route, controls] : inDialog)
+      for (const auto& [tag, entry] : controls)
+        playOne(
+            dialogControlName(route, tag, entry), [&, route = route] { return routeTarget(route); },
+            activate, useReturn, found,
+            [tag = tag, entry = entry](hg::Handle d) { useDialogControl(d, tag, entry); });
     for (const auto& [window, opener] : openedBy) {
       auto windowNamed = [window = window] {
         for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -524,6 +564,57 @@ class DialogRulesTest : public test::UserProgramTest {
       hg::entriesPicked(c, {entry});
     else
       hg::controlActivated(c);
+  }
+
+  // Whether the dialog is one of the program's own dialog objects (not a message or a question).
+  static bool programDialog(hg::Handle d) {
+    const std::string kind = kindOf(d);
+    for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
+      if (g->name() == kind) return true;
+    return false;
+  }
+
+  // What the user can do in a dialog: what pressable() lists, and a text that reads as no number
+  // typed into each edit box (entry -1).
+  static std::vector<std::pair<std::string, double>> dialogControls(hg::Handle d) {
+    std::vector<std::pair<std::string, double>> out = pressable(d);
+    for (hg::Handle c : hg::findall(d, hg::Query().type(hg::Type::Uicontrol)))
+      if (hg::get(c, "Style").str() == "edit" && !hg::tagOf(c).empty() &&
+          hg::whyUnreachable(c).empty())
+        out.emplace_back(hg::tagOf(c), -1);
+    return out;
+  }
+  static constexpr const char* kNoNumber = "7,5 m";
+  static std::string dialogControlName(const std::string& route, const std::string& tag,
+                                       double entry) {
+    return route + " › " +
+           (entry < 0   ? tag + " typed \"" + kNoNumber + "\""
+            : entry > 0 ? tag + " entry " + std::to_string(int(entry))
+                        : tag);
+  }
+  static void useDialogControl(hg::Handle d, const std::string& tag, double entry) {
+    const hg::Handles c = hg::findall(d, hg::Query().tag(tag));
+    if (c.empty() || !hg::whyUnreachable(c.front()).empty()) return;
+    if (entry < 0)
+      hg::editCommitted(c.front(), kNoNumber);
+    else
+      pressControl(c.front(), entry);
+  }
+
+  // A row played once to learn what its first dialog holds, when that is one of the program's
+  // own dialogs, then once for each of its controls, the row played again for each, the control
+  // used before the dialog is answered.
+  void playDialogControls(const std::string& route, const std::function<hg::Handle()>& find,
+                          const std::function<void(hg::Handle)>& act, bool useReturn,
+                          Found& found) {
+    std::vector<std::pair<std::string, double>> controls;
+    Found ignored;
+    playOne(route, find, act, false, ignored, [&](hg::Handle d) {
+      if (programDialog(d)) controls = dialogControls(d);
+    });
+    for (const auto& [tag, entry] : controls)
+      playOne(dialogControlName(route, tag, entry), find, act, useReturn, found,
+              [tag = tag, entry = entry](hg::Handle d) { useDialogControl(d, tag, entry); });
   }
 
   // The buttons, switches and list entries of a window the user can press now, by tag and entry
@@ -729,6 +820,74 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (h != fig() && shownFigure(h) && kindOf(h) == dialog) hg::closeRequest(h);
     }
+    compareWithTable(dialogRows(found.seen, pass), pass);
+    report(found.seen, pass);
+    for (const auto& [route, windows] : found.outside)
+      for (const std::string& w : windows)
+        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
+    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+  }
+}
+
+// Every control of every property dialog a right press opens: each button and switch pressed,
+// each list entry picked, a text that reads as no number typed into each edit box, each in a row
+// of its own (the object picked again), then the dialog answered by Escape or by Return. The
+// dialogs behind them (the marker chooser, the refusals of what is no number) are rows of the
+// table.
+class PropertyDialogControlsTest : public ObjectDialogRulesTest {
+ protected:
+  void playEveryControl(bool useReturn);
+  // The plan as drawn, opened again from its job file before every row that follows a change:
+  // what the last row changed is thrown away at the save question.
+  void drawingAgain() {
+    if (!programState().DebeGuardar) return;
+    dialogs.chooseFile(job_);
+    user.in(hg::kRoot)
+        .menu("abrir")
+        .then("No at the save question, when it asks",
+              [] {
+                for (hg::Handle h : hg::allChildren(hg::kRoot))
+                  if (shownFigure(h))
+                    for (hg::Handle b : hg::findall(h, hg::Query().tag("Btn2"))) {
+                      hg::controlActivated(b);
+                      return;
+                    }
+              })
+        .run();
+  }
+  std::string job_;
+};
+
+TEST_F(PropertyDialogControlsTest, EveryControlOfEveryPropertyDialogThenEscape) {
+  playEveryControl(false);
+}
+
+TEST_F(PropertyDialogControlsTest, EveryControlOfEveryPropertyDialogThenReturn) {
+  playEveryControl(true);
+}
+
+void PropertyDialogControlsTest::playEveryControl(bool useReturn) {
+  importPoints(points_);
+  menu("zoomextent");
+  drawOneOfEachKind();
+  job_ = (home / "one of each.tmt").string();
+  saveJobAs(job_);
+  {
+    const char* pass = useReturn ? "object controls return" : "object controls escape";
+    Found found;
+    for (const char* kind :
+         {"point", "polyline", "north arrow", "rounded rectangle", "text", "two points"}) {
+      playDialogControls(
+          std::string("right press on a ") + kind,
+          [this] {
+            drawingAgain();
+            return ax();
+          },
+          [this, kind](hg::Handle) { pickAndRightPress(kind); }, useReturn, found);
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (h != fig() && shownFigure(h) && hg::isappdata(h, "DialogKeys")) hg::closeRequest(h);
+    }
+    std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
     compareWithTable(dialogRows(found.seen, pass), pass);
     report(found.seen, pass);
     for (const auto& [route, windows] : found.outside)
