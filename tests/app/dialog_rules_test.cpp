@@ -14,6 +14,7 @@
 // the logo as drawn.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,11 +35,13 @@
 #include "dialogs/gui_dialog.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/axes_picture.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
+#include "platform/render/axes_picture_maker.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
@@ -189,7 +192,12 @@ class DialogProbe : public hg::EventLoop {
     // there, as long as that place is on the screen; while that place is the one the program
     // ships, the user has left it nowhere, and it opens centred as the others do.
     const std::string stored = rememberedPlace(d);
-    if (stored.empty()) {
+    const bool placedByOpener =
+        hg::isappdata(d, "DialogCentred") && !hg::getappdata(d, "DialogCentred").isTrue();
+    if (stored.empty() && placedByOpener) {
+      // Placed by the window that opened it from its own place (a chooser inside its dialog).
+      s.place = "where its opener put it";
+    } else if (stored.empty()) {
       s.place = "centred";
       checkCentred(d, p, W, H, s);
     } else if (shippedPlace(stored)) {
@@ -403,6 +411,25 @@ void compareWithTable(const std::map<std::string, std::string>& seen, const char
 
 class DialogRulesTest : public test::UserProgramTest {
  protected:
+  // As the program's window system does, the pictures some dialogs draw of an axes (the marker
+  // chooser's buttons) are made by the renderer, which needs a GUI application.
+  void SetUp() override {
+    if (!QGuiApplication::instance()) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "app_tests";
+      static char* argv[] = {name, nullptr};
+      new QGuiApplication(argc, argv);
+    }
+    hg::installAxesPictureMaker(&pictures_);
+    test::UserProgramTest::SetUp();
+  }
+  void TearDown() override {
+    test::UserProgramTest::TearDown();
+    hg::installAxesPictureMaker(nullptr);
+  }
+  render::RenderedAxesPictures pictures_;
+
   struct Found {
     std::vector<Seen> seen;
     std::vector<std::string> notes;
@@ -711,6 +738,39 @@ TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPress
   std::cout << "[ return ] " << found.routes << " routes played\n";
   compareWithTable(dialogRows(found.seen, "return"), "return");
   report(found.seen, "return");
+}
+
+// The table is what holds the coverage: every dialog object the program defines that waits as a
+// dialog is the builder of one of its rows, or a row "unreached | <name> || <why>" says why no
+// route opens it; an unreached row whose dialog another row holds, or that names no dialog of the
+// program, is stale.
+TEST_F(DialogRulesTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTable) {
+  std::set<std::string> held, unreached;
+  std::ifstream in(dialogTable());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto bar = line.rfind(" || ");
+    if (bar == std::string::npos) continue;
+    const std::string key = line.substr(0, bar), value = line.substr(bar + 4);
+    if (key.rfind("unreached | ", 0) == 0)
+      unreached.insert(key.substr(12));
+    else
+      held.insert(value.substr(0, value.find(';')));
+  }
+  std::set<std::string> defined;
+  for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
+    if (g->opensAsDialog()) defined.insert(g->name());
+  ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
+  for (const std::string& name : defined)
+    EXPECT_TRUE(held.count(name) || unreached.count(name))
+        << name << " is a dialog of the program that no row of the table holds";
+  for (const std::string& name : unreached) {
+    EXPECT_TRUE(defined.count(name)) << "the unreached row " << name << " names no dialog";
+    EXPECT_FALSE(held.count(name)) << name << " is reached now: its unreached row is stale";
+  }
+  std::cout << "[ coverage ] " << defined.size() << " dialog objects, " << unreached.size()
+            << " unreached\n";
 }
 
 // The windows a right press opens on the objects of the plan with the pick tool, and those the
