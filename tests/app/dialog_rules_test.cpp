@@ -1,17 +1,19 @@
-// Every dialog the main window's menu rows and toolbar buttons, and the buttons and pop-up entries
-// of the tool windows they open, show, as a user meets it: it opens centred on the window that
-// asked (inside the screen) unless it remembers a place the user left it at, with the keyboard
-// focus in its first edit box; Return does its default button and Escape cancels it. Every dialog
-// seen, with its place, its focus and its faults, is a row of a kept table
-// (dialog_rules/dialogs.txt); one at the place the program ships is held to the centring rule
-// there. The rows, buttons and
-// entries are the program's own, read from its windows; a dialog is whatever window the program
-// waits on or shows as a message. The placement checked is the one the program asks the window
-// system for. The calculation windows are played again with their data defined on a survey of a few
-// thousand shots, and the Layers rows with the current layer hidden, so the questions and messages
-// only data bring are reached too. Beside them: the pointer's toolbar tooltip leaves with the
-// pointer, F1 over every toolbar and palette tool opens that tool's page, and the About box shows
-// the logo as drawn.
+// Every dialog the program shows, as a user meets it: it opens centred on the window that asked
+// (inside the screen) unless it remembers a place the user left it at, with the keyboard focus in
+// its first edit box; Return does its default button and Escape cancels it. The routes are the
+// program's own, read from its windows: the main window's menu rows and toolbar buttons, the
+// buttons and pop-up entries of the tool windows they open, every control of the program's own
+// dialogs they open (a text that is no number typed into each edit box), a right press on every
+// kind of object with the pick tool and every control of the property dialog it opens, the 3-D
+// view's menus, tools and context menu, and the calculation windows played with their data
+// defined on a survey of a few thousand shots (the Layers rows again with the current layer
+// hidden), so the questions and messages only data bring are reached too. A dialog is whatever
+// window the program waits on or shows as a message. Every dialog seen, with its place, its focus
+// and its faults, is a row of a kept table (dialog_rules/dialogs.txt); one at the place the
+// program ships is held to the centring rule there; and every dialog object the program defines
+// is held by a row. The placement checked is the one the program asks the window system for.
+// Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every toolbar and
+// palette tool opens that tool's page, and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -738,39 +740,6 @@ TEST_F(DialogRulesTest, ReturnInEveryDialogOfTheMenusToolbarsAndToolWindowsPress
   std::cout << "[ return ] " << found.routes << " routes played\n";
   compareWithTable(dialogRows(found.seen, "return"), "return");
   report(found.seen, "return");
-}
-
-// The table is what holds the coverage: every dialog object the program defines that waits as a
-// dialog is the builder of one of its rows, or a row "unreached | <name> || <why>" says why no
-// route opens it; an unreached row whose dialog another row holds, or that names no dialog of the
-// program, is stale.
-TEST_F(DialogRulesTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTable) {
-  std::set<std::string> held, unreached;
-  std::ifstream in(dialogTable());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto bar = line.rfind(" || ");
-    if (bar == std::string::npos) continue;
-    const std::string key = line.substr(0, bar), value = line.substr(bar + 4);
-    if (key.rfind("unreached | ", 0) == 0)
-      unreached.insert(key.substr(12));
-    else
-      held.insert(value.substr(0, value.find(';')));
-  }
-  std::set<std::string> defined;
-  for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
-    if (g->opensAsDialog()) defined.insert(g->name());
-  ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
-  for (const std::string& name : defined)
-    EXPECT_TRUE(held.count(name) || unreached.count(name))
-        << name << " is a dialog of the program that no row of the table holds";
-  for (const std::string& name : unreached) {
-    EXPECT_TRUE(defined.count(name)) << "the unreached row " << name << " names no dialog";
-    EXPECT_FALSE(held.count(name)) << name << " is reached now: its unreached row is stale";
-  }
-  std::cout << "[ coverage ] " << defined.size() << " dialog objects, " << unreached.size()
-            << " unreached\n";
 }
 
 // The windows a right press opens on the objects of the plan with the pick tool, and those the
@@ -1501,6 +1470,42 @@ TEST_F(PointerHelpTest, TheAboutBoxShowsTheLogoAsDrawnBesideItsLines) {
             })
       .press("OKButton")
       .run();
+}
+
+// The table is what holds the coverage: every dialog object the program defines that waits as a
+// dialog is the builder of one of its rows, or a row "unreached | <name> || <why>" says why no
+// route opens it; an unreached row whose dialog another row holds, or that names no dialog of the
+// program, is stale.
+// Its own suite, after every pass that writes the table.
+class DialogTableCoverageTest : public DialogRulesTest {};
+
+TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTable) {
+  std::set<std::string> held, unreached;
+  std::ifstream in(dialogTable());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto bar = line.rfind(" || ");
+    if (bar == std::string::npos) continue;
+    const std::string key = line.substr(0, bar), value = line.substr(bar + 4);
+    if (key.rfind("unreached | ", 0) == 0)
+      unreached.insert(key.substr(12));
+    else
+      held.insert(value.substr(0, value.find(';')));
+  }
+  std::set<std::string> defined;
+  for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
+    if (g->opensAsDialog()) defined.insert(g->name());
+  ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
+  for (const std::string& name : defined)
+    EXPECT_TRUE(held.count(name) || unreached.count(name))
+        << name << " is a dialog of the program that no row of the table holds";
+  for (const std::string& name : unreached) {
+    EXPECT_TRUE(defined.count(name)) << "the unreached row " << name << " names no dialog";
+    EXPECT_FALSE(held.count(name)) << name << " is reached now: its unreached row is stale";
+  }
+  std::cout << "[ coverage ] " << defined.size() << " dialog objects, " << unreached.size()
+            << " unreached\n";
 }
 
 }  // namespace
