@@ -82,6 +82,7 @@ std::vector<test::SurveyPoint> survey() {
 struct Seen {
   std::string route, title, text;
   std::string kind;          // the dialog's builder name, else its tag
+  std::string says;          // a message box's message
   std::string place, focus;  // where it opened and where the keyboard focus was
   std::vector<std::string> faults;
 };
@@ -291,6 +292,9 @@ class DialogProbe : public hg::EventLoop {
     for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
       for (hg::Handle t : hg::findall(d, hg::Query().type(type)))
         for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) s.text += line + "\n";
+    for (hg::Handle t : hg::findall(d, hg::Query().type(hg::Type::Text).tag("MessageBox")))
+      for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
+        if (!line.empty()) s.says += (s.says.empty() ? "" : " / ") + line;
     look(d, s, looked_.insert(d).second);
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
@@ -364,7 +368,13 @@ std::map<std::string, std::string> dialogRows(const std::vector<Seen>& seen, con
     std::string title = s.title;
     for (char& c : title)
       if (c == '\n' || c == '|') c = ' ';
-    std::string value = s.kind + "; " + s.place + "; focus " + s.focus;
+    // The message, as far as it tells one message from another of the same box; the folders of a
+    // path named in it are the run's own.
+    std::string says = std::regex_replace(s.says, std::regex("/[^ ]*/"), ".../").substr(0, 96);
+    for (char& c : says)
+      if (c == '\n' || c == '|' || c == ';') c = ' ';
+    std::string value =
+        s.kind + (says.empty() ? "" : " \"" + says + "\"") + "; " + s.place + "; focus " + s.focus;
     for (const std::string& f : s.faults) value += "; " + f;
     rows[std::string(pass) + " | " + s.route + " | " + std::to_string(++inRoute[s.route]) + ". " +
          title] = value;
