@@ -7,13 +7,14 @@
 // kind of object with the pick tool and every control of the property dialog it opens, the 3-D
 // view's menus, tools and context menu, and the calculation windows played with their data
 // defined on a survey of a few thousand shots (the Layers rows again with the current layer
-// hidden), so the questions and messages only data bring are reached too. A dialog is whatever
-// window the program waits on or shows as a message. Every dialog seen, with its place, its focus
-// and its faults, is a row of a kept table (dialog_rules/dialogs.txt); one at the place the
-// program ships is held to the centring rule there; and every dialog object the program defines
-// is held by a row. The placement checked is the one the program asks the window system for.
-// Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every toolbar and
-// palette tool opens that tool's page, and the About box shows the logo as drawn.
+// hidden), and every row that asks for a file given a file that reads two ways, one of no table
+// and an empty one, so the questions and messages only data bring are reached too. A dialog is
+// whatever window the program waits on or shows as a message. Every dialog seen, with its place,
+// its focus and its faults, is a row of a kept table (dialog_rules/dialogs.txt); one at the place
+// the program ships is held to the centring rule there; and every dialog object the program
+// defines is held by a row. The placement checked is the one the program asks the window system
+// for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every toolbar
+// and palette tool opens that tool's page, and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -472,6 +473,7 @@ class DialogRulesTest : public test::UserProgramTest {
     if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
     // The file, colour and font dialogs of the desktop are cancelled.
     hg::ScriptedDialogs desktop;
+    if (!fileToGive_.empty()) desktop.chooseFile(fileToGive_);
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
     probe.inFirstDialog(std::move(inFirstDialog));
@@ -493,6 +495,7 @@ class DialogRulesTest : public test::UserProgramTest {
       if (shownFigure(h) && !shownBefore.count(h) && !hg::isappdata(h, "DialogKeys"))
         found.outside[name].push_back(hg::get(h, "Name").str() + " (" + kindOf(h) + ")");
     hg::installEventLoop(&user);
+    asked_ = desktop.asked();
     found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
     found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
     found.notes.insert(found.notes.end(), probe.notes().begin(), probe.notes().end());
@@ -527,17 +530,25 @@ class DialogRulesTest : public test::UserProgramTest {
     std::map<std::string, std::string> openedBy;
     // The controls of the program's own dialog a row opens first, by row.
     std::map<std::string, std::vector<std::pair<std::string, double>>> inDialog;
+    // The rows that ask for a file to read, and those that asked something first (the save
+    // question), which may ask for one in a new job.
+    std::vector<std::string> askFile, askedFirst;
     for (const std::string& route : names) {
       // Rows that end the program are left out.
       if (route == "menu salir") continue;
       std::set<hg::Handle> shownBefore;
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (shownFigure(h)) shownBefore.insert(h);
+      const std::size_t seenBefore = found.seen.size();
       playOne(
           route, [&] { return routeTarget(route); }, activate, useReturn, found,
           [&](hg::Handle d) {
             if (programDialog(d)) inDialog[route] = dialogControls(d);
           });
+      if (asksForAFile())
+        askFile.push_back(route);
+      else if (found.seen.size() > seenBefore)
+        askedFirst.push_back(route);
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (shownFigure(h) && !shownBefore.count(h) && h != fig() &&
             !hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
@@ -591,8 +602,63 @@ class DialogRulesTest : public test::UserProgramTest {
             [entry = entry](hg::Handle c) { pressControl(c, entry); }, useReturn, found);
       }
     }
+    for (const std::string& route : askedFirst) {
+      newJob();
+      Found ignored;
+      playOne(
+          route, [&] { return routeTarget(route); }, activate, false, ignored);
+      if (asksForAFile()) askFile.push_back(route);
+    }
+    // Each row that asks for a file given each kind of file, in a new job.
+    for (const std::string& route : askFile)
+      for (const auto& [kind, name, bytes] : kFilesToRead) {
+        newJob();
+        fileToGive_ = home.write(name, bytes).string();
+        playOne(
+            route + " given " + kind, [&, route = route] { return routeTarget(route); }, activate,
+            useReturn, found);
+        fileToGive_.clear();
+      }
     return found;
   }
+
+  // The files a row that reads one is given: one that reads two ways, one that holds no table,
+  // an empty one, and survey points.
+  struct FileToRead {
+    const char* kind;
+    const char* name;
+    const char* bytes;
+  };
+  static constexpr FileToRead kFilesToRead[] = {
+      {"a file that reads two ways", "two ways.csv",
+       "1,512097,6183420,822,8\n2,512104,6183431,823,7\n3,512090,6183440,821,1\n"
+       "4,512111,6183427,824,4\n"},
+      {"a file of no table", "no table.csv",
+       "\x7f"
+       "ELF\x02\x01 not a table\n\x01\x02\x03\n"},
+      {"an empty file", "empty.csv", ""},
+      {"survey points", "survey.csv",
+       "1001,512096.836,6183420.127,822.81,BORDE\n1002,512101.25,6183433.904,823.06,EJE\n"
+       "1003,512088.412,6183441.5,821.7,BORDE\n1004,512110.07,6183428.33,824.115,ARBOL\n"},
+  };
+  // File › New, No at the save question when it asks.
+  void newJob() {
+    user.in(hg::kRoot).menu("nuevo").then("No at the save question, when it asks", [] {
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (shownFigure(h))
+          for (hg::Handle b : hg::findall(h, hg::Query().tag("Btn2"))) {
+            hg::controlActivated(b);
+            return;
+          }
+    });
+    user.run();
+  }
+  bool asksForAFile() const {
+    return std::any_of(asked_.begin(), asked_.end(),
+                       [](const std::string& a) { return a.rfind("open file:", 0) == 0; });
+  }
+  std::string fileToGive_;          // the file the next row's first file dialog gives
+  std::vector<std::string> asked_;  // what the last row asked the desktop's dialogs
 
   // A control of a window by its tag, with the list entry picked (0 for a press).
   static std::string controlName(const std::string& window, const std::string& tag, double entry) {
