@@ -17,7 +17,6 @@
 // and palette tool opens that tool's page, and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +35,7 @@
 #include "app/layer_actions.h"
 #include "app/preferences.h"
 #include "dialogs/gui_dialog.h"
+#include "gui_application.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/axes_picture.h"
@@ -427,13 +427,7 @@ class DialogRulesTest : public test::UserProgramTest {
   // As the program's window system does, the pictures some dialogs draw of an axes (the marker
   // chooser's buttons) are made by the renderer, which needs a GUI application.
   void SetUp() override {
-    if (!QGuiApplication::instance()) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "app_tests";
-      static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
-    }
+    test::makeGuiApplication();
     hg::installAxesPictureMaker(&pictures_);
     test::UserProgramTest::SetUp();
   }
@@ -785,6 +779,17 @@ class DialogRulesTest : public test::UserProgramTest {
     }
   }
 
+  // A pass: its rows compared with the table, its faults and the windows its routes opened
+  // outside the dialog step failed, what it found told.
+  static void checkPass(const Found& found, const char* pass) {
+    compareWithTable(dialogRows(found.seen, pass), pass);
+    report(found.seen, pass);
+    for (const auto& [route, windows] : found.outside)
+      for (const std::string& w : windows)
+        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
+    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+  }
+
   static void report(const std::vector<Seen>& seen, const char* pass) {
     std::set<std::string> titles;
     std::size_t faulty = 0;
@@ -925,12 +930,7 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (h != fig() && shownFigure(h) && kindOf(h) == dialog) hg::closeRequest(h);
     }
-    compareWithTable(dialogRows(found.seen, pass), pass);
-    report(found.seen, pass);
-    for (const auto& [route, windows] : found.outside)
-      for (const std::string& w : windows)
-        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
-    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+    checkPass(found, pass);
   }
 }
 
@@ -993,12 +993,7 @@ void PropertyDialogControlsTest::playEveryControl(bool useReturn) {
         if (h != fig() && shownFigure(h) && hg::isappdata(h, "DialogKeys")) hg::closeRequest(h);
     }
     std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
-    compareWithTable(dialogRows(found.seen, pass), pass);
-    report(found.seen, pass);
-    for (const auto& [route, windows] : found.outside)
-      for (const std::string& w : windows)
-        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
-    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+    checkPass(found, pass);
   }
 }
 
