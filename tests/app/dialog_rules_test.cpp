@@ -7,14 +7,14 @@
 // kind of object with the pick tool and every control of the property dialog it opens, the 3-D
 // view's menus, tools and context menu, and the calculation windows played with their data
 // defined on a survey of a few thousand shots (the Layers rows again with the current layer
-// hidden), and every row that asks for a file given a file that reads two ways, one of no table
-// and an empty one, so the questions and messages only data bring are reached too. A dialog is
-// whatever window the program waits on or shows as a message. Every dialog seen, with its place,
-// its focus and its faults, is a row of a kept table (dialog_rules/dialogs.txt); one at the place
-// the program ships is held to the centring rule there; and every dialog object the program
-// defines is held by a row. The placement checked is the one the program asks the window system
-// for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over every toolbar
-// and palette tool opens that tool's page, and the About box shows the logo as drawn.
+// hidden), and every row that asks for a file given a file that reads two ways, one of no table,
+// an empty one and a job file of no job, so the questions and messages only data bring are reached
+// too. A dialog is whatever window the program waits on or shows as a message. Every dialog seen,
+// with its place, its focus and its faults, is a row of a kept table (dialog_rules/dialogs.txt);
+// one at the place the program ships is held to the centring rule there; and every dialog object
+// the program defines is held by a row. The placement checked is the one the program asks the
+// window system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over
+// every toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -617,7 +617,7 @@ class DialogRulesTest : public test::UserProgramTest {
   }
 
   // The files a row that reads one is given: one that reads two ways, one that holds no table,
-  // an empty one, and survey points.
+  // an empty one, a job file that holds no job, and survey points.
   struct FileToRead {
     const char* kind;
     const char* name;
@@ -631,6 +631,7 @@ class DialogRulesTest : public test::UserProgramTest {
        "\x7f"
        "ELF\x02\x01 not a table\n\x01\x02\x03\n"},
       {"an empty file", "empty.csv", ""},
+      {"a job file that holds no job", "no job.tmt", "MATLAB 5.0 MAT-file, written by no one\n"},
       {"survey points", "survey.csv",
        "1001,512096.836,6183420.127,822.81,BORDE\n1002,512101.25,6183433.904,823.06,EJE\n"
        "1003,512088.412,6183441.5,821.7,BORDE\n1004,512110.07,6183428.33,824.115,ARBOL\n"},
