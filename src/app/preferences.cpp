@@ -1,5 +1,6 @@
 #include "app/preferences.h"
 
+#include "dialogs/shipped_places.h"
 #include "mainwin/look_file_in_dos_path.h"
 #include "platform/graphics/object_api.h"
 #include "platform/value/mat_file.h"
@@ -41,7 +42,7 @@ Value defaultHelpHome(const PreferenceContext& ctx) {
 
 std::vector<PreferenceDefault> preferenceDefaults(const PreferenceContext& ctx) {
   const Value current(ctx.currentFolder.string());
-  return {
+  std::vector<PreferenceDefault> list = {
       {"ScreenSize", Value(ctx.screenPixels)},
       {"color", rgb(0, 0, 0)},
       {"colorRealzado", rgb(1, 0, 0)},
@@ -109,28 +110,13 @@ std::vector<PreferenceDefault> preferenceDefaults(const PreferenceContext& ctx) 
       {"NumeroUltimosArchivos", Value(10.0)},
       {"pointer", Value("arrow")},
       {"axstdpos", pos(0.15, 0.1, 0.83, 0.88)},
-      {"POSmenuvol", pos(0.5, 0.1, 0.165, 0.7)},
-      {"POSOutputMenuVol", pos(0.2637, 0.4089, 0.3281, 0.2539)},
-      {"POSmenucnivel", pos(0.5, 0.07, 0.1621, 0.7813)},
-      {"POSmenuperfiles", pos(0.5, 0.07, 0.1631, 0.6602)},
-      {"POSmenuMDT", pos(0.5, 0.07, 0.164, 0.75)},
-      {"POSfiguraMDT", pos(0.2, 0.2, 0.5, 0.5)},
-      {"POSmenuacotaciones", pos(0.4, 0.5, 0.51, 0.2)},
-      {"POSPropRectangle", pos(0.3, 0.3, 0.1484, 0.4766)},
-      {"POSPropLineas", pos(0.3, 0.3, 0.1563, 0.4883)},
-      {"POSPropNorte", pos(0.2, 0.2, 0.15, 0.3)},
-      {"POSPropPuntos", pos(0.3, 0.3, 0.1416, 0.3802)},
-      {"POSPropTextos", pos(0.3, 0.3, 0.1592, 0.5404)},
-      {"POSeditarpuntos", pos(0.3, 0.5, 0.3, 0.15)},
-      {"POSMarker", pos(0.3, 0.3, 0.3, 0.3)},
-      {"POSsethelpdir", pos(0.3, 0.3, 0.3, 0.3)},
-      {"POSredondeadas", pos(0.5, 0.7, 0.4, 0.2)},
-      {"POSfig", pos(0.1, 0.1, 0.8, 0.8)},
-      {"POSProxy", pos(0.2, 0.4, 0.6, 0.2)},
-      {"POSsetearformato", pos(0.45, 0.38, 0.4, 0.58)},
-      {"POScuantosPuntos", pos(0.2656, 0.4492, 0.4717, 0.2344)},
-      {"Idioma", Value("EN")},
   };
+  for (const dialogs::ShippedPlace& s : dialogs::shippedPlaces()) {
+    const auto& [l, b, w, h] = s.place;
+    list.push_back({s.field, pos(l, b, w, h)});
+  }
+  list.push_back({"Idioma", Value("EN")});
+  return list;
 }
 
 Value readPreferences(const fs::path& file, const PreferenceContext& ctx,

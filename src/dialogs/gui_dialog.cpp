@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_window.h"
+#include "dialogs/shipped_places.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/delete_objects.h"
@@ -52,13 +53,26 @@ double optionOf(const Value& options, const char* field) {
 
 }  // namespace
 
+namespace {
+std::vector<const GuiDialog*>& liveDialogs() {
+  static std::vector<const GuiDialog*> live;
+  return live;
+}
+}  // namespace
+
+std::vector<const GuiDialog*> GuiDialog::everyDialog() {
+  return liveDialogs();
+}
+
 GuiDialog::GuiDialog(std::string name) : name_(std::move(name)) {
+  liveDialogs().push_back(this);
   hg::registerFunction(name_, [this](const std::vector<Value>& args, const hg::CallContext& ctx) {
     dispatch(args, ctx);
   });
 }
 
 GuiDialog::~GuiDialog() {
+  std::erase(liveDialogs(), this);
   hg::unregisterFunction(name_);
 }
 
@@ -153,10 +167,11 @@ Handle GuiDialog::open(const hg::PropList& pairs) {
   if (isMine(fig)) {
     hg::set(fig, "HandleVisibility", visibility);
     if (makeVisible && !defaultButton_.empty()) {
-      // A place the opener gave (the one the dialog remembers) is kept.
+      // A place the opener gave (the one the dialog remembers) is kept, unless it is the place
+      // the program ships: there the user has left it nowhere, and it opens centred.
       bool placeGiven = false;
       for (const hg::PropPair& p : pairs)
-        placeGiven = placeGiven || hg::lowerAscii(p.first) == "position";
+        if (hg::lowerAscii(p.first) == "position") placeGiven = !isShippedPlace(p.second);
       const hg::Handles found = hg::findall(fig, hg::Query().tag(defaultButton_));
       showDialog(fig, found.empty() ? hg::kRoot : found.front(), !placeGiven);
       if (optionOf(options, "singleton") != 0) hg::setappdata(fig, "GUIOnScreen", 1.0);

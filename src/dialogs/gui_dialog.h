@@ -56,6 +56,10 @@ class GuiDialog {
   GuiDialog& operator=(const GuiDialog&) = delete;
 
   const std::string& name() const { return name_; }
+  // Every dialog object alive, in the order they were made: the windows of this kind the program
+  // defines. Whether one is waited on as a dialog (it has a default button) or is a tool window.
+  static std::vector<const GuiDialog*> everyDialog();
+  bool opensAsDialog() const { return !defaultButton_.empty(); }
 
   // Opening call: builds the window or reuses the live one, applies the pairs to it in order (the
   // first pair the window rejects, such as a dialog option that only the opening hook reads,
@@ -91,7 +95,8 @@ class GuiDialog {
   // Stores the window's Position, in normalized units, into the field.
   void storePlace();
   // A dialog the program waits on: it opens as every dialog does (dialogs::showDialog), Return
-  // pressing the button of this tag; one opened at its remembered place opens there.
+  // pressing the button of this tag; one opened at its remembered place opens there, unless that
+  // place is still the one the program ships (dialogs::isShippedPlace).
   void answersWith(std::string defaultButtonTag) { defaultButton_ = std::move(defaultButtonTag); }
   // What the accepting and cancelling buttons do: store the place, then delete the window. The
   // close box deletes the window without storing it.

@@ -80,6 +80,8 @@ MarkerChooser::MarkerChooser() : GuiDialog("marker_export") {
   onCallback("pushbutton9", &MarkerChooser::pushbutton9_Callback);
   onCallback("pushbutton10", &MarkerChooser::pushbutton10_Callback);
   keepPlaceIn("POSMarker");
+  // Waited on as every dialog is: Return accepts, Escape cancels; it stays where choose() puts it.
+  answersWith("pushbutton9");
 }
 
 MarkerChooser& markerChooser() {

@@ -1,17 +1,20 @@
-// Every dialog the main window's menu rows and toolbar buttons, and the buttons and pop-up entries
-// of the tool windows they open, show, as a user meets it: it opens centred on the window that
-// asked (inside the screen) unless it remembers a place the user left it at, with the keyboard
-// focus in its first edit box; Return does its default button and Escape cancels it. Every dialog
-// seen, with its place, its focus and its faults, is a row of a kept table
-// (dialog_rules/dialogs.txt); one at the place the program ships is held to the centring rule
-// there. The rows, buttons and
-// entries are the program's own, read from its windows; a dialog is whatever window the program
-// waits on or shows as a message. The placement checked is the one the program asks the window
-// system for. The calculation windows are played again with their data defined on a survey of a few
-// thousand shots, and the Layers rows with the current layer hidden, so the questions and messages
-// only data bring are reached too. Beside them: the pointer's toolbar tooltip leaves with the
-// pointer, F1 over every toolbar and palette tool opens that tool's page, and the About box shows
-// the logo as drawn.
+// Every dialog the program shows, as a user meets it: it opens centred on the window that asked
+// (inside the screen) unless it remembers a place the user left it at, with the keyboard focus in
+// its first edit box; Return does its default button and Escape cancels it. The routes are the
+// program's own, read from its windows: the main window's menu rows and toolbar buttons, the
+// buttons and pop-up entries of the tool windows they open, every control of the program's own
+// dialogs they open (a text that is no number typed into each edit box), a right press on every
+// kind of object with the pick tool and every control of the property dialog it opens, the 3-D
+// view's menus, tools and context menu, and the calculation windows played with their data
+// defined on a survey of a few thousand shots (the Layers rows again with the current layer
+// hidden), and every row that asks for a file given a file that reads two ways, one of no table,
+// an empty one and a job file of no job, so the questions and messages only data bring are reached
+// too. A dialog is whatever window the program waits on or shows as a message. Every dialog seen,
+// with its place, its focus and its faults, is a row of a kept table (dialog_rules/dialogs.txt);
+// one at the place the program ships is held to the centring rule there; and every dialog object
+// the program defines is held by a row. The placement checked is the one the program asks the
+// window system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over
+// every toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,22 +23,28 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
 #include "app/preferences.h"
+#include "dialogs/gui_dialog.h"
+#include "gui_application.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/axes_picture.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
 #include "platform/graphics/units.h"
+#include "platform/render/axes_picture_maker.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
@@ -74,6 +83,7 @@ std::vector<test::SurveyPoint> survey() {
 struct Seen {
   std::string route, title, text;
   std::string kind;          // the dialog's builder name, else its tag
+  std::string says;          // a message box's message
   std::string place, focus;  // where it opened and where the keyboard focus was
   std::vector<std::string> faults;
 };
@@ -137,6 +147,10 @@ class DialogProbe : public hg::EventLoop {
     escaped_.clear();
   }
 
+  // What the user does in the row's first dialog before answering it (a control pressed, a value
+  // typed); the dialogs that opens are looked at and answered as the others.
+  void inFirstDialog(std::function<void(hg::Handle)> act) { inFirst_ = std::move(act); }
+
   const std::vector<Seen>& seen() const { return seen_; }
   const std::vector<std::string>& stuck() const { return stuck_; }
   const std::vector<std::string>& notes() const { return notes_; }
@@ -169,7 +183,9 @@ class DialogProbe : public hg::EventLoop {
     return boxes;
   }
 
-  void look(hg::Handle d, Seen& s) const {
+  // `opening`: the first look at the dialog; a dialog looked at again (it said what was wrong and
+  // waits again) keeps the focus where the user left it.
+  void look(hg::Handle d, Seen& s, bool opening) const {
     const Value screen = hg::get(hg::kRoot, "ScreenSize");
     const double W = screen.number(2), H = screen.number(3);
     const hg::PixelRect p = hg::pixelPosition(d);
@@ -180,22 +196,26 @@ class DialogProbe : public hg::EventLoop {
     // there, as long as that place is on the screen; while that place is the one the program
     // ships, the user has left it nowhere, and it opens centred as the others do.
     const std::string stored = rememberedPlace(d);
-    if (stored.empty()) {
+    const bool placedByOpener =
+        hg::isappdata(d, "DialogCentred") && !hg::getappdata(d, "DialogCentred").isTrue();
+    if (stored.empty() && placedByOpener) {
+      // Placed by the window that opened it from its own place (a chooser inside its dialog).
+      s.place = "where its opener put it";
+    } else if (stored.empty()) {
       s.place = "centred";
       checkCentred(d, p, W, H, s);
     } else if (shippedPlace(stored)) {
-      // Held by the table rather than failed: the dialogs whose shipped place is not centred are
-      // the table's rows that say so.
+      // A place no user chose: the dialog is held to the centring rule as one without a place.
       s.place = "at " + stored + ", as shipped";
-      Seen centring;
-      checkCentred(d, p, W, H, centring);
-      for (const std::string& f : centring.faults) s.place += ", " + f;
+      checkCentred(d, p, W, H, s);
     } else {
       s.place = "at " + stored + ", where the user left it";
     }
     const hg::Handles boxes = editBoxes(d);
     s.focus = boxes.empty() ? "no edit box" : "first edit box";
-    if (!boxes.empty() && hg::focusedControl(d) != boxes.front()) {
+    if (!opening) {
+      s.focus = "as the user left it";
+    } else if (!boxes.empty() && hg::focusedControl(d) != boxes.front()) {
       s.focus = "not in its first edit box";
       fault("the keyboard focus is not in its first edit box");
     }
@@ -273,36 +293,53 @@ class DialogProbe : public hg::EventLoop {
     for (hg::Type type : {hg::Type::Text, hg::Type::Uicontrol})
       for (hg::Handle t : hg::findall(d, hg::Query().type(type)))
         for (const std::string& line : hg::textLinesOf(hg::get(t, "String"))) s.text += line + "\n";
-    look(d, s);
+    for (hg::Handle t : hg::findall(d, hg::Query().type(hg::Type::Text).tag("MessageBox")))
+      for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
+        if (!line.empty()) s.says += (s.says.empty() ? "" : " / ") + line;
+    look(d, s, looked_.insert(d).second);
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
+    const bool first = answeredInRoute_ == 0;
     const bool mustAnswer = answeredInRoute_ >= 3;
     if (mustAnswer) notes_.push_back(route_ + ": \"" + s.title + "\" asks again after Escape");
-    const bool byReturn = (useReturn_ && answeredInRoute_ == 0) || mustAnswer;
+    const bool byReturn = (useReturn_ && first) || mustAnswer;
     ++answeredInRoute_;
+    // Seen before the dialogs it opens.
+    const std::size_t at = seen_.size();
+    seen_.push_back(std::move(s));
+    auto fault = [this, at](std::string f) { seen_[at].faults.push_back(std::move(f)); };
+    // Later dialogs of the row were asked for by this one while it stays open.
+    asker_ = d;
+    if (first && inFirst_) {
+      const auto act = std::exchange(inFirst_, {});
+      act(d);
+      // What the user did there may have closed it.
+      if (!shownFigure(d)) {
+        if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
+        return;
+      }
+      asker_ = d;
+    }
     bool defaultPressed = false;
     bool usable = false;
     const hg::Handle defaultButton = spyOnDefault(d, &defaultPressed, &usable);
-    // Later dialogs of the row were asked for by this one while it stays open.
-    asker_ = d;
     if (byReturn) {
-      if (defaultButton == hg::kRoot) s.faults.push_back("no default button for Return");
+      if (defaultButton == hg::kRoot) fault("no default button for Return");
       hg::keyPress(d, "\r", "return");
       // A default button that cannot be pressed yet (nothing chosen) is not pressed by Return.
       if (defaultButton != hg::kRoot && usable && !defaultPressed)
-        s.faults.push_back("Return did not press the default button");
+        fault("Return did not press the default button");
     } else {
       hg::keyPress(d, "\x1b", "escape");
-      if (defaultPressed) s.faults.push_back("Escape pressed the default button");
+      if (defaultPressed) fault("Escape pressed the default button");
       // A dialog whose wait Escape ends is closed once the program is past that wait.
-      escaped_.emplace_back(d, seen_.size());
+      escaped_.emplace_back(d, at);
     }
     // Once it is answered, what follows is asked by the window the row belongs to.
     if (!shownFigure(asker_)) asker_ = shownFigure(routeAsker_) ? routeAsker_ : main_;
     // A dialog that stays after its default button (it said what was wrong and waits again) is
     // answered again when the program waits on it.
     if (byReturn && shownFigure(d)) answered_.erase(d);
-    seen_.push_back(std::move(s));
   }
 
   hg::Handle main_;
@@ -311,8 +348,9 @@ class DialogProbe : public hg::EventLoop {
   std::string route_;
   int answeredInRoute_ = 0;
   int pauses_ = 0;
-  std::set<hg::Handle> before_, answered_;
+  std::set<hg::Handle> before_, answered_, looked_;
   std::vector<std::pair<hg::Handle, std::size_t>> escaped_;  // a dialog and its entry in seen_
+  std::function<void(hg::Handle)> inFirst_;
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
 };
@@ -331,7 +369,13 @@ std::map<std::string, std::string> dialogRows(const std::vector<Seen>& seen, con
     std::string title = s.title;
     for (char& c : title)
       if (c == '\n' || c == '|') c = ' ';
-    std::string value = s.kind + "; " + s.place + "; focus " + s.focus;
+    // The message, as far as it tells one message from another of the same box; the folders of a
+    // path named in it are the run's own.
+    std::string says = std::regex_replace(s.says, std::regex("/[^ ]*/"), ".../").substr(0, 96);
+    for (char& c : says)
+      if (c == '\n' || c == '|' || c == ';') c = ' ';
+    std::string value =
+        s.kind + (says.empty() ? "" : " \"" + says + "\"") + "; " + s.place + "; focus " + s.focus;
     for (const std::string& f : s.faults) value += "; " + f;
     rows[std::string(pass) + " | " + s.route + " | " + std::to_string(++inRoute[s.route]) + ". " +
          title] = value;
@@ -380,6 +424,19 @@ void compareWithTable(const std::map<std::string, std::string>& seen, const char
 
 class DialogRulesTest : public test::UserProgramTest {
  protected:
+  // As the program's window system does, the pictures some dialogs draw of an axes (the marker
+  // chooser's buttons) are made by the renderer, which needs a GUI application.
+  void SetUp() override {
+    test::makeGuiApplication();
+    hg::installAxesPictureMaker(&pictures_);
+    test::UserProgramTest::SetUp();
+  }
+  void TearDown() override {
+    test::UserProgramTest::TearDown();
+    hg::installAxesPictureMaker(nullptr);
+  }
+  render::RenderedAxesPictures pictures_;
+
   struct Found {
     std::vector<Seen> seen;
     std::vector<std::string> notes;
@@ -403,14 +460,17 @@ class DialogRulesTest : public test::UserProgramTest {
   // One route: what the user does to reach a dialog, played with the probe as the user. Returns
   // false when the route cannot be played now (its control gone, hidden or disabled).
   bool playOne(const std::string& name, const std::function<hg::Handle()>& find,
-               const std::function<void(hg::Handle)>& act, bool useReturn, Found& found) {
+               const std::function<void(hg::Handle)>& act, bool useReturn, Found& found,
+               std::function<void(hg::Handle)> inFirstDialog = {}) {
     if (!hg::ishandle(fig())) start();
     const hg::Handle target = find();
     if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
     // The file, colour and font dialogs of the desktop are cancelled.
     hg::ScriptedDialogs desktop;
+    if (!fileToGive_.empty()) desktop.chooseFile(fileToGive_);
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
+    probe.inFirstDialog(std::move(inFirstDialog));
     hg::installEventLoop(&probe);
     std::set<hg::Handle> shownBefore;
     for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -429,6 +489,7 @@ class DialogRulesTest : public test::UserProgramTest {
       if (shownFigure(h) && !shownBefore.count(h) && !hg::isappdata(h, "DialogKeys"))
         found.outside[name].push_back(hg::get(h, "Name").str() + " (" + kindOf(h) + ")");
     hg::installEventLoop(&user);
+    asked_ = desktop.asked();
     found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
     found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
     found.notes.insert(found.notes.end(), probe.notes().begin(), probe.notes().end());
@@ -461,19 +522,39 @@ class DialogRulesTest : public test::UserProgramTest {
     for (const auto& [route, h] : routes()) names.insert(route);
     // The tool windows, by name, and the route that showed each.
     std::map<std::string, std::string> openedBy;
+    // The controls of the program's own dialog a row opens first, by row.
+    std::map<std::string, std::vector<std::pair<std::string, double>>> inDialog;
+    // The rows that ask for a file to read, and those that asked something first (the save
+    // question), which may ask for one in a new job.
+    std::vector<std::string> askFile, askedFirst;
     for (const std::string& route : names) {
       // Rows that end the program are left out.
       if (route == "menu salir") continue;
       std::set<hg::Handle> shownBefore;
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (shownFigure(h)) shownBefore.insert(h);
+      const std::size_t seenBefore = found.seen.size();
       playOne(
-          route, [&] { return routeTarget(route); }, activate, useReturn, found);
+          route, [&] { return routeTarget(route); }, activate, useReturn, found,
+          [&](hg::Handle d) {
+            if (programDialog(d)) inDialog[route] = dialogControls(d);
+          });
+      if (asksForAFile())
+        askFile.push_back(route);
+      else if (found.seen.size() > seenBefore)
+        askedFirst.push_back(route);
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (shownFigure(h) && !shownBefore.count(h) && h != fig() &&
             !hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
           openedBy.emplace(hg::get(h, "Name").str(), route);
     }
+    // Each control of those dialogs used in a row of its own.
+    for (const auto& [route, controls] : inDialog)
+      for (const auto& [tag, entry] : controls)
+        playOne(
+            dialogControlName(route, tag, entry), [&, route = route] { return routeTarget(route); },
+            activate, useReturn, found,
+            [tag = tag, entry = entry](hg::Handle d) { useDialogControl(d, tag, entry); });
     for (const auto& [window, opener] : openedBy) {
       auto windowNamed = [window = window] {
         for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -515,8 +596,64 @@ class DialogRulesTest : public test::UserProgramTest {
             [entry = entry](hg::Handle c) { pressControl(c, entry); }, useReturn, found);
       }
     }
+    for (const std::string& route : askedFirst) {
+      newJob();
+      Found ignored;
+      playOne(
+          route, [&] { return routeTarget(route); }, activate, false, ignored);
+      if (asksForAFile()) askFile.push_back(route);
+    }
+    // Each row that asks for a file given each kind of file, in a new job.
+    for (const std::string& route : askFile)
+      for (const auto& [kind, name, bytes] : kFilesToRead) {
+        newJob();
+        fileToGive_ = home.write(name, bytes).string();
+        playOne(
+            route + " given " + kind, [&, route = route] { return routeTarget(route); }, activate,
+            useReturn, found);
+        fileToGive_.clear();
+      }
     return found;
   }
+
+  // The files a row that reads one is given: one that reads two ways, one that holds no table,
+  // an empty one, a job file that holds no job, and survey points.
+  struct FileToRead {
+    const char* kind;
+    const char* name;
+    const char* bytes;
+  };
+  static constexpr FileToRead kFilesToRead[] = {
+      {"a file that reads two ways", "two ways.csv",
+       "1,512097,6183420,822,8\n2,512104,6183431,823,7\n3,512090,6183440,821,1\n"
+       "4,512111,6183427,824,4\n"},
+      {"a file of no table", "no table.csv",
+       "\x7f"
+       "ELF\x02\x01 not a table\n\x01\x02\x03\n"},
+      {"an empty file", "empty.csv", ""},
+      {"a job file that holds no job", "no job.tmt", "MATLAB 5.0 MAT-file, written by no one\n"},
+      {"survey points", "survey.csv",
+       "1001,512096.836,6183420.127,822.81,BORDE\n1002,512101.25,6183433.904,823.06,EJE\n"
+       "1003,512088.412,6183441.5,821.7,BORDE\n1004,512110.07,6183428.33,824.115,ARBOL\n"},
+  };
+  // File › New, No at the save question when it asks.
+  void newJob() {
+    user.in(hg::kRoot).menu("nuevo").then("No at the save question, when it asks", [] {
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (shownFigure(h))
+          for (hg::Handle b : hg::findall(h, hg::Query().tag("Btn2"))) {
+            hg::controlActivated(b);
+            return;
+          }
+    });
+    user.run();
+  }
+  bool asksForAFile() const {
+    return std::any_of(asked_.begin(), asked_.end(),
+                       [](const std::string& a) { return a.rfind("open file:", 0) == 0; });
+  }
+  std::string fileToGive_;          // the file the next row's first file dialog gives
+  std::vector<std::string> asked_;  // what the last row asked the desktop's dialogs
 
   // A control of a window by its tag, with the list entry picked (0 for a press).
   static std::string controlName(const std::string& window, const std::string& tag, double entry) {
@@ -527,6 +664,57 @@ class DialogRulesTest : public test::UserProgramTest {
       hg::entriesPicked(c, {entry});
     else
       hg::controlActivated(c);
+  }
+
+  // Whether the dialog is one of the program's own dialog objects (not a message or a question).
+  static bool programDialog(hg::Handle d) {
+    const std::string kind = kindOf(d);
+    for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
+      if (g->name() == kind) return true;
+    return false;
+  }
+
+  // What the user can do in a dialog: what pressable() lists, and a text that reads as no number
+  // typed into each edit box (entry -1).
+  static std::vector<std::pair<std::string, double>> dialogControls(hg::Handle d) {
+    std::vector<std::pair<std::string, double>> out = pressable(d);
+    for (hg::Handle c : hg::findall(d, hg::Query().type(hg::Type::Uicontrol)))
+      if (hg::get(c, "Style").str() == "edit" && !hg::tagOf(c).empty() &&
+          hg::whyUnreachable(c).empty())
+        out.emplace_back(hg::tagOf(c), -1);
+    return out;
+  }
+  static constexpr const char* kNoNumber = "7,5 m";
+  static std::string dialogControlName(const std::string& route, const std::string& tag,
+                                       double entry) {
+    return route + " › " +
+           (entry < 0   ? tag + " typed \"" + kNoNumber + "\""
+            : entry > 0 ? tag + " entry " + std::to_string(int(entry))
+                        : tag);
+  }
+  static void useDialogControl(hg::Handle d, const std::string& tag, double entry) {
+    const hg::Handles c = hg::findall(d, hg::Query().tag(tag));
+    if (c.empty() || !hg::whyUnreachable(c.front()).empty()) return;
+    if (entry < 0)
+      hg::editCommitted(c.front(), kNoNumber);
+    else
+      pressControl(c.front(), entry);
+  }
+
+  // A row played once to learn what its first dialog holds, when that is one of the program's
+  // own dialogs, then once for each of its controls, the row played again for each, the control
+  // used before the dialog is answered.
+  void playDialogControls(const std::string& route, const std::function<hg::Handle()>& find,
+                          const std::function<void(hg::Handle)>& act, bool useReturn,
+                          Found& found) {
+    std::vector<std::pair<std::string, double>> controls;
+    Found ignored;
+    playOne(route, find, act, false, ignored, [&](hg::Handle d) {
+      if (programDialog(d)) controls = dialogControls(d);
+    });
+    for (const auto& [tag, entry] : controls)
+      playOne(dialogControlName(route, tag, entry), find, act, useReturn, found,
+              [tag = tag, entry = entry](hg::Handle d) { useDialogControl(d, tag, entry); });
   }
 
   // The buttons, switches and list entries of a window the user can press now, by tag and entry
@@ -590,6 +778,17 @@ class DialogRulesTest : public test::UserProgramTest {
       for (const auto& c : pressable(window()))
         if (!played.count(c)) next.push_back(c);
     }
+  }
+
+  // A pass: its rows compared with the table, its faults and the windows its routes opened
+  // outside the dialog step failed, what it found told.
+  static void checkPass(const Found& found, const char* pass) {
+    compareWithTable(dialogRows(found.seen, pass), pass);
+    report(found.seen, pass);
+    for (const auto& [route, windows] : found.outside)
+      for (const std::string& w : windows)
+        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
+    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
   }
 
   static void report(const std::vector<Seen>& seen, const char* pass) {
@@ -732,11 +931,70 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (h != fig() && shownFigure(h) && kindOf(h) == dialog) hg::closeRequest(h);
     }
-    report(found.seen, pass);
-    for (const auto& [route, windows] : found.outside)
-      for (const std::string& w : windows)
-        ADD_FAILURE() << pass << ": " << route << " opened " << w << " outside the dialog step";
-    for (const std::string& n : found.notes) std::cout << "[ " << pass << " ] found: " << n << "\n";
+    checkPass(found, pass);
+  }
+}
+
+// Every control of every property dialog a right press opens: each button and switch pressed,
+// each list entry picked, a text that reads as no number typed into each edit box, each in a row
+// of its own (the object picked again), then the dialog answered by Escape or by Return. The
+// dialogs behind them (the marker chooser, the refusals of what is no number) are rows of the
+// table.
+class PropertyDialogControlsTest : public ObjectDialogRulesTest {
+ protected:
+  void playEveryControl(bool useReturn);
+  // The plan as drawn, opened again from its job file before every row that follows a change:
+  // what the last row changed is thrown away at the save question.
+  void drawingAgain() {
+    if (!programState().DebeGuardar) return;
+    dialogs.chooseFile(job_);
+    user.in(hg::kRoot)
+        .menu("abrir")
+        .then("No at the save question, when it asks",
+              [] {
+                for (hg::Handle h : hg::allChildren(hg::kRoot))
+                  if (shownFigure(h))
+                    for (hg::Handle b : hg::findall(h, hg::Query().tag("Btn2"))) {
+                      hg::controlActivated(b);
+                      return;
+                    }
+              })
+        .run();
+  }
+  std::string job_;
+};
+
+TEST_F(PropertyDialogControlsTest, EveryControlOfEveryPropertyDialogThenEscape) {
+  playEveryControl(false);
+}
+
+TEST_F(PropertyDialogControlsTest, EveryControlOfEveryPropertyDialogThenReturn) {
+  playEveryControl(true);
+}
+
+void PropertyDialogControlsTest::playEveryControl(bool useReturn) {
+  importPoints(points_);
+  menu("zoomextent");
+  drawOneOfEachKind();
+  job_ = (home / "one of each.tmt").string();
+  saveJobAs(job_);
+  {
+    const char* pass = useReturn ? "object controls return" : "object controls escape";
+    Found found;
+    for (const char* kind :
+         {"point", "polyline", "north arrow", "rounded rectangle", "text", "two points"}) {
+      playDialogControls(
+          std::string("right press on a ") + kind,
+          [this] {
+            drawingAgain();
+            return ax();
+          },
+          [this, kind](hg::Handle) { pickAndRightPress(kind); }, useReturn, found);
+      for (hg::Handle h : hg::allChildren(hg::kRoot))
+        if (h != fig() && shownFigure(h) && hg::isappdata(h, "DialogKeys")) hg::closeRequest(h);
+    }
+    std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
+    checkPass(found, pass);
   }
 }
 
@@ -846,6 +1104,7 @@ TEST_F(ObjectDialogRulesTest, EveryRouteOfTheThreeDViewOpensItsDialogsThroughThe
           [](hg::Handle h) { hg::menuActivated(h); }, useReturn, found);
     std::cout << "[ " << pass << " ] " << found.routes << " routes played: " << menuRows
               << " menu rows, " << tools << " tools, " << contextRows << " context rows\n";
+    compareWithTable(dialogRows(found.seen, pass), pass);
     report(found.seen, pass);
     dialogsSeen += found.seen.size();
     const auto titled = [&](const std::string& t) {
@@ -1040,6 +1299,7 @@ TEST_F(CalculationDialogRulesTest,
        EveryDialogOfTheCalculationWindowsWithDataOpensCentredAndTakesEscape) {
   const Found found = playCalculationWindows(false);
   std::cout << "[ calc escape ] " << found.routes << " routes played\n";
+  compareWithTable(dialogRows(found.seen, "calc escape"), "calc escape");
   report(found.seen, "calc escape");
   EXPECT_GT(seenShowing(found.seen, texto("EsteCalculoPuedeDemorar")), 0u);
   EXPECT_GT(seenShowing(found.seen, texto("WARNLayerPorDefectoNoVisible")), 0u);
@@ -1049,6 +1309,7 @@ TEST_F(CalculationDialogRulesTest,
 TEST_F(CalculationDialogRulesTest, ReturnInEveryDialogOfTheCalculationWindowsPressesItsDefault) {
   const Found found = playCalculationWindows(true);
   std::cout << "[ calc return ] " << found.routes << " routes played\n";
+  compareWithTable(dialogRows(found.seen, "calc return"), "calc return");
   report(found.seen, "calc return");
   expectTheCalculationQuestions(found.seen);
   for (const std::string& s : found.notes) std::cout << "[ calc return ] found: " << s << "\n";
@@ -1281,6 +1542,42 @@ TEST_F(PointerHelpTest, TheAboutBoxShowsTheLogoAsDrawnBesideItsLines) {
             })
       .press("OKButton")
       .run();
+}
+
+// The table is what holds the coverage: every dialog object the program defines that waits as a
+// dialog is the builder of one of its rows, or a row "unreached | <name> || <why>" says why no
+// route opens it; an unreached row whose dialog another row holds, or that names no dialog of the
+// program, is stale.
+// Its own suite, after every pass that writes the table.
+class DialogTableCoverageTest : public DialogRulesTest {};
+
+TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTable) {
+  std::set<std::string> held, unreached;
+  std::ifstream in(dialogTable());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto bar = line.rfind(" || ");
+    if (bar == std::string::npos) continue;
+    const std::string key = line.substr(0, bar), value = line.substr(bar + 4);
+    if (key.rfind("unreached | ", 0) == 0)
+      unreached.insert(key.substr(12));
+    else
+      held.insert(value.substr(0, value.find(';')));
+  }
+  std::set<std::string> defined;
+  for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
+    if (g->opensAsDialog()) defined.insert(g->name());
+  ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
+  for (const std::string& name : defined)
+    EXPECT_TRUE(held.count(name) || unreached.count(name))
+        << name << " is a dialog of the program that no row of the table holds";
+  for (const std::string& name : unreached) {
+    EXPECT_TRUE(defined.count(name)) << "the unreached row " << name << " names no dialog";
+    EXPECT_FALSE(held.count(name)) << name << " is reached now: its unreached row is stale";
+  }
+  std::cout << "[ coverage ] " << defined.size() << " dialog objects, " << unreached.size()
+            << " unreached\n";
 }
 
 }  // namespace

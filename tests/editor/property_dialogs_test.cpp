@@ -34,6 +34,8 @@ class PropertyDialogsTest : public test::DrawingUserTest {
 };
 
 TEST_F(PropertyDialogsTest, ARightPressOnAPolylineOpensItsDialogAndOkAppliesTheSample) {
+  // A place the user left it at (the one the program ships opens centred).
+  prefs().setField("POSPropLineas", Value::row({0.3317, 0.2843, 0.1563, 0.4883}));
   const hg::Handle h = polyline({{3.3, 4.4}, {7.9, 9.05}, {12.15, 6.6}});
   ASSERT_NE(h, hg::kRoot);
   const double width = hg::get(h, "LineWidth").number(0);

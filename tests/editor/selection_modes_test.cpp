@@ -8,7 +8,19 @@ namespace {
 
 using val::Value;
 
-class SelectionModesTest : public test::SelectionTest {};
+class SelectionModesTest : public test::SelectionTest {
+ protected:
+  // The dialogs' places as a user left them (the ones the program ships open centred).
+  void SetUp() override {
+    test::SelectionTest::SetUp();
+    for (const char* field : {"POSPropPuntos", "POSPropNorte", "POSPropLineas", "POSPropRectangle",
+                              "POSeditarpuntos", "POSPropTextos"}) {
+      const Value was = prefs().field(field);
+      prefs().setField(field, Value::row({was.number(0) + 0.0123, was.number(1) + 0.0071,
+                                          was.number(2), was.number(3)}));
+    }
+  }
+};
 
 TEST_F(SelectionModesTest, PickFindsOutlinesWithinFourTolerancesAndTheLastRectangleWins) {
   // An ellipse centred at (10.3, 9.7) with half axes 4 and 2.5.
@@ -151,13 +163,13 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
 TEST_F(SelectionModesTest, TheRectangleTakesWhatReachesIntoIt) {
   // Rectangle from (10, 10) to (20, 18).
   openDrawing([](hg::Handle axes) {
-    rectangle(axes, 2, 2, 30, 25, 0);        // enclosing
-    rectangle(axes, 18.5, 16.5, 6, 4, 0);    // a corner inside
+    rectangle(axes, 2, 2, 30, 25, 0);      // enclosing
+    rectangle(axes, 18.5, 16.5, 6, 4, 0);  // a corner inside
   });
   const hg::Handle enclosing = all(hg::Type::Rectangle).at(0);
   const hg::Handle corner = all(hg::Type::Rectangle).at(1);
-  const hg::Handle crossing = line({{5.5, 12.1}, {25.5, 15.3}});             // ends outside
-  const hg::Handle beside = line({{22.0, 11}, {24.0, 12}, {23.1, 17}});     // vertex box outside
+  const hg::Handle crossing = line({{5.5, 12.1}, {25.5, 15.3}});         // ends outside
+  const hg::Handle beside = line({{22.0, 11}, {24.0, 12}, {23.1, 17}});  // vertex box outside
   const hg::Handle pt = points({{15.2, 13.3, 99.1}}).at(0);
   const hg::Handle onEdge = text(10.0, 14.0, "edge");  // anchor on the edge
   const hg::Handle inside = text(12.7, 16.2, "inside");
@@ -320,7 +332,6 @@ TEST_F(SelectionModesTest, SelectAllRecordsOneGroupAndSkipsHiddenObjects) {
   EXPECT_EQ(redoTag(), "INFOnadaParaRehacer");
   EXPECT_EQ(hg::get(programState().BTNRedo, "Enable").str(), "off");
 }
-
 
 // The chosen selection tool takes the place of the toolbar-2 button that hosts the selection
 // tools; with three corner buttons the corner picture stays and the console says so.

@@ -99,6 +99,8 @@ TEST_F(ElevationEditorTest, AddsTheValueToEveryHeightOfThePickedLines) {
 }
 
 TEST_F(ElevationEditorTest, OpensWithItsLabelsAtTheStoredPlace) {
+  // A place the user left it at (the one the program ships opens centred).
+  prefs().setField("POSeditarpuntos", Value::row({0.4137, 0.2719, 0.3, 0.15}));
   pickSeveral();
   hg::Handle seen = hg::kRoot;
   rightPressWith([&](hg::ScriptedUser& u) {
