@@ -148,6 +148,37 @@ TEST_F(UndoRedoTest, AnEntryWhoseObjectsAreGoneIsSkipped) {
   EXPECT_TRUE(s.redoList[2].hasField("undoTask"));
 }
 
+// Groups whose objects are all gone (a mark deleted by the import that followed it) are passed
+// over by Undo and Redo alike, on both sides of the group a press acts on: as many Redo presses as
+// Undo presses bring back where the user stood, never an action undone before.
+TEST_F(UndoRedoTest, GroupsWhoseObjectsAreGoneArePassedOverAlikeBothWays) {
+  const hg::Handle gone = hg::create(hg::Type::Line, programState().ax);
+  const hg::Handle gone2 = hg::create(hg::Type::Line, programState().ax);
+  recordUndo({selection(gone)});                           // 1: dead at the bottom
+  recordUndo({selection(lines[0]), selection(lines[1])});  // 2-3: a live group
+  recordUndo({selection(gone2)});                          // 4: dead between
+  recordUndo({selection(lines[2], "eliminar")});           // 5: live
+  hg::deleteObject(gone);
+  hg::deleteObject(gone2);
+  for (hg::Handle h : lines) hg::set(h, "Selected", Value("on"));
+  const ProgramState& s = programState();
+  press(true);  // the user's own Undo of the last action
+  EXPECT_EQ(selected(lines[2]), "off");
+  EXPECT_EQ(s.undoList.size(), 4u) << "the dead group below the undone one is passed over";
+  press(true);
+  EXPECT_EQ(selected(lines[0]), "off");
+  EXPECT_EQ(s.undoList.size(), 1u) << "the dead group at the bottom is passed over";
+  // One Redo for the one Undo: the live group, and the dead one after it; not the action the
+  // user undid.
+  press(false);
+  EXPECT_EQ(selected(lines[0]), "on");
+  EXPECT_EQ(selected(lines[2]), "off");
+  EXPECT_EQ(s.undoList.size(), 5u);
+  press(false);
+  EXPECT_EQ(selected(lines[2]), "on");
+  EXPECT_EQ(s.undoList.size(), 6u);
+}
+
 TEST_F(UndoRedoTest, DeleteHidesAndMarksAndAssignRestoresTheDams) {
   hg::set(lines[0], "UserData", Value(3.0));
   Value u = Value::structure(), r = Value::structure();
