@@ -6,7 +6,9 @@
 #include "contours/line_types.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/typed_access.h"
 #include "profiles/menuperfiles_export.h"
+#include "state/drawing_state.h"
 #include "state/k72.h"
 #include "state/viewer_state.h"
 
@@ -86,9 +88,28 @@ const std::vector<contours::LauncherRow>& calculationLaunchers() {
   return rows;
 }
 
+namespace {
+
+// The data choice is one for every window: a launch that finds the chosen points gone ends it,
+// and every other calculation window on screen says so as the launched one does.
+void launchTellingTheOthers(const contours::LauncherRow& row) {
+  const bool hadData = !drawingState().puntosDatoMDT.empty();
+  contours::launch(row);
+  if (!hadData || !drawingState().puntosDatoMDT.empty()) return;
+  const hg::Handle launched = programState().*row.window;
+  for (const contours::LauncherRow& other : calculationLaunchers()) {
+    const hg::Handle window = programState().*other.window;
+    if (window == launched || !hg::ishandle(window) || !hg::isVisible(window)) continue;
+    contours::refreshWindowData(window, other.dataButton, other.noDataControl);
+  }
+}
+
+}  // namespace
+
 void registerCalculationLaunchers() {
   for (const contours::LauncherRow& row : calculationLaunchers())
-    if (windowRegistered(row.window)) registerAction(row.action, [&row] { contours::launch(row); });
+    if (windowRegistered(row.window))
+      registerAction(row.action, [&row] { launchTellingTheOthers(row); });
 }
 
 }  // namespace calvian
