@@ -1,13 +1,16 @@
 #include "mainwin/undo_redo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/message_dialogs.h"
 #include "mainwin/coords.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "state/contour_state.h"
+#include "state/drawing_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 #include "state/undo_state.h"
@@ -92,6 +95,27 @@ void keepAnnotationsHidden(const hg::Handles& hs) {
     if (layer.isNumeric() && layer.numel() == 1 && layer.number(0) == -1 &&
         hg::get(h, "Visible").isText("on"))
       setOnAll({h}, "Visible", Value("off"));
+  }
+}
+
+// An entry brings its objects back visible; those on a layer the layer switch hides stay hidden
+// with the rest of it, listed among what the switch hid, so that showing the layer shows them.
+void keepHiddenLayersHidden(const hg::Handles& hs) {
+  DrawingState& d = drawingState();
+  const std::vector<double>& flags = d.layersVisibles;
+  if (std::none_of(flags.begin(), flags.end(), [](double f) { return f == 0; })) return;
+  std::vector<double> listed = d.hiddenWithLayer;
+  std::sort(listed.begin(), listed.end());
+  for (hg::Handle h : hs) {
+    if (!alive(h) || !hg::isVisible(h)) continue;
+    const Value& layer = hg::userDataOf(h);
+    if (!layer.isDouble() || layer.numel() != 1) continue;
+    const double n = layer.number(0);
+    if (!(n >= 1 && n <= static_cast<double>(flags.size())) || n != std::floor(n) ||
+        flags[static_cast<std::size_t>(n) - 1] != 0)
+      continue;
+    setOnAll({h}, "Visible", Value("off"));
+    if (!std::binary_search(listed.begin(), listed.end(), h)) d.hiddenWithLayer.push_back(h);
   }
 }
 
@@ -222,6 +246,7 @@ bool applyUndoEntry(const Value& entry) {
     }
   }
   keepAnnotationsHidden(h);
+  keepHiddenLayersHidden(h);
   return !namesObjects || !h.empty();
 }
 

@@ -179,6 +179,42 @@ TEST_F(UndoRedoTest, GroupsWhoseObjectsAreGoneArePassedOverAlikeBothWays) {
   EXPECT_EQ(s.undoList.size(), 6u);
 }
 
+// Objects brought back on a layer the layer switch hides stay hidden with it, and are listed
+// among what the switch hid, so that showing the layer shows them again; annotations stay
+// hidden while View › Dimensions hides them.
+TEST_F(UndoRedoTest, ObjectsBroughtBackOnAHiddenLayerOrHiddenAnnotationsStayHidden) {
+  ProgramState& s = programState();
+  s.layersVisibles = {1, 0};
+  const auto placed = [](hg::Handle h, double layer) {
+    Value u = Value::structure(), r = Value::structure();
+    u.setField("handles", Value(h));
+    u.setField("action", Value("delete"));
+    r.setField("handles", Value(h));
+    r.setField("userdata", Value(layer));
+    r.setField("visible", Value("on"));
+    return std::pair{u, r};
+  };
+  struct Case {
+    hg::Handle line;
+    double layer;
+    bool shownAfterRedo;
+  };
+  const Case cases[] = {{lines[0], 1, true}, {lines[1], 2, false}, {lines[2], -1, true}};
+  for (const Case& c : cases) hg::set(c.line, "UserData", Value(c.layer));
+  recordUndo({placed(lines[0], 1), placed(lines[1], 2), placed(lines[2], -1)});
+  press(true);
+  for (hg::Handle h : lines) EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+  press(false);
+  for (const Case& c : cases)
+    EXPECT_EQ(hg::get(c.line, "Visible").str(), c.shownAfterRedo ? "on" : "off") << c.layer;
+  EXPECT_EQ(s.hiddenWithLayer, hg::Handles{lines[1]});
+  s.valoresPorDefecto.setField("acotaciones", Value("ocultar"));
+  press(true);
+  press(false);
+  EXPECT_EQ(hg::get(lines[2], "Visible").str(), "off");
+  EXPECT_EQ(s.hiddenWithLayer, hg::Handles{lines[1]}) << "listed once";
+}
+
 TEST_F(UndoRedoTest, DeleteHidesAndMarksAndAssignRestoresTheDams) {
   hg::set(lines[0], "UserData", Value(3.0));
   Value u = Value::structure(), r = Value::structure();
