@@ -98,24 +98,26 @@ void keepAnnotationsHidden(const hg::Handles& hs) {
   }
 }
 
-// An entry brings its objects back visible; those on a layer the layer switch hides stay hidden
-// with the rest of it, listed among what the switch hid, so that showing the layer shows them.
+// An entry brings its objects back visible; those the layer switch hid stay hidden while their
+// layer is hidden, as the rest of it is. An object drawn on a hidden layer was shown by the action
+// that drew it, and is brought back shown.
 void keepHiddenLayersHidden(const hg::Handles& hs) {
-  DrawingState& d = drawingState();
+  const DrawingState& d = drawingState();
   const std::vector<double>& flags = d.layersVisibles;
-  if (std::none_of(flags.begin(), flags.end(), [](double f) { return f == 0; })) return;
+  if (d.hiddenWithLayer.empty() ||
+      std::none_of(flags.begin(), flags.end(), [](double f) { return f == 0; }))
+    return;
   std::vector<double> listed = d.hiddenWithLayer;
   std::sort(listed.begin(), listed.end());
   for (hg::Handle h : hs) {
-    if (!alive(h) || !hg::isVisible(h)) continue;
+    if (!alive(h) || !hg::isVisible(h) || !std::binary_search(listed.begin(), listed.end(), h))
+      continue;
     const Value& layer = hg::userDataOf(h);
     if (!layer.isDouble() || layer.numel() != 1) continue;
     const double n = layer.number(0);
-    if (!(n >= 1 && n <= static_cast<double>(flags.size())) || n != std::floor(n) ||
-        flags[static_cast<std::size_t>(n) - 1] != 0)
-      continue;
-    setOnAll({h}, "Visible", Value("off"));
-    if (!std::binary_search(listed.begin(), listed.end(), h)) d.hiddenWithLayer.push_back(h);
+    if (n >= 1 && n <= static_cast<double>(flags.size()) && n == std::floor(n) &&
+        flags[static_cast<std::size_t>(n) - 1] == 0)
+      setOnAll({h}, "Visible", Value("off"));
   }
 }
 

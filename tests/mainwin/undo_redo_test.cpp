@@ -179,12 +179,14 @@ TEST_F(UndoRedoTest, GroupsWhoseObjectsAreGoneArePassedOverAlikeBothWays) {
   EXPECT_EQ(s.undoList.size(), 6u);
 }
 
-// Objects brought back on a layer the layer switch hides stay hidden with it, and are listed
-// among what the switch hid, so that showing the layer shows them again; annotations stay
-// hidden while View › Dimensions hides them.
-TEST_F(UndoRedoTest, ObjectsBroughtBackOnAHiddenLayerOrHiddenAnnotationsStayHidden) {
+// Objects the layer switch hid, brought back while their layer is still hidden, stay hidden; an
+// object drawn on the hidden layer was shown by the action that drew it and comes back shown.
+// Annotations stay hidden while View › Dimensions hides them.
+TEST_F(UndoRedoTest, ObjectsHiddenWithTheirLayerOrHiddenAnnotationsStayHidden) {
   ProgramState& s = programState();
+  const hg::Handle drawnOnHidden = hg::create(hg::Type::Line, s.ax);
   s.layersVisibles = {1, 0};
+  s.hiddenWithLayer = {lines[1]};
   const auto placed = [](hg::Handle h, double layer) {
     Value u = Value::structure(), r = Value::structure();
     u.setField("handles", Value(h));
@@ -199,20 +201,23 @@ TEST_F(UndoRedoTest, ObjectsBroughtBackOnAHiddenLayerOrHiddenAnnotationsStayHidd
     double layer;
     bool shownAfterRedo;
   };
-  const Case cases[] = {{lines[0], 1, true}, {lines[1], 2, false}, {lines[2], -1, true}};
-  for (const Case& c : cases) hg::set(c.line, "UserData", Value(c.layer));
-  recordUndo({placed(lines[0], 1), placed(lines[1], 2), placed(lines[2], -1)});
+  const Case cases[] = {
+      {lines[0], 1, true}, {lines[1], 2, false}, {drawnOnHidden, 2, true}, {lines[2], -1, true}};
+  std::vector<std::pair<Value, Value>> pairs;
+  for (const Case& c : cases) {
+    hg::set(c.line, "UserData", Value(c.layer));
+    pairs.push_back(placed(c.line, c.layer));
+  }
+  recordUndo(pairs);
   press(true);
-  for (hg::Handle h : lines) EXPECT_EQ(hg::get(h, "Visible").str(), "off");
+  for (const Case& c : cases) EXPECT_EQ(hg::get(c.line, "Visible").str(), "off");
   press(false);
   for (const Case& c : cases)
     EXPECT_EQ(hg::get(c.line, "Visible").str(), c.shownAfterRedo ? "on" : "off") << c.layer;
-  EXPECT_EQ(s.hiddenWithLayer, hg::Handles{lines[1]});
   s.valoresPorDefecto.setField("acotaciones", Value("ocultar"));
   press(true);
   press(false);
   EXPECT_EQ(hg::get(lines[2], "Visible").str(), "off");
-  EXPECT_EQ(s.hiddenWithLayer, hg::Handles{lines[1]}) << "listed once";
 }
 
 TEST_F(UndoRedoTest, DeleteHidesAndMarksAndAssignRestoresTheDams) {
