@@ -79,9 +79,8 @@ void placeProfileAxes(ProfilePlacement how) {
         Value::row({fx * pos.number(2) + pos.number(0), fy * pos.number(3) + pos.number(1),
                     r[2] / (v[1] - v[0]) * pos.number(2), r[3] / (v[3] - v[2]) * pos.number(3)}));
     if (shown || how.showRule) {
-      // A frame whose profile is not drawn yet has nothing to show in its place.
-      const bool inside = r[0] >= v[0] && r[0] + r[2] <= v[1] && r[1] >= v[2] &&
-                          r[1] + r[3] <= v[3] && !hg::children(row.axes).empty();
+      const bool inside =
+          r[0] >= v[0] && r[0] + r[2] <= v[1] && r[1] >= v[2] && r[1] + r[3] <= v[3];
       showAxes(row.axes, row.frame, inside);
     }
     if (how.letterSize) copyLetterSize(row.axes, row.frame);

@@ -4,8 +4,7 @@
 
 // The profile axes laid over the plan (the rows of p_handle) follow their frames when the view
 // changes: each axes is placed over its frame's box, and while the profile window is shown each
-// axes is visible only where its frame lies wholly in the view and the axes holds a drawn
-// profile (the frame is shown instead).
+// axes is visible only where its frame lies wholly in the view (the frame is shown instead).
 namespace calvian::editor {
 
 struct ProfilePlacement {
