@@ -6,6 +6,7 @@
 #include "contours/line_types.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/typed_access.h"
 #include "profiles/menuperfiles_export.h"
 #include "state/drawing_state.h"
 #include "state/k72.h"

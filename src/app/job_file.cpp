@@ -1,11 +1,14 @@
 #include "app/job_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "editor/text_rescale.h"
+#include "mainwin/point_label.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
@@ -99,6 +102,7 @@ Value buildJobState(bool chosenData) {
   job.setField("seleccionados", chosenData ? seleccionadosValue() : Value());
   job.setField("variograma", s.variograma);
   job.setField("currentLayer", currentLayerValue(s.fig));
+  job.setField("escala", Value(s.escala));
   return job;
 }
 
@@ -109,6 +113,7 @@ Value jobContent(bool chosenData) {
   Value content = buildJobState(chosenData);
   content.removeField("xlim");
   content.removeField("ylim");
+  content.removeField("escala");
   return content;
 }
 
@@ -183,11 +188,39 @@ std::optional<std::string> jobStateProblem(const Value& record) {
         return v.isDouble() && v.numel() == 1 && std::isfinite(v.number(0));
       }))
     return "the current layer is not a number";
+  if (!emptyOr(record, "escala", [](const Value& v) {
+        return v.isDouble() && v.numel() == 1 && std::isnormal(v.number(0)) && v.number(0) > 0;
+      }))
+    return "the text zoom factor is not a positive number";
   return std::nullopt;
 }
 
 bool isJobState(const Value& record) {
   return !jobStateProblem(record);
+}
+
+double savedEscala(const Value& record, hg::Handle axes) {
+  if (const Value* v = record.isStruct() ? record.findField("escala") : nullptr;
+      v && v->isDouble() && v->numel() == 1 && std::isnormal(v->number(0)) && v->number(0) > 0)
+    return v->number(0);
+  // A job written before the record held it: the factor its texts are shown at, each text's size
+  // over its base size, the middle one of them when they disagree.
+  const Value* fallbackField = programState().valoresPorDefecto.findField("FontSize");
+  const double fallback = fallbackField && fallbackField->isNumeric() && !fallbackField->isEmpty()
+                              ? fallbackField->number(0)
+                              : 10;
+  std::vector<double> factors;
+  for (hg::Handle t : hg::findall(axes, hg::Query().type(hg::Type::Text))) {
+    const std::string& tag = hg::tagOf(t);
+    if (tag == "letrerito" || tag == "xplorador" || isPointLabel(t)) continue;
+    const double base = editor::baseSizeOf(tag).value_or(fallback);
+    const double factor = hg::get(t, hg::prop::FontSize).number(0) / base;
+    if (std::isnormal(factor) && factor > 0) factors.push_back(factor);
+  }
+  if (factors.empty()) return 1;
+  const auto middle = factors.begin() + static_cast<std::ptrdiff_t>(factors.size() / 2);
+  std::nth_element(factors.begin(), middle, factors.end());
+  return *middle;
 }
 
 }  // namespace calvian

@@ -1,6 +1,7 @@
 #include "app/layer_actions.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "dialogs/inputdlg_morvela.h"
@@ -13,6 +14,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
+#include "state/drawing_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
 
@@ -43,28 +45,18 @@ bool passingObject(hg::Handle h) {
   return tag == "letrerito" || tag == "xplorador" || tag == "ejesPorDefault";
 }
 
-// The objects the layer switch hid, kept as one list on the drawing axes, so that showing their
-// layer again shows them and nothing hidden for another reason (a tool's working copy, an object
-// deleted but kept for undo). One list on the axes rather than a mark on each object: a mark of
-// its own would make every point of an imported survey an object of its own.
-constexpr const char* kHiddenWithLayer = "hiddenWithLayer";
-
-std::vector<double> hiddenWithLayer(hg::Handle ax) {
-  if (!hg::isappdata(ax, kHiddenWithLayer)) return {};
-  const Value v = hg::getappdata(ax, kHiddenWithLayer);
-  if (!v.isNumeric()) return {};
-  std::vector<double> hidden(v.numel());
-  for (std::size_t i = 0; i < hidden.size(); ++i) hidden[i] = v.number(i);
+// The objects the layer switch hid, kept as one list of the run rather than a mark on each
+// object: a mark of its own would make every point of an imported survey an object of its own.
+std::vector<double> hiddenWithLayer() {
+  std::vector<double> hidden = drawingState().hiddenWithLayer;
   std::sort(hidden.begin(), hidden.end());
   return hidden;
 }
 
-void keepHiddenWithLayer(hg::Handle ax, const std::vector<double>& hidden) {
-  if (hidden.empty()) {
-    if (hg::isappdata(ax, kHiddenWithLayer)) hg::rmappdata(ax, kHiddenWithLayer);
-    return;
-  }
-  hg::setappdata(ax, kHiddenWithLayer, Value::row(hidden));
+// Objects deleted since are let go: no other object is ever given their handles.
+void keepHiddenWithLayer(std::vector<double> hidden) {
+  std::erase_if(hidden, [](double h) { return !hg::ishandle(h); });
+  drawingState().hiddenWithLayer = std::move(hidden);
 }
 
 // A hidden layer hides what it shows. A layer shown again shows what hiding it hid; a layer
@@ -76,7 +68,7 @@ void showLayer(double layer, bool wasShown, bool shown) {
   hg::Handles objects;
   for (hg::Handle h : hg::findall(ax, hg::Query().where("UserData", Value(layer))))
     if (h != ax && !passingObject(h)) objects.push_back(h);
-  std::vector<double> hidden = hiddenWithLayer(ax);
+  std::vector<double> hidden = hiddenWithLayer();
   const auto listed = [&](hg::Handle h) {
     return std::binary_search(hidden.begin(), hidden.end(), h);
   };
@@ -87,7 +79,7 @@ void showLayer(double layer, bool wasShown, bool shown) {
         hidden.push_back(h);
       }
     std::sort(hidden.begin(), hidden.end());
-    keepHiddenWithLayer(ax, hidden);
+    keepHiddenWithLayer(std::move(hidden));
     return;
   }
   const bool marked = std::any_of(objects.begin(), objects.end(), listed);
@@ -100,7 +92,7 @@ void showLayer(double layer, bool wasShown, bool shown) {
     std::sort(objects.begin(), objects.end());
     for (double h : hidden)
       if (!std::binary_search(objects.begin(), objects.end(), h)) stillHidden.push_back(h);
-    keepHiddenWithLayer(ax, stillHidden);
+    keepHiddenWithLayer(std::move(stillHidden));
   }
 }
 

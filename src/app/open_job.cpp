@@ -191,6 +191,7 @@ struct IncomingJob {
   std::optional<double> savedLayer;
   Value variograma;
   Value tol;
+  double escala = 1;
   std::vector<DataRow> selection;
   hg::Handles profiles;
 };
@@ -219,6 +220,7 @@ IncomingJob prepareIncoming(const LoadedJob& job) {
   const Value* variograma = job.jobState.findField("variograma");
   in.variograma = variograma && !variograma->isEmpty() ? *variograma : defaultVariograma();
   if (const Value* tol = job.jobState.findField("tol"); tol && !tol->isEmpty()) in.tol = *tol;
+  in.escala = savedEscala(job.jobState, job.axes);
 
   const Value* saved = job.jobState.findField("seleccionados");
   if (saved && saved->isNumeric() && !saved->isEmpty() && saved->cols() == 4) {
@@ -340,6 +342,8 @@ void swapIn(const LoadedJob& job, IncomingJob& in, const std::string& path,
     s.RangoValoresX = x;
     s.RangoValoresY = y;
   }
+  // The next zoom scales the texts from the factor they are shown at.
+  s.escala = in.escala;
   hg::setappdata(s.fig, "layers", in.layers);
   s.layersVisibles = std::move(in.shown);
   // The current layer comes back as saved; else the present one stays when the job has it, else

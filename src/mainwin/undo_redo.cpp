@@ -1,13 +1,16 @@
 #include "mainwin/undo_redo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/message_dialogs.h"
 #include "mainwin/coords.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "state/contour_state.h"
+#include "state/drawing_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 #include "state/undo_state.h"
@@ -95,8 +98,124 @@ void keepAnnotationsHidden(const hg::Handles& hs) {
   }
 }
 
+// An entry brings its objects back visible; those the layer switch hid stay hidden while their
+// layer is hidden, as the rest of it is. An object drawn on a hidden layer was shown by the action
+// that drew it, and is brought back shown.
+void keepHiddenLayersHidden(const hg::Handles& hs) {
+  const DrawingState& d = drawingState();
+  const std::vector<double>& flags = d.layersVisibles;
+  if (d.hiddenWithLayer.empty() ||
+      std::none_of(flags.begin(), flags.end(), [](double f) { return f == 0; }))
+    return;
+  std::vector<double> listed = d.hiddenWithLayer;
+  std::sort(listed.begin(), listed.end());
+  for (hg::Handle h : hs) {
+    if (!alive(h) || !hg::isVisible(h) || !std::binary_search(listed.begin(), listed.end(), h))
+      continue;
+    const Value& layer = hg::userDataOf(h);
+    if (!layer.isDouble() || layer.numel() != 1) continue;
+    const double n = layer.number(0);
+    if (n >= 1 && n <= static_cast<double>(flags.size()) && n == std::floor(n) &&
+        flags[static_cast<std::size_t>(n) - 1] == 0)
+      setOnAll({h}, "Visible", Value("off"));
+  }
+}
+
 bool onlyFloor(const UndoLists& l) {
   return l.undoList.size() <= 1;
+}
+
+// Whether applying the entry would act on something: it names no objects (an assignment), or
+// one of those it names still exists.
+bool entryActs(const Value& entry) {
+  if (!entry.isStruct() || entry.isEmpty()) return true;
+  if (!entry.hasField("handles")) return true;
+  for (std::size_t j = 0; j < entry.numel(); ++j)
+    for (hg::Handle x : hg::handlesOf(entry.field("handles", j)))
+      if (alive(x)) return true;
+  return false;
+}
+
+// Whether the entry below `last` on the undo list belongs to the group `last` is in.
+bool sameUndoGroup(const Value& last, const Value& previous) {
+  return stepOf(last) && !isStepOne(last) && !previous.isEmpty() && stepOf(previous);
+}
+
+// Where the last group of the undo list begins (its size at the floor).
+std::size_t topUndoGroup(const UndoLists& l) {
+  std::size_t at = l.undoList.size();
+  while (at > 0 && !l.undoList[at - 1].isEmpty()) {
+    --at;
+    if (at == 0 || !sameUndoGroup(l.undoList[at], l.undoList[at - 1])) break;
+  }
+  return at;
+}
+
+// Takes the last group off the undo list (from its last entry back to step 1), each entry kept
+// in the undoTask of its redo entry; empty at the floor.
+std::vector<Value> popUndoGroup(UndoLists& l) {
+  const std::size_t from = topUndoGroup(l);
+  std::vector<Value> group;
+  while (l.undoList.size() > from) {
+    Value s = std::move(l.undoList.back());
+    l.undoList.pop_back();
+    const std::size_t at = l.undoList.size();
+    if (l.redoList.size() <= at) l.redoList.resize(at + 1);
+    if (!l.redoList[at].isStruct()) l.redoList[at] = Value::structure();
+    l.redoList[at].setField("undoTask", s);
+    group.push_back(std::move(s));
+  }
+  return group;
+}
+
+// Whether the redo entry after `s` belongs to the group `s` is in.
+bool sameRedoGroup(const Value& s, const Value& next) {
+  return stepNumber(next) > 1 && stepOf(s) && stepNumber(s) < stepNumber(next);
+}
+
+bool redoable(const Value& s) {
+  return !s.isEmpty() && s.isStruct() && s.findField("undoTask");
+}
+
+// Where the next group to redo ends on the redo list (the undo list's size when nothing is left).
+std::size_t nextRedoGroupEnd(const UndoLists& l) {
+  std::size_t p = l.undoList.size();
+  while (p < l.redoList.size() && redoable(l.redoList[p])) {
+    ++p;
+    if (p == l.redoList.size() || !sameRedoGroup(l.redoList[p - 1], l.redoList[p])) break;
+  }
+  return p;
+}
+
+// Whether the last group of the undo list acts on something, read from its last entry back and
+// only as far as the first entry that does.
+bool topUndoGroupActs(const UndoLists& l) {
+  for (std::size_t at = l.undoList.size(); at > 0 && !l.undoList[at - 1].isEmpty();) {
+    --at;
+    if (entryActs(l.undoList[at])) return true;
+    if (at == 0 || !sameUndoGroup(l.undoList[at], l.undoList[at - 1])) break;
+  }
+  return false;
+}
+
+// Whether the next group to redo acts on something, read from its first entry on and only as
+// far as the first entry that does.
+bool nextRedoGroupActs(const UndoLists& l) {
+  for (std::size_t p = l.undoList.size(); p < l.redoList.size() && redoable(l.redoList[p]);) {
+    if (entryActs(l.redoList[p])) return true;
+    ++p;
+    if (p == l.redoList.size() || !sameRedoGroup(l.redoList[p - 1], l.redoList[p])) break;
+  }
+  return false;
+}
+
+// Puts the next undone group's undo entries back on the undo list (from step 1 on); its redo
+// entries stay where they are. Returns the undo list's new size.
+std::size_t pushRedoGroup(UndoLists& l) {
+  const std::size_t to = nextRedoGroupEnd(l);
+  for (std::size_t p = l.undoList.size(); p < to; ++p)
+    l.undoList.push_back(l.redoList[p].field("undoTask"));
+  return l.undoList.size();
 }
 
 }  // namespace
@@ -129,6 +248,7 @@ bool applyUndoEntry(const Value& entry) {
     }
   }
   keepAnnotationsHidden(h);
+  keepHiddenLayersHidden(h);
   return !namesObjects || !h.empty();
 }
 
@@ -137,46 +257,27 @@ UndoLists undo(UndoLists l) {
     hg::consoleLine("nothing to undo!");
     return l;
   }
+  // One press undoes one group that still acts on something; the groups whose objects are all
+  // gone are passed over on both sides of it, as Redo passes them, so that as many Redo presses
+  // as Undo presses bring back where the user stood.
+  bool applied = false;
   while (true) {
-    std::vector<Value> group;
-    while (!l.undoList.empty()) {
-      if (l.undoList.back().isEmpty()) break;
-      Value s = std::move(l.undoList.back());
-      l.undoList.pop_back();
-      const std::size_t at = l.undoList.size();
-      if (l.redoList.size() <= at) l.redoList.resize(at + 1);
-      if (!l.redoList[at].isStruct()) l.redoList[at] = Value::structure();
-      l.redoList[at].setField("undoTask", s);
-      group.push_back(std::move(s));
-      if (l.undoList.empty()) break;
-      const Value& last = group.back();
-      const Value& previous = l.undoList.back();
-      if (!stepOf(last) || isStepOne(last) || previous.isEmpty() || !stepOf(previous)) break;
-    }
-    if (group.empty() || applyGroup(group) || l.undoList.empty() || l.undoList.back().isEmpty())
-      return l;
+    if (applied && topUndoGroupActs(l)) return l;
+    const std::vector<Value> group = popUndoGroup(l);
+    if (group.empty()) return l;
+    if (!applied) applied = applyGroup(group);
   }
 }
 
 UndoLists redo(UndoLists l) {
+  bool applied = false;
   while (true) {
-    // The group's redo entries stay where they are: they are applied in place.
-    std::vector<std::size_t> group;
-    while (true) {
-      const std::size_t p = l.undoList.size();
-      if (p >= l.redoList.size()) break;
-      const Value& s = l.redoList[p];
-      const Value* task = s.isStruct() ? s.findField("undoTask") : nullptr;
-      if (s.isEmpty() || !task) break;
-      l.undoList.push_back(*task);
-      group.push_back(p);
-      if (l.undoList.size() == l.redoList.size()) break;
-      const Value& next = l.redoList[l.undoList.size()];
-      if (!(stepNumber(next) > 1 && stepOf(s) && stepNumber(s) < stepNumber(next))) break;
-    }
-    bool any = false;
-    for (std::size_t p : group) any = applyUndoEntry(l.redoList[p]) || any;
-    if (group.empty() || any) return l;
+    const std::size_t from = l.undoList.size();
+    if (applied && nextRedoGroupActs(l)) return l;
+    const std::size_t to = pushRedoGroup(l);
+    if (to == from) return l;
+    if (applied) continue;
+    for (std::size_t p = from; p < to; ++p) applied = applyUndoEntry(l.redoList[p]) || applied;
   }
 }
 
@@ -232,6 +333,15 @@ void recordUndo(std::vector<std::pair<Value, Value>> pairs, int firstStep) {
     drawingChanged();
     return;
   }
+  // What the action left is what its Redo gives back: annotations it shows while View ›
+  // Dimensions hides them are hidden as Redo would hide them.
+  if (!annotationsShown())
+    for (const auto& pair : pairs) {
+      const Value& r = pair.second;
+      if (!r.isStruct() || !r.hasField("handles")) continue;
+      for (std::size_t j = 0; j < r.numel(); ++j)
+        keepAnnotationsHidden(hg::handlesOf(r.field("handles", j)));
+    }
   UndoState& state = undoState();
   UndoLists l{std::move(state.undoList), std::move(state.redoList)};
   // Recording cuts the redo list: what was undone before can no longer be redone.

@@ -22,6 +22,11 @@ struct DrawingState {
   // The labels of the selected points' heights, identifiers or comments.
   hg::Handles verDatosPuntos;
   std::vector<double> layersVisibles{1.0};
+  // The objects the layer switch hid, sorted by handle: showing their layer again shows them and
+  // nothing hidden for another reason. Held by handle for the run only (a handle names one object
+  // for the whole run, through undo and redo, and is never given to another), never written to a
+  // job: handles do not survive a file, and a list read back from one would name other objects.
+  hg::Handles hiddenWithLayer;
   std::array<double, 2> RangoValoresX{-1, 20};
   std::array<double, 2> RangoValoresY{-1, 20};
 

@@ -605,6 +605,7 @@ const std::map<std::string, std::vector<std::string>> kHeldValues = {
     {"JobState.seleccionados", {"DataChosen"}},
     {"JobState.variograma", {"TypedVariogram", "EstimatedVariogram"}},
     {"JobState.currentLayer", {"CurrentLayer", "CurrentLayerFromThePopUp"}},
+    {"JobState.escala", {"zoom in", "zoom out", "zoom window", "zoom to extent"}},
 };
 
 // The table above names what the job writer writes: a job saved by the program, read back as a
@@ -691,7 +692,8 @@ TEST_F(QuietActionsTest, EveryValueTheJobFileHoldsComesBackAndIsAskedAbout) {
   const HeldValues opened = heldBy(buildJobState());
   for (const auto& [name, value] : written) {
     SCOPED_TRACE(name);
-    const bool view = name == "JobState.xlim" || name == "JobState.ylim";
+    const bool view =
+        name == "JobState.xlim" || name == "JobState.ylim" || name == "JobState.escala";
     const auto now = opened.find(name);
     EXPECT_TRUE(now != opened.end() && cameBack(name, value, now->second))
         << "written, but opening the job does not bring it back";

@@ -138,7 +138,7 @@ TEST_F(JobsTest, SaveExitStartOpenRestoresTheJob) {
   const Value job = hg::userDataOf(fileAx);
   EXPECT_EQ(job.fieldNames(),
             (std::vector<std::string>{"xlim", "ylim", "tol", "layers", "seleccionados",
-                                      "variograma", "currentLayer"}));
+                                      "variograma", "currentLayer", "escala"}));
   EXPECT_EQ(job.field("xlim"), xlim);
   const hg::Handle fileRect = hg::findall(loaded, hg::Query().type(hg::Type::Rectangle)).at(0);
   EXPECT_EQ(hg::userDataOf(fileRect).field("ydata"), polyY);

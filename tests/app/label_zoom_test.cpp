@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/current_objects.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
+#include "platform/graphics/hg_file.h"
 #include "state/main_window_state.h"
 #include "user_program.h"
 
@@ -134,6 +137,58 @@ TEST_F(LabelZoomTest, LabelsOfAReopenedJobKeepTheirSize) {
   rightClick(482321.9, 6172453.3);
   EXPECT_GT(mainWindowState().escala, 1.4);
   for (hg::Handle t : labels) EXPECT_EQ(sizeOf(t), written) << hg::get(t, "String").str();
+}
+
+// A text placed in a zoomed job keeps following the zoom from the size it is shown at once the
+// job is opened again, whichever job was on screen before: the factor comes back with the job,
+// or, from a file written before the job held it, is read off its texts.
+TEST_F(LabelZoomTest, ATextOfAZoomedJobOpenedAgainFollowsTheNextZoom) {
+  for (const bool oldFile : {false, true}) {
+    SCOPED_TRACE(oldFile ? "a job file without the factor" : "a job file with the factor");
+    newJob();
+    importKnoll();
+    for (const auto& [x, y] : {std::pair{482338.6, 6172462.3}, std::pair{482339.4, 6172463.1}}) {
+      press(fig(), "BTNzoomplus");
+      click(x, y);
+      rightClick(x, y);
+    }
+    press(fig(), "BTNmenuDibujarTextos");
+    click(482337.2, 6172461.8);
+    type(fig(), "textoingresado", "Gate 4");
+    click(482337.2, 6172461.8);
+    rightClick(482341.5, 6172466.9);
+    const auto gate = [] {
+      for (hg::Handle t : hg::findobj(ax(), hg::Query().type(hg::Type::Text)))
+        if (hg::get(t, "String").str() == "Gate 4") return t;
+      return hg::Handle{0};
+    };
+    ASSERT_NE(gate(), 0);
+    const double shown = sizeOf(gate()), escala = mainWindowState().escala;
+    ASSERT_GT(escala, 1.4);
+    const std::string job = (home / "gate.tmt").string();
+    saveJobAs(job);
+    if (oldFile) {
+      const hg::Handle loaded = hg::hgload(job);
+      const hg::Handle fileAx = hg::findall(loaded, hg::Query().tag("QUELVARAXES")).at(0);
+      Value record = hg::userDataOf(fileAx);
+      record.removeField("escala");
+      hg::set(fileAx, "UserData", record);
+      hg::hgsave(loaded, job, false);
+      hg::set(loaded, "DeleteFcn", Value(""));
+      hg::deleteObject(loaded);
+      hg::makeCurrentFigure(fig());
+    }
+    newJob();
+    EXPECT_EQ(mainWindowState().escala, 1);
+    openJob(job);
+    ASSERT_NE(gate(), 0);
+    EXPECT_EQ(sizeOf(gate()), shown);
+    EXPECT_NEAR(mainWindowState().escala, escala, 1e-12);
+    press(fig(), "BTNzoomplus");
+    click(482337.9, 6172462.0);
+    rightClick(482337.9, 6172462.0);
+    EXPECT_NEAR(sizeOf(gate()), shown * 1.2, 1e-9);
+  }
 }
 
 // The heights of one selection share one format: 95.12345 keeps its digits beside 105.54321.

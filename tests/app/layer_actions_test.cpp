@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "dialogs/gui_handles.h"
 #include "mainwin/layer_donde.h"
 #include "platform/graphics/app_data.h"
+#include "platform/graphics/current_objects.h"
+#include "platform/graphics/delete_objects.h"
+#include "platform/graphics/hg_file.h"
 #include "shown_texts.h"
 #include "state/tool_windows_state.h"
 #include "user_program.h"
@@ -306,6 +310,50 @@ TEST_F(LayersTest, TheRoleLayerChoiceHoldsToTheList) {
   EXPECT_EQ(layerDondeEntries(2).size(), 3u);
   for (double outside : {0.0, 3.0, 1.5, -1.0})
     EXPECT_EQ(layerDondeEntries(outside).front(), "Layer 1");
+}
+
+// The layer switch holds what it hid by handle for the run only, never in the job: a handle
+// read back from a file would name another object. A job written with such a list in its drawing
+// (here one naming every handle this run could give the opened objects) neither keeps a layer
+// from hiding its objects nor from showing them again.
+TEST_F(LayersTest, AListOfHandlesReadFromAJobFileNamesNoObject) {
+  importOnLayers(corner());
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara3").press("ok_btn").run();  // Fences off
+  const std::string job = (home / "corner.tmt").string();
+  saveJobAs(job);
+  const hg::Handle loaded = hg::hgload(job);
+  const hg::Handle fileAx = hg::findall(loaded, hg::Query().tag("QUELVARAXES")).at(0);
+  EXPECT_FALSE(hg::isappdata(fileAx, "hiddenWithLayer"));
+  const hg::Handle probe = hg::create(hg::Type::Line, fileAx);
+  std::vector<double> every;
+  // The handles the opened objects will have: those given after the probe.
+  for (double serial = std::floor(probe); serial < probe + 100000; ++serial)
+    every.push_back(serial + 1.0 / 4096);
+  hg::deleteObject(probe);
+  hg::setappdata(fileAx, "hiddenWithLayer", Value::row(every));
+  hg::hgsave(loaded, job, false);
+  hg::set(loaded, "DeleteFcn", Value(""));
+  hg::deleteObject(loaded);
+  hg::makeCurrentFigure(fig());
+
+  newJob();
+  openJob(job);
+  const auto onLayer = [](double layer) {
+    hg::Handles out;
+    for (hg::Handle h : hg::findobj(ax(), hg::Query().type(hg::Type::Line)))
+      if (hg::userDataOf(h).numel() == 1 && layerOf(h) == layer) out.push_back(h);
+    return out;
+  };
+  const hg::Handles fences = onLayer(3), houses = onLayer(4);
+  ASSERT_EQ(fences.size(), 2u);
+  ASSERT_EQ(houses.size(), 2u);
+  for (hg::Handle h : fences) EXPECT_FALSE(visible(h));
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara4").press("ok_btn").run();  // Houses off
+  for (hg::Handle h : houses) EXPECT_FALSE(visible(h)) << "a layer hidden hides its objects";
+  user.in(hg::kRoot).menu("mostrarLayers").press("lampara3").press("lampara4").press("ok_btn");
+  user.run();
+  for (hg::Handle h : fences) EXPECT_TRUE(visible(h));
+  for (hg::Handle h : houses) EXPECT_TRUE(visible(h));
 }
 
 }  // namespace

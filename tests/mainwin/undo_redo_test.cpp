@@ -148,6 +148,78 @@ TEST_F(UndoRedoTest, AnEntryWhoseObjectsAreGoneIsSkipped) {
   EXPECT_TRUE(s.redoList[2].hasField("undoTask"));
 }
 
+// Groups whose objects are all gone (a mark deleted by the import that followed it) are passed
+// over by Undo and Redo alike, on both sides of the group a press acts on: as many Redo presses as
+// Undo presses bring back where the user stood, never an action undone before.
+TEST_F(UndoRedoTest, GroupsWhoseObjectsAreGoneArePassedOverAlikeBothWays) {
+  const hg::Handle gone = hg::create(hg::Type::Line, programState().ax);
+  const hg::Handle gone2 = hg::create(hg::Type::Line, programState().ax);
+  recordUndo({selection(gone)});                           // 1: dead at the bottom
+  recordUndo({selection(lines[0]), selection(lines[1])});  // 2-3: a live group
+  recordUndo({selection(gone2)});                          // 4: dead between
+  recordUndo({selection(lines[2], "eliminar")});           // 5: live
+  hg::deleteObject(gone);
+  hg::deleteObject(gone2);
+  for (hg::Handle h : lines) hg::set(h, "Selected", Value("on"));
+  const ProgramState& s = programState();
+  press(true);  // the user's own Undo of the last action
+  EXPECT_EQ(selected(lines[2]), "off");
+  EXPECT_EQ(s.undoList.size(), 4u) << "the dead group below the undone one is passed over";
+  press(true);
+  EXPECT_EQ(selected(lines[0]), "off");
+  EXPECT_EQ(s.undoList.size(), 1u) << "the dead group at the bottom is passed over";
+  // One Redo for the one Undo: the live group, and the dead one after it; not the action the
+  // user undid.
+  press(false);
+  EXPECT_EQ(selected(lines[0]), "on");
+  EXPECT_EQ(selected(lines[2]), "off");
+  EXPECT_EQ(s.undoList.size(), 5u);
+  press(false);
+  EXPECT_EQ(selected(lines[2]), "on");
+  EXPECT_EQ(s.undoList.size(), 6u);
+}
+
+// Objects the layer switch hid, brought back while their layer is still hidden, stay hidden; an
+// object drawn on the hidden layer was shown by the action that drew it and comes back shown.
+// Annotations stay hidden while View › Dimensions hides them.
+TEST_F(UndoRedoTest, ObjectsHiddenWithTheirLayerOrHiddenAnnotationsStayHidden) {
+  ProgramState& s = programState();
+  const hg::Handle drawnOnHidden = hg::create(hg::Type::Line, s.ax);
+  s.layersVisibles = {1, 0};
+  s.hiddenWithLayer = {lines[1]};
+  const auto placed = [](hg::Handle h, double layer) {
+    Value u = Value::structure(), r = Value::structure();
+    u.setField("handles", Value(h));
+    u.setField("action", Value("delete"));
+    r.setField("handles", Value(h));
+    r.setField("userdata", Value(layer));
+    r.setField("visible", Value("on"));
+    return std::pair{u, r};
+  };
+  struct Case {
+    hg::Handle line;
+    double layer;
+    bool shownAfterRedo;
+  };
+  const Case cases[] = {
+      {lines[0], 1, true}, {lines[1], 2, false}, {drawnOnHidden, 2, true}, {lines[2], -1, true}};
+  std::vector<std::pair<Value, Value>> pairs;
+  for (const Case& c : cases) {
+    hg::set(c.line, "UserData", Value(c.layer));
+    pairs.push_back(placed(c.line, c.layer));
+  }
+  recordUndo(pairs);
+  press(true);
+  for (const Case& c : cases) EXPECT_EQ(hg::get(c.line, "Visible").str(), "off");
+  press(false);
+  for (const Case& c : cases)
+    EXPECT_EQ(hg::get(c.line, "Visible").str(), c.shownAfterRedo ? "on" : "off") << c.layer;
+  s.valoresPorDefecto.setField("acotaciones", Value("ocultar"));
+  press(true);
+  press(false);
+  EXPECT_EQ(hg::get(lines[2], "Visible").str(), "off");
+}
+
 TEST_F(UndoRedoTest, DeleteHidesAndMarksAndAssignRestoresTheDams) {
   hg::set(lines[0], "UserData", Value(3.0));
   Value u = Value::structure(), r = Value::structure();
