@@ -7,6 +7,8 @@
 # its helper stages run in the same rounds beside this build's, and show as "before".
 #
 #   bench/calc/delaunay_side_by_side.sh [rounds] [one core] [four cores]   defaults: 7, 4, 4-7
+#
+# CALVIAN_STAGES names the stages to run (default: all four).
 set -euo pipefail
 rounds=${1:-7}
 one=${2:-4}
@@ -24,7 +26,7 @@ run() {  # binary label cores stage
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((r = 0; r < rounds; ++r)); do
   for cores in "$one" "$four"; do
-    for b in BM_BareCgal BM_HelperTriangulation BM_HelperDelaunay BM_HelperMerge; do
+    for b in ${CALVIAN_STAGES:-BM_BareCgal BM_HelperTriangulation BM_HelperDelaunay BM_HelperMerge}; do
       # Which build runs first alternates from round to round.
       if [[ -n $before && $b != BM_BareCgal && $((r % 2)) == 1 ]]; then run "$before" "before:" "$cores" "$b"; fi
       run "$bench" "" "$cores" "$b"
