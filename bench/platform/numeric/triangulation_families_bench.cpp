@@ -1,20 +1,30 @@
 // The triangulation of every family of survey layouts (tests/platform/numeric/survey_families.h):
 // made as the program makes it (in strips where they win), made whole, and by bare CGAL, one after
-// the other on the same points; for each, the in-circle and orientation tests per point and the
-// time. A row per family and size:
+// the other on the same points; for each, the work per point (in-circle tests; flips, which are
+// in-circle tests that found the point inside or on the circle; orientation tests, mostly walks)
+// and the time, and whether the program's triangles are CGAL's plain triangulation's. A row per
+// family and size:
 //
-//   triangulation_families_bench [points ...]     default: 150000 1000000
+//   triangulation_families_bench [points ...]          default: 150000 1000000
+//   triangulation_families_bench --memory points family [whole]
 //
-// Run pinned (taskset) for times that compare; the counts are the same on any machine.
+// The second form makes one family as the program makes it (or whole) and nothing else, and
+// prints the peak resident memory and address space: run it under prlimit --as to see it fit a
+// bound. Run pinned (taskset) for times that compare; the counts are the same on any machine.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "cgal_delaunay.h"
 #include "platform/numeric/triangulation.h"
 #include "survey_families.h"
+#include "triangulation_oracle.h"
 
 namespace {
 
@@ -26,29 +36,72 @@ struct Made {
   bool strips;
 };
 
-Made make(const testing::Scatter& s) {
+Made make(const testing::Scatter& s, std::vector<oracle::Corners>* triangles = nullptr) {
   const std::size_t before = stripTriangulations();
   const auto start = std::chrono::steady_clock::now();
   const Triangulation tri(s.x, s.y);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (triangles) {
+    triangles->reserve(tri.triangleCount());
+    for (const auto& t : tri.triangles()) triangles->push_back(oracle::turned(t));
+  }
   return {tri.work(), ms, stripTriangulations() != before};
+}
+
+// Whether the triangles, turned, are those of CGAL's plain triangulation of the same points.
+bool sameAsCgal(const testing::Scatter& s, std::vector<oracle::Corners> triangles) {
+  std::vector<oracle::Corners> plain;
+  {
+    oracle::Plain dt;
+    oracle::plainTriangulation(s.x, s.y, oracle::representatives(s.x, s.y), dt);
+    plain.reserve(dt.number_of_faces());
+    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f)
+      plain.push_back(
+          oracle::turned({f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()}));
+  }
+  std::sort(plain.begin(), plain.end());
+  std::sort(triangles.begin(), triangles.end());
+  return plain == triangles;
+}
+
+// A peak of the process so far, in megabytes: "VmHWM" resident, "VmPeak" address space.
+double peakMegabytes(const std::string& which = "VmHWM") {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(which + ":", 0) == 0) return std::atof(line.c_str() + which.size() + 1) / 1024;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--memory") == 0) {
+    const auto family = testing::SurveyFamily(std::atoi(argv[3]));
+    const testing::Scatter s = testing::surveyFamily(family, std::size_t(std::atoll(argv[2])), 11);
+    if (argc == 5 && std::strcmp(argv[4], "whole") == 0)
+      setStripPoints(std::numeric_limits<std::size_t>::max());
+    const double points = peakMegabytes();
+    const Made program = make(s);
+    std::printf(
+        "%-15s %9zu %-6s peak %7.0f MB (points %5.0f MB), address space %7.0f MB %8.1f ms\n",
+        testing::familyName(family), s.x.size(), program.strips ? "strips" : "whole",
+        peakMegabytes(), points, peakMegabytes("VmPeak"), program.ms);
+    return 0;
+  }
   std::vector<std::size_t> sizes;
   for (int k = 1; k < argc; ++k) sizes.push_back(std::size_t(std::atoll(argv[k])));
   if (sizes.empty()) sizes = {150000, 1000000};
-  std::printf("%-15s %9s | %-6s %7s %7s %8s | %7s %7s %8s | %8s\n", "family", "points", "made",
-              "circle", "orient", "ms", "circle", "orient", "ms", "CGAL ms");
-  std::printf("%-15s %9s | %-31s | %-24s |\n", "", "", "as the program makes it", "whole");
+  std::printf("%-15s %9s | %-6s %7s %7s %7s %8s | %7s %7s %7s %8s | %8s %5s\n", "family", "points",
+              "made", "circle", "flips", "orient", "ms", "circle", "flips", "orient", "ms",
+              "CGAL ms", "same");
+  std::printf("%-15s %9s | %-39s | %-32s |\n", "", "", "as the program makes it", "whole");
   for (const std::size_t n : sizes)
     for (int f = 0; f < testing::kSurveyFamilies; ++f) {
       const auto family = testing::SurveyFamily(f);
       const testing::Scatter s = testing::surveyFamily(family, n, 11);
-      const Made program = make(s);
+      std::vector<oracle::Corners> triangles;
+      const Made program = make(s, &triangles);
       setStripPoints(std::numeric_limits<std::size_t>::max());
       const Made whole = make(s);
       setStripPoints(0);
@@ -57,13 +110,17 @@ int main(int argc, char** argv) {
       const double cgal =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
+      const bool same = sameAsCgal(s, std::move(triangles));
       const double points = double(s.x.size());
       const auto perPoint = [points](std::uint64_t v) { return double(v) / points; };
-      std::printf("%-15s %9zu | %-6s %7.2f %7.2f %8.1f | %7.2f %7.2f %8.1f | %8.1f\n",
-                  testing::familyName(family), s.x.size(), program.strips ? "strips" : "whole",
-                  perPoint(program.work.inCircleTests), perPoint(program.work.orientationTests),
-                  program.ms, perPoint(whole.work.inCircleTests),
-                  perPoint(whole.work.orientationTests), whole.ms, cgal);
+      const auto flips = [](const TriangulationWork& w) { return w.inside + w.onCircle; };
+      std::printf(
+          "%-15s %9zu | %-6s %7.2f %7.2f %7.2f %8.1f | %7.2f %7.2f %7.2f %8.1f | %8.1f %5s\n",
+          testing::familyName(family), s.x.size(), program.strips ? "strips" : "whole",
+          perPoint(program.work.inCircleTests), perPoint(flips(program.work)),
+          perPoint(program.work.orientationTests), program.ms, perPoint(whole.work.inCircleTests),
+          perPoint(flips(whole.work)), perPoint(whole.work.orientationTests), whole.ms, cgal,
+          same ? "yes" : "NO");
       std::fflush(stdout);
     }
   return 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -58,10 +59,23 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
     keep(std::move(own));
   };
   const std::size_t count = x.size();
+  const auto letGoOfShares = [&] {
+    if (sharedX) sharedX->reset(), sharedY->reset();
+  };
   // As many strips for as many points on any machine, so that the triangles come in the same
   // order however many cores make them.
   const std::size_t strips = detail::stripCount(count);
-  if (strips > 1) {
+  // The strips read the points where they are given; the coordinates are kept only once the
+  // strips have won and their records are gone. Where they lose, the points are made whole from
+  // where they are given, as a smaller set is, letting go of the caller's shares as early: ten
+  // million points on a road's cross-sections, which the strips leave to the whole, then fit
+  // where as many scattered ones made in strips do.
+  std::optional<TriangulationState> made;
+  if (strips > 1)
+    made =
+        detail::stripTriangulation(x, y, strips, triangles_, neighbours_, vertexTriangle_, work_);
+  if (made) {
+    state_ = *made;
     // The coordinates kept are the points as given: the caller's shares, read where they lie, or
     // a copy.
     if (sharedX) {
@@ -77,20 +91,12 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
       }
       keep(std::move(own));
     }
-    if (const auto made = detail::stripTriangulation(x_, y_, strips, triangles_, neighbours_,
-                                                     vertexTriangle_, work_)) {
-      state_ = *made;
-    } else {
-      // The strips would not win, or did not fit together: made whole instead.
-      triangles_.clear();
-      neighbours_.clear();
-      const std::shared_ptr<const void> given = std::move(held_);
-      makeWhole(x_, y_, [] {});
-    }
   } else {
-    makeWhole(x, y, [&] {
-      if (sharedX) sharedX->reset(), sharedY->reset();
-    });
+    // Made whole: too few points for strips, or the strips would not win, or did not fit
+    // together.
+    triangles_.clear();
+    neighbours_.clear();
+    makeWhole(x, y, letGoOfShares);
   }
   if (state_ == TriangulationState::Ok) buildStartIndex();
 }

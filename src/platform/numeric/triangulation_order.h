@@ -325,12 +325,14 @@ class HilbertOrder {
   }
 };
 
-// Puts points in the order a triangulation made whole inserts its points (shuffled, then in rounds
-// along the curve; the index array of its shuffle taken from the heap): for the strips and their
-// seam, whose triangles do not depend on the order, only the work of inserting them. Any order
-// that follows one curve through the points makes that work grow with the layout (a road of
-// cross-sections, a few long columns: each point put in beside a long run of those just put in,
-// and many flips); this one keeps it near the whole's per point on every layout.
+// Puts points in an order of the kind a triangulation made whole inserts its points in: shuffled
+// as the whole shuffles them, then in the same rounds, each along a Hilbert curve through a grid
+// over the round (a key per point, sorted by its digits: a few passes over the round, where the
+// whole's median splits take one per level). For the strips and their seam, whose triangles do
+// not depend on the order, only the work of inserting them. Any order that follows one curve
+// through all the points makes that work grow with the layout (a road of cross-sections, a few
+// long columns: each point put in beside a long run of those just put in, and many flips); rounds
+// keep it near the whole's per point on every layout.
 void orderForInsertion(std::vector<IndexedPoint>& points);
 
 }  // namespace calvian::num::detail

@@ -555,5 +555,46 @@ TEST(Triangulation, GivesItsPointsBackBitForBitWhetherHandedThemOrNot) {
   setReleasableMappingBytes(std::size_t{32} << 20);
 }
 
+// A set large enough for strips, made in strips or left by a sample of them to the whole (a
+// road's cross-sections), is the same triangulation whether it reads its points where the caller
+// keeps them or is handed them, gives them back bit for bit, and keeps the shares it is handed
+// only when made in strips.
+TEST(Triangulation, KeepsTheSharesItIsHandedOnlyWhenMadeInStrips) {
+  testing::Scatter road, shots;
+  std::mt19937_64 rng(23);
+  std::uniform_real_distribution<double> metres(0, 800);
+  for (int k = 0; k < 60000; ++k)
+    shots.x.push_back(std::round(1000 * (431000 + metres(rng))) / 1000),
+        shots.y.push_back(std::round(1000 * (4472000 + metres(rng))) / 1000);
+  for (int section = 0; section < 2500; ++section)
+    for (int shot = 0; shot < 9; ++shot)
+      if (rng() % 500 != 0)
+        road.x.push_back(431520 + 2 * shot), road.y.push_back(4472310 + 0.5 * section);
+  const struct {
+    const char* name;
+    testing::Scatter points;
+    bool inStrips;
+  } cases[] = {{"road sections", road, false}, {"scattered shots", shots, true}};
+  constexpr std::size_t kStripPoints = 16384;
+  setStripPoints(kStripPoints);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.points.x.size(), kStripPoints) << "too few points for strips";
+    const Triangulation read(c.points.x, c.points.y);
+    auto x = std::make_shared<const std::vector<double>>(c.points.x);
+    auto y = std::make_shared<const std::vector<double>>(c.points.y);
+    const std::weak_ptr<const std::vector<double>> heldX = x, heldY = y;
+    const std::size_t before = stripTriangulations();
+    const Triangulation handed(std::move(x), std::move(y));
+    EXPECT_EQ(stripTriangulations() - before, c.inStrips ? 1u : 0u);
+    EXPECT_EQ(heldX.expired() && heldY.expired(), !c.inStrips);
+    EXPECT_TRUE(sameBits(handed.x(), c.points.x) && sameBits(handed.y(), c.points.y));
+    EXPECT_TRUE(sameBits(read.x(), c.points.x) && sameBits(read.y(), c.points.y));
+    EXPECT_EQ(handed.triangles(), read.triangles());
+    EXPECT_EQ(handed.neighbours(0), read.neighbours(0));
+  }
+  setStripPoints(0);
+}
+
 }  // namespace
 }  // namespace calvian::num
