@@ -276,6 +276,8 @@ struct alignas(64) LineRun {
   // no number, or a height written with a decimal point, rules that out on its line; an
   // identifier written as a number with decimals rules out the identifier first.
   bool idText = false, heightPoint = false, decimalId = false;
+  // The lines on which the identifier cannot stand after the height.
+  std::size_t idLastRuledOut = 0;
 };
 
 // Reads the lines of `text` once the first line has fixed `fieldCount` fields, into `data` from
@@ -320,12 +322,14 @@ void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing
       if (decimals[k] < 0) decimals[k] = decimalsWritten(field);
     }
     if (bad) break;
-    if (!run.heightPoint && fields[3].find('.') != std::string_view::npos) run.heightPoint = true;
-    if (!run.idText || fields[0].find('.') != std::string_view::npos) {
+    const bool heightPoint = fields[3].find('.') != std::string_view::npos;
+    run.heightPoint = run.heightPoint || heightPoint;
+    {
       int ignored = 0;
       const bool number = std::isfinite(fieldNumber(fields[0], ignored));
       run.idText = run.idText || !number;
       run.decimalId = run.decimalId || (number && fields[0].find('.') != std::string_view::npos);
+      if (heightPoint || !number) ++run.idLastRuledOut;
     }
     if (fields[0].size() >= 2 && fields[0].front() == '"')
       run.ids.push_back(textField(fields[0]));
@@ -1065,18 +1069,17 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   });
 
   bool allWhole = true, someNotWhole = false;
-  bool idText = false, heightPoint = false, decimalId = false;
+  bool decimalId = false;
   std::size_t moreDigits = 0;
-  std::size_t linesBefore = 0, points = 0;
+  std::size_t linesBefore = 0, points = 0, idLastRuledOut = 0;
   std::vector<RunPlace> places(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
     LineRun& run = read[r];
     places[r] = {runs[r], points, linesBefore};
     if (run.problem) return byEveryReading();
     allWhole = allWhole && run.whole.allWhole;
-    idText = idText || run.idText;
-    heightPoint = heightPoint || run.heightPoint;
     decimalId = decimalId || run.decimalId;
+    idLastRuledOut += run.idLastRuledOut;
     someNotWhole = someNotWhole || run.whole.someNotWhole;
     if (moreDigits == 0 && run.whole.moreDigits != 0)
       moreDigits = linesBefore + run.whole.moreDigits;
@@ -1098,17 +1101,14 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   // Whole numbers on every line: the heights, or every number, may be written with a decimal
   // comma, and all the readings are weighed.
   if (allWhole) return byEveryReading();
-  // An identifier written as a number with decimals, or no line that rules out the identifier
-  // after the height: the readings with the identifier after the height are weighed too.
-  if (decimalId || !(idText || heightPoint)) return byEveryReading();
+  // An identifier written as a number with decimals, or the identifier after the height ruled
+  // out on no more than half the lines (a reading that takes half the lines and is likelier may
+  // refuse the file): the readings with the identifier after the height are weighed too.
+  if (decimalId || 2 * idLastRuledOut <= points) return byEveryReading();
   // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
-  // line written with a decimal comma, or a code; the file does not tell.
-  if (someNotWhole && moreDigits != 0) {
-    LineReader reader(text);
-    std::string_view line;
-    for (std::size_t n = 1; reader.next(line); ++n)
-      if (n == moreDigits) return decimalComma(n, line);
-  }
+  // line written with a decimal comma, or a code, or a point of whole numbers; the one rule over
+  // every reading decides.
+  if (someNotWhole && moreDigits != 0) return byEveryReading();
   data.first.resize(points);
   data.second.resize(points);
   data.height.resize(points);

@@ -405,6 +405,22 @@ std::string outcomeOf(const PointFileResult& r) {
   return d.readsSeveralWays() ? "asked" : "read";
 }
 
+// Files on which the quick reader once settled what the plain reading refuses: a text identifier
+// rules out the identifier after the height on its own line only, and where that reading takes
+// half the lines it is weighed.
+TEST(PointFileReadings, TheQuickReaderWeighsTheIdentifierLastWhereHalfTheLinesAllowIt) {
+  const char* files[] = {
+      "p\xF1"
+      "1,1.5e2,2.25E-1,-3,cota\xBA\r3,4,5,7\r",
+      "P1,431234.5,4472123.25,812.3\n2,431240,4472130,813\n3,431251,4472119,811\n",
+      "1,431234.5,4472123.25,812.30\n2,431240,4472130,813\nP3,431251.5,4472119.5,811\n",
+  };
+  for (const char* bytes : files) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(outcomeOf(parsePointFile(bytes)), outcomeOf(parsePointFileByEveryReading(bytes)));
+  }
+}
+
 // The quick reader gives what the plain reading of every line by every reading gives, point for
 // point; and a file whose lines come in the other order is read, asked about or refused alike.
 TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNothing) {
