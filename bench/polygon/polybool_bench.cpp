@@ -348,11 +348,11 @@ int main(int argc, char** argv) {
     }
     // --cold=FAMILY:OPERATION:LIBRARY (Ours, Pairwise, Clipper)
     if (arg.rfind("--cold=", 0) == 0) {
-      const std::string spec = arg.substr(7);
-      const std::size_t c1 = spec.find(':'), c2 = spec.rfind(':');
+      const std::string asked = arg.substr(7);
+      const std::size_t c1 = asked.find(':'), c2 = asked.rfind(':');
       if (c1 == std::string::npos || c1 == c2) return 2;
-      return calvian::polygon::coldRun(spec.substr(0, c1), spec.substr(c1 + 1, c2 - c1 - 1),
-                                       spec.substr(c2 + 1))
+      return calvian::polygon::coldRun(asked.substr(0, c1), asked.substr(c1 + 1, c2 - c1 - 1),
+                                       asked.substr(c2 + 1))
                  ? 0
                  : 2;
     }

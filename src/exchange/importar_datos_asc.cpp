@@ -150,7 +150,27 @@ std::optional<PointReading> askPointReading(const std::vector<PointReading>& rea
 
 std::vector<std::string> pointFileMessage(const std::string& file, const PointFileProblem& p) {
   std::string detail;
+  // The problems told by their line and the text found there.
+  static constexpr std::pair<PointFileProblem::Kind, const char*> kLineAndText[] = {
+      {PointFileProblem::Kind::NotANumber, "ERRORPuntosNumero"},
+      {PointFileProblem::Kind::DecimalComma, "ERRORPuntosComaDecimal"},
+      {PointFileProblem::Kind::Quoted, "ERRORPuntosComillas"},
+      {PointFileProblem::Kind::OutOfRange, "ERRORPuntosFueraDeRango"},
+      {PointFileProblem::Kind::SemicolonDecimalComma, "ERRORPuntosPuntoYComa"},
+      {PointFileProblem::Kind::CommaOrCodes, "ERRORPuntosComaOCodigos"},
+      {PointFileProblem::Kind::NumberAsIdentifier, "ERRORPuntosNumeroComoIdentificador"}};
   switch (p.kind) {
+    case PointFileProblem::Kind::NotANumber:
+    case PointFileProblem::Kind::DecimalComma:
+    case PointFileProblem::Kind::Quoted:
+    case PointFileProblem::Kind::OutOfRange:
+    case PointFileProblem::Kind::SemicolonDecimalComma:
+    case PointFileProblem::Kind::CommaOrCodes:
+    case PointFileProblem::Kind::NumberAsIdentifier:
+      for (const auto& [kind, key] : kLineAndText)
+        if (p.kind == kind)
+          detail = fillFields(texto(key), {{"linea", std::to_string(p.line)}, {"texto", p.text}});
+      break;
     case PointFileProblem::Kind::TooFewFields:
       detail = fillFields(texto("ERRORPuntosPocosCampos"),
                           {{"linea", std::to_string(p.line)}, {"campos", std::to_string(p.found)}});
@@ -160,39 +180,11 @@ std::vector<std::string> pointFileMessage(const std::string& file, const PointFi
                                                        {"campos", std::to_string(p.found)},
                                                        {"esperados", std::to_string(p.expected)}});
       break;
-    case PointFileProblem::Kind::NotANumber:
-      detail = fillFields(texto("ERRORPuntosNumero"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
-      break;
     case PointFileProblem::Kind::NoPoints:
       detail = texto("ERRORPuntosVacio");
       break;
-    case PointFileProblem::Kind::DecimalComma:
-      detail = fillFields(texto("ERRORPuntosComaDecimal"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
-      break;
     case PointFileProblem::Kind::Utf16:
       detail = texto("ERRORPuntosUTF16");
-      break;
-    case PointFileProblem::Kind::Quoted:
-      detail = fillFields(texto("ERRORPuntosComillas"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
-      break;
-    case PointFileProblem::Kind::OutOfRange:
-      detail = fillFields(texto("ERRORPuntosFueraDeRango"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
-      break;
-    case PointFileProblem::Kind::SemicolonDecimalComma:
-      detail = fillFields(texto("ERRORPuntosPuntoYComa"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
-      break;
-    case PointFileProblem::Kind::CommaOrCodes:
-      detail = fillFields(texto("ERRORPuntosComaOCodigos"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
-      break;
-    case PointFileProblem::Kind::NumberAsIdentifier:
-      detail = fillFields(texto("ERRORPuntosNumeroComoIdentificador"),
-                          {{"linea", std::to_string(p.line)}, {"texto", p.text}});
       break;
     case PointFileProblem::Kind::Separator: {
       const char* name = p.text == "tab"         ? "SeparadorTabulador"

@@ -272,11 +272,10 @@ struct alignas(64) LineRun {
   std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
   WholeNumberLines whole;
   std::size_t lineCount = 0;
-  // What tells whether the identifier may stand after the height instead: an identifier that is
-  // no number, or a height written with a decimal point, rules that out on its line; an
-  // identifier written as a number with decimals rules out the identifier first.
-  bool idText = false, heightPoint = false, decimalId = false;
-  // The lines on which the identifier cannot stand after the height.
+  // An identifier written as a number with decimals rules out the identifier first; an identifier
+  // that is no number, or a height written with a decimal point, rules out the identifier after
+  // the height on its line: those lines are counted.
+  bool decimalId = false;
   std::size_t idLastRuledOut = 0;
 };
 
@@ -322,14 +321,11 @@ void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing
       if (decimals[k] < 0) decimals[k] = decimalsWritten(field);
     }
     if (bad) break;
-    const bool heightPoint = fields[3].find('.') != std::string_view::npos;
-    run.heightPoint = run.heightPoint || heightPoint;
     {
       int ignored = 0;
       const bool number = std::isfinite(fieldNumber(fields[0], ignored));
-      run.idText = run.idText || !number;
       run.decimalId = run.decimalId || (number && fields[0].find('.') != std::string_view::npos);
-      if (heightPoint || !number) ++run.idLastRuledOut;
+      if (!number || fields[3].find('.') != std::string_view::npos) ++run.idLastRuledOut;
     }
     if (fields[0].size() >= 2 && fields[0].front() == '"')
       run.ids.push_back(textField(fields[0]));
