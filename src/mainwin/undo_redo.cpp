@@ -11,6 +11,7 @@
 #include "platform/graphics/waits.h"
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
+#include "state/shape_in_dialog.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 #include "state/undo_state.h"
@@ -249,6 +250,8 @@ bool applyUndoEntry(const Value& entry) {
   }
   keepAnnotationsHidden(h);
   keepHiddenLayersHidden(h);
+  // A shape whose dialog is open stays shown as its frame; taken away, it takes the frame along.
+  showShapeAsItsDialog();
   return !namesObjects || !h.empty();
 }
 

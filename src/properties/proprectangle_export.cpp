@@ -9,9 +9,11 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/style_bounds.h"
+#include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
 #include "state/main_window_state.h"
+#include "state/shape_in_dialog.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -142,6 +144,7 @@ void PropRectangle::openingFcn(Handle hObject, GuiHandles& handles, const hg::Pr
     snapshot_.emplace_back(p, hg::get(rect_, p));
   layer_ = alive(polyline_) ? hg::get(polyline_, "UserData") : Value();
   open_ = true;
+  shapeInDialog() = {rect_, polyline_};
   const Value p = hg::get(rect_, "Position");
   const Value cv = hg::get(rect_, "Curvature");
   const Digitos& d = mainWindowState().digitos;
@@ -285,15 +288,21 @@ void PropRectangle::editH(Handle, GuiHandles& handles) {
   geometry(handles, "edit4", 3);
 }
 
+// The rectangle gets its snapshot back and hides; the line shows again unless Undo took it away
+// while the dialog was open, and then Redo brings it back.
 void PropRectangle::restore() {
   if (alive(rect_)) {
     hg::set(rect_, snapshot_);
     hg::set(rect_, "Visible", Value("off"));
   }
-  if (alive(polyline_)) hg::set(polyline_, "Visible", Value("on"));
+  if (alive(polyline_) && !shapeLineTakenAway(polyline_))
+    hg::set(polyline_, "Visible", Value("on"));
+  shapeInDialog() = {};
 }
 
-// The new polyline is made before the old one goes, so the shape is never lost.
+// The line is rebuilt in place from the rectangle, so that the undo entries that name it (its
+// drawing, a move) go on acting on the shape. A line that Undo took away while the dialog was
+// open stays taken away, rebuilt: Redo brings back the shape as it was approved.
 void PropRectangle::ok(Handle, GuiHandles&) {
   if (alive(rect_) && alive(sample_)) {
     hg::PropList style;
@@ -302,32 +311,38 @@ void PropRectangle::ok(Handle, GuiHandles&) {
     hg::set(rect_, style);
     const Value p = hg::get(rect_, "Position");
     const Value cv = hg::get(rect_, "Curvature");
-    const exchange::RectOutline o =
+    exchange::RectOutline o =
         exchange::rectangleOutline({p.number(0), p.number(1), p.number(2), p.number(3)},
                                    {cv.number(0), cv.numel() > 1 ? cv.number(1) : cv.number(0)});
     const Value edge = hg::get(rect_, "EdgeColor");
     const Value colour =
         edge.isNumeric() && edge.numel() == 3 ? edge : prefOr("LineColor", pos({0, 0, 0}));
-    const Handle parent = static_cast<Handle>(hg::get(rect_, "Parent").number(0));
-    const Handle line =
-        hg::create(hg::Type::Line, parent,
-                   {{"XData", Value::row(o.x)},
-                    {"YData", Value::row(o.y)},
-                    {"ZData", Value::row(std::vector<double>(o.x.size(), 0.0))},
-                    {"Marker", prefOr("LineMarker", Value("none"))},
-                    {"MarkerSize", prefOr("LineMarkerSize", Value(6.0))},
-                    {"MarkerEdgeColor", prefOr("LineMarkerEdgeColor", Value("auto"))},
-                    {"MarkerFaceColor", prefOr("LineMarkerFaceColor", Value("none"))},
-                    {"LineStyle", hg::get(sample_, "LineStyle")},
-                    {"LineWidth", hg::get(sample_, "LineWidth")},
-                    {"Color", colour},
-                    {"Visible", Value("on")},
-                    {"UserData", layer_}});
-    hg::set(rect_, {{"Visible", Value("off")}, {"UserData", Value(line)}});
-    if (alive(polyline_)) hg::deleteObject(polyline_);
-    polyline_ = line;
+    const hg::PropList look{{"Marker", prefOr("LineMarker", Value("none"))},
+                            {"MarkerSize", prefOr("LineMarkerSize", Value(6.0))},
+                            {"MarkerEdgeColor", prefOr("LineMarkerEdgeColor", Value("auto"))},
+                            {"MarkerFaceColor", prefOr("LineMarkerFaceColor", Value("none"))},
+                            {"LineStyle", hg::get(sample_, "LineStyle")},
+                            {"LineWidth", hg::get(sample_, "LineWidth")},
+                            {"Color", colour}};
+    std::vector<double> z(o.x.size(), 0.0);
+    if (alive(polyline_)) {
+      hg::setData(polyline_, std::move(o.x), std::move(o.y), std::move(z));
+      hg::set(polyline_, look);
+      hg::set(polyline_, {{"Selected", Value("off")},
+                          {"Visible", Value(shapeLineTakenAway(polyline_) ? "off" : "on")}});
+    } else {
+      const Handle parent = static_cast<Handle>(hg::get(rect_, "Parent").number(0));
+      hg::PropList props{
+          {"XData", Value::row(o.x)}, {"YData", Value::row(o.y)}, {"ZData", Value::row(z)}};
+      props.insert(props.end(), look.begin(), look.end());
+      props.emplace_back("Visible", Value("on"));
+      props.emplace_back("UserData", layer_);
+      polyline_ = hg::create(hg::Type::Line, parent, props);
+    }
+    hg::set(rect_, {{"Visible", Value("off")}, {"UserData", Value(polyline_)}});
     drawingChanged();
   }
+  shapeInDialog() = {};
   open_ = false;
   closeKeepingPlace();
 }
@@ -340,6 +355,7 @@ void PropRectangle::cancel(Handle, GuiHandles&) {
 
 // The close box acts as Cancel, so the rectangle does not stay shown in place of its polyline.
 void PropRectangle::windowGone() {
+  if (shapeInDialog().frame == rect_) shapeInDialog() = {};
   rect_ = polyline_ = sample_ = 0;
   snapshot_.clear();
   open_ = false;
