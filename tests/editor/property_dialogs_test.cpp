@@ -112,10 +112,15 @@ TEST_F(PropertyDialogsTest, ARightPressOnAShapeOpensTheRectangleDialog) {
   EXPECT_FALSE(visible(shape));
   press(w, "pushbutton12");
   EXPECT_FALSE(hg::ishandle(w));
-  EXPECT_FALSE(hg::ishandle(shape));
+  // The line is rebuilt in place, so that the drawing's undo entry still takes the shape away.
   const hg::Handle rebuilt = static_cast<hg::Handle>(hg::userDataOf(r).number(0));
+  EXPECT_EQ(rebuilt, shape);
   ASSERT_TRUE(hg::ishandle(rebuilt));
+  EXPECT_TRUE(visible(rebuilt));
   EXPECT_EQ(layerOf(rebuilt), 1.0);
+  EXPECT_FALSE(visible(r));
+  menu("deshacer");
+  EXPECT_FALSE(visible(rebuilt));
   EXPECT_FALSE(visible(r));
 }
 

@@ -83,9 +83,11 @@ TEST_F(PropRectangleTest, EntriesStepsAndApprovalRebuildTheShape) {
   pressIn("pushbutton19");
   pressIn("pushbutton12");
   EXPECT_FALSE(hg::ishandle(win));
-  EXPECT_FALSE(hg::ishandle(poly));
+  // The line is rebuilt in place: the undo entries that name it go on acting on the shape.
   const hg::Handle line = static_cast<hg::Handle>(hg::userDataOf(rect).number(0));
+  EXPECT_EQ(line, poly);
   ASSERT_TRUE(hg::ishandle(line));
+  EXPECT_TRUE(visible(line));
   EXPECT_EQ(layerOf(line), layer);
   EXPECT_EQ(hg::get(line, "Color"), Value::row({0.1, 0.5, 0.9}));
   EXPECT_FALSE(visible(rect));
