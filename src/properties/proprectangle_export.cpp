@@ -144,7 +144,10 @@ void PropRectangle::openingFcn(Handle hObject, GuiHandles& handles, const hg::Pr
     snapshot_.emplace_back(p, hg::get(rect_, p));
   layer_ = alive(polyline_) ? hg::get(polyline_, "UserData") : Value();
   open_ = true;
+  // Opened again over an open one, the old shape was given back its line above: this one shows
+  // its frame all the same.
   shapeInDialog() = {rect_, polyline_};
+  showShapeAsItsDialog();
   const Value p = hg::get(rect_, "Position");
   const Value cv = hg::get(rect_, "Curvature");
   const Digitos& d = mainWindowState().digitos;

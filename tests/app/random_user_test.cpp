@@ -281,8 +281,8 @@ TEST(RandomUserOracles, CorpusRowsAreActionLines) {
 // after another in one process, as the long run and the corpus play them: a property dialog the
 // first leaves open is not the second's. Its edit named an object of the first program; the
 // second's opening of the same dialog put that edit's style back on whatever object of the
-// second bore the same handle ("There is no 'Marker' property of rectangle objects"). A shape's
-// outline (rectangle, circle) is a row of the corpus awaiting its mend.
+// second bore the same handle ("There is no 'Marker' property of rectangle objects"). The shapes,
+// whose dialog shows their frame in place of their line, have a test of their own below.
 TEST(RandomUserOracles, EveryKindOpensItsPropertyDialogAndNoProgramInheritsOne) {
   const std::string pick = "menu main seleccionPorPicado ~1 ; ";
   const std::vector<std::pair<std::string, std::string>> kinds = {
@@ -319,6 +319,41 @@ TEST(RandomUserOracles, EveryKindOpensItsPropertyDialogAndNoProgramInheritsOne) 
     for (const test::Fault& f : next.faults)
       ADD_FAILURE() << kind << ", next program: " << f.detail;
   }
+}
+
+// Every shape tool's shape, its dialog opened by a right press: left open, or closed by OK, Cancel
+// or its close box after Undo, Undo and Redo, or Undo, Redo and Undo pressed while it is open. The
+// picture is a fresh drawing of the plan after every action, Undo to the start and Redo to the end
+// give the plan back, and Save, New and Open keep it: a shape is shown as its line or, while its
+// dialog is open, as its frame, never as both.
+TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
+  const std::vector<std::pair<std::string, std::string>> shapes = {
+      {"dibujarRectangulo", "drag 1 7 3 8 ~1 ; menu main seleccionPorPicado ~1 ; click L 2 7 ~1"},
+      {"dibujarRectanguloc", "drag 1 7 3 8 ~1 ; menu main seleccionPorPicado ~1 ; click L 2 7 ~1"},
+      {"dibujarCuadrado", "drag 1 7 3 8 ~1 ; menu main seleccionPorPicado ~1 ; click L 2 7 ~1"},
+      {"dibujarCuadradoc", "drag 1 7 3 8 ~1 ; menu main seleccionPorPicado ~1 ; click L 2 7 ~1"},
+      {"dibujarCirculo", "drag 6 6 8 8 ~1 ; menu main seleccionPorPicado ~1 ; click L 8 6 ~1"},
+      {"dibujarElipse", "drag 6 6 8 7 ~1 ; menu main seleccionPorPicado ~1 ; click L 8 6 ~1"}};
+  const std::string undo = " ; menu main deshacer ~1", redo = " ; menu main rehacer ~1";
+  const std::vector<std::string> endings = {
+      "", undo + " ; press box:proprectangle pushbutton12 ~1",
+      undo + redo + " ; press box:proprectangle pushbutton2 ~1",
+      undo + redo + undo + " ; close box:proprectangle ~1",
+      undo + redo + " ; press box:proprectangle pushbutton12 ~1" + undo};
+  test::SequenceOptions o;
+  o.plan = test::StartPlan::Empty;
+  for (const auto& [tool, drawnAndPicked] : shapes)
+    for (const std::string& ending : endings) {
+      const std::string actions =
+          "menu main " + tool + " ~1 ; " + drawnAndPicked + " ; click R 2 9 ~1" + ending;
+      const auto given = test::splitActions(actions);
+      // Every action within reach (the dialog opened, its buttons shown), the closing checks aside.
+      test::SequenceOptions bare = o;
+      bare.closingChecks = false;
+      EXPECT_EQ(test::playSequence(place(), bare, given).played, given.size()) << actions;
+      for (const test::Fault& f : test::playSequence(place(), o, given).faults)
+        ADD_FAILURE() << actions << "\n  " << f.oracle << ": " << f.detail;
+    }
 }
 
 }  // namespace

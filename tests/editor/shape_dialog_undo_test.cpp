@@ -1,14 +1,16 @@
 // A shape's property dialog shows the shape as its frame (the rectangle that keeps its
-// geometry) in place of its line while it is open. Undo and Redo pressed while it is open, then
-// OK, Cancel or the close box, and Undo and Redo again after: the shape is shown as its line or
-// as its frame and never as both, taken away with its frame, and the undo history goes on acting
-// on it. Every shape tool, every history before the close and every way of closing; what each
-// left is the table kept beside this file (shape_dialog_undo.txt), and
-// CALVIAN_REWRITE_TABLES=1 writes it again when a change of behaviour is meant.
+// geometry) in place of its line while it is open. Undo, Redo and a right press that opens the
+// dialog again, pressed while it is open, then OK, Cancel or the close box, and Undo and Redo
+// again after: the shape is shown as its line or as its frame and never as both, taken away with
+// its frame, and the undo history goes on acting on it. Every shape tool, every history before
+// the close and every way of closing; what each left is the table kept beside this file
+// (shape_dialog_undo.txt), and CALVIAN_REWRITE_TABLES=1 writes it again when a change of
+// behaviour is meant.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,19 @@ const Kind kKinds[] = {
     {"circle", "dibujarCirculo", true},        {"ellipse", "dibujarElipse", true}};
 
 // What is pressed while the dialog is open, before it is closed.
-const std::vector<std::vector<const char*>> kHistories = {
-    {}, {"deshacer"}, {"deshacer", "rehacer"}, {"deshacer", "rehacer", "deshacer"}};
+// What is pressed while the dialog is open, before it is closed: Undo, Redo, and a right press
+// on the plan, which opens the dialog again on the shape still selected.
+const std::vector<std::vector<const char*>> kHistories = {{},
+                                                          {"deshacer"},
+                                                          {"deshacer", "rehacer"},
+                                                          {"deshacer", "rehacer", "deshacer"},
+                                                          {"right press"},
+                                                          {"deshacer", "right press", "rehacer"}};
 const char* const kCloses[] = {"ok", "cancel", "close box"};
+
+void PrintTo(const Kind& k, std::ostream* out) {
+  *out << k.name;
+}
 
 fs::path tablePath() {
   return fs::path(CALVIAN_FIXTURES).parent_path() / "editor" / "shape_dialog_undo.txt";
@@ -101,7 +113,10 @@ TEST_P(ShapeDialogUndoTest, UndoAndRedoWhileItsDialogIsOpenShowTheShapeAsTheDial
   for (const auto& history : kHistories) {
     for (const char* close : kCloses) {
       std::string key = std::string(k.name) + " /";
-      for (const char* h : history) key += std::string(" ") + (h[0] == 'd' ? "undo" : "redo");
+      const auto said = [](const char* h) {
+        return std::string(h) == "deshacer" ? "undo" : std::string(h) == "rehacer" ? "redo" : h;
+      };
+      for (const char* h : history) key += std::string(" ") + said(h);
       key += std::string(history.empty() ? " nothing" : "") + " / " + close;
       auto [line, frame] = drawShape(k);
       ASSERT_NE(line, hg::kRoot) << key;
@@ -115,15 +130,20 @@ TEST_P(ShapeDialogUndoTest, UndoAndRedoWhileItsDialogIsOpenShowTheShapeAsTheDial
       };
       const auto [px, py] = onOutline(k);
       pickAndRightPress(px, py, X0 + 36, Y0 + 27);
-      const hg::Handle w = dialog("proprectangle");
+      hg::Handle w = dialog("proprectangle");
       ASSERT_NE(w, hg::kRoot) << key;
       note("opened");
       // The frame moved across by typing its centre: OK takes the line there, Cancel does not.
       type(w, "edit1", std::to_string(X0 + 30));
       for (const char* h : history) {
-        menu(h);
-        note(h[0] == 'd' ? "undo" : "redo");
+        if (std::string(h) == "right press")
+          rightClick(X0 + 36, Y0 + 27);
+        else
+          menu(h);
+        note(said(h));
       }
+      w = dialog("proprectangle");
+      ASSERT_NE(w, hg::kRoot) << key;
       if (std::string(close) == "ok")
         press(w, "pushbutton12");
       else if (std::string(close) == "cancel")
