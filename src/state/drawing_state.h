@@ -6,6 +6,7 @@
 
 #include "platform/graphics/handle.h"
 #include "state/data_rows.h"
+#include "state/shape_in_dialog.h"
 
 namespace calvian {
 
@@ -27,6 +28,9 @@ struct DrawingState {
   // for the whole run, through undo and redo, and is never given to another), never written to a
   // job: handles do not survive a file, and a list read back from one would name other objects.
   hg::Handles hiddenWithLayer;
+  // The shape whose property dialog is open, shown as its frame (shape_in_dialog.h); a program
+  // started afresh has none, whatever an earlier one left open.
+  ShapeInDialog shapeDialog;
   std::array<double, 2> RangoValoresX{-1, 20};
   std::array<double, 2> RangoValoresY{-1, 20};
 

@@ -7,6 +7,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/value/error.h"
 #include "state/main_window_state.h"
+#include "state/shape_in_dialog.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -51,6 +52,16 @@ void k72(std::string_view action) {
     hg::consoleLine("En k72 no conozco la accion \"" + std::string(action) + "\"!");
     return;
   }
+  // Whatever the action did to the line of a shape whose dialog is open (Delete, Cut, Undo took
+  // it away, or something showed it again), the shape is shown as its dialog shows it.
+  struct ShapeAsItsDialog {
+    ~ShapeAsItsDialog() {
+      try {
+        showShapeAsItsDialog();
+      } catch (const std::exception&) {
+      }
+    }
+  } after;
   handler();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/drawing_state.h"
 
 namespace calvian {
 namespace {
@@ -17,8 +18,7 @@ void show(hg::Handle h, bool on) {
 }  // namespace
 
 ShapeInDialog& shapeInDialog() {
-  static ShapeInDialog shape;
-  return shape;
+  return drawingState().shapeDialog;
 }
 
 bool shapeLineTakenAway(hg::Handle line) {
@@ -29,7 +29,10 @@ bool shapeLineTakenAway(hg::Handle line) {
 
 void showShapeAsItsDialog() {
   const ShapeInDialog& s = shapeInDialog();
-  if (!alive(s.frame)) return;
+  // Only a frame that still names its line is the shape the dialog shows.
+  if (!alive(s.frame) || hg::typeOf(s.frame) != hg::Type::Rectangle) return;
+  const val::Value& named = hg::userDataOf(s.frame);
+  if (!named.isNumeric() || named.numel() != 1 || named.number(0) != s.line) return;
   if (shapeLineTakenAway(s.line)) {
     show(s.frame, false);
   } else if (hg::isVisible(s.line)) {

@@ -14,7 +14,7 @@ struct ShapeInDialog {
   hg::Handle line = hg::kRoot;
 };
 
-// The shape whose dialog is open; both handles kRoot when none is.
+// The shape whose dialog is open (kept with the drawing); both handles kRoot when none is.
 ShapeInDialog& shapeInDialog();
 
 // Whether the line is taken away: gone, or deleted as Undo and Delete delete (UserData -2).

@@ -322,7 +322,8 @@ TEST(RandomUserOracles, EveryKindOpensItsPropertyDialogAndNoProgramInheritsOne) 
 }
 
 // Every shape tool's shape, its dialog opened by a right press: left open, or closed by OK, Cancel
-// or its close box after Undo, Undo and Redo, or Undo, Redo and Undo pressed while it is open. The
+// or its close box after Undo, Undo and Redo, or Undo, Redo and Undo pressed while it is open, or
+// left open after Edit › Delete took the shape away (its frame shown on, once). The
 // picture is a fresh drawing of the plan after every action, Undo to the start and Redo to the end
 // give the plan back, and Save, New and Open keep it: a shape is shown as its line or, while its
 // dialog is open, as its frame, never as both.
@@ -336,10 +337,12 @@ TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
       {"dibujarElipse", "drag 6 6 8 7 ~1 ; menu main seleccionPorPicado ~1 ; click L 8 6 ~1"}};
   const std::string undo = " ; menu main deshacer ~1", redo = " ; menu main rehacer ~1";
   const std::vector<std::string> endings = {
-      "", undo + " ; press box:proprectangle pushbutton12 ~1",
+      "",
+      undo + " ; press box:proprectangle pushbutton12 ~1",
       undo + redo + " ; press box:proprectangle pushbutton2 ~1",
       undo + redo + undo + " ; close box:proprectangle ~1",
-      undo + redo + " ; press box:proprectangle pushbutton12 ~1" + undo};
+      undo + redo + " ; press box:proprectangle pushbutton12 ~1" + undo,
+      " ; menu main menuEliminar ~1"};
   test::SequenceOptions o;
   o.plan = test::StartPlan::Empty;
   for (const auto& [tool, drawnAndPicked] : shapes)

@@ -1,9 +1,9 @@
 // A shape's property dialog shows the shape as its frame (the rectangle that keeps its
-// geometry) in place of its line while it is open. Undo, Redo and a right press that opens the
-// dialog again, pressed while it is open, then OK, Cancel or the close box, and Undo and Redo
-// again after: the shape is shown as its line or as its frame and never as both, taken away with
-// its frame, and the undo history goes on acting on it. Every shape tool, every history before
-// the close and every way of closing; what each left is the table kept beside this file
+// geometry) in place of its line while it is open. Undo, Redo, Edit › Delete and a right press
+// that opens the dialog again, pressed while it is open, then OK, Cancel or the close box, and Undo
+// and Redo again after: the shape is shown as its line or as its frame and never as both, taken
+// away with its frame, and the undo history goes on acting on it. Every shape tool, every history
+// before the close and every way of closing; what each left is the table kept beside this file
 // (shape_dialog_undo.txt), and CALVIAN_REWRITE_TABLES=1 writes it again when a change of
 // behaviour is meant.
 #include <gtest/gtest.h>
@@ -36,15 +36,17 @@ const Kind kKinds[] = {
     {"square", "dibujarCuadrado", false},      {"rounded square", "dibujarCuadradoc", false},
     {"circle", "dibujarCirculo", true},        {"ellipse", "dibujarElipse", true}};
 
-// What is pressed while the dialog is open, before it is closed.
-// What is pressed while the dialog is open, before it is closed: Undo, Redo, and a right press
-// on the plan, which opens the dialog again on the shape still selected.
+// What is pressed while the dialog is open, before it is closed: Undo, Redo, a right press on the
+// plan, which opens the dialog again on the shape still selected, and Edit › Delete, which takes
+// the selected shape away.
 const std::vector<std::vector<const char*>> kHistories = {{},
                                                           {"deshacer"},
                                                           {"deshacer", "rehacer"},
                                                           {"deshacer", "rehacer", "deshacer"},
                                                           {"right press"},
-                                                          {"deshacer", "right press", "rehacer"}};
+                                                          {"deshacer", "right press", "rehacer"},
+                                                          {"menuEliminar"},
+                                                          {"menuEliminar", "deshacer"}};
 const char* const kCloses[] = {"ok", "cancel", "close box"};
 
 void PrintTo(const Kind& k, std::ostream* out) {
@@ -114,7 +116,11 @@ TEST_P(ShapeDialogUndoTest, UndoAndRedoWhileItsDialogIsOpenShowTheShapeAsTheDial
     for (const char* close : kCloses) {
       std::string key = std::string(k.name) + " /";
       const auto said = [](const char* h) {
-        return std::string(h) == "deshacer" ? "undo" : std::string(h) == "rehacer" ? "redo" : h;
+        const std::string a = h;
+        return a == "deshacer"       ? "undo"
+               : a == "rehacer"      ? "redo"
+               : a == "menuEliminar" ? "delete"
+                                     : a;
       };
       for (const char* h : history) key += std::string(" ") + said(h);
       key += std::string(history.empty() ? " nothing" : "") + " / " + close;
@@ -161,18 +167,22 @@ TEST_P(ShapeDialogUndoTest, UndoAndRedoWhileItsDialogIsOpenShowTheShapeAsTheDial
       note("closed");
       outcome += " at " + lineAt(line);
       const std::string afterClose = shown(line, frame);
-      // The shape is the line again, and the undo history acts on it: the last Undo or Redo
-      // pressed stands, and the other gives the shape back or takes it away.
+      // The shape is the line again, or taken away, and the undo history acts on it.
       if (afterClose == "frame")
         wrong.push_back(key + ": the frame stays shown after the dialog closed");
+      // The first press after the close undoes what the history did last (the drawing, or
+      // the Delete that took the shape away) or redoes the drawing an Undo took away; the second
+      // gives back the shape as the close left it.
       const bool present = afterClose == "line";
-      menu(present ? "deshacer" : "rehacer");
-      note(present ? "undo" : "redo");
+      const bool deletedLast = !history.empty() && std::string(history.back()) == "menuEliminar";
+      const bool undoFirst = present || deletedLast;
+      menu(undoFirst ? "deshacer" : "rehacer");
+      note(undoFirst ? "undo" : "redo");
       if (shown(line, frame) != (present ? "none" : "line"))
-        wrong.push_back(key + ": " + (present ? "Undo" : "Redo") + " after the close left " +
+        wrong.push_back(key + ": " + (undoFirst ? "Undo" : "Redo") + " after the close left " +
                         shown(line, frame));
-      menu(present ? "rehacer" : "deshacer");
-      note(present ? "redo" : "undo");
+      menu(undoFirst ? "rehacer" : "deshacer");
+      note(undoFirst ? "redo" : "undo");
       if (shown(line, frame) != afterClose)
         wrong.push_back(key + ": Undo and Redo after the close did not give back the shape");
       outcome += " at " + lineAt(line) + " (drawn at " + drawnAt + ")";
