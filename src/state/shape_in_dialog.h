@@ -4,9 +4,11 @@
 
 // A shape is a closed line and its frame, the hidden rectangle whose UserData names the line.
 // While the shape's property dialog is open the frame is shown in the line's place, and the
-// dialog names the pair here. Whatever shows a line again or takes it away while the dialog is
-// open (Undo, Redo) hands the shape to showShapeAsItsDialog, so that the shape is shown as the
-// dialog shows it: the line or its frame, never both.
+// dialog names the pair here. Every command (k72) and every undo or redo entry ends with
+// showShapeAsItsDialog, so that whatever showed the line again or took it away while the dialog
+// is open (Undo, Redo, Delete, Cut, the dialog opened again), the shape is shown as the dialog
+// shows it: the line or its frame, never both. The dialog's own opening, OK, Cancel and close box
+// follow the same rule.
 namespace calvian {
 
 struct ShapeInDialog {
