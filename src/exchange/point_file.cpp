@@ -852,14 +852,17 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     return choice;
   };
   // Every number perhaps written with a decimal comma: every line starts with whole numbers,
-  // and a line shows two numbers or more split (five whole-number fields or more after an
-  // identifier written first; six from the start of the line when it may follow the height).
-  // That reading cannot be taken. When a reading of whole numbers and codes takes every line too,
-  // the refusal says both.
+  // and a line may show two numbers split: five whole-number fields or more after an identifier
+  // written first, or five from the start of the line and a field after them (the identifier)
+  // when it may follow the height. "4413072,33,472184,71,1040,P1" is two coordinates with
+  // decimals, a whole height and the identifier P1, or a height with decimals, the identifier
+  // 1040 and the code P1; no line tells which. That reading cannot be taken. When a reading of
+  // whole numbers and codes takes every line too, the refusal says both.
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const FileLine& l = lines[i];
     const bool afterId = allWhole[0] && l.wholeNumbers >= 5;
-    const bool fromStart = allWhole[1] && l.wholeFromStart >= 6;
+    const bool fromStart =
+        allWhole[1] && l.wholeFromStart >= 5 && l.fields.size() > 5 && !l.fields[5].empty();
     if (!afterId && !fromStart) continue;
     if (!codesReading()) return refuseComma(i);
     choice.problem =

@@ -195,9 +195,10 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::NoPoints,
        0,
        ""},
-      // With numeric identifiers the file reads in the other order too, and there line 2 reads
-      // two ways: X 2, Y 1010, height 2000 with identifier 83, or height 2000.83 with identifier
-      // BORDE.
+      // With numeric identifiers the file reads in the other order too: line 1 is then five
+      // whole numbers and a word, which may be numbers written with a decimal comma, two of them
+      // split (1.1, 2000.82, 5 with identifier BORDE), and line 2 reads two ways (X 2, Y 1010,
+      // height 2000 with identifier 83, or height 2000.83 with identifier BORDE).
       {"heights with a decimal comma, codes after them, numeric identifiers",
        "1,1000,2000,82,5,BORDE\n2,1010,2000,83,BORDE\n3,1020,2000,81,25,EJE\n",
        Outcome::Refused,
@@ -205,8 +206,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {},
        {},
        Kind::DecimalComma,
-       2,
-       "2,1010,2000,83,BORDE"},
+       1,
+       "1,1000,2000,82,5,BORDE"},
       // A decimal height whose code was left out reads as a whole height and a code.
       {"heights with a decimal comma, numeric codes, one left out",
        "1,1000,2000,82,5,7\n2,1010,2000,83,4\n3,1020,2000,81,25,7\n",
@@ -224,8 +225,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {},
        {},
        Kind::DecimalComma,
-       2,
-       "2,1010,2000,83,4"},
+       1,
+       "1,1000,2000,82,5,A"},
       {"tabs",
        "P1\t512096.836\t6183420.127\t822.81\nP2\t512101.25\t6183433.904\t823.06\n",
        Outcome::Refused,
@@ -342,6 +343,38 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::NotANumber,
        3,
        "BORDE"},
+      // Decimal commas with the identifier after the height, heights whole: five whole numbers
+      // and a word are two coordinates with decimals, a height and the identifier, or one height
+      // with decimals, an identifier that is a number and a code. Every reading offered was
+      // wrong, or the one that took the file was read without a word.
+      {"decimal-comma coordinates, whole heights, identifier last",
+       "4413072,33,472184,71,1040,P1\n4413335,55,472154,06,1037,P2\n"
+       "4413264,3,472388,19,1062,P3\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::CommaOrCodes,
+       1,
+       "4413072,33,472184,71,1040,P1"},
+      {"decimal-comma coordinates, whole heights, identifier last, codes",
+       "277515,57,4617655,883,2064,P1,BORDE\n277342,449,4617369,108,2101,P2,EJE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "277515,57,4617655,883,2064,P1,BORDE"},
+      {"decimal-comma coordinates, identifier last, a coordinate written whole",
+       "81,4649,872,-23,P4\n4965,206,5153,226,-9,P10\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       2,
+       "4965,206,5153,226,-9,P10"},
       // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
       // of them whole; the refusal says both.
       {"whole metres and two numeric codes",
