@@ -936,12 +936,21 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   // A decimal-point reading likelier than every reading that takes the file, which takes at
   // least as many lines as it leaves: the lines it leaves are faults of a file written its way
   // (a coordinate lost, a stray value), which another reading only happens to take. Refused at
-  // its first such line, never read the other way.
+  // its first such line, never read the other way. A file of one line has no other line to
+  // weigh its line against: the identifier first, the order of the file, stands unless the line
+  // itself rules it out (a number with decimals where the identifier goes). A word where its
+  // height goes may be a value lost or strayed as well as an identifier written after the
+  // height ("1000,4412102.82,294424.43,BORDE" lost a coordinate), and it is refused there.
   int likeliestTaker = 0;
   for (const FileReading* f : distinct) likeliestTaker = std::max(likeliestTaker, likelihood(*f));
   const FileReading* faulty = nullptr;
-  for (const FileReading& f : point) {
-    if (f.all() || f.taken < lines.size() - f.taken) continue;
+  for (int place = 0; place < 2; ++place) {
+    const FileReading& f = point[place];
+    if (f.all()) continue;
+    const bool weighed = f.taken >= lines.size() - f.taken;
+    const bool ownOrder =
+        place == 0 && lines.size() == 1 && !decimalNumber(lines[0].fields.front());
+    if (!weighed && !ownOrder) continue;
     const int l = likelihood(f);
     if (l > likeliestTaker && (!faulty || l > likelihood(*faulty))) faulty = &f;
   }

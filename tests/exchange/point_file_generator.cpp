@@ -170,10 +170,6 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   // height and its code into the identifier.
   if (idLast && numericIds && codes != Codes::None && fault == Fault::NumberLost)
     fault = Fault::Far;
-  // A file of one line that lost a coordinate, or holds a word where its height stood, reads
-  // in the other order when its identifier is a number: nothing else in the file tells.
-  if (n == 1 && numericIds && (fault == Fault::NumberLost || fault == Fault::Stray))
-    fault = Fault::Far;
   const std::size_t at = pick(rng, n);
   int column = static_cast<int>(pick(rng, 3));
   // A word in the first field of a line whose numbers are all whole is an identifier written
