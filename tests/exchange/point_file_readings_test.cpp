@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "exchange/point_file.h"
 #include "point_file_generator.h"
+#include "thread_counts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -497,6 +500,83 @@ TEST(PointFileReadings, TheQuickReaderWeighsTheIdentifierLastWhereHalfTheLinesAl
   }
 }
 
+// Numeric identifiers and heights written whole: both places of the identifier read every line,
+// and the quick reader settles the file as the plain one does, in short runs on several threads
+// as in one piece: the two readings in the order offered, the first point they read apart, and
+// each reading's points. The survey is irregular: identifiers counting up with a gap and a blank
+// line, a shot repeated, a line without its code, negative heights; the identifiers after the
+// height count up in the second file, which is then offered that way first; in the third, the
+// first lines read alike both ways.
+TEST(PointFileReadings, NumericIdentifiersAndWholeHeightsSettleQuicklyAsByEveryReading) {
+  std::string first, last, alikeFirst;
+  for (int k = -7; k < 80; k += 3)
+    alikeFirst += std::to_string(k) + "," + std::to_string(k) + "," + std::to_string(k) + "," +
+                  std::to_string(k) + (k == 5 ? "\n\n" : "\n");
+  for (int i = 0; i < 300; ++i) {
+    const double east = 512096.84 + 13.7 * std::sin(i * 0.37) + i * 0.41;
+    const double north = 6183420.13 + 9.1 * std::cos(i * 0.23) - i * 0.17;
+    const long height = std::lround(820 + 6 * std::sin(i * 0.05)) - (i % 50 == 7 ? 900 : 0);
+    char line[160];
+    std::snprintf(line, sizeof line, "%d,%.2f,%.2f,%ld%s\n", 1001 + i + (i > 120 ? 40 : 0), east,
+                  north, height,
+                  i % 17 == 3 ? ""
+                  : i % 2     ? ",BORDE"
+                              : ",\"EJE, 2\"");
+    first += line;
+    if (i == 200) first += line;
+    std::snprintf(line, sizeof line, "%.0f,%.2f,%ld,%d,CERCO\n", east, north, height, 1 + i);
+    last += line;
+    if (i == 90) first += "\n";
+  }
+  alikeFirst += first;
+  struct File {
+    const char* what;
+    const std::string& text;
+    std::vector<PointReading> offered;
+  };
+  const File files[] = {
+      {"identifiers first", first, {PointReading::DecimalPoint, PointReading::IdLast}},
+      {"identifiers after the height", last, {PointReading::IdLast, PointReading::DecimalPoint}},
+      {"the first lines alike both ways",
+       alikeFirst,
+       {PointReading::DecimalPoint, PointReading::IdLast}},
+  };
+  for (const File& f : files) {
+    SCOPED_TRACE(f.what);
+    for (const std::size_t runBytes : {std::size_t{1} << 20, std::size_t{300}, std::size_t{41}}) {
+      setPointFileRunBytes(runBytes);
+      for (unsigned threads : calvian::testing::kThreadCounts) {
+        const calvian::testing::ScopedThreadCount pool(threads);
+        SCOPED_TRACE("runs of " + std::to_string(runBytes) + ", threads " +
+                     std::to_string(threads));
+        for (const PointReading r :
+             {PointReading::Either, PointReading::DecimalPoint, PointReading::IdLast}) {
+          const PointFileResult q = parsePointFile(f.text, r);
+          const PointFileResult p = parsePointFileByEveryReading(f.text, r);
+          ASSERT_TRUE(std::holds_alternative<PointFileData>(q));
+          ASSERT_TRUE(std::holds_alternative<PointFileData>(p));
+          const PointFileData& qd = std::get<PointFileData>(q);
+          const PointFileData& pd = std::get<PointFileData>(p);
+          EXPECT_EQ(qd.readings, f.offered);
+          EXPECT_EQ(qd.readings, pd.readings);
+          EXPECT_EQ(qd.reading, pd.reading);
+          EXPECT_EQ(qd.firstDifference, pd.firstDifference);
+          EXPECT_TRUE(qd.ids == pd.ids);
+          EXPECT_TRUE(qd.tags == pd.tags);
+          EXPECT_EQ(qd.first, pd.first);
+          EXPECT_EQ(qd.second, pd.second);
+          EXPECT_EQ(qd.height, pd.height);
+          EXPECT_EQ(qd.firstDecimals, pd.firstDecimals);
+          EXPECT_EQ(qd.secondDecimals, pd.secondDecimals);
+          EXPECT_EQ(qd.heightDecimals, pd.heightDecimals);
+          EXPECT_EQ(qd.farPointCount, pd.farPointCount);
+        }
+      }
+    }
+  }
+  setPointFileRunBytes(std::size_t{1} << 20);
+}
+
 // The quick reader gives what the plain reading of every line by every reading gives, point for
 // point; and a file whose lines come in the other order is read, asked about or refused alike.
 TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNothing) {
@@ -506,17 +586,30 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
     const PointFileResult quick = parsePointFile(file.bytes);
     const PointFileResult plain = parsePointFileByEveryReading(file.bytes);
     ASSERT_EQ(outcomeOf(quick), outcomeOf(plain)) << file.bytes;
-    if (const auto* q = std::get_if<PointFileData>(&quick)) {
-      const PointFileData& p = std::get<PointFileData>(plain);
-      EXPECT_TRUE(q->ids == p.ids);
-      EXPECT_TRUE(q->tags == p.tags);
-      EXPECT_EQ(q->first, p.first);
-      EXPECT_EQ(q->second, p.second);
-      EXPECT_EQ(q->height, p.height);
-      EXPECT_EQ(q->firstDecimals, p.firstDecimals);
-      EXPECT_EQ(q->secondDecimals, p.secondDecimals);
-      EXPECT_EQ(q->heightDecimals, p.heightDecimals);
-      EXPECT_EQ(q->farPointCount, p.farPointCount);
+    // The file as read, and read again by each reading the import offers.
+    std::vector<PointReading> asked = {PointReading::Either};
+    if (const auto* p = std::get_if<PointFileData>(&plain); p && p->readsSeveralWays())
+      asked.insert(asked.end(), p->readings.begin(), p->readings.end());
+    for (const PointReading r : asked) {
+      SCOPED_TRACE("reading " + std::to_string(static_cast<int>(r)));
+      const PointFileResult q = parsePointFile(file.bytes, r);
+      const PointFileResult p = parsePointFileByEveryReading(file.bytes, r);
+      ASSERT_EQ(outcomeOf(q), outcomeOf(p)) << file.bytes;
+      const auto* qd = std::get_if<PointFileData>(&q);
+      if (!qd) continue;
+      const PointFileData& pd = std::get<PointFileData>(p);
+      EXPECT_TRUE(qd->ids == pd.ids);
+      EXPECT_TRUE(qd->tags == pd.tags);
+      EXPECT_EQ(qd->first, pd.first);
+      EXPECT_EQ(qd->second, pd.second);
+      EXPECT_EQ(qd->height, pd.height);
+      EXPECT_EQ(qd->firstDecimals, pd.firstDecimals);
+      EXPECT_EQ(qd->secondDecimals, pd.secondDecimals);
+      EXPECT_EQ(qd->heightDecimals, pd.heightDecimals);
+      EXPECT_EQ(qd->farPointCount, pd.farPointCount);
+      EXPECT_EQ(qd->reading, pd.reading);
+      EXPECT_EQ(qd->readings, pd.readings);
+      EXPECT_EQ(qd->firstDifference, pd.firstDifference);
     }
     // The lines backwards (LF files without blank lines, so that line numbers map simply).
     // (and without a byte order mark, which belongs before the first line only).
