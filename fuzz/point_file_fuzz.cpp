@@ -31,6 +31,8 @@ bool sameData(const PointFileData& a, const PointFileData& b) {
          sameNumbers(a.second, b.second) && sameNumbers(a.height, b.height) &&
          a.firstDecimals == b.firstDecimals && a.secondDecimals == b.secondDecimals &&
          a.heightDecimals == b.heightDecimals && a.farPointCount == b.farPointCount &&
+         a.reading == b.reading && a.readings == b.readings &&
+         a.firstDifference == b.firstDifference &&
          std::equal(a.farPoints.begin(), a.farPoints.end(), b.farPoints.begin(), b.farPoints.end(),
                     [](const auto& p, const auto& q) {
                       return p.line == q.line && p.id == q.id && p.distance == q.distance;
@@ -81,6 +83,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sameData(*points, std::get<PointFileData>(whole))) std::abort();
   } else if (!sameProblem(std::get<PointFileProblem>(result), std::get<PointFileProblem>(whole))) {
     std::abort();
+  }
+  // Each reading asked for by name, as the import asks for the one the user chose, reads the
+  // file as the plain reading does.
+  using calvian::exchange::PointReading;
+  for (const PointReading r : {PointReading::DecimalPoint, PointReading::DecimalComma,
+                               PointReading::IdLast, PointReading::IdLastDecimalComma}) {
+    const PointFileResult quick = calvian::exchange::parsePointFile(bytes, r);
+    const PointFileResult plainly = calvian::exchange::parsePointFileByEveryReading(bytes, r);
+    if (quick.index() != plainly.index()) std::abort();
+    if (const auto* points = std::get_if<PointFileData>(&quick)) {
+      if (!sameData(*points, std::get<PointFileData>(plainly))) std::abort();
+    } else if (!sameProblem(std::get<PointFileProblem>(quick),
+                            std::get<PointFileProblem>(plainly))) {
+      std::abort();
+    }
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "exchange/dxf_entities.h"
@@ -33,6 +34,67 @@ void BM_ParsePointFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParsePointFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A survey as many instruments write it: numeric identifiers counting up, coordinates to the
+// centimetre, heights to the metre, a code. Every line reads with the identifier first and, as
+// far as its fields go, after the height too: the reader weighs both.
+std::string numericIdWholeHeightText(std::size_t count) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> offset(0, 1000);
+  const char* const codes[] = {"BORDE", "EJE", "ARBOL", "CERCO"};
+  std::string text;
+  char line[160];
+  for (std::size_t i = 0; i < count; ++i) {
+    const double east = 412000 + offset(random), north = 6171000 + offset(random);
+    std::snprintf(line, sizeof line, "%zu,%.2f,%.2f,%.0f,%s\n", 1000 + i, east, north,
+                  90 + offset(random) / 50, codes[i % 4]);
+    text += line;
+  }
+  return text;
+}
+
+// The quick reader beside the plain reading of every line by every reading on one core, which
+// it is tested against, on the files of numeric identifiers and whole heights (argument 1) and
+// on those of text identifiers and decimal heights (argument 0); and all the import reads of a
+// file, which it reads again by each reading it offers when it asks. Run under `taskset -c 0` and `taskset -c 0-3` for one core and four.
+std::string readingBenchText(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  return state.range(1) ? numericIdWholeHeightText(count) : pointFileText(count, 1);
+}
+template <class Read>
+void readPoints(benchmark::State& state, Read read) {
+  const std::string text = readingBenchText(state);
+  for (auto _ : state) benchmark::DoNotOptimize(read(text));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+void BM_ReadPointFileQuick(benchmark::State& state) {
+  readPoints(state, [](const std::string& t) { return parsePointFile(t); });
+}
+void BM_ReadPointFilePlain(benchmark::State& state) {
+  readPoints(state, [](const std::string& t) { return parsePointFileByEveryReading(t); });
+}
+void BM_ReadPointFileAsImported(benchmark::State& state) {
+  readPoints(state, [](const std::string& t) {
+    PointFileResult r = parsePointFile(t);
+    if (const auto* d = std::get_if<PointFileData>(&r); d && d->readsSeveralWays())
+      for (const PointReading reading : d->readings)
+        benchmark::DoNotOptimize(parsePointFile(t, reading));
+    return r;
+  });
+}
+BENCHMARK(BM_ReadPointFileQuick)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ReadPointFilePlain)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ReadPointFileAsImported)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_InsertPoints(benchmark::State& state) {
   const auto data = std::get<PointFileData>(

@@ -1,8 +1,8 @@
 // The point reader over many generated files, written as instruments, spreadsheets and GIS
 // exports write them, with faults put in: prints how many files were read right, asked about,
 // refused at a line, and read wrong (must be none), the same for the files written with the
-// identifier after the height, and the first few read wrong.
-//   point_file_run [files] [seed]
+// identifier after the height, and the first few read wrong (five, or as many as asked).
+//   point_file_run [files] [seed] [shown]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,12 +13,13 @@ int main(int argc, char** argv) {
   using namespace calvian::exchange::testing;
   const unsigned long long files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const unsigned long long shown = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 5;
   unsigned long long counts[4] = {0, 0, 0, 0}, idLast[4] = {0, 0, 0, 0};
   for (unsigned long long k = 0; k < files; ++k) {
     const GeneratedFile file = generatePointFile(seed * 1000003ULL + k);
     const Judgement j = judgePointFile(file);
     const int v = static_cast<int>(j.verdict);
-    if (j.verdict == Verdict::Wrong && counts[v] < 5)
+    if (j.verdict == Verdict::Wrong && counts[v] < shown)
       std::printf("wrong, file seed %llu: %s\n  %s\n%s\n", seed * 1000003ULL + k, j.why.c_str(),
                   file.how.c_str(), file.bytes.c_str());
     ++counts[v];

@@ -173,11 +173,54 @@ struct WholeNumberLines {
   bool allWhole = true;        // every line starts with three whole numbers
   std::size_t moreDigits = 0;  // the first line (from 1) with four or more whole numbers
   bool someNotWhole = false;   // a line whose coordinates are not all whole numbers
+  // The same counted from the first field, as when the identifier follows the height: every line
+  // starts with three whole numbers; lines with four and a field after them.
+  bool allWholeFromStart = true;
+  std::size_t moreFromStart = 0;
 
   void add(const std::vector<std::string_view>& fields, std::size_t line) {
     const std::size_t digits = leadingDigitFields(fields);
     if (digits < 3) allWhole = false, someNotWhole = true;
     if (digits >= 4 && moreDigits == 0) moreDigits = line;
+    const std::size_t fromStart = isDigits(fields[0]) ? digits + 1 : 0;
+    if (fromStart < 3) allWholeFromStart = false;
+    if (fromStart >= 4 && fields.size() > 4 && !fields[4].empty()) ++moreFromStart;
+  }
+};
+
+// The likelihood of a reading rests on these, in the quick reading as in the plain one.
+bool groundHeight(double z) {
+  return z > -500 && z < 9000;
+}
+
+// Whether identifiers are whole numbers counting up, told line by line and run by run.
+struct CountingIds {
+  bool counting = true;
+  bool any = false;
+  long long first = 0, last = 0;
+
+  void add(std::string_view id) {
+    if (!counting) return;
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), v);
+    if (ec != std::errc() || end != id.data() + id.size() ||
+        v == std::numeric_limits<long long>::min() || (any && v <= last)) {
+      counting = false;
+      return;
+    }
+    if (!any) first = v, any = true;
+    last = v;
+  }
+  // These identifiers followed by those of `later`.
+  void then(const CountingIds& later) {
+    if (!later.counting) counting = false;
+    if (!counting || !later.any) return;
+    if (any && later.first <= last) {
+      counting = false;
+      return;
+    }
+    if (!any) first = later.first, any = true;
+    last = later.last;
   }
 };
 
@@ -272,21 +315,28 @@ struct alignas(64) LineRun {
   std::optional<PointFileProblem> problem;  // line numbers counted from the run's start
   WholeNumberLines whole;
   std::size_t lineCount = 0;
-  // An identifier written as a number with decimals rules out the identifier first; an identifier
-  // that is no number, or a height written with a decimal point, rules out the identifier after
-  // the height on its line: those lines are counted.
-  bool decimalId = false;
-  std::size_t idLastRuledOut = 0;
+  // An identifier written as a number with decimals, or a height that is no number, rules out the
+  // identifier first; a first field that is no number, or a fourth field written with a decimal
+  // point or empty, rules out the identifier after the height on its line: those lines are
+  // counted.
+  std::size_t idFirstRuledOut = 0, idLastRuledOut = 0;
+  // Where both places read a line: the identifiers and heights each place gives, and the first
+  // point (from the run's first) that the two read apart.
+  CountingIds idsFirst, idsLast;
+  bool groundFirst = true, groundLast = true;
+  std::size_t firstApart = SIZE_MAX;
 };
 
 // Reads the lines of `text` once the first line has fixed `fieldCount` fields, into `data` from
-// run.at on (room for every line of the run is there).
-void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing, LineRun& run,
-             PointFileData& data) {
+// run.at on (room for every line of the run is there): with the identifier first, or with
+// `idLast` after the height (coordinates and height from the first field on).
+void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing, bool idLast,
+             LineRun& run, PointFileData& data) {
   LineReader reader(text);
   std::vector<std::string_view> fields;
   std::string_view line;
   std::size_t p = run.at;
+  const std::size_t c0 = idLast ? 0 : 1, idAt = idLast ? 3 : 0;
   for (std::size_t lineNumber = 1; reader.next(line); ++lineNumber) {
     run.lineCount = lineNumber;
     if (trimmed(line).empty()) continue;
@@ -299,41 +349,50 @@ void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing
       break;
     }
     run.whole.add(fields, lineNumber);
-    double values[3];
-    int decimals[3];
+    // The first four fields as numbers; the three the reading takes must be.
+    double values[4];
+    int decimals[4];
+    bool inRange[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      values[k] = fieldNumber(fields[k], decimals[k]);
+      inRange[k] = std::isfinite(values[k]) && std::abs(values[k]) <= kLargestPointCoordinate;
+    }
     bool bad = false;
-    for (int k = 0; k < 3; ++k) {
-      const std::string_view field = fields[static_cast<std::size_t>(k) + 1];
-      values[k] = fieldNumber(field, decimals[k]);
-      if (!std::isfinite(values[k])) {
-        run.problem = PointFileProblem{
-            isQuoted(field) ? PointFileProblem::Kind::Quoted : PointFileProblem::Kind::NotANumber,
-            lineNumber, 0, 0, std::string(field)};
-        bad = true;
-        break;
-      }
-      if (std::abs(values[k]) > kLargestPointCoordinate) {
-        run.problem = PointFileProblem{PointFileProblem::Kind::OutOfRange, lineNumber, 0, 0,
-                                       std::string(field)};
+    for (std::size_t k = c0; k < c0 + 3; ++k) {
+      const std::string_view field = fields[k];
+      if (!inRange[k]) {
+        const PointFileProblem::Kind kind = std::isfinite(values[k])
+                                                ? PointFileProblem::Kind::OutOfRange
+                                            : isQuoted(field) ? PointFileProblem::Kind::Quoted
+                                                              : PointFileProblem::Kind::NotANumber;
+        run.problem = PointFileProblem{kind, lineNumber, 0, 0, std::string(field)};
         bad = true;
         break;
       }
       if (decimals[k] < 0) decimals[k] = decimalsWritten(field);
     }
     if (bad) break;
-    {
-      int ignored = 0;
-      const bool number = std::isfinite(fieldNumber(fields[0], ignored));
-      run.decimalId = run.decimalId || (number && fields[0].find('.') != std::string_view::npos);
-      if (!number || fields[3].find('.') != std::string_view::npos) ++run.idLastRuledOut;
-    }
-    if (fields[0].size() >= 2 && fields[0].front() == '"')
-      run.ids.push_back(textField(fields[0]));
+    const auto withDecimals = [&](std::size_t k) {
+      return std::isfinite(values[k]) && fields[k].find('.') != std::string_view::npos;
+    };
+    if (withDecimals(0) || !inRange[3]) ++run.idFirstRuledOut;
+    if (!inRange[0] || withDecimals(3) || fields[3].empty()) ++run.idLastRuledOut;
+    // Each place's identifier and height, and whether the two places read the line alike.
+    run.idsFirst.add(fields[0]);
+    run.idsLast.add(fields[3]);
+    run.groundFirst = run.groundFirst && groundHeight(values[3]);
+    run.groundLast = run.groundLast && groundHeight(values[2]);
+    const bool alike = fields[0] == fields[3] && values[0] == values[1] && values[1] == values[2] &&
+                       values[2] == values[3];
+    if (!alike && run.firstApart == SIZE_MAX) run.firstApart = p - run.at;
+    const std::string_view id = fields[idAt];
+    if (id.size() >= 2 && id.front() == '"')
+      run.ids.push_back(textField(id));
     else
-      run.ids.push_back(fields[0]);
-    data.first[p] = values[0];
-    data.second[p] = values[1];
-    data.height[p] = values[2];
+      run.ids.push_back(id);
+    data.first[p] = values[c0];
+    data.second[p] = values[c0 + 1];
+    data.height[p] = values[c0 + 2];
     if (fieldCount >= 5) {
       std::string tag = textField(fields[4]);
       std::erase(tag, ',');
@@ -342,9 +401,9 @@ void readRun(std::string_view text, std::size_t fieldCount, bool tagMayBeMissing
       run.tags.push_back({});
     }
     ++p;
-    run.firstDecimals = std::max(run.firstDecimals, decimals[0]);
-    run.secondDecimals = std::max(run.secondDecimals, decimals[1]);
-    run.heightDecimals = std::max(run.heightDecimals, decimals[2]);
+    run.firstDecimals = std::max(run.firstDecimals, decimals[c0]);
+    run.secondDecimals = std::max(run.secondDecimals, decimals[c0 + 1]);
+    run.heightDecimals = std::max(run.heightDecimals, decimals[c0 + 2]);
   }
   run.points = p - run.at;
 }
@@ -757,25 +816,13 @@ std::string otherSeparator(std::string_view line) {
 // Heights all the size of heights on the ground.
 bool groundHeights(const FileReading& f) {
   return std::all_of(f.lines.begin(), f.lines.end(),
-                     [](const LineReading& w) { return w.value[2] > -500 && w.value[2] < 9000; });
+                     [](const LineReading& w) { return groundHeight(w.value[2]); });
 }
 
 int likelihood(const FileReading& f) {
-  int score = 0;
-  bool counting = true;
-  long long last = std::numeric_limits<long long>::min();
-  for (const LineReading& w : f.lines) {
-    long long id = 0;
-    const auto [end, ec] = std::from_chars(w.id.data(), w.id.data() + w.id.size(), id);
-    if (ec != std::errc() || end != w.id.data() + w.id.size() || id <= last) {
-      counting = false;
-      break;
-    }
-    last = id;
-  }
-  if (counting) ++score;
-  if (groundHeights(f)) ++score;
-  return score;
+  CountingIds ids;
+  for (const LineReading& w : f.lines) ids.add(w.id);
+  return (ids.counting ? 1 : 0) + (groundHeights(f) ? 1 : 0);
 }
 
 // The readings of the whole file: exactly one that gives points, several for the caller to ask
@@ -852,14 +899,17 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     return choice;
   };
   // Every number perhaps written with a decimal comma: every line starts with whole numbers,
-  // and a line shows two numbers or more split (five whole-number fields or more after an
-  // identifier written first; six from the start of the line when it may follow the height).
-  // That reading cannot be taken. When a reading of whole numbers and codes takes every line too,
-  // the refusal says both.
+  // and a line may show two numbers split: five whole-number fields or more after an identifier
+  // written first, or five from the start of the line and a field after them (the identifier)
+  // when it may follow the height. "4413072,33,472184,71,1040,P1" is two coordinates with
+  // decimals, a whole height and the identifier P1, or a height with decimals, the identifier
+  // 1040 and the code P1; no line tells which. That reading cannot be taken. When a reading of
+  // whole numbers and codes takes every line too, the refusal says both.
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const FileLine& l = lines[i];
     const bool afterId = allWhole[0] && l.wholeNumbers >= 5;
-    const bool fromStart = allWhole[1] && l.wholeFromStart >= 6;
+    const bool fromStart =
+        allWhole[1] && l.wholeFromStart >= 5 && l.fields.size() > 5 && !l.fields[5].empty();
     if (!afterId && !fromStart) continue;
     if (!codesReading()) return refuseComma(i);
     choice.problem =
@@ -933,12 +983,21 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   // A decimal-point reading likelier than every reading that takes the file, which takes at
   // least as many lines as it leaves: the lines it leaves are faults of a file written its way
   // (a coordinate lost, a stray value), which another reading only happens to take. Refused at
-  // its first such line, never read the other way.
+  // its first such line, never read the other way. A file of one line has no other line to
+  // weigh its line against: the identifier first, the order of the file, stands unless the line
+  // itself rules it out (a number with decimals where the identifier goes). A word where its
+  // height goes may be a value lost or strayed as well as an identifier written after the
+  // height ("1000,4412102.82,294424.43,BORDE" lost a coordinate), and it is refused there.
   int likeliestTaker = 0;
   for (const FileReading* f : distinct) likeliestTaker = std::max(likeliestTaker, likelihood(*f));
   const FileReading* faulty = nullptr;
-  for (const FileReading& f : point) {
-    if (f.all() || f.taken < lines.size() - f.taken) continue;
+  for (int place = 0; place < 2; ++place) {
+    const FileReading& f = point[place];
+    if (f.all()) continue;
+    const bool weighed = f.taken >= lines.size() - f.taken;
+    const bool ownOrder =
+        place == 0 && lines.size() == 1 && !decimalNumber(lines[0].fields.front());
+    if (!weighed && !ownOrder) continue;
     const int l = likelihood(f);
     if (l > likeliestTaker && (!faulty || l > likelihood(*faulty))) faulty = &f;
   }
@@ -1025,11 +1084,16 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   const std::string_view text = *pointFileText(bytes, converted);
   // Every reading of the file, line by line, when the quick reading below cannot settle it.
   const auto byEveryReading = [&] { return everyReading(text, reading); };
-  if (reading == PointReading::DecimalComma) return byEveryReading();
+  if (reading == PointReading::DecimalComma || reading == PointReading::IdLastDecimalComma)
+    return byEveryReading();
+  const bool idLast = reading == PointReading::IdLast;
 
   // The quick reading, on several cores: decimal points, with the number of fields of the first
-  // line with fields (four or five fields read alike). It settles the file when it takes every
-  // line and no line can be read with a decimal comma.
+  // line with fields (four or five fields read alike), the identifier first (or, when asked
+  // for, after the height). It settles the file when it takes every line and no line can be
+  // read with a decimal comma, and either the identifier after the height is ruled out on more
+  // than half the lines, or both places read every line of four or five fields (then the user
+  // is asked, as by every reading).
   std::size_t fieldCount = 0;
   {
     LineReader reader(text);
@@ -1061,21 +1125,30 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   num::parallelFor(runs.size(), [&](std::size_t r) {
     read[r].ids.reserve(room[r], 8 * room[r]);
     read[r].tags.reserve(room[r], 8 * room[r]);
-    readRun(runs[r], fieldCount, fieldCount == 5, read[r], data);
+    readRun(runs[r], fieldCount, fieldCount == 5, idLast, read[r], data);
   });
 
-  bool allWhole = true, someNotWhole = false;
-  bool decimalId = false;
-  std::size_t moreDigits = 0;
-  std::size_t linesBefore = 0, points = 0, idLastRuledOut = 0;
+  bool allWhole = true, someNotWhole = false, allWholeFromStart = true;
+  std::size_t moreDigits = 0, moreFromStart = 0;
+  std::size_t linesBefore = 0, points = 0, idFirstRuledOut = 0, idLastRuledOut = 0;
+  CountingIds idsFirst, idsLast;
+  bool groundFirst = true, groundLast = true;
+  std::size_t firstApart = SIZE_MAX;
   std::vector<RunPlace> places(runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
     LineRun& run = read[r];
     places[r] = {runs[r], points, linesBefore};
     if (run.problem) return byEveryReading();
     allWhole = allWhole && run.whole.allWhole;
-    decimalId = decimalId || run.decimalId;
+    allWholeFromStart = allWholeFromStart && run.whole.allWholeFromStart;
+    moreFromStart += run.whole.moreFromStart;
+    idFirstRuledOut += run.idFirstRuledOut;
     idLastRuledOut += run.idLastRuledOut;
+    idsFirst.then(run.idsFirst);
+    idsLast.then(run.idsLast);
+    groundFirst = groundFirst && run.groundFirst;
+    groundLast = groundLast && run.groundLast;
+    if (firstApart == SIZE_MAX && run.firstApart != SIZE_MAX) firstApart = points + run.firstApart;
     someNotWhole = someNotWhole || run.whole.someNotWhole;
     if (moreDigits == 0 && run.whole.moreDigits != 0)
       moreDigits = linesBefore + run.whole.moreDigits;
@@ -1097,14 +1170,35 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
   // Whole numbers on every line: the heights, or every number, may be written with a decimal
   // comma, and all the readings are weighed.
   if (allWhole) return byEveryReading();
-  // An identifier written as a number with decimals, or the identifier after the height ruled
-  // out on no more than half the lines (a reading that takes half the lines and is likelier may
-  // refuse the file): the readings with the identifier after the height are weighed too.
-  if (decimalId || 2 * idLastRuledOut <= points) return byEveryReading();
   // Decimal points elsewhere, and a line of whole numbers followed by another whole number: a
   // line written with a decimal comma, or a code, or a point of whole numbers; the one rule over
   // every reading decides.
   if (someNotWhole && moreDigits != 0) return byEveryReading();
+  // Both places of the identifier read every line: a file of numeric identifiers and heights
+  // written whole. Where no line reads as whole coordinates and a height with a decimal comma
+  // after the identifier, nor as whole numbers split at decimal commas, and the two places read
+  // some line apart, the readings are these two, the likelier offered first.
+  const bool bothPlaces = fieldCount == 5 && idFirstRuledOut == 0 && idLastRuledOut == 0 &&
+                          !allWholeFromStart && moreFromStart == 0 && firstApart != SIZE_MAX;
+  if (bothPlaces) {
+    const int first = (idsFirst.counting ? 1 : 0) + (groundFirst ? 1 : 0);
+    const int last = (idsLast.counting ? 1 : 0) + (groundLast ? 1 : 0);
+    data.readings = {PointReading::DecimalPoint, PointReading::IdLast};
+    if (last > first) std::swap(data.readings[0], data.readings[1]);
+    // The points read here are those of the place asked for, or of the identifier first: when
+    // the other place is the likelier, the file is read again that way.
+    if (reading == PointReading::Either && data.readings[0] == PointReading::IdLast)
+      return parsePointFile(bytes, PointReading::IdLast);
+    data.reading = idLast ? PointReading::IdLast : PointReading::DecimalPoint;
+    data.firstDifference = firstApart;
+  } else {
+    // The identifier after the height asked for, where it is not one of the file's readings; an
+    // identifier written as a number with decimals, or the identifier after the height ruled out
+    // on no more than half the lines (a reading that takes half the lines and is likelier may
+    // refuse the file): every reading is weighed.
+    if (idLast || idFirstRuledOut > 0 || 2 * idLastRuledOut <= points) return byEveryReading();
+    data.readings = {PointReading::DecimalPoint};
+  }
   data.first.resize(points);
   data.second.resize(points);
   data.height.resize(points);
@@ -1116,7 +1210,6 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     *column = TextColumn::joined(parts);
     for (LineRun& run : read) run.*of = TextColumn();
   }
-  data.readings = {PointReading::DecimalPoint};
   findFarPoints(places, data);
   return data;
 }

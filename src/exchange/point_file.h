@@ -13,19 +13,20 @@
 //   identifier, first coordinate, second coordinate, height [, tag [, ignored fields ...]]
 // or, as GIS exports and some instruments write them, with the identifier after the height:
 //   first coordinate, second coordinate, height, identifier [, tag [, ignored fields ...]]
-// A file is read by every reading it can have (identifier first or after the height, decimal
-// point or decimal comma, a code after the height or not, a line without its code as one with an
-// empty code; see point_file.cpp), each over the whole file: the one reading under which every
-// line is a point is taken; when several give different points the caller asks; when none does,
-// the first line the decimal-point reading that takes the most lines does not take is named,
-// with the cause. A number written with decimals is never an identifier. A reading that leaves
-// a few lines but is likelier than every one that takes them all (identifiers counting up,
-// heights the size of heights on the ground) names the first line it leaves: the file is
-// refused, never read the less likely way. No line, the first included, decides alone. Blanks and
-// tabs around a field are not part of it; blank lines are skipped; line ends may be LF, CR LF or
-// CR. Text is UTF-8, or Latin-1 when the file is not valid UTF-8. Files whose coordinates are
-// written with a decimal comma, files separated otherwise than by commas, UTF-16 files and numbers
-// between quotes are recognised and refused as such.
+// A file is read by every reading it can have (identifier first or after the height, decimal point
+// or decimal comma, a code after the height or not, a line without its code as one with an empty
+// code; see point_file.cpp), each over the whole file: the one reading under which every line is a
+// point is taken; when several give different points the caller asks; when none does, the first
+// line the decimal-point reading that takes the most lines does not take is named, with the cause.
+// A number written with decimals is never an identifier. A reading that leaves a few lines but is
+// likelier than every one that takes them all (identifiers counting up, heights the size of heights
+// on the ground) names the first line it leaves: the file is refused, never read the less likely
+// way; so is a file of one line that the identifier first does not read, unless a number with
+// decimals stands first. No line, the first included, decides alone. Blanks and tabs around a field
+// are not part of it; blank lines are skipped; line ends may be LF, CR LF or CR. Text is UTF-8, or
+// Latin-1 when the file is not valid UTF-8. Files whose coordinates are written with a decimal
+// comma, files separated otherwise than by commas, UTF-16 files and numbers between quotes are
+// recognised and refused as such.
 namespace calvian::exchange {
 
 // The largest coordinate or height, in size, that a point file may carry: the calculation

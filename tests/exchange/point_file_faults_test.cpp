@@ -275,7 +275,7 @@ TEST_F(PointFileFaults, AFarPointIsImportedAndNamed) {
 // point shown both ways and the code the default; where one reading alone fits every line it is
 // taken; where none fits the file is refused with the line and the cause.
 TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
-  enum class Asked { No, Code, DecimalComma, IdLast, Default };
+  enum class Asked { No, Code, DecimalComma, IdFirst, IdLast, Default };
   struct Case {
     const char* what;
     const char* bytes;
@@ -405,6 +405,50 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        {822.81, 823.06},
        {"Layer 1", "BORDE", "EJE"},
        ""},
+      // A file of one line: nothing else weighs its line. Whole metres after a number may put
+      // the identifier either side, and the user is asked; a number with decimals first rules
+      // out the identifier there; a word where the height goes may be a coordinate lost as well
+      // as an identifier after the height, and the file is refused, never read the other way.
+      {"one line, whole metres",
+       "1,512097,6183420,822\n",
+       "importarDatos",
+       false,
+       Asked::IdFirst,
+       {512097},
+       {6183420},
+       {822},
+       none,
+       ""},
+      {"one line, decimals, identifier last",
+       "512097.5,6183420.25,822.81,P1\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {512097.5},
+       {6183420.25},
+       {822.81},
+       none,
+       ""},
+      {"one line, a coordinate lost",
+       "1000,512096.84,822.81,BORDE\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {},
+       {},
+       {},
+       none,
+       "Line 1: \"BORDE\" is not a number."},
+      {"one line, a stray height and a code",
+       "1000,2502,932,-,MURO\n",
+       "importarDatos",
+       false,
+       Asked::No,
+       {},
+       {},
+       {},
+       none,
+       "Line 1: \"-\" is not a number."},
       // Decimal points: the fifth field can only be a code.
       {"codes after decimal-point heights",
        "1,512097.5,6183420.25,822.81,10\n2,512104.25,6183431.5,823.06,12\n",
@@ -428,6 +472,9 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        {822.81, 823.06, 821.7, 824.115},
        {"Layer 1", "BORDE", "EJE"},
        ""},
+      // Line 2 holds a field too many for either reading of line 1; its five whole numbers and
+      // the word after them are also the shape of numbers written with a decimal comma before an
+      // identifier, and that is the cause named.
       {"neither reading",
        "1,512097,6183420,822,8\n2,512104,6183431,823,7,BORDE,X\n",
        "importarDatos",
@@ -437,7 +484,8 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        {},
        {},
        none,
-       "Line 2 has 7 fields instead of 5."},
+       "Line 2 (\"2,512104,6183431,823,7,BORDE,X\"): the numbers are written with a decimal "
+       "comma"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -461,6 +509,9 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
       case Asked::DecimalComma:
         user.pressLabelled(texto("BotonLecturaComa"));
         break;
+      case Asked::IdFirst:
+        user.pressLabelled(texto("BotonLecturaIdPrimero"));
+        break;
       case Asked::IdLast:
         user.pressLabelled(texto("BotonLecturaIdFinal"));
         break;
@@ -477,11 +528,11 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
       EXPECT_TRUE(shows(shown, texto("PREGUNTALecturaPuntos"))) << shown;
       // The first point both ways, as the file's columns give them.
       EXPECT_TRUE(shows(shown, "X 512097, Y 6183420")) << shown;
-      EXPECT_TRUE(shows(
-          shown, texto(c.asked == Asked::IdLast ? "BotonLecturaIdFinal" : "BotonLecturaComa")))
+      const bool placeOnly = c.asked == Asked::IdFirst || c.asked == Asked::IdLast;
+      EXPECT_TRUE(shows(shown, texto(placeOnly ? "BotonLecturaIdFinal" : "BotonLecturaComa")))
           << shown;
       // Where only the place of the identifier is in question, the other button says so.
-      if (c.asked == Asked::IdLast) {
+      if (placeOnly) {
         EXPECT_TRUE(shows(shown, texto("BotonLecturaIdPrimero"))) << shown;
       }
     }

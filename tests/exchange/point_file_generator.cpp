@@ -106,9 +106,10 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   const bool survey = chance(rng, 0.6);
   const bool yx = chance(rng, 0.3);  // northing before easting
   // The identifier after the height (coordinates, height, identifier, code), as GIS exports and
-  // some instruments write it; a spreadsheet of decimal commas keeps the instrument's order.
+  // some instruments write it; a spreadsheet of decimal commas keeps the instrument's order, which
+  // may be either.
   const bool commaWriter = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
-  const bool idLast = !commaWriter && chance(rng, writer == Writer::Gis ? 0.5 : 0.15);
+  const bool idLast = chance(rng, writer == Writer::Gis ? 0.5 : commaWriter ? 0.3 : 0.15);
   const Codes codes = static_cast<Codes>(pick(rng, 4));
   const bool latin = chance(rng, 0.15);
   const bool trimZeros = writer == Writer::CommaSpreadsheet || chance(rng, 0.5);
@@ -157,11 +158,10 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   Fault fault =
       static_cast<Fault>(std::discrete_distribution<int>({40, 12, 8, 8, 8, 6, 8, 6})(rng));
   if (writer == Writer::Gis) fault = Fault::Header;
-  // With decimal commas a number's fields vary with its digits: a lost field, or a word where a
-  // number stood, leaves a line of other numbers that is as good as any. The stray value there
-  // is a number.
+  // With decimal commas a number's fields vary with its digits: a lost field leaves a line of
+  // other numbers that is as good as any (a number far from the rest is named by the import).
   const bool comma = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
-  if (comma && (fault == Fault::NumberLost || fault == Fault::Stray)) fault = Fault::Far;
+  if (comma && fault == Fault::NumberLost) fault = Fault::Far;
   // A field after the code, on a line whose height may be whole and whose code may be a number,
   // is as good a height's decimals and code: a spreadsheet adds a column to every line.
   if (comma && fault == Fault::ExtraField) fault = Fault::WholeNumber;
@@ -169,10 +169,6 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   // line of other coordinates when the identifier is a number: its identifier moves into the
   // height and its code into the identifier.
   if (idLast && numericIds && codes != Codes::None && fault == Fault::NumberLost)
-    fault = Fault::Far;
-  // A file of one line that lost a coordinate, or holds a word where its height stood, reads
-  // in the other order when its identifier is a number: nothing else in the file tells.
-  if (n == 1 && numericIds && (fault == Fault::NumberLost || fault == Fault::Stray))
     fault = Fault::Far;
   const std::size_t at = pick(rng, n);
   int column = static_cast<int>(pick(rng, 3));

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "exchange/point_file.h"
 #include "point_file_generator.h"
+#include "thread_counts.h"
 
 namespace calvian::exchange {
 namespace {
@@ -195,9 +198,10 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::NoPoints,
        0,
        ""},
-      // With numeric identifiers the file reads in the other order too, and there line 2 reads
-      // two ways: X 2, Y 1010, height 2000 with identifier 83, or height 2000.83 with identifier
-      // BORDE.
+      // With numeric identifiers the file reads in the other order too: line 1 is then five
+      // whole numbers and a word, which may be numbers written with a decimal comma, two of them
+      // split (1.1, 2000.82, 5 with identifier BORDE), and line 2 reads two ways (X 2, Y 1010,
+      // height 2000 with identifier 83, or height 2000.83 with identifier BORDE).
       {"heights with a decimal comma, codes after them, numeric identifiers",
        "1,1000,2000,82,5,BORDE\n2,1010,2000,83,BORDE\n3,1020,2000,81,25,EJE\n",
        Outcome::Refused,
@@ -205,8 +209,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {},
        {},
        Kind::DecimalComma,
-       2,
-       "2,1010,2000,83,BORDE"},
+       1,
+       "1,1000,2000,82,5,BORDE"},
       // A decimal height whose code was left out reads as a whole height and a code.
       {"heights with a decimal comma, numeric codes, one left out",
        "1,1000,2000,82,5,7\n2,1010,2000,83,4\n3,1020,2000,81,25,7\n",
@@ -224,8 +228,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {},
        {},
        Kind::DecimalComma,
-       2,
-       "2,1010,2000,83,4"},
+       1,
+       "1,1000,2000,82,5,A"},
       {"tabs",
        "P1\t512096.836\t6183420.127\t822.81\nP2\t512101.25\t6183433.904\t823.06\n",
        Outcome::Refused,
@@ -342,6 +346,81 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::NotANumber,
        3,
        "BORDE"},
+      // Decimal commas with the identifier after the height, heights whole: five whole numbers
+      // and a word are two coordinates with decimals, a height and the identifier, or one height
+      // with decimals, an identifier that is a number and a code. Every reading offered was
+      // wrong, or the one that took the file was read without a word.
+      {"decimal-comma coordinates, whole heights, identifier last",
+       "4413072,33,472184,71,1040,P1\n4413335,55,472154,06,1037,P2\n"
+       "4413264,3,472388,19,1062,P3\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::CommaOrCodes,
+       1,
+       "4413072,33,472184,71,1040,P1"},
+      {"decimal-comma coordinates, whole heights, identifier last, codes",
+       "277515,57,4617655,883,2064,P1,BORDE\n277342,449,4617369,108,2101,P2,EJE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "277515,57,4617655,883,2064,P1,BORDE"},
+      {"decimal-comma coordinates, identifier last, a coordinate written whole",
+       "81,4649,872,-23,P4\n4965,206,5153,226,-9,P10\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       2,
+       "4965,206,5153,226,-9,P10"},
+      // A file of one line: the identifier after the height was taken without a word where
+      // the identifier first leaves the line at a word where its height goes, a coordinate lost
+      // or a stray value; no other line weighs it, and it is refused. Where the line rules out
+      // the identifier first, the other order is the one reading; where both take it, asked.
+      {"one line, a coordinate lost",
+       "1000,4412102.8223,294424.4354,HTpK\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NotANumber,
+       1,
+       "HTpK"},
+      {"one line, a stray height and a code",
+       "1000,348509.4,4096336.7,12a,BORDE\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::NotANumber,
+       1,
+       "12a"},
+      {"one line, decimals first, identifier last",
+       "431234.567,4472123.25,812.34,P17\n",
+       Outcome::Read,
+       {812.34},
+       {""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"P17"}},
+      {"one line, whole metres after a number",
+       "1,431234,4472123,812\n",
+       Outcome::Asked,
+       {812},
+       {""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"1"},
+       {PointReading::DecimalPoint, PointReading::IdLast}},
       // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
       // of them whole; the refusal says both.
       {"whole metres and two numeric codes",
@@ -421,6 +500,83 @@ TEST(PointFileReadings, TheQuickReaderWeighsTheIdentifierLastWhereHalfTheLinesAl
   }
 }
 
+// Numeric identifiers and heights written whole: both places of the identifier read every line,
+// and the quick reader settles the file as the plain one does, in short runs on several threads
+// as in one piece: the two readings in the order offered, the first point they read apart, and
+// each reading's points. The survey is irregular: identifiers counting up with a gap and a blank
+// line, a shot repeated, a line without its code, negative heights; the identifiers after the
+// height count up in the second file, which is then offered that way first; in the third, the
+// first lines read alike both ways.
+TEST(PointFileReadings, NumericIdentifiersAndWholeHeightsSettleQuicklyAsByEveryReading) {
+  std::string first, last, alikeFirst;
+  for (int k = -7; k < 80; k += 3)
+    alikeFirst += std::to_string(k) + "," + std::to_string(k) + "," + std::to_string(k) + "," +
+                  std::to_string(k) + (k == 5 ? "\n\n" : "\n");
+  for (int i = 0; i < 300; ++i) {
+    const double east = 512096.84 + 13.7 * std::sin(i * 0.37) + i * 0.41;
+    const double north = 6183420.13 + 9.1 * std::cos(i * 0.23) - i * 0.17;
+    const long height = std::lround(820 + 6 * std::sin(i * 0.05)) - (i % 50 == 7 ? 900 : 0);
+    char line[160];
+    std::snprintf(line, sizeof line, "%d,%.2f,%.2f,%ld%s\n", 1001 + i + (i > 120 ? 40 : 0), east,
+                  north, height,
+                  i % 17 == 3 ? ""
+                  : i % 2     ? ",BORDE"
+                              : ",\"EJE, 2\"");
+    first += line;
+    if (i == 200) first += line;
+    std::snprintf(line, sizeof line, "%.0f,%.2f,%ld,%d,CERCO\n", east, north, height, 1 + i);
+    last += line;
+    if (i == 90) first += "\n";
+  }
+  alikeFirst += first;
+  struct File {
+    const char* what;
+    const std::string& text;
+    std::vector<PointReading> offered;
+  };
+  const File files[] = {
+      {"identifiers first", first, {PointReading::DecimalPoint, PointReading::IdLast}},
+      {"identifiers after the height", last, {PointReading::IdLast, PointReading::DecimalPoint}},
+      {"the first lines alike both ways",
+       alikeFirst,
+       {PointReading::DecimalPoint, PointReading::IdLast}},
+  };
+  for (const File& f : files) {
+    SCOPED_TRACE(f.what);
+    for (const std::size_t runBytes : {std::size_t{1} << 20, std::size_t{300}, std::size_t{41}}) {
+      setPointFileRunBytes(runBytes);
+      for (unsigned threads : calvian::testing::kThreadCounts) {
+        const calvian::testing::ScopedThreadCount pool(threads);
+        SCOPED_TRACE("runs of " + std::to_string(runBytes) + ", threads " +
+                     std::to_string(threads));
+        for (const PointReading r :
+             {PointReading::Either, PointReading::DecimalPoint, PointReading::IdLast}) {
+          const PointFileResult q = parsePointFile(f.text, r);
+          const PointFileResult p = parsePointFileByEveryReading(f.text, r);
+          ASSERT_TRUE(std::holds_alternative<PointFileData>(q));
+          ASSERT_TRUE(std::holds_alternative<PointFileData>(p));
+          const PointFileData& qd = std::get<PointFileData>(q);
+          const PointFileData& pd = std::get<PointFileData>(p);
+          EXPECT_EQ(qd.readings, f.offered);
+          EXPECT_EQ(qd.readings, pd.readings);
+          EXPECT_EQ(qd.reading, pd.reading);
+          EXPECT_EQ(qd.firstDifference, pd.firstDifference);
+          EXPECT_TRUE(qd.ids == pd.ids);
+          EXPECT_TRUE(qd.tags == pd.tags);
+          EXPECT_EQ(qd.first, pd.first);
+          EXPECT_EQ(qd.second, pd.second);
+          EXPECT_EQ(qd.height, pd.height);
+          EXPECT_EQ(qd.firstDecimals, pd.firstDecimals);
+          EXPECT_EQ(qd.secondDecimals, pd.secondDecimals);
+          EXPECT_EQ(qd.heightDecimals, pd.heightDecimals);
+          EXPECT_EQ(qd.farPointCount, pd.farPointCount);
+        }
+      }
+    }
+  }
+  setPointFileRunBytes(std::size_t{1} << 20);
+}
+
 // The quick reader gives what the plain reading of every line by every reading gives, point for
 // point; and a file whose lines come in the other order is read, asked about or refused alike.
 TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNothing) {
@@ -430,17 +586,30 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
     const PointFileResult quick = parsePointFile(file.bytes);
     const PointFileResult plain = parsePointFileByEveryReading(file.bytes);
     ASSERT_EQ(outcomeOf(quick), outcomeOf(plain)) << file.bytes;
-    if (const auto* q = std::get_if<PointFileData>(&quick)) {
-      const PointFileData& p = std::get<PointFileData>(plain);
-      EXPECT_TRUE(q->ids == p.ids);
-      EXPECT_TRUE(q->tags == p.tags);
-      EXPECT_EQ(q->first, p.first);
-      EXPECT_EQ(q->second, p.second);
-      EXPECT_EQ(q->height, p.height);
-      EXPECT_EQ(q->firstDecimals, p.firstDecimals);
-      EXPECT_EQ(q->secondDecimals, p.secondDecimals);
-      EXPECT_EQ(q->heightDecimals, p.heightDecimals);
-      EXPECT_EQ(q->farPointCount, p.farPointCount);
+    // The file as read, and read again by each reading the import offers.
+    std::vector<PointReading> asked = {PointReading::Either};
+    if (const auto* p = std::get_if<PointFileData>(&plain); p && p->readsSeveralWays())
+      asked.insert(asked.end(), p->readings.begin(), p->readings.end());
+    for (const PointReading r : asked) {
+      SCOPED_TRACE("reading " + std::to_string(static_cast<int>(r)));
+      const PointFileResult q = parsePointFile(file.bytes, r);
+      const PointFileResult p = parsePointFileByEveryReading(file.bytes, r);
+      ASSERT_EQ(outcomeOf(q), outcomeOf(p)) << file.bytes;
+      const auto* qd = std::get_if<PointFileData>(&q);
+      if (!qd) continue;
+      const PointFileData& pd = std::get<PointFileData>(p);
+      EXPECT_TRUE(qd->ids == pd.ids);
+      EXPECT_TRUE(qd->tags == pd.tags);
+      EXPECT_EQ(qd->first, pd.first);
+      EXPECT_EQ(qd->second, pd.second);
+      EXPECT_EQ(qd->height, pd.height);
+      EXPECT_EQ(qd->firstDecimals, pd.firstDecimals);
+      EXPECT_EQ(qd->secondDecimals, pd.secondDecimals);
+      EXPECT_EQ(qd->heightDecimals, pd.heightDecimals);
+      EXPECT_EQ(qd->farPointCount, pd.farPointCount);
+      EXPECT_EQ(qd->reading, pd.reading);
+      EXPECT_EQ(qd->readings, pd.readings);
+      EXPECT_EQ(qd->firstDifference, pd.firstDifference);
     }
     // The lines backwards (LF files without blank lines, so that line numbers map simply).
     // (and without a byte order mark, which belongs before the first line only).
