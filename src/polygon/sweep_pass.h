@@ -55,6 +55,18 @@ struct Piece {
 // than the work on it.
 class SweepPass {
  public:
+  // A pass whose lists take their room from one arena made for sets of `vertices` vertices in
+  // all: what the steps need for such sets, mapped at once.
+  explicit SweepPass(std::size_t vertices)
+      : arena_(vertices * kArenaPerVertex + kArenaFixed), vertices_(vertices) {}
+  SweepPass(const SweepPass&) = delete;
+  SweepPass& operator=(const SweepPass&) = delete;
+
+  // Whether the arena was made for sets of at least this many vertices.
+  bool madeFor(std::size_t vertices) const { return vertices <= vertices_; }
+
+  ListArena& arena() { return arena_; }
+
   // Takes a new operation, keeping the room of the lists.
   void reset(BooleanOp op, double tol, double ox, double oy) {
     op_ = op;
@@ -86,6 +98,14 @@ class SweepPass {
   }
 
  private:
+  // The room the lists take for each vertex of the sets (NaNs and closing vertices counted), and
+  // beside it, with a margin: parcel maps, squares with holes and road corridors take 360 to 520
+  // bytes a vertex. The arena is faulted in only where written, so the margin costs no memory;
+  // sets whose edges split more take the rest from the heap.
+  static constexpr std::size_t kArenaPerVertex = 768, kArenaFixed = std::size_t{64} << 10;
+  // Declared first: the lists give their room back to it as they go.
+  ListArena arena_;
+  std::size_t vertices_ = 0;
   BooleanOp op_ = BooleanOp::Intersection;
   double tol_ = 0, ox_ = 0, oy_ = 0;
   SweepDecline declined_ = SweepDecline::None;

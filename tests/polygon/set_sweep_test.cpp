@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drawn_pairs.h"
@@ -197,6 +199,70 @@ TEST(SetSweep, DeclinesOnlyTheNamedKindsAndTheEntryThenGoesPairwise) {
                     pairwiseOperation(op, r.sets.a, r.sets.b));
       }
     }
+  }
+}
+
+// Two sets of strips woven across each other at survey coordinates, n strips each a little
+// irregular: every long side is split at every strip of the other set, many more pieces a
+// vertex than the pass makes room for at first.
+test::SetPair wovenStrips(int n) {
+  const double x0 = 431287.37, y0 = 4472183.61;
+  test::SetPair s;
+  for (int k = 0; k < n; ++k) {
+    const double lo = 1.9 * k + 0.013 * (k % 7), hi = lo + 1.1 + 0.021 * (k % 5);
+    const double len = 1.9 * n + 3;
+    for (int set = 0; set < 2; ++set) {
+      Contour c;
+      const std::pair<double, double> corners[] = {
+          {-1.3, lo}, {len, lo + 0.07}, {len, hi}, {-1.3, hi - 0.05}, {-1.3, lo}};
+      for (auto [u, v] : corners) {
+        if (set == 0) {
+          appendVertex(c, x0 + u, y0 + v);
+        } else {
+          appendVertex(c, x0 + v, y0 + len - u);  // turned a quarter, counter-clockwise kept
+        }
+      }
+      (set == 0 ? s.a : s.b).push_back(c);
+    }
+  }
+  return s;
+}
+
+// The lists of the pass take their room from one arena, made for the sets of the call and kept
+// for later calls. A run of calls of every size on one thread (the arena outgrown by the splits
+// of woven strips, made anew for larger sets, kept for smaller ones) gives what each call gives
+// first on a fresh thread, and the woven strips their exact areas.
+TEST(SetSweep, CallsOfEverySizeOnOneThreadGiveWhatAFreshThreadGives) {
+  const struct {
+    const char* name;
+    test::SetPair sets;
+  } rows[] = {
+      {"a few parcels", test::gridParcelSets(1, 4, 3)},
+      {"woven strips", wovenStrips(90)},
+      {"holed squares", test::holedSquareSets(40, 25)},
+      {"a few parcels again", test::gridParcelSets(1, 4, 3)},
+      {"parcels and corridors", test::parcelsAndCorridors(3, 12, 9, 2)},
+      {"woven strips again", wovenStrips(90)},
+  };
+  for (BooleanOp op : kOps) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + ", " + test::operationName(op));
+      std::optional<PolygonSet> fresh;
+      std::thread([&] { fresh = sweptOperation(op, r.sets.a, r.sets.b); }).join();
+      ASSERT_TRUE(fresh.has_value());
+      const std::optional<PolygonSet> here = sweptOperation(op, r.sets.a, r.sets.b);
+      ASSERT_TRUE(here.has_value());
+      EXPECT_TRUE(*here == *fresh);
+    }
+    const test::SetPair woven = wovenStrips(90);
+    const double scale = 1e-9 * (test::setArea(woven.a) + test::setArea(woven.b));
+    EXPECT_NEAR(test::setArea(*sweptOperation(op, woven.a, woven.b)),
+                test::setArea(pairwiseOperation(op, woven.a, woven.b)), scale)
+        << test::operationName(op);
+    bool taken = false;
+    const test::SetPair few = wovenStrips(12);
+    EXPECT_EQ(test::sweptFault(op, few.a, few.b, taken), "") << test::operationName(op);
+    EXPECT_TRUE(taken);
   }
 }
 
