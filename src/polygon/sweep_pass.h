@@ -127,7 +127,7 @@ class SweepPass {
   LargeList<Id> faceFirst_;
   LargeList<int> wind_[2];
   // Scratch for the grids and the steps.
-  LargeList<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
+  LargeList<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_;
   LargeList<Box> boxes_;
   // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
   struct Span {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "drawn_pairs.h"
@@ -42,6 +43,29 @@ std::string sweepFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, b
   return "";
 }
 
+// Squares with holes, and small squares touching none of them: in the holes, in the squares
+// beside their holes, and between the squares.
+test::SetPair squaresWithin() {
+  test::SetPair s;
+  s.a = test::holedGrid(0.37, 0.21, 0.0, 4, 3);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const double cx = 500000.37 + 10.0 * i, cy = 4600000.21 + 10.0 * j;
+      for (auto [u, v, h] : {std::tuple{0.1 * i, -0.2 * j, 0.8},
+                             {3.0, 0.3, 0.45},
+                             {5.0, 5.0, 0.5},
+                             {-0.2, -3.1, 0.4}}) {
+        Contour c;
+        for (auto [du, dv] : {std::pair{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}}) {
+          appendVertex(c, cx + u + du, cy + v + dv);
+        }
+        s.b.push_back(c);
+      }
+    }
+  }
+  return s;
+}
+
 TEST(SetSweep, ParcelMapsHoledSquaresAndCorridorsInOnePass) {
   const struct Family {
     const char* name;
@@ -51,6 +75,8 @@ TEST(SetSweep, ParcelMapsHoledSquaresAndCorridorsInOnePass) {
       {"grid parcels, seed 2", test::gridParcelSets(2, 7, 9)},
       {"holed squares", test::holedSquareSets(6, 5)},
       {"parcels and corridors", test::parcelsAndCorridors(3, 10, 8, 2)},
+      {"squares within squares", squaresWithin()},
+      {"squares around squares", {squaresWithin().b, squaresWithin().a}},
   };
   for (const Family& f : families) {
     for (BooleanOp op : kOps) {
