@@ -188,9 +188,9 @@ class SweepPass {
   bool findSplits();
 
   // Nodes, pieces and the faces they bound (sweep_pieces.cpp).
-  Id nodeAt(double x, double y);
+  [[gnu::always_inline]] inline Id nodeAt(double x, double y);
 
-  void addPiece(Id u, Id v, const Edge& e);
+  [[gnu::always_inline]] inline void addPiece(Id u, Id v, const Edge& e);
 
   bool buildPieces();
 
