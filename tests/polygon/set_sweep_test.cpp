@@ -175,6 +175,18 @@ TEST(SetSweep, DeclinesOnlyTheNamedKindsAndTheEntryThenGoesPairwise) {
     rows.push_back({"a parcel a hair off its neighbours", s, SweepDecline::NearContact});
   }
   {
+    // A triangle whose third corner lies 2 nm from its first side, south of the map: every two
+    // of its sides are one after the other on the ring.
+    test::SetPair s = base;
+    const double x = s.b.front().x.front(), y = s.b.front().y.front() - 40;
+    Contour sliver;
+    for (auto [px, py] : {std::pair{x, y}, {x + 7.3, y}, {x + 3.1, y + 2e-9}, {x, y}}) {
+      appendVertex(sliver, px, py);
+    }
+    s.b.push_back(sliver);
+    rows.push_back({"a triangle a hair high", s, SweepDecline::NearContact});
+  }
+  {
     test::SetPair s = base;
     s.a.push_back(s.a.front());
     rows.push_back({"a parcel twice in one set", s, SweepDecline::Overlapping});
