@@ -56,9 +56,12 @@ struct Piece {
 class SweepPass {
  public:
   // A pass whose lists take their room from one arena made for sets of `vertices` vertices in
-  // all: what the steps need for such sets, mapped at once.
+  // all: what the steps need for such sets, mapped at once. Sets of a few hundred vertices take
+  // their room from the heap, whose pages the caller has mostly written already: a fresh large
+  // page costs more than the few small pages they need.
   explicit SweepPass(std::size_t vertices)
-      : arena_(vertices * kArenaPerVertex + kArenaFixed), vertices_(vertices) {}
+      : arena_(arenaBytes(vertices) >= kArenaFrom ? arenaBytes(vertices) : 0),
+        vertices_(vertices) {}
   SweepPass(const SweepPass&) = delete;
   SweepPass& operator=(const SweepPass&) = delete;
 
@@ -103,6 +106,10 @@ class SweepPass {
   // bytes a vertex. The arena is faulted in only where written, so the margin costs no memory;
   // sets whose edges split more take the rest from the heap.
   static constexpr std::size_t kArenaPerVertex = 768, kArenaFixed = std::size_t{64} << 10;
+  static constexpr std::size_t kArenaFrom = std::size_t{512} << 10;
+  static constexpr std::size_t arenaBytes(std::size_t vertices) {
+    return vertices * kArenaPerVertex + kArenaFixed;
+  }
   // Declared first: the lists give their room back to it as they go.
   ListArena arena_;
   std::size_t vertices_ = 0;
