@@ -10,6 +10,7 @@
 //                                   process (LIBRARY Ours, Pairwise or Clipper), for
 //                                   compare_sets.py --cold.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -284,7 +285,8 @@ void registerFamilies() {
 }
 
 // One operation timed on fresh memory: the first call in this process, after the sets are made
-// (and, for Clipper, turned into its paths). Prints {"ms": .., "area": ..}; false when the family,
+// (and, for Clipper, turned into its paths). Prints {"ms": .., "area": .., "faults": ..}, the
+// faults being the pages first touched during the operation; false when the family,
 // the operation or the library is unknown.
 bool coldRun(const std::string& family, const std::string& opName, const std::string& lib) {
   const Family* fam = nullptr;
@@ -311,8 +313,16 @@ bool coldRun(const std::string& family, const std::string& opName, const std::st
       return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     }
   };
+  // The pages first written during the operation (code pages read in for the first time too).
+  const auto faults = [] {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return static_cast<long>(u.ru_minflt + u.ru_majflt);
+  };
+  long faults0 = 0;
   double ms = 0, area = 0;
   if (lib == "Ours" || lib == "Pairwise") {
+    faults0 = faults();
     const Clock::time_point t0 = Clock::now();
     const PolygonSet r = lib == "Ours" ? booleanOperation(*op, sets.a, sets.b)
                                        : pairwiseOperation(*op, sets.a, sets.b);
@@ -322,6 +332,7 @@ bool coldRun(const std::string& family, const std::string& opName, const std::st
   } else if (lib == "Clipper") {
     const ClipperLib::Paths pa = toPaths(sets.a), pb = toPaths(sets.b);
     ClipperLib::Paths out;
+    faults0 = faults();
     const Clock::time_point t0 = Clock::now();
     ClipperLib::Clipper clipper;
     clipper.AddPaths(pa, ClipperLib::ptSubject, true);
@@ -333,7 +344,8 @@ bool coldRun(const std::string& family, const std::string& opName, const std::st
   } else {
     return false;
   }
-  std::printf("{\"ms\": %.6f, \"area\": %.10f}\n", ms, area);
+  const long faulted = faults() - faults0;
+  std::printf("{\"ms\": %.6f, \"area\": %.10f, \"faults\": %ld}\n", ms, area, faulted);
   return true;
 }
 

@@ -14,8 +14,46 @@ namespace calvian::polygon {
 // range as it was.
 void adviseLargePages(const void* begin, std::size_t bytes);
 
-// Memory for a list: from a size of a large page on, whole large pages asked for as such
-// (adviseLargePages), otherwise as any other.
+// One mapping of fresh memory, in whole large pages, from which the lists of one operation take
+// their room one after another: a single request to the system for what the operation will
+// need, written in large pages rather than page by page, instead of a request and hundreds of
+// small pages for each list. What a list gives back stays taken until the arena goes.
+class ListArena {
+ public:
+  ListArena() = default;
+  // Maps `bytes` (rounded up to whole large pages); none when the system refuses.
+  explicit ListArena(std::size_t bytes);
+  ~ListArena();
+  ListArena(const ListArena&) = delete;
+  ListArena& operator=(const ListArena&) = delete;
+
+  // Room for `bytes` at a cache line's boundary, or null when too little is left.
+  void* take(std::size_t bytes);
+  bool owns(const void* p) const;
+  std::size_t used() const { return used_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  char* base_ = nullptr;
+  std::size_t size_ = 0, used_ = 0;
+};
+
+// While it lives, the lists of this thread (LargeList) take their room from `arena` while it has
+// any. The arena must outlive every list that took room from it.
+class ArenaScope {
+ public:
+  explicit ArenaScope(ListArena& arena);
+  ~ArenaScope();
+  ArenaScope(const ArenaScope&) = delete;
+  ArenaScope& operator=(const ArenaScope&) = delete;
+
+ private:
+  ListArena* outer_;
+};
+
+// Memory for a list: from the arena of the thread's ArenaScope while it has room; otherwise,
+// from a size of a large page on, whole large pages asked for as such (adviseLargePages), and
+// as any other below it.
 void* allocateList(std::size_t bytes);
 void freeList(void* p, std::size_t bytes);
 

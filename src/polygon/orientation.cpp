@@ -114,17 +114,8 @@ double crossOfDifferences(double ax, double ay, double bx, double by, double cx,
   return crossExpansion(ax, ay, bx, by, cx, cy, dx, dy).approximate();
 }
 
-int orientationSign(double ax, double ay, double bx, double by, double px, double py) {
-  const double detLeft = (bx - ax) * (py - ay);
-  const double detRight = (by - ay) * (px - ax);
-  const double det = detLeft - detRight;
-  // Bound of the rounding error of det (three roundings of the differences and products).
-  constexpr double kBound = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
-  const double bound = kBound * (std::fabs(detLeft) + std::fabs(detRight));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  if (std::isnan(det)) return 0;
-
+int exactOrientationSign(double ax, double ay, double bx, double by, double px, double py) {
+  if (std::isnan((bx - ax) * (py - ay) - (by - ay) * (px - ax))) return 0;
   return expansionSign(ax, ay, bx, by, ax, ay, px, py);
 }
 

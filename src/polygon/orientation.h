@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cmath>
+
 namespace calvian::polygon {
 
 // Sign (-1, 0, +1) of the cross product (b - a) x (p - a): +1 when p lies to the left of the
 // directed line a->b. Exact for finite doubles: a cheap floating-point estimate is used when its
 // error bound decides the sign, and exact expansion arithmetic otherwise.
-int orientationSign(double ax, double ay, double bx, double by, double px, double py);
+inline int orientationSign(double ax, double ay, double bx, double by, double px, double py);
+
+// The sign of (b - a) x (p - a) in exact arithmetic, for when the estimate does not decide it.
+int exactOrientationSign(double ax, double ay, double bx, double by, double px, double py);
 
 // Sign (-1, 0, +1) of the cross product (b - a) x (d - c), exact for finite doubles.
 int crossOfDifferencesSign(double ax, double ay, double bx, double by, double cx, double cy,
@@ -21,5 +26,17 @@ int compareCrossingsAlong(double px, double py, double qx, double qy, double b0x
 // The cross product (b - a) x (d - c), computed exactly and rounded once.
 double crossOfDifferences(double ax, double ay, double bx, double by, double cx, double cy,
                           double dx, double dy);
+
+inline int orientationSign(double ax, double ay, double bx, double by, double px, double py) {
+  const double detLeft = (bx - ax) * (py - ay);
+  const double detRight = (by - ay) * (px - ax);
+  const double det = detLeft - detRight;
+  // Bound of the rounding error of det (three roundings of the differences and products).
+  constexpr double kBound = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
+  const double bound = kBound * (std::fabs(detLeft) + std::fabs(detRight));
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  return exactOrientationSign(ax, ay, bx, by, px, py);
+}
 
 }  // namespace calvian::polygon

@@ -61,8 +61,13 @@ PolygonSet setFromCells(const Operand& x, const Operand& y) {
   return set;
 }
 
-// The middle of the box of all coordinates, rounded to whole units.
-std::pair<double, double> localOrigin(const PolygonSet& p1, const PolygonSet& p2) {
+// The middle of the box of all coordinates, rounded to whole units, and the spacing of doubles
+// at the largest coordinate, in one pass over the two sets.
+struct Frame {
+  double ox, oy, lastPlace;
+};
+
+Frame frameOf(const PolygonSet& p1, const PolygonSet& p2) {
   double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
   for (const PolygonSet* set : {&p1, &p2}) {
     for (const Contour& c : *set) {
@@ -74,21 +79,9 @@ std::pair<double, double> localOrigin(const PolygonSet& p1, const PolygonSet& p2
   }
   const double ox = xlo <= xhi ? std::round(xlo / 2 + xhi / 2) : 0.0;
   const double oy = ylo <= yhi ? std::round(ylo / 2 + yhi / 2) : 0.0;
-  return {ox, oy};
-}
-
-// The spacing of doubles at the largest coordinate of the two sets.
-double lastPlaceOf(const PolygonSet& p1, const PolygonSet& p2) {
-  double largest = 0;
-  for (const PolygonSet* set : {&p1, &p2}) {
-    for (const Contour& c : *set) {
-      for (std::size_t i = 0; i < c.size(); ++i) {
-        if (std::isfinite(c.x[i])) largest = std::max(largest, std::fabs(c.x[i]));
-        if (std::isfinite(c.y[i])) largest = std::max(largest, std::fabs(c.y[i]));
-      }
-    }
-  }
-  return largest > 0 ? std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0;
+  const double largest = std::max({xlo <= xhi ? std::max(std::fabs(xlo), std::fabs(xhi)) : 0.0,
+                                   ylo <= yhi ? std::max(std::fabs(ylo), std::fabs(yhi)) : 0.0});
+  return {ox, oy, largest > 0 ? std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0};
 }
 
 PolygonSet shifted(PolygonSet set, double dx, double dy) {
@@ -124,8 +117,7 @@ PolygonSet pairwise(BooleanOp op, const PolygonSet& a, const PolygonSet& b) {
 template <class Operate>
 std::optional<PolygonSet> atLocalOrigin(const PolygonSet& p1, const PolygonSet& p2,
                                         Operate operate) {
-  const auto [ox, oy] = localOrigin(p1, p2);
-  const double lastPlace = lastPlaceOf(p1, p2);
+  const auto [ox, oy, lastPlace] = frameOf(p1, p2);
   // Rings that come nearer each other than a few units of the last place of the given
   // coordinates are joined there: the results are moved back to those coordinates, where such a
   // gap would close up and leave rings that cross themselves.

@@ -83,10 +83,24 @@ void SweepPass::addRing(const std::vector<double>& x, const std::vector<double>&
 
 SweepOutcome sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b, double tol,
                             double ox, double oy) {
-  thread_local sweep::SweepPass pass;
-  pass.reset(op, tol, ox, oy);
-  SweepOutcome outcome = pass.run(a, b);
-  if (pass.large()) pass = sweep::SweepPass();
+  // The pass of this thread, kept from call to call with the room of its lists; made anew, with
+  // one arena for all its lists, for sets larger than it was made for.
+  thread_local std::optional<sweep::SweepPass> pass;
+  std::size_t vertices = 0;
+  for (const PolygonSet* set : {&a, &b}) {
+    for (const Contour& p : *set) vertices += p.size();
+  }
+  if (!pass || !pass->madeFor(vertices)) {
+    pass.reset();
+    pass.emplace(vertices);
+  }
+  SweepOutcome outcome;
+  {
+    const ArenaScope scope(pass->arena());
+    pass->reset(op, tol, ox, oy);
+    outcome = pass->run(a, b);
+  }
+  if (pass->large()) pass.reset();
   return outcome;
 }
 

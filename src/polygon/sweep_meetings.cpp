@@ -80,6 +80,23 @@ bool SweepPass::nearSlanted(const Edge& e, double px, double py, int o) const {
 bool SweepPass::meet(Id i, Id j, const Box& be, const Box& bf) {
   const Edge &e = edges_[i], &f = edges_[j];
   if (plainCorner(e, f, tol_)) return true;
+  if (e.ring == f.ring) {
+    // One edge after the other on a ring, p -> q -> r, not along one line: they meet at q alone,
+    // and neither splits the other; one exact side tells both where the far ends lie.
+    const Ring& r = rings_[e.ring];
+    const Id lo = std::min(i, j), hi = std::max(i, j);
+    const bool wraps = lo == r.first && hi == r.first + r.count - 1;
+    if (hi == lo + 1 || wraps) {
+      const bool eFirst = (i == lo) != wraps;
+      const Edge &in = eFirst ? e : f, &out = eFirst ? f : e;
+      const Box &bin = eFirst ? be : bf, &bout = eFirst ? bf : be;
+      const int o = sideOf(in.x0, in.y0, in.x1, in.y1, out.x1, out.y1);
+      if (o != 0) {
+        return !(near(in, bin, out.x1, out.y1, o) || near(out, bout, in.x0, in.y0, o)) ||
+               decline(SweepDecline::NearContact);
+      }
+    }
+  }
   const int o1 = sideOf(e.x0, e.y0, e.x1, e.y1, f.x0, f.y0);
   const int o2 = sideOf(e.x0, e.y0, e.x1, e.y1, f.x1, f.y1);
   const int o3 = sideOf(f.x0, f.y0, f.x1, f.y1, e.x0, e.y0);

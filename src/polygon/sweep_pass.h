@@ -55,6 +55,21 @@ struct Piece {
 // than the work on it.
 class SweepPass {
  public:
+  // A pass whose lists take their room from one arena made for sets of `vertices` vertices in
+  // all: what the steps need for such sets, mapped at once. Sets of a few hundred vertices take
+  // their room from the heap, whose pages the caller has mostly written already: a fresh large
+  // page costs more than the few small pages they need.
+  explicit SweepPass(std::size_t vertices)
+      : arena_(arenaBytes(vertices) >= kArenaFrom ? arenaBytes(vertices) : 0),
+        vertices_(vertices) {}
+  SweepPass(const SweepPass&) = delete;
+  SweepPass& operator=(const SweepPass&) = delete;
+
+  // Whether the arena was made for sets of at least this many vertices.
+  bool madeFor(std::size_t vertices) const { return vertices <= vertices_; }
+
+  ListArena& arena() { return arena_; }
+
   // Takes a new operation, keeping the room of the lists.
   void reset(BooleanOp op, double tol, double ox, double oy) {
     op_ = op;
@@ -86,6 +101,18 @@ class SweepPass {
   }
 
  private:
+  // The room the lists take for each vertex of the sets (NaNs and closing vertices counted), and
+  // beside it, with a margin: parcel maps, squares with holes and road corridors take 360 to 520
+  // bytes a vertex. The arena is faulted in only where written, so the margin costs no memory;
+  // sets whose edges split more take the rest from the heap.
+  static constexpr std::size_t kArenaPerVertex = 768, kArenaFixed = std::size_t{64} << 10;
+  static constexpr std::size_t kArenaFrom = std::size_t{512} << 10;
+  static constexpr std::size_t arenaBytes(std::size_t vertices) {
+    return vertices * kArenaPerVertex + kArenaFixed;
+  }
+  // Declared first: the lists give their room back to it as they go.
+  ListArena arena_;
+  std::size_t vertices_ = 0;
   BooleanOp op_ = BooleanOp::Intersection;
   double tol_ = 0, ox_ = 0, oy_ = 0;
   SweepDecline declined_ = SweepDecline::None;
@@ -107,7 +134,7 @@ class SweepPass {
   LargeList<Id> faceFirst_;
   LargeList<int> wind_[2];
   // Scratch for the grids and the steps.
-  LargeList<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_, partOfFace_;
+  LargeList<Id> cellStart_, cellItems_, fill_, splitStart_, part_, queue_;
   LargeList<Box> boxes_;
   // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
   struct Span {
@@ -168,9 +195,9 @@ class SweepPass {
   bool findSplits();
 
   // Nodes, pieces and the faces they bound (sweep_pieces.cpp).
-  Id nodeAt(double x, double y);
+  [[gnu::always_inline]] inline Id nodeAt(double x, double y);
 
-  void addPiece(Id u, Id v, const Edge& e);
+  [[gnu::always_inline]] inline void addPiece(Id u, Id v, const Edge& e);
 
   bool buildPieces();
 

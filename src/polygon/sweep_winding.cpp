@@ -18,15 +18,12 @@ bool SweepPass::windFaces() {
   roomFor(wind_[0], faces);
   roomFor(wind_[1], faces);
   roomFor(part_, nx_.size());
-  roomFor(partOfFace_, faces);
   roomFor(queue_, faces);
   wind_[0].assign(faces, kUnset);
   wind_[1].assign(faces, kUnset);
   auto& part = part_;
   auto& queue = queue_;
-  auto& partOfFace = partOfFace_;
   part.assign(nx_.size(), kNone);
-  partOfFace.assign(faces, kNone);
   auto& ringBoxes = boxes_;
   ringBoxes.clear();
   ringBoxes.reserve(rings_.size());
@@ -42,11 +39,12 @@ bool SweepPass::windFaces() {
   const BoxCells& ringCells = ringCells_;
   Id parts = 0;
   for (Id f0 = 0; f0 < faces; ++f0) {
-    if (partOfFace[f0] != kNone) continue;
-    // The faces of this part, and its lowest-leftmost node.
+    if (wind_[0][f0] != kUnset) continue;
+    // The faces of this part, across the pieces from f0 with its count taken as none, and its
+    // lowest-leftmost node.
     const Id id = parts++;
     queue.assign(1, f0);
-    partOfFace[f0] = id;
+    wind_[0][f0] = 0, wind_[1][f0] = 0;
     Id lowest = kNone;
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const Id f = queue[q];
@@ -58,10 +56,16 @@ bool SweepPass::windFaces() {
             (nx_[n] == nx_[lowest] && ny_[n] < ny_[lowest])) {
           lowest = n;
         }
+        const Piece& p = pieces_[h >> 1];
+        const int s = (h & 1) ? -1 : 1;
+        // From the face on the left of h to the one on its right, the weights of h go off.
         const Id g = face_[h ^ 1u];
-        if (partOfFace[g] == kNone) {
-          partOfFace[g] = id;
+        const int a = wind_[0][f] - s * p.w[0], b = wind_[1][f] - s * p.w[1];
+        if (wind_[0][g] == kUnset) {
+          wind_[0][g] = a, wind_[1][g] = b;
           queue.push_back(g);
+        } else if (wind_[0][g] != a || wind_[1][g] != b) {
+          return decline(SweepDecline::Inconsistent);
         }
         h = next(h);
       } while (h != faceFirst_[f]);
@@ -82,28 +86,13 @@ bool SweepPass::windFaces() {
     }
     int w[2] = {0, 0};
     if (!windAround(ringCells, nx_[lowest], ny_[lowest], id, part, w)) return false;
+    // Every face of the part counted from there.
     const Id outer = face_[west];
-    wind_[0][outer] = w[0], wind_[1][outer] = w[1];
-    // Across the pieces from there.
-    queue.assign(1, outer);
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-      const Id f = queue[q];
-      Id h = faceFirst_[f];
-      do {
-        const Piece& p = pieces_[h >> 1];
-        const int s = (h & 1) ? -1 : 1;
-        // From the face on the left of h to the one on its right, the weights of h go off.
-        const Id g = face_[h ^ 1u];
-        const int a = wind_[0][f] - s * p.w[0], b = wind_[1][f] - s * p.w[1];
-        if (wind_[0][g] == kUnset) {
-          if (a < 0 || a > 1 || b < 0 || b > 1) return decline(SweepDecline::Overlapping);
-          wind_[0][g] = a, wind_[1][g] = b;
-          queue.push_back(g);
-        } else if (wind_[0][g] != a || wind_[1][g] != b) {
-          return decline(SweepDecline::Inconsistent);
-        }
-        h = next(h);
-      } while (h != faceFirst_[f]);
+    const int d0 = w[0] - wind_[0][outer], d1 = w[1] - wind_[1][outer];
+    for (const Id f : queue) {
+      const int a = wind_[0][f] + d0, b = wind_[1][f] + d1;
+      if (a < 0 || a > 1 || b < 0 || b > 1) return decline(SweepDecline::Overlapping);
+      wind_[0][f] = a, wind_[1][f] = b;
     }
   }
   return true;

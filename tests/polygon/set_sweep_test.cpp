@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "drawn_pairs.h"
@@ -40,6 +43,29 @@ std::string sweepFault(BooleanOp op, const PolygonSet& a, const PolygonSet& b, b
   return "";
 }
 
+// Squares with holes, and small squares touching none of them: in the holes, in the squares
+// beside their holes, and between the squares.
+test::SetPair squaresWithin() {
+  test::SetPair s;
+  s.a = test::holedGrid(0.37, 0.21, 0.0, 4, 3);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const double cx = 500000.37 + 10.0 * i, cy = 4600000.21 + 10.0 * j;
+      for (auto [u, v, h] : {std::tuple{0.1 * i, -0.2 * j, 0.8},
+                             {3.0, 0.3, 0.45},
+                             {5.0, 5.0, 0.5},
+                             {-0.2, -3.1, 0.4}}) {
+        Contour c;
+        for (auto [du, dv] : {std::pair{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}}) {
+          appendVertex(c, cx + u + du, cy + v + dv);
+        }
+        s.b.push_back(c);
+      }
+    }
+  }
+  return s;
+}
+
 TEST(SetSweep, ParcelMapsHoledSquaresAndCorridorsInOnePass) {
   const struct Family {
     const char* name;
@@ -49,6 +75,8 @@ TEST(SetSweep, ParcelMapsHoledSquaresAndCorridorsInOnePass) {
       {"grid parcels, seed 2", test::gridParcelSets(2, 7, 9)},
       {"holed squares", test::holedSquareSets(6, 5)},
       {"parcels and corridors", test::parcelsAndCorridors(3, 10, 8, 2)},
+      {"squares within squares", squaresWithin()},
+      {"squares around squares", {squaresWithin().b, squaresWithin().a}},
   };
   for (const Family& f : families) {
     for (BooleanOp op : kOps) {
@@ -147,6 +175,18 @@ TEST(SetSweep, DeclinesOnlyTheNamedKindsAndTheEntryThenGoesPairwise) {
     rows.push_back({"a parcel a hair off its neighbours", s, SweepDecline::NearContact});
   }
   {
+    // A triangle whose third corner lies 2 nm from its first side, south of the map: every two
+    // of its sides are one after the other on the ring.
+    test::SetPair s = base;
+    const double x = s.b.front().x.front(), y = s.b.front().y.front() - 40;
+    Contour sliver;
+    for (auto [px, py] : {std::pair{x, y}, {x + 7.3, y}, {x + 3.1, y + 2e-9}, {x, y}}) {
+      appendVertex(sliver, px, py);
+    }
+    s.b.push_back(sliver);
+    rows.push_back({"a triangle a hair high", s, SweepDecline::NearContact});
+  }
+  {
     test::SetPair s = base;
     s.a.push_back(s.a.front());
     rows.push_back({"a parcel twice in one set", s, SweepDecline::Overlapping});
@@ -197,6 +237,70 @@ TEST(SetSweep, DeclinesOnlyTheNamedKindsAndTheEntryThenGoesPairwise) {
                     pairwiseOperation(op, r.sets.a, r.sets.b));
       }
     }
+  }
+}
+
+// Two sets of strips woven across each other at survey coordinates, n strips each a little
+// irregular: every long side is split at every strip of the other set, many more pieces a
+// vertex than the pass makes room for at first.
+test::SetPair wovenStrips(int n) {
+  const double x0 = 431287.37, y0 = 4472183.61;
+  test::SetPair s;
+  for (int k = 0; k < n; ++k) {
+    const double lo = 1.9 * k + 0.013 * (k % 7), hi = lo + 1.1 + 0.021 * (k % 5);
+    const double len = 1.9 * n + 3;
+    for (int set = 0; set < 2; ++set) {
+      Contour c;
+      const std::pair<double, double> corners[] = {
+          {-1.3, lo}, {len, lo + 0.07}, {len, hi}, {-1.3, hi - 0.05}, {-1.3, lo}};
+      for (auto [u, v] : corners) {
+        if (set == 0) {
+          appendVertex(c, x0 + u, y0 + v);
+        } else {
+          appendVertex(c, x0 + v, y0 + len - u);  // turned a quarter, counter-clockwise kept
+        }
+      }
+      (set == 0 ? s.a : s.b).push_back(c);
+    }
+  }
+  return s;
+}
+
+// The lists of the pass take their room from one arena, made for the sets of the call and kept
+// for later calls. A run of calls of every size on one thread (the arena outgrown by the splits
+// of woven strips, made anew for larger sets, kept for smaller ones) gives what each call gives
+// first on a fresh thread, and the woven strips their exact areas.
+TEST(SetSweep, CallsOfEverySizeOnOneThreadGiveWhatAFreshThreadGives) {
+  const struct {
+    const char* name;
+    test::SetPair sets;
+  } rows[] = {
+      {"a few parcels", test::gridParcelSets(1, 4, 3)},
+      {"woven strips", wovenStrips(90)},
+      {"holed squares", test::holedSquareSets(40, 25)},
+      {"a few parcels again", test::gridParcelSets(1, 4, 3)},
+      {"parcels and corridors", test::parcelsAndCorridors(3, 12, 9, 2)},
+      {"woven strips again", wovenStrips(90)},
+  };
+  for (BooleanOp op : kOps) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + ", " + test::operationName(op));
+      std::optional<PolygonSet> fresh;
+      std::thread([&] { fresh = sweptOperation(op, r.sets.a, r.sets.b); }).join();
+      ASSERT_TRUE(fresh.has_value());
+      const std::optional<PolygonSet> here = sweptOperation(op, r.sets.a, r.sets.b);
+      ASSERT_TRUE(here.has_value());
+      EXPECT_TRUE(*here == *fresh);
+    }
+    const test::SetPair woven = wovenStrips(90);
+    const double scale = 1e-9 * (test::setArea(woven.a) + test::setArea(woven.b));
+    EXPECT_NEAR(test::setArea(*sweptOperation(op, woven.a, woven.b)),
+                test::setArea(pairwiseOperation(op, woven.a, woven.b)), scale)
+        << test::operationName(op);
+    bool taken = false;
+    const test::SetPair few = wovenStrips(12);
+    EXPECT_EQ(test::sweptFault(op, few.a, few.b, taken), "") << test::operationName(op);
+    EXPECT_TRUE(taken);
   }
 }
 
