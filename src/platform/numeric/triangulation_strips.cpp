@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/numeric/beside.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/orientation_expansion.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation_cgal.h"
@@ -215,7 +216,7 @@ struct Box {
 // A strip of the points and what its triangulation gives the whole. A vertex's lastFace marks
 // it a corner of the seam.
 struct Strip {
-  std::vector<IndexedPoint> points;
+  MappedList<IndexedPoint> points;
   // The boxes of every strip's points, and its own number among them.
   std::span<const Box> boxes;
   std::size_t number = 0;
@@ -314,7 +315,7 @@ struct Strip {
     FaceHandle hint;
     Inserted inserted;
     for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
-    std::vector<IndexedPoint>().swap(points);
+    MappedList<IndexedPoint>().swap(points);
     const bool flat = dt->dimension() < 2;
     for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
       v->info().lastFace = flat ? 1 : 0;
@@ -467,11 +468,17 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
   std::vector<double> seamShare(count);
   parallelFor(
       count, [&](std::size_t s) { seamShare[s] = strips[s].begin(); }, 1);
+  // What putting the strips in order and sampling them took lies freed in the heap of each core
+  // that did it (a third of the points' worth again, at ten million): given back now, before the
+  // strips' rooms or the whole's are taken, which would otherwise come on top of it.
   if (!gStripsAlways &&
       *std::max_element(seamShare.begin(), seamShare.end()) > kMostSeamInFirstRounds) {
     for (Strip& s : strips) work += s.work;
+    strips.clear();
+    returnFreedMemory();
     return std::nullopt;
   }
+  returnFreedMemory();
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
   // Each strip writes its sure faces as soon as it is made and lets its records go before its
