@@ -39,10 +39,12 @@ constexpr double kMostSeamInFirstRounds = 0.5;
 
 }  // namespace
 
-// Made in strips side by side: the points are cut along x into strips, each triangulated on a
-// core of its own. A triangle of a strip whose circle lies within the strip's reach along x (no
-// point of another strip in or on it) is a triangle of the whole. The corners of the others, and
-// of the strip's hull, are triangulated together once more: of that seam, the triangles that lie
+// Made in strips side by side: the points are cut across the longer side of their extent into
+// strips, each triangulated on a core of its own. A triangle of a strip whose circle lies within
+// the strip's reach along the strips (no point of another strip in or on it) is a triangle of the
+// whole, and so is an edge of the strip's hull with no point of another strip beyond it. The
+// corners of the other triangles, and of the other hull edges, are triangulated together once
+// more: of that seam, the triangles that lie
 // where the strips' sure triangles do not are those of the whole there. Reached from the strips'
 // sure triangles across the edges that bound them, they complete the triangulation. CGAL decides
 // points on one circle by a perturbation that depends on their positions only, so the triangles
@@ -247,8 +249,8 @@ struct Strip {
   // of their positions that are corners of those triangles or of the hull (1 when they span no
   // triangle): over kMostSeamInFirstRounds, the seam would hold an eighth of the strip's points or
   // more, and the strips and their seam together would cost more than the whole. So it is with
-  // points on a few lines a few metres apart (a road's cross-sections, long columns): a strip of
-  // them has few triangles whose circle keeps clear of the next strip.
+  // points on a few lines far apart across the strips (the two edges of a wide cutting): a strip
+  // of them has few triangles whose circle keeps clear of the next strip.
   //
   // Every strip is sampled before any is built, so the sample's records go as soon as it is
   // read: a strip's room, sized for all its points, is taken only when the strip is built, and

@@ -155,7 +155,7 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
 // and in 16 strips. The counts depend on the points and their order alone. The rows that cost
 // more are kept in the table below, which says what the program does. The strips insert their
 // points as the whole does (the seam's share of them is the difference); where the seam would
-// take too many, the points are made whole after a sample of each strip.
+// take too many, the points are made whole after a sample of each strip, which no family needs.
 TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) {
   using testing::SurveyFamily;
   const std::set<std::pair<SurveyFamily, std::size_t>> costlier = {};
@@ -174,7 +174,14 @@ TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) 
     for (const std::size_t stripPoints : {std::size_t{0}, std::size_t{16384}}) {
       SCOPED_TRACE("strips of at least " + std::to_string(stripPoints) + " points");
       const StripPointsFor setting(stripPoints, false);
+      const std::size_t before = stripTriangulations();
       const Triangulation tri(s.x, s.y);
+      // At the everyday threshold every family is made in strips, road sections and long columns
+      // too (cut across their length, their straight outer lines the whole's hull), not left to
+      // the whole, which holds every record at once.
+      if (stripsBuilt() && stripPoints == 0) {
+        EXPECT_EQ(stripTriangulations() - before, 1u) << "left to the whole";
+      }
       const oracle::Verdict v = oracle::check(s.x, s.y, tri);
       EXPECT_TRUE(v.ok()) << faultsOf(v);
       const TriangulationWork& work = tri.work();
