@@ -67,9 +67,7 @@ Triangulation::Triangulation(std::span<const double> x, std::span<const double> 
   const std::size_t strips = detail::stripCount(count);
   // The strips read the points where they are given; the coordinates are kept only once the
   // strips have won and their records are gone. Where they lose, the points are made whole from
-  // where they are given, as a smaller set is, letting go of the caller's shares as early: ten
-  // million points on a road's cross-sections, which the strips leave to the whole, then fit
-  // where as many scattered ones made in strips do.
+  // where they are given, as a smaller set is, letting go of the caller's shares as early.
   std::optional<TriangulationState> made;
   if (strips > 1)
     made =

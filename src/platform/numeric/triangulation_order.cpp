@@ -45,9 +45,9 @@ std::uint32_t hilbertPlace(std::uint32_t x, std::uint32_t y, int levels) {
 // Puts one round in order along a Hilbert curve through a grid over its bounding box, about a
 // cell a point: each point's place on the curve above its position in the round, sorted in
 // digits of 11 bits from the lowest, each pass keeping the order of the one before. `keys` and
-// `sorted` are room for the round's keys, `ordered` for its points.
+// `sorted` are room for the round's keys.
 void orderRound(std::span<IndexedPoint> round, std::vector<std::uint64_t>& keys,
-                std::vector<std::uint64_t>& sorted, std::vector<IndexedPoint>& ordered) {
+                std::vector<std::uint64_t>& sorted) {
   const std::size_t n = round.size();
   if (n < 2) return;
   double x0 = round[0].x, x1 = x0, y0 = round[0].y, y1 = y0;
@@ -81,26 +81,36 @@ void orderRound(std::span<IndexedPoint> round, std::vector<std::uint64_t>& keys,
     for (const std::uint64_t key : keys) sorted[at[digit(key)]++] = key;
     keys.swap(sorted);
   }
-  ordered.resize(n);
-  for (std::size_t k = 0; k < n; ++k) ordered[k] = round[keys[k] & 0xffffffffu];
-  std::copy(ordered.begin(), ordered.end(), round.begin());
+  // Point k of the order is the round's point keys[k] (its low bits): the points are moved there
+  // cycle by cycle, each place marked in its key's top bit once it is filled.
+  constexpr std::uint64_t kFilled = std::uint64_t{1} << 63;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (keys[k] & kFilled) continue;
+    const IndexedPoint first = round[k];
+    for (std::size_t at = k;;) {
+      const std::size_t from = std::size_t(keys[at] & 0xffffffffu);
+      keys[at] |= kFilled;
+      if (from == k) {
+        round[at] = first;
+        break;
+      }
+      round[at] = round[from];
+      at = from;
+    }
+  }
 }
 
 }  // namespace
 
-void orderForInsertion(std::vector<IndexedPoint>& points) {
-  std::vector<int> order(points.size());
-  std::iota(order.begin(), order.end(), 0);
-  HilbertOrder::shuffle(order);
-  std::vector<IndexedPoint> shuffled(points.size());
-  for (std::size_t k = 0; k < order.size(); ++k) shuffled[k] = points[std::size_t(order[k])];
+void orderForInsertion(std::span<IndexedPoint> points) {
+  // Shuffled where they lie, swap for swap as the whole shuffles its indices: a strip's copy of
+  // its points, on each core at once, would add half the points' worth to what the strips hold.
+  HilbertOrder::shuffle(points);
   std::vector<std::uint64_t> keys, sorted;
-  std::vector<IndexedPoint> ordered;
-  PointIterator begin = shuffled.data(), end = begin + shuffled.size();
+  PointIterator begin = points.data(), end = begin + points.size();
   for (PointIterator last; (last = HilbertOrder::lastRound(begin, end)) != begin; end = last)
-    orderRound({last, end}, keys, sorted, ordered);
-  orderRound({begin, end}, keys, sorted, ordered);
-  points = std::move(shuffled);
+    orderRound({last, end}, keys, sorted);
+  orderRound({begin, end}, keys, sorted);
 }
 
 }  // namespace calvian::num::detail

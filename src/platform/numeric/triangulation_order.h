@@ -75,7 +75,8 @@ class HilbertOrder {
   // do not depend on what is shuffled, so they are made a few positions ahead and the places
   // they name fetched while the swaps before them are done: on a large survey the swaps would
   // otherwise wait on memory one after another.
-  static void shuffle(std::span<int> order) {
+  template <typename T>
+  static void shuffle(std::span<T> order) {
     boost::rand48 random;
     boost::random_number_generator<boost::rand48, std::ptrdiff_t> draw(random);
     constexpr std::size_t kAhead = 32;
@@ -333,6 +334,6 @@ class HilbertOrder {
 // through all the points makes that work grow with the layout (a road of cross-sections, a few
 // long columns: each point put in beside a long run of those just put in, and many flips); rounds
 // keep it near the whole's per point on every layout.
-void orderForInsertion(std::vector<IndexedPoint>& points);
+void orderForInsertion(std::span<IndexedPoint> points);
 
 }  // namespace calvian::num::detail

@@ -3,12 +3,15 @@
 // Where the triangulation's CGAL records are kept: a room taken ahead of the insertion, and the
 // allocator through which CGAL's containers take their blocks from it. No CGAL here: this is
 // included before CGAL, which is then told to allocate through it (triangulation_cgal.h).
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/releasable_memory.h"
@@ -153,6 +156,46 @@ class RecordAllocator {
   static constexpr bool kHoldsPoint = requires(const T& record) { record.point(); };
   RecordRoom* room_;
 };
+
+// The allocator of lists of points a triangulation holds for a while beside its records (a
+// strip's points): a large list is mapped from the system on its own and goes back to it as soon
+// as it is freed. From the heap, the lists of the strips, freed on the cores that made them
+// while the exact predicates' small numbers stay above them, would be kept there while the other
+// strips take their records: ten million points held 250 MB so on a lattice.
+template <typename T>
+class MappedAllocator {
+ public:
+  using value_type = T;
+  MappedAllocator() noexcept = default;
+  template <typename U>
+  MappedAllocator(const MappedAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    if (n * sizeof(T) < kMappedBytes) return std::allocator<T>().allocate(n);
+    void* p =
+        ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < kMappedBytes)
+      std::allocator<T>().deallocate(p, n);
+    else
+      ::munmap(p, n * sizeof(T));
+  }
+  template <typename U>
+  bool operator==(const MappedAllocator<U>&) const noexcept {
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+};
+
+// Points in a list of their own that goes back to the system when freed.
+template <typename T>
+using MappedList = std::vector<T, MappedAllocator<T>>;
 
 // Whether T is a record kept in a room: the triangulation's vertex and face records, and no
 // other type (triangulation_cgal.h says which). Every other type CGAL allocates (its numbers,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/numeric/beside.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/orientation_expansion.h"
 #include "platform/numeric/parallel_for.h"
 #include "platform/numeric/triangulation_cgal.h"
@@ -38,10 +39,12 @@ constexpr double kMostSeamInFirstRounds = 0.5;
 
 }  // namespace
 
-// Made in strips side by side: the points are cut along x into strips, each triangulated on a
-// core of its own. A triangle of a strip whose circle lies within the strip's reach along x (no
-// point of another strip in or on it) is a triangle of the whole. The corners of the others, and
-// of the strip's hull, are triangulated together once more: of that seam, the triangles that lie
+// Made in strips side by side: the points are cut across the longer side of their extent into
+// strips, each triangulated on a core of its own. A triangle of a strip whose circle lies within
+// the strip's reach along the strips (no point of another strip in or on it) is a triangle of the
+// whole, and so is an edge of the strip's hull with no point of another strip beyond it. The
+// corners of the other triangles, and of the other hull edges, are triangulated together once
+// more: of that seam, the triangles that lie
 // where the strips' sure triangles do not are those of the whole there. Reached from the strips'
 // sure triangles across the edges that bound them, they complete the triangulation. CGAL decides
 // points on one circle by a perturbation that depends on their positions only, so the triangles
@@ -56,16 +59,24 @@ std::size_t stripCount(std::size_t points) {
   return strips;
 }
 
-std::vector<std::pair<double, double>> stripCuts(std::span<const double> x,
-                                                 std::span<const double> y, std::size_t count) {
+StripCuts stripCuts(std::span<const double> x, std::span<const double> y, std::size_t count) {
   using Position = std::pair<double, double>;
   const std::size_t n = x.size(), step = std::max<std::size_t>(1, n / 8192);
   std::vector<Position> sample;
   for (std::size_t i = 0; i < n; i += step) sample.push_back({x[i], y[i]});
+  StripCuts cuts;
+  if (sample.empty()) return cuts;
+  const auto [left, right] =
+      std::minmax_element(sample.begin(), sample.end(),
+                          [](const Position& a, const Position& b) { return a.first < b.first; });
+  const auto [low, high] =
+      std::minmax_element(sample.begin(), sample.end(),
+                          [](const Position& a, const Position& b) { return a.second < b.second; });
+  cuts.axis = high->second - low->second > right->first - left->first ? 1 : 0;
+  if (cuts.axis)
+    for (Position& p : sample) std::swap(p.first, p.second);
   std::sort(sample.begin(), sample.end());
-  std::vector<Position> cuts;
-  for (std::size_t s = 1; s < count && !sample.empty(); ++s)
-    cuts.push_back(sample[s * sample.size() / count]);
+  for (std::size_t s = 1; s < count; ++s) cuts.at.push_back(sample[s * sample.size() / count]);
   return cuts;
 }
 
@@ -172,13 +183,22 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double>,
 
 namespace {
 
-std::array<double, 2> corner(FaceHandle f, int k) {
+// Corner k of face f as the strips along `axis` read it: its coordinate along them first.
+std::array<double, 2> corner(FaceHandle f, int k, int axis) {
   const Kernel::Point_2& p = f->vertex(k)->point();
-  return {p.x(), p.y()};
+  return axis ? std::array{p.y(), p.x()} : std::array{p.x(), p.y()};
+}
+
+// Whether face f, not infinite, lies with its circle strictly between `left` and `right` along
+// `axis`.
+bool circleBetween(FaceHandle f, int axis, double left, double right) {
+  return discBetween(corner(f, 0, axis), corner(f, 1, axis), corner(f, 2, axis), left, right);
 }
 
 // What a strip's face keeps over its corners once they are read: its corners' points (-1 for
-// the vertex at infinity) and its number among the strip's sure faces (-1 for the others).
+// the vertex at infinity) and its number among the strip's sure faces, or kOther, or kSureHull
+// for a face at infinity whose edge is an edge of the whole's hull.
+constexpr int kOther = -1, kSureHull = -2;
 struct StripFace {
   std::array<int, 3> corners;
   int number;
@@ -190,11 +210,21 @@ struct StripFace {
   }
 };
 
+// The least and greatest x and y of a strip's points (all infinite for none).
+struct Box {
+  double x0, y0, x1, y1;
+};
+
 // A strip of the points and what its triangulation gives the whole. A vertex's lastFace marks
 // it a corner of the seam.
 struct Strip {
-  std::vector<IndexedPoint> points;
-  // The greatest x of the points in the strips before it and the least of those after it.
+  MappedList<IndexedPoint> points;
+  // The boxes of every strip's points, and its own number among them.
+  std::span<const Box> boxes;
+  std::size_t number = 0;
+  int axis = 0;  // the coordinate the strips follow each other along
+  // The greatest coordinate along the strips of the points in the strips before it and the least
+  // of those after it.
   double left = -std::numeric_limits<double>::infinity();
   double right = std::numeric_limits<double>::infinity();
   TriangulationWork work;  // what its triangulation took
@@ -203,6 +233,7 @@ struct Strip {
   std::optional<Delaunay> dt;
   std::size_t vertices = 0;        // its distinct positions
   std::size_t sure = 0;            // its faces that are the whole's
+  std::size_t sureHull = 0;        // its hull's edges that are the whole's
   std::size_t first = 0;           // the whole's number of its first sure face
   std::vector<IndexedPoint> seam;  // the corners of its other faces and of its hull
   // The sure faces' edges to the others, as they run counter-clockwise round the sure face.
@@ -218,8 +249,8 @@ struct Strip {
   // of their positions that are corners of those triangles or of the hull (1 when they span no
   // triangle): over kMostSeamInFirstRounds, the seam would hold an eighth of the strip's points or
   // more, and the strips and their seam together would cost more than the whole. So it is with
-  // points on a few lines a few metres apart (a road's cross-sections, long columns): a strip of
-  // them has few triangles whose circle keeps clear of the next strip.
+  // points on a few lines far apart across the strips (the two edges of a wide cutting): a strip
+  // of them has few triangles whose circle keeps clear of the next strip.
   //
   // Every strip is sampled before any is built, so the sample's records go as soon as it is
   // read: a strip's room, sized for all its points, is taken only when the strip is built, and
@@ -227,6 +258,33 @@ struct Strip {
   // million points in 16 strips held 2.5 GB of address space when every strip kept its room
   // from its first rounds on). The sample's points are inserted again with the rest; their
   // work, about a sixteenth of the strip's, is counted.
+  // Whether the edge of face f at infinity is an edge of the whole's hull: no point of another
+  // strip lies strictly beyond it (its box has no corner there). Then the whole has no triangle
+  // beyond it, and a corner of the strip's hull whose faces are all sure is no corner of the
+  // seam: a few long columns or a road's edges, each exactly straight, are not all taken into it.
+  // No point of another strip lies on the edge between its ends, as the strips follow each other.
+  bool hullEdgeSure(const Delaunay& dt, FaceHandle f) const {
+    const int i = f->index(dt.infinite_vertex());
+    const Kernel::Point_2 &p = f->vertex(dt.ccw(i))->point(), &q = f->vertex(dt.cw(i))->point();
+    const CGAL::Orientation inner = CGAL::orientation(p, q, dt.mirror_vertex(f, i)->point());
+    if (inner == CGAL::COLLINEAR) return false;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      if (k == number) continue;
+      const Box& b = boxes[k];
+      if (!std::isfinite(b.x0)) continue;
+      for (const auto& [cx, cy] : {std::pair{b.x0, b.y0}, std::pair{b.x1, b.y0},
+                                   std::pair{b.x0, b.y1}, std::pair{b.x1, b.y1}})
+        if (CGAL::orientation(p, q, Kernel::Point_2(cx, cy)) == -inner) return false;
+    }
+    return true;
+  }
+
+  // Whether face f of the strip's triangulation `dt` is the whole's: a finite face whose circle
+  // keeps clear of the strips beside it, or a face at infinity beyond an edge of the whole's hull.
+  bool isSure(const Delaunay& dt, FaceHandle f) const {
+    return dt.is_infinite(f) ? hullEdgeSure(dt, f) : circleBetween(f, axis, left, right);
+  }
+
   double begin() {
     orderForInsertion(points);
     const PointIterator all = points.data(), end = all + points.size();
@@ -242,8 +300,7 @@ struct Strip {
     for (auto v = sample->finite_vertices_begin(); v != sample->finite_vertices_end(); ++v)
       v->info().lastFace = 0;
     for (auto f = sample->all_faces_begin(); f != sample->all_faces_end(); ++f)
-      if (sample->is_infinite(f) ||
-          !discBetween(corner(f, 0), corner(f, 1), corner(f, 2), left, right))
+      if (!isSure(*sample, f))
         for (int k = 0; k < 3; ++k)
           if (!sample->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
     std::size_t onSeam = 0;
@@ -260,25 +317,39 @@ struct Strip {
     FaceHandle hint;
     Inserted inserted;
     for (const IndexedPoint& p : points) insertOne(*dt, p, hint, inserted);
-    std::vector<IndexedPoint>().swap(points);
+    MappedList<IndexedPoint>().swap(points);
     const bool flat = dt->dimension() < 2;
     for (auto v = dt->finite_vertices_begin(); v != dt->finite_vertices_end(); ++v)
       v->info().lastFace = flat ? 1 : 0;
     if (!flat) {
+      // The faces at infinity are told first, in the order the faces are visited: telling one
+      // reads its neighbour's corners, which a face no longer holds once it keeps its numbers.
+      std::vector<char> hullSure;
+      for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f)
+        if (dt->is_infinite(f)) hullSure.push_back(hullEdgeSure(*dt, f));
+      std::size_t hullFace = 0;
       for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
-        const bool isSure = !dt->is_infinite(f) &&
-                            discBetween(corner(f, 0), corner(f, 1), corner(f, 2), left, right);
-        if (!isSure)
+        int number = kOther;
+        if (dt->is_infinite(f))
+          number = hullSure[hullFace++] ? kSureHull : kOther;
+        else if (circleBetween(f, axis, left, right))
+          number = int(sure++);
+        if (number == kOther)
           for (int k = 0; k < 3; ++k)
             if (!dt->is_infinite(f->vertex(k))) f->vertex(k)->info().lastFace = 1;
         f->keep({f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index,
-                 isSure ? int(sure++) : -1, 0, 0});
+                 number, 0, 0});
       }
       // The borders, found from the other faces, which are few: an edge runs one way round one
       // face and the other way round the other.
       for (auto f = dt->all_faces_begin(); f != dt->all_faces_end(); ++f) {
         const StripFace face = StripFace::of(f);
-        if (face.number >= 0) continue;
+        // An edge of the whole's hull beside a sure face; beside another face, the seam has it.
+        if (face.number == kSureHull) {
+          const int k = face.corners[0] < 0 ? 0 : face.corners[1] < 0 ? 1 : 2;
+          sureHull += StripFace::of(f->neighbor(k)).number >= 0;
+        }
+        if (face.number != kOther) continue;
         for (int k = 0; k < 3; ++k)
           if (const int sureFace = StripFace::of(f->neighbor(k)).number; sureFace >= 0)
             borders.push_back({face.corners[std::size_t((k + 2) % 3)],
@@ -321,19 +392,16 @@ struct Strip {
   }
 };
 
-// The points cut into `count` strips along x at the cuts.
-std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y,
-                            std::size_t count) {
-  using Position = std::pair<double, double>;
+// The points cut into `count` strips at the cuts, and the box of each strip's points in `boxes`,
+// which the strips read.
+std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y, std::size_t count,
+                            std::vector<Box>& boxes) {
   const std::size_t n = x.size();
-  const std::vector<Position> cuts = stripCuts(x, y, count);
-  const auto stripOf = [&](std::size_t i) {
-    return std::size_t(std::upper_bound(cuts.begin(), cuts.end(), Position{x[i], y[i]}) -
-                       cuts.begin());
-  };
+  const StripCuts cuts = stripCuts(x, y, count);
+  const auto stripOf = [&](std::size_t i) { return cuts.stripOf(x[i], y[i]); };
   constexpr std::size_t kChunk = 65536;
   const std::size_t chunks = (n + kChunk - 1) / kChunk;
-  // Chunk c, strip s: at[c * count + s], and so for the reach of its points below. A chunk
+  // Chunk c, strip s: at[c * count + s], and so for the box of its points below. A chunk
   // counts, places and spans its points in lists of its own and writes its rows once: the short
   // rows of neighbouring chunks share cache lines.
   std::vector<std::size_t> at(chunks * count, 0);
@@ -350,31 +418,41 @@ std::vector<Strip> stripsOf(std::span<const double> x, std::span<const double> y
     for (std::size_t c = 0; c < chunks; ++c) total += std::exchange(at[c * count + s], total);
     strips[s].points.resize(total);
   });
-  constexpr std::array<double, 2> kNoReach{std::numeric_limits<double>::infinity(),
-                                           -std::numeric_limits<double>::infinity()};
-  std::vector<std::array<double, 2>> reach(chunks * count);
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  constexpr Box kNoBox{kInfinity, kInfinity, -kInfinity, -kInfinity};
+  const auto widen = [](Box& b, double x, double y) {
+    b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+  };
+  std::vector<Box> chunkBoxes(chunks * count);
   parallelFor(chunks, [&](std::size_t c) {
     const std::ptrdiff_t row = std::ptrdiff_t(c * count);
     std::vector<std::size_t> next(at.begin() + row, at.begin() + row + std::ptrdiff_t(count));
-    std::vector<std::array<double, 2>> spans(count, kNoReach);
+    std::vector<Box> spans(count, kNoBox);
     for (std::size_t i = c * kChunk; i < std::min(n, (c + 1) * kChunk); ++i) {
       const std::size_t s = stripOf(i);
       strips[s].points[next[s]++] = {x[i], y[i], int(i)};
-      auto& r = spans[s];
-      r = {std::min(r[0], x[i]), std::max(r[1], x[i])};
+      widen(spans[s], x[i], y[i]);
     }
-    std::copy(spans.begin(), spans.end(), reach.begin() + row);
+    std::copy(spans.begin(), spans.end(), chunkBoxes.begin() + row);
   });
-  std::vector<std::array<double, 2>> stripReach(count, kNoReach);
+  boxes.assign(count, kNoBox);
+  for (std::size_t s = 0; s < count; ++s)
+    for (std::size_t c = 0; c < chunks; ++c) {
+      const Box& b = chunkBoxes[c * count + s];
+      if (b.x0 <= b.x1) widen(boxes[s], b.x0, b.y0), widen(boxes[s], b.x1, b.y1);
+    }
   for (std::size_t s = 0; s < count; ++s) {
-    for (std::size_t c = 0; c < chunks; ++c)
-      stripReach[s] = {std::min(stripReach[s][0], reach[c * count + s][0]),
-                       std::max(stripReach[s][1], reach[c * count + s][1])};
+    strips[s].axis = cuts.axis;
+    strips[s].boxes = boxes;
+    strips[s].number = s;
   }
+  // The reach of a strip's points along the strips.
+  const auto least = [&](const Box& b) { return cuts.axis ? b.y0 : b.x0; };
+  const auto greatest = [&](const Box& b) { return cuts.axis ? b.y1 : b.x1; };
   for (std::size_t s = 1; s < count; ++s)
-    strips[s].left = std::max(strips[s - 1].left, stripReach[s - 1][1]);
+    strips[s].left = std::max(strips[s - 1].left, greatest(boxes[s - 1]));
   for (std::size_t s = count - 1; s-- > 0;)
-    strips[s].right = std::min(strips[s + 1].right, stripReach[s + 1][0]);
+    strips[s].right = std::min(strips[s + 1].right, least(boxes[s + 1]));
   return strips;
 }
 
@@ -386,16 +464,23 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                                                      IndexTriples& neighbours,
                                                      PointTriangles& lastTriangle,
                                                      TriangulationWork& work) {
-  std::vector<Strip> strips = stripsOf(x, y, count);
+  std::vector<Box> boxes;
+  std::vector<Strip> strips = stripsOf(x, y, count, boxes);
   // Each strip's sample, then the strips themselves once every one is known to win.
   std::vector<double> seamShare(count);
   parallelFor(
       count, [&](std::size_t s) { seamShare[s] = strips[s].begin(); }, 1);
+  // What putting the strips in order and sampling them took lies freed in the heap of each core
+  // that did it (a third of the points' worth again, at ten million): given back now, before the
+  // strips' rooms or the whole's are taken, which would otherwise come on top of it.
   if (!gStripsAlways &&
       *std::max_element(seamShare.begin(), seamShare.end()) > kMostSeamInFirstRounds) {
     for (Strip& s : strips) work += s.work;
+    strips.clear();
+    returnFreedMemory();
     return std::nullopt;
   }
+  returnFreedMemory();
   resizeReady(lastTriangle, x.size());
   std::fill(lastTriangle.begin(), lastTriangle.end(), -1);
   // Each strip writes its sure faces as soon as it is made and lets its records go before its
@@ -492,7 +577,7 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
                     sizeof(Face)];
   };
   std::vector<FaceHandle> kept;
-  std::vector<std::array<int, 3>> sureAcross;
+  std::vector<std::array<int, 3> > sureAcross;
   std::vector<int> farOf;
   const auto keep = [&](FaceHandle f) {
     if (seam.is_infinite(f)) return -1;
@@ -535,8 +620,15 @@ std::optional<TriangulationState> stripTriangulation(std::span<const double> x,
         if (sureAcross[next][std::size_t(k)] < 0) keep(f->neighbor(k));
     }
   }
-  // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles.
-  const std::size_t hull = seam.degree(seam.infinite_vertex());
+  // A triangulation of v positions with h edges on its hull has 2v - 2 - h triangles. The whole's
+  // hull edges are those of the strips beside their sure faces, the borders with nothing beyond
+  // them in the seam, and the kept faces' edges with nothing beyond them, neither in the seam
+  // nor in a strip.
+  std::size_t hull = std::size_t(std::count(farOf.begin(), farOf.end(), -1));
+  for (const Strip& s : strips) hull += s.sureHull;
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    for (int j = 0; j < 3; ++j)
+      hull += sureAcross[k][std::size_t(j)] < 0 && seam.is_infinite(kept[k]->neighbor(j));
   if (sure + kept.size() + 2 + hull != 2 * vertices) return std::nullopt;
   stripsWritten.wait();
   // Across a border, a sure face meets the seam's face beyond it, if any.

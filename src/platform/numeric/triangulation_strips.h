@@ -2,6 +2,7 @@
 
 // A triangulation made in strips side by side, each on a core of its own, joined along a seam.
 // No CGAL here.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -17,14 +18,27 @@ namespace calvian::num::detail {
 // only, never on the cores.
 std::size_t stripCount(std::size_t points);
 
-// Where the points are cut into `count` strips: the positions, in (x, y) order, each of which
-// begins a strip; a point lies in the strip of the last cut not after it, so that the points of
-// one position all lie in one strip. Taken from a sample of the points.
-std::vector<std::pair<double, double>> stripCuts(std::span<const double> x,
-                                                 std::span<const double> y, std::size_t count);
+// Where the points are cut into strips: across the longer side of their extent, so that a road or
+// a few long columns running north are cut into pieces of their length, not into slivers along it.
+// `axis` is the coordinate the strips follow each other along (0: x, 1: y); the cuts are the
+// positions, in (along, across) order, each of which begins a strip. A point lies in the strip
+// of the last cut not after it, so that the points of one position all lie in one strip.
+struct StripCuts {
+  int axis = 0;
+  std::vector<std::pair<double, double>> at;
+
+  std::size_t stripOf(double x, double y) const {
+    const std::pair<double, double> p = axis ? std::pair{y, x} : std::pair{x, y};
+    return std::size_t(std::upper_bound(at.begin(), at.end(), p) - at.begin());
+  }
+};
+
+// The cuts of the points into `count` strips, taken from a sample of the points.
+StripCuts stripCuts(std::span<const double> x, std::span<const double> y, std::size_t count);
 
 // Whether the circle through a, b and c lies, disc and all, strictly between the lines x = left
-// and x = right (either may be infinite): then no point beyond those lines lies in or on it.
+// and x = right (either may be infinite): then no point beyond those lines lies in or on it. For
+// strips along y, the points are given with their coordinates exchanged: the disc is the same.
 // Decided exactly: in floating point where its error bound allows, else in exact arithmetic. A
 // triangle whose corners are collinear answers no.
 bool discBetween(std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c,

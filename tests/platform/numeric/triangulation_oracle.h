@@ -106,9 +106,7 @@ inline void plainTriangulation(const std::vector<double>& x, const std::vector<d
 inline std::vector<int> stripOfPoints(const std::vector<double>& x, const std::vector<double>& y) {
   const auto cuts = detail::stripCuts(x, y, detail::stripCount(x.size()));
   std::vector<int> strip(x.size());
-  for (std::size_t i = 0; i < x.size(); ++i)
-    strip[i] =
-        int(std::upper_bound(cuts.begin(), cuts.end(), std::pair{x[i], y[i]}) - cuts.begin());
+  for (std::size_t i = 0; i < x.size(); ++i) strip[i] = int(cuts.stripOf(x[i], y[i]));
   return strip;
 }
 

@@ -56,15 +56,18 @@ enum class AtTheCuts {
 void expectAtTheCuts(const testing::Scatter& s, AtTheCuts kind) {
   const std::size_t count = detail::stripCount(s.x.size());
   const auto cuts = detail::stripCuts(s.x, s.y, count);
-  ASSERT_EQ(cuts.size() + 1, count);
-  for (const auto& [cx, cy] : cuts) {
+  ASSERT_EQ(cuts.at.size() + 1, count);
+  // Each point's coordinate along the strips and across them.
+  const std::vector<double>& along = cuts.axis ? s.y : s.x;
+  const std::vector<double>& across = cuts.axis ? s.x : s.y;
+  for (const auto& [cx, cy] : cuts.at) {
     std::size_t sameX = 0, same = 0, near = 0, below = 0;
     for (std::size_t i = 0; i < s.x.size(); ++i) {
-      sameX += s.x[i] == cx;
-      below += s.x[i] == cx && s.y[i] < cy;
-      same += s.x[i] == cx && s.y[i] == cy;
-      near += (s.x[i] != cx || s.y[i] != cy) && std::fabs(s.x[i] - cx) <= 1e-6 &&
-              std::fabs(s.y[i] - cy) <= 1e-6;
+      sameX += along[i] == cx;
+      below += along[i] == cx && across[i] < cy;
+      same += along[i] == cx && across[i] == cy;
+      near += (along[i] != cx || across[i] != cy) && std::fabs(along[i] - cx) <= 1e-6 &&
+              std::fabs(across[i] - cy) <= 1e-6;
     }
     switch (kind) {
       case AtTheCuts::Lattice:
@@ -85,12 +88,12 @@ void expectAtTheCuts(const testing::Scatter& s, AtTheCuts kind) {
   }
 }
 
-// Made in strips, each fixture gives CGAL's Delaunay triangulation, checked by exact
-// predicates: a valid triangulation of the hull, every circle empty (across every edge and
-// against the points of the neighbouring strips), and the same triangles as CGAL's. The fixtures
-// have 100 000 to 200 000 points, two or more chunks of points, made in 8 strips (the lattice
-// also in the 2 strips of the everyday threshold), each tying points on one circle or on one
-// line where the strips meet.
+// Made in strips, each fixture gives CGAL's Delaunay triangulation, cut along x and along y,
+// checked by exact predicates: a valid triangulation of the hull, every circle empty (across every
+// edge and against the points of the neighbouring strips), and the same triangles as CGAL's. The
+// fixtures have 100 000 to 200 000 points, two or more chunks of points, made in 8 strips (the
+// lattice also in the 2 strips of the everyday threshold), each tying points on one circle or on
+// one line where the strips meet.
 TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfSurvey) {
   if (!stripsBuilt()) GTEST_SKIP() << "built with CGAL's plain types: no strips";
   struct Case {
@@ -108,24 +111,39 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
       {"runs along the cuts", testing::profileRunSurvey(110000, 7), AtTheCuts::RunAlong, 16384},
       {"road", testing::roadSurvey(110000, 8), AtTheCuts::Road, 16384},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.points.x.size()) + " points");
-    const StripPointsFor setting(c.stripPoints);
-    ASSERT_GT(c.points.x.size(), std::size_t{65536}) << "more than one chunk of points";
-    const std::size_t strips = detail::stripCount(c.points.x.size());
-    ASSERT_GE(strips, c.stripPoints ? 8u : 2u);
-    expectAtTheCuts(c.points, c.atTheCuts);
-    const std::size_t before = stripTriangulations();
-    const Triangulation tri(c.points.x, c.points.y);
-    ASSERT_EQ(stripTriangulations(), before + 1) << "made whole after all";
-    const oracle::Verdict v = oracle::check(c.points.x, c.points.y, tri);
-    EXPECT_TRUE(v.ok()) << faultsOf(v);
-    // The fixture reaches what it is for: triangles across the cuts, points of other strips
-    // near them, and (but on the scattered shots taken twice) points tied on one circle.
-    EXPECT_GT(v.crossingCuts, 0u);
-    EXPECT_GT(v.testedAcrossCut, 0u);
-    if (c.atTheCuts != AtTheCuts::TakenTwice) {
-      EXPECT_GT(v.tiedTriangles, 0u);
+  // Each fixture as drawn and turned over (x and y exchanged), which cuts it along the other
+  // axis: the strips follow each other across the longer side of the points.
+  const auto turnedOver = [](const testing::Scatter& s) { return testing::Scatter{s.y, s.x}; };
+  const auto axisOf = [](const testing::Scatter& s) {
+    return detail::stripCuts(s.x, s.y, detail::stripCount(s.x.size())).axis;
+  };
+  for (const Case& drawn : cases) {
+    const Case turned{drawn.name, turnedOver(drawn.points), drawn.atTheCuts, drawn.stripPoints};
+    {
+      const StripPointsFor setting(drawn.stripPoints);
+      EXPECT_NE(axisOf(drawn.points), axisOf(turned.points)) << drawn.name;
+    }
+    for (const Case* each : {&drawn, &turned}) {
+      const Case& c = *each;
+      SCOPED_TRACE(std::string(c.name) + (each == &turned ? ", turned over, " : ", ") +
+                   std::to_string(c.points.x.size()) + " points");
+      const StripPointsFor setting(c.stripPoints);
+      ASSERT_GT(c.points.x.size(), std::size_t{65536}) << "more than one chunk of points";
+      const std::size_t strips = detail::stripCount(c.points.x.size());
+      ASSERT_GE(strips, c.stripPoints ? 8u : 2u);
+      expectAtTheCuts(c.points, c.atTheCuts);
+      const std::size_t before = stripTriangulations();
+      const Triangulation tri(c.points.x, c.points.y);
+      ASSERT_EQ(stripTriangulations(), before + 1) << "made whole after all";
+      const oracle::Verdict v = oracle::check(c.points.x, c.points.y, tri);
+      EXPECT_TRUE(v.ok()) << faultsOf(v);
+      // The fixture reaches what it is for: triangles across the cuts, points of other strips
+      // near them, and (but on the scattered shots taken twice) points tied on one circle.
+      EXPECT_GT(v.crossingCuts, 0u);
+      EXPECT_GT(v.testedAcrossCut, 0u);
+      if (c.atTheCuts != AtTheCuts::TakenTwice) {
+        EXPECT_GT(v.tiedTriangles, 0u);
+      }
     }
   }
 }
@@ -137,7 +155,7 @@ TEST(TriangulationOracle, MadeInStripsIsCgalsDelaunayTriangulationOnEveryKindOfS
 // and in 16 strips. The counts depend on the points and their order alone. The rows that cost
 // more are kept in the table below, which says what the program does. The strips insert their
 // points as the whole does (the seam's share of them is the difference); where the seam would
-// take too many, the points are made whole after a sample of each strip.
+// take too many, the points are made whole after a sample of each strip, which no family needs.
 TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) {
   using testing::SurveyFamily;
   const std::set<std::pair<SurveyFamily, std::size_t>> costlier = {};
@@ -156,7 +174,14 @@ TEST(TriangulationOracle, TheStripsWorkNoMoreThanTheWholeOnEveryFamilyOfSurvey) 
     for (const std::size_t stripPoints : {std::size_t{0}, std::size_t{16384}}) {
       SCOPED_TRACE("strips of at least " + std::to_string(stripPoints) + " points");
       const StripPointsFor setting(stripPoints, false);
+      const std::size_t before = stripTriangulations();
       const Triangulation tri(s.x, s.y);
+      // At the everyday threshold every family is made in strips, road sections and long columns
+      // too (cut across their length, their straight outer lines the whole's hull), not left to
+      // the whole, which holds every record at once.
+      if (stripsBuilt() && stripPoints == 0) {
+        EXPECT_EQ(stripTriangulations() - before, 1u) << "left to the whole";
+      }
       const oracle::Verdict v = oracle::check(s.x, s.y, tri);
       EXPECT_TRUE(v.ok()) << faultsOf(v);
       const TriangulationWork& work = tri.work();

@@ -135,9 +135,9 @@ inline Scatter twiceTakenSurvey(std::size_t points, unsigned seed) {
 }
 
 // Profiles across a valley: shots on lines of one x each, unevenly spaced along them (on a grid of
-// an eighth of a metre, so that shots of neighbouring lines meet on circles), so that
-// every cut between strips falls inside a line; lines of one y each across all of them, and a
-// few scattered shots.
+// an eighth of a metre, so that shots of neighbouring lines meet on circles), the lines spread
+// wider than they are long, so that every cut between strips falls inside a line; lines of one y
+// each across all of them, and a few scattered shots.
 inline Scatter profileRunSurvey(std::size_t points, unsigned seed) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
@@ -148,7 +148,7 @@ inline Scatter profileRunSurvey(std::size_t points, unsigned seed) {
   std::vector<double> xs;
   double x = x0;
   for (int line = 0; line < lines; ++line) {
-    x += 2 + 6 * u(rng);
+    x += 11 + 6 * u(rng);
     xs.push_back(x);
     const double length = 300 + 100 * u(rng);
     for (std::size_t k = 0; k < perLine; ++k)

@@ -555,26 +555,26 @@ TEST(Triangulation, GivesItsPointsBackBitForBitWhetherHandedThemOrNot) {
   setReleasableMappingBytes(std::size_t{32} << 20);
 }
 
-// A set large enough for strips, made in strips or left by a sample of them to the whole (a
-// road's cross-sections), is the same triangulation whether it reads its points where the caller
-// keeps them or is handed them, gives them back bit for bit, and keeps the shares it is handed
-// only when made in strips.
+// A set large enough for strips, made in strips or left by a sample of them to the whole (the
+// two edges of a wide cutting surveyed alone, whose every triangle spans the strips), is the same
+// triangulation whether it reads its points where the caller keeps them or is handed them, gives
+// them back bit for bit, and keeps the shares it is handed only when made in strips.
 TEST(Triangulation, KeepsTheSharesItIsHandedOnlyWhenMadeInStrips) {
-  testing::Scatter road, shots;
+  testing::Scatter edges, shots;
   std::mt19937_64 rng(23);
   std::uniform_real_distribution<double> metres(0, 800);
   for (int k = 0; k < 60000; ++k)
     shots.x.push_back(std::round(1000 * (431000 + metres(rng))) / 1000),
         shots.y.push_back(std::round(1000 * (4472000 + metres(rng))) / 1000);
-  for (int section = 0; section < 2500; ++section)
-    for (int shot = 0; shot < 9; ++shot)
+  for (int shot = 0; shot < 12000; ++shot)
+    for (const double y : {4472310.0, 4472710.0})
       if (rng() % 500 != 0)
-        road.x.push_back(431520 + 2 * shot), road.y.push_back(4472310 + 0.5 * section);
+        edges.x.push_back(431000 + 0.05 * shot + 0.001 * double(rng() % 20)), edges.y.push_back(y);
   const struct {
     const char* name;
     testing::Scatter points;
     bool inStrips;
-  } cases[] = {{"road sections", road, false}, {"scattered shots", shots, true}};
+  } cases[] = {{"two edges far apart", edges, false}, {"scattered shots", shots, true}};
   constexpr std::size_t kStripPoints = 16384;
   setStripPoints(kStripPoints);
   for (const auto& c : cases) {
