@@ -159,6 +159,80 @@ Tally play(long sequences, long actions, unsigned seed, long part, long parts, i
   return t;
 }
 
+// The account of the last of `seeds` played one after another in a process of its own (forked
+// before any window system is made here), written to `file` one entry an action.
+bool accountInProcess(const std::vector<unsigned>& seeds, long actions, const std::string& file) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    test::SequenceResult r;
+    for (unsigned seed : seeds) {
+      test::SequenceOptions o;
+      o.seed = seed;
+      o.plan = test::planOfSeed(seed);
+      o.actions = static_cast<std::size_t>(actions);
+      r = test::playSequence({CALVIAN_SHARE, CALVIAN_BIN}, o);
+    }
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& entry : r.account) out << entry << '\0';
+    out.close();
+    std::fflush(nullptr);
+    ::_exit(out ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> readAccount(const std::string& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string entry; std::getline(in, entry, '\0');) out.push_back(entry);
+  return out;
+}
+
+// random_user chains <chains> <actions> <seed> [length] [stride]: each chain plays `length`
+// sequences (seeds `stride` apart, as one process of a long run in `stride` processes plays them)
+// one after another in one process, and its last sequence again as the first of a process of its
+// own; the two accounts of the last are compared action by action, and the first action that
+// differs is printed with both. A difference is state the process kept across programs.
+int chains(long count, long actions, unsigned seed, long length, long stride) {
+  char folder[] = "/tmp/random-user-chains-XXXXXX";
+  if (!::mkdtemp(folder)) return 1;
+  long differ = 0;
+  for (long c = 0; c < count; ++c) {
+    std::vector<unsigned> seeds;
+    for (long k = 0; k < length; ++k)
+      seeds.push_back(seed + static_cast<unsigned>((c * length + k) * stride));
+    const std::string alone = std::string(folder) + "/alone",
+                      after = std::string(folder) + "/after";
+    if (!accountInProcess({seeds.back()}, actions, alone) ||
+        !accountInProcess(seeds, actions, after)) {
+      std::printf("chain %ld (seeds %u..%u): a process ended without its account\n", c,
+                  seeds.front(), seeds.back());
+      continue;
+    }
+    const auto a = readAccount(alone), b = readAccount(after);
+    for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+      const std::string x = k < a.size() ? a[k] : "(nothing)",
+                        y = k < b.size() ? b[k] : "(nothing)";
+      if (x == y) continue;
+      ++differ;
+      std::printf(
+          "chain %ld (seeds %u..%u), action %zu of seed %u differs\nalone:\n%s\nafter:\n%s\n", c,
+          seeds.front(), seeds.back(), k + 1, seeds.back(), x.c_str(), y.c_str());
+      break;
+    }
+    std::fflush(stdout);
+  }
+  std::remove((std::string(folder) + "/alone").c_str());
+  std::remove((std::string(folder) + "/after").c_str());
+  ::rmdir(folder);
+  std::printf("chains: %ld, of which %ld differ\n", count, differ);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +261,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", test::joinActions(shortest).c_str());
     return 0;
   }
+  if (argc > 4 && std::string(argv[1]) == "chains")
+    return chains(std::atol(argv[2]), std::atol(argv[3]), static_cast<unsigned>(std::atol(argv[4])),
+                  argc > 5 ? std::atol(argv[5]) : 4,
+                  argc > 6 ? std::max(1L, std::atol(argv[6])) : 1);
   const long sequences = argc > 1 ? std::atol(argv[1]) : 100;
   const long actions = argc > 2 ? std::atol(argv[2]) : 30;
   const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1;

@@ -14,6 +14,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/value/text_number.h"
 #include "state/k72.h"
+#include "state/program_lived.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -21,11 +22,13 @@ namespace {
 
 using val::Value;
 
-// The points the labels name, rows [x y z owner]: the drawing's selection when they were made,
-// which is not a choice of data (the chosen data stay as they are).
+// The points the labels name, rows [x y z owner]: the drawing's selection as it stands at the
+// press, which is not a choice of data (the chosen data stay as they are).
+struct LabelledPoints {
+  DataRows rows;
+};
 DataRows& labelledPoints() {
-  static DataRows rows;
-  return rows;
+  return programLived<LabelledPoints>().rows;
 }
 
 // One column of the selection (2 heights, 3 handles) as the runtime prints a column: one block
@@ -41,18 +44,13 @@ std::vector<std::string> handleTexts() {
   return columnBlock(3);
 }
 
-// The selected points of the drawing, in the order of the search; selected polylines are
-// deselected. The labels' rows are kept when they already name exactly these points.
+// The selected points of the drawing, in the order of the search, where they are now (a point
+// moved or given another height since the last labels is labelled where it is); selected
+// polylines are deselected.
 void alignSelection() {
-  const hg::Handles h = editor::selectedOfType(hg::Type::Line);
-  bool current = !labelledPoints().empty() && labelledPoints().size() == h.size();
-  for (std::size_t i = 0; current && i < h.size(); ++i)
-    current = hg::ishandle(static_cast<hg::Handle>(labelledPoints()[i][3])) &&
-              static_cast<hg::Handle>(labelledPoints()[i][3]) == h[i];
-  if (current) return;
   // Rows of their own: the chosen data points stay as they are.
   std::vector<DataRow> rows;
-  for (hg::Handle p : h) {
+  for (hg::Handle p : editor::selectedOfType(hg::Type::Line)) {
     const auto x = hg::xdataOf(p);
     if (x.size() != 1) {
       hg::set(p, "Selected", Value("off"));
@@ -123,7 +121,9 @@ void showParts(const std::vector<std::string>& parts) {
   }
 }
 
-void cycleLabels() {
+// The labels' next stage; false when they show none of the stages of these points any more (a
+// point's height or tag changed since they were made).
+bool cycleLabels() {
   ProgramState& s = programState();
   const hg::Handles& l = s.verDatosPuntos;
   bool hidden = true;
@@ -141,7 +141,10 @@ void cycleLabels() {
   } else if (allTexts(comments)) {
     informacion(texto("LEYENDAVerDatosPuntosNada"));
     hg::deleteObjects(l);
+  } else {
+    return false;
   }
+  return true;
 }
 
 void newLabels() {
@@ -176,10 +179,10 @@ void pointLabels() {
     dialogs::warndlgMorvela({texto("WARNSeleccionePuntosPrimero")}, texto("WARN"));
     return;
   }
-  if (labelsCurrent())
-    cycleLabels();
-  else
-    newLabels();
+  if (labelsCurrent() && cycleLabels()) return;
+  // Labels of these points that show what they no longer are give way to new ones.
+  if (labelsCurrent()) hg::deleteObjects(programState().verDatosPuntos);
+  newLabels();
 }
 
 }  // namespace

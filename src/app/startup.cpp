@@ -22,6 +22,7 @@
 #include "state/armed_mode.h"
 #include "state/job_changes.h"
 #include "state/k72.h"
+#include "state/program_lived.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -146,6 +147,8 @@ void startSteps() {
 }  // namespace
 
 void start() {
+  // What the program keeps beside its state groups belongs to the program that ran before.
+  forgetProgramLived();
   resetExit();
   try {
     startSteps();

@@ -11,6 +11,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/units.h"
 #include "state/main_window_state.h"
+#include "state/program_lived.h"
 #include "state/shell_state.h"
 
 namespace calvian::editor {
@@ -33,9 +34,9 @@ struct PendingDrag {
   bool installedUp = false;    // the release handler was put in place for this drag
 };
 
+// The press a release may make a drag of; a new program starts without one.
 std::optional<PendingDrag>& pending() {
-  static std::optional<PendingDrag> drag;
-  return drag;
+  return programLived<std::optional<PendingDrag>>();
 }
 
 std::array<double, 2> pointerOnScreen() {

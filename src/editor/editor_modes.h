@@ -8,6 +8,7 @@
 
 #include "platform/graphics/handle.h"
 #include "state/editor_state.h"
+#include "state/program_lived.h"
 
 // The interaction modes of the drawing editor. A mode registers the names it answers to, what a
 // press does in it, what arming it resets and how it ends (which previews, boxes and markers it
@@ -79,10 +80,10 @@ std::optional<std::string> dropViewModes();
 
 // Each mode keeps its private picks in one state object of its own type, reached here:
 //   struct SplinePicks {...};  modeState<SplinePicks>().xx.push_back(x);
+// The mode's end step forgets them; a new program starts without them.
 template <class State>
 State& modeState() {
-  static State state;
-  return state;
+  return programLived<State>();
 }
 
 }  // namespace calvian::editor

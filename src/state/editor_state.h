@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/handle.h"
+#include "state/program_lived.h"
 
 // The drawing editor's program-wide variables: what the press, motion and release handlers leave
 // for one another and what the tool windows read and write.
@@ -84,9 +85,9 @@ struct EditorState {
   hg::Handles xplorador;
 };
 
+// Made afresh at every start of the program.
 inline EditorState& editorState() {
-  static EditorState s;
-  return s;
+  return programLived<EditorState>();
 }
 
 }  // namespace calvian

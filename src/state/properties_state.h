@@ -5,6 +5,7 @@
 
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
+#include "state/program_lived.h"
 
 namespace calvian {
 
@@ -20,9 +21,9 @@ struct PropertiesState {
   std::string Marker;
 };
 
+// Made afresh at every start of the program.
 inline PropertiesState& propertiesState() {
-  static PropertiesState state;
-  return state;
+  return programLived<PropertiesState>();
 }
 
 }  // namespace calvian

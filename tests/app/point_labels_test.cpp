@@ -104,6 +104,31 @@ TEST_F(PointLabelsTest, EachPressShowsHeightsIdentifiersCommentsAndThenNone) {
   EXPECT_EQ(strings(), steps[0].shown);
 }
 
+// Labels cycled away, the points moved by Edit › Move selection, the labels button again: the new
+// height labels sit beside the points where they are now, not where they were labelled first.
+TEST_F(PointLabelsTest, LabelsMadeAfterAMoveSitBesideThePointsWhereTheyAreNow) {
+  const hg::Handles points = importFile(kStakes);
+  view(6025.1, 6046.3, 2183.7, 2198.2);
+  selectByRegion({{6026.2, 2185.1}, {6039.3, 2184.6}, {6038.1, 2197.4}, {6026.9, 2197.0}});
+  for (int press = 0; press < 4; ++press) labelsButton();
+  ASSERT_EQ(status(), texto("LEYENDAVerDatosPuntosNada"));
+  menu("moverSeleccion");
+  user.drag("QUELVARAXES", 6031.417, 2188.052, 6034.117, 2185.452).run();
+  selectByRegion({{6026.2, 2182.1}, {6039.3, 2181.6}, {6038.1, 2197.4}, {6026.9, 2197.0}});
+  labelsButton();
+  ASSERT_EQ(status(), texto("LEYENDAVerDatosPuntosAltura"));
+  ASSERT_EQ(labels().size(), 3u);
+  for (hg::Handle label : labels()) {
+    const auto at = hg::get(label, "Position").toVector();
+    const auto point = std::find_if(points.begin(), points.end(), [&](hg::Handle p) {
+      return hg::ydataOf(p)[0] == at[1] && at[0] > hg::xdataOf(p)[0] &&
+             at[0] < hg::xdataOf(p)[0] + 2;
+    });
+    EXPECT_NE(point, points.end())
+        << "a label at " << at[0] << ", " << at[1] << " beside no point where it is now";
+  }
+}
+
 // Points picked one by one, a polyline among them: the polyline loses its selection and only
 // the points get labels; with nothing selected the button only warns.
 TEST_F(PointLabelsTest, PickedPointsAreLabelledAndPolylinesDeselected) {

@@ -23,10 +23,13 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/external_program.h"
 #include "random_session.h"
+#include "scratch_folder.h"
 
 namespace calvian {
 namespace {
@@ -358,6 +361,137 @@ TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
         ADD_FAILURE() << actions << "\n  " << f.oracle << ": " << f.detail;
     }
 }
+
+// Programs started one after another in one process, as the long run and the corpus play them:
+// each program meets what it would meet as the first of a process of its own. Whatever the
+// process keeps beside the program (a mode's picks, a pending drag, rows kept by handle, an open
+// dialog's record) is forgotten at the start, or the later program meets the earlier one's (a
+// handle of the earlier program names another object of this one). The account of each action
+// (console, tool, status line, objects, selection, pictures, the DXF drawing) must be the same.
+// A program: a sequence drawn from its seed, or the given actions; `ends` says whether the
+// sequence's closing checks (Undo, Save as, New, Open, DXF) end it, or its last action, leaving
+// its work under way as a program does whose user quits there.
+struct Program {
+  test::StartPlan plan;
+  unsigned seed;
+  const char* actions = "";
+  bool ends = true;
+};
+
+struct ProgramPair {
+  const char* name;
+  Program first, next;
+};
+
+void PrintTo(const ProgramPair& p, std::ostream* out) {
+  *out << p.name;
+}
+
+constexpr std::size_t kPairActions = 24;
+constexpr const char* kAloneVariable = "CALVIAN_RANDOM_USER_ALONE";
+
+test::SequenceResult playProgram(const Program& p) {
+  test::SequenceOptions o;
+  o.plan = p.plan;
+  o.seed = p.seed;
+  o.actions = kPairActions;
+  o.closingChecks = p.ends;
+  return test::playSequence(place(), o, test::splitActions(p.actions));
+}
+
+// The account of the pair's second program played as the first of a process: this test binary
+// started again on this one test, told by the variable where to write.
+std::vector<std::string> accountAlone() {
+  test::ScratchFolder folder;
+  const fs::path file = folder.path() / "account";
+  const std::string test =
+      std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+      "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  hg::ProgramStart start{fs::read_symlink("/proc/self/exe"), {"--gtest_filter=" + test}, {}};
+  start.environment = {std::string(kAloneVariable) + "=" + file.string(), "GTEST_TOTAL_SHARDS=1",
+                       "GTEST_SHARD_INDEX=0"};
+  start.output = hg::StreamTo::nothing();
+  start.errors = hg::StreamTo::nothing();
+  const auto run = hg::startPosixProgram(start);
+  run->waitFor(std::chrono::minutes(5));
+  std::vector<std::string> account;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string entry; std::getline(in, entry, '\0');) account.push_back(entry);
+  return account;
+}
+
+// The first action whose account differs, told with both accounts of it.
+std::string firstDifference(const std::vector<std::string>& alone,
+                            const std::vector<std::string>& after) {
+  for (std::size_t k = 0; k < std::max(alone.size(), after.size()); ++k) {
+    const std::string a = k < alone.size() ? alone[k] : "(nothing)";
+    const std::string b = k < after.size() ? after[k] : "(nothing)";
+    if (a == b) continue;
+    // The action's line, then the first line that differs, both ways.
+    std::size_t from = 0;
+    while (from < std::min(a.size(), b.size()) && a[from] == b[from]) ++from;
+    from = a.rfind('\n', from) == std::string::npos ? 0 : a.rfind('\n', from) + 1;
+    return "action " + std::to_string(k + 1) + " of " + std::to_string(after.size()) + ": " +
+           a.substr(0, a.find('\n')) + "\nalone:\n" + a.substr(from, 600) +
+           "\nafter the other program:\n" + b.substr(from, 600);
+  }
+  return {};
+}
+
+class RandomUserProgramAfterProgram : public ::testing::TestWithParam<ProgramPair> {};
+
+TEST_P(RandomUserProgramAfterProgram, MeetsWhatItMeetsAlone) {
+  const ProgramPair& p = GetParam();
+  if (const char* file = std::getenv(kAloneVariable)) {
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& entry : playProgram(p.next).account) out << entry << '\0';
+    return;
+  }
+  const std::vector<std::string> alone = accountAlone();
+  ASSERT_FALSE(alone.empty()) << "the program alone gave no account";
+  const test::SequenceResult first = playProgram(p.first);
+  ASSERT_GE(first.played, first.actions.size() / 2) << "the first program played too little";
+  const std::vector<std::string> after = playProgram(p.next).account;
+  const std::string difference = firstDifference(alone, after);
+  EXPECT_TRUE(difference.empty()) << difference;
+}
+
+using SP = test::StartPlan;
+// The survey labelled; then the survey moved and labelled: the second program's points bear the
+// handles of the first's.
+const char* const kLabels = "menu main seleccionarTodo ~1 ; press main BTNverDatosPuntos ~1";
+const char* const kMovedLabels =
+    "menu main seleccionarTodo ~1 ; menu main moverSeleccion ~1 ; "
+    "drag 438365 4282077 438395 4282097 ~1 ; menu main seleccionarTodo ~1 ; "
+    "press main BTNverDatosPuntos ~1";
+// A point's property dialog left open by a program; the next draws a rectangle first, so that its
+// point bears another handle and the first program's edit names the rectangle.
+const char* const kPointDialog =
+    "menu main menuDibujarPuntos ~1 ; click L 5 5 ~1 ; menu main seleccionPorPicado ~1 ; "
+    "click L 5 5 ~1 ; click R 5 5 ~1";
+const char* const kRectangleThenPointDialog =
+    "menu main dibujarRectangulo ~1 ; drag 1 7 3 8 ~1 ; menu main menuDibujarPuntos ~1 ; "
+    "click L 5 5 ~1 ; menu main seleccionPorPicado ~1 ; click L 5 5 ~1 ; click R 5 5 ~1";
+
+// Each row reaches state the process keeps across programs, the first program leaving it set: the
+// labels' rows kept by handle (made afresh at the start), an open property dialog's record
+// (forgotten when the dialog builds a new window); then sequences drawn at random, the first
+// ended by its closing checks or by its last action.
+const ProgramPair kProgramPairs[] = {
+    {"LabelledPointsByHandle", {SP::Volcano, 1, kLabels}, {SP::Volcano, 1, kMovedLabels}},
+    {"PropertyDialogOfTheEarlierProgram",
+     {SP::Empty, 1, kPointDialog, false},
+     {SP::Empty, 1, kRectangleThenPointDialog}},
+    {"SeededEmpty", {SP::Empty, 9700}, {SP::Empty, 9701}},
+    {"SeededEveryKindThenVolcano", {SP::EveryKind, 9702, "", false}, {SP::Volcano, 9703}},
+    {"SeededVolcanoThenEveryKind", {SP::Volcano, 9704}, {SP::EveryKind, 9705}},
+    {"SeededChosen", {SP::VolcanoChosen, 9706, "", false}, {SP::VolcanoChosen, 9707}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RandomUserProgramAfterProgram, ::testing::ValuesIn(kProgramPairs),
+                         [](const ::testing::TestParamInfo<ProgramPair>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace calvian

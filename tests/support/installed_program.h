@@ -1,8 +1,9 @@
 #pragma once
 
-// The whole program installed as `calvian` installs it before its start: a fresh editor state and
-// mode picks, no tool window and no job step left from before, every action registered, the
-// calculation helpers of this build and an exchange folder of the caller's. Its end takes out
+// The whole program installed as `calvian` installs it before its start: no tool window and no
+// job step left from before, every action registered, the calculation helpers of this build and
+// an exchange folder of the caller's. The start itself forgets the editor's records and the
+// modes' picks of a program run before in the process (programLived). Its end takes out
 // what it registered, so the next program of the same process starts from its own actions.
 #include <algorithm>
 #include <filesystem>
@@ -12,10 +13,7 @@
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
-#include "editor/editor_modes.h"
-#include "editor/mode_picks.h"
 #include "remote/exchange_folders.h"
-#include "state/editor_state.h"
 #include "state/k72.h"
 
 namespace calvian::test {
@@ -23,9 +21,6 @@ namespace calvian::test {
 class InstalledProgram {
  public:
   InstalledProgram(const std::filesystem::path& helpers, const std::filesystem::path& exchange) {
-    editorState() = EditorState{};
-    editor::modeState<editor::SplinePicks>() = {};
-    editor::modeState<editor::Measured>() = {};
     clearToolWindows();
     clearJobSteps();
     const std::vector<std::string> before = actionNames();
@@ -38,7 +33,6 @@ class InstalledProgram {
   ~InstalledProgram() {
     remote::setHelperDir({});
     remote::setExchangeDir({});
-    editorState() = EditorState{};
     for (const std::string& name : installed_) unregisterAction(name);
   }
   InstalledProgram(const InstalledProgram&) = delete;

@@ -18,6 +18,7 @@
 #include "app/shell_actions.h"
 #include "app/tool_windows.h"
 #include "calc/polygon_overlay.h"
+#include "contours/label_random.h"
 #include "default_settings.h"
 #include "editor/editor_modes.h"
 #include "editor/mode_picks.h"
@@ -250,6 +251,21 @@ PixelDiff differ(const QImage& pictureA, const QImage& pictureB) {
   return d;
 }
 
+// A picture's pixels as a short text, the same for the same pixels.
+std::string digest(const QImage& picture) {
+  if (picture.isNull()) return "none";
+  const QImage p = comparable(picture);
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < p.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(p.constScanLine(y));
+    for (int x = 0; x < p.width(); ++x) h = (h ^ row[x]) * 1099511628211ull;
+  }
+  char out[40];
+  std::snprintf(out, sizeof out, "%dx%d:%016llx", p.width(), p.height(),
+                static_cast<unsigned long long>(h));
+  return out;
+}
+
 std::string rounded(double v) {
   char t[40];
   std::snprintf(t, sizeof t, "%.3f", v);
@@ -433,6 +449,9 @@ class Session {
         homeEnv_("CALVIAN_HOME", home_.path().string()),
         options_(o) {
     programState() = ProgramState{};
+    // The contour labels' places are drawn at random: from the sequence's seed, so that a
+    // sequence replays alike.
+    contours::seedLabelRandom(o.seed);
     hg::setScreen(1024, 768, 96);
     // As the program's window system does: the pictures of an axes some dialogs show.
     hg::installAxesPictureMaker(&pictures_);
@@ -637,6 +656,7 @@ class Session {
     checkRegion(k);
     checkEndStep(action, modeBefore, keptBefore, k);
     checkData(k);
+    noteAccount(action);
     if ((jobWritten() != jobBefore || dialogs_.jobsOpened != opensBefore) &&
         !programState().DebeGuardar)
       keepSaved(action);
@@ -644,6 +664,51 @@ class Session {
       // The undo list stands where it stood at the save: what changed meanwhile has no undo
       // entry (an import, New), so that is what undo gives back there now.
       keepSaved(saved_->by);
+  }
+
+  // What the user met after the action (SequenceResult::account).
+  void noteAccount(const std::string& action) {
+    std::string a = action + "\n";
+    for (const std::string& l : console_) a += "console " + l + "\n";
+    const ProgramState& s = programState();
+    a += "tool " + s.OpEnDibujo + "\n";
+    if (hg::ishandle(s.infoHandle)) a += "status " + hg::get(s.infoHandle, "String").str() + "\n";
+    a += "view " + viewOf() + "\n";
+    for (const std::string& o : shownObjects()) a += "shown " + o + "\n";
+    a += "selected " + selectionOf();
+    a += controlsShown();
+    a += "picture " + digest(window_ ? window_->screen : QImage()) + " afresh " +
+         digest(lastFresh_) + "\n";
+    // The scratch folders are named afresh by every program.
+    for (const auto& [folder, name] :
+         {std::pair{home_.path().string(), "<home>"}, {exchange_.path().string(), "<exchange>"}})
+      for (std::size_t at; (at = a.find(folder)) != std::string::npos;)
+        a.replace(at, folder.size(), name);
+    result_.account.push_back(std::move(a));
+  }
+
+  // The controls of every shown window as the user sees them: enabled or not, their text and
+  // value.
+  static std::string controlsShown() {
+    std::string out;
+    for (Handle f : hg::allChildren(hg::kRoot)) {
+      if (hg::typeOf(f) != Type::Figure || !hg::isVisible(f)) continue;
+      out += "window " + RandomUser::windowName(f) + "\n";
+      for (Handle c : hg::findobj(f, hg::Query().type(Type::Uicontrol))) {
+        if (!hg::isVisible(c)) continue;
+        const val::Value v = hg::get(c, "Value");
+        const val::Value s = hg::get(c, "String");
+        std::string text;
+        if (s.isCell())
+          for (const std::string& t : s.cellTexts()) text += t + "|";
+        else if (s.isChar())
+          for (const std::string& t : s.textLines()) text += t + "|";
+        out += "  " + hg::tagOf(c) + " " + hg::get(c, "Enable").str() + " '" + text + "'";
+        for (std::size_t i = 0; i < v.numel() && i < 4; ++i) out += " " + rounded(v.number(i));
+        out += "\n";
+      }
+    }
+    return out;
   }
 
   // The shown objects a tool's end step must keep: drawn, visible, not the work under way.
@@ -930,6 +995,9 @@ class Session {
     closingStep("menu main guardarDXF2D ~0");
     if (!running() || !fs::exists(dxf)) return;
     const auto exported = dxfEntities(readFile(dxf));
+    std::string drawing = "dxf\n";
+    for (const std::string& e : exported) drawing += e + "\n";
+    result_.account.push_back(std::move(drawing));
     std::size_t hidden = 0;
     for (Handle h : hg::allChildren(programState().ax))
       if (drawnKind(h) && !hg::isVisible(h)) {

@@ -68,6 +68,11 @@ struct SequenceResult {
   std::vector<Fault> faults;         // the first fault of each signature
   bool ended = false;                // the program was left (its exit row)
   std::size_t unfinishedWaits = 0;   // waits the user gave up answering
+  // What the user met after each action, one entry an action: the action, every console line
+  // (trace lines too), the armed tool, the status line, the plan's objects and selection, and a
+  // digest of the picture shown and of the plan drawn afresh. Two runs of one sequence that
+  // met the same program have the same account.
+  std::vector<std::string> account;
 };
 
 // Where the program's data files and its helpers are.
