@@ -165,8 +165,7 @@ BENCHMARK(BM_CerrarTwentyProfiles)->Unit(benchmark::kMillisecond);
 void BM_ZoomStepFiftyRows(benchmark::State& state) {
   Drawing d;
   for (int i = 0; i < 50; ++i) d.drawnRow(1000, 55.0 * i);
-  for (auto _ : state)
-    editor::placeProfileAxes({.onlyWhileShown = false, .letterSize = true, .showRule = true});
+  for (auto _ : state) editor::placeProfileAxes({.letterSize = true});
 }
 BENCHMARK(BM_ZoomStepFiftyRows)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/profile_placement.h"
 #include "editor/selection_support.h"
 #include "mainwin/informacion.h"
 #include "mainwin/undo_redo.h"
@@ -61,6 +62,8 @@ void softDelete(const hg::Handles& objects) {
   hg::set(objects, "Visible", Value("off"));
   hg::set(objects, "Selected", Value("off"));
   hg::set(objects, "UserData", Value(-2.0));
+  // A profile whose frame went hides with it.
+  editor::placeProfileAxes();
 }
 
 void idleMotion() {
@@ -71,6 +74,11 @@ void replaceClipboard(const hg::Handles& sources) {
   hg::deleteObjects(clipboard());
   const hg::Handles copies = hg::copyobj(sources, programState().ax);
   if (copies.empty()) return;
+  // A copy is no part of a profile: the tags that tie a profile's frame, trace and letters to
+  // its row stay with the originals, or an opened job would find the row in the copy.
+  for (hg::Handle c : copies)
+    for (const char* row : {"RectanguloPerfil:", "PlantaPerfil:", "TextosPerfil:"})
+      if (hg::tagOf(c).rfind(row, 0) == 0) hg::set(c, "Tag", Value(""));
   hg::set(copies, "UserData", Value(0.0));
   hg::set(copies, "Visible", Value("off"));
   hg::set(copies, "Selected", Value("off"));

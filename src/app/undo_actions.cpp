@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/profile_placement.h"
 #include "mainwin/coords.h"
 #include "mainwin/undo_redo.h"
 #include "platform/graphics/object_api.h"
@@ -25,6 +26,8 @@ void deshacer() {
   const std::size_t before = s.undoList.size();
   UndoLists l = undo(UndoLists{std::move(s.undoList), std::move(s.redoList)});
   const bool changed = l.undoList.size() != before;
+  // A profile's frame brought back or taken away again: each profile shows by the one rule.
+  editor::placeProfileAxes();
   unpress(s.BTNUndo);
   followUndoButtons(l);
   storeUndoLists(std::move(l));
@@ -37,6 +40,8 @@ void rehacer() {
   const std::size_t before = s.undoList.size();
   UndoLists l = redo(UndoLists{std::move(s.undoList), std::move(s.redoList)});
   const bool changed = l.undoList.size() != before;
+  // A profile's frame brought back or taken away again: each profile shows by the one rule.
+  editor::placeProfileAxes();
   unpress(s.BTNRedo);
   followUndoButtons(l);
   storeUndoLists(std::move(l));

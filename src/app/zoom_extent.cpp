@@ -62,20 +62,6 @@ Rect rectOf(const Value& v) {
   return {v.number(0), v.number(1), v.number(2), v.number(3)};
 }
 
-// With the profile window shown, every profile is shown over its frame: the fitted view holds
-// every frame, so none is judged partly outside by the rounding of the fitted limits.
-void showEveryProfile() {
-  const hg::Handle window = programState().perf_fig;
-  if (!editor::alive(window) || !hg::isVisible(window)) return;
-  const NotAJobChange followingTheView;
-  for (const ProfileRow& row : editorState().p_handle) {
-    if (!editor::alive(row.axes) || !editor::alive(row.frame)) continue;
-    hg::set(hg::allChildren(row.axes), "Visible", Value("on"));
-    hg::set(row.axes, "Visible", Value("on"));
-    hg::set(row.frame, "Visible", Value("off"));
-  }
-}
-
 }  // namespace
 
 // Fits every visible line and text into the view at equal scale; an empty drawing keeps the view.
@@ -107,8 +93,7 @@ void zoomextent() {
     hg::set(s.ax, "DataAspectRatio", Value::row({1, 1, 1}));
     s.escala = escala;
     editor::rescaleTexts();
-    editor::placeProfileAxes({.onlyWhileShown = true, .letterSize = true});
-    showEveryProfile();
+    editor::placeProfileAxes({.letterSize = true});
   }
   informacion(texto("LEYENDAZOOMEXTENT"));
   hg::set(s.fig, {{"WindowButtonMotionFcn", "coords"}, {"WindowButtonUpFcn", ""}});

@@ -68,6 +68,8 @@ void registerDragPresses() {
                  "dibujarNorte",           "dibujarFlecha",
                  "dibujarAcotaciones",     "xplorar",
                  "dibujarRepresa",         "seleccionPorRectangulo"};
+  // The frames of the profile window, a rectangle as the shapes are.
+  dragModes().insert("dibujarRectangulo2");
 }
 
 bool takesDrag(const std::string& mode) {

@@ -48,21 +48,6 @@ void setControl(hg::Handle window, const char* tag, const hg::PropList& props) {
   if (const hg::Handle c = control(window, tag)) hg::set(c, props);
 }
 
-// The place of a profile axes over its frame, in the window's normalized units.
-Value framePosition(hg::Handle frame) {
-  const hg::Handle ax = mainWindowState().ax;
-  const auto x = hg::xdataOf(frame), y = hg::ydataOf(frame);
-  const auto [x0, x1] = std::minmax_element(x.begin(), x.end());
-  const auto [y0, y1] = std::minmax_element(y.begin(), y.end());
-  const Value xl = hg::get(ax, "XLim"), yl = hg::get(ax, "YLim");
-  const double v[4] = {xl.number(0), xl.number(1), yl.number(0), yl.number(1)};
-  const std::vector<double> s = hg::get(ax, "Position").toVector();
-  const double r[4] = {*x0, *y0, *x1 - *x0, *y1 - *y0};
-  return Value::row({s[0] + s[2] * (r[0] - v[0]) / (v[1] - v[0]),
-                     s[1] + s[3] * (r[1] - v[2]) / (v[3] - v[2]), s[2] * r[2] / (v[1] - v[0]),
-                     s[3] * r[3] / (v[3] - v[2])});
-}
-
 // Ending the mode removes the rubber rectangle of a pending frame.
 void endFrames() {
   EditorState& e = editorState();
@@ -101,14 +86,15 @@ void pressFrame(const Press& p) {
     return;
   }
   hg::makeCurrentFigure(mainWindowState().fig);
-  const hg::Handle axes = hg::create(hg::Type::Axes, mainWindowState().fig,
-                                     {{"Units", Value("normalized")},
-                                      {"Position", framePosition(frame)},
-                                      {"Visible", Value("off")}});
+  const hg::Handle axes =
+      hg::create(hg::Type::Axes, mainWindowState().fig, {{"Visible", Value("off")}});
   hg::makeCurrentAxes(mainWindowState().ax);
   e.p_handle.push_back({axes, frame, std::numeric_limits<double>::quiet_NaN()});
   e.contador = static_cast<int>(e.p_handle.size());
   hg::set(frame, "UserData", Value());
+  // The new axes over its frame, and the row shown as every row is: by its frame until a
+  // profile is drawn.
+  placeProfileAxes();
   const hg::Handle perf = toolWindows().perf_fig;
   setControl(perf, "pushbutton5", {{"Enable", Value("on")}});
   setControl(perf, "pushbutton3", {{"Enable", Value("off")}});

@@ -116,7 +116,7 @@ void zoomAtPoint(double mx, double my, double k) {
   if (!setViewLimits({mx + (xl.number(0) - cx) * k, mx + (xl.number(1) - cx) * k},
                      {my + (yl.number(0) - cy) * k, my + (yl.number(1) - cy) * k}))
     return;
-  placeProfileAxes({.onlyWhileShown = true});
+  placeProfileAxes();
   mainWindowState().escala /= k;
   rescaleTexts();
 }

@@ -58,7 +58,7 @@ void releaseZoomWindow() {
                       {q.number(1), q.number(1) + q.number(3)})) {
       mainWindowState().escala /= q.number(2) / oldWidth;
       rescaleTexts();
-      placeProfileAxes({.onlyWhileShown = true, .letterSize = true});
+      placeProfileAxes({.letterSize = true});
     }
   }
   deletePreview(e.objPersistente);
@@ -79,7 +79,7 @@ void releasePan() {
   const Value xl = hg::get(mainWindowState().ax, "XLim"),
               yl = hg::get(mainWindowState().ax, "YLim");
   setViewLimits({xl.number(0) + dx, xl.number(1) + dx}, {yl.number(0) + dy, yl.number(1) + dy});
-  placeProfileAxes({.onlyWhileShown = false});
+  placeProfileAxes();
   e.ptdown.clear();
 }
 

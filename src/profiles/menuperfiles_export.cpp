@@ -210,11 +210,10 @@ void MenuPerfiles::pushbutton4_Callback(Handle, GuiHandles&) {
 void MenuPerfiles::pushbutton8_Callback(Handle, GuiHandles&) {
   EditorState& e = editorState();
   if (e.p_handle.empty()) return;
-  if (const ProfileRow* old = currentRow(); old && hg::ishandle(old->frame))
-    hg::set(old->frame, "Visible", Value("off"));
+  // What the plan shows of each row stays as the rows are: a frame hidden here would leave a
+  // placed profile unseen, and shown here would stand beside its drawn profile.
   e.contador = e.contador % static_cast<int>(e.p_handle.size()) + 1;
   const ProfileRow& row = e.p_handle[static_cast<std::size_t>(e.contador) - 1];
-  if (hg::ishandle(row.frame)) hg::set(row.frame, "Visible", Value("on"));
   if (hg::ishandle(row.axes)) showGrids();
   applyEnableStates();
 }
@@ -283,11 +282,12 @@ void recuperarP_handle() {
   dropDeadRows();
   const ProfileRow* row = currentRow();
   if (!row || stateOf(*row) == RowState::None) return;
-  editor::placeProfileAxes({.onlyWhileShown = false, .letterSize = true, .showRule = true});
+  // The plan copies go first: the live profiles then show over their frames.
   const Handle fig = mainWindowState().fig;
   for (std::size_t i = 1; i <= editorState().p_handle.size(); ++i)
     hg::deleteObjects(hg::findall(fig, hg::Query().tag(rowTag("DibujoPerfil:", i))));
   tagRows();
+  editor::placeProfileAxes({.letterSize = true});
   applyEnableStates();
 }
 

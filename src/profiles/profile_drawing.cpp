@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "dialogs/message_dialogs.h"
+#include "editor/profile_placement.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/find_objects.h"
@@ -198,13 +199,10 @@ std::optional<std::size_t> drawProfile(const GuiHandles& h, const Target& t) {
   const std::vector<double> s = numbersOf(answer->news), z = numbersOf(answer->newz);
   if (std::none_of(z.begin(), z.end(), [](double v) { return std::isfinite(v); })) {
     errorBox(texto("ERRORElPerfilNoPasaEntreLosDatos"));
-    hg::set(t.row.axes, "Visible", Value("off"));
-    hg::set(t.row.frame, "Visible", Value("on"));
     return 0;
   }
   clearProfile(t.row.axes);
-  hg::set(t.row.axes, {{"Visible", Value("on")}, {"NextPlot", Value("add")}});
-  hg::set(t.row.frame, "Visible", Value("off"));
+  hg::set(t.row.axes, "NextPlot", Value("add"));
   drawLine(t.row.axes, s, z, preference("color", Value::row({0, 0, 0})));
   drawingChanged();
   if (tipo == 2) drawBand(t.row.axes, *answer, preference("colorMaxMin", Value::row({0, 1, 0})));
@@ -241,7 +239,11 @@ void dibujar(const GuiHandles& h) {
   }
   const auto target = targetOfCurrentRow();
   if (!target) return;
-  if (const auto letters = drawProfile(h, *target)) finish(*letters);
+  const auto letters = drawProfile(h, *target);
+  // The row shows as every row does: its profile where its frame lies in the view, its frame
+  // until a profile is drawn.
+  editor::placeProfileAxes();
+  if (letters) finish(*letters);
 }
 
 void agregar(const GuiHandles& h) {

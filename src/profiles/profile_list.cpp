@@ -124,21 +124,18 @@ void rebuildRowsFromTags() {
     const hg::Handles traces = hg::findall(ax, hg::Query().tag(rowTag("PlantaPerfil:", n)));
     ProfileRow row{axes.front(), frames.front(), std::nan("")};
     if (!traces.empty()) row.trace = static_cast<double>(traces.front());
-    setPlanLetters(
-        row, hg::findall(ax, hg::Query().type(hg::Type::Text).tag(rowTag("TextosPerfil:", n))));
+    // Letters found become the frame's; without any the frame keeps what it holds (the mark of
+    // a frame the user deleted, which Undo brings back).
+    if (const hg::Handles letters =
+            hg::findall(ax, hg::Query().type(hg::Type::Text).tag(rowTag("TextosPerfil:", n)));
+        !letters.empty())
+      setPlanLetters(row, letters);
     e.p_handle.push_back(row);
   }
   clampContador();
-  // Over their frames, shown where the frame is in view; rows copied into the plan keep their
-  // axes hidden behind the copies until the window brings them back.
-  editor::placeProfileAxes({.onlyWhileShown = false, .showRule = true});
-  for (std::size_t i = 0; i < e.p_handle.size(); ++i) {
-    const ProfileRow& r = e.p_handle[i];
-    if (hg::findall(ax, hg::Query().tag(rowTag("DibujoPerfil:", i + 1))).empty()) continue;
-    hg::set(hg::allChildren(r.axes), "Visible", Value("off"));
-    hg::set(r.axes, "Visible", Value("off"));
-    hg::set(r.frame, "Visible", Value("off"));
-  }
+  // Over their frames, each shown as the rule of the rows shows it; rows copied into the plan
+  // stay hidden behind the copies until the window brings them back.
+  editor::placeProfileAxes();
 }
 
 }  // namespace calvian::profiles

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "editor/profile_placement.h"
 #include "mainwin/tool_window_controls.h"
 #include "platform/graphics/copy_object.h"
 #include "platform/graphics/delete_objects.h"
@@ -258,12 +259,11 @@ void cerrar() {
       removeRow(i);
       continue;
     }
-    hg::set(hg::allChildren(r.axes), "Visible", Value("off"));
-    hg::set(r.axes, "Visible", Value("off"));
-    hg::set(r.frame, "Visible", Value("off"));
     hg::set(trace, "UserData", Value(layer));
   }
   tagRows();
+  // Every row left stands copied into the plan: its profile axes and frame hide behind the copies.
+  editor::placeProfileAxes();
   // The tooltip first; the rest of the drawing keeps its stacking.
   const auto& tip = mainWindowState().letrerito;
   if (!tip.empty() &&

@@ -156,8 +156,9 @@ TEST_F(ViewToolsTest, GridAndAnnotationToggles) {
   EXPECT_TRUE(hg::isVisible(arrow));
 }
 
-// Profile rows placed with the profile window over an imported survey, the first one drawn.
-TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) {
+// Profile rows placed with the profile window over an imported survey, the first one drawn: every
+// profile axes follows its frame, and only a drawn profile wholly in view is shown in its place.
+TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesAndOnlyADrawnProfileShowsInTheirPlace) {
   constexpr double X0 = 431207.38, Y0 = 6182446.91;
   std::vector<test::SurveyPoint> pts;
   for (int i = 0; i < 41; ++i) {
@@ -179,7 +180,7 @@ TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) 
   at(15.2, 12.5);
   at(-5.1, 12.2, hg::MouseButton::Right);
   user.press("OKButton").run();
-  // A trace drawn with its tool, two frames, the trace picked for the first and drawn.
+  // A trace drawn with its tool, a frame, the trace picked for it and drawn, a second frame.
   menu("dibujarPoligonoAbierto");
   at(-1.2, 0.7);
   at(11.3, 8.9);
@@ -188,14 +189,17 @@ TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) 
   user.in(perf).press("pushbutton2").in(hg::kRoot);
   at(1, 1);
   at(3, 2);
-  at(6, 5);
-  at(9, 7);
   user.in(perf).press("pushbutton5").in(hg::kRoot);
   at(5.05, 4.8);
   user.in(perf).press("pushbutton3").in(hg::kRoot).run();
+  user.in(perf).press("pushbutton2").in(hg::kRoot);
+  at(6, 5);
+  at(9, 7);
+  user.run();
   const auto& rows = editorState().p_handle;
   ASSERT_EQ(rows.size(), 2u);
-  ASSERT_FALSE(hg::allChildren(rows[0].axes).empty()) << "the first profile was not drawn";
+  ASSERT_FALSE(hg::findall(rows[0].axes, hg::Query().type(hg::Type::Line)).empty())
+      << "the first profile was not drawn";
 
   setView(X0, X0 + 10, Y0, Y0 + 8);
   menu("zoomplus");
@@ -210,12 +214,15 @@ TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) 
   EXPECT_NEAR(p[0], axPos[0] + (X0 + 1 - v[0]) / (v[1] - v[0]) * axPos[2], 1e-9);
   EXPECT_NEAR(p[2], 2 / (v[1] - v[0]) * axPos[2], 1e-9);
 
-  // A pan that brings the second frame in and leaves the first out swaps both.
+  // A pan that brings the second frame in and leaves the first out: the first shows its frame;
+  // the second, with no profile drawn, keeps showing its frame and never an empty axes.
   menu("panning");
   pressAt(X0, Y0);  // beside the profile axes: a press on one goes to it
   releaseAt(X0 - 5.5, Y0 - 5.5);
   EXPECT_FALSE(hg::isVisible(rows[0].axes));
-  EXPECT_TRUE(hg::isVisible(rows[1].axes));
+  EXPECT_TRUE(hg::isVisible(rows[0].frame));
+  EXPECT_FALSE(hg::isVisible(rows[1].axes));
+  EXPECT_TRUE(hg::isVisible(rows[1].frame));
 
   // The zoom window re-places every row although one profile axes is hidden.
   menu("zoomon");
@@ -223,7 +230,12 @@ TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesWhileTheProfileWindowIsShown) 
   moveTo(X0 + 11, Y0 + 11);
   releaseAt(X0 + 11, Y0 + 11);
   EXPECT_TRUE(hg::isVisible(rows[0].axes));
-  EXPECT_TRUE(hg::isVisible(rows[1].axes));
+  EXPECT_FALSE(hg::isVisible(rows[0].frame));
+  EXPECT_FALSE(hg::isVisible(rows[1].axes));
+  EXPECT_TRUE(hg::isVisible(rows[1].frame));
+  const auto q = positionOf(rows[1].axes);
+  const auto w = view();
+  EXPECT_NEAR(q[0], axPos[0] + (X0 + 6 - w[0]) / (w[1] - w[0]) * axPos[2], 1e-9);
 }
 
 TEST(ViewPointers, TheFourPointersFromTheirPixelLists) {

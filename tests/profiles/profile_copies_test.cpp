@@ -180,8 +180,10 @@ TEST_F(ProfileCopiesTest, ASecondDibujarReplacesTheProfileAndItsLetters) {
 TEST_F(ProfileCopiesTest, TheCopyHoldsTheWholeProfileInsideItsFrameAsTheWindowShowsIt) {
   ready();
   const std::vector<PlanPoint> t{{11.9, 12.6}, {48.3, 37.2}, {104.7, 19.8}, {118.6, 68.3}};
-  profile({6.2, 79.1}, {67.5, 93.3}, t);
+  // The frame wholly in view: the window shows the profile in its place.
+  profile({6.2, 74.1}, {67.5, 88.3}, t);
   const hg::Handle axes = row(0).axes;
+  ASSERT_TRUE(visible(axes));
   const std::vector<double> xl = hg::get(axes, "XLim").toVector(),
                             yl = hg::get(axes, "YLim").toVector(),
                             xt = hg::get(axes, "XTick").toVector(),

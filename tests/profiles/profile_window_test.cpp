@@ -340,8 +340,13 @@ TEST_F(ProfileJourneyTest, AWaitingRequestDrawsOnlyIntoItsOwnRow) {
   EXPECT_TRUE(linesIn(row(1).axes).empty());
   EXPECT_TRUE(profiles::letterTexts(row(1).axes).empty());
 
-  // The first frame, shown again by "+", deleted by the user while its request waits: nothing is
+  // A drawn profile shows its frame only where the view cuts it: a pan that cuts the first one,
+  // "+" back to it, and its frame, deleted by the user while its request waits: nothing is
   // drawn, the status line says so.
+  press(fig(), "BTNpanning");
+  user.drag("QUELVARAXES", X0 + 60.3, Y0 + 40.1, X0 + 38.2, Y0 + 40.1).run();
+  at({60.3, 40.1}, hg::MouseButton::Right);
+  ASSERT_FALSE(visible(row(0).axes));
   push("pushbutton8");
   ASSERT_EQ(rows().contador, 1);
   ASSERT_TRUE(visible(row(0).frame));
@@ -442,17 +447,23 @@ TEST_F(ProfileJourneyTest, AxesSettingsFromTypedAnswers) {
   }
   choose("listbox1", 3);
   EXPECT_EQ(hg::get(a, "DataAspectRatio"), Value::row({1, 1, 1}));
-  // "+" cycles the rows and shows the current frame.
+  // "+" cycles the rows; the plan shows each row as before: the drawn one by its profile, the
+  // one without a profile by its frame.
   polyline(trace2);
   frame({71.8, 78.4}, {126.9, 88.7});
   pickTrace(trace2);
   ASSERT_EQ(rows().contador, 2);
+  const bool drawnShown = visible(row(0).axes);
   push("pushbutton8");
   EXPECT_EQ(rows().contador, 1);
   EXPECT_TRUE(radioOn("radiobutton1"));
-  EXPECT_TRUE(visible(row(0).frame));
+  EXPECT_EQ(visible(row(0).axes), drawnShown);
+  EXPECT_NE(visible(row(0).frame), drawnShown);
+  EXPECT_TRUE(visible(row(1).frame));
   push("pushbutton8");
   EXPECT_EQ(rows().contador, 2);
+  EXPECT_TRUE(visible(row(1).frame));
+  EXPECT_FALSE(visible(row(1).axes));
 }
 
 TEST_F(ProfileJourneyTest, ClipboardCopyKeepsThePlotBoxProportions) {
