@@ -479,6 +479,14 @@ TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingAfterEveryChange) {
   EXPECT_EQ(played, routes);
 }
 
+// The same series where the limits follow the data and the plan's heights shape its box: a
+// point deleted or moved inside the data repaints its own box only, one that held an end of the
+// limits everything.
+TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingWhereTheLimitsFollowTheData) {
+  hg::set(ax, {{"XLimMode", "auto"}, {"YLimMode", "auto"}, {"DataAspectRatio", row({1, 1, 1})}});
+  EXPECT_EQ(play(GetParam() + 1000, 80), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
                          ::testing::Values(1u, 7u, 42u, 2024u, 90210u, 31337u, 5u, 777u));
 
