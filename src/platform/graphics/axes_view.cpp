@@ -8,6 +8,7 @@
 #include "platform/graphics/axes_limits.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/units.h"
+#include "platform/graphics/view_follows_data.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg {

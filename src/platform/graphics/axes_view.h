@@ -35,9 +35,9 @@ using Point3 = std::array<double, 3>;
 // set at its target, or holding a non-finite value, is drawn with the automatic one.
 //
 // In a flat view (2-D, orthographic, no data aspect ratio set) the Z limits move nothing on the
-// screen (with a data aspect ratio, heights far beyond the others reshape the box); such a view
-// asks for them the first time they are needed (limits(2), a depth, the line of sight, the camera).
-// Automatic limits out of date are found for all three axes in one walk over the children.
+// screen; such a view asks for them the first time they are needed (limits(2), a depth, the line
+// of sight, the camera). Automatic limits out of date are found for all three axes in one walk
+// over the children.
 class AxesView {
  public:
   explicit AxesView(Handle axes);
@@ -139,13 +139,5 @@ class AxesView {
   void setUpCamera(const Object& axes);
   void fitToPosition(const Object& axes);
 };
-
-// Whether the view of an axes follows the data of its children: a limit that places objects on
-// the screen is automatic (Z only where it moves anything: not in a flat view).
-bool viewFollowsData(Handle axes);
-// Whether taking `child` away (deleting, hiding or moving it) could move the view of `axes`: it
-// reaches an end of the data extent an automatic limit of the view was found from. Only such a
-// child narrows the limits by leaving.
-bool childHoldsView(Handle axes, Handle child);
 
 }  // namespace calvian::hg

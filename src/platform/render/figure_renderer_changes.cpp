@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/graphics/axes_view.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "platform/graphics/view_follows_data.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/point_group.h"
 
