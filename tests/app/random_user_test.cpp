@@ -264,6 +264,45 @@ TEST(RandomUserOracles, AFaultIsToldFromTheOtherFaultsOfItsOracle) {
   for (const std::string& s : b) EXPECT_FALSE(a.count(s)) << s << " is told as the other's fault";
 }
 
+// Every way the objects of a plan leave it, after a spline begun far beyond the view of a job
+// just opened has
+// reshaped the plan's box (its heights far beyond the plan's, under the plan's data aspect
+// ratio): the tool's end step, Undo of the finished spline, Delete of what is chosen, New, Open,
+// the layers deleted, a tool window closed by its close box. After each, the picture the window
+// keeps is the plan drawn afresh, pixel for pixel, and it asked for every pixel that changed.
+TEST(RandomUserOracles, EveryWayObjectsLeaveThePlanKeepsItsPictureWhole) {
+  // Open gives back the job's own view, away from the data the spline is begun on.
+  const std::string farSpline =
+      "menu main abrir ~1 ; menu main dibujarSpline ~1 ; drag 438275.090 4281981.950 438280.003 "
+      "4281990.317 ~1 ; "
+      "click L 438282.820 4282000.720 ~1 ; ";
+  const std::string finished = farSpline + "click R 438290.310 4282011.170 ~1 ; ";
+  const std::vector<std::pair<std::string, std::string>> routes = {
+      {"the preview dropped by a drag near the data",
+       farSpline + "drag 8.915 -0.580 9.062 -0.431 ~1"},
+      {"the tool ended by Escape", farSpline + "key escape ~1"},
+      {"the finished spline undone", finished + "key ctrl+z ~1"},
+      {"the finished spline undone from the menu", finished + "menu main deshacer ~1"},
+      {"everything chosen and deleted",
+       finished + "menu main seleccionarTodo ~1 ; menu main menuEliminar ~1"},
+      {"a new job", finished + "menu main nuevo ~1"},
+      {"a job opened", finished + "menu main abrir ~1"},
+      {"the layers deleted", finished + "menu main borrarLayer ~1"},
+      {"the contour window closed by its close box",
+       finished + "menu main menucnivel ~1 ; close cniv"},
+  };
+  for (const auto& [route, actions] : routes) {
+    test::SequenceOptions o;
+    o.plan = test::StartPlan::EveryKind;
+    const test::SequenceResult r = test::playSequence(place(), o, test::splitActions(actions));
+    EXPECT_EQ(r.played, r.actions.size()) << route << ": an action out of reach";
+    for (const test::Fault& f : r.faults)
+      if (f.oracle == "picture" || f.oracle == "repaint")
+        ADD_FAILURE() << route << ": " << f.signature() << " (action " << f.action
+                      << "): " << f.detail;
+  }
+}
+
 // Every row of the corpus is in the random user's own language: each action names something it
 // can draw, and a row read and written again is the same row.
 TEST(RandomUserOracles, CorpusRowsAreActionLines) {

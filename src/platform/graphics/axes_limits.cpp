@@ -317,6 +317,14 @@ std::array<double, 2> axesLimits(const Object& axes, int dim) {
   return axes.autoLimits().limits[dim];
 }
 
+bool reachesAutomaticEnd(const Object& axes, Handle child, int dim) {
+  if (word(axes, kLimMode[dim]) == "manual") return false;
+  axesLimits(axes, dim);
+  const auto k = static_cast<std::size_t>(dim);
+  const Object::AutoLimits& cache = axes.autoLimits();
+  return HeldRange(cache.data[k]).heldBy(child) || HeldRange(cache.exact[k]).heldBy(child);
+}
+
 std::array<double, 2> axesColorLimits(const Object& axes) {
   if (word(axes, prop::CLimMode) == "manual") {
     const StoredValue v = storedOrDefault(axes, prop::CLim);

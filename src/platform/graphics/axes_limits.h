@@ -13,6 +13,9 @@ namespace calvian::hg::detail {
 // of the visible children rounded out to tick steps, images fitting exactly ([0 1] without
 // data).
 std::array<double, 2> axesLimits(const Object& axes, int dim);
+// Whether `child` reaches an end of the data extent the automatic limits of `dim` are found from
+// (brought up to date first); false when the limits are set.
+bool reachesAutomaticEnd(const Object& axes, Handle child, int dim);
 // The colour limits: the set ones, or in automatic mode the range of the indexed colour data
 // (CData, and FaceVertexCData of patches) of the visible patches, surfaces and images that map
 // it scaled; [0 1] without such data, and a single value c widens to [c-1 c+1].

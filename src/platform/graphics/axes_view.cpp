@@ -8,6 +8,7 @@
 #include "platform/graphics/axes_limits.h"
 #include "platform/graphics/model.h"
 #include "platform/graphics/units.h"
+#include "platform/graphics/view_follows_data.h"
 #include "platform/value/error.h"
 
 namespace calvian::hg {
@@ -49,17 +50,55 @@ bool manual(const Object& o, PropId mode) {
   return word(o, mode) == "manual";
 }
 
+bool seenFromAbove(const Object& o) {
+  const StoredValue view = storedOrDefault(o, prop::View);
+  return view->number(0) == 0 && view->number(1) == 90 && !manual(o, prop::CameraPositionMode) &&
+         !manual(o, prop::CameraUpVectorMode) && !manual(o, prop::CameraTargetMode);
+}
+
+// Whether the Z limits move anything on the screen: not in a flat view (seen from above,
+// orthographic, no data aspect ratio set). With a data aspect ratio, heights far beyond the
+// others reshape the box.
+bool zLimitsPlace(const Object& o) {
+  return !seenFromAbove(o) || word(o, prop::Projection) == "perspective" ||
+         manual(o, prop::DataAspectRatioMode);
+}
+
+// The dimensions whose automatic limits place objects on the screen.
+std::array<bool, 3> followingData(const Object& o) {
+  std::array<bool, 3> out{};
+  const PropId modes[3] = {prop::XLimMode, prop::YLimMode, prop::ZLimMode};
+  for (int d = 0; d < 3; ++d)
+    out[static_cast<std::size_t>(d)] = !manual(o, modes[d]) && (d < 2 || zLimitsPlace(o));
+  return out;
+}
+
 }  // namespace
+
+bool viewFollowsData(Handle axes) {
+  const Object* o = world().find(axes);
+  if (!o || o->type != Type::Axes) return false;
+  const auto follows = followingData(*o);
+  return follows[0] || follows[1] || follows[2];
+}
+
+bool childHoldsView(Handle axes, Handle child) {
+  const Object* o = world().find(axes);
+  if (!o || o->type != Type::Axes) return false;
+  const auto follows = followingData(*o);
+  for (int d = 0; d < 3; ++d)
+    if (follows[static_cast<std::size_t>(d)] && detail::reachesAutomaticEnd(*o, child, d))
+      return true;
+  return false;
+}
 
 AxesView::AxesView(Handle axes) : axes_(axes) {
   const Object& o = world().require(axes);
   if (o.type != Type::Axes) throw Error("AxesView: not an axes handle");
-  const StoredValue view = storedOrDefault(o, prop::View);
-  is2D_ = view->number(0) == 0 && view->number(1) == 90 && !manual(o, prop::CameraPositionMode) &&
-          !manual(o, prop::CameraUpVectorMode) && !manual(o, prop::CameraTargetMode);
+  is2D_ = seenFromAbove(o);
   perspective_ = word(o, prop::Projection) == "perspective";
   const bool dataAspectSet = manual(o, prop::DataAspectRatioMode);
-  zKnown_ = !is2D_ || perspective_ || dataAspectSet || manual(o, prop::ZLimMode);
+  zKnown_ = zLimitsPlace(o) || manual(o, prop::ZLimMode);
   const PropId dirs[3] = {prop::XDir, prop::YDir, prop::ZDir};
   lim_[2] = {-1, 1};
   for (int d = 0; d < 3; ++d) {

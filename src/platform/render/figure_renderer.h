@@ -143,6 +143,7 @@ class FigureRenderer : public hg::ModelObserver, public hg::PointWatch {
   static bool invisibleChange(hg::PropId id);  // a change of id shows nowhere in the drawing
   void safely(const std::function<void()>& handle);
   void objectTouched(hg::Handle h, bool deleting, bool created);
+  void movedAway(hg::Handle h, hg::Type t);  // h went to another figure
   // The item slot of h, in items_ or, for a point of a group, the group's; `old` gets the box
   // it covered, and the group lets it go.
   std::unique_ptr<DrawnItem>* takeItem(hg::Handle h, AxesState* state, QRectF& old);

@@ -6,6 +6,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "platform/graphics/view_follows_data.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/point_group.h"
 
@@ -78,20 +79,6 @@ bool paintsItself(hg::Type t) {
 bool usesColorData(hg::Type t) {
   return t == hg::Type::Patch || t == hg::Type::Surface || t == hg::Type::Image;
 }
-
-namespace {
-
-// Whether the limits that place objects in the view follow the data: in a flat view the z
-// limits place nothing.
-bool hasAutomaticLimits(hg::Handle axes, bool flat) {
-  for (hg::PropId id : {prop::XLimMode, prop::YLimMode, prop::ZLimMode}) {
-    if (flat && id == prop::ZLimMode) break;
-    if (hg::wordOf(axes, id) == "auto") return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::unique_ptr<DrawnItem>* FigureRenderer::takeItem(hg::Handle h, AxesState* state, QRectF& old) {
   if (state && state->content) {
@@ -166,9 +153,11 @@ void FigureRenderer::objectTouched(hg::Handle h, bool deleting, bool created) {
     }
   }
   const AxesFrame& frame = *st.frame;
-  // With automatic limits a change can move everything.
-  if (hasAutomaticLimits(ax, frame.isFlat()) &&
-      (deleting || AxesFrame(ax, frame.deviceHeight()).key() != frame.key())) {
+  // With automatic limits a change can move everything: an object that leaves moves them when
+  // it reached an end of their data, any other when the view maps the data anew.
+  if (deleting
+          ? hg::childHoldsView(ax, h)
+          : hg::viewFollowsData(ax) && AxesFrame(ax, frame.deviceHeight()).key() != frame.key()) {
     invalidateAll();
     return;
   }
@@ -232,6 +221,10 @@ void FigureRenderer::propertyChanged(hg::Handle h, hg::PropId id) {
         invalidateAll();
       return;
     }
+    if (id == prop::Parent && !shows(h)) {
+      movedAway(h, t);
+      return;
+    }
     if (!shows(h)) return;
     if (t == hg::Type::Light) {
       invalidateAll();  // lights shade everything in their axes
@@ -249,6 +242,36 @@ void FigureRenderer::propertyChanged(hg::Handle h, hg::PropId id) {
       objectTouched(h, false, false);
     }
   });
+}
+
+// An object this figure may have painted went to another window: its paint order and its
+// pixels go with it.
+void FigureRenderer::movedAway(hg::Handle h, hg::Type t) {
+  if (t == hg::Type::Light) {
+    invalidateAll();  // it may have shaded an axes here
+    return;
+  }
+  if (t == hg::Type::Axes) {
+    if (axes_.erase(h) == 0) return;
+    if (band_.axes == h) dropBand();
+    dropAllItems();
+    invalidateAll();
+    return;
+  }
+  if (!paintsItself(t)) return;
+  bool painted = items_.count(h) != 0;
+  for (auto& [ax, state] : axes_) {
+    // An axes whose paint order is not made may have painted it before.
+    if (!state.content) painted = true;
+    if (painted) break;
+    for (const std::unique_ptr<PointGroup>& group : state.content->groups)
+      if (group->find(h) >= 0) painted = true;
+  }
+  if (!painted) return;
+  for (auto& [ax, state] : axes_) state.content.reset();
+  dropBand();
+  items_.erase(h);
+  invalidateAll();
 }
 
 void FigureRenderer::objectsCreated(hg::Handle parent, const hg::Handles& created) {

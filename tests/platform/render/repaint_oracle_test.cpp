@@ -388,6 +388,84 @@ TEST_F(RepaintOracleTest, KeptSequencesRepaintAllTheyChange) {
   }
 }
 
+// Every way an object takes its data out of, or into, the reach of limits that follow the data:
+// made, moved, hidden, deleted, moved to another axes, taken back. Under each kind of view the
+// shown picture is a whole drawing once the window has repainted what was asked. A plan's view
+// keeps its X and Y limits and its data aspect ratio, and its Z limits still follow the data:
+// heights far beyond the others reshape the box the plan is drawn in.
+TEST_F(RepaintOracleTest, AnObjectThatMovesTheLimitsRepaintsTheWholeView) {
+  struct View {
+    const char* what;
+    hg::PropList props;
+  };
+  const std::vector<View> views = {
+      {"a plan, its heights automatic", {{"DataAspectRatio", row({1, 1, 1})}}},
+      {"automatic limits", {{"XLimMode", "auto"}, {"YLimMode", "auto"}}},
+      {"a turned view", {{"XLimMode", "auto"}, {"YLimMode", "auto"}, {"View", row({-37.5, 30})}}},
+  };
+  // A polyline whose data reach far beyond the rest in x, y and height, and one inside.
+  const hg::PropList far = {{"XData", row({2.5, 4.1e4, 9.8})},
+                            {"YData", row({3.3, -2.7e4, 6.1})},
+                            {"ZData", row({812.4, 3.1e14, 799.2})},
+                            {"Color", row({0.1, 0.4, 0.9})}};
+  const hg::PropList near = {{"XData", row({2.5, 11.6, 9.8})},
+                             {"YData", row({3.3, 4.7, 6.1})},
+                             {"ZData", row({812.4, 806.9, 799.2})}};
+  struct Route {
+    const char* what;
+    bool farFirst;  // the far polyline is there before the route
+    std::function<void(Handle& line)> step;
+  };
+  const Handle other = newAxes(fig);
+  hg::set(other, {{"Position", row({360, 260, 30, 30})}, {"Visible", "off"}});
+  const Handle elsewhere = newAxes(newFigure());
+  const std::vector<Route> routes = {
+      {"made", false, [&](Handle& line) { line = hg::create(Type::Line, ax, far); }},
+      {"moved out", false, [&](Handle& line) { hg::set(line, far); }},
+      {"moved back", true, [&](Handle& line) { hg::set(line, near); }},
+      {"hidden", true, [&](Handle& line) { hg::set(line, "Visible", "off"); }},
+      {"deleted", true, [&](Handle& line) { hg::deleteObject(line); }},
+      {"deleted with others", true,
+       [&](Handle& line) {
+         hg::deleteObjects(hg::Handles{others[2], line, others[1]});
+       }},
+      {"moved to another axes", true, [&](Handle& line) { hg::set(line, "Parent", other); }},
+      {"moved to another window", true, [&](Handle& line) { hg::set(line, "Parent", elsewhere); }},
+      {"taken back in one batch", true,
+       [&](Handle& line) {
+         hg::ChangeBatch batch;
+         hg::set(line, near);
+         hg::set(others[0], "Visible", "off");
+       }},
+  };
+  const hg::PropList plain =
+      valuesOf(ax, {"XLim", "YLim", "ZLimMode", "View", "DataAspectRatioMode"});
+  for (const View& v : views) {
+    for (const Route& r : routes) {
+      SCOPED_TRACE(std::string(v.what) + ", " + r.what);
+      hg::set(ax, plain);
+      hg::set(ax, v.props);
+      Handle line = r.farFirst ? hg::create(Type::Line, ax, far) : hg::create(Type::Line, ax, near);
+      const Value kept1 = hg::get(others[1], "XData");
+      {
+        ShownWindow window(fig);
+        const QImage before = window.shown();
+        r.step(line);
+        EXPECT_EQ(checked(window, fig, before, ""), "");
+      }
+      if (hg::ishandle(line)) hg::deleteObject(line);
+      // The plan as it was for the next route.
+      if (!hg::ishandle(others[1])) {
+        others[1] = hg::create(Type::Patch, ax,
+                               {{"XData", kept1}, {"YData", row({1, 1.6, 5})}, {"FaceColor", "g"}});
+        others[2] =
+            hg::create(Type::Text, ax, {{"Position", row({4.1, 8.3})}, {"String", "Cota 812.4"}});
+      }
+      hg::set(others[0], "Visible", "on");
+    }
+  }
+}
+
 // Each seed plays on a plan of its own.
 class SeededRepaintTest : public RepaintOracleTest,
                           public ::testing::WithParamInterface<unsigned> {};
@@ -399,6 +477,14 @@ TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingAfterEveryChange) {
                                         "labels",      "unlabel", "vertex",  "text",    "delete",
                                         "restyle one", "front",   "undo"};
   EXPECT_EQ(played, routes);
+}
+
+// The same series where the limits follow the data and the plan's heights shape its box: a
+// point deleted or moved inside the data repaints its own box only, one that held an end of the
+// limits everything.
+TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingWhereTheLimitsFollowTheData) {
+  hg::set(ax, {{"XLimMode", "auto"}, {"YLimMode", "auto"}, {"DataAspectRatio", row({1, 1, 1})}});
+  EXPECT_EQ(play(GetParam() + 1000, 80), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
