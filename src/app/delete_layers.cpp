@@ -105,7 +105,7 @@ void removeLayer(double k, std::size_t count) {
 void borrarLayer() {
   std::vector<std::string> names = layerNames();
   if (names.empty()) {
-    dialogs::errorAndWait(texto("ERRORNoHayMasCapas"));
+    dialogs::errorAndWait("ERRORNoHayMasCapas"_msg);
     return;
   }
   dialogs::LayerListOptions o;

@@ -153,7 +153,7 @@ void clearVariables(unsigned cleared) {
 
 // The print actions only say that printing is not available.
 void unavailable(const char* title) {
-  dialogs::warndlgMorvela({"Unimplemented yet!"}, title);
+  dialogs::warndlgMorvela("PrintUnavailable"_msg, {"Unimplemented yet!"}, title);
 }
 
 }  // namespace
@@ -190,7 +190,8 @@ void registerDrawingActions() {
   for (auto rows : {drawingArmingRows(), textArmingRows()})
     for (const ArmingRow& row : rows) registerAction(row.action, [&row] { armRow(row); });
   registerAction("propiedadesLayer", [] {
-    const hg::Handle box = dialogs::warndlgMorvela({"Unimplemented yet!"}, "Morvela", "modal");
+    const hg::Handle box =
+        dialogs::warndlgMorvela("PrintUnavailable"_msg, {"Unimplemented yet!"}, "Morvela", "modal");
     if (editor::alive(box)) hg::uiwait(box);
   });
   registerAction("preview", [] { unavailable("Morvela"); });

@@ -20,7 +20,7 @@
 namespace calvian {
 
 void helpNotFound() {
-  dialogs::errorAndWait(texto("ERRORHelpDirIsNotThere"));
+  dialogs::errorAndWait("ERRORHelpDirIsNotThere"_msg);
   k72("setearDirectorioAyuda");
 }
 
@@ -28,11 +28,11 @@ bool showInBrowser(const std::string& address) {
   // The desktop's opener may find no browser long after it started: said then, without a wait,
   // as the user may be at work elsewhere by that time.
   const auto refused = [] {
-    dialogs::errordlgMorvela({texto("ERRORNoBrowser")}, texto("ERROR"),
+    dialogs::errordlgMorvela("ERRORNoBrowser"_msg, {texto("ERRORNoBrowser")}, texto("ERROR"),
                              dialogs::CreateMode("modal"));
   };
   if (invokebrowser(address, refused)) return true;
-  dialogs::errorAndWait(texto("ERRORNoBrowser"));
+  dialogs::errorAndWait("ERRORNoBrowser"_msg);
   return false;
 }
 
@@ -76,8 +76,8 @@ void menuAyudaAcercaDe() {
   }
   lines.push_back(" ");
   lines.push_back(texto("LEYENDACREDITOS"));
-  dialogs::msgboxMorvela(lines, texto("LEYENDATITULOACERDADE"), "custom",
-                         logo ? *logo : val::Value(), cmap, "modal");
+  dialogs::msgboxMorvela("LEYENDATITULOACERDADE"_msg, lines, texto("LEYENDATITULOACERDADE"),
+                         "custom", logo ? *logo : val::Value(), cmap, "modal");
 }
 
 void setearDirectorioAyuda() {

@@ -60,7 +60,8 @@ std::string askLanguage() {
   if (q.names.size() < 2) return q.codes.front();
   std::string answer;
   while (answer.empty())
-    answer = dialogs::questdlgMorvela(q.question, q.title, q.buttons, q.defaultButton);
+    answer = dialogs::questdlgMorvela("LanguageQuestion"_msg, q.question, q.title, q.buttons,
+                                      q.defaultButton);
   for (std::size_t i = 0; i < q.names.size() && i < q.codes.size(); ++i)
     if (q.names[i] == answer) return q.codes[i];
   return "EN";

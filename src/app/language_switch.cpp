@@ -39,7 +39,8 @@ std::string askForLanguage() {
     }
   std::string answer;
   while (answer.empty())
-    answer = dialogs::questdlgMorvela(q.question, q.title, q.buttons, q.defaultButton);
+    answer = dialogs::questdlgMorvela("LanguageQuestion"_msg, q.question, q.title, q.buttons,
+                                      q.defaultButton);
   for (std::size_t i = 0; i < q.names.size(); ++i)
     if (beginsWith(q.names[i], answer)) return q.codes[i];
   throw Error("no language is called " + answer);
@@ -54,8 +55,8 @@ void setearIdioma() {
     loadTextos(code);
   } catch (const std::exception&) {
     const std::string file = (val::shareDir() / (code + ".mat")).string();
-    hg::uiwait(
-        dialogs::errordlgMorvela(texto("ERRORNoSePudoLeer") + file, texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORNoSePudoLeer"_msg, texto("ERRORNoSePudoLeer") + file,
+                                        texto("ERROR"), "modal"));
     return;
   }
   s.valoresPorDefecto.setField("Idioma", Value(code));

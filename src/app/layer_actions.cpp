@@ -113,14 +113,15 @@ struct KeptView {
 
 bool noLayers(const std::vector<std::string>& names) {
   if (!names.empty()) return false;
-  dialogs::errorAndWait(texto("ERRORNoHayMasCapas"));
+  dialogs::errorAndWait("ERRORNoHayMasCapas"_msg);
   return true;
 }
 
 // The warning when the current layer is hidden.
 void warnWhenCurrentHidden(const char* mode) {
   if (flagOn(preference("layer"))) return;
-  hg::uiwait(dialogs::warndlgMorvela(texto("WARNLayerPorDefectoNoVisible"), texto("WARN"), mode));
+  hg::uiwait(dialogs::warndlgMorvela("WARNLayerPorDefectoNoVisible"_msg,
+                                     texto("WARNLayerPorDefectoNoVisible"), texto("WARN"), mode));
 }
 
 bool nameTaken(const std::vector<std::string>& names, const std::string& name, std::size_t except) {
@@ -130,7 +131,8 @@ bool nameTaken(const std::vector<std::string>& names, const std::string& name, s
 }
 
 void warnNameTaken() {
-  dialogs::warndlgMorvela(texto("ERRORNombreRepetido"), texto("WARNCreandoCapas"));
+  dialogs::warndlgMorvela("ERRORNombreRepetido@layer"_msg, texto("ERRORNombreRepetido"),
+                          texto("WARNCreandoCapas"));
 }
 
 dialogs::ListdlgOptions singleChoice(const std::vector<std::string>& names) {
@@ -165,8 +167,9 @@ void storeLayerNames(const std::vector<std::string>& names, double current) {
 }
 
 void agregarLayer() {
-  const auto answer = dialogs::inputdlgMorvela(
-      {texto("LAYERNombreLayerAgregar")}, texto("LAYERAgregar"), Value(1.0), {texto("LAYERNuevo")});
+  const auto answer =
+      dialogs::inputdlgMorvela("LAYERNombreLayerAgregar"_msg, {texto("LAYERNombreLayerAgregar")},
+                               texto("LAYERAgregar"), Value(1.0), {texto("LAYERNuevo")});
   if (answer.empty()) return;
   std::vector<std::string> names = layerNames();
   if (nameTaken(names, answer[0], names.size())) {
@@ -190,8 +193,9 @@ void renombrarLayer() {
   const auto chosen = dialogs::listdlg(singleChoice(names));
   if (!chosen.ok() || chosen.selection.empty()) return;
   const auto k = static_cast<std::size_t>(chosen.selection.front() - 1);
-  const auto answer = dialogs::inputdlgMorvela({texto("INFOIngreseUnNuevoNombre")},
-                                               texto("RenombrandoCapa"), Value(1.0), {names[k]});
+  const auto answer =
+      dialogs::inputdlgMorvela("INFOIngreseUnNuevoNombre"_msg, {texto("INFOIngreseUnNuevoNombre")},
+                               texto("RenombrandoCapa"), Value(1.0), {names[k]});
   if (!answer.empty()) {
     // Two layers of one name would be one layer in every list and in the DXF layer table.
     if (nameTaken(names, answer[0], k)) {

@@ -54,8 +54,8 @@ std::string lowerExtension(const std::string& path) {
   return ext;
 }
 
-void showError(const std::string& message) {
-  dialogs::errorAndWait(message);
+void showError(dialogs::MessageId id, const std::string& message) {
+  dialogs::errorAndWait(id, message);
 }
 
 // The end of an open that did not happen: the program is idle again.
@@ -484,7 +484,7 @@ void reabrirTrabajo() {
 
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec)) {
-    showError(path + texto("ERRORalLocalizarArchivo"));
+    showError("ERRORalLocalizarArchivo"_msg, path + texto("ERRORalLocalizarArchivo"));
     abandonOpen();
     return;
   }
@@ -522,7 +522,7 @@ void reabrirTrabajo() {
     return;
   }
   if (!job) {
-    showError(path + texto("ERRORTrabajoIlegible"));
+    showError("ERRORTrabajoIlegible"_msg, path + texto("ERRORTrabajoIlegible"));
     abandonOpen();
     return;
   }

@@ -176,7 +176,8 @@ void newLabels() {
 void pointLabels() {
   alignSelection();
   if (labelledPoints().empty()) {
-    dialogs::warndlgMorvela({texto("WARNSeleccionePuntosPrimero")}, texto("WARN"));
+    dialogs::warndlgMorvela("WARNSeleccionePuntosPrimero"_msg,
+                            {texto("WARNSeleccionePuntosPrimero")}, texto("WARN"));
     return;
   }
   if (labelsCurrent() && cycleLabels()) return;

@@ -168,15 +168,16 @@ void reabrirFig() {
   const std::string path = s.OpEnDibujo;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    hg::uiwait(
-        dialogs::errordlgMorvela(path + texto("ERRORalLocalizarArchivo"), texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORalLocalizarArchivo"_msg,
+                                        path + texto("ERRORalLocalizarArchivo"), texto("ERROR"),
+                                        "modal"));
     endArmedMode();
     return;
   }
   const std::optional<LoadedView> view = loadView(path);
   if (!view) {
-    hg::uiwait(
-        dialogs::errordlgMorvela(path + texto("ERRORVistaIlegible"), texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela(
+        "ERRORVistaIlegible"_msg, path + texto("ERRORVistaIlegible"), texto("ERROR"), "modal"));
     endArmedMode();
     return;
   }

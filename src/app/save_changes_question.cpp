@@ -23,8 +23,9 @@ bool drawingNeedsSaving() {
 SaveChanges saveChangesQuestion(bool exiting) {
   if (!drawingNeedsSaving()) return SaveChanges::Proceed;
   const std::string si = texto("Si"), no = texto("No");
-  const std::string answer = dialogs::questdlgMorvela(
-      texto("NoGuardoCambios"), texto("AntesDeIrse"), {si, no, texto("Cancelar")}, si);
+  const std::string answer =
+      dialogs::questdlgMorvela("NoGuardoCambios"_msg, texto("NoGuardoCambios"),
+                               texto("AntesDeIrse"), {si, no, texto("Cancelar")}, si);
   if (answer == no) return SaveChanges::Proceed;
   if (answer != si) return SaveChanges::Cancelled;
   ProgramState& s = programState();

@@ -27,7 +27,8 @@ bool writeJob(const std::string& path) {
     writeJobFile(path);
     return true;
   } catch (const std::exception& e) {
-    hg::uiwait(dialogs::errordlgMorvela({texto("ERRORNoSePudoGrabar") + path, e.what()},
+    hg::uiwait(dialogs::errordlgMorvela("ERRORNoSePudoGrabar"_msg,
+                                        {texto("ERRORNoSePudoGrabar") + path, e.what()},
                                         texto("ERROR"), "modal"));
     informacion(texto("LEYENDAGRABACIONCANCELADA"));
     return false;

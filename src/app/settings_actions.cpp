@@ -54,15 +54,17 @@ void setearDirectorioDefecto(const char* field) {
   for (;;) {
     const Value* present = programState().valoresPorDefecto.findField(field);
     const std::string folder = present && present->isChar() ? present->str() : std::string();
-    const auto answer = dialogs::inputdlgMorvela({prompt}, texto("LEYENDAESPECIFIQUEDIRECTORIO"),
-                                                 Value(1.0), {folder});
+    const auto answer =
+        dialogs::inputdlgMorvela("MENUARCHIVOPREFERENCIASDIRECTORIO"_msg, {prompt},
+                                 texto("LEYENDAESPECIFIQUEDIRECTORIO"), Value(1.0), {folder});
     if (answer.empty()) return;
     if (canEnter(answer[0])) {
       programState().valoresPorDefecto.setField(field, Value(answer[0]));
       return;
     }
-    hg::uiwait(
-        dialogs::errordlgMorvela(texto("ERRORElDirectorioNoExiste"), texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORElDirectorioNoExiste"_msg,
+                                        texto("ERRORElDirectorioNoExiste"), texto("ERROR"),
+                                        "modal"));
   }
 }
 

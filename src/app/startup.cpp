@@ -50,7 +50,8 @@ void loadPreferencesAndLanguage(const PreferenceContext& ctx) {
   try {
     loadTextos(code);
   } catch (const std::exception&) {
-    hg::uiwait(dialogs::errordlgMorvela(code + ".mat is missing", "ERROR!!", "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("LanguageFileMissing"_msg, code + ".mat is missing",
+                                        "ERROR!!", "modal"));
   }
 }
 
@@ -106,7 +107,7 @@ void reportFailedStart(const std::string& reason) {
   const std::string title = texto("ERROR");
   try {
     hg::uiwait(dialogs::errordlgMorvela(
-        {lead == "ERRORNoArranca" ? "Calvian cannot start." : lead, reason},
+        "ERRORNoArranca"_msg, {lead == "ERRORNoArranca" ? "Calvian cannot start." : lead, reason},
         title == "ERROR" ? "Calvian" : title, "modal"));
   } catch (const hg::WaitNotScripted&) {
     throw;

@@ -45,8 +45,8 @@ std::vector<double> levelList() {
   return {v->numbers().begin(), v->numbers().end()};
 }
 
-void warnAndWait(const char* key, const char* title) {
-  dialogs::warnAndWait(texto(key), title);
+void warnAndWait(dialogs::MessageId id) {
+  dialogs::warnAndWait(id);
 }
 
 void deleteAll(hg::Handles& hs) {
@@ -72,7 +72,7 @@ remote::ContourAnswer send(int tipo, const ContourData& data, terrain::OriginPar
   Value& variograma = terrainState().variograma;
   variograma = terrain::defaultedVariogram(variograma, data.X, data.Y, data.Z);
   if (const Value* l = variograma.findField("linaje"); l && l->str() == "estimated")
-    warnAndWait("WARNlinajeEstimadoenVariograma", "WARN");
+    warnAndWait("WARNlinajeEstimadoenVariograma");
   origin.variogram = variograma;
   const Value& v = origin.variogram;
   auto num = [&](const char* f, double fb) {
@@ -222,7 +222,7 @@ int dibujarcnivel() {
   // Read again where the choice keeps them, rather than beside them: a survey's rows are
   // hundreds of megabytes.
   if (!terrain::rereadChosenDataPoints()) {
-    warnAndWait("ERRORCNIVELNOPUNTOS", "CNConstruyendoCurvasDeNivel");
+    warnAndWait("ERRORCNIVELNOPUNTOS@contours");
     informacion(texto("INFOListo"));
     return 1;
   }
@@ -238,7 +238,7 @@ int dibujarcnivel() {
     const auto [zlo, zhi] = std::minmax_element(data.Z.begin(), data.Z.end());
     if (*zhi < *lo || *zlo > *hi) {
       informacion(texto("ERRORDatosNoValidos"));
-      warnAndWait("WARNNivelesYDatosFueraDeRango", "CNConstruyendoCurvasDeNivel");
+      warnAndWait("WARNNivelesYDatosFueraDeRango");
       return 1;
     }
   }

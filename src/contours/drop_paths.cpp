@@ -115,7 +115,7 @@ bool tracePath(double x, double y, const std::vector<double>& X, const std::vect
   }
   if (!hg::ishandle(path.h)) {
     busy.reset();
-    errorAndWait(texto("ERRORGotaSinCamino"));
+    errorAndWait("ERRORGotaSinCamino"_msg);
     return true;
   }
   hg::makeCurrentFigure(mainWindowState().fig);
@@ -169,7 +169,7 @@ void burbujaGota(const dialogs::GuiHandles& handles, double subeBaja) {
   // The hull must be a polygon: three data points at least, not all on one line.
   const num::ConvexHull hull = num::convhull(X, Y);
   if (hull.shape != num::HullShape::Polygon) {
-    errorAndWait(texto("ERRORGotasPocosPuntos"));
+    errorAndWait("ERRORGotasPocosPuntos"_msg);
     return;
   }
   prompt(subeBaja);
@@ -190,7 +190,7 @@ void burbujaGota(const dialogs::GuiHandles& handles, double subeBaja) {
     if (border.test(point->x, point->y).in) {
       if (!tracePath(point->x, point->y, X, Y, Z, subeBaja)) return;
     } else {
-      errorAndWait(texto("ERRORDebeSerPtoInterior"));
+      errorAndWait("ERRORDebeSerPtoInterior"_msg);
     }
     prompt(subeBaja);
   }

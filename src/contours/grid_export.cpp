@@ -47,8 +47,8 @@ std::string dataFolder() {
   return folder;
 }
 
-void showError(const std::string& text) {
-  dialogs::errorAndWait(text);
+void showError(dialogs::MessageId id, const std::string& text) {
+  dialogs::errorAndWait(id, text);
 }
 
 }  // namespace
@@ -95,7 +95,8 @@ void exportGrid(const dialogs::GuiHandles& h) {
   try {
     exchange::wk1writeMORVELA(file->folder + name, table);
   } catch (const Error& e) {
-    showError(fits ? texto("ERRORNoPuedeEscribirseEnElArchivo") : e.what());
+    showError("ERRORNoPuedeEscribirseEnElArchivo"_msg,
+              fits ? texto("ERRORNoPuedeEscribirseEnElArchivo") : e.what());
   }
 }
 

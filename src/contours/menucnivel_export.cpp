@@ -45,8 +45,8 @@ std::string text(const GuiHandles& h, const char* tag) {
   return hg::get(h[tag], "String").str();
 }
 
-void warnAndWait(const char* key) {
-  dialogs::warnAndWait(texto(key));
+void warnAndWait(dialogs::MessageId id) {
+  dialogs::warnAndWait(id);
 }
 
 // While a calculation waits for the helper, the controls that start or change one are off;
@@ -260,8 +260,8 @@ void MenuCnivel::pushbutton4_Callback(Handle, GuiHandles& h) {
   }
   setPreference("CNniveles", Value::row(levels.list));
   if (levels.outcome != LevelsOutcome::Ok) {
-    warnAndWait(levels.outcome == LevelsOutcome::TooMany ? "CNdemasiadosNiveles"
-                                                         : "CNdatosIncorrectos");
+    dialogs::warnAndWait(levels.outcome == LevelsOutcome::TooMany ? "CNdemasiadosNiveles"_msg
+                                                                  : "CNdatosIncorrectos"_msg);
     return deleteExplorer();
   }
   if (!variogramReady(h, true)) return;

@@ -70,12 +70,14 @@ double offeredChoice(const std::vector<std::string>& names) {
 }
 
 double newLayer(const std::vector<std::string>& names) {
-  const std::vector<std::string> answer = dialogs::inputdlgMorvela(
-      {texto("LAYERNombreLayerAgregar")}, texto("LAYERAgregar"), Value(1.0), {texto("LAYERNuevo")});
+  const std::vector<std::string> answer =
+      dialogs::inputdlgMorvela("LAYERNombreLayerAgregar"_msg, {texto("LAYERNombreLayerAgregar")},
+                               texto("LAYERAgregar"), Value(1.0), {texto("LAYERNuevo")});
   if (answer.empty()) return 0;
   const auto at = std::find(names.begin(), names.end(), answer.front());
   if (at == names.end()) return appendLayer(names, answer.front());
-  hg::uiwait(dialogs::warndlgMorvela(texto("ERRORRequiereCapaDiferente"), texto("WARNCreandoCapas"),
+  hg::uiwait(dialogs::warndlgMorvela("ERRORRequiereCapaDiferente@layer"_msg,
+                                     texto("ERRORRequiereCapaDiferente"), texto("WARNCreandoCapas"),
                                      "modal"));
   return static_cast<double>(at - names.begin()) + 1;
 }

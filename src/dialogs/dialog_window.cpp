@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/messages.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
@@ -42,7 +43,10 @@ hg::Handle dialogWindow(const hg::PropList& props) {
                       {"Resize", "off"},
                       {"WindowStyle", "modal"}};
   all.insert(all.end(), props.begin(), props.end());
-  return hg::create(hg::Type::Figure, hg::kRoot, all);
+  const hg::Handle window = hg::create(hg::Type::Figure, hg::kRoot, all);
+  // The row of the table of messages it shows; "" when it shows none.
+  hg::setappdata(window, "MessageId", takeMessageId());
+  return window;
 }
 
 Value windowColor(hg::Handle window) {

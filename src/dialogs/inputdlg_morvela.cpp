@@ -362,4 +362,12 @@ Value inputdlgFromArgs(const std::vector<Value>& args) {
   return Value::cellColumn(out.answers);
 }
 
+std::vector<std::string> inputdlgMorvela(MessageId id, const TextList& prompt,
+                                         const std::string& title, const Value& numLines,
+                                         const std::vector<std::string>& defAns,
+                                         const InputdlgResize& resize) {
+  AsMessage as(id, MessageKind::Input);
+  return inputdlgMorvela(prompt, title, numLines, defAns, resize);
+}
+
 }  // namespace calvian::dialogs

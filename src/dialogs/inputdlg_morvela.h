@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/messages.h"
 #include "dialogs/text_list.h"
 #include "platform/value/value.h"
 
@@ -47,6 +48,13 @@ std::vector<std::string> inputdlgMorvela(const TextList& prompt, const std::stri
 // as a text prints a two-line warning and means 1; a DefAns that is not a cell throws "Default
 // Answer must be a cell array in INPUTDLG."; a default that is not a text throws "Default
 // answers must be strings in INPUTDLG." after the half-built window is deleted.
+// The same, as a row of the table of messages shows them.
+std::vector<std::string> inputdlgMorvela(MessageId id, const TextList& prompt,
+                                         const std::string& title,
+                                         const val::Value& numLines = val::Value(1.0),
+                                         const std::vector<std::string>& defAns = {},
+                                         const InputdlgResize& resize = InputdlgResize());
+
 val::Value inputdlgFromArgs(const std::vector<val::Value>& args);
 
 // NumLines in its normal form: one row [lines] or [lines columns] per prompt. Throws "NumLines

@@ -114,12 +114,38 @@ hg::Handle infodlgFromArgs(const std::vector<Value>& args) {
   return fromArgs(kInfo, args);
 }
 
-void errorAndWait(const TextList& text, const char* titleKey) {
-  hg::uiwait(errordlgMorvela(text, texto(titleKey), "modal"));
+hg::Handle errordlgMorvela(MessageId id, const TextList& errorString, const std::string& dlgName,
+                           const CreateMode& replace) {
+  AsMessage as(id, MessageKind::Error);
+  return errordlgMorvela(errorString, dlgName, replace);
 }
 
-void warnAndWait(const TextList& text, const char* titleKey) {
-  hg::uiwait(warndlgMorvela(text, texto(titleKey), "modal"));
+hg::Handle warndlgMorvela(MessageId id, const TextList& warnString, const std::string& dlgName,
+                          const CreateMode& mode) {
+  AsMessage as(id, MessageKind::Warning);
+  return warndlgMorvela(warnString, dlgName, mode);
+}
+
+hg::Handle infodlgMorvela(MessageId id, const TextList& infoString, const std::string& dlgName,
+                          const CreateMode& mode) {
+  AsMessage as(id, MessageKind::Information);
+  return infodlgMorvela(infoString, dlgName, mode);
+}
+
+void errorAndWait(MessageId id) {
+  errorAndWait(id, messageText(id));
+}
+
+void errorAndWait(MessageId id, const TextList& text) {
+  hg::uiwait(errordlgMorvela(id, text, messageTitle(id), "modal"));
+}
+
+void warnAndWait(MessageId id) {
+  warnAndWait(id, messageText(id));
+}
+
+void warnAndWait(MessageId id, const TextList& text) {
+  hg::uiwait(warndlgMorvela(id, text, messageTitle(id), "modal"));
 }
 
 }  // namespace calvian::dialogs

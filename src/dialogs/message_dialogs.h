@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/create_mode.h"
+#include "dialogs/messages.h"
 #include "dialogs/text_list.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
@@ -27,10 +28,20 @@ hg::Handle infodlgMorvela(const TextList& infoString = {"This is the default inf
                           const std::string& dlgName = "Info Dialog",
                           const CreateMode& mode = CreateMode());
 
-// The usual call: a modal box with this text (already in the user's language) under the title
-// of the language key ("ERROR", "WARN"), waited for until the user has read it.
-void errorAndWait(const TextList& text, const char* titleKey = "ERROR");
-void warnAndWait(const TextList& text, const char* titleKey = "WARN");
+// The same, as a row of the table of messages shows them.
+hg::Handle errordlgMorvela(MessageId id, const TextList& errorString, const std::string& dlgName,
+                           const CreateMode& replace = CreateMode());
+hg::Handle warndlgMorvela(MessageId id, const TextList& warnString, const std::string& dlgName,
+                          const CreateMode& mode = CreateMode());
+hg::Handle infodlgMorvela(MessageId id, const TextList& infoString, const std::string& dlgName,
+                          const CreateMode& mode = CreateMode());
+
+// The usual call: a modal box with the row's text (or this text, already in the user's language)
+// under the row's title, waited for until the user has read it.
+void errorAndWait(MessageId id);
+void errorAndWait(MessageId id, const TextList& text);
+void warnAndWait(MessageId id);
+void warnAndWait(MessageId id, const TextList& text);
 
 // The runtime's calling forms: 0 to 3 values (message, title, create mode). A message that is
 // not a text or a list of texts throws Error with the family's message ("Errorstring should be a

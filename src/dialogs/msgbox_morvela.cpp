@@ -5,7 +5,9 @@
 #include "dialogs/dialog_functions.h"
 #include "dialogs/dialog_icons.h"
 #include "dialogs/dialog_window.h"
+#include "dialogs/messages.h"
 #include "dialogs/textwrap.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/delete_objects.h"
@@ -143,6 +145,7 @@ Handle boxWindow(const std::string& title, const std::string& mode, const BoxLay
     hg::deleteObjects(hg::allChildren(reused));
     hg::set(hg::kRoot, "CurrentFigure", reused);
     hg::set(reused, {{"WindowStyle", windowStyle}, {"HandleVisibility", "on"}});
+    hg::setappdata(reused, "MessageId", takeMessageId());
     return reused;
   }
   return dialogWindow({{"Name", title},
@@ -345,6 +348,13 @@ hg::Handle showMessageBox(const MsgboxArgs& a) {
   showDialog(fig, ok);
   hg::drawnow();
   return fig;
+}
+
+hg::Handle msgboxMorvela(MessageId id, const TextList& message, const std::string& title,
+                         const std::string& icon, const Value& iconData, const Value& iconCMap,
+                         const CreateMode& mode) {
+  AsMessage as(id, MessageKind::Message);
+  return msgboxMorvela(message, title, icon, iconData, iconCMap, mode);
 }
 
 }  // namespace calvian::dialogs

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/create_mode.h"
+#include "dialogs/messages.h"
 #include "dialogs/text_list.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
@@ -29,6 +30,11 @@ hg::Handle msgboxMorvela(const TextList& message, const std::string& title, cons
                          const CreateMode& mode = CreateMode());
 
 // Everything a message box is built from.
+// The same, as a row of the table of messages shows them.
+hg::Handle msgboxMorvela(MessageId id, const TextList& message, const std::string& title,
+                         const std::string& icon, const val::Value& iconData,
+                         const val::Value& iconCMap, const CreateMode& mode = CreateMode());
+
 struct MsgboxArgs {
   std::vector<std::string> message;
   std::string title = " ";

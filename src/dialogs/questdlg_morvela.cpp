@@ -299,4 +299,11 @@ void questdlgKeyPress() {
   hg::uiresume(f);
 }
 
+std::string questdlgMorvela(MessageId id, const TextList& question, const std::string& title,
+                            const std::vector<std::string>& buttons,
+                            const std::string& defaultButton) {
+  AsMessage as(id, MessageKind::Question);
+  return questdlgMorvela(question, title, buttons, defaultButton);
+}
+
 }  // namespace calvian::dialogs

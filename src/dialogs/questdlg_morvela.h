@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/messages.h"
 #include "dialogs/text_list.h"
 #include "platform/value/value.h"
 
@@ -29,6 +30,11 @@ std::string questdlgMorvela(const TextList& question, const std::string& title,
 // The runtime's calling form, 1 to 7 values: (Question [, Title [, Btn1 ... Btn4]] [, Default]);
 // the last value given is the default, a text or a record with the fields Default and
 // Interpreter. No value throws "Too few arguments for QUESTDLG".
+// The same, as a row of the table of messages shows them.
+std::string questdlgMorvela(MessageId id, const TextList& question, const std::string& title,
+                            const std::vector<std::string>& buttons,
+                            const std::string& defaultButton);
+
 std::string questdlgFromArgs(const std::vector<val::Value>& args);
 
 // The window's key-press entry: Space or Enter in the current question window chooses the

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "dialogs/dialog_window.h"
+#include "dialogs/messages.h"
 #include "dialogs/preference_store.h"
 #include "dialogs/text_list.h"
 #include "dialogs/textwrap.h"
+#include "platform/graphics/app_data.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
@@ -80,6 +82,7 @@ Controls makeControls(const std::string& title, const std::vector<std::string>& 
                       {"IntegerHandle", "off"},
                       {"HandleVisibility", "off"},
                       {"UserData", kPending}});
+  hg::setappdata(c.fig, "MessageId", takeMessageId());
   // The close box and Return answer with the default button; bound functions, so that no label
   // has to be written into a callback text.
   hg::setCallback(c.fig, "CloseRequestFcn",
@@ -263,6 +266,13 @@ UigetprefResult uigetprefFromArgs(const std::vector<Value>& args) {
     }
   }
   return uigetpref(args[0].str(), args[1].str(), args[2].str(), args[3].str(), *choices, o);
+}
+
+UigetprefResult uigetpref(MessageId id, const std::string& group, const std::string& pref,
+                          const std::string& title, const std::string& question,
+                          const PrefChoices& choices, const UigetprefOptions& options) {
+  AsMessage as(id, MessageKind::Preference);
+  return uigetpref(group, pref, title, question, choices, options);
 }
 
 }  // namespace calvian::dialogs

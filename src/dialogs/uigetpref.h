@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/messages.h"
 #include "platform/value/value.h"
 
 // The preference question: a question with a row of answer buttons and a check box "do not show
@@ -62,6 +63,11 @@ UigetprefResult uigetpref(const std::string& group, const std::string& pref,
 // prefOptions is a "|"-separated text, or a cell: with two rows or more its first row holds the
 // values and its second the labels, otherwise its elements are both. Option names in any case;
 // the first occurrence of a name counts; a last name without a value is ignored.
+// The same, as a row of the table of messages shows it.
+UigetprefResult uigetpref(MessageId id, const std::string& group, const std::string& pref,
+                          const std::string& title, const std::string& question,
+                          const PrefChoices& choices, const UigetprefOptions& options = {});
+
 UigetprefResult uigetprefFromArgs(const std::vector<val::Value>& args);
 
 }  // namespace calvian::dialogs

@@ -76,14 +76,14 @@ Value damVariogram(const TerrainData& data, int method) {
   return v;
 }
 
-void showText(const std::string& text) {
-  const hg::Handle box = dialogs::errordlgMorvela(text, texto("ERROR"), "modal");
+void showText(dialogs::MessageId id, const std::string& text) {
+  const hg::Handle box = dialogs::errordlgMorvela(id, text, texto("ERROR"), "modal");
   if (alive(box)) hg::uiwait(box);
 }
 
 void reportVolume(double volume) {
   const std::string message = texto("VolumenMuroRepresa") + val::num2str(volume) + " m\u00b3";
-  const hg::Handle box = dialogs::infodlgMorvela(message, "", "modal");
+  const hg::Handle box = dialogs::infodlgMorvela("VolumenMuroRepresa"_msg, message, "", "modal");
   if (alive(box)) hg::uiwait(box);
 }
 
@@ -135,7 +135,7 @@ std::optional<DamBuild> build(const DamInputs& in) {
   }
   if (ok) return out;
   hg::deleteObjects(out.all());
-  if (!failure.shown) showText(failure.message);
+  if (!failure.shown) showText("DamFailure"_msg, failure.message);
   return std::nullopt;
 }
 
@@ -196,7 +196,7 @@ void pressDamSide(const Press& p) {
   std::optional<TerrainData> data = damTerrainData();
   if (!data) {
     informacion(texto("ERRORDebeDefinirMDT"));
-    showText(texto("ERRORDebeDefinirMDT"));
+    showText("ERRORDebeDefinirMDT"_msg, texto("ERRORDebeDefinirMDT"));
     return;
   }
   DamInputs in = damInputs(damBody(ax0, ay0, *values), *values, std::move(*data));

@@ -61,12 +61,14 @@ void modalBox(hg::Handle box) {
 
 }  // namespace
 
-void errorBox(std::string_view key, std::string_view titleKey) {
-  modalBox(dialogs::errordlgMorvela(texto(key), texto(titleKey), "modal"));
+void errorBox(dialogs::MessageId id) {
+  modalBox(
+      dialogs::errordlgMorvela(id, dialogs::messageText(id), dialogs::messageTitle(id), "modal"));
 }
 
-void warnBox(std::string_view key) {
-  modalBox(dialogs::warndlgMorvela(texto(key), texto("WARN"), "modal"));
+void warnBox(dialogs::MessageId id) {
+  modalBox(
+      dialogs::warndlgMorvela(id, dialogs::messageText(id), dialogs::messageTitle(id), "modal"));
 }
 
 void endMode() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/messages.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
 #include "state/editor_state.h"
@@ -29,8 +30,9 @@ const val::Value& preferencia(std::string_view field);
 double preferenciaNumber(std::string_view field, double fallback);
 
 // Modal message boxes with a language key; the call waits until the box is closed.
-void errorBox(std::string_view key, std::string_view titleKey = "ERROR");
-void warnBox(std::string_view key);
+// The message is a row of the table of messages, named by its key.
+void errorBox(dialogs::MessageId id);
+void warnBox(dialogs::MessageId id);
 
 // Ends the current mode: its own leftovers go (as the mode says), OpEnDibujo becomes empty and
 // the status line reports the task done.

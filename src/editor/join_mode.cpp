@@ -60,7 +60,8 @@ UndoGroup::Pair hiddenPair(hg::Handle line, const Value& userdata) {
 
 // The two cases the join does not foresee keep their fixed texts in every language.
 void unforeseen(const char* message) {
-  const hg::Handle box = dialogs::errordlgMorvela({message}, "Caso no previsto!", "modal");
+  const hg::Handle box =
+      dialogs::errordlgMorvela("JoinUnforeseen"_msg, {message}, "Caso no previsto!", "modal");
   if (alive(box)) hg::uiwait(box);
 }
 
@@ -90,7 +91,7 @@ void join(hg::Handle first, hg::Handle second) {
 // One line picked, or the reason none is taken.
 hg::Handle oneLine(const hg::Handles& h) {
   if (h.size() > 1) {
-    warnBox("ERRORDeberianSerAlMenosDosLineas");
+    warnBox("ERRORDeberianSerAlMenosDosLineas@WARN");
     return 0;
   }
   if (h.empty()) return 0;

@@ -115,7 +115,7 @@ void pickBorder(const Press& p) {
   if (!drawingState().seleccionados.empty()) {
     const BorderCheck check = checkIntegrationBorder(hg::xdataOf(h), hg::ydataOf(h));
     if (!check.ok) {
-      errorBox(check.message);
+      errorBox(dialogs::MessageId::named(check.message));
       return;
     }
   }

@@ -50,8 +50,9 @@ std::vector<double> dataOf(hg::Handle h, bool x) {
   return {s.begin(), s.end()};
 }
 
-void modalError(const char* key) {
-  const hg::Handle box = dialogs::errordlgMorvela({texto(key)}, texto("ERROR"), "modal");
+void modalError(dialogs::MessageId id) {
+  const hg::Handle box =
+      dialogs::errordlgMorvela(id, {dialogs::messageText(id)}, dialogs::messageTitle(id), "modal");
   if (alive(box)) hg::uiwait(box);
 }
 
@@ -507,7 +508,7 @@ void integrationBorder() {
   if (!drawingState().seleccionados.empty() && alive(poly)) {
     const BorderCheck check = checkIntegrationBorder(hg::xdataOf(poly), hg::ydataOf(poly));
     if (!check.ok) {
-      modalError(check.message.c_str());
+      modalError(dialogs::MessageId::named(check.message));
       editorState().patchPoligonal.clear();
       return;
     }
@@ -707,7 +708,8 @@ void selectData() {
   if (const auto at = count.find("XYZ"); at != std::string::npos)
     count.replace(at, 3, val::num2str(static_cast<double>(chosen)));
   const hg::Handle box =
-      dialogs::infodlgMorvela({count, texto("INFOElValorMinimoEs") + val::num2str(zmin),
+      dialogs::infodlgMorvela("INFOElValorMinimoEs"_msg,
+                              {count, texto("INFOElValorMinimoEs") + val::num2str(zmin),
                                texto("INFOElValorMaximoEs") + val::num2str(zmax)},
                               texto("INFO"), "modal");
   if (alive(box)) hg::uiwait(box);

@@ -20,7 +20,8 @@ namespace {
 using val::Value;
 
 void showRect2polyError(std::string_view text, std::string_view title) {
-  const hg::Handle box = dialogs::errordlgMorvela({std::string(text)}, std::string(title), "modal");
+  const hg::Handle box = dialogs::errordlgMorvela("Rect2polyRefusal"_msg, {std::string(text)},
+                                                  std::string(title), "modal");
   if (alive(box)) hg::uiwait(box);
 }
 

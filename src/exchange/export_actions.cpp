@@ -45,8 +45,8 @@ std::string lower(std::string s) {
   return s;
 }
 
-void showError(const std::vector<std::string>& lines) {
-  dialogs::errorAndWait(lines);
+void showError(dialogs::MessageId id, const std::vector<std::string>& lines) {
+  dialogs::errorAndWait(id, lines);
 }
 
 // Empty parameters take the stored ones, or release 14 of the format.
@@ -100,7 +100,7 @@ void guardar(ExportFormat format, int dimensiones) {
   defaultParameters(format);
   if (needsConverter(dwg, dxf2dwgParameters())) {
     if (const std::vector<std::string> problem = converterProblem(); !problem.empty()) {
-      showError(problem);
+      showError("ConverterProblem"_msg, problem);
       return;
     }
   }
@@ -154,7 +154,8 @@ void setearDXF2DWGprogram() {
     prefs.setField("DXF2DWGparameters", Value(""));
   }
   const std::vector<std::string> answer =
-      dialogs::inputdlgMorvela({texto("LEYENDALOCALICEDXF2DWG"), texto("LEYENDAParametersDXF2DWG")},
+      dialogs::inputdlgMorvela("LEYENDAESPECIFICARDXF2DWG"_msg,
+                               {texto("LEYENDALOCALICEDXF2DWG"), texto("LEYENDAParametersDXF2DWG")},
                                texto("LEYENDAESPECIFICARDXF2DWG"), Value(1.0), defaults);
   if (answer.size() < 2) {
     informacion(texto("LEYENDAESPECIFICACIONCANCELADA"));
@@ -164,7 +165,7 @@ void setearDXF2DWGprogram() {
   const fs::path typed(answer[0]);
   const std::string name = typed.is_absolute() ? typed.string() : typed.filename().string();
   if (!lookFileInDOSpath(name).found) {
-    showError({name + texto("ERRORDXF2DWGNoExiste")});
+    showError("ERRORDXF2DWGNoExiste"_msg, {name + texto("ERRORDXF2DWGNoExiste")});
     setConverterItems("off");
     return;
   }

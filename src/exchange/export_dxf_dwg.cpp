@@ -58,8 +58,8 @@ bool mainWindowOpen() {
   return fig != hg::kRoot && hg::ishandle(fig);
 }
 
-void showError(const std::vector<std::string>& lines) {
-  dialogs::errorAndWait(lines);
+void showError(dialogs::MessageId id, const std::vector<std::string>& lines) {
+  dialogs::errorAndWait(id, lines);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
   if (needsConverter(dwg, params)) {
     program = converterProgram();
     if (!program) {
-      showError(converterProblem());
+      showError("ConverterProblem"_msg, converterProblem());
       return false;
     }
   }
@@ -135,7 +135,7 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
     return false;
   }
   if (!failure.empty()) {
-    showError(failure);
+    showError("ConverterFailed"_msg, failure);
     return false;
   }
   informacion(replacedAll(texto("LEYENDAEXPORTACIONEXITOSA"), "DXF", dwg ? "DWG" : "DXF"));

@@ -102,7 +102,7 @@ void importarDXF() {
   const std::optional<hg::Handles> drawn = leerDXF(file, &notDrawn);
   if (!drawn) {
     informacion(texto("LEYENDALECTURACANCELADA"));
-    dialogs::errorAndWait(file + texto("ERRORDXFIlegible"));
+    dialogs::errorAndWait("ERRORDXFIlegible"_msg, file + texto("ERRORDXFIlegible"));
     return;
   }
   const Value* layer = shellState().valoresPorDefecto.findField("layer");
@@ -122,7 +122,7 @@ void importarDXF() {
     std::string said = texto("WARNDXFNoDibujadas");
     if (const auto at = said.find("{entidades}"); at != std::string::npos)
       said.replace(at, 11, notDrawnList(notDrawn));
-    dialogs::warnAndWait(said);
+    dialogs::warnAndWait("WARNDXFNoDibujadas"_msg, said);
   }
 }
 

@@ -72,8 +72,8 @@ class FileBytes {
   std::string read_;
 };
 
-void showError(const std::vector<std::string>& lines) {
-  dialogs::errorAndWait(lines);
+void showError(dialogs::MessageId id, const std::vector<std::string>& lines) {
+  dialogs::errorAndWait(id, lines);
 }
 
 // A coordinate or height as the file writes it, with the decimals of its column.
@@ -139,8 +139,8 @@ std::optional<PointReading> askPointReading(const std::vector<PointReading>& rea
   // The question holds four buttons: with four readings, closing it cancels.
   if (buttons.size() < 4) buttons.push_back(texto("Cancelar"));
   const std::string first = buttons.front();
-  const std::string answer =
-      dialogs::questdlgMorvela(question, texto("TITULOLecturaPuntos"), buttons, first);
+  const std::string answer = dialogs::questdlgMorvela("TITULOLecturaPuntos"_msg, question,
+                                                      texto("TITULOLecturaPuntos"), buttons, first);
   for (std::size_t k = 0; k < readings.size(); ++k)
     if (answer == buttons[k]) return readings[k];
   return std::nullopt;
@@ -451,12 +451,12 @@ ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
 
   std::optional<FileBytes> bytes = FileBytes::open(archivo);
   if (!bytes) {
-    showError({texto("ERRORNoSePudoLeer") + archivo});
+    showError("ERRORNoSePudoLeer"_msg, {texto("ERRORNoSePudoLeer") + archivo});
     return ImportOutcome::Failed;
   }
   PointFileResult result = parsePointFile(bytes->view());
   if (const auto* problem = std::get_if<PointFileProblem>(&result)) {
-    showError(pointFileMessage(archivo, *problem));
+    showError("PointFileRefused"_msg, pointFileMessage(archivo, *problem));
     return ImportOutcome::Failed;
   }
   if (std::get<PointFileData>(result).readsSeveralWays()) {
@@ -471,7 +471,7 @@ ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
     }
     for (const PointFileResult& other : others)
       if (const auto* problem = std::get_if<PointFileProblem>(&other)) {
-        showError(pointFileMessage(archivo, *problem));
+        showError("PointFileRefused"_msg, pointFileMessage(archivo, *problem));
         return ImportOutcome::Failed;
       }
     const std::optional<PointReading> chosen = askPointReading(readings, read, order);
@@ -512,7 +512,8 @@ ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
   precision.rangoX = drawingState().RangoValoresX;
   precision.rangoY = drawingState().RangoValoresY;
   mainWindowState().digitos = numberFormats(precision);
-  if (!farWarning.empty()) dialogs::warndlgMorvela(farWarning, texto("WARN"), "modal");
+  if (!farWarning.empty())
+    dialogs::warndlgMorvela("PointsFarApart"_msg, farWarning, texto("WARN"), "modal");
   return ImportOutcome::Imported;
 }
 

@@ -57,8 +57,8 @@ std::string ordinal(std::size_t n) {
   return std::to_string(n) + "rd";
 }
 
-void showErrorAndWait(const std::string& message) {
-  dialogs::errorAndWait(message);
+void showErrorAndWait(dialogs::MessageId id, const std::string& message) {
+  dialogs::errorAndWait(id, message);
 }
 
 // Menus of <Idioma>menu2.mat, 3, ... in number order, until the first missing file.
@@ -87,7 +87,7 @@ void buildFurtherMenus(hg::Handle fig, const std::string& idioma) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (rows[r].label.find_first_not_of('>') != std::string::npos) continue;
       failed = true;
-      showErrorAndWait(emptyLabelMessage(r + 1, rows[r].label));
+      showErrorAndWait("MenuRowWithoutLabel"_msg, emptyLabelMessage(r + 1, rows[r].label));
     }
     if (!failed) makemenu(fig, rows);
   }
@@ -141,7 +141,7 @@ void crearMenues() {
   try {
     vars = val::loadMat(val::shareDir() / fileName);
   } catch (const std::exception&) {
-    showErrorAndWait(fileName + texto("ERRORalLocalizarArchivo"));
+    showErrorAndWait("ERRORalLocalizarArchivo"_msg, fileName + texto("ERRORalLocalizarArchivo"));
     return;
   }
   auto variable = [&](const char* name) {

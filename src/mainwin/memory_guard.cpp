@@ -155,7 +155,7 @@ void guarded(const std::function<void()>& action) {
     putBack(before);
     const std::string text = texto("ERRORSinMemoria");
     informacion(text);
-    dialogs::errorAndWait(text);
+    dialogs::errorAndWait("ERRORSinMemoria"_msg, text);
   } catch (const std::bad_alloc&) {
     hg::consoleLine("Out of memory again while putting the job back");
   }

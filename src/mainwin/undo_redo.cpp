@@ -52,7 +52,7 @@ void assignVariable(const Value& entry) {
   } else {
     std::string message = texto("WARNRedoUndoCannotBeDone");
     if (auto at = message.find("XXX"); at != std::string::npos) message.replace(at, 3, name);
-    dialogs::errorAndWait(message);
+    dialogs::errorAndWait("WARNRedoUndoCannotBeDone"_msg, message);
   }
 }
 

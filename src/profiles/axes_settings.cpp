@@ -32,8 +32,8 @@ const char* prop(Axis a, const char* s, const char* z) {
   return a == Axis::S ? s : z;
 }
 
-void errorBox(const char* key) {
-  dialogs::errorAndWait(texto(key));
+void errorBox(dialogs::MessageId id) {
+  dialogs::errorAndWait(id);
 }
 
 // The labels of a value column, one width, right-aligned, each with a blank after it.
@@ -46,9 +46,9 @@ std::string promptOf(const std::vector<std::string>& rows) {
 }
 
 // The typed numbers; none for Cancel or an empty line.
-std::optional<std::vector<double>> typedNumbers(const std::string& prompt,
+std::optional<std::vector<double>> typedNumbers(dialogs::MessageId id, const std::string& prompt,
                                                 const std::string& title) {
-  const std::vector<std::string> answer = dialogs::inputdlgMorvela({prompt}, title, Value(1.0));
+  const std::vector<std::string> answer = dialogs::inputdlgMorvela(id, {prompt}, title, Value(1.0));
   if (answer.empty() || answer.front().empty()) return std::nullopt;
   const std::optional<Value> v = val::str2num(answer.front());
   if (!v) return std::vector<double>{};
@@ -84,7 +84,8 @@ void askTicks(Axis axis) {
   const std::string prompt =
       promptOf(hg::textLinesOf(hg::get(a, prop(axis, "XTickLabel", "YTickLabel"))));
   const auto numbers = typedNumbers(
-      prompt, texto(prop(axis, "EspecifiqueAbscisasVertical", "EspecifiqueAbscisasHorizontal")));
+      "ProfileAxisTicks"_msg, prompt,
+      texto(prop(axis, "EspecifiqueAbscisasVertical", "EspecifiqueAbscisasHorizontal")));
   if (!numbers) return;
   if (numbers->size() < 2) return errorBox("ERRORDeberianHaberDosValoresAlMenos");
   for (std::size_t i = 1; i < numbers->size(); ++i)
@@ -100,8 +101,9 @@ void askLimits(Axis axis) {
   const Value lim = hg::get(a, prop(axis, "XLim", "YLim"));
   const std::vector<std::string> rows =
       hg::textLinesOf(val::num2str(Value::column({lim.number(0), lim.number(1)})));
-  const auto numbers = typedNumbers(promptOf(rows), texto("EspecifiqueValoresMaximoMinimoPara") +
-                                                        (axis == Axis::S ? " s" : " Z"));
+  const auto numbers =
+      typedNumbers("ProfileAxisLimits"_msg, promptOf(rows),
+                   texto("EspecifiqueValoresMaximoMinimoPara") + (axis == Axis::S ? " s" : " Z"));
   if (!numbers) return;
   // Limits that do not increase are refused like a wrong count, and the axis keeps its own.
   if (numbers->size() != 2 || !((*numbers)[0] < (*numbers)[1]))
@@ -114,6 +116,7 @@ void askLabel(Axis axis) {
   const hg::Handle a = currentAxes();
   if (!a) return;
   const std::vector<std::string> answer = dialogs::inputdlgMorvela(
+      "ProfileAxisLabel"_msg,
       {texto(prop(axis, "IngreseEtiquetasEjeAbscisas", "IngreseEtiquetasEjeOrdenadas"))},
       texto("EspecifiqueTextoDeseado"), Value(1.0));
   if (answer.empty() || answer.front().empty()) return;

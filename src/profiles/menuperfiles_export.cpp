@@ -52,7 +52,7 @@ void armMode(const char* mode, const char* hint) {
 // The actions that need a drawn profile say so on a row without profile lines.
 bool currentRowDrawn() {
   if (currentState() == RowState::Drawn) return true;
-  dialogs::errorAndWait(texto("ERRORPerfilNoDibujado"));
+  dialogs::errorAndWait("ERRORPerfilNoDibujado"_msg);
   return false;
 }
 

@@ -123,8 +123,9 @@ std::optional<double> chooseAmong(const std::vector<std::string>& names,
   return offered[static_cast<std::size_t>(r.selection.front()) - 1];
 }
 
-void showError(const std::string& key, const std::string& title) {
-  hg::uiwait(dialogs::errordlgMorvela(texto(key), texto(title), "modal"));
+void showError(dialogs::MessageId id) {
+  hg::uiwait(
+      dialogs::errordlgMorvela(id, dialogs::messageText(id), dialogs::messageTitle(id), "modal"));
 }
 
 std::string entryOne(hg::Handle popup) {
@@ -178,7 +179,7 @@ void layerEntry(const PickerMember& member, hg::Handle popup, int entry) {
   if (entry == 2) {
     const std::vector<double> offered = offeredLayers(names.size(), leftOut(member));
     if (offered.empty()) {
-      showError(member.refusedKey, "ERROR");
+      showError(dialogs::MessageId::named(member.refusedKey));
       return layerCancelled(member, popup, names);
     }
     const auto chosen = chooseAmong(names, offered);
@@ -186,15 +187,17 @@ void layerEntry(const PickerMember& member, hg::Handle popup, int entry) {
     setField(member.layerField, *chosen);
     return show(popup, "LAYERDonde", names[static_cast<std::size_t>(*chosen) - 1]);
   }
-  const std::vector<std::string> answer = dialogs::inputdlgMorvela(
-      {texto("LAYERNombreLayerAgregar")}, texto("LAYERAgregar"), Value(1.0), {texto("LAYERNuevo")});
+  const std::vector<std::string> answer =
+      dialogs::inputdlgMorvela("LAYERNombreLayerAgregar"_msg, {texto("LAYERNombreLayerAgregar")},
+                               texto("LAYERAgregar"), Value(1.0), {texto("LAYERNuevo")});
   if (answer.empty()) return layerCancelled(member, popup, names);
   const std::string& name = answer.front();
   if (std::find(names.begin(), names.end(), name) == names.end()) {
     setField(member.layerField, appendLayer(names, name));
   } else {
-    hg::uiwait(
-        dialogs::warndlgMorvela(texto(member.refusedKey), texto("WARNCreandoCapas"), "modal"));
+    hg::uiwait(dialogs::warndlgMorvela(
+        dialogs::MessageId::named(std::string(member.refusedKey) + "@layer"),
+        texto(member.refusedKey), texto("WARNCreandoCapas"), "modal"));
     if (const auto layer = layerNamed(names, name)) setField(member.layerField, *layer);
   }
   show(popup, "LAYERDonde", name);
@@ -207,7 +210,7 @@ void setReference(Value level, Value surface) {
 
 void levelEntry(const PickerMember& member, hg::Handle popup) {
   std::vector<std::string> answer = dialogs::inputdlgMorvela(
-      {texto("IngreseNivel")}, texto("CotaDeReferencia"), Value(1.0), {"0.0"});
+      "IngreseNivel"_msg, {texto("IngreseNivel")}, texto("CotaDeReferencia"), Value(1.0), {"0.0"});
   if (answer.empty()) {
     if (!member.levelCancelMeansZero) return standOnFirst(popup);
     answer = {"0.0"};
@@ -216,7 +219,7 @@ void levelEntry(const PickerMember& member, hg::Handle popup) {
   const double level = val::str2double(typed);
   if (!std::isfinite(level)) {
     // A level that is no number would leave no reference at all while entry 1 showed one.
-    showError("ERRORNivelNoNumerico", "ERROR");
+    showError("ERRORNivelNoNumerico");
     return standOnFirst(popup);
   }
   setReference(Value(level), Value::empty());
@@ -225,11 +228,11 @@ void levelEntry(const PickerMember& member, hg::Handle popup) {
 
 void surfaceEntry(const PickerMember& member, hg::Handle popup) {
   const std::vector<double> excluded = leftOut(member);
-  if (excluded.empty()) return showError(member.refusedKey, "ERROR");
+  if (excluded.empty()) return showError(dialogs::MessageId::named(member.refusedKey));
   const std::vector<std::string> names = layerNames();
   const std::vector<double> offered = offeredLayers(names.size(), excluded);
   if (offered.empty()) {
-    showError(member.refusedKey, "ERROR");
+    showError(dialogs::MessageId::named(member.refusedKey));
     return standOnFirst(popup);
   }
   const auto chosen = chooseAmong(names, offered);
@@ -254,7 +257,7 @@ void sameLayerCheck(hg::Handle popup) {
   if (!surface || surface->numel() != 1) return;
   const std::vector<double> data = dataLayers();
   if (data.empty() || surface->number(0) != data.front()) return;
-  showError("ERRORmismaCapa", "ERROR");
+  showError("ERRORmismaCapa");
   setReference(Value(0.0), Value::empty());
   show(popup, "NivelReferencia", std::nullopt);
 }

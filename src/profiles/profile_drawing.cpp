@@ -30,8 +30,8 @@ using val::Value;
 
 namespace {
 
-void errorBox(const std::string& text) {
-  dialogs::errorAndWait(text);
+void errorBox(dialogs::MessageId id) {
+  dialogs::errorAndWait(id);
 }
 
 Value preference(const char* field, Value fallback) {
@@ -105,7 +105,7 @@ std::optional<remote::ProfileAnswer> request(const Target& t, const remote::Prof
 
 bool reportFailure(const remote::ProfileAnswer& a) {
   if (!a.failed() && a.errMSG == "OK") return false;
-  errorBox(a.failed() ? a.news.str() : a.errMSG);
+  dialogs::errorAndWait("ProfileCalculationFailure"_msg, a.failed() ? a.news.str() : a.errMSG);
   return true;
 }
 
@@ -150,7 +150,7 @@ ReferenceOutcome drawReference(const Target& t, const remote::ProfileInputs& in,
   if (surface.isNumeric() && surface.numel() == 1) {
     std::vector<double> X, Y, Z;
     if (!surfacePoints(surface.number(0), X, Y, Z)) {
-      errorBox(texto("ERRORVOLsuperficieDeReferencia"));
+      errorBox("ERRORVOLsuperficieDeReferencia");
       return ReferenceOutcome::Stop;
     }
     remote::ProfileInputs ref = profileInputs(t.xcn, t.ycn, X, Y, Z, 3, in.paso);
@@ -191,14 +191,15 @@ std::optional<std::size_t> drawProfile(const GuiHandles& h, const Target& t) {
   readDataPoints(X, Y, Z);
   const double tipo = preference("CNtipo", Value(1.0)).number(0);
   if (ensureVariogram(X, Y, Z) && tipo == 2)
-    hg::uiwait(
-        dialogs::warndlgMorvela(texto("WARNlinajeEstimadoenVariograma"), texto("WARN"), "modal"));
+    hg::uiwait(dialogs::warndlgMorvela("WARNlinajeEstimadoenVariograma"_msg,
+                                       texto("WARNlinajeEstimadoenVariograma"), texto("WARN"),
+                                       "modal"));
   const remote::ProfileInputs in = profileInputs(t.xcn, t.ycn, X, Y, Z, tipo, stepOf(h));
   const auto answer = request(t, in);
   if (!answer || reportFailure(*answer)) return std::nullopt;
   const std::vector<double> s = numbersOf(answer->news), z = numbersOf(answer->newz);
   if (std::none_of(z.begin(), z.end(), [](double v) { return std::isfinite(v); })) {
-    errorBox(texto("ERRORElPerfilNoPasaEntreLosDatos"));
+    errorBox("ERRORElPerfilNoPasaEntreLosDatos");
     return 0;
   }
   clearProfile(t.row.axes);
@@ -234,7 +235,7 @@ void dibujar(const GuiHandles& h) {
   hg::set(mainWindowState().fig, "WindowButtonMotionFcn", Value("coords"));
   std::vector<double> X, Y, Z;
   if (!readDataPoints(X, Y, Z)) {
-    errorBox(texto("ERRORPERFILNOPUNTOSSELECCIONADOS"));
+    errorBox("ERRORPERFILNOPUNTOSSELECCIONADOS");
     return finish(0);
   }
   const auto target = targetOfCurrentRow();
@@ -248,12 +249,13 @@ void dibujar(const GuiHandles& h) {
 
 void agregar(const GuiHandles& h) {
   std::vector<double> X, Y, Z;
-  if (!readDataPoints(X, Y, Z)) return errorBox(texto("ERRORPERFILNOPUNTOSSELECCIONADOS"));
+  if (!readDataPoints(X, Y, Z)) return errorBox("ERRORPERFILNOPUNTOSSELECCIONADOS");
   const auto t = targetOfCurrentRow();
   if (!t) return;
   if (ensureVariogram(X, Y, Z))
-    hg::uiwait(
-        dialogs::warndlgMorvela(texto("WARNlinajeEstimadoenVariograma"), texto("WARN"), "modal"));
+    hg::uiwait(dialogs::warndlgMorvela("WARNlinajeEstimadoenVariograma"_msg,
+                                       texto("WARNlinajeEstimadoenVariograma"), texto("WARN"),
+                                       "modal"));
   const double tipo = preference("CNtipo", Value(1.0)).number(0);
   const auto answer = request(*t, profileInputs(t->xcn, t->ycn, X, Y, Z, tipo, stepOf(h)));
   if (!answer || reportFailure(*answer)) return;

@@ -79,15 +79,18 @@ void exportarTabla(const Value& M, const std::string& txt, const std::string& fi
   const Value* folder = shellState().valoresPorDefecto.findField("DirectorioDatos");
   const std::string start = folder && folder->isChar() ? folder->str() : std::string();
   const std::vector<std::string> answer = dialogs::inputdlgMorvela(
+      "ProfileTableFile"_msg,
       {texto("LEYENDAESPECIFIQUEARCHIVO"), texto("LEYENDAESPECIFIQUEDIRECTORIO")}, txt, Value(1.0),
       {file.empty() ? txt : file + ".wk1", start});
   if (answer.size() < 2) return;
   const std::string path = answer[1] + "/" + answer[0];
   try {
     exchange::wk1writeMORVELA(path, M);
-    dialogs::infodlgMorvela(replaced(texto("INFOSeGeneroCalvian"), path), texto("INFO"));
+    dialogs::infodlgMorvela("INFOSeGeneroCalvian"_msg, replaced(texto("INFOSeGeneroCalvian"), path),
+                            texto("INFO"));
   } catch (const std::exception& e) {
-    hg::uiwait(dialogs::errordlgMorvela({replaced(texto("INFONoSeGeneroCalvian"), path), e.what()},
+    hg::uiwait(dialogs::errordlgMorvela("INFONoSeGeneroCalvian"_msg,
+                                        {replaced(texto("INFONoSeGeneroCalvian"), path), e.what()},
                                         texto("ERROR"), "modal"));
   }
 }
@@ -114,7 +117,8 @@ void copyToClipboard() {
           {{"Position", Value::row({pos.number(0), pos.number(1), m, 1.1 * m / widthOverHeight})},
            {"PaperPositionMode", Value("auto")}});
   hg::standardDialogs().copyFigureToClipboard(w);
-  hg::uiwait(dialogs::infodlgMorvela(texto("INFOFiguraExportada"), texto("INFO"), "modal"));
+  hg::uiwait(dialogs::infodlgMorvela("INFOFiguraExportada"_msg, texto("INFOFiguraExportada"),
+                                     texto("INFO"), "modal"));
   hg::deleteObject(w);
 }
 

@@ -25,8 +25,8 @@ using val::Value;
 
 namespace {
 
-void errorBox(const std::string& text) {
-  dialogs::errorAndWait(text);
+void errorBox(dialogs::MessageId id, const std::string& text) {
+  dialogs::errorAndWait(id, text);
 }
 
 std::string trimmedRight(std::string s) {
@@ -155,11 +155,13 @@ void cambiarLetras() {
     prompt += c + " ";
   }
   prompt += "]";
-  const std::vector<std::string> answer =
-      dialogs::inputdlgMorvela({prompt}, texto("EspecifiqueLetrasDeseadas"), Value(1.0));
+  const std::vector<std::string> answer = dialogs::inputdlgMorvela(
+      "EspecifiqueLetrasDeseadas"_msg, {prompt}, texto("EspecifiqueLetrasDeseadas"), Value(1.0));
   if (answer.empty() || answer.front().empty()) return;
   const std::string& line = answer.front();
-  if (!acceptable(line)) return errorBox(texto("ERRORSolSeAdmitenLetrasNumerosOBlancos"));
+  if (!acceptable(line))
+    return errorBox("ERRORSolSeAdmitenLetrasNumerosOBlancos"_msg,
+                    texto("ERRORSolSeAdmitenLetrasNumerosOBlancos"));
   const std::vector<std::string> names = namesOf(line);
   const std::size_t different = std::set<std::string>(names.begin(), names.end()).size();
   const std::size_t L = letters.size();
@@ -174,7 +176,7 @@ void cambiarLetras() {
     std::string text = texto("ERRORDeberianSerExactamenteXYZValores");
     const std::size_t at = text.find("XYZ");
     if (at != std::string::npos) text.replace(at, 3, std::to_string(L));
-    return errorBox(text);
+    return errorBox("ERRORDeberianSerExactamenteXYZValores"_msg, text);
   }
   // The plan letters follow, matched by the strings they had before.
   const hg::Handles plan = planLetters(*row);

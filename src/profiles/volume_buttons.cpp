@@ -52,8 +52,8 @@ std::string text(const Value& record, const char* field) {
   return v && v->isChar() ? v->str() : std::string();
 }
 
-void warnBox(const char* key, const char* title) {
-  dialogs::warnAndWait(texto(key), title);
+void warnBox(dialogs::MessageId id) {
+  dialogs::warnAndWait(id);
 }
 
 // The pointer of the volume window is "watch" while the helper works; the standing pointer comes
@@ -152,7 +152,7 @@ void drawCutAreas(const GuiHandles& h, const remote::VolumeAnswer& a) {
 
 void showResults(VolumeKind kind, const remote::VolumeAnswer& a, double quiereDesmontes) {
   if (kind == VolumeKind::Advanced && allZero(a.stdVolEstimate)) {
-    warnBox("WARNNoHuboSuficientesPuntos", "WARN");
+    warnBox("WARNNoHuboSuficientesPuntos");
     kind = VolumeKind::Standard;
   }
   if (kind == VolumeKind::Standard)
@@ -194,11 +194,11 @@ void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
   const hg::Handle border = liveBorder();
   if (!border || hg::xdataOf(border).empty() || hg::ydataOf(border).empty()) {
     setAll(h, {"pushbutton5", "pushbutton6"}, "Enable", Value("off"));
-    warnBox("ERRORLaRegionDeIntegracionEstaMalDefinida", "ERROR");
+    warnBox("ERRORLaRegionDeIntegracionEstaMalDefinida@WARNING");
     return;
   }
   if (!dataPoints(in)) {
-    warnBox("WARNSeleccionePuntosPrimero", "WARN");
+    warnBox("WARNSeleccionePuntosPrimero");
     return;
   }
   const auto bx = hg::xdataOf(border), by = hg::ydataOf(border);
@@ -218,7 +218,7 @@ void calcularVolumen(const GuiHandles& h, VolumeKind kind) {
   in.X = std::move(ref.X), in.Y = std::move(ref.Y), in.Z = std::move(ref.Z);
   ensureVariogram(in.xcn, in.ycn, in.zcn);
   variogramInputs(in);
-  if (in.linaje == "estimated" && in.tipo == 2) warnBox("WARNlinajeEstimadoenVariograma", "WARN");
+  if (in.linaje == "estimated" && in.tipo == 2) warnBox("WARNlinajeEstimadoenVariograma");
 
   remote::VolumeAnswer answer;
   {

@@ -63,7 +63,8 @@ std::string statusKey(const std::string& errText) {
 
 int analizo_errores(const std::string& errText, const val::Value& TEXTOS, bool hasResults) {
   if (errText == kVariogramMissing && hasResults) {
-    hg::uiwait(dialogs::warndlgMorvela(textOf(TEXTOS, "WARNlinajeEstimadoenVariograma"),
+    hg::uiwait(dialogs::warndlgMorvela("WARNlinajeEstimadoenVariograma"_msg,
+                                       textOf(TEXTOS, "WARNlinajeEstimadoenVariograma"),
                                        textOf(TEXTOS, "WARN"), "modal"));
     return 0;
   }
@@ -72,7 +73,8 @@ int analizo_errores(const std::string& errText, const val::Value& TEXTOS, bool h
   if (remote::isCancelLine(errText)) return 1;
   const std::string key = statusKey(errText);
   const std::string message = key.empty() ? errText : textOf(TEXTOS, key);
-  hg::uiwait(dialogs::errordlgMorvela(message, textOf(TEXTOS, "ERROR"), "modal"));
+  hg::uiwait(dialogs::errordlgMorvela("VolumeCalculationFailure"_msg, message,
+                                      textOf(TEXTOS, "ERROR"), "modal"));
   return 1;
 }
 

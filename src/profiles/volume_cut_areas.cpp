@@ -57,8 +57,9 @@ std::optional<std::vector<std::pair<std::size_t, std::size_t>>> cutAreaBlocks(co
 hg::Handles dibujoDesmontes(const Value& CSdesmontes) {
   const auto blocks = cutAreaBlocks(CSdesmontes);
   if (!blocks) {
-    hg::uiwait(
-        dialogs::errordlgMorvela(texto("ERRORDesmontesMalDefinidos"), texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORDesmontesMalDefinidos"_msg,
+                                        texto("ERRORDesmontesMalDefinidos"), texto("ERROR"),
+                                        "modal"));
     return {};
   }
   const hg::Handle ax = mainWindowState().ax;
@@ -109,7 +110,7 @@ void exportarDesmontes() {
   const hg::Handles& patches = volumesState().HDesmontes;
   // The last calculation drew no cut areas: nothing to write, and the user is told.
   if (patches.empty()) {
-    dialogs::warnAndWait(texto("WARNNoHayDesmontesQueExportar"));
+    dialogs::warnAndWait("WARNNoHayDesmontesQueExportar"_msg);
     return;
   }
   const auto outline = cutAreaOutline(patches);

@@ -47,7 +47,8 @@ void writeReported(const std::string& path, const std::function<void(const std::
   try {
     write(path);
   } catch (const std::exception& e) {
-    hg::uiwait(dialogs::errordlgMorvela({withPath(texto("INFONoSeGeneroCalvian"), path), e.what()},
+    hg::uiwait(dialogs::errordlgMorvela("INFONoSeGeneroCalvian"_msg,
+                                        {withPath(texto("INFONoSeGeneroCalvian"), path), e.what()},
                                         texto("ERROR"), "modal"));
     return;
   }

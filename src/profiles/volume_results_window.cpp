@@ -189,7 +189,7 @@ void OutputMenuVol::pushbutton4_Callback(Handle, GuiHandles&) {
 }
 
 void OutputMenuVol::pushbutton5_Callback(Handle, GuiHandles&) {
-  dialogs::infodlgMorvela(texto("INFODatosExportados"), texto("INFO"));
+  dialogs::infodlgMorvela("INFODatosExportados"_msg, texto("INFODatosExportados"), texto("INFO"));
 }
 
 }  // namespace calvian::profiles

@@ -93,7 +93,8 @@ void EditarPuntos::pushbutton1_Callback(Handle, GuiHandles& handles) {
   if (!std::isfinite(c)) {
     // A value that is not a number (or is infinite) would spoil every height: refused, nothing
     // changes and the window stays for a correction.
-    hg::uiwait(dialogs::errordlgMorvela({texto("ERRORAlturaNoNumerica")}, texto("ERROR"),
+    hg::uiwait(dialogs::errordlgMorvela("ERRORAlturaNoNumerica"_msg,
+                                        {texto("ERRORAlturaNoNumerica")}, texto("ERROR"),
                                         dialogs::CreateMode("modal")));
     return;
   }

@@ -159,8 +159,8 @@ void MenuRedondeadas::editChanged(int index, const GuiHandles& handles) {
     const double value = val::str2double(hg::get(edit, "String").str());
     if (std::isnan(value) || value < 0 || value > 1) {
       // Refused: the box shows the curvature in use again.
-      hg::uiwait(dialogs::errordlgMorvela({texto("ERRORCurvatura")}, texto("ERROR"),
-                                          dialogs::CreateMode("modal")));
+      hg::uiwait(dialogs::errordlgMorvela("ERRORCurvatura"_msg, {texto("ERRORCurvatura")},
+                                          texto("ERROR"), dialogs::CreateMode("modal")));
       if (hg::ishandle(edit))
         hg::set(edit, "String", Value(val::num2str(hg::get(slider, "Value").scalarValue())));
       return;

@@ -70,8 +70,8 @@ double typedNumber(const std::string& text) {
 }
 
 void refuseNumber() {
-  hg::uiwait(dialogs::errordlgMorvela({texto("ERRORDatosNoValidos")}, texto("ERROR"),
-                                      dialogs::CreateMode("modal")));
+  hg::uiwait(dialogs::errordlgMorvela("ERRORDatosNoValidos"_msg, {texto("ERRORDatosNoValidos")},
+                                      texto("ERROR"), dialogs::CreateMode("modal")));
 }
 
 namespace {

@@ -400,11 +400,13 @@ void PropLineas::splitSegment(Handle, GuiHandles&) {
     if (c != '\n') prompt += c == '\r' ? ' ' : c;
   double step = 0;
   for (;;) {
-    const std::vector<std::string> answer = dialogs::inputdlgMorvela(prompt, texto("PERFILESPaso"));
+    const std::vector<std::string> answer =
+        dialogs::inputdlgMorvela("PERFILESPaso"_msg, prompt, texto("PERFILESPaso"));
     if (answer.empty()) return;
     step = typedNumber(answer[0]);
     if (step > 0) break;
-    hg::uiwait(dialogs::errordlgMorvela({texto("ERRORparametroObligatorio")}, texto("ERROR"),
+    hg::uiwait(dialogs::errordlgMorvela("ERRORparametroObligatorio"_msg,
+                                        {texto("ERRORparametroObligatorio")}, texto("ERROR"),
                                         dialogs::CreateMode("modal")));
   }
   const Handle line = snap_.polyline;

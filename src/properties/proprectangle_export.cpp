@@ -40,7 +40,8 @@ Value pos(std::initializer_list<double> v) {
 
 // A corner curvature lies from 0 to 1; anything else is refused with that range, waited for.
 void refuseCurvature() {
-  hg::uiwait(dialogs::warndlgMorvela({texto("WARNElValorEstaEntreCeroYUno")}, texto("WARN"),
+  hg::uiwait(dialogs::warndlgMorvela("WARNElValorEstaEntreCeroYUno"_msg,
+                                     {texto("WARNElValorEstaEntreCeroYUno")}, texto("WARN"),
                                      dialogs::CreateMode("modal")));
 }
 

@@ -7,7 +7,7 @@ namespace calvian::remote {
 
 bool showCalculationFailure(const std::string& text) {
   if (isCancelLine(text)) return false;
-  dialogs::errorAndWait(text);
+  dialogs::errorAndWait("CalculationFailure"_msg, text);
   return true;
 }
 

@@ -69,8 +69,8 @@ const Value* preference(std::string_view name) {
   return prefs.isStruct() ? prefs.findField(name) : nullptr;
 }
 
-void showError(const std::string& text) {
-  dialogs::errorAndWait(text);
+void showError(dialogs::MessageId id) {
+  dialogs::errorAndWait(id);
 }
 
 // The line through the columns of the end-point matrix, z = 0, in the default line style.
@@ -112,7 +112,7 @@ hg::Handle dibujarRegresion() {
     Y.push_back(hg::get(h, "YData").number(0));
   }
   if (X.empty()) {
-    showError(texto("ERRORREGRESIONNOPUNTOS"));
+    showError("ERRORREGRESIONNOPUNTOS");
     return 0;
   }
 

@@ -136,7 +136,8 @@ void ProxyDialog::pushbutton1_Callback(Handle, GuiHandles& h) {
   prefs.setField("PROXY", Value(ticked && !address.empty() ? 1.0 : 0.0));
   const std::string contents = txtFileContents(shellState().TEXTOS, prefs, "\n");
   if (!writeTxtText(contents)) {
-    hg::uiwait(dialogs::errordlgMorvela(texto("ERRORalEscribirArchivo") + txtFilePath().string(),
+    hg::uiwait(dialogs::errordlgMorvela("ERRORalEscribirArchivo"_msg,
+                                        texto("ERRORalEscribirArchivo") + txtFilePath().string(),
                                         texto("ERROR"), "modal"));
     return;
   }

@@ -126,7 +126,7 @@ void HelpLocationDialog::fromDisk(Handle hObject, GuiHandles& h) {
       storePlace();
       break;
     }
-    dialogs::errorAndWait(texto("ERRORHelpDirIsNotThere"));
+    dialogs::errorAndWait("ERRORHelpDirIsNotThere"_msg);
   }
   if (window() != hg::kRoot) hg::deleteObject(window());
 }

@@ -70,9 +70,9 @@ bool calcularVariograma(const dialogs::GuiHandles& h) {
   std::vector<double> x, y, z;
   for (const auto& row : d) x.push_back(row[0]), y.push_back(row[1]), z.push_back(row[2]);
   const std::vector<double> models = candidateModels(h);
-  const std::string answer =
-      dialogs::questdlgMorvela(texto("EsteCalculoPuedeDemorar"), texto("MorvelaKrigeado"),
-                               {texto("Ejecutar"), texto("Cancelar")}, texto("Ejecutar"));
+  const std::string answer = dialogs::questdlgMorvela(
+      "EsteCalculoPuedeDemorar"_msg, texto("EsteCalculoPuedeDemorar"), texto("MorvelaKrigeado"),
+      {texto("Ejecutar"), texto("Cancelar")}, texto("Ejecutar"));
   setPointer(h, "watch");
   bool fitted = false;
   if (answer == texto("Ejecutar")) {

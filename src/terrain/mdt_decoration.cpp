@@ -52,8 +52,8 @@ std::vector<double> numbers(const std::string& text) {
   return {v->numbers().begin(), v->numbers().end()};
 }
 
-std::string ask(const std::string& prompt, const std::string& title) {
-  const std::vector<std::string> answer = dialogs::inputdlgMorvela({prompt}, title, Value(1.0));
+std::string ask(dialogs::MessageId id, const std::string& prompt, const std::string& title) {
+  const std::vector<std::string> answer = dialogs::inputdlgMorvela(id, {prompt}, title, Value(1.0));
   return answer.empty() ? std::string() : answer[0];
 }
 
@@ -82,13 +82,13 @@ void marcasGrilla(const GuiHandles&, int axis) {
   const Value current = hg::get(ax, prop(axis, "TickLabel"));
   const std::vector<std::string> labels =
       current.isCell() ? current.cellTexts() : current.textLines();
-  const std::string text = ask(texto("Actual") + listed(labels) + "]",
+  const std::string text = ask("ModelAxisTicks"_msg, texto("Actual") + listed(labels) + "]",
                                texto(std::string("EspecifiqueValoresParaLaGrilla") + kAxis[axis]));
   if (text.empty()) return;
   const std::vector<double> ticks = numbers(text);
-  if (ticks.size() < 2) return errorAndWait(texto("ERRORDeberianHaberDosValoresAlMenos"));
+  if (ticks.size() < 2) return errorAndWait("ERRORDeberianHaberDosValoresAlMenos"_msg);
   for (std::size_t k = 1; k < ticks.size(); ++k)
-    if (!(ticks[k] > ticks[k - 1])) return errorAndWait(texto("WARNValoresDeberianSerMonotonos"));
+    if (!(ticks[k] > ticks[k - 1])) return errorAndWait("WARNValoresDeberianSerMonotonos"_msg);
   std::vector<std::string> names;
   for (double t : ticks) names.push_back(val::num2str(t));
   hg::set(ax, prop(axis, "Tick"), Value::row(ticks));
@@ -100,12 +100,13 @@ void rangoEje(const GuiHandles&, int axis) {
   if (!ax) return;
   const std::array<double, 2> now = limits(ax, axis);
   const std::string text =
-      ask(texto("Actual") + listed({val::num2str(now[0]), val::num2str(now[1])}) + "]",
+      ask("ModelAxisLimits"_msg,
+          texto("Actual") + listed({val::num2str(now[0]), val::num2str(now[1])}) + "]",
           texto("EspecifiqueValoresMaximoMinimoPara") + " " + kAxis[axis]);
   if (text.empty()) return;
   const std::vector<double> range = numbers(text);
-  if (range.size() != 2) return errorAndWait(texto("ERRORDeberianSerExactamenteDosValores"));
-  if (!(range[1] > range[0])) return errorAndWait(texto("ERRORSegundoMayorPrimero"));
+  if (range.size() != 2) return errorAndWait("ERRORDeberianSerExactamenteDosValores"_msg);
+  if (!(range[1] > range[0])) return errorAndWait("ERRORSegundoMayorPrimero"_msg);
   hg::set(ax, prop(axis, "Lim"), Value::row(range));
   // Without a model there is nothing to blank.
   const std::optional<MdtGrid> grid = mdtGridOf(storedRecord());
@@ -120,8 +121,9 @@ void rangoEje(const GuiHandles&, int axis) {
 void etiquetaEje(const GuiHandles&, int axis) {
   const hg::Handle ax = demax();
   if (!ax) return;
-  const std::string text = ask(texto(std::string("IngreseEtiquetasEje") + kAxis[axis]),
-                               texto("EspecifiqueTextoDeseado"));
+  const std::string text =
+      ask("ModelAxisLabel"_msg, texto(std::string("IngreseEtiquetasEje") + kAxis[axis]),
+          texto("EspecifiqueTextoDeseado"));
   if (text.empty()) return;
   hg::set(static_cast<hg::Handle>(hg::get(ax, prop(axis, "Label")).number(0)), "String",
           Value(text));

@@ -103,7 +103,7 @@ bool computeModel(const GuiHandles& h) {
   in.method = metodo();
   if (valueOf(h, "radiobutton1") == 1) in.reference = preferredReference();
   if (const std::string text = problemText(mdtProblem(in), in.X.size()); !text.empty()) {
-    errorAndWait(text);
+    errorAndWait("MdtProblem"_msg, text);
     return false;
   }
   const hg::Handle ax = mainWindowState().ax;
@@ -120,11 +120,11 @@ bool computeModel(const GuiHandles& h) {
   try {
     grid = mdtGrid(in);
   } catch (const std::exception& e) {
-    errorAndWait(e.what());
+    errorAndWait("MdtCalculationFailure"_msg, e.what());
     return false;
   }
   if (!grid.hasModelArea()) {
-    warnAndWait(texto("WARNMDTVistaSinDatos"));
+    warnAndWait("WARNMDTVistaSinDatos"_msg);
     return false;
   }
   storeRecord(mdtRecord(grid, mdtOrigin(in.method)));
@@ -150,7 +150,7 @@ void dibujar(const GuiHandles& h) {
   const bool referenceOn = valueOf(h, "radiobutton1") == 1;
   if (needsRecompute(storedRecord(), method, referenceOn, mdtOrigin(method))) {
     if (modelDataPoints().X.empty()) {
-      errorAndWait(texto("ERRORCNIVELNOPUNTOS"));
+      errorAndWait("ERRORCNIVELNOPUNTOS"_msg);
       return;
     }
     if (!computeModel(h)) return;

@@ -34,7 +34,7 @@ void showChoice(const GuiHandles& h, const std::string& first) {
 
 void chooseLevel(const GuiHandles& h) {
   const std::vector<std::string> answer = dialogs::inputdlgMorvela(
-      {texto("IngreseNivel")}, texto("CotaDeReferencia"), Value(1.0), {"0.0"});
+      "IngreseNivel"_msg, {texto("IngreseNivel")}, texto("CotaDeReferencia"), Value(1.0), {"0.0"});
   if (answer.empty()) {
     setIf(h, "popupmenu3", "Value", Value(1.0));
     return;
@@ -43,7 +43,7 @@ void chooseLevel(const GuiHandles& h) {
   if (!number || !number->isNumeric() || number->numel() != 1 ||
       !std::isfinite(number->number(0))) {
     setIf(h, "popupmenu3", "Value", Value(1.0));
-    errorAndWait(texto("ERRORMDTNivelNoNumerico"));
+    errorAndWait("ERRORMDTNivelNoNumerico"_msg);
     return;
   }
   setPreference("NivelDeReferencia", Value(number->number(0)));
@@ -70,7 +70,7 @@ void chooseLayer(const GuiHandles& h) {
       offered.push_back(names[k]);
     }
   if (candidates.empty()) {
-    errorAndWait(texto("ERRORRequiereCapaDiferente"));
+    errorAndWait("ERRORRequiereCapaDiferente"_msg);
     return;
   }
   const dialogs::ListdlgResult r = dialogs::listdlg({.listString = offered,
@@ -118,12 +118,12 @@ void agregarReferencia(const GuiHandles& h) {
   }
   // Checked before anything changes.
   const MdtProblem problem = mdtProblem(in);
-  if (problem == MdtProblem::ReferenceOnALine) return errorAndWait(texto("ERRORMDTCapaReferencia"));
+  if (problem == MdtProblem::ReferenceOnALine) return errorAndWait("ERRORMDTCapaReferencia"_msg);
   if (problem == MdtProblem::TooManyForKriging) {
     std::string text = texto("ERRORMDTDemasiadosPuntosKrigeado");
     if (const auto at = text.find("XYZ"); at != std::string::npos)
       text.replace(at, 3, std::to_string(in.X.size()));
-    return errorAndWait(text);
+    return errorAndWait("ERRORMDTDemasiadosPuntosKrigeado"_msg, text);
   }
   enable(h, {"pushbutton30"}, false);
   if (problem != MdtProblem::None) {

@@ -35,17 +35,8 @@ VariogramRecord modelVariogram(const std::vector<double>& x, const std::vector<d
                                const std::vector<double>& z) {
   Value& v = terrainState().variograma;
   v = defaultedVariogram(v, x, y, z);
-  if (fieldOf(v, "linaje").str() == "estimated")
-    warnAndWait(texto("WARNlinajeEstimadoenVariograma"));
+  if (fieldOf(v, "linaje").str() == "estimated") warnAndWait("WARNlinajeEstimadoenVariograma"_msg);
   return variogramOf(v);
-}
-
-void errorAndWait(const std::string& text) {
-  dialogs::errorAndWait(text);
-}
-
-void warnAndWait(const std::string& text) {
-  dialogs::warnAndWait(text);
 }
 
 Value storedRecord() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/gui_handles.h"
+#include "dialogs/message_dialogs.h"
 #include "kriging/variogram_record.h"
 #include "platform/graphics/handle.h"
 #include "platform/value/value.h"
@@ -20,9 +21,9 @@ int metodo();
 VariogramRecord modelVariogram(const std::vector<double>& x, const std::vector<double>& y,
                                const std::vector<double>& z);
 
-// The modal error or warning box with the text of the key, waited for.
-void errorAndWait(const std::string& text);
-void warnAndWait(const std::string& text);
+// The modal error or warning box of a row of the table of messages, waited for.
+using dialogs::errorAndWait;
+using dialogs::warnAndWait;
 
 // The record "MDT" of the main window, and storing it.
 val::Value storedRecord();

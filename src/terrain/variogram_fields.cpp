@@ -118,11 +118,13 @@ std::optional<Value> checkedTypedVariogram(const dialogs::GuiHandles& h) {
   const double sill = fieldNumber(h, "edit5"), range = fieldNumber(h, "edit4");
   if (sill > 0 && range > 0) return shapedTypedVariogram(sill, range, selectedModel(h), true);
   if (!(sill > 0))
-    hg::uiwait(
-        dialogs::errordlgMorvela(texto("ERRORSillDebeSerPositiva"), texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORSillDebeSerPositiva"_msg,
+                                        texto("ERRORSillDebeSerPositiva"), texto("ERROR"),
+                                        "modal"));
   if (!(range > 0))
-    hg::uiwait(
-        dialogs::errordlgMorvela(texto("ERRORRangoDebeSerPositiva"), texto("ERROR"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORRangoDebeSerPositiva"_msg,
+                                        texto("ERRORRangoDebeSerPositiva"), texto("ERROR"),
+                                        "modal"));
   return std::nullopt;
 }
 

@@ -30,9 +30,7 @@ using val::Value;
 
 namespace {
 
-void errorAndWait(const std::string& text) {
-  dialogs::errorAndWait(text);
-}
+using dialogs::errorAndWait;
 
 // The label pair [text, box], made anew when either object is gone.
 const hg::Handles& labelPair(Handle ax, double xq, double yq) {
@@ -81,8 +79,9 @@ void ensureVariogram(const std::vector<double>& x, const std::vector<double>& y,
     if (std::optional<Value> typed = checkedTypedVariogram(window)) variograma = std::move(*typed);
   if (hasSillAndRange(variograma)) return;
   variograma = defaultedVariogram(Value(), x, y, z);
-  hg::uiwait(
-      dialogs::warndlgMorvela(texto("WARNlinajeEstimadoenVariograma"), texto("WARN"), "modal"));
+  hg::uiwait(dialogs::warndlgMorvela("WARNlinajeEstimadoenVariograma"_msg,
+                                     texto("WARNlinajeEstimadoenVariograma"), texto("WARN"),
+                                     "modal"));
 }
 
 // The kriging label, or nothing when these data are too many for one kriging system.
@@ -90,7 +89,7 @@ std::optional<std::string> krigingLabel(ExplorerCaches& caches, double xq, doubl
   if (caches.pointCount() > std::size_t(KrigingSystem::kMaxPoints)) {
     if (!caches.krigingRefusalShown()) {
       caches.krigingRefusalShown() = true;
-      errorAndWait(texto("ERRORDemasiadosPuntosKrigeado"));
+      errorAndWait("ERRORDemasiadosPuntosKrigeado"_msg);
     }
     return std::nullopt;
   }

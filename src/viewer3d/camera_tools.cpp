@@ -226,8 +226,9 @@ bool showInfoDlg(hg::Handle) {
   if (*flag != 0) return false;
   const std::string ok = texto("MENUAPROBAR");
   const auto r = dialogs::uigetpref(
-      "mycameratoolbar", "donotshowinfodlg", texto("LEYENDAAspectRatioAdjustment"),
-      texto("LEYENDAAspectRatio"), dialogs::PrefChoices(std::vector<std::string>{ok}),
+      "LEYENDAAspectRatio"_msg, "mycameratoolbar", "donotshowinfodlg",
+      texto("LEYENDAAspectRatioAdjustment"), texto("LEYENDAAspectRatio"),
+      dialogs::PrefChoices(std::vector<std::string>{ok}),
       {.defaultButton = ok, .helpString = texto("AYUDA"), .helpFcn = "mycameratoolbarHelp"});
   flag = 1;
   return r.dlgShown;

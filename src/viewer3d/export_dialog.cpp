@@ -159,8 +159,8 @@ bool save(Run& r, hg::Handle hfig) {
   const std::string filename = hg::get(r.c.name, "String").str();
   const FileParts p = fileparts(filename);
   if (p.name.empty() || p.name == "*") {
-    hg::uiwait(dialogs::errordlgMorvela(texto("ERROREntreUnNombre"), texto("ERRORFileNameMissing"),
-                                        "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERROREntreUnNombre"_msg, texto("ERROREntreUnNombre"),
+                                        texto("ERRORFileNameMissing"), "modal"));
     // Back to the name, where the user mends it.
     if (hg::ishandle(r.c.name)) hg::focusControl(r.c.name);
     return false;
@@ -170,7 +170,8 @@ bool save(Run& r, hg::Handle hfig) {
     const std::string target = p.folder.empty() ? fullfile(writeFolder(), filename) : filename;
     hg::printFigure(hfig, target, r.type->option);
   } catch (const std::exception& e) {
-    hg::uiwait(dialogs::errordlgMorvela(e.what(), texto("ERRORGuardandoFigura"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORGuardandoFigura"_msg, e.what(),
+                                        texto("ERRORGuardandoFigura"), "modal"));
     if (hg::ishandle(r.c.name)) hg::focusControl(r.c.name);
     return false;
   }

@@ -28,7 +28,8 @@ bool writeOrReport(hg::Handle hfig, const std::string& path) {
     saveDocument(hfig, path);
     return true;
   } catch (const std::exception& e) {
-    hg::uiwait(dialogs::errordlgMorvela(e.what(), texto("ERRORGuardandoFigura"), "modal"));
+    hg::uiwait(dialogs::errordlgMorvela("ERRORGuardandoFigura"_msg, e.what(),
+                                        texto("ERRORGuardandoFigura"), "modal"));
     return false;
   }
 }

@@ -106,7 +106,7 @@ void fileexport() {
 
 void copyclipboard() {
   if (!hg::standardDialogs().copyFigureToClipboard(currenthandles().hfig)) return;
-  dialogs::infodlgMorvela(texto("INFOFiguraExportada"), texto("INFO"));
+  dialogs::infodlgMorvela("INFOFiguraExportada"_msg, texto("INFOFiguraExportada"), texto("INFO"));
 }
 
 }  // namespace calvian::viewer3d

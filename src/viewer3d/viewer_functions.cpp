@@ -34,7 +34,7 @@ void openHelpIndex() {
   // No browser, found at once or by the desktop's opener later, is said as the main window's
   // help says it.
   const auto noBrowser = [] {
-    dialogs::errordlgMorvela({texto("ERRORNoBrowser")}, texto("ERROR"),
+    dialogs::errordlgMorvela("ERRORNoBrowser"_msg, {texto("ERRORNoBrowser")}, texto("ERROR"),
                              dialogs::CreateMode("modal"));
   };
   if (!invokebrowser((home && home->isChar() ? home->str() : std::string()) + "/" +

@@ -35,6 +35,7 @@
 #include "app/layer_actions.h"
 #include "app/preferences.h"
 #include "dialogs/gui_dialog.h"
+#include "dialogs/messages.h"
 #include "gui_application.h"
 #include "mainwin/cargo_imagenes.h"
 #include "platform/graphics/app_data.h"
@@ -88,8 +89,13 @@ struct Seen {
   std::vector<std::string> faults;
 };
 
-// The name of the dialog builder that made a window, else the window's tag.
+// The row of the table of messages a window shows, "message <name>"; else the name of the dialog
+// builder that made it, else the window's tag.
 std::string kindOf(hg::Handle h) {
+  if (hg::isappdata(h, "MessageId")) {
+    const Value id = hg::getappdata(h, "MessageId");
+    if (id.isChar() && !id.str().empty()) return "message " + id.str();
+  }
   const Value options = hg::getappdata(h, "GUIDEOptions");
   const Value* name = options.isStruct() ? options.findField("name") : nullptr;
   return name && name->isChar() ? name->str() : hg::tagOf(h);
@@ -167,6 +173,38 @@ class DialogProbe : public hg::EventLoop {
       if (modal || marked || message) return h;
     }
     return hg::kRoot;
+  }
+
+  // A message box, question or input is a row of the table of messages, and shows the title and
+  // the text its row names.
+  static void checkMessage(hg::Handle d, Seen& s) {
+    if (!hg::isappdata(d, "MessageId")) return;
+    const std::string id = hg::getappdata(d, "MessageId").str();
+    if (id.empty()) {
+      s.faults.push_back("a message made outside the table of messages");
+      return;
+    }
+    const auto rows = dialogs::everyMessage();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const dialogs::MessageDef& m) { return m.id == id; });
+    if (row == rows.end()) {
+      s.faults.push_back("names no row of the table of messages");
+      return;
+    }
+    const std::string_view titleKey = row->titleKey;
+    const std::string title = titleKey.starts_with('=') ? std::string(titleKey.substr(1))
+                              : titleKey.empty()        ? s.title
+                                                        : texto(titleKey);
+    if (title != s.title) s.faults.push_back("its title is not its row's \"" + title + "\"");
+    // The first line of the row's text, as far as the window wraps it.
+    if (!row->textKey.empty()) {
+      std::string text = texto(row->textKey);
+      text = text.substr(0, std::min<std::size_t>(text.find_first_of("\n\r"), 24));
+      std::string shown = s.text;
+      std::replace(shown.begin(), shown.end(), '\n', ' ');
+      if (shown.find(text) == std::string::npos)
+        s.faults.push_back("it does not show its row's text \"" + text + "\"");
+    }
   }
 
   static hg::Handles editBoxes(hg::Handle d) {
@@ -297,6 +335,7 @@ class DialogProbe : public hg::EventLoop {
       for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
         if (!line.empty()) s.says += (s.says.empty() ? "" : " / ") + line;
     look(d, s, looked_.insert(d).second);
+    checkMessage(d, s);
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
     const bool first = answeredInRoute_ == 0;
@@ -1549,7 +1588,15 @@ TEST_F(PointerHelpTest, TheAboutBoxShowsTheLogoAsDrawnBesideItsLines) {
 // route opens it; an unreached row whose dialog another row holds, or that names no dialog of the
 // program, is stale.
 // Its own suite, after every pass that writes the table.
-class DialogTableCoverageTest : public DialogRulesTest {};
+class DialogTableCoverageTest : public DialogRulesTest {
+ protected:
+  // The builder a row names: its value up to the message it says or its place.
+  static std::string builderOf(const std::string& value) {
+    std::string builder = value.substr(0, value.find(';'));
+    if (const auto says = builder.find(" \""); says != std::string::npos) builder.resize(says);
+    return builder;
+  }
+};
 
 TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTable) {
   std::set<std::string> held, unreached;
@@ -1563,11 +1610,14 @@ TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTab
     if (key.rfind("unreached | ", 0) == 0)
       unreached.insert(key.substr(12));
     else
-      held.insert(value.substr(0, value.find(';')));
+      held.insert(builderOf(value));
   }
   std::set<std::string> defined;
   for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
     if (g->opensAsDialog()) defined.insert(g->name());
+  // Every message box, question and input the program shows is a row of the table of messages.
+  for (const dialogs::MessageDef& m : dialogs::everyMessage())
+    defined.insert("message " + std::string(m.id));
   ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
   for (const std::string& name : defined)
     EXPECT_TRUE(held.count(name) || unreached.count(name))
@@ -1578,6 +1628,36 @@ TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTab
   }
   std::cout << "[ coverage ] " << defined.size() << " dialog objects, " << unreached.size()
             << " unreached\n";
+}
+
+// The table of messages names each message once, and only keys that every language's text file
+// holds, so no message shows a key instead of its text.
+TEST(MessageTableTest, EveryRowIsNamedOnceAndNamesKeysOfEveryLanguage) {
+  const std::filesystem::path lang =
+      std::filesystem::path(CALVIAN_FIXTURES).parent_path().parent_path() / "data" / "lang";
+  std::map<std::string, std::set<std::string>> keys;
+  for (const auto& file : std::filesystem::directory_iterator(lang)) {
+    std::ifstream in(file.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto eq = line.find('=');
+      if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+      std::string key = line.substr(0, eq);
+      while (!key.empty() && key.back() == ' ') key.pop_back();
+      keys[file.path().stem().string()].insert(key);
+    }
+  }
+  ASSERT_GE(keys.size(), 2u) << "no language files in " << lang;
+  std::set<std::string_view> ids;
+  for (const dialogs::MessageDef& m : dialogs::everyMessage()) {
+    EXPECT_TRUE(ids.insert(m.id).second) << m.id << " is named twice";
+    for (const auto& [language, known] : keys)
+      for (const std::string_view key : {m.titleKey, m.textKey})
+        if (!key.empty() && !key.starts_with('=')) {
+          EXPECT_TRUE(known.count(std::string(key)))
+              << m.id << ": " << language << " has no " << key;
+        }
+  }
 }
 
 }  // namespace

@@ -29,18 +29,19 @@ TEST_F(MessageDialogs, DefaultsGiveTheDefaultTextTitleAndANonModalBox) {
 }
 
 TEST_F(MessageDialogs, OnMeansReplaceForTheErrorDialogOnly) {
-  const hg::Handle e1 = errordlgMorvela("uno", "Fallo", "on");
-  const hg::Handle e2 = errordlgMorvela("dos", "Fallo", "on");
+  const hg::Handle e1 = errordlgMorvela(TextList("uno"), "Fallo", "on");
+  const hg::Handle e2 = errordlgMorvela(TextList("dos"), "Fallo", "on");
   EXPECT_EQ(e1, e2);
   EXPECT_EQ(shownLines(e2), (std::vector<std::string>{"dos"}));
   // "off" is "non-modal": a new box.
-  EXPECT_NE(errordlgMorvela("tres", "Fallo", "off"), e1);
+  EXPECT_NE(errordlgMorvela(TextList("tres"), "Fallo", "off"), e1);
   // The warning dialog has no mapping: "on" is no create mode, so each call opens a box.
   const hg::Handle w1 = warndlgFromArgs({"uno", "Cuidado", "on"});
   const hg::Handle w2 = warndlgFromArgs({"dos", "Cuidado", "on"});
   EXPECT_NE(w1, w2);
   // The usual modal call reuses the box of its title.
-  EXPECT_EQ(errordlgMorvela("a", "ERROR", "modal"), errordlgMorvela("b", "ERROR", "modal"));
+  EXPECT_EQ(errordlgMorvela(TextList("a"), "ERROR", "modal"),
+            errordlgMorvela(TextList("b"), "ERROR", "modal"));
 }
 
 TEST_F(MessageDialogs, MessagesGiveOneLinePerRowOrElement) {
@@ -74,7 +75,7 @@ TEST_F(MessageDialogs, AMessageThatIsNoTextFailsWithTheFamilysText) {
 }
 
 TEST_F(MessageDialogs, WaitingOnTheBoxEndsWhenOkIsPressed) {
-  const hg::Handle e = errordlgMorvela("No hay puntos", "ERROR", "modal");
+  const hg::Handle e = errordlgMorvela(TextList("No hay puntos"), "ERROR", "modal");
   user.press("OKButton");
   hg::uiwait(e);
   EXPECT_FALSE(hg::ishandle(e));

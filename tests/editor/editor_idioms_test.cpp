@@ -111,8 +111,8 @@ TEST_F(EditorIdiomsTest, EndingAModeRemovesItsLeftovers) {
 TEST_F(EditorIdiomsTest, MessageBoxesWaitUntilClosed) {
   std::string shown;
   user.then("read", [&] { shown = test::shownTexts(); }).press("OKButton");
-  editor::warnBox("LEYENDAZOOMOFF");
-  EXPECT_NE(shown.find(texto("LEYENDAZOOMOFF")), std::string::npos);
+  editor::warnBox("WARNComoUsarSecuencias");
+  EXPECT_NE(shown.find(texto("WARNComoUsarSecuencias")), std::string::npos);
   EXPECT_EQ(user.pending(), 0u);
 }
 
