@@ -206,6 +206,8 @@ const BrokenJoin kBrokenJoins[] = {
      false, 4100},
     {"UndoStopsShortOfTheSave", "undo", broken(&test::Breakage::undoStopsShort),
      test::StartPlan::EveryKind, true, 4200},
+    {"UndoLeavesWhatItsEntryDrew", "undo", broken(&test::Breakage::undoEntryVoid),
+     test::StartPlan::Empty, true, 4500},
     {"EndStepDropsAShape", "end step", broken(&test::Breakage::endStepDropsKept),
      test::StartPlan::Empty, false, 4300},
     {"WindowSwitchEmptiesTheData", "data", broken(&test::Breakage::switchEmptiesData),

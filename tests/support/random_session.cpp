@@ -568,6 +568,7 @@ class Session {
     }
     console_.clear();
     newWindow();
+    if (running() && programState().undoList.size() <= 1) undoBase_ = keptShown();
     if (options_.plan == StartPlan::EveryKind && running() && !programState().DebeGuardar)
       keepSaved("the job opened at the start");
   }
@@ -620,6 +621,8 @@ class Session {
     const auto jobBefore = jobWritten();
     const int opensBefore = dialogs_.jobsOpened;
     const std::set<Handle> windowsBefore = shownToolWindows();
+    const std::size_t undoBefore = programState().undoList.size();
+    const auto shownBefore = keptByHandle();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -652,7 +655,20 @@ class Session {
     }
     if (options_.breakage.switchEmptiesData && shownToolWindows() != windowsBefore)
       drawingState().puntosDatoMDT = DataRows();
-    if (programState().undoList.size() <= 1) undoBase_ = shownObjects();
+    // The start of the undo list, as the user left it: an Undo that reaches it shows what Undo
+    // gave back, which is what the closing check compares with, not what it is compared with.
+    if (options_.breakage.undoEntryVoid && !undoes(action))
+      for (std::size_t e = undoBefore; e < programState().undoList.size(); ++e)
+        if (programState().undoList[e].isStruct())
+          programState().undoList[e].removeField("handles");
+    if (!undoes(action)) {
+      if (programState().undoList.size() <= 1)
+        undoBase_ = keptShown();
+      else if (programState().undoList.size() <= undoBefore && undoBase_)
+        // A change with no undo entry (an import, a north arrow, a hatch) is one Undo cannot
+        // take back: the start it reaches holds it too.
+        carry(*undoBase_, shownBefore, keptByHandle());
+    }
     checkRegion(k);
     checkEndStep(action, modeBefore, keptBefore, k);
     checkData(k);
@@ -709,6 +725,59 @@ class Session {
       }
     }
     return out;
+  }
+
+  // What is shown as drawn, the work under way aside: a tool's rubber shapes have no undo entry.
+  static std::multiset<std::string> keptShown() {
+    const hg::Handles work = editor::shownUnderWay();
+    return shownObjects(std::set<Handle>(work.begin(), work.end()));
+  }
+
+  // The kept shown objects by handle, those an undo entry names aside: Undo follows them (a
+  // shape's frame, shown while its dialog is open, goes with the line its UserData names).
+  static std::map<Handle, std::string> keptByHandle() {
+    std::set<Handle> named;
+    for (const auto* list : {&programState().undoList, &programState().redoList})
+      for (const val::Value& e : *list)
+        if (e.isStruct() && e.hasField("handles"))
+          for (std::size_t j = 0; j < e.numel(); ++j)
+            for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
+    const hg::Handles work = editor::shownUnderWay();
+    std::set<Handle> leaveOut(work.begin(), work.end());
+    std::map<Handle, std::string> out;
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return out;
+    for (Handle h : hg::allChildren(ax)) {
+      if (!drawnKind(h) || !hg::isVisible(h) || leaveOut.count(h) || drawsNothing(h)) continue;
+      if (named.count(h)) continue;
+      if (hg::typeOf(h) == Type::Rectangle) {
+        const hg::Handles line = hg::handlesOf(hg::get(h, "UserData"));
+        if (std::any_of(line.begin(), line.end(), [&](Handle l) { return named.count(l) > 0; }))
+          continue;
+      }
+      out.emplace(h, summary(h));
+    }
+    return out;
+  }
+
+  // `base` takes the change from `before` to `after`: what went is taken out, what came is added.
+  static void carry(std::multiset<std::string>& base, const std::map<Handle, std::string>& before,
+                    const std::map<Handle, std::string>& after) {
+    for (const auto& [h, o] : before) {
+      const auto now = after.find(h);
+      if (now != after.end() && now->second == o) continue;
+      if (const auto at = base.find(o); at != base.end()) base.erase(at);
+    }
+    for (const auto& [h, o] : after) {
+      const auto was = before.find(h);
+      if (was == before.end() || was->second != o) base.insert(o);
+    }
+  }
+
+  static bool undoes(const std::string& action) {
+    for (const char* row : {"deshacer", "BTNUndo", "key ctrl+z"})
+      if (action.find(row) != std::string::npos) return true;
+    return false;
   }
 
   // The shown objects a tool's end step must keep: drawn, visible, not the work under way.
@@ -939,13 +1008,14 @@ class Session {
     if (!running()) return;
     if (undone > 0 && programState().undoList.size() <= 1 && undoBase_) {
       std::size_t n = 0;
-      const std::string gone = missing(*undoBase_, shownObjects(), &n);
-      const std::string more = missing(shownObjects(), *undoBase_);
+      const auto start = keptShown();
+      const std::string gone = missing(*undoBase_, start, &n);
+      const std::string more = missing(start, *undoBase_);
       if (n > 0 || !more.empty())
         fault("undo",
               "Undo to the start: lacks " + (gone.empty() ? "nothing" : gone) + "; has besides " +
                   (more.empty() ? "nothing" : more),
-              result_.actions.size(), differenceKind("to the start", *undoBase_, shownObjects()));
+              result_.actions.size(), differenceKind("to the start", *undoBase_, start));
     }
     for (std::size_t k = 0; k < undone && running(); ++k) closingStep("menu main rehacer ~0");
     if (!running()) return;

@@ -90,6 +90,8 @@ struct Breakage {
   // A tool window shown or closed empties the data points the calculations read, not those the
   // windows show.
   bool switchEmptiesData = false;
+  // The undo entries an action records name no objects: Undo leaves what it drew.
+  bool undoEntryVoid = false;
 };
 
 struct SequenceOptions {
