@@ -664,10 +664,10 @@ class Session {
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
         undoBase_ = keptShown();
-      else if (programState().undoList.size() <= undoBefore && undoBase_)
-        // A change with no undo entry (an import, a north arrow, a hatch) is one Undo cannot
-        // take back: the start it reaches holds it too.
-        carry(*undoBase_, shownBefore, keptByHandle());
+      else if (undoBase_)
+        // A change no undo entry names (an import, a north arrow, a hatch), made alone or beside
+        // an entry for something else, is one Undo cannot take back: the start holds it too.
+        carry(*undoBase_, notNamedByUndo(shownBefore), keptByHandle());
     }
     checkRegion(k);
     checkEndStep(action, modeBefore, keptBefore, k);
@@ -736,12 +736,7 @@ class Session {
   // The kept shown objects by handle, those an undo entry names aside: Undo follows them (a
   // shape's frame, shown while its dialog is open, goes with the line its UserData names).
   static std::map<Handle, std::string> keptByHandle() {
-    std::set<Handle> named;
-    for (const auto* list : {&programState().undoList, &programState().redoList})
-      for (const val::Value& e : *list)
-        if (e.isStruct() && e.hasField("handles"))
-          for (std::size_t j = 0; j < e.numel(); ++j)
-            for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
+    const std::set<Handle> named = namedByUndo();
     const hg::Handles work = editor::shownUnderWay();
     std::set<Handle> leaveOut(work.begin(), work.end());
     std::map<Handle, std::string> out;
@@ -758,6 +753,24 @@ class Session {
       out.emplace(h, summary(h));
     }
     return out;
+  }
+
+  // `kept` without what an undo or redo entry names now: an object the action's own entry took
+  // away is Undo's to bring back.
+  static std::map<Handle, std::string> notNamedByUndo(std::map<Handle, std::string> kept) {
+    const std::set<Handle> named = namedByUndo();
+    std::erase_if(kept, [&](const auto& o) { return named.count(o.first) > 0; });
+    return kept;
+  }
+
+  static std::set<Handle> namedByUndo() {
+    std::set<Handle> named;
+    for (const auto* list : {&programState().undoList, &programState().redoList})
+      for (const val::Value& e : *list)
+        if (e.isStruct() && e.hasField("handles"))
+          for (std::size_t j = 0; j < e.numel(); ++j)
+            for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
+    return named;
   }
 
   // `base` takes the change from `before` to `after`: what went is taken out, what came is added.
