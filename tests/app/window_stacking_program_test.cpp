@@ -234,6 +234,9 @@ TEST_F(WindowStackingProgramTest, TheMainWindowsPlaceAndSizeAreRememberedOnExit)
   EXPECT_LE(pos.number(3) * screen.number(3), inside.height() + 1.0);
 }
 
+// Restored twice: as the desktop answers, and with the program placing the window again (its
+// layout sets the figure's Units) between the restore and the desktop's answer, when the model
+// still holds the maximised place. The window then came back screen-wide, kept by the desktop.
 TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndThatSizeIsKept) {
   qt::FigureWindow* w = drawTheThreeDView();
   ASSERT_NE(w, nullptr);
@@ -241,21 +244,25 @@ TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndTha
   const QRect before = w->geometry();
   const hg::PixelRect placeBefore = hg::pixelPosition(view);
 
-  w->showMaximized();  // the desktop's maximise button, then its restore button
-  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, true)) << "the desktop did not maximise the view";
-  settle();
-  ASSERT_GT(w->geometry().width(), before.width()) << "the desktop did not maximise the view";
-  w->showNormal();
-  ASSERT_TRUE(qt::waitForDesktopMaximised(*w, false)) << "the desktop did not restore the view";
-  settle();
-  EXPECT_NEAR(w->geometry().width(), before.width(), 2) << "un-maximised, it stays screen-wide";
-  EXPECT_NEAR(w->geometry().height(), before.height(), 2);
-  // What the view keeps of its place (and a saved view writes) is the restored size.
-  const hg::PixelRect place = hg::pixelPosition(view);
-  EXPECT_NEAR(place.w, placeBefore.w, 2);
-  EXPECT_NEAR(place.h, placeBefore.h, 2);
-  const hg::PixelRect plot = hg::pixelPosition(viewerState().DEMax);
-  EXPECT_LE(plot.x + plot.w, w->canvas()->width() + 1) << "the plot is laid out for another size";
+  for (const bool placedMeanwhile : {false, true}) {
+    SCOPED_TRACE(placedMeanwhile ? "placed before the desktop answered" : "restored");
+    w->showMaximized();  // the desktop's maximise button, then its restore button
+    ASSERT_TRUE(qt::waitForDesktopMaximised(*w, true)) << "the desktop did not maximise the view";
+    settle();
+    ASSERT_GT(w->geometry().width(), before.width()) << "the desktop did not maximise the view";
+    w->showNormal();
+    if (placedMeanwhile) hg::set(view, "Units", hg::get(view, "Units"));
+    ASSERT_TRUE(qt::waitForDesktopMaximised(*w, false)) << "the desktop did not restore the view";
+    settle();
+    EXPECT_NEAR(w->geometry().width(), before.width(), 2) << "un-maximised, it stays screen-wide";
+    EXPECT_NEAR(w->geometry().height(), before.height(), 2);
+    // What the view keeps of its place (and a saved view writes) is the restored size.
+    const hg::PixelRect place = hg::pixelPosition(view);
+    EXPECT_NEAR(place.w, placeBefore.w, 2);
+    EXPECT_NEAR(place.h, placeBefore.h, 2);
+    const hg::PixelRect plot = hg::pixelPosition(viewerState().DEMax);
+    EXPECT_LE(plot.x + plot.w, w->canvas()->width() + 1) << "the plot is laid out for another size";
+  }
 }
 
 // The 3-D view's first plot stands in the middle of its window, as it does after the window was

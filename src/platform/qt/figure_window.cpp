@@ -147,7 +147,10 @@ void FigureWindow::placeFromModel(bool inside, const FigureWindow* owner, bool c
     layOut();
     return;
   }
-  const QRect client = screenRectOf(hg::pixelPosition(figure_), screenHeight());
+  // Asked to restore, the window stands filled until the desktop answers, and the model may
+  // still hold the filled place: the place the window returns to is the one it had before.
+  const hg::PixelRect place = restoring() ? *normalPlace_ : hg::pixelPosition(figure_);
+  const QRect client = screenRectOf(place, screenHeight());
   const int chrome = chromeHeight();
   QRect window(client.x(), client.y() - chrome, client.width(), client.height() + chrome);
   // A window never shown yet has no frame to measure: its owner's is the best guess.
@@ -179,7 +182,31 @@ void FigureWindow::reportGeometry() {
     reportWhenShown_ = true;
     return;
   }
+  if (isMaximized() || isFullScreen()) {
+    filledGeometry_ = geometry();
+  } else {
+    // Asked to restore, the window keeps its filled place until the desktop answers; a place
+    // told meanwhile is the filled one, late.
+    if (filledGeometry_.isValid() && geometry() == filledGeometry_) return;
+    filledGeometry_ = QRect();
+    normalPlace_.reset();
+  }
   reportGeometryOf(geometry());
+}
+
+bool FigureWindow::restoring() const {
+  return normalPlace_ && filledGeometry_.isValid() && !isMaximized() && !isFullScreen();
+}
+
+// Qt takes a maximise or a restore at once, while the desktop answers it later. Leaving the
+// filled state, the model hears at once of the place the window returns to, so that nothing
+// placed meanwhile puts the window at its filled size (which the desktop would then keep).
+void FigureWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !hg::ishandle(figure_)) return;
+  const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  const bool wasFilled = old & (Qt::WindowMaximized | Qt::WindowFullScreen);
+  if (wasFilled && restoring()) reportPosition(*normalPlace_);
 }
 
 // A window manager frames a window before showing it; its new frame may stand at the screen's
@@ -211,6 +238,10 @@ void FigureWindow::reportGeometryOf(const QRect& g) {
 
 void FigureWindow::reportPosition(const hg::PixelRect& position) {
   const bool filled = isMaximized() || isFullScreen();
+  // The place the model held before the window was filled is the one a restore returns to.
+  if (filled && !normalPlace_)
+    normalPlace_ =
+        pendingReport_ && !pendingReport_->filled ? pendingReport_->to : hg::pixelPosition(figure_);
   // A move and a resize of one change come as two events: the model hears of it once, and of the
   // last place. A desktop framing a window may pass it through another place (its new frame
   // stands at the screen's corner until it is moved where the window belongs): the place it comes

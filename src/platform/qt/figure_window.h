@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/axes_view.h"
@@ -65,6 +66,7 @@ class FigureWindow : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   bool menuBarShown() const;
@@ -79,6 +81,9 @@ class FigureWindow : public QWidget {
   // meanwhile are no move of the window.
   bool beingFramed() const;
   void reportGeometryOf(const QRect& window);
+  // Whether the window was asked to leave the maximised or full-screen state and the desktop
+  // has not yet given it its restored place.
+  bool restoring() const;
   static QRect centredWithFrame(const QRect& window, const QMargins& frame,
                                 const FigureWindow& over);
   void keepFrameInside();
@@ -111,6 +116,10 @@ class FigureWindow : public QWidget {
     bool filled = false;
   };
   std::shared_ptr<PendingPlace> pendingReport_;
+  // The model's place before the window was maximised or made full-screen, and the window's
+  // geometry while it was: held until the desktop restores the window.
+  std::optional<hg::PixelRect> normalPlace_;
+  QRect filledGeometry_;
 };
 
 }  // namespace calvian::qt
