@@ -77,7 +77,7 @@ void BM_ReadPointFilePlain(benchmark::State& state) {
 void BM_ReadPointFileAsImported(benchmark::State& state) {
   readPoints(state, [](const std::string& t) {
     PointFileResult r = parsePointFile(t);
-    if (const auto* d = std::get_if<PointFileData>(&r); d && d->readsSeveralWays())
+    if (const auto* d = std::get_if<PointFileData>(&r); d && d->asks())
       for (const PointReading reading : d->readings)
         benchmark::DoNotOptimize(parsePointFile(t, reading));
     return r;

@@ -3,6 +3,7 @@
 // refused at a line, and read wrong (must be none), the same for the files written with the
 // identifier after the height, and the first few read wrong (five, or as many as asked).
 //   point_file_run [files] [seed] [shown]
+//   point_file_run --file <file seed>    (one file, as a run names it)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,14 @@
 
 int main(int argc, char** argv) {
   using namespace calvian::exchange::testing;
+  // One generated file, by the seed a run printed: how it was written, its bytes and the verdict.
+  if (argc > 2 && std::string(argv[1]) == "--file") {
+    const GeneratedFile file = generatePointFile(std::strtoull(argv[2], nullptr, 10));
+    const Judgement j = judgePointFile(file);
+    std::printf("%s\n%s\nverdict %d %s\n", file.how.c_str(), file.bytes.c_str(),
+                static_cast<int>(j.verdict), j.why.c_str());
+    return 0;
+  }
   const unsigned long long files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   const unsigned long long shown = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 5;

@@ -104,9 +104,9 @@ ReadingTexts textsOf(PointReading r) {
   return {"LecturaPuntosCodigo", "BotonLecturaCodigo"};
 }
 
-// Which reading of a file that reads several ways (`readings`, each read into `read`, in the
-// order offered): the first point they read differently shown each way, the first one the
-// default. Nothing when the user cancels.
+// Which reading of a file that reads several ways, or whether the one reading of a doubtful
+// line (`readings`, each read into `read`, in the order offered): the first point they read
+// differently shown each way, the first one the default. Nothing when the user cancels.
 std::optional<PointReading> askPointReading(const std::vector<PointReading>& readings,
                                             const std::vector<const PointFileData*>& read,
                                             ColumnOrder order) {
@@ -130,7 +130,19 @@ std::optional<PointReading> askPointReading(const std::vector<PointReading>& rea
     if (r == PointReading::DecimalPoint && !commaOffered) return texto("BotonLecturaIdPrimero");
     return texto(textsOf(r).button);
   };
-  std::vector<std::string> question{texto("PREGUNTALecturaPuntos"), ""};
+  // Lines that may have lost a coordinate or hold a stray value are named first.
+  std::vector<std::string> question;
+  if (const PointFileData& d = *read.front(); d.doubtfulCount != 0) {
+    std::string named;
+    for (const std::size_t line : d.doubtfulLines)
+      named += (named.empty() ? "" : ", ") + std::to_string(line);
+    if (d.doubtfulCount > d.doubtfulLines.size())
+      named += fillFields(texto("LineasPuntosMas"), {{"n", std::to_string(d.doubtfulCount)}});
+    question.push_back(fillFields(texto("PREGUNTALecturaPuntosLineas"), {{"lineas", named}}));
+    question.push_back("");
+  }
+  question.push_back(texto(readings.size() > 1 ? "PREGUNTALecturaPuntos" : "LecturaPuntosUnica"));
+  question.push_back("");
   std::vector<std::string> buttons;
   for (std::size_t k = 0; k < readings.size(); ++k) {
     question.push_back(shown(*read[k], textsOf(readings[k]).line));
@@ -459,7 +471,7 @@ ImportOutcome importardatosASC(ColumnOrder order, std::size_t* mergedPlaces) {
     showError("PointFileRefused"_msg, pointFileMessage(archivo, *problem));
     return ImportOutcome::Failed;
   }
-  if (std::get<PointFileData>(result).readsSeveralWays()) {
+  if (std::get<PointFileData>(result).asks()) {
     // Every reading that takes the file, read; the user picks one.
     const std::vector<PointReading> readings = std::get<PointFileData>(result).readings;
     std::vector<PointFileResult> others;

@@ -193,18 +193,28 @@ bool groundHeight(double z) {
   return z > -500 && z < 9000;
 }
 
-// Whether identifiers are whole numbers counting up, told line by line and run by run.
+// Whether identifiers are whole numbers counting up, or down (a file whose lines come in the
+// other order weighs alike), told line by line and run by run.
 struct CountingIds {
   bool counting = true;
   bool any = false;
+  int direction = 0;  // 1 up, -1 down, 0 not known yet
   long long first = 0, last = 0;
 
+  // Whether a step from one identifier to the next keeps the direction.
+  bool step(long long from, long long to) {
+    if (to == from) return false;
+    const int d = to > from ? 1 : -1;
+    if (direction != 0 && d != direction) return false;
+    direction = d;
+    return true;
+  }
   void add(std::string_view id) {
     if (!counting) return;
     long long v = 0;
     const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), v);
     if (ec != std::errc() || end != id.data() + id.size() ||
-        v == std::numeric_limits<long long>::min() || (any && v <= last)) {
+        v == std::numeric_limits<long long>::min() || (any && !step(last, v))) {
       counting = false;
       return;
     }
@@ -215,11 +225,14 @@ struct CountingIds {
   void then(const CountingIds& later) {
     if (!later.counting) counting = false;
     if (!counting || !later.any) return;
-    if (any && later.first <= last) {
+    if (!any) {
+      *this = later;
+      return;
+    }
+    if (!step(last, later.first) || (later.direction != 0 && later.direction != direction)) {
       counting = false;
       return;
     }
-    if (!any) first = later.first, any = true;
     last = later.last;
   }
 };
@@ -597,6 +610,7 @@ struct LineReading {
   double value[3] = {0, 0, 0};
   int decimals[3] = {0, 0, 0};
   std::string code;
+  bool wholeHeight = false;  // a reading of decimal-comma heights read no decimals here
   bool operator==(const LineReading& o) const {
     return id == o.id && value[0] == o.value[0] && value[1] == o.value[1] &&
            value[2] == o.value[2] && code == o.code;
@@ -714,6 +728,7 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
                      way.decimals[2]))
       continue;
     if (codes == 1) way.code = codeOf(f[codeAt]);
+    way.wholeHeight = decimalsField == 0;
     add(way);
   }
 }
@@ -983,25 +998,69 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   // A decimal-point reading likelier than every reading that takes the file, which takes at
   // least as many lines as it leaves: the lines it leaves are faults of a file written its way
   // (a coordinate lost, a stray value), which another reading only happens to take. Refused at
-  // its first such line, never read the other way. A file of one line has no other line to
-  // weigh its line against: the identifier first, the order of the file, stands unless the line
-  // itself rules it out (a number with decimals where the identifier goes). A word where its
-  // height goes may be a value lost or strayed as well as an identifier written after the
-  // height ("1000,4412102.82,294424.43,BORDE" lost a coordinate), and it is refused there.
+  // its first such line, never read the other way. A reading that takes no line is weighed
+  // against nothing: a file of one line is never refused for it.
   int likeliestTaker = 0;
   for (const FileReading* f : distinct) likeliestTaker = std::max(likeliestTaker, likelihood(*f));
   const FileReading* faulty = nullptr;
   for (int place = 0; place < 2; ++place) {
     const FileReading& f = point[place];
-    if (f.all()) continue;
-    const bool weighed = f.taken >= lines.size() - f.taken;
-    const bool ownOrder =
-        place == 0 && lines.size() == 1 && !decimalNumber(lines[0].fields.front());
-    if (!weighed && !ownOrder) continue;
+    if (f.all() || f.taken == 0 || f.taken < lines.size() - f.taken) continue;
     const int l = likelihood(f);
     if (l > likeliestTaker && (!faulty || l > likelihood(*faulty))) faulty = &f;
   }
   if (faulty) return refuseAt(*faulty);
+  // Lines that a reading offered reads as points unlike the file's other points, where a line
+  // that lost a coordinate or holds a stray value reads as another point: the user is asked,
+  // with them named, even where one reading takes the file.
+  // Those a word or a stray value shows come before the heights written whole, which honest
+  // files hold too.
+  std::vector<std::size_t> doubtful, wholeHeights;
+  // A file of one line that the identifier first leaves at its height field: a word or a stray
+  // value where the height goes is an identifier written after the height, or the code of a
+  // line that lost a coordinate ("1000,4412102.82,294424.43,BORDE"), or a stray height; no other
+  // line tells which. A number with decimals first is no identifier: that line is no doubt.
+  if (lines.size() == 1 && !point[0].all() && point[0].why && lines[0].fields.size() > 3 &&
+      !decimalNumber(lines[0].fields.front()) &&
+      (point[0].why->kind == PointFileProblem::Kind::NotANumber ||
+       point[0].why->kind == PointFileProblem::Kind::Quoted) &&
+      point[0].why->text == lines[0].fields[3])
+    doubtful.push_back(0);
+  for (const FileReading* f : distinct) {
+    const std::vector<LineReading>& w = f->lines;
+    // Heights written with a decimal comma: a line that lost a coordinate reads as a height
+    // written whole, its decimals taken for the height and its height for a coordinate.
+    if (f->reading.kind == ReadingKind::CommaHeights ||
+        f->reading.kind == ReadingKind::CommaHeightsAndCode) {
+      if (std::all_of(w.begin(), w.end(), [](const LineReading& l) { return l.wholeHeight; }))
+        continue;
+      for (std::size_t i = 0; i < w.size(); ++i)
+        if (w[i].wholeHeight) wholeHeights.push_back(i);
+      continue;
+    }
+    // The one line of a file read with the identifier after a whole height and without a code:
+    // a line that lost a coordinate reads a numeric identifier as its height, its code as its
+    // identifier.
+    if (f->reading.idLast && lines.size() == 1 && w[0].code.empty() && isDigits(lines[0].fields[2]))
+      doubtful.push_back(0);
+    // The identifier after the height, whole numbers on at least as many lines as words: a line
+    // that lost a coordinate reads its identifier as its height and its code as its identifier.
+    if (!f->reading.idLast) continue;
+    const auto numbered = [](const LineReading& l) { return isDigits(l.id); };
+    const auto words = static_cast<std::size_t>(
+        std::count_if(w.begin(), w.end(), [&](const LineReading& l) { return !numbered(l); }));
+    if (words == 0 || 2 * words > w.size()) continue;
+    for (std::size_t i = 0; i < w.size(); ++i)
+      if (!numbered(w[i])) doubtful.push_back(i);
+  }
+  for (std::vector<std::size_t>* v : {&doubtful, &wholeHeights}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  std::vector<std::size_t> onlyWhole;
+  std::set_difference(wholeHeights.begin(), wholeHeights.end(), doubtful.begin(), doubtful.end(),
+                      std::back_inserter(onlyWhole));
+  doubtful.insert(doubtful.end(), onlyWhole.begin(), onlyWhole.end());
   // The likeliest first; readings as likely keep the order above.
   std::stable_sort(
       distinct.begin(), distinct.end(),
@@ -1019,6 +1078,9 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     taken = *it;
   }
   choice.data = dataOf(*taken);
+  choice.data->doubtfulCount = doubtful.size();
+  for (std::size_t k = 0; k < doubtful.size() && k < kDoubtfulLinesNamed; ++k)
+    choice.data->doubtfulLines.push_back(lines[doubtful[k]].number);
   for (const FileReading* f : distinct) choice.data->readings.push_back(nameOf(f->reading));
   if (distinct.size() > 1) {
     // The first point that not every reading reads alike.
@@ -1030,6 +1092,8 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     };
     while (i < lines.size() && alike(i)) ++i;
     choice.data->firstDifference = i;
+  } else if (!doubtful.empty()) {
+    choice.data->firstDifference = doubtful.front();
   }
   return choice;
 }

@@ -21,8 +21,9 @@
 // A number written with decimals is never an identifier. A reading that leaves a few lines but is
 // likelier than every one that takes them all (identifiers counting up, heights the size of heights
 // on the ground) names the first line it leaves: the file is refused, never read the less likely
-// way; so is a file of one line that the identifier first does not read, unless a number with
-// decimals stands first. No line, the first included, decides alone. Blanks and tabs around a field
+// way. A file of one line has no other line to weigh: where the identifier first leaves it at its
+// height field, the readings that take it are offered with the line named as doubtful. No line,
+// the first included, decides alone. Blanks and tabs around a field
 // are not part of it; blank lines are skipped; line ends may be LF, CR LF or CR. Text is UTF-8, or
 // Latin-1 when the file is not valid UTF-8. Files whose coordinates are written with a decimal
 // comma, files separated otherwise than by commas, UTF-16 files and numbers between quotes are
@@ -50,6 +51,9 @@ enum class PointReading {
   IdLastDecimalComma,  // identifier after a height written with a decimal comma
 };
 
+// How many doubtful lines a file names at most.
+inline constexpr std::size_t kDoubtfulLinesNamed = 5;
+
 // The points of a file in file order; the two coordinates and the height in the order the file
 // writes them (the caller knows whether it is XYZ or YXZ), wherever the identifier stands. An
 // absent or empty tag is the empty text.
@@ -66,12 +70,21 @@ struct PointFileData {
   // The reading these points were read by, and every reading that takes the whole file, in the
   // order to offer them (the likeliest first; this one first unless another was asked for).
   // With more than one the caller asks; parsePointFile gives each with its name.
-  // firstDifference is the first point (from 0) that not all of them read alike.
+  // firstDifference is the first point (from 0) that not all of them read alike, or with one
+  // reading the first doubtful one.
   PointReading reading = PointReading::DecimalPoint;
   std::vector<PointReading> readings;
   std::size_t firstDifference = 0;
+  // Lines (from 1, the first kDoubtfulLinesNamed) that a reading offered reads as points unlike
+  // the file's others, as a line that lost a coordinate or holds a stray value reads: a height
+  // written whole among heights with a decimal comma, a word as identifier after the height
+  // among whole numbers, the one line of a file that the identifier first leaves at its height
+  // field. The user is asked about them, and how many there are.
+  std::vector<std::size_t> doubtfulLines;
+  std::size_t doubtfulCount = 0;
 
-  bool readsSeveralWays() const { return readings.size() > 1; }
+  // The caller asks which reading is meant, or whether the one offered is.
+  bool asks() const { return readings.size() > 1 || doubtfulCount != 0; }
 
   std::size_t size() const { return ids.size(); }
 };

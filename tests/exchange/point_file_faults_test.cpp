@@ -270,6 +270,61 @@ TEST_F(PointFileFaults, AFarPointIsImportedAndNamed) {
   EXPECT_EQ(pointCount, 7u);
 }
 
+// Files whose lines read as points unlike the others, as a line that lost a coordinate reads:
+// asked about with those lines named and the first of them shown; Cancel keeps the drawing as
+// it was, the reading offered imports the file.
+TEST_F(PointFileFaults, ADoubtfulLineIsNamedInTheQuestionAndNeverReadWithoutAWord) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    const char* lines;  // as the question names them
+    const char* point;  // the first of them as it reads
+    std::size_t points;
+  };
+  const Case cases[] = {
+      // One line: its identifier last, or a line that lost a coordinate and kept its code.
+      {"one line", "431234,4472123,812,P17\n", "Lines to check: 1.",
+       "point P17, X 431234, Y 4472123", 1},
+      {"one line, a coordinate lost", "1000,512096.84,822.81,BORDE\n", "Lines to check: 1.",
+       "point BORDE, X 1000, Y 512096.84, height 822.81", 1},
+      {"one line, a stray height and a code", "1000,2502,932,-,MURO\n", "Lines to check: 1.",
+       "point -, X 1000, Y 2502, height 932, code MURO", 1},
+      // The identifier after the height, numbers on the other lines: the line that lost its
+      // easting reads its identifier as its height.
+      {"identifier last, a coordinate lost",
+       "605288.223,4655708.620,2077.30,1000,BORDE\n605297.4,4655720.25,2078.11,1001,EJE\n"
+       "4655740.274,2066.03,1002,ARBOL\n",
+       "Lines to check: 3.", "point ARBOL, X 4655740.274, Y 2066.030", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool cancel : {true, false}) {
+      dialogs.chooseFile((home / "caso.tmt").string());
+      menu("salvarComo");
+      menu("nuevo");
+      const std::set<hg::Handle> before = drawn();
+      dialogs.chooseFile(home.write("puntos.csv", c.bytes).string());
+      std::string shown;
+      user.in(hg::kRoot)
+          .menu("importarDatos")
+          .then("read", [&] { shown = test::shownTexts(); })
+          .pressLabelled(texto(cancel ? "Cancelar" : "BotonLecturaIdFinal"))
+          .run();
+      EXPECT_EQ(user.pending(), 0u);
+      EXPECT_TRUE(shows(shown, c.lines)) << shown;
+      EXPECT_TRUE(shows(shown, texto("LecturaPuntosUnica"))) << shown;
+      EXPECT_TRUE(shows(shown, c.point)) << shown;
+      std::size_t points = 0;
+      for (hg::Handle h : hg::allChildren(ax()))
+        if (hg::typeOf(h) == hg::Type::Line && hg::xdataOf(h).size() == 1) ++points;
+      EXPECT_EQ(points, cancel ? 0u : c.points);
+      if (cancel) {
+        EXPECT_EQ(drawn(), before);
+      }
+    }
+  }
+}
+
 // Whole-metre coordinates and a whole-number fifth field: a code, or the decimals of a height
 // written with a decimal comma. Where every line reads both ways the user is asked, the first
 // point shown both ways and the code the default; where one reading alone fits every line it is
@@ -407,8 +462,7 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        ""},
       // A file of one line: nothing else weighs its line. Whole metres after a number may put
       // the identifier either side, and the user is asked; a number with decimals first rules
-      // out the identifier there; a word where the height goes may be a coordinate lost as well
-      // as an identifier after the height, and the file is refused, never read the other way.
+      // out the identifier there (a word where the height goes: see the doubtful lines).
       {"one line, whole metres",
        "1,512097,6183420,822\n",
        "importarDatos",
@@ -429,26 +483,6 @@ TEST_F(PointFileFaults, AFileThatReadsTwoWaysIsAskedAboutAndNeverGuessed) {
        {822.81},
        none,
        ""},
-      {"one line, a coordinate lost",
-       "1000,512096.84,822.81,BORDE\n",
-       "importarDatos",
-       false,
-       Asked::No,
-       {},
-       {},
-       {},
-       none,
-       "Line 1: \"BORDE\" is not a number."},
-      {"one line, a stray height and a code",
-       "1000,2502,932,-,MURO\n",
-       "importarDatos",
-       false,
-       Asked::No,
-       {},
-       {},
-       {},
-       none,
-       "Line 1: \"-\" is not a number."},
       // Decimal points: the fifth field can only be a code.
       {"codes after decimal-point heights",
        "1,512097.5,6183420.25,822.81,10\n2,512104.25,6183431.5,823.06,12\n",

@@ -1,5 +1,6 @@
 #include "point_file_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -22,15 +23,8 @@ double uniform(Rng& rng, double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(rng);
 }
 
-// Who wrote the file.
-enum class Writer {
-  Instrument,        // commas, decimal points, a missing code left out
-  Spreadsheet,       // commas, decimal points, texts perhaps quoted, an empty code kept
-  CommaSpreadsheet,  // commas, decimal commas (a spreadsheet of a decimal-comma country)
-  SemicolonComma,    // semicolons, decimal commas
-  OtherSeparator,    // tabs, semicolons or spaces, decimal points
-  Gis,               // a header line, then commas and decimal points
-};
+using Writer = FileWriter;
+using Fault = FileFault;
 
 enum class Codes { None, Text, Numeric, Mixed };
 
@@ -110,7 +104,15 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   // may be either.
   const bool commaWriter = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
   const bool idLast = chance(rng, writer == Writer::Gis ? 0.5 : commaWriter ? 0.3 : 0.15);
-  const Codes codes = static_cast<Codes>(pick(rng, 4));
+  // The fault, on one line; a GIS export writes its header whatever else is wrong. A code left
+  // out needs codes.
+  Fault fault =
+      static_cast<Fault>(std::discrete_distribution<int>({40, 12, 8, 8, 8, 6, 8, 6})(rng));
+  if (writer == Writer::Gis && fault == Fault::None) fault = Fault::Header;
+  Codes codes = static_cast<Codes>(pick(rng, 4));
+  if (fault == Fault::CodeLeftOut && codes == Codes::None) codes = Codes::Text;
+  const bool commaFile = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
+  if (commaFile && fault == Fault::ExtraField) fault = Fault::WholeNumber;
   const bool latin = chance(rng, 0.15);
   const bool trimZeros = writer == Writer::CommaSpreadsheet || chance(rng, 0.5);
   const bool wholeHeights = chance(rng, 0.15);
@@ -153,23 +155,6 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
     }
   }
 
-  // A fault, on one line.
-  enum class Fault { None, WholeNumber, CodeLeftOut, NumberLost, ExtraField, Header, Stray, Far };
-  Fault fault =
-      static_cast<Fault>(std::discrete_distribution<int>({40, 12, 8, 8, 8, 6, 8, 6})(rng));
-  if (writer == Writer::Gis) fault = Fault::Header;
-  // With decimal commas a number's fields vary with its digits: a lost field leaves a line of
-  // other numbers that is as good as any (a number far from the rest is named by the import).
-  const bool comma = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
-  if (comma && fault == Fault::NumberLost) fault = Fault::Far;
-  // A field after the code, on a line whose height may be whole and whose code may be a number,
-  // is as good a height's decimals and code: a spreadsheet adds a column to every line.
-  if (comma && fault == Fault::ExtraField) fault = Fault::WholeNumber;
-  // With the identifier after the height, a line that lost a coordinate and carries a code is a
-  // line of other coordinates when the identifier is a number: its identifier moves into the
-  // height and its code into the identifier.
-  if (idLast && numericIds && codes != Codes::None && fault == Fault::NumberLost)
-    fault = Fault::Far;
   const std::size_t at = pick(rng, n);
   int column = static_cast<int>(pick(rng, 3));
   // A word in the first field of a line whose numbers are all whole is an identifier written
@@ -180,7 +165,6 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
       shots[at].c[column] = written(std::floor(shots[at].c[column].value), 0, true);
       break;
     case Fault::CodeLeftOut:
-      if (codes == Codes::None) break;
       shots[at].code.clear();
       shots[at].codeLeftOut = true;
       break;
@@ -219,7 +203,7 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   const std::string end = endChoices[pick(rng, 3)];
   const auto number = [&](const Number& v) {
     std::string t = v.text;
-    if (comma)
+    if (commaWriter)
       for (char& c : t)
         if (c == '.') c = ',';
     return quoteAll ? inQuotes(t) : t;
@@ -234,8 +218,11 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
     lines.push_back((idLast ? coordinates + sep + id : id + sep + coordinates) +
                     (codes != Codes::None ? sep + "Code" : ""));
   }
+  if (fault == Fault::Header) file.faultLine = 1;
   for (std::size_t i = 0; i < n; ++i) {
     const Shot& s = shots[i];
+    if (i == at && fault != Fault::Header && fault != Fault::None)
+      file.faultLine = lines.size() + 1;
     std::string fields[3];
     for (int k = 0; k < 3; ++k) fields[k] = number(s.c[k]);
     if (i == at && fault == Fault::Stray) {
@@ -274,6 +261,9 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   // the code is not read; after the height it is the line's code: so the file says.
   const bool codeWritten = codes != Codes::None && !shots[at].codeLeftOut;
   file.hasTruth = fault != Fault::NumberLost && fault != Fault::Stray;
+  file.writer = writer;
+  file.idLast = idLast;
+  file.fault = fault;
   for (const Shot& s : shots) {
     file.ids.push_back(s.id);
     file.first.push_back(s.c[0].value);
@@ -317,9 +307,21 @@ Judgement judgePointFile(const GeneratedFile& file) {
   };
   const PointFileData& data = std::get<PointFileData>(result);
   const std::string first = same(data);
-  if (!data.readsSeveralWays()) {
+  if (!data.asks()) {
     if (first.empty()) return {Verdict::ReadRight, {}};
     return {Verdict::Wrong, first};
+  }
+  // Asked about doubtful lines: lines of the file; on a file that has no true reading, the
+  // faulty line among those named.
+  for (const std::size_t line : data.doubtfulLines)
+    if (line < 1 || line > file.lines)
+      return {Verdict::Wrong, "asked about a line not in the file"};
+  if (!file.hasTruth && data.doubtfulCount != 0) {
+    if (std::find(data.doubtfulLines.begin(), data.doubtfulLines.end(), file.faultLine) !=
+        data.doubtfulLines.end())
+      return {Verdict::Asked, {}};
+    return {Verdict::Wrong,
+            "asked without naming line " + std::to_string(file.faultLine) + ", its fault's"};
   }
   // Asked: every reading offered reads, and one of them is the shots.
   bool offered = false;

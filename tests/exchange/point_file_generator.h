@@ -9,6 +9,30 @@
 // some with a fault put in on purpose; and the verdict of the point reader on each.
 namespace calvian::exchange::testing {
 
+// Who wrote the file.
+enum class FileWriter {
+  Instrument,        // commas, decimal points, a missing code left out
+  Spreadsheet,       // commas, decimal points, texts perhaps quoted, an empty code kept
+  CommaSpreadsheet,  // commas, decimal commas (a spreadsheet of a decimal-comma country)
+  SemicolonComma,    // semicolons, decimal commas
+  OtherSeparator,    // tabs, semicolons or spaces, decimal points
+  Gis,               // a header line, then commas and decimal points
+};
+inline constexpr int kFileWriters = 6;
+
+// The fault put into one line of the file.
+enum class FileFault {
+  None,
+  WholeNumber,  // one number written whole among numbers with decimals
+  CodeLeftOut,  // one line without its code where the others carry one
+  NumberLost,   // one coordinate or height left out
+  ExtraField,   // one field more after the code
+  Header,       // a header line (a GIS export always writes one)
+  Stray,        // a value that is no number where a number goes
+  Far,          // a coordinate written as a few digits
+};
+inline constexpr int kFileFaults = 8;
+
 struct GeneratedFile {
   std::string bytes;
   std::string how;  // how it was written, for the report of a failure
@@ -18,6 +42,12 @@ struct GeneratedFile {
   std::vector<std::string> ids, codes;
   std::vector<double> first, second, height;
   std::size_t lines = 0;  // the lines of the file, blank ones included
+  // How it was written: by whom, with the identifier first or after the height, and the fault
+  // put in, with the line it is on (from 1; 0 for none).
+  FileWriter writer = FileWriter::Instrument;
+  bool idLast = false;
+  FileFault fault = FileFault::None;
+  std::size_t faultLine = 0;
 };
 
 // One file, all of whose choices follow from the seed.

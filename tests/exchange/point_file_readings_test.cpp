@@ -43,6 +43,8 @@ struct ReadingCase {
   // readings offered, in order, when not the decimal-point one and the decimal-comma one.
   std::vector<std::string> ids = {};
   std::vector<PointReading> offered = {PointReading::DecimalPoint, PointReading::DecimalComma};
+  // Asked: the lines named as doubtful (a coordinate lost or a stray value may read so).
+  std::vector<std::size_t> doubtful = {};
 };
 
 // One file of the table read as it says; a failure ends the check of that file only.
@@ -63,9 +65,17 @@ void checkReading(const ReadingCase& c) {
   if (!c.ids.empty()) {
     EXPECT_EQ(d.ids.strings(), c.ids);
   }
-  EXPECT_EQ(d.readsSeveralWays(), c.outcome == Outcome::Asked);
+  EXPECT_EQ(d.asks(), c.outcome == Outcome::Asked);
+  EXPECT_EQ(d.doubtfulLines, c.doubtful);
   if (c.outcome != Outcome::Asked) return;
   EXPECT_EQ(d.readings, c.offered);
+  // One reading offered, with doubtful lines: the point of the first of them is shown (the
+  // table's files have no blank line).
+  if (c.offered.size() == 1) {
+    ASSERT_FALSE(c.doubtful.empty());
+    EXPECT_EQ(d.firstDifference, c.doubtful.front() - 1);
+    return;
+  }
   // The first point that not every reading reads alike is the one shown.
   std::size_t first = d.size();
   for (const PointReading r : c.offered) {
@@ -133,7 +143,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        0,
        "",
        {},
-       kEveryReading},
+       kEveryReading,
+       {2}},
       {"one code left empty",
        "1,431234,4472123,812,10\n2,431240,4472130,813,\n3,431251,4472119,811,12\n",
        Outcome::Asked,
@@ -144,7 +155,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        0,
        "",
        {},
-       kEveryReading},
+       kEveryReading,
+       {2}},
       {"decimal-comma coordinates, whole heights",
        "P1,431234,567,4472123,456,812\nP2,431240,125,4472130,5,813\n"
        "P3,431251,75,4472119,75,811\n",
@@ -165,7 +177,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        0,
        "",
        {},
-       kEveryReading},
+       kEveryReading,
+       {2}},
       // The first line decides nothing: the short line first reads as the short line later.
       {"the code left out on the first line",
        "2,431240,4472130,813\n1,431234,4472123,812,10\n3,431251,4472119,811,12\n",
@@ -177,7 +190,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        0,
        "",
        {},
-       kEveryReading},
+       kEveryReading,
+       {1}},
       {"codes with letters, one left out",
        "1,431234,4472123,812,A1\n2,431240,4472130,813\n3,431251,4472119,811,B2\n",
        Outcome::Asked,
@@ -188,16 +202,22 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        0,
        "",
        {"1", "2", "3"},
-       {PointReading::DecimalPoint, PointReading::IdLast, PointReading::IdLastDecimalComma}},
+       {PointReading::DecimalPoint, PointReading::IdLast, PointReading::IdLastDecimalComma},
+       {2}},
+      // The height of line 2 written whole, or its northing lost ("P2,1010,83,5,BORDE" reads
+      // so): asked, the line named.
       {"heights with a decimal comma, codes after them",
        "P1,1000,2000,82,5,BORDE\nP2,1010,2000,83,BORDE\nP3,1020,2000,81,25,EJE\n",
-       Outcome::Read,
+       Outcome::Asked,
        {82.5, 83, 81.25},
        {"BORDE", "BORDE", "EJE"},
        {},
        Kind::NoPoints,
        0,
-       ""},
+       "",
+       {},
+       {PointReading::DecimalComma},
+       {2}},
       // With numeric identifiers the file reads in the other order too: line 1 is then five
       // whole numbers and a word, which may be numbers written with a decimal comma, two of them
       // split (1.1, 2000.82, 5 with identifier BORDE), and line 2 reads two ways (X 2, Y 1010,
@@ -378,28 +398,143 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::DecimalComma,
        2,
        "4965,206,5153,226,-9,P10"},
-      // A file of one line: the identifier after the height was taken without a word where
-      // the identifier first leaves the line at a word where its height goes, a coordinate lost
-      // or a stray value; no other line weighs it, and it is refused. Where the line rules out
-      // the identifier first, the other order is the one reading; where both take it, asked.
+      // A file of one line that the identifier first leaves at a word or a stray value where
+      // its height goes: the identifier after the height, or a line that lost a coordinate and
+      // kept its code, or a stray height; no other line tells. It was refused, an honest point
+      // with its identifier last as well: the reading that takes it is offered, the line named.
       {"one line, a coordinate lost",
        "1000,4412102.8223,294424.4354,HTpK\n",
-       Outcome::Refused,
+       Outcome::Asked,
+       {294424.4354},
+       {""},
        {},
-       {},
-       {},
-       Kind::NotANumber,
-       1,
-       "HTpK"},
+       Kind::NoPoints,
+       0,
+       "",
+       {"HTpK"},
+       {PointReading::IdLast},
+       {1}},
       {"one line, a stray height and a code",
        "1000,348509.4,4096336.7,12a,BORDE\n",
+       Outcome::Asked,
+       {4096336.7},
+       {"BORDE"},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"12a"},
+       {PointReading::IdLast},
+       {1}},
+      {"one line, whole metres, identifier last",
+       "431234,4472123,812,P17\n",
+       Outcome::Asked,
+       {812},
+       {""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"P17"},
+       {PointReading::IdLast},
+       {1}},
+      {"one line, whole metres, identifier last, a code",
+       "431234,4472123,812,P17,BORDE\r\n",
+       Outcome::Asked,
+       {812},
+       {"BORDE"},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"P17"},
+       {PointReading::IdLast},
+       {1}},
+      // Two and three lines of the same shape weigh each other: the identifier after the height
+      // is the one reading; with numeric identifiers both places read, and it is asked.
+      {"two lines, whole metres, identifier last",
+       "431234,4472123,812,P17\n431240,4472130,813,P18\n",
+       Outcome::Read,
+       {812, 813},
+       {"", ""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"P17", "P18"}},
+      {"three lines, whole metres, identifier last, codes",
+       "431234,4472123,812,P17,BORDE\n431240,4472130,813,P18,EJE\n431251,4472119,811,P19,BORDE\n",
+       Outcome::Read,
+       {812, 813, 811},
+       {"BORDE", "EJE", "BORDE"},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"P17", "P18", "P19"}},
+      {"two lines, whole metres, numeric identifiers last",
+       "431240,4472123,812,17\n431234,4472130,813,18\n",
+       Outcome::Asked,
+       {17, 18},
+       {"", ""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"431240", "431234"},
+       {PointReading::DecimalPoint, PointReading::IdLast}},
+      // A header is no point: refused at it.
+      {"a header, whole metres, identifier last",
+       "X,Y,Z,Name\n431234,4472123,812,P17\n",
        Outcome::Refused,
        {},
        {},
        {},
        Kind::NotANumber,
        1,
-       "12a"},
+       "X"},
+      // Numeric identifiers after the height and codes: a line that lost a coordinate reads its
+      // identifier as its height and its code as its identifier, and was read without a word.
+      {"identifier last, numeric, a coordinate lost",
+       "605288.223,4655708.620,2077.30,1000,64422878786\n4655740.274,2066.03,1001,enIoP_ubk\n",
+       Outcome::Asked,
+       {2077.30, 1001},
+       {"64422878786", ""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"1000", "enIoP_ubk"},
+       {PointReading::IdLast},
+       {2}},
+      // Heights with a decimal comma: a line that lost a coordinate reads as one with a whole
+      // height, its height taken for a coordinate; it was asked about without naming it.
+      {"heights with a decimal comma, a coordinate lost",
+       "P1,2840,2759,168,9\nP2,3498,137,7\nP3,2872,2755,163,4\n",
+       Outcome::Asked,
+       {168, 7, 163},
+       {"9", "", "4"},
+       {168.9, 7, 163.4},
+       Kind::NoPoints,
+       0,
+       "",
+       {},
+       {PointReading::DecimalPoint, PointReading::DecimalComma},
+       {2}},
+      // With the identifier after the height, a line that lost a coordinate reads its numeric
+      // identifier as a whole height and its code as its identifier.
+      {"one line, identifier last, a coordinate lost",
+       "4577509.5,779,1000,y\n",
+       Outcome::Asked,
+       {1000},
+       {""},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"y"},
+       {PointReading::IdLast},
+       {1}},
       {"one line, decimals first, identifier last",
        "431234.567,4472123.25,812.34,P17\n",
        Outcome::Read,
@@ -420,7 +555,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        0,
        "",
        {"1"},
-       {PointReading::DecimalPoint, PointReading::IdLast}},
+       {PointReading::DecimalPoint, PointReading::IdLast},
+       {1}},
       // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
       // of them whole; the refusal says both.
       {"whole metres and two numeric codes",
@@ -453,11 +589,45 @@ std::string verdictName(testing::Verdict v) {
   return {};
 }
 
+// The seeded sample of generated files.
+constexpr std::uint64_t kSampleFiles = 10000;
+
+// Every writer puts every fault in, with the identifier first and after the height, within the
+// sample (a GIS export always writes its header: its plain files are those with a header).
+TEST(PointFileReadings, TheSampleHoldsEveryFaultOfEveryWriterInBothOrders) {
+  using testing::FileFault;
+  using testing::FileWriter;
+  bool drawn[testing::kFileWriters][testing::kFileFaults][2] = {};
+  for (std::uint64_t seed = 1; seed <= kSampleFiles; ++seed) {
+    const testing::GeneratedFile file = testing::generatePointFile(seed);
+    drawn[static_cast<int>(file.writer)][static_cast<int>(file.fault)][file.idLast] = true;
+    // The fault is on a line of the file.
+    if (file.fault != FileFault::None) {
+      EXPECT_GE(file.faultLine, 1u) << "seed " << seed;
+      EXPECT_LE(file.faultLine, file.lines) << "seed " << seed;
+    }
+  }
+  for (int w = 0; w < testing::kFileWriters; ++w)
+    for (int f = 0; f < testing::kFileFaults; ++f)
+      for (int last = 0; last < 2; ++last) {
+        if (static_cast<FileWriter>(w) == FileWriter::Gis &&
+            static_cast<FileFault>(f) == FileFault::None)
+          continue;
+        if ((static_cast<FileWriter>(w) == FileWriter::CommaSpreadsheet ||
+             static_cast<FileWriter>(w) == FileWriter::SemicolonComma) &&
+            static_cast<FileFault>(f) == FileFault::ExtraField)
+          continue;
+        EXPECT_TRUE(drawn[w][f][last])
+            << "writer " << w << ", fault " << f << (last ? ", identifier last" : "");
+      }
+}
+
 // Files written as instruments, spreadsheets and GIS exports write them, with faults put in: each
-// is read exactly, asked about with the true reading among the two, or refused at a line.
+// is read exactly, asked about with the true reading among those offered (or, with no true
+// reading, naming the faulty line), or refused at a line.
 TEST(PointFileReadings, GeneratedFilesAreNeverReadWrongWithoutAWord) {
   std::size_t counts[4] = {0, 0, 0, 0}, idLast[4] = {0, 0, 0, 0};
-  for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+  for (std::uint64_t seed = 1; seed <= kSampleFiles; ++seed) {
     const testing::GeneratedFile file = testing::generatePointFile(seed);
     const testing::Judgement j = testing::judgePointFile(file);
     ++counts[static_cast<int>(j.verdict)];
@@ -481,7 +651,7 @@ std::string outcomeOf(const PointFileResult& r) {
     return "refused " + std::to_string(static_cast<int>(p->kind)) + " at " +
            std::to_string(p->line) + " " + p->text;
   const PointFileData& d = std::get<PointFileData>(r);
-  return d.readsSeveralWays() ? "asked" : "read";
+  return d.asks() ? "asked" : "read";
 }
 
 // Files on which the quick reader once settled what the plain reading refuses: a text identifier
@@ -588,7 +758,7 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
     ASSERT_EQ(outcomeOf(quick), outcomeOf(plain)) << file.bytes;
     // The file as read, and read again by each reading the import offers.
     std::vector<PointReading> asked = {PointReading::Either};
-    if (const auto* p = std::get_if<PointFileData>(&plain); p && p->readsSeveralWays())
+    if (const auto* p = std::get_if<PointFileData>(&plain); p && p->asks())
       asked.insert(asked.end(), p->readings.begin(), p->readings.end());
     for (const PointReading r : asked) {
       SCOPED_TRACE("reading " + std::to_string(static_cast<int>(r)));
