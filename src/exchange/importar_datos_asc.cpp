@@ -132,12 +132,12 @@ std::optional<PointReading> askPointReading(const std::vector<PointReading>& rea
   };
   // Lines that may have lost a coordinate or hold a stray value are named first.
   std::vector<std::string> question;
-  if (const PointFileData& d = *read.front(); d.doubtfulCount != 0) {
+  if (const std::vector<std::size_t>& doubtful = read.front()->doubtfulLines; !doubtful.empty()) {
     std::string named;
-    for (const std::size_t line : d.doubtfulLines)
-      named += (named.empty() ? "" : ", ") + std::to_string(line);
-    if (d.doubtfulCount > d.doubtfulLines.size())
-      named += fillFields(texto("LineasPuntosMas"), {{"n", std::to_string(d.doubtfulCount)}});
+    for (std::size_t k = 0; k < doubtful.size() && k < kDoubtfulLinesNamed; ++k)
+      named += (named.empty() ? "" : ", ") + std::to_string(doubtful[k]);
+    if (doubtful.size() > kDoubtfulLinesNamed)
+      named += fillFields(texto("LineasPuntosMas"), {{"n", std::to_string(doubtful.size())}});
     question.push_back(fillFields(texto("PREGUNTALecturaPuntosLineas"), {{"lineas", named}}));
     question.push_back("");
   }

@@ -611,6 +611,7 @@ struct LineReading {
   int decimals[3] = {0, 0, 0};
   std::string code;
   bool wholeHeight = false;  // a reading of decimal-comma heights read no decimals here
+  bool fieldsLeft = false;   // and fields after the code, which no other line of it has
   bool operator==(const LineReading& o) const {
     return id == o.id && value[0] == o.value[0] && value[1] == o.value[1] &&
            value[2] == o.value[2] && code == o.code;
@@ -670,9 +671,11 @@ bool identifierAt(const Reading& r, std::string_view field) {
 }
 
 // The ways one shape of a line's fields reads under a reading, added to `ways`; the problem of a
-// decimal-point reading when there is none.
+// decimal-point reading when there is none. With `fieldsAfterCode`, a reading of decimal-comma
+// heights and codes reads the line as one with fields after its code, which are not read.
 void readShape(const Reading& r, const std::vector<std::string_view>& f,
-               std::vector<LineReading>& ways, std::optional<PointFileProblem>& why) {
+               std::vector<LineReading>& ways, std::optional<PointFileProblem>& why,
+               bool fieldsAfterCode = false) {
   const std::size_t n = f.size();
   const auto add = [&](const LineReading& w) {
     if (std::find(ways.begin(), ways.end(), w) == ways.end()) ways.push_back(w);
@@ -703,7 +706,7 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
     return;
   }
   const bool withCode = r.kind == ReadingKind::CommaHeightsAndCode;
-  if (n < 4 || n > (withCode ? 6u : 5u)) return;
+  if (n < 4 || (!fieldsAfterCode && n > (withCode ? 6u : 5u))) return;
   if (!isDigits(f[c0]) || !isDigits(f[c0 + 1])) return;
   LineReading w;
   int ignored = 0;
@@ -717,8 +720,8 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
   for (std::size_t decimalsField : {0, 1}) {
     const std::size_t codeAt = 4 + decimalsField;
     if (codeAt > n) continue;
-    const std::size_t codes = n - codeAt;  // 0: no code; 1: a code
-    if (codes > (withCode ? 1u : 0u)) continue;
+    const std::size_t codes = n - codeAt;  // 0: no code; 1: a code; more: fields after it
+    if (fieldsAfterCode ? codes < 2 : codes > (withCode ? 1u : 0u)) continue;
     // A final comma is read by the shorter shape.
     if (decimalsField && f[c0 + 3].empty()) continue;
     LineReading way = w;
@@ -727,8 +730,9 @@ void readShape(const Reading& r, const std::vector<std::string_view>& f,
     if (!commaNumber(f[c0 + 2], decimalsField ? f[c0 + 3] : std::string_view(), way.value[2],
                      way.decimals[2]))
       continue;
-    if (codes == 1) way.code = codeOf(f[codeAt]);
+    if (codes >= 1) way.code = codeOf(f[codeAt]);
     way.wholeHeight = decimalsField == 0;
+    way.fieldsLeft = fieldsAfterCode;
     add(way);
   }
 }
@@ -747,6 +751,10 @@ void readLine(const Reading& r, const FileLine& line, std::vector<LineReading>& 
     readShape(r, shorter, ways, shorterWhy);
     if (shorterWhy) why = std::move(shorterWhy);
   }
+  // Decimal-comma heights and codes: a line that reads no other way may carry fields after its
+  // code, as a decimal-point reading of six fields or more leaves them unread.
+  if (ways.empty() && r.kind == ReadingKind::CommaHeightsAndCode)
+    readShape(r, line.fields, ways, why, true);
   if (!ways.empty()) why.reset();
 }
 
@@ -840,6 +848,55 @@ int likelihood(const FileReading& f) {
   return (ids.counting ? 1 : 0) + (groundHeights(f) ? 1 : 0);
 }
 
+// The points whose whole-number identifiers break a count up or down that the others keep (a
+// quarter of the points at most; none where the identifiers do not count).
+std::vector<std::size_t> countBreaks(const std::vector<LineReading>& w) {
+  const std::size_t n = w.size();
+  std::vector<long long> id(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [end, ec] = std::from_chars(w[i].id.data(), w[i].id.data() + w[i].id.size(), id[i]);
+    if (ec != std::errc() || end != w[i].id.data() + w[i].id.size()) return {};
+  }
+  if (n < 3) return {};
+  std::size_t up = 0, down = 0;
+  for (std::size_t i = 1; i < n; ++i) up += id[i] > id[i - 1], down += id[i] < id[i - 1];
+  if (up == down) return {};
+  const int direction = up > down ? 1 : -1;
+  const auto with = [&](std::size_t a, std::size_t b) {
+    return direction > 0 ? id[b] > id[a] : id[b] < id[a];
+  };
+  // A point is out of the count where the step into it or out of it goes against it, and the
+  // count goes on over it.
+  std::vector<std::size_t> breaks;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool over = i == 0 || i + 1 == n || with(i - 1, i + 1);
+    if (over && ((i > 0 && !with(i - 1, i)) || (i + 1 < n && !with(i, i + 1)))) breaks.push_back(i);
+  }
+  if (4 * breaks.size() > n) return {};
+  return breaks;
+}
+
+// How far each point lies from the middle of the others, on each axis in units of the spread of
+// the points about their middle (the median of the distances to the median).
+std::vector<double> apartness(const std::vector<LineReading>& w) {
+  std::vector<double> apart(w.size(), 0.0);
+  for (int axis = 0; axis < 2; ++axis) {
+    std::vector<double> v(w.size());
+    for (std::size_t i = 0; i < w.size(); ++i) v[i] = w[i].value[axis];
+    const auto middleOf = [](std::vector<double> values) {
+      const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+      std::nth_element(values.begin(), mid, values.end());
+      return *mid;
+    };
+    const double middle = middleOf(v);
+    std::vector<double> off(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) off[i] = std::abs(v[i] - middle);
+    const double spread = std::max(middleOf(off), 1e-9);
+    for (std::size_t i = 0; i < v.size(); ++i) apart[i] += off[i] / spread;
+  }
+  return apart;
+}
+
 // The readings of the whole file: exactly one that gives points, several for the caller to ask
 // about (the likeliest first), or why none can be taken.
 struct ReadingChoice {
@@ -877,6 +934,11 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   const bool sixFields = std::any_of(lines.begin(), lines.end(), [](const FileLine& l) {
     return l.fields.size() == 6 || (l.fields.size() == 7 && l.fields.back().empty());
   });
+  // A word after an identifier written first, whole coordinates and a whole height: a code,
+  // which may follow heights written with a decimal comma as well.
+  const bool wordAfterHeight = std::any_of(lines.begin(), lines.end(), [](const FileLine& l) {
+    return l.wholeNumbers == 3 && l.fields.size() >= 5 && !l.fields[4].empty();
+  });
 
   // For each place of the identifier (first, then after the height): the decimal-point readings
   // (four or five fields, or each number of fields from six on; the one that takes the most
@@ -898,7 +960,7 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     });
     if (!allWhole[place]) continue;
     comma[place].push_back(readFile({ReadingKind::CommaHeights, 0, last}, lines));
-    if (sixFields)
+    if (sixFields || (!last && wordAfterHeight))
       comma[place].push_back(readFile({ReadingKind::CommaHeightsAndCode, 0, last}, lines));
   }
   // A decimal-point reading takes every line, each one way, as whole coordinates and heights
@@ -1016,6 +1078,7 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   // Those a word or a stray value shows come before the heights written whole, which honest
   // files hold too.
   std::vector<std::size_t> doubtful, wholeHeights;
+  const FileReading* wholeFrom = nullptr;
   // A file of one line that the identifier first leaves at its height field: a word or a stray
   // value where the height goes is an identifier written after the height, or the code of a
   // line that lost a coordinate ("1000,4412102.82,294424.43,BORDE"), or a stray height; no other
@@ -1029,29 +1092,37 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   for (const FileReading* f : distinct) {
     const std::vector<LineReading>& w = f->lines;
     // Heights written with a decimal comma: a line that lost a coordinate reads as a height
-    // written whole, its decimals taken for the height and its height for a coordinate.
+    // written whole, its decimals taken for the height and its height for a coordinate; a line
+    // with fields after its code has a field more than the others.
     if (f->reading.kind == ReadingKind::CommaHeights ||
         f->reading.kind == ReadingKind::CommaHeightsAndCode) {
-      if (std::all_of(w.begin(), w.end(), [](const LineReading& l) { return l.wholeHeight; }))
-        continue;
       for (std::size_t i = 0; i < w.size(); ++i)
-        if (w[i].wholeHeight) wholeHeights.push_back(i);
-      continue;
+        if (w[i].fieldsLeft) doubtful.push_back(i);
+      if (!std::all_of(w.begin(), w.end(), [](const LineReading& l) { return l.wholeHeight; })) {
+        for (std::size_t i = 0; i < w.size(); ++i)
+          if (w[i].wholeHeight) wholeHeights.push_back(i);
+        wholeFrom = f;
+      }
     }
-    // The one line of a file read with the identifier after a whole height and without a code:
-    // a line that lost a coordinate reads a numeric identifier as its height, its code as its
-    // identifier.
-    if (f->reading.idLast && lines.size() == 1 && w[0].code.empty() && isDigits(lines[0].fields[2]))
-      doubtful.push_back(0);
-    // The identifier after the height, whole numbers on at least as many lines as words: a line
-    // that lost a coordinate reads its identifier as its height and its code as its identifier.
     if (!f->reading.idLast) continue;
+    // With the identifier after the height, a line that lost a coordinate reads its identifier
+    // as its height and its code as its identifier: the one line of a file, read without a
+    // code after a whole height; a word among identifiers that are whole numbers on at least as
+    // many lines.
+    if (lines.size() == 1 && w[0].code.empty() && isDigits(lines[0].fields[2]))
+      doubtful.push_back(0);
     const auto numbered = [](const LineReading& l) { return isDigits(l.id); };
     const auto words = static_cast<std::size_t>(
         std::count_if(w.begin(), w.end(), [&](const LineReading& l) { return !numbered(l); }));
-    if (words == 0 || 2 * words > w.size()) continue;
-    for (std::size_t i = 0; i < w.size(); ++i)
-      if (!numbered(w[i])) doubtful.push_back(i);
+    if (words != 0 && 2 * words <= w.size()) {
+      for (std::size_t i = 0; i < w.size(); ++i)
+        if (!numbered(w[i])) doubtful.push_back(i);
+    }
+    // Whole-number identifiers that count up or down but on a few lines: a line that reads its
+    // height's decimals, or a field after them, as its identifier breaks the count.
+    if (words == 0) {
+      for (const std::size_t i : countBreaks(w)) doubtful.push_back(i);
+    }
   }
   for (std::vector<std::size_t>* v : {&doubtful, &wholeHeights}) {
     std::sort(v->begin(), v->end());
@@ -1060,6 +1131,12 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
   std::vector<std::size_t> onlyWhole;
   std::set_difference(wholeHeights.begin(), wholeHeights.end(), doubtful.begin(), doubtful.end(),
                       std::back_inserter(onlyWhole));
+  // A line that lost a coordinate has its height for a coordinate: its point lies apart.
+  if (wholeFrom) {
+    const std::vector<double> apart = apartness(wholeFrom->lines);
+    std::stable_sort(onlyWhole.begin(), onlyWhole.end(),
+                     [&](std::size_t a, std::size_t b) { return apart[a] > apart[b]; });
+  }
   doubtful.insert(doubtful.end(), onlyWhole.begin(), onlyWhole.end());
   // The likeliest first; readings as likely keep the order above.
   std::stable_sort(
@@ -1078,9 +1155,7 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
     taken = *it;
   }
   choice.data = dataOf(*taken);
-  choice.data->doubtfulCount = doubtful.size();
-  for (std::size_t k = 0; k < doubtful.size() && k < kDoubtfulLinesNamed; ++k)
-    choice.data->doubtfulLines.push_back(lines[doubtful[k]].number);
+  for (const std::size_t i : doubtful) choice.data->doubtfulLines.push_back(lines[i].number);
   for (const FileReading* f : distinct) choice.data->readings.push_back(nameOf(f->reading));
   if (distinct.size() > 1) {
     // The first point that not every reading reads alike.

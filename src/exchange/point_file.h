@@ -51,7 +51,7 @@ enum class PointReading {
   IdLastDecimalComma,  // identifier after a height written with a decimal comma
 };
 
-// How many doubtful lines a file names at most.
+// How many doubtful lines a question names at most.
 inline constexpr std::size_t kDoubtfulLinesNamed = 5;
 
 // The points of a file in file order; the two coordinates and the height in the order the file
@@ -75,16 +75,16 @@ struct PointFileData {
   PointReading reading = PointReading::DecimalPoint;
   std::vector<PointReading> readings;
   std::size_t firstDifference = 0;
-  // Lines (from 1, the first kDoubtfulLinesNamed) that a reading offered reads as points unlike
-  // the file's others, as a line that lost a coordinate or holds a stray value reads: a height
-  // written whole among heights with a decimal comma, a word as identifier after the height
-  // among whole numbers, the one line of a file that the identifier first leaves at its height
-  // field. The user is asked about them, and how many there are.
+  // Lines (from 1) that a reading offered reads as points unlike the file's others, as a line
+  // that lost a coordinate or holds a stray value reads: a word as identifier after the height
+  // among whole numbers, fields after a code, the one line of a file that the identifier first
+  // leaves at its height field or that reads with a numeric identifier after a whole height;
+  // then heights written whole among heights with a decimal comma, the points farthest from the
+  // others first. The user is asked about them, the first kDoubtfulLinesNamed named.
   std::vector<std::size_t> doubtfulLines;
-  std::size_t doubtfulCount = 0;
 
   // The caller asks which reading is meant, or whether the one offered is.
-  bool asks() const { return readings.size() > 1 || doubtfulCount != 0; }
+  bool asks() const { return readings.size() > 1 || !doubtfulLines.empty(); }
 
   std::size_t size() const { return ids.size(); }
 };

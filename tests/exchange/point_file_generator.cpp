@@ -111,8 +111,6 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
   if (writer == Writer::Gis && fault == Fault::None) fault = Fault::Header;
   Codes codes = static_cast<Codes>(pick(rng, 4));
   if (fault == Fault::CodeLeftOut && codes == Codes::None) codes = Codes::Text;
-  const bool commaFile = writer == Writer::CommaSpreadsheet || writer == Writer::SemicolonComma;
-  if (commaFile && fault == Fault::ExtraField) fault = Fault::WholeNumber;
   const bool latin = chance(rng, 0.15);
   const bool trimZeros = writer == Writer::CommaSpreadsheet || chance(rng, 0.5);
   const bool wholeHeights = chance(rng, 0.15);
@@ -271,7 +269,10 @@ GeneratedFile generatePointFile(std::uint64_t seed) {
     file.height.push_back(s.c[2].value);
     file.codes.push_back(s.code);
   }
-  if (fault == Fault::ExtraField && !codeWritten) file.codes[at] = extra;
+  // With decimal commas, digits right after a height written whole are its decimals.
+  const bool decimalsOfHeight =
+      commaWriter && !idLast && extra == "0" && shots[at].c[2].text.find('.') == std::string::npos;
+  if (fault == Fault::ExtraField && !codeWritten && !decimalsOfHeight) file.codes[at] = extra;
   char how[200];
   std::snprintf(
       how, sizeof how,
@@ -311,18 +312,17 @@ Judgement judgePointFile(const GeneratedFile& file) {
     if (first.empty()) return {Verdict::ReadRight, {}};
     return {Verdict::Wrong, first};
   }
-  // Asked about doubtful lines: lines of the file; on a file that has no true reading, the
-  // faulty line among those named.
+  // Asked about doubtful lines, lines of the file: with the faulty line among them the user is
+  // pointed at it, as a refusal would; otherwise the file must have a true reading.
   for (const std::size_t line : data.doubtfulLines)
     if (line < 1 || line > file.lines)
       return {Verdict::Wrong, "asked about a line not in the file"};
-  if (!file.hasTruth && data.doubtfulCount != 0) {
-    if (std::find(data.doubtfulLines.begin(), data.doubtfulLines.end(), file.faultLine) !=
-        data.doubtfulLines.end())
-      return {Verdict::Asked, {}};
+  if (file.faultLine != 0 && std::find(data.doubtfulLines.begin(), data.doubtfulLines.end(),
+                                       file.faultLine) != data.doubtfulLines.end())
+    return {Verdict::Asked, {}};
+  if (!file.hasTruth && !data.doubtfulLines.empty())
     return {Verdict::Wrong,
             "asked without naming line " + std::to_string(file.faultLine) + ", its fault's"};
-  }
   // Asked: every reading offered reads, and one of them is the shots.
   bool offered = false;
   for (const PointReading r : data.readings) {

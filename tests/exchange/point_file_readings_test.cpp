@@ -131,7 +131,8 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::DecimalComma,
        1,
        "P1,431234,4472123,456,812,345"},
-      // One shot without its code: codes with an empty one, or heights with a decimal comma.
+      // One shot without its code: codes with an empty one, or heights with a decimal comma;
+      // line 3 breaks the count of the identifiers read after the height.
       {"one code left out",
        "1,431234,4472123,812,10\n2,431240,4472130,813\n3,431251,4472119,811,12\n"
        "4,431262,4472140,814,31\n",
@@ -144,7 +145,7 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        "",
        {},
        kEveryReading,
-       {2}},
+       {2, 3}},
       {"one code left empty",
        "1,431234,4472123,812,10\n2,431240,4472130,813,\n3,431251,4472119,811,12\n",
        Outcome::Asked,
@@ -557,6 +558,48 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        {"1"},
        {PointReading::DecimalPoint, PointReading::IdLast},
        {1}},
+      // Heights with a decimal comma and codes, one line with a field after its code: the
+      // decimal-point reading of six fields took every line without a word, its heights cut at
+      // the comma. The decimal-comma reading leaves the field unread and names the line.
+      {"heights with a decimal comma, codes, a field after one code",
+       "P1,4735,1305,36,1,Z\nP2,4736,1549,61,BORDE,x\nP3,5182,1655,77,3,EJE\n",
+       Outcome::Asked,
+       {36, 61, 77},
+       {"1", "BORDE", "3"},
+       {36.1, 61, 77.3},
+       Kind::NoPoints,
+       0,
+       "",
+       {},
+       {PointReading::DecimalPoint, PointReading::DecimalComma},
+       {2}},
+      // Heights with a decimal comma and no codes, a word after one whole height: a code, or a
+      // field more; the lines of one digit after the height read both ways. It was asked about
+      // between codes and the identifier last, neither of which reads the heights.
+      {"heights with a decimal comma, a word after one whole height",
+       "1000,4625784,540603,607,9\n1001,4625619,539929,567,2\n1002,4625559,540470,610,x\n",
+       Outcome::Refused,
+       {},
+       {},
+       {},
+       Kind::DecimalComma,
+       1,
+       "1000,4625784,540603,607,9"},
+      // The identifier after heights with a decimal comma, one height whole and a field after
+      // its identifier: the identifier reads as the height's decimals and the field as the
+      // identifier, which breaks the count of the others.
+      {"identifier last, heights with a decimal comma, a field after one identifier",
+       "3747,4347,66,2,1000\n3513,4901,67,6,1001\n3688,4964,60,1002,0\n3593,4911,54,1,1003\n",
+       Outcome::Asked,
+       {2, 6, 1002, 1},
+       {"1000", "1001", "0", "1003"},
+       {},
+       Kind::NoPoints,
+       0,
+       "",
+       {"3747", "3513", "3688", "3593"},
+       kEveryReading,
+       {3, 4}},
       // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
       // of them whole; the refusal says both.
       {"whole metres and two numeric codes",
@@ -612,10 +655,6 @@ TEST(PointFileReadings, TheSampleHoldsEveryFaultOfEveryWriterInBothOrders) {
       for (int last = 0; last < 2; ++last) {
         if (static_cast<FileWriter>(w) == FileWriter::Gis &&
             static_cast<FileFault>(f) == FileFault::None)
-          continue;
-        if ((static_cast<FileWriter>(w) == FileWriter::CommaSpreadsheet ||
-             static_cast<FileWriter>(w) == FileWriter::SemicolonComma) &&
-            static_cast<FileFault>(f) == FileFault::ExtraField)
           continue;
         EXPECT_TRUE(drawn[w][f][last])
             << "writer " << w << ", fault " << f << (last ? ", identifier last" : "");
