@@ -32,7 +32,7 @@ bool sameData(const PointFileData& a, const PointFileData& b) {
          a.firstDecimals == b.firstDecimals && a.secondDecimals == b.secondDecimals &&
          a.heightDecimals == b.heightDecimals && a.farPointCount == b.farPointCount &&
          a.reading == b.reading && a.readings == b.readings &&
-         a.firstDifference == b.firstDifference &&
+         a.firstDifference == b.firstDifference && a.doubtfulLines == b.doubtfulLines &&
          std::equal(a.farPoints.begin(), a.farPoints.end(), b.farPoints.begin(), b.farPoints.end(),
                     [](const auto& p, const auto& q) {
                       return p.line == q.line && p.id == q.id && p.distance == q.distance;

@@ -34,6 +34,16 @@ int main(int argc, char** argv) {
     ++counts[v];
     if (file.how.find("identifier last") != std::string::npos) ++idLast[v];
   }
+  std::printf(
+      "readings considered, with the identifier first and after the height:\n"
+      "  decimal points, four or five fields (a missing code is an empty code)\n"
+      "  decimal points, as many fields (six or more) on every line, the later ones unread\n"
+      "  whole coordinates, heights with a decimal comma, no code\n"
+      "  the same with a code (where a line has six fields, or a word follows a whole height\n"
+      "    after an identifier written first), a line with fields after its code read so\n"
+      "  every line with a final comma read with and without an empty last field\n"
+      "  every number with a decimal comma: refused where it reads, as no line tells which is "
+      "whole\n");
   std::printf("files %llu, read right %llu, asked %llu, refused %llu, wrong %llu\n", files,
               counts[0], counts[1], counts[2], counts[3]);
   std::printf(

@@ -1118,9 +1118,11 @@ ReadingChoice chooseReading(std::string_view text, PointReading wanted) {
       for (std::size_t i = 0; i < w.size(); ++i)
         if (!numbered(w[i])) doubtful.push_back(i);
     }
-    // Whole-number identifiers that count up or down but on a few lines: a line that reads its
-    // height's decimals, or a field after them, as its identifier breaks the count.
-    if (words == 0) {
+    // Heights with a decimal comma, whole-number identifiers that count up or down but on a few
+    // lines: a line that reads its height's decimals, or a field after them, as its identifier
+    // breaks the count.
+    if (words == 0 && f->reading.kind != ReadingKind::PointFourOrFive &&
+        f->reading.kind != ReadingKind::PointFixed) {
       for (const std::size_t i : countBreaks(w)) doubtful.push_back(i);
     }
   }
@@ -1306,6 +1308,8 @@ PointFileResult parsePointFile(std::string_view bytes, PointReading reading) {
     data.heightDecimals = std::max(data.heightDecimals, run.heightDecimals);
   }
   if (points == 0) return PointFileProblem{};
+  // A file of one line has no other line to weigh it: its doubts are weighed by every reading.
+  if (points == 1) return byEveryReading();
   // Whole numbers on every line: the heights, or every number, may be written with a decimal
   // comma, and all the readings are weighed.
   if (allWhole) return byEveryReading();

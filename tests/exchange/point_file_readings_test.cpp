@@ -131,8 +131,7 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        Kind::DecimalComma,
        1,
        "P1,431234,4472123,456,812,345"},
-      // One shot without its code: codes with an empty one, or heights with a decimal comma;
-      // line 3 breaks the count of the identifiers read after the height.
+      // One shot without its code: codes with an empty one, or heights with a decimal comma.
       {"one code left out",
        "1,431234,4472123,812,10\n2,431240,4472130,813\n3,431251,4472119,811,12\n"
        "4,431262,4472140,814,31\n",
@@ -145,7 +144,7 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        "",
        {},
        kEveryReading,
-       {2, 3}},
+       {2}},
       {"one code left empty",
        "1,431234,4472123,812,10\n2,431240,4472130,813,\n3,431251,4472119,811,12\n",
        Outcome::Asked,
@@ -599,7 +598,7 @@ TEST(PointFileReadings, EachFileIsReadOneWayAskedAboutOrRefusedAtALine) {
        "",
        {"3747", "3513", "3688", "3593"},
        kEveryReading,
-       {3, 4}},
+       {3}},
       // Whole metres and two numeric codes: codes, or numbers written with a decimal comma, one
       // of them whole; the refusal says both.
       {"whole metres and two numeric codes",
@@ -702,10 +701,20 @@ TEST(PointFileReadings, TheQuickReaderWeighsTheIdentifierLastWhereHalfTheLinesAl
       "1,1.5e2,2.25E-1,-3,cota\xBA\r3,4,5,7\r",
       "P1,431234.5,4472123.25,812.3\n2,431240,4472130,813\n3,431251,4472119,811\n",
       "1,431234.5,4472123.25,812.30\n2,431240,4472130,813\nP3,431251.5,4472119.5,811\n",
+      // Both places read every line; the one line read after a whole height is doubtful, as is
+      // a whole height among decimal-comma heights, which the quick reader never reads.
+      "1,431234.5,4472123,812\n",
+      "1,431234.5,4472123.2,812\n2,431240.1,4472130.3,813\n3,431251.7,4472119.1,811\n"
+      "4,431251.2,4472119.9,815\n",
+  };
+  const auto doubts = [](const PointFileResult& r) {
+    const auto* d = std::get_if<PointFileData>(&r);
+    return d ? d->doubtfulLines : std::vector<std::size_t>{};
   };
   for (const char* bytes : files) {
     SCOPED_TRACE(bytes);
     EXPECT_EQ(outcomeOf(parsePointFile(bytes)), outcomeOf(parsePointFileByEveryReading(bytes)));
+    EXPECT_EQ(doubts(parsePointFile(bytes)), doubts(parsePointFileByEveryReading(bytes)));
   }
 }
 
@@ -770,6 +779,7 @@ TEST(PointFileReadings, NumericIdentifiersAndWholeHeightsSettleQuicklyAsByEveryR
           EXPECT_EQ(qd.readings, pd.readings);
           EXPECT_EQ(qd.reading, pd.reading);
           EXPECT_EQ(qd.firstDifference, pd.firstDifference);
+          EXPECT_EQ(qd.doubtfulLines, pd.doubtfulLines);
           EXPECT_TRUE(qd.ids == pd.ids);
           EXPECT_TRUE(qd.tags == pd.tags);
           EXPECT_EQ(qd.first, pd.first);
@@ -819,6 +829,7 @@ TEST(PointFileReadings, TheQuickReaderIsThePlainOneAndTheOrderOfLinesDecidesNoth
       EXPECT_EQ(qd->reading, pd.reading);
       EXPECT_EQ(qd->readings, pd.readings);
       EXPECT_EQ(qd->firstDifference, pd.firstDifference);
+      EXPECT_EQ(qd->doubtfulLines, pd.doubtfulLines);
     }
     // The lines backwards (LF files without blank lines, so that line numbers map simply).
     // (and without a byte order mark, which belongs before the first line only).
