@@ -19,15 +19,16 @@
 // point is taken; when several give different points the caller asks; when none does, the first
 // line the decimal-point reading that takes the most lines does not take is named, with the cause.
 // A number written with decimals is never an identifier. A reading that leaves a few lines but is
-// likelier than every one that takes them all (identifiers counting up, heights the size of heights
-// on the ground) names the first line it leaves: the file is refused, never read the less likely
-// way. A file of one line has no other line to weigh: where the identifier first leaves it at its
-// height field, the readings that take it are offered with the line named as doubtful. No line,
-// the first included, decides alone. Blanks and tabs around a field
-// are not part of it; blank lines are skipped; line ends may be LF, CR LF or CR. Text is UTF-8, or
-// Latin-1 when the file is not valid UTF-8. Files whose coordinates are written with a decimal
-// comma, files separated otherwise than by commas, UTF-16 files and numbers between quotes are
-// recognised and refused as such.
+// likelier than every one that takes them all (identifiers counting up or down, heights the size
+// of heights on the ground) names the first line it leaves: the file is refused, never read the
+// less likely way. A line that a reading taking the file reads as a line that lost a coordinate,
+// kept a stray value or gained a field reads (see PointFileData::doubtfulLines) is named, and the
+// caller asks even where one reading takes the file: a file is read without a word only when one
+// reading takes every line and no line is in doubt. No line, the first included, decides alone.
+// Blanks and tabs around a field are not part of it; blank lines are skipped; line ends may be LF,
+// CR LF or CR. Text is UTF-8, or Latin-1 when the file is not valid UTF-8. Files whose coordinates
+// are written with a decimal comma, files separated otherwise than by commas, UTF-16 files and
+// numbers between quotes are recognised and refused as such.
 namespace calvian::exchange {
 
 // The largest coordinate or height, in size, that a point file may carry: the calculation
