@@ -156,6 +156,15 @@ class SweepPass {
   LargeList<RingSpan> outers_, holes_;
   BoxCells ringCells_;
 
+  // Gives the room of lists that a step is done with back to the heap, for the later steps to
+  // take, when the lists take no arena (small sets): the first operation of a process then
+  // writes fewer fresh pages, each of which costs more than the whole operation on a few dozen
+  // polygons. An arena's room is kept, as the arena would not take it back.
+  template <class... Lists>
+  void release(Lists&... lists) {
+    if (arena_.size() == 0) (Lists().swap(lists), ...);
+  }
+
   // Notes why the pass gives up; false, for the step to return.
   bool decline(SweepDecline why) {
     declined_ = why;
