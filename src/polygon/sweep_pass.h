@@ -181,7 +181,8 @@ class SweepPass {
 
   // Input (set_sweep.cpp).
   // Room in the lists of edges and rings for both sets at once, and in that of the splits for
-  // as many as the edges of grids of parcels give, so that none grows by copying itself.
+  // as many as the edges of grids of parcels give, so that none grows by copying itself (on
+  // sets that take an arena; smaller ones reserve a split a vertex).
   void roomForSets(const PolygonSet& a, const PolygonSet& b);
 
   bool readSet(const PolygonSet& set, int s);
