@@ -15,6 +15,7 @@
 #include "calc/request_reader.h"
 #include "calc/triangulated_surface.h"
 #include "million_survey.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/triangulation.h"
 
 namespace calvian::calc::bench {
@@ -89,4 +90,12 @@ BENCHMARK(BM_HelperMerge)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealT
 }  // namespace
 }  // namespace calvian::calc::bench
 
-BENCHMARK_MAIN();
+// The allocator as the helpers set it up.
+int main(int argc, char** argv) {
+  calvian::num::limitAllocatorArenas();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,11 +16,14 @@ united sets; its figure is the sum of the three, and the operation alone is show
 figures are the best CPU times of a few runs (Google Benchmark's mean for polygon_bench).
 
 --before names a second polygon_bench (an older build, say): its one pass is run in the same turn
-on the same core, and shown in a column of its own with its area.
+on the same core, and shown in a column of its own with its area (with --cold, on a line of its
+own above each row).
 
 --cold times the first call of a fresh process instead, on fresh memory (polygon_bench --cold for
 ours and Clipper, a fresh Python for GEOS), --runs times each, taking turns; the figures are the
-least and the median thread CPU times (GEOS: process CPU time).
+least and the median thread CPU times (GEOS: process CPU time), and the pages first touched by
+the call (code and heap) for ours and Clipper: on a virtual machine each costs tens of
+microseconds, more than a whole operation on a few dozen polygons.
 """
 import argparse
 import json
@@ -137,32 +140,42 @@ def main():
 
 
 def cold(args, pin, dump):
-    print("%-15s %-13s %17s %17s %17s %8s %8s  %s" %
+    print("%-15s %-13s %17s %17s %17s %8s %8s %13s  %s" %
           ("family", "operation", "ours ms min/med", "Clipper min/med", "GEOS min/med", "xClip",
-           "xGEOS", "areas: ours / Clipper / GEOS"))
+           "xGEOS", "faults ours/C", "areas: ours / Clipper / GEOS"))
     for family in args.families.split(","):
         for op in OPS:
-            times = {"Ours": [], "Clipper": [], "GEOS": []}
+            times = {"Ours": [], "Clipper": [], "GEOS": [], "Before": []}
             areas = {}
+            faults = {}
+            runs = [("Ours", args.bench, "Ours"), ("Clipper", args.bench, "Clipper")]
+            if args.before:
+                runs.append(("Before", args.before, "Ours"))
             for _ in range(args.runs):
-                for lib in ("Ours", "Clipper"):
-                    out = subprocess.run(pin + [args.bench, "--cold=%s:%s:%s" % (family, op, lib)],
+                for key, bench, lib in runs:
+                    out = subprocess.run(pin + [bench, "--cold=%s:%s:%s" % (family, op, lib)],
                                          check=True, capture_output=True, text=True).stdout
                     r = json.loads(out)
-                    times[lib].append(r["ms"])
-                    areas[lib] = r["area"]
+                    times[key].append(r["ms"])
+                    areas[key] = r["area"]
+                    faults[key] = r["faults"]
                 g = json.loads(subprocess.run(pin + [sys.executable, __file__, "--geos-cold", dump,
                                                      family, op], check=True, capture_output=True,
                                               text=True).stdout)
                 times["GEOS"].append(g["seconds"] * 1000)
                 areas["GEOS"] = g["area"]
-            least = {k: min(v) for k, v in times.items()}
-            median = {k: sorted(v)[len(v) // 2] for k, v in times.items()}
-            print("%-15s %-13s %8.4g/%8.4g %8.4g/%8.4g %8.4g/%8.4g %8.2f %8.2f  %.4f / %.4f / %.4f" %
+            least = {k: min(v) for k, v in times.items() if v}
+            median = {k: sorted(v)[len(v) // 2] for k, v in times.items() if v}
+            if args.before:
+                print("%-15s %-13s %8.4g/%8.4g before, %d faults, area %.4f" %
+                      (family, op, least["Before"], median["Before"], faults["Before"],
+                       areas["Before"]))
+            print("%-15s %-13s %8.4g/%8.4g %8.4g/%8.4g %8.4g/%8.4g %8.2f %8.2f %6d/%-6d  "
+                  "%.4f / %.4f / %.4f" %
                   (family, op, least["Ours"], median["Ours"], least["Clipper"], median["Clipper"],
                    least["GEOS"], median["GEOS"], median["Clipper"] / median["Ours"],
-                   median["GEOS"] / median["Ours"], areas["Ours"], areas["Clipper"],
-                   areas["GEOS"]))
+                   median["GEOS"] / median["Ours"], faults["Ours"], faults["Clipper"],
+                   areas["Ours"], areas["Clipper"], areas["GEOS"]))
     print("load average at end: %.1f %.1f %.1f" % os.getloadavg())
     print("xClip, xGEOS: their median over ours (above 1: ours is faster)")
 

@@ -14,6 +14,7 @@
 #include "platform/graphics/figure_output.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/qt/cdata_image.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/render/figure_painter.h"
@@ -39,6 +40,7 @@ void setProgramIcon(calvian::qt::QtBackend& backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  calvian::num::limitAllocatorArenas();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Calvian");
   // Numbers are read and written with "." whatever the user's locale.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/numeric/orientation.h"
 #include "platform/numeric/orientation_expansion.h"
 
 namespace calvian::polygon {
@@ -59,16 +60,8 @@ CrossEstimate crossEstimate(double ax, double ay, double bx, double by, double c
 
 int crossOfDifferencesSign(double ax, double ay, double bx, double by, double cx, double cy,
                            double dx, double dy) {
-  const double left = (bx - ax) * (dy - cy);
-  const double right = (by - ay) * (dx - cx);
-  const double det = left - right;
-  // Bound of the rounding error of det (four differences, two products, one difference).
-  constexpr double kBound = (4.0 + 32.0 * 0x1p-53) * 0x1p-53;
-  const double bound = kBound * (std::fabs(left) + std::fabs(right));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  if (std::isnan(det)) return 0;
-  return expansionSign(ax, ay, bx, by, cx, cy, dx, dy);
+  return num::filteredCrossSign(ax, ay, bx, by, cx, cy, dx, dy,
+                                [&] { return expansionSign(ax, ay, bx, by, cx, cy, dx, dy); });
 }
 
 int compareCrossingsAlong(double px, double py, double qx, double qy, double b0x, double b0y,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/numeric/orientation.h"
+
 namespace calvian::polygon {
 
 // Sign (-1, 0, +1) of the cross product (b - a) x (p - a): +1 when p lies to the left of the
@@ -28,15 +30,8 @@ double crossOfDifferences(double ax, double ay, double bx, double by, double cx,
                           double dx, double dy);
 
 inline int orientationSign(double ax, double ay, double bx, double by, double px, double py) {
-  const double detLeft = (bx - ax) * (py - ay);
-  const double detRight = (by - ay) * (px - ax);
-  const double det = detLeft - detRight;
-  // Bound of the rounding error of det (three roundings of the differences and products).
-  constexpr double kBound = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
-  const double bound = kBound * (std::fabs(detLeft) + std::fabs(detRight));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return exactOrientationSign(ax, ay, bx, by, px, py);
+  return num::filteredCrossSign(ax, ay, bx, by, ax, ay, px, py,
+                                [&] { return exactOrientationSign(ax, ay, bx, by, px, py); });
 }
 
 }  // namespace calvian::polygon

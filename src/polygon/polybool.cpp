@@ -1,8 +1,10 @@
 #include "polygon/polybool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -67,6 +69,16 @@ struct Frame {
   double ox, oy, lastPlace;
 };
 
+// The spacing of doubles at v >= 0 (0 for 0), from its exponent bits where v is normal: the call
+// into the maths library would be the only code of the operation outside this library's pages.
+double lastPlaceAt(double v) {
+  if (!(v > 0)) return 0.0;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+  if (exponent <= 53 || exponent == 0x7ff) return std::ldexp(1.0, std::ilogb(v) - 52);
+  return std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 52) << 52);
+}
+
 Frame frameOf(const PolygonSet& p1, const PolygonSet& p2) {
   double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
   for (const PolygonSet* set : {&p1, &p2}) {
@@ -81,7 +93,7 @@ Frame frameOf(const PolygonSet& p1, const PolygonSet& p2) {
   const double oy = ylo <= yhi ? std::round(ylo / 2 + yhi / 2) : 0.0;
   const double largest = std::max({xlo <= xhi ? std::max(std::fabs(xlo), std::fabs(xhi)) : 0.0,
                                    ylo <= yhi ? std::max(std::fabs(ylo), std::fabs(yhi)) : 0.0});
-  return {ox, oy, largest > 0 ? std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0};
+  return {ox, oy, lastPlaceAt(largest)};
 }
 
 PolygonSet shifted(PolygonSet set, double dx, double dy) {

@@ -22,7 +22,9 @@ void SweepPass::roomForSets(const PolygonSet& a, const PolygonSet& b) {
   }
   roomFor(edges_, vertices);
   roomFor(rings_, rings);
-  roomFor(splits_, 4 * vertices);
+  // Small sets reserve about what they use: the room reserved beyond it would set the lists
+  // after it on further fresh pages.
+  roomFor(splits_, (arena_.size() != 0 ? 4 : 1) * vertices);
 }
 
 bool SweepPass::readSet(const PolygonSet& set, int s) {

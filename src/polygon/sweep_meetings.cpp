@@ -201,6 +201,7 @@ bool SweepPass::findSplits() {
       }
     }
   }
+  release(boxes_, spans_, cellStart_, cellItems_, fill_, here_);
   return true;
 }
 }  // namespace calvian::polygon::sweep

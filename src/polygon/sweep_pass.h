@@ -89,6 +89,13 @@ class SweepPass {
   bool large() const { return edges_.capacity() > (std::size_t{1} << 18); }
 
   SweepOutcome run(const PolygonSet& a, const PolygonSet& b) {
+    SweepOutcome outcome = steps(a, b);
+    first_ = false;
+    return outcome;
+  }
+
+ private:
+  SweepOutcome steps(const PolygonSet& a, const PolygonSet& b) {
     declined_ = SweepDecline::None;
     roomForSets(a, b);
     if (!readSet(a, 0) || !readSet(b, 1)) return {std::nullopt, declined_};
@@ -100,7 +107,6 @@ class SweepPass {
     return {std::move(result), result ? SweepDecline::None : declined_};
   }
 
- private:
   // The room the lists take for each vertex of the sets (NaNs and closing vertices counted), and
   // beside it, with a margin: parcel maps, squares with holes and road corridors take 360 to 520
   // bytes a vertex. The arena is faulted in only where written, so the margin costs no memory;
@@ -113,6 +119,7 @@ class SweepPass {
   // Declared first: the lists give their room back to it as they go.
   ListArena arena_;
   std::size_t vertices_ = 0;
+  bool first_ = true;  // no operation has run yet
   BooleanOp op_ = BooleanOp::Intersection;
   double tol_ = 0, ox_ = 0, oy_ = 0;
   SweepDecline declined_ = SweepDecline::None;
@@ -156,6 +163,16 @@ class SweepPass {
   LargeList<RingSpan> outers_, holes_;
   BoxCells ringCells_;
 
+  // Gives the room of lists that a step is done with back to the heap, for the later steps to
+  // take, in the first operation of a pass whose lists take no arena (small sets): the first
+  // operation of a process then writes fewer fresh pages, each of which costs more than the
+  // whole operation on a few dozen polygons. Later operations keep the room, which by then lies
+  // on pages written before; an arena's room is kept, as the arena would not take it back.
+  template <class... Lists>
+  void release(Lists&... lists) {
+    if (first_ && arena_.size() == 0) (Lists().swap(lists), ...);
+  }
+
   // Notes why the pass gives up; false, for the step to return.
   bool decline(SweepDecline why) {
     declined_ = why;
@@ -172,7 +189,8 @@ class SweepPass {
 
   // Input (set_sweep.cpp).
   // Room in the lists of edges and rings for both sets at once, and in that of the splits for
-  // as many as the edges of grids of parcels give, so that none grows by copying itself.
+  // as many as the edges of grids of parcels give, so that none grows by copying itself (on
+  // sets that take an arena; smaller ones reserve a split a vertex).
   void roomForSets(const PolygonSet& a, const PolygonSet& b);
 
   bool readSet(const PolygonSet& set, int s);

@@ -116,6 +116,7 @@ bool SweepPass::buildPieces() {
       from = to;
     }
   }
+  release(splits_, sortedSplits_, splitStart_, fill_, table_);
   return true;
 }
 

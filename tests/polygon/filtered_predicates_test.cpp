@@ -137,8 +137,42 @@ TEST(FilteredPredicates, CrossProductSignsAsInRationalArithmetic) {
     const Q turnP =
         crossOf(Q(v[6]) - Q(v[4]), Q(v[7]) - Q(v[5]), Q(v[0]) - Q(v[4]), Q(v[1]) - Q(v[5]));
     wrong += orientationSign(v[4], v[5], v[6], v[7], v[0], v[1]) != signOf(turnP);
+    // The turn as a cross product of two differences: the one filter and its exact answer.
+    wrong +=
+        crossOfDifferencesSign(v[4], v[5], v[6], v[7], v[4], v[5], v[0], v[1]) != signOf(turnP);
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The turn of p, (12, 12), (24, 24) for p on a square of 64 x 64 doubles from (0.5, 0.5): the
+// differences round, and the floating-point turn has the wrong sign at many of them.
+TEST(FilteredPredicates, TurnsNearALineWithRoundedDifferencesAsInRationalArithmetic) {
+  int wrong = 0, zero = 0;
+  double px = 0.5;
+  for (int i = 0; i < 64; ++i, px = std::nextafter(px, 1.0)) {
+    double py = 0.5;
+    for (int j = 0; j < 64; ++j, py = std::nextafter(py, 1.0)) {
+      const Q turn = crossOf(Q(12) - Q(px), Q(12) - Q(py), Q(24) - Q(px), Q(24) - Q(py));
+      zero += signOf(turn) == 0 ? 1 : 0;
+      wrong += orientationSign(px, py, 12, 12, 24, 24) != signOf(turn);
+      wrong += crossOfDifferencesSign(px, py, 12, 12, px, py, 24, 24) != signOf(turn);
+      wrong += crossOfDifferencesSign(24, 24, px, py, px, py, 12, 12) != signOf(turn);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(zero, 0);  // the points exactly on the line are among them
+}
+
+TEST(FilteredPredicates, NotANumberHasNoSign) {
+  const double nan = std::nan(""), inf = INFINITY;
+  const double rows[][8] = {{nan, 4472183.25, 431290.0, 4472184.5, 431288.5, 4472183.75, 1, 2},
+                            {431287.5, 4472183.25, nan, 4472184.5, 431288.5, 4472183.75, 3, 4},
+                            {431287.5, 4472183.25, 431290.0, 4472184.5, 431288.5, nan, 0, 0},
+                            {0, 0, inf, 1, inf, 2, 0, 0}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(orientationSign(r[0], r[1], r[2], r[3], r[4], r[5]), 0) << r[0] << " " << r[2];
+    EXPECT_EQ(crossOfDifferencesSign(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]), 0);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "cgal_delaunay.h"
+#include "platform/numeric/freed_memory.h"
 #include "platform/numeric/triangulation.h"
 #include "survey_families.h"
 #include "triangulation_oracle.h"
@@ -157,6 +158,7 @@ int memoryTable(const char* self, std::vector<std::size_t> sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  limitAllocatorArenas();  // the allocator as the helpers set it up
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--memory") == 0) {
     const auto family = testing::SurveyFamily(std::atoi(argv[3]));
     const testing::Scatter s = testing::surveyFamily(family, std::size_t(std::atoll(argv[2])), 11);

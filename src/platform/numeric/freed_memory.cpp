@@ -29,6 +29,11 @@ void returnFreedMemory() {
   malloc_trim(0);
 }
 
+void limitAllocatorArenas() {
+  if (control()) return;
+  mallopt(M_ARENA_MAX, kAllocatorArenas);
+}
+
 std::optional<std::size_t> allocatedBytes() {
   const Control c = control();
   if (!c) return std::nullopt;

@@ -10,6 +10,27 @@ int orientationExact(double ax, double ay, double bx, double by, double cx, doub
 inline constexpr double kOrientationBound = 3.3306690738754716e-16;
 }  // namespace detail
 
+// The sign of the cross product (b - a) x (d - c) from its floating-point value where the error
+// bound of that value decides it, else from `exact()`, which must give the exact sign: the one
+// filter of the exact predicates on two differences of points. The four differences, two
+// products and their difference round once each; (3 + 16 eps) eps (|l| + |r|) bounds the error
+// (the bound of the orientation filter: the same operations on other differences). NaN has no
+// sign: 0. Products below the normal range lose the bound: callers near underflow must not rely
+// on it.
+template <class Exact>
+[[gnu::always_inline]] inline int filteredCrossSign(double ax, double ay, double bx, double by,
+                                                    double cx, double cy, double dx, double dy,
+                                                    Exact exact) {
+  const double left = (bx - ax) * (dy - cy);
+  const double right = (by - ay) * (dx - cx);
+  const double det = left - right;
+  const double bound = detail::kOrientationBound * (std::fabs(left) + std::fabs(right));
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  if (det != det) return 0;
+  return exact();
+}
+
 // Sign of the turn a -> b -> c: +1 when c lies to the left of the directed line a -> b
 // (counter-clockwise), -1 to the right, 0 when the three points are exactly collinear. The sign
 // is exact for finite coordinates: a floating-point filter decides the easy cases and an
