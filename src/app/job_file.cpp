@@ -17,6 +17,7 @@
 #include "platform/graphics/typed_access.h"
 #include "state/job_changes.h"
 #include "state/program_state.h"
+#include "state/shape_as_cancelled.h"
 
 namespace calvian {
 namespace {
@@ -121,6 +122,10 @@ void writeJobFile(const std::filesystem::path& file) {
   ProgramState& s = programState();
   // The records put in place for the file and taken back are not changes of the job.
   const NotAJobChange saving;
+  // A shape whose dialog is open is written as the dialog's Cancel leaves it, its line shown:
+  // a job opened again holds no frame in place of its line. Declared first, it puts the frame
+  // back last, after the userdata below.
+  const ShapeAsCancelLeavesIt asCancelled;
   UserDataRestorer restorer;
   const OthersLeftOut othersLeftOut(s.fig);
   const Value jobState = buildJobState();

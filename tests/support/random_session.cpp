@@ -87,6 +87,10 @@ namespace {
 
 constexpr double X0 = 438215.37, Y0 = 4281937.62;
 
+// A shape's property dialog as the random user names it, and its Cancel.
+constexpr const char* kShapeDialog = "box:proprectangle";
+constexpr const char* kShapeDialogCancel = "press box:proprectangle pushbutton2 ~0";
+
 // A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
 // radius, the crater's rim and its floor, a few shots measured twice.
 std::string volcanoSurvey() {
@@ -647,7 +651,14 @@ class Session {
             action + ": an error box \"" + user_.inside().errorBoxes[0] +
                 "\" after the user cancelled",
             k, user_.inside().errorBoxes[0]);
-    if (!running()) return;
+    if (!running()) {
+      // The program left: what the user met on the way out.
+      std::string a = action + "\n";
+      for (const std::string& l : console_) a += "console " + l + "\n";
+      for (const std::string& l : user_.inside().answers) a += "answer " + l + "\n";
+      result_.account.push_back(std::move(a));
+      return;
+    }
     if (programState().fig != figBefore || !window_) {
       newWindow();
     } else {
@@ -686,6 +697,7 @@ class Session {
   void noteAccount(const std::string& action) {
     std::string a = action + "\n";
     for (const std::string& l : console_) a += "console " + l + "\n";
+    for (const std::string& l : user_.inside().answers) a += "answer " + l + "\n";
     const ProgramState& s = programState();
     a += "tool " + s.OpEnDibujo + "\n";
     if (hg::ishandle(s.infoHandle)) a += "status " + hg::get(s.infoHandle, "String").str() + "\n";
@@ -695,6 +707,10 @@ class Session {
     a += controlsShown();
     a += "picture " + digest(window_ ? window_->screen : QImage()) + " afresh " +
          digest(lastFresh_) + "\n";
+    // The drawings the action exported, entity by entity.
+    for (const std::string& file : dialogs_.written)
+      if (fs::path(file).extension() == ".dxf" && fs::exists(file))
+        for (const std::string& e : dxfEntities(readFile(file))) a += "dxf " + e + "\n";
     // The scratch folders are named afresh by every program.
     for (const auto& [folder, name] :
          {std::pair{home_.path().string(), "<home>"}, {exchange_.path().string(), "<exchange>"}})
@@ -723,6 +739,28 @@ class Session {
         for (std::size_t i = 0; i < v.numel() && i < 4; ++i) out += " " + rounded(v.number(i));
         out += "\n";
       }
+    }
+    return out;
+  }
+
+  // The shown objects with each shape whose dialog shows its frame (a rectangle whose UserData
+  // names a hidden line not taken away) taken as its line: the job holds the shape so.
+  static std::multiset<std::string> shownAsSaved(const std::set<Handle>& leaveOut) {
+    std::multiset<std::string> out;
+    for (const std::string& o : shownObjects(leaveOut)) out.insert(o);
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return out;
+    for (Handle h : hg::allChildren(ax)) {
+      if (hg::typeOf(h) != Type::Rectangle || !hg::isVisible(h) || leaveOut.count(h)) continue;
+      const val::Value u = hg::get(h, "UserData");
+      if (!u.isNumeric() || u.numel() != 1) continue;
+      const Handle line = u.number(0);
+      if (line == h || !hg::ishandle(line) || hg::typeOf(line) != Type::Line || hg::isVisible(line))
+        continue;
+      const val::Value lu = hg::get(line, "UserData");
+      if (lu.isNumeric() && lu.numel() == 1 && lu.number(0) == -2) continue;
+      if (const auto at = out.find(summary(h)); at != out.end()) out.erase(at);
+      out.insert(summary(line));
     }
     return out;
   }
@@ -1043,12 +1081,16 @@ class Session {
     // Save as, New, Open.
     const hg::Handles work = editor::shownUnderWay();
     const std::set<Handle> underWay(work.begin(), work.end());
-    const auto beforeSave = shownObjects(underWay);
+    const auto beforeSave = shownAsSaved(underWay);
     const std::string modeAtSave = programState().OpEnDibujo;
     closingStep("menu main salvarComo ~0");
     if (!running()) return;
     const fs::path job = home_.path() / "random.tmt";
     if (!fs::exists(job)) return;
+    // A shape's dialog left open: the job holds the shape as the dialog's Cancel leaves it, so
+    // that is what Open must give back.
+    if (RandomUser::windowNamed(kShapeDialog) != 0) closingStep(kShapeDialogCancel);
+    if (!running()) return;
     const QImage saved = afresh(programState().fig);
     const auto savedObjects = shownObjects();
     dialogs_.jobToOpen = job.string();
@@ -1078,9 +1120,6 @@ class Session {
     closingStep("menu main guardarDXF2D ~0");
     if (!running() || !fs::exists(dxf)) return;
     const auto exported = dxfEntities(readFile(dxf));
-    std::string drawing = "dxf\n";
-    for (const std::string& e : exported) drawing += e + "\n";
-    result_.account.push_back(std::move(drawing));
     std::size_t hidden = 0;
     for (Handle h : hg::allChildren(programState().ax))
       if (drawnKind(h) && !hg::isVisible(h)) {
@@ -1103,6 +1142,17 @@ class Session {
 };
 
 }  // namespace
+
+std::vector<std::string> programRoutesTo(const ProgramPlace& where,
+                                         const std::vector<std::string>& actions) {
+  ensureGuiApplication();
+  SequenceOptions o;
+  o.actions = 0;
+  o.closingChecks = false;
+  Session session(where, o);
+  session.run({});
+  return routesTo(actions);
+}
 
 SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
                             const std::vector<std::string>& given) {

@@ -14,7 +14,8 @@
 //   undo      Undo back to the last Save or Open gives the objects and the picture saved or
 //             opened, Undo back to the start the objects of the start, Redo to the end those of
 //             the end
-//   save      Save as, New, Open give back the same picture and the same objects
+//   save      Save as, New, Open give back the same picture and the same objects; a shape whose
+//             dialog is open at Save as comes back as the dialog's Cancel leaves it
 //   end step  what was shown as drawn before a tool's end step (a right press, another tool)
 //             is still shown after it, and what was shown before Save as is in the job Open
 //             gives back
@@ -108,6 +109,11 @@ struct SequenceOptions {
 // actions (a row of the corpus). The result lists the first fault of each oracle.
 SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
                             const std::vector<std::string>& given = {});
+
+// The program's own routes to the given actions (random_user.h's routesTo), in its main window
+// as it starts.
+std::vector<std::string> programRoutesTo(const ProgramPlace& where,
+                                         const std::vector<std::string>& actions);
 
 // The fewest actions of `actions` that still trip `oracle` (delta debugging); given a whole
 // signature ("oracle / kind"), that still meet that one fault.
