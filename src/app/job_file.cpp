@@ -122,10 +122,10 @@ void writeJobFile(const std::filesystem::path& file) {
   ProgramState& s = programState();
   // The records put in place for the file and taken back are not changes of the job.
   const NotAJobChange saving;
-  // A shape whose dialog is open is written as the dialog's Cancel leaves it, its line shown:
-  // a job opened again holds no frame in place of its line. Declared first, it puts the frame
+  // The plan is written as the open dialogs' Cancel leaves it: a job opened again holds no
+  // shape's frame in place of its line and no dialog's mark. Declared first, it puts the frame
   // back last, after the userdata below.
-  const ShapeAsCancelLeavesIt asCancelled;
+  const PlanAsCancelLeavesIt asCancelled;
   UserDataRestorer restorer;
   const OthersLeftOut othersLeftOut(s.fig);
   const Value jobState = buildJobState();

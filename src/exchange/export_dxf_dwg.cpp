@@ -97,10 +97,10 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
     }
   }
   const DxfScene scene = currentScene(dimensiones, params);
-  // A shape whose dialog is open is written as its line, as the dialog's Cancel leaves it, and
-  // shown as the dialog shows it again before anything waits.
+  // The plan is written as the open dialogs' Cancel leaves it (a shape as its line, no dialog's
+  // mark), and shown as the dialogs show it again before anything waits.
   const auto write = [&](const fs::path& to, const DxfProgress& progress) {
-    const ShapeAsCancelLeavesIt asCancelled;
+    const PlanAsCancelLeavesIt asCancelled;
     writeDxfFile(to, scene, progress);
   };
 

@@ -4,26 +4,32 @@
 #include "platform/graphics/object_api.h"
 #include "state/job_changes.h"
 
-// The shape whose property dialog is open (shape_in_dialog.h) as the dialog's Cancel would leave
-// it: what writes the job or exports the drawing reads it so.
+// The plan as the open property dialogs' Cancel would leave it: what writes the job or exports
+// the drawing reads it so. A shape's dialog shows the shape's frame in place of its line
+// (shape_in_dialog.h); a line's dialog marks the vertex it edits.
 namespace calvian {
+
+// The tag of a mark a property dialog shows in the plan while it is open (the vertex a line's
+// dialog edits): no object of the job, never written to its file (Serializable off), never a
+// change of the job.
+inline constexpr const char* kDialogMarkTag = "marcaDeDialogo";
 
 // The frame's properties when its dialog opened, which the dialog's Cancel puts back; kept with
 // the shape the dialog names.
 void keepFrameAsOpened(hg::Handle frame, hg::PropList properties);
 
-// While one lives, the shape in the open dialog is as the dialog's Cancel would leave it: the
-// frame hidden with the properties it had when the dialog opened, the line shown unless it is
-// taken away or its layer is hidden. Whatever writes the job or exports the drawing reads the
-// shape so, never its frame in place of its line; at the end the frame gets back what the dialog
-// made of it and the shape is shown as the dialog shows it. None of it is a change of the job,
-// and the dialog is left as it was. Nothing when no shape's dialog shows its frame.
-class ShapeAsCancelLeavesIt {
+// While one lives, the plan is as the open dialogs' Cancel would leave it: a shape's frame
+// hidden with the properties it had when its dialog opened, its line shown unless it is taken
+// away or its layer is hidden, and the dialogs' marks hidden. Whatever writes the job or exports
+// the drawing reads the plan so, never a frame in place of its line nor a mark; at the end the
+// frame gets back what the dialog made of it and the plan is shown as the dialogs show it. None
+// of it is a change of the job, and the dialogs are left as they were.
+class PlanAsCancelLeavesIt {
  public:
-  ShapeAsCancelLeavesIt();
-  ~ShapeAsCancelLeavesIt();
-  ShapeAsCancelLeavesIt(const ShapeAsCancelLeavesIt&) = delete;
-  ShapeAsCancelLeavesIt& operator=(const ShapeAsCancelLeavesIt&) = delete;
+  PlanAsCancelLeavesIt();
+  ~PlanAsCancelLeavesIt();
+  PlanAsCancelLeavesIt(const PlanAsCancelLeavesIt&) = delete;
+  PlanAsCancelLeavesIt& operator=(const PlanAsCancelLeavesIt&) = delete;
 
  private:
   const NotAJobChange quiet_;
@@ -31,6 +37,8 @@ class ShapeAsCancelLeavesIt {
   // The frame as the dialog has it, shown, and whether the line was shown.
   hg::PropList frameInDialog_;
   bool lineShown_ = false;
+  // The marks hidden here.
+  hg::Handles marks_;
 };
 
 }  // namespace calvian

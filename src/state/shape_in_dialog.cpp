@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "state/drawing_state.h"
 #include "state/job_changes.h"
+#include "state/main_window_state.h"
 #include "state/shape_as_cancelled.h"
 
 namespace calvian {
@@ -75,7 +77,14 @@ void keepFrameAsOpened(hg::Handle frame, hg::PropList properties) {
   frameAsOpened() = {frame, std::move(properties)};
 }
 
-ShapeAsCancelLeavesIt::ShapeAsCancelLeavesIt() {
+PlanAsCancelLeavesIt::PlanAsCancelLeavesIt() {
+  const hg::Handle ax = mainWindowState().ax;
+  if (alive(ax))
+    for (hg::Handle m : hg::findobj(ax, hg::Query().tag(kDialogMarkTag)))
+      if (hg::isVisible(m)) {
+        show(m, false);
+        marks_.push_back(m);
+      }
   const ShapeInDialog* s = dialogShape();
   // A frame hidden is no frame shown in the line's place: the shape is as a closed dialog has it.
   if (!s || !hg::isVisible(s->frame)) return;
@@ -93,10 +102,12 @@ ShapeAsCancelLeavesIt::ShapeAsCancelLeavesIt() {
   if (!shapeLineTakenAway(line_) && !hiddenWithLayer(line_)) show(line_, true);
 }
 
-ShapeAsCancelLeavesIt::~ShapeAsCancelLeavesIt() {
+PlanAsCancelLeavesIt::~PlanAsCancelLeavesIt() {
   try {
     if (alive(frame_)) hg::set(frame_, frameInDialog_);
     if (alive(line_)) show(line_, lineShown_);
+    for (hg::Handle m : marks_)
+      if (alive(m)) show(m, true);
   } catch (const std::exception&) {
   }
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/calculation_launchers.h"
+#include "app/drawing_actions.h"
 #include "app/job_file.h"
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
@@ -43,6 +44,7 @@
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "state/shape_as_cancelled.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
@@ -88,8 +90,12 @@ namespace {
 constexpr double X0 = 438215.37, Y0 = 4281937.62;
 
 // A shape's property dialog as the random user names it, and its Cancel.
-constexpr const char* kShapeDialog = "box:proprectangle";
-constexpr const char* kShapeDialogCancel = "press box:proprectangle pushbutton2 ~0";
+// The property dialogs that show something of their own in the plan while they are open (a
+// shape's frame in place of its line, the vertex a line's dialog edits), as the random user
+// names them, and their Cancel.
+constexpr std::pair<const char*, const char*> kDialogsShowingInPlan[] = {
+    {"box:proprectangle", "press box:proprectangle pushbutton2 ~0"},
+    {"box:proplineas", "press box:proplineas pushbutton13 ~0"}};
 
 // A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
 // radius, the crater's rim and its floor, a few shots measured twice.
@@ -310,13 +316,15 @@ bool drawnKind(Handle h) {
   const Type t = hg::typeOf(h);
   return (t == Type::Line || t == Type::Patch || t == Type::Text || t == Type::Rectangle ||
           t == Type::Image || t == Type::Surface) &&
-         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault";
+         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault" &&
+         hg::tagOf(h) != kDialogMarkTag;
 }
 
-// A line of one vertex and no marker draws nothing (the start of the next edge of a line under
-// way, say).
+// A line or patch of one vertex and no marker draws nothing (the start of the next edge of a
+// line under way, say).
 bool drawsNothing(Handle h) {
-  return hg::typeOf(h) == Type::Line && hg::xdataOf(h).size() < 2 &&
+  const Type t = hg::typeOf(h);
+  return (t == Type::Line || t == Type::Patch) && hg::xdataOf(h).size() < 2 &&
          hg::get(h, "Marker").str() == "none";
 }
 
@@ -444,6 +452,15 @@ fs::path uncompressedShare(const fs::path& share) {
     fs::create_symlink(e.path(), to);
   }
   return copy->path();
+}
+
+// The mode of the drawing editor a program action arms: its row of the arming tables, or the
+// mode of its own name; empty for an action that arms none.
+std::string modeArmedBy(const std::string& action) {
+  for (const auto rows : {drawingArmingRows(), textArmingRows()})
+    for (const ArmingRow& row : rows)
+      if (action == row.action) return row.mode ? row.mode : "";
+  return editor::findMode(action) ? action : std::string();
 }
 
 class Session {
@@ -626,7 +643,10 @@ class Session {
     const int opensBefore = dialogs_.jobsOpened;
     const std::set<Handle> windowsBefore = shownToolWindows();
     const std::size_t undoBefore = programState().undoList.size();
+    const std::size_t redoBefore = programState().redoList.size();
     const auto shownBefore = keptByHandle();
+    const std::string drawer = drawerOf(action, modeBefore);
+    const std::set<Handle> objectsBefore = planObjects();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -672,6 +692,11 @@ class Session {
       for (std::size_t e = undoBefore; e < programState().undoList.size(); ++e)
         if (programState().undoList[e].isStruct())
           programState().undoList[e].removeField("handles");
+    if (!drawer.empty() && drawer == options_.breakage.forgetsEntry && !undoes(action)) {
+      if (programState().undoList.size() > undoBefore) programState().undoList.resize(undoBefore);
+      if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
+    }
+    checkUndoEntry(action, drawer, objectsBefore, k);
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
         undoBase_ = keptShown();
@@ -823,6 +848,44 @@ class Session {
       const auto was = before.find(h);
       if (was == before.end() || was->second != o) base.insert(o);
     }
+  }
+
+  // What draws in an action: the row, tool or button it presses, or the armed tool for a press
+  // in the plan, for the keys that end its work under way and for a row that arms another tool;
+  // nothing for any other action.
+  static std::string drawerOf(const std::string& action, const std::string& modeBefore) {
+    // A row that arms a tool ends the armed one first: what its end step keeps, that tool drew.
+    if (std::string row = actionRunBy(action); !row.empty())
+      return modeArmedBy(row).empty() ? row : modeBefore;
+    const std::string verb = action.substr(0, action.find(' '));
+    const bool inPlan =
+        verb == "click" || verb == "drag" || verb == "down" || verb == "up" || verb == "move";
+    const bool ends = action.rfind("key escape", 0) == 0 || action.rfind("key return", 0) == 0;
+    return inPlan || ends ? modeBefore : std::string();
+  }
+
+  static std::set<Handle> planObjects() {
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return {};
+    const hg::Handles all = hg::allChildren(ax);
+    return {all.begin(), all.end()};
+  }
+
+  // A tool whose row of the undo entry table says it records an entry: what its action drew and
+  // keeps shown is named by an undo entry, so that Undo takes it back.
+  void checkUndoEntry(const std::string& action, const std::string& drawer,
+                      const std::set<Handle>& before, std::size_t k) {
+    if (drawer.empty() || undoes(action)) return;
+    const auto row = undoEntryTable().find(drawer);
+    if (row == undoEntryTable().end() || !row->second) return;
+    std::vector<std::string> unnamed;
+    for (const auto& [h, what] : keptByHandle())
+      if (!before.count(h)) unnamed.push_back(what);
+    if (unnamed.empty()) return;
+    fault("undo",
+          action + " (" + drawer + ") drew " + std::to_string(unnamed.size()) +
+              " object(s) no undo entry names: " + unnamed[0].substr(0, 160),
+          k, drawer + ": drew " + kindOf(unnamed[0]) + " with no undo entry");
   }
 
   static bool undoes(const std::string& action) {
@@ -1087,9 +1150,10 @@ class Session {
     if (!running()) return;
     const fs::path job = home_.path() / "random.tmt";
     if (!fs::exists(job)) return;
-    // A shape's dialog left open: the job holds the shape as the dialog's Cancel leaves it, so
-    // that is what Open must give back.
-    if (RandomUser::windowNamed(kShapeDialog) != 0) closingStep(kShapeDialogCancel);
+    // A dialog left open that shows something of its own in the plan: the job holds the plan as
+    // the dialog's Cancel leaves it, so that is what Open must give back.
+    for (const auto& [dialog, cancel] : kDialogsShowingInPlan)
+      if (running() && RandomUser::windowNamed(dialog) != 0) closingStep(cancel);
     if (!running()) return;
     const QImage saved = afresh(programState().fig);
     const auto savedObjects = shownObjects();
@@ -1143,15 +1207,54 @@ class Session {
 
 }  // namespace
 
-std::vector<std::string> programRoutesTo(const ProgramPlace& where,
-                                         const std::vector<std::string>& actions) {
+const std::map<std::string, bool>& undoEntryTable() {
+  static const std::map<std::string, bool> table = [] {
+    std::map<std::string, bool> out;
+    std::ifstream in(CALVIAN_UNDO_ENTRIES);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> cells;
+      std::istringstream row(line);
+      for (std::string cell; std::getline(row, cell, '|');) {
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+      }
+      if (cells.size() >= 2) out[cells[0]] = cells[1] == "entry";
+    }
+    return out;
+  }();
+  return table;
+}
+
+// What `f` gives in the program as it starts on the empty plan.
+template <class F>
+auto inStartedProgram(const ProgramPlace& where, F f) {
   ensureGuiApplication();
   SequenceOptions o;
   o.actions = 0;
   o.closingChecks = false;
   Session session(where, o);
   session.run({});
-  return routesTo(actions);
+  return f();
+}
+
+std::vector<std::string> programRowActions(const ProgramPlace& where) {
+  return inStartedProgram(where, actionsOfRows);
+}
+
+std::vector<std::string> programTools(const ProgramPlace& where) {
+  return inStartedProgram(where, [] {
+    std::set<std::string> out;
+    for (const std::string& a : actionsOfRows())
+      if (std::string mode = modeArmedBy(a); !mode.empty()) out.insert(std::move(mode));
+    return std::vector<std::string>(out.begin(), out.end());
+  });
+}
+
+std::vector<std::string> programRoutesTo(const ProgramPlace& where,
+                                         const std::vector<std::string>& actions) {
+  return inStartedProgram(where, [&] { return routesTo(actions); });
 }
 
 SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "app/calculation_launchers.h"
@@ -317,6 +318,41 @@ std::vector<std::string> routesTo(const std::vector<std::string>& actions) {
       out.push_back("press main " + nameInWindow(h));
   }
   return out;
+}
+
+namespace {
+
+// The program action of a k72('name') callback; empty for any other.
+std::string k72Action(const std::string& callback) {
+  constexpr std::string_view head = "k72('", tail = "')";
+  if (callback.size() <= head.size() + tail.size() || callback.rfind(head, 0) != 0 ||
+      callback.compare(callback.size() - tail.size(), tail.size(), tail) != 0)
+    return {};
+  const std::string name = callback.substr(head.size(), callback.size() - head.size() - 2);
+  return name.find('\'') == std::string::npos ? name : std::string();
+}
+
+}  // namespace
+
+std::string actionRunBy(const std::string& action) {
+  std::istringstream in(action);
+  std::string verb, window, name;
+  in >> verb >> window >> name;
+  if (verb != "menu" && verb != "press") return {};
+  const Handle f = RandomUser::windowNamed(window);
+  const Handle h = f == 0 ? 0 : objectNamed(f, name, verb == "menu");
+  return h == 0 ? std::string() : k72Action(callbackOf(h));
+}
+
+std::vector<std::string> actionsOfRows() {
+  std::set<std::string> out;
+  const Handle fig = programState().fig;
+  if (!hg::ishandle(fig)) return {};
+  for (Handle h : hg::findall(fig, hg::Query().anyType({Type::Uimenu, Type::Uipushtool,
+                                                        Type::Uitoggletool, Type::Uicontrol})))
+    if (leafRow(h))
+      if (std::string a = k72Action(callbackOf(h)); !a.empty()) out.insert(std::move(a));
+  return {out.begin(), out.end()};
 }
 
 std::array<double, 2> placeInPlan(std::mt19937& rng) {
