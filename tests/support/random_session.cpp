@@ -328,15 +328,74 @@ bool drawsNothing(Handle h) {
          hg::get(h, "Marker").str() == "none";
 }
 
-// The visible drawn objects of the plan, each as its summary, sorted.
-std::multiset<std::string> shownObjects(const std::set<Handle>& leaveOut = {}) {
-  std::multiset<std::string> out;
+// The objects an undo or redo entry names.
+std::set<Handle> namedByUndo() {
+  std::set<Handle> named;
+  for (const auto* list : {&programState().undoList, &programState().redoList})
+    for (const val::Value& e : *list)
+      if (e.isStruct() && e.hasField("handles"))
+        for (std::size_t j = 0; j < e.numel(); ++j)
+          for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
+  return named;
+}
+
+// The line a shape's frame shown in its place names (its dialog open): a rectangle whose
+// UserData names a hidden line that is not taken away; kRoot for any other object.
+Handle lineInPlaceOf(Handle h) {
+  if (hg::typeOf(h) != Type::Rectangle) return hg::kRoot;
+  const val::Value u = hg::get(h, "UserData");
+  if (!u.isNumeric() || u.numel() != 1) return hg::kRoot;
+  const Handle line = u.number(0);
+  if (line == h || !hg::ishandle(line) || hg::typeOf(line) != Type::Line || hg::isVisible(line))
+    return hg::kRoot;
+  const val::Value lu = hg::get(line, "UserData");
+  return lu.isNumeric() && lu.numel() == 1 && lu.number(0) == -2 ? hg::kRoot : line;
+}
+
+// Which of the shown objects a walk of the plan gives, and as what.
+struct ShownWalk {
+  std::set<Handle> leaveOut;
+  bool withoutWorkUnderWay = false;
+  // What an undo or redo entry names is left out, and so is a shape's frame whose line is.
+  bool withoutNamedByUndo = false;
+  // A shape's frame shown in place of its line is given as its line: what the job holds of it.
+  bool framesAsTheirLines = false;
+};
+
+// The visible drawn objects of the plan that draw something, each as its summary, by handle.
+std::map<Handle, std::string> shownByHandle(const ShownWalk& w = {}) {
+  std::map<Handle, std::string> out;
   const Handle ax = programState().ax;
   if (!hg::ishandle(ax)) return out;
-  for (Handle h : hg::allChildren(ax))
-    if (drawnKind(h) && hg::isVisible(h) && !leaveOut.count(h) && !drawsNothing(h))
-      out.insert(summary(h));
+  std::set<Handle> leaveOut = w.leaveOut;
+  if (w.withoutWorkUnderWay)
+    for (Handle h : editor::shownUnderWay()) leaveOut.insert(h);
+  const std::set<Handle> named = w.withoutNamedByUndo ? namedByUndo() : std::set<Handle>();
+  for (Handle h : hg::allChildren(ax)) {
+    if (!drawnKind(h) || !hg::isVisible(h) || leaveOut.count(h) || drawsNothing(h)) continue;
+    if (w.withoutNamedByUndo) {
+      if (named.count(h)) continue;
+      if (hg::typeOf(h) == Type::Rectangle) {
+        const hg::Handles line = hg::handlesOf(hg::get(h, "UserData"));
+        if (std::any_of(line.begin(), line.end(), [&](Handle l) { return named.count(l) > 0; }))
+          continue;
+      }
+    }
+    const Handle line = w.framesAsTheirLines ? lineInPlaceOf(h) : hg::kRoot;
+    out.emplace(h, summary(line != hg::kRoot ? line : h));
+  }
   return out;
+}
+
+std::multiset<std::string> summaries(const std::map<Handle, std::string>& objects) {
+  std::multiset<std::string> out;
+  for (const auto& [h, what] : objects) out.insert(what);
+  return out;
+}
+
+// The visible drawn objects of the plan, each as its summary, sorted.
+std::multiset<std::string> shownObjects(const std::set<Handle>& leaveOut = {}) {
+  return summaries(shownByHandle({leaveOut}));
 }
 
 std::string missing(const std::multiset<std::string>& want, const std::multiset<std::string>& got,
@@ -538,6 +597,9 @@ class Session {
   };
   std::optional<SavedJob> saved_;
   QImage lastFresh_;  // the plan drawn afresh after the last action
+  // The armed mode was armed by a control of a tool window or a box (the region of a calculation
+  // window, say): what it draws is that window's, not a tool's of the undo entry table.
+  bool armedInToolWindow_ = false;
   std::string lastRegion_;
 
   static bool running() {
@@ -645,7 +707,7 @@ class Session {
     const std::size_t undoBefore = programState().undoList.size();
     const std::size_t redoBefore = programState().redoList.size();
     const auto shownBefore = keptByHandle();
-    const std::string drawer = drawerOf(action, modeBefore);
+    const std::string drawer = armedInToolWindow_ ? std::string() : drawerOf(action, modeBefore);
     const std::set<Handle> objectsBefore = planObjects();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
@@ -697,6 +759,7 @@ class Session {
       if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
     }
     checkUndoEntry(action, drawer, objectsBefore, k);
+    if (programState().OpEnDibujo != modeBefore) armedInToolWindow_ = inToolWindow(action);
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
         undoBase_ = keptShown();
@@ -768,54 +831,29 @@ class Session {
     return out;
   }
 
-  // The shown objects with each shape whose dialog shows its frame (a rectangle whose UserData
-  // names a hidden line not taken away) taken as its line: the job holds the shape so.
+  // The shown objects with each shape whose dialog shows its frame taken as its line: the job
+  // holds the shape so.
   static std::multiset<std::string> shownAsSaved(const std::set<Handle>& leaveOut) {
-    std::multiset<std::string> out;
-    for (const std::string& o : shownObjects(leaveOut)) out.insert(o);
-    const Handle ax = programState().ax;
-    if (!hg::ishandle(ax)) return out;
-    for (Handle h : hg::allChildren(ax)) {
-      if (hg::typeOf(h) != Type::Rectangle || !hg::isVisible(h) || leaveOut.count(h)) continue;
-      const val::Value u = hg::get(h, "UserData");
-      if (!u.isNumeric() || u.numel() != 1) continue;
-      const Handle line = u.number(0);
-      if (line == h || !hg::ishandle(line) || hg::typeOf(line) != Type::Line || hg::isVisible(line))
-        continue;
-      const val::Value lu = hg::get(line, "UserData");
-      if (lu.isNumeric() && lu.numel() == 1 && lu.number(0) == -2) continue;
-      if (const auto at = out.find(summary(h)); at != out.end()) out.erase(at);
-      out.insert(summary(line));
-    }
-    return out;
+    ShownWalk w;
+    w.leaveOut = leaveOut;
+    w.framesAsTheirLines = true;
+    return summaries(shownByHandle(w));
   }
 
   // What is shown as drawn, the work under way aside: a tool's rubber shapes have no undo entry.
   static std::multiset<std::string> keptShown() {
-    const hg::Handles work = editor::shownUnderWay();
-    return shownObjects(std::set<Handle>(work.begin(), work.end()));
+    ShownWalk w;
+    w.withoutWorkUnderWay = true;
+    return summaries(shownByHandle(w));
   }
 
   // The kept shown objects by handle, those an undo entry names aside: Undo follows them (a
   // shape's frame, shown while its dialog is open, goes with the line its UserData names).
   static std::map<Handle, std::string> keptByHandle() {
-    const std::set<Handle> named = namedByUndo();
-    const hg::Handles work = editor::shownUnderWay();
-    std::set<Handle> leaveOut(work.begin(), work.end());
-    std::map<Handle, std::string> out;
-    const Handle ax = programState().ax;
-    if (!hg::ishandle(ax)) return out;
-    for (Handle h : hg::allChildren(ax)) {
-      if (!drawnKind(h) || !hg::isVisible(h) || leaveOut.count(h) || drawsNothing(h)) continue;
-      if (named.count(h)) continue;
-      if (hg::typeOf(h) == Type::Rectangle) {
-        const hg::Handles line = hg::handlesOf(hg::get(h, "UserData"));
-        if (std::any_of(line.begin(), line.end(), [&](Handle l) { return named.count(l) > 0; }))
-          continue;
-      }
-      out.emplace(h, summary(h));
-    }
-    return out;
+    ShownWalk w;
+    w.withoutWorkUnderWay = true;
+    w.withoutNamedByUndo = true;
+    return shownByHandle(w);
   }
 
   // `kept` without what an undo or redo entry names now: an object the action's own entry took
@@ -824,16 +862,6 @@ class Session {
     const std::set<Handle> named = namedByUndo();
     std::erase_if(kept, [&](const auto& o) { return named.count(o.first) > 0; });
     return kept;
-  }
-
-  static std::set<Handle> namedByUndo() {
-    std::set<Handle> named;
-    for (const auto* list : {&programState().undoList, &programState().redoList})
-      for (const val::Value& e : *list)
-        if (e.isStruct() && e.hasField("handles"))
-          for (std::size_t j = 0; j < e.numel(); ++j)
-            for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
-    return named;
   }
 
   // `base` takes the change from `before` to `after`: what went is taken out, what came is added.
@@ -862,6 +890,14 @@ class Session {
         verb == "click" || verb == "drag" || verb == "down" || verb == "up" || verb == "move";
     const bool ends = action.rfind("key escape", 0) == 0 || action.rfind("key return", 0) == 0;
     return inPlan || ends ? modeBefore : std::string();
+  }
+
+  static bool inToolWindow(const std::string& action) {
+    std::istringstream in(action);
+    std::string verb, window;
+    in >> verb >> window;
+    return (verb == "press" || verb == "type" || verb == "pick" || verb == "close") &&
+           window != "main";
   }
 
   static std::set<Handle> planObjects() {
@@ -896,15 +932,9 @@ class Session {
 
   // The shown objects a tool's end step must keep: drawn, visible, not the work under way.
   static std::map<Handle, std::string> keptObjects() {
-    std::map<Handle, std::string> out;
-    const Handle ax = programState().ax;
-    if (!hg::ishandle(ax)) return out;
-    const hg::Handles work = editor::shownUnderWay();
-    const std::set<Handle> underWay(work.begin(), work.end());
-    for (Handle h : hg::allChildren(ax))
-      if (drawnKind(h) && hg::isVisible(h) && !underWay.count(h) && !drawsNothing(h))
-        out.emplace(h, summary(h));
-    return out;
+    ShownWalk w;
+    w.withoutWorkUnderWay = true;
+    return shownByHandle(w);
   }
 
   // A right press, or a row, tool, control or close box that ends the armed tool: what was shown
