@@ -246,6 +246,14 @@ int main(int argc, char** argv) {
       const test::SequenceResult r =
           test::playSequence({CALVIAN_SHARE, CALVIAN_BIN}, o, test::splitActions(argv[a + 1]));
       std::printf("played %zu of %zu\n", r.played, r.actions.size());
+      // CALVIAN_ACCOUNT: what the user met after each action, the windows' controls aside.
+      if (std::getenv("CALVIAN_ACCOUNT"))
+        for (const std::string& a : r.account) {
+          std::printf("----\n");
+          std::istringstream lines(a);
+          for (std::string l; std::getline(lines, l);)
+            if (l.rfind("  ", 0) != 0) std::printf("%s\n", l.c_str());
+        }
       for (const test::Fault& f : r.faults)
         std::printf("  %s (action %zu): %s\n", f.signature().c_str(), f.action, f.detail.c_str());
     }

@@ -17,6 +17,7 @@
 #include "platform/graphics/typed_access.h"
 #include "state/job_changes.h"
 #include "state/program_state.h"
+#include "state/shape_as_cancelled.h"
 
 namespace calvian {
 namespace {
@@ -121,6 +122,10 @@ void writeJobFile(const std::filesystem::path& file) {
   ProgramState& s = programState();
   // The records put in place for the file and taken back are not changes of the job.
   const NotAJobChange saving;
+  // The plan is written as the open dialogs' Cancel leaves it: a job opened again holds no
+  // shape's frame in place of its line and no dialog's mark. Declared first, it puts the frame
+  // back last, after the userdata below.
+  const PlanAsCancelLeavesIt asCancelled;
   UserDataRestorer restorer;
   const OthersLeftOut othersLeftOut(s.fig);
   const Value jobState = buildJobState();

@@ -101,9 +101,9 @@ hg::PropList windowPairs(const char* position, const char* tag, bool resize) {
   return pairs;
 }
 
-// The rectangles whose partner is the polyline; the shape's polyline is hidden and its
-// rectangle shown for the rectangle dialog. Several rectangles naming one polyline open one
-// dialog, for the first of them.
+// The rectangles whose partner is the polyline; the rectangle dialog shows the rectangle in the
+// polyline's place as it opens, which is no change of the job. Several rectangles naming one
+// polyline open one dialog, for the first of them.
 bool openShapeDialog(hg::Handle line) {
   hg::Handles partners;
   for (hg::Handle r : hg::findobj(drawingAxes(), hg::Query().type(hg::Type::Rectangle))) {
@@ -112,8 +112,6 @@ bool openShapeDialog(hg::Handle line) {
       partners.push_back(r);
   }
   if (partners.empty()) return false;
-  hg::set(line, "Visible", Value("off"));
-  hg::set(partners[0], "Visible", Value("on"));
   hg::PropList pairs = windowPairs("POSPropRectangle", "proprectangle", false);
   pairs.emplace_back("rectangleHandle", Value(partners[0]));
   pairs.emplace_back("polylineHandle", Value(line));

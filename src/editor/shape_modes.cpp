@@ -1,4 +1,5 @@
 #include <string_view>
+#include <vector>
 
 #include "dialogs/message_dialogs.h"
 #include "editor/drawing_mode_support.h"
@@ -35,12 +36,15 @@ void commitShape() {
   const hg::Handle rect = e.objPersistente.size() == 1 ? e.objPersistente[0] : hg::kRoot;
   const std::optional<hg::Handle> line =
       exchange::rect2poly(alive(rect) ? rect : hg::kRoot, showRect2polyError);
-  if (alive(rect)) {
-    hg::set(rect, {{"UserData", line ? Value(*line) : Value()},
-                   {"Visible", "off"},
-                   {"EdgeColor", preferencia("LineColor")}});
+  if (line && alive(rect)) {
+    hg::set(
+        rect,
+        {{"UserData", Value(*line)}, {"Visible", "off"}, {"EdgeColor", preferencia("LineColor")}});
+    std::erase(e.objPersistente, rect);
   }
-  e.objPersistente.clear();
+  // The rest is preview: the rubber shape of a refused shape, and any the pointer drew while the
+  // refusal waited. Left behind, it would stay shown with no shape and no undo entry.
+  deletePreview(e.objPersistente);
   if (line) {
     giveLineStyle(*line);
     hg::set(*line, "ZData", Value::row(std::vector<double>(hg::xdataOf(*line).size(), 0.0)));

@@ -14,6 +14,7 @@
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/waits.h"
 #include "state/main_window_state.h"
+#include "state/shape_as_cancelled.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -96,6 +97,12 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
     }
   }
   const DxfScene scene = currentScene(dimensiones, params);
+  // The plan is written as the open dialogs' Cancel leaves it (a shape as its line, no dialog's
+  // mark), and shown as the dialogs show it again before anything waits.
+  const auto write = [&](const fs::path& to, const DxfProgress& progress) {
+    const PlanAsCancelLeavesIt asCancelled;
+    writeDxfFile(to, scene, progress);
+  };
 
   std::vector<std::string> failure;
   bool stopped = false;
@@ -106,13 +113,13 @@ bool exportDXFDWG(const std::string& dxffile, const std::string& formato, int di
     bool converting = false;
     try {
       if (!program) {
-        writeDxfFile(dxffile, scene, progress);
+        write(dxffile, progress);
       } else {
         // The converter writes into a private folder: the target changes only when it succeeds.
         const PrivateFolder folder;
         const fs::path input = folder / "drawing.dxf";
         const fs::path output = folder / (dwg ? "converted.dwg" : "converted.dxf");
-        writeDxfFile(input, scene, progress);
+        write(input, progress);
         converting = true;
         bar->offerCancel(texto("Cancelar"));
         const Conversion conversion{*program,      input,

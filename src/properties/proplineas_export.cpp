@@ -16,6 +16,7 @@
 #include "properties/polyline_points.h"
 #include "state/main_window_state.h"
 #include "state/program_state.h"
+#include "state/shape_as_cancelled.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -171,12 +172,15 @@ void PropLineas::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   snap_.z = hg::get(line, "ZData");
   snap_.open = true;
   try {
+    // The dialog's mark in the plan, not the job's.
     snap_.currentPoint = hg::create(hg::Type::Line, programState().ax,
                                     {{"XData", Value(hg::xdataOf(line)[0])},
                                      {"YData", Value(hg::ydataOf(line)[0])},
                                      {"Marker", Value("o")},
                                      {"MarkerSize", Value(10.0)},
-                                     {"MarkerEdgeColor", Value::row({1, 0, 0})}});
+                                     {"MarkerEdgeColor", Value::row({1, 0, 0})},
+                                     {"Tag", Value(kDialogMarkTag)},
+                                     {"Serializable", Value("off")}});
   } catch (const std::exception&) {
     snap_.currentPoint = 0;
   }

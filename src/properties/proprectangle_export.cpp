@@ -12,7 +12,9 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/safe_format.h"
+#include "state/job_changes.h"
 #include "state/main_window_state.h"
+#include "state/shape_as_cancelled.h"
 #include "state/shape_in_dialog.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -146,8 +148,9 @@ void PropRectangle::openingFcn(Handle hObject, GuiHandles& handles, const hg::Pr
   layer_ = alive(polyline_) ? hg::get(polyline_, "UserData") : Value();
   open_ = true;
   // Opened again over an open one, the old shape was given back its line above: this one shows
-  // its frame all the same.
+  // its frame all the same. What writes the job sees the frame as found here (Cancel's).
   shapeInDialog() = {rect_, polyline_};
+  keepFrameAsOpened(rect_, snapshot_);
   showShapeAsItsDialog();
   const Value p = hg::get(rect_, "Position");
   const Value cv = hg::get(rect_, "Curvature");
@@ -293,8 +296,10 @@ void PropRectangle::editH(Handle, GuiHandles& handles) {
 }
 
 // The rectangle gets its snapshot back and hides; the line shows again unless Undo took it away
-// while the dialog was open, and then Redo brings it back.
+// while the dialog was open, and then Redo brings it back. The job holds the shape so while the
+// dialog is open: giving it back is no change of the job.
 void PropRectangle::restore() {
+  const NotAJobChange asSaved;
   if (alive(rect_)) {
     hg::set(rect_, snapshot_);
     hg::set(rect_, "Visible", Value("off"));

@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/graphics/external_program.h"
@@ -200,6 +201,13 @@ test::Breakage broken(bool test::Breakage::*join) {
   return b;
 }
 
+// The tool that forgets its undo entry.
+test::Breakage forgetting(const char* tool) {
+  test::Breakage b;
+  b.forgetsEntry = tool;
+  return b;
+}
+
 const BrokenJoin kBrokenJoins[] = {
     // On the empty plan, where the whole program repaints right.
     {"SkippedRepaint", "repaint", broken(&test::Breakage::skipRepaint), test::StartPlan::Empty,
@@ -208,6 +216,9 @@ const BrokenJoin kBrokenJoins[] = {
      test::StartPlan::EveryKind, true, 4200},
     {"UndoLeavesWhatItsEntryDrew", "undo", broken(&test::Breakage::undoEntryVoid),
      test::StartPlan::Empty, true, 4500},
+    // A tool whose row of the undo entry table says it records an entry, and records none.
+    {"AToolForgetsItsUndoEntry", "undo", forgetting("dibujarSegmento"), test::StartPlan::Empty,
+     false, 4615},
     {"EndStepDropsAShape", "end step", broken(&test::Breakage::endStepDropsKept),
      test::StartPlan::Empty, false, 4300},
     {"WindowSwitchEmptiesTheData", "data", broken(&test::Breakage::switchEmptiesData),
@@ -401,6 +412,150 @@ TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
       for (const test::Fault& f : test::playSequence(place(), o, given).faults)
         ADD_FAILURE() << actions << "\n  " << f.oracle << ": " << f.detail;
     }
+}
+
+// The lines of an action's account that tell what its user saw drawn or exported: the objects
+// shown, the plan drawn afresh and the entities of a DXF drawing written.
+std::string drawnAndExported(const std::string& account) {
+  std::string out;
+  std::istringstream in(account);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("shown ", 0) == 0 || line.rfind("dxf ", 0) == 0) out += line + "\n";
+    if (const auto at = line.find(" afresh "); line.rfind("picture ", 0) == 0 && at != line.npos)
+      out += line.substr(at + 1) + "\n";
+  }
+  return out;
+}
+
+// A shape's property dialog open, its centre typed anew, and the job written by every route the
+// program has to it (its menu rows and toolbar tools that save, and their keys): Open gives back
+// the shape as the dialog's Cancel leaves it, drawn as after Cancel, and its dialog opens on it
+// again. Every route that exports the drawing writes what it writes after Cancel: the shape's
+// line, once, and not its frame. A line's dialog, which marks the vertex it edits, likewise.
+TEST(RandomUserOracles, EveryWritingRouteWritesAShapeAsItsDialogsCancelLeavesIt) {
+  const std::vector<std::string> saves = test::programRoutesTo(place(), {"salvar", "salvarComo"});
+  const std::vector<std::string> exports =
+      test::programRoutesTo(place(), {"guardarDXF2D", "guardarDXF3D"});
+  // File › Save and its key, Save as, the toolbar's Save.
+  ASSERT_GE(saves.size(), 4u) << test::joinActions(saves);
+  ASSERT_GE(exports.size(), 2u);
+  // Each shape kind drawn and its dialog opened on it, its centre typed anew; and a line, whose
+  // dialog marks the vertex it edits.
+  struct Kind {
+    std::string name, drawn, outline;  // outline: a place on its line
+    std::string dialog, cancel, typed;
+  };
+  std::vector<Kind> kinds;
+  for (const auto& [tool, drawn, outline] : {std::tuple{"dibujarRectangulo", "drag 1 7 3 8", "2 7"},
+                                             {"dibujarRectanguloc", "drag 1 7 3 8", "2 7"},
+                                             {"dibujarCuadrado", "drag 1 7 3 8", "2 7"},
+                                             {"dibujarCuadradoc", "drag 1 7 3 8", "2 7"},
+                                             {"dibujarCirculo", "drag 6 6 8 8", "8 6"},
+                                             {"dibujarElipse", "drag 6 6 8 7", "8 6"}})
+    kinds.push_back({tool, std::string("menu main ") + tool + " ~1 ; " + drawn + " ~1", outline,
+                     "proprectangle", "pushbutton2", "edit1 4.5"});
+  kinds.push_back({"polyline",
+                   "menu main dibujarPoligonoAbierto ~1 ; click L 2 2 ~1 ; click L 6 5 ~1 ; "
+                   "click R 8 2 ~1",
+                   "4 3.5", "proplineas", "pushbutton13", ""});
+  test::SequenceOptions o;
+  o.closingChecks = false;
+  const auto play = [&](const std::string& actions) {
+    return test::playSequence(place(), o, test::splitActions(actions));
+  };
+  for (const Kind& kind : kinds) {
+    const std::string picked = "menu main seleccionPorPicado ~1 ; click L " + kind.outline +
+                               " ~1 ; click R " + kind.outline + " ~1 ; ";
+    const std::string cancel = "press box:" + kind.dialog + " " + kind.cancel + " ~1";
+    // Saved once first, so that File › Save writes under the job's name.
+    const std::string opened =
+        "menu main salvarComo ~1 ; " + kind.drawn + " ; " + picked +
+        (kind.typed.empty() ? "" : "type box:" + kind.dialog + " " + kind.typed + " ~1 ; ");
+    for (const std::string& route : saves) {
+      const std::string what = kind.name + ", " + route;
+      const test::SequenceResult cancelled = play(opened + route + " ~1 ; " + cancel);
+      const test::SequenceResult reopened = play(
+          opened + route + " ~1 ; menu main nuevo ~1 ; menu main abrir ~1 ; " + picked + cancel);
+      ASSERT_EQ(cancelled.played, cancelled.actions.size()) << what;
+      EXPECT_EQ(reopened.played, reopened.actions.size())
+          << what << ": the dialog does not open again on the shape Open gives back";
+      const std::size_t atOpen = test::splitActions(opened).size() + 3;
+      ASSERT_GT(reopened.account.size(), atOpen) << what;
+      EXPECT_EQ(drawnAndExported(reopened.account[atOpen - 1]),
+                drawnAndExported(cancelled.account.back()))
+          << what << ": Open gives back otherwise than Cancel leaves";
+      // Its dialog opened again on it and cancelled leaves it so again.
+      EXPECT_EQ(drawnAndExported(reopened.account.back()),
+                drawnAndExported(cancelled.account.back()))
+          << what << ": the dialog does not open again on the shape Open gives back";
+    }
+    for (const std::string& route : exports) {
+      const std::string what = kind.name + ", " + route;
+      const test::SequenceResult open = play(opened + route + " ~1");
+      const test::SequenceResult closed = play(opened + cancel + " ; " + route + " ~1");
+      const std::string written = drawnAndExported(closed.account.back());
+      ASSERT_NE(written.find("dxf "), std::string::npos) << what << ": no drawing written";
+      // The shape as Cancel leaves it, shown and exported; the dialog's own picture aside.
+      const auto exported = [](const std::string& text) {
+        return text.substr(std::min(text.find("dxf "), text.size()));
+      };
+      EXPECT_EQ(exported(drawnAndExported(open.account.back())), exported(written))
+          << what << ": the drawing written with the dialog open";
+    }
+  }
+}
+
+// The question whether to save the changes (New, Open, Exit, the main window's close box) asks
+// only when the job differs from its file: a shape's dialog open, or opened, written and
+// cancelled, is no change; a change approved by its OK is.
+TEST(RandomUserOracles, TheSaveQuestionIsNotFooledByAShapesDialog) {
+  std::vector<std::string> routes = test::programRoutesTo(place(), {"nuevo", "abrir", "salir"});
+  routes.push_back("close main");
+  ASSERT_GE(routes.size(), 5u) << test::joinActions(routes);
+  const std::string opened =
+      "menu main dibujarRectanguloc ~1 ; drag 1 7 3 8 ~1 ; menu main salvarComo ~1 ; "
+      "menu main seleccionPorPicado ~1 ; click L 2 7 ~1 ; click R 2 9 ~1 ; ";
+  const std::string typed = "type box:proprectangle edit1 4.5 ~1 ; ";
+  const struct {
+    const char* state;
+    std::string actions;
+    bool changed;
+  } states[] = {
+      {"its dialog open", opened, false},
+      {"its dialog open, saved after a typed centre", opened + typed + "menu main salvar ~1 ; ",
+       false},
+      {"saved with its dialog open, then cancelled",
+       opened + typed + "menu main salvar ~1 ; press box:proprectangle pushbutton2 ~1 ; ", false},
+      {"a typed centre approved", opened + typed + "press box:proprectangle pushbutton12 ~1 ; ",
+       true},
+  };
+  test::SequenceOptions o;
+  o.closingChecks = false;
+  for (const auto& [state, actions, changed] : states)
+    for (const std::string& route : routes) {
+      const test::SequenceResult r =
+          test::playSequence(place(), o, test::splitActions(actions + route + " ~1"));
+      ASSERT_EQ(r.played, r.actions.size()) << state << ", " << route;
+      const bool asked = r.account.back().find("\nanswer ") != std::string::npos;
+      EXPECT_EQ(asked, changed) << state << ", " << route << ":\n"
+                                << r.account.back().substr(0, 400);
+    }
+}
+
+// The undo entry table beside this test names every tool of the program (the mode every row,
+// tool and button arms, as the program's arming tables say) and nothing else but rows the
+// program has.
+TEST(RandomUserOracles, TheUndoEntryTableNamesEveryToolOfTheProgram) {
+  const std::vector<std::string> tools = test::programTools(place());
+  const std::vector<std::string> rows = test::programRowActions(place());
+  ASSERT_FALSE(tools.empty());
+  const auto& table = test::undoEntryTable();
+  for (const std::string& tool : tools)
+    EXPECT_TRUE(table.count(tool)) << tool << " has no row in undo_entries.txt";
+  for (const auto& [action, records] : table)
+    EXPECT_TRUE(std::binary_search(tools.begin(), tools.end(), action) ||
+                std::binary_search(rows.begin(), rows.end(), action))
+        << action << " is neither a tool nor a row of the program";
 }
 
 // Programs started one after another in one process, as the long run and the corpus play them:

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/calculation_launchers.h"
+#include "app/drawing_actions.h"
 #include "app/job_file.h"
 #include "app/job_hooks.h"
 #include "app/shell_actions.h"
@@ -43,6 +44,7 @@
 #include "state/editor_state.h"
 #include "state/k72.h"
 #include "state/program_state.h"
+#include "state/shape_as_cancelled.h"
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/volumes_state.h"
@@ -86,6 +88,14 @@ void ensureGuiApplication() {
 namespace {
 
 constexpr double X0 = 438215.37, Y0 = 4281937.62;
+
+// A shape's property dialog as the random user names it, and its Cancel.
+// The property dialogs that show something of their own in the plan while they are open (a
+// shape's frame in place of its line, the vertex a line's dialog edits), as the random user
+// names them, and their Cancel.
+constexpr std::pair<const char*, const char*> kDialogsShowingInPlan[] = {
+    {"box:proprectangle", "press box:proprectangle pushbutton2 ~0"},
+    {"box:proplineas", "press box:proplineas pushbutton13 ~0"}};
 
 // A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
 // radius, the crater's rim and its floor, a few shots measured twice.
@@ -306,25 +316,86 @@ bool drawnKind(Handle h) {
   const Type t = hg::typeOf(h);
   return (t == Type::Line || t == Type::Patch || t == Type::Text || t == Type::Rectangle ||
           t == Type::Image || t == Type::Surface) &&
-         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault";
+         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault" &&
+         hg::tagOf(h) != kDialogMarkTag;
 }
 
-// A line of one vertex and no marker draws nothing (the start of the next edge of a line under
-// way, say).
+// A line or patch of one vertex and no marker draws nothing (the start of the next edge of a
+// line under way, say).
 bool drawsNothing(Handle h) {
-  return hg::typeOf(h) == Type::Line && hg::xdataOf(h).size() < 2 &&
+  const Type t = hg::typeOf(h);
+  return (t == Type::Line || t == Type::Patch) && hg::xdataOf(h).size() < 2 &&
          hg::get(h, "Marker").str() == "none";
+}
+
+// The objects an undo or redo entry names.
+std::set<Handle> namedByUndo() {
+  std::set<Handle> named;
+  for (const auto* list : {&programState().undoList, &programState().redoList})
+    for (const val::Value& e : *list)
+      if (e.isStruct() && e.hasField("handles"))
+        for (std::size_t j = 0; j < e.numel(); ++j)
+          for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
+  return named;
+}
+
+// The line a shape's frame shown in its place names (its dialog open): a rectangle whose
+// UserData names a hidden line that is not taken away; kRoot for any other object.
+Handle lineInPlaceOf(Handle h) {
+  if (hg::typeOf(h) != Type::Rectangle) return hg::kRoot;
+  const val::Value u = hg::get(h, "UserData");
+  if (!u.isNumeric() || u.numel() != 1) return hg::kRoot;
+  const Handle line = u.number(0);
+  if (line == h || !hg::ishandle(line) || hg::typeOf(line) != Type::Line || hg::isVisible(line))
+    return hg::kRoot;
+  const val::Value lu = hg::get(line, "UserData");
+  return lu.isNumeric() && lu.numel() == 1 && lu.number(0) == -2 ? hg::kRoot : line;
+}
+
+// Which of the shown objects a walk of the plan gives, and as what.
+struct ShownWalk {
+  std::set<Handle> leaveOut;
+  bool withoutWorkUnderWay = false;
+  // What an undo or redo entry names is left out, and so is a shape's frame whose line is.
+  bool withoutNamedByUndo = false;
+  // A shape's frame shown in place of its line is given as its line: what the job holds of it.
+  bool framesAsTheirLines = false;
+};
+
+// The visible drawn objects of the plan that draw something, each as its summary, by handle.
+std::map<Handle, std::string> shownByHandle(const ShownWalk& w = {}) {
+  std::map<Handle, std::string> out;
+  const Handle ax = programState().ax;
+  if (!hg::ishandle(ax)) return out;
+  std::set<Handle> leaveOut = w.leaveOut;
+  if (w.withoutWorkUnderWay)
+    for (Handle h : editor::shownUnderWay()) leaveOut.insert(h);
+  const std::set<Handle> named = w.withoutNamedByUndo ? namedByUndo() : std::set<Handle>();
+  for (Handle h : hg::allChildren(ax)) {
+    if (!drawnKind(h) || !hg::isVisible(h) || leaveOut.count(h) || drawsNothing(h)) continue;
+    if (w.withoutNamedByUndo) {
+      if (named.count(h)) continue;
+      if (hg::typeOf(h) == Type::Rectangle) {
+        const hg::Handles line = hg::handlesOf(hg::get(h, "UserData"));
+        if (std::any_of(line.begin(), line.end(), [&](Handle l) { return named.count(l) > 0; }))
+          continue;
+      }
+    }
+    const Handle line = w.framesAsTheirLines ? lineInPlaceOf(h) : hg::kRoot;
+    out.emplace(h, summary(line != hg::kRoot ? line : h));
+  }
+  return out;
+}
+
+std::multiset<std::string> summaries(const std::map<Handle, std::string>& objects) {
+  std::multiset<std::string> out;
+  for (const auto& [h, what] : objects) out.insert(what);
+  return out;
 }
 
 // The visible drawn objects of the plan, each as its summary, sorted.
 std::multiset<std::string> shownObjects(const std::set<Handle>& leaveOut = {}) {
-  std::multiset<std::string> out;
-  const Handle ax = programState().ax;
-  if (!hg::ishandle(ax)) return out;
-  for (Handle h : hg::allChildren(ax))
-    if (drawnKind(h) && hg::isVisible(h) && !leaveOut.count(h) && !drawsNothing(h))
-      out.insert(summary(h));
-  return out;
+  return summaries(shownByHandle({leaveOut}));
 }
 
 std::string missing(const std::multiset<std::string>& want, const std::multiset<std::string>& got,
@@ -442,6 +513,15 @@ fs::path uncompressedShare(const fs::path& share) {
   return copy->path();
 }
 
+// The mode of the drawing editor a program action arms: its row of the arming tables, or the
+// mode of its own name; empty for an action that arms none.
+std::string modeArmedBy(const std::string& action) {
+  for (const auto rows : {drawingArmingRows(), textArmingRows()})
+    for (const ArmingRow& row : rows)
+      if (action == row.action) return row.mode ? row.mode : "";
+  return editor::findMode(action) ? action : std::string();
+}
+
 class Session {
  public:
   Session(const ProgramPlace& where, const SequenceOptions& o)
@@ -517,6 +597,9 @@ class Session {
   };
   std::optional<SavedJob> saved_;
   QImage lastFresh_;  // the plan drawn afresh after the last action
+  // The armed mode was armed by a control of a tool window or a box (the region of a calculation
+  // window, say): what it draws is that window's, not a tool's of the undo entry table.
+  bool armedInToolWindow_ = false;
   std::string lastRegion_;
 
   static bool running() {
@@ -622,7 +705,10 @@ class Session {
     const int opensBefore = dialogs_.jobsOpened;
     const std::set<Handle> windowsBefore = shownToolWindows();
     const std::size_t undoBefore = programState().undoList.size();
+    const std::size_t redoBefore = programState().redoList.size();
     const auto shownBefore = keptByHandle();
+    const std::string drawer = armedInToolWindow_ ? std::string() : drawerOf(action, modeBefore);
+    const std::set<Handle> objectsBefore = planObjects();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -647,7 +733,14 @@ class Session {
             action + ": an error box \"" + user_.inside().errorBoxes[0] +
                 "\" after the user cancelled",
             k, user_.inside().errorBoxes[0]);
-    if (!running()) return;
+    if (!running()) {
+      // The program left: what the user met on the way out.
+      std::string a = action + "\n";
+      for (const std::string& l : console_) a += "console " + l + "\n";
+      for (const std::string& l : user_.inside().answers) a += "answer " + l + "\n";
+      result_.account.push_back(std::move(a));
+      return;
+    }
     if (programState().fig != figBefore || !window_) {
       newWindow();
     } else {
@@ -661,6 +754,12 @@ class Session {
       for (std::size_t e = undoBefore; e < programState().undoList.size(); ++e)
         if (programState().undoList[e].isStruct())
           programState().undoList[e].removeField("handles");
+    if (!drawer.empty() && drawer == options_.breakage.forgetsEntry && !undoes(action)) {
+      if (programState().undoList.size() > undoBefore) programState().undoList.resize(undoBefore);
+      if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
+    }
+    checkUndoEntry(action, drawer, objectsBefore, k);
+    if (programState().OpEnDibujo != modeBefore) armedInToolWindow_ = inToolWindow(action);
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
         undoBase_ = keptShown();
@@ -686,6 +785,7 @@ class Session {
   void noteAccount(const std::string& action) {
     std::string a = action + "\n";
     for (const std::string& l : console_) a += "console " + l + "\n";
+    for (const std::string& l : user_.inside().answers) a += "answer " + l + "\n";
     const ProgramState& s = programState();
     a += "tool " + s.OpEnDibujo + "\n";
     if (hg::ishandle(s.infoHandle)) a += "status " + hg::get(s.infoHandle, "String").str() + "\n";
@@ -695,6 +795,10 @@ class Session {
     a += controlsShown();
     a += "picture " + digest(window_ ? window_->screen : QImage()) + " afresh " +
          digest(lastFresh_) + "\n";
+    // The drawings the action exported, entity by entity.
+    for (const std::string& file : dialogs_.written)
+      if (fs::path(file).extension() == ".dxf" && fs::exists(file))
+        for (const std::string& e : dxfEntities(readFile(file))) a += "dxf " + e + "\n";
     // The scratch folders are named afresh by every program.
     for (const auto& [folder, name] :
          {std::pair{home_.path().string(), "<home>"}, {exchange_.path().string(), "<exchange>"}})
@@ -727,32 +831,29 @@ class Session {
     return out;
   }
 
+  // The shown objects with each shape whose dialog shows its frame taken as its line: the job
+  // holds the shape so.
+  static std::multiset<std::string> shownAsSaved(const std::set<Handle>& leaveOut) {
+    ShownWalk w;
+    w.leaveOut = leaveOut;
+    w.framesAsTheirLines = true;
+    return summaries(shownByHandle(w));
+  }
+
   // What is shown as drawn, the work under way aside: a tool's rubber shapes have no undo entry.
   static std::multiset<std::string> keptShown() {
-    const hg::Handles work = editor::shownUnderWay();
-    return shownObjects(std::set<Handle>(work.begin(), work.end()));
+    ShownWalk w;
+    w.withoutWorkUnderWay = true;
+    return summaries(shownByHandle(w));
   }
 
   // The kept shown objects by handle, those an undo entry names aside: Undo follows them (a
   // shape's frame, shown while its dialog is open, goes with the line its UserData names).
   static std::map<Handle, std::string> keptByHandle() {
-    const std::set<Handle> named = namedByUndo();
-    const hg::Handles work = editor::shownUnderWay();
-    std::set<Handle> leaveOut(work.begin(), work.end());
-    std::map<Handle, std::string> out;
-    const Handle ax = programState().ax;
-    if (!hg::ishandle(ax)) return out;
-    for (Handle h : hg::allChildren(ax)) {
-      if (!drawnKind(h) || !hg::isVisible(h) || leaveOut.count(h) || drawsNothing(h)) continue;
-      if (named.count(h)) continue;
-      if (hg::typeOf(h) == Type::Rectangle) {
-        const hg::Handles line = hg::handlesOf(hg::get(h, "UserData"));
-        if (std::any_of(line.begin(), line.end(), [&](Handle l) { return named.count(l) > 0; }))
-          continue;
-      }
-      out.emplace(h, summary(h));
-    }
-    return out;
+    ShownWalk w;
+    w.withoutWorkUnderWay = true;
+    w.withoutNamedByUndo = true;
+    return shownByHandle(w);
   }
 
   // `kept` without what an undo or redo entry names now: an object the action's own entry took
@@ -761,16 +862,6 @@ class Session {
     const std::set<Handle> named = namedByUndo();
     std::erase_if(kept, [&](const auto& o) { return named.count(o.first) > 0; });
     return kept;
-  }
-
-  static std::set<Handle> namedByUndo() {
-    std::set<Handle> named;
-    for (const auto* list : {&programState().undoList, &programState().redoList})
-      for (const val::Value& e : *list)
-        if (e.isStruct() && e.hasField("handles"))
-          for (std::size_t j = 0; j < e.numel(); ++j)
-            for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
-    return named;
   }
 
   // `base` takes the change from `before` to `after`: what went is taken out, what came is added.
@@ -787,6 +878,52 @@ class Session {
     }
   }
 
+  // What draws in an action: the row, tool or button it presses, or the armed tool for a press
+  // in the plan, for the keys that end its work under way and for a row that arms another tool;
+  // nothing for any other action.
+  static std::string drawerOf(const std::string& action, const std::string& modeBefore) {
+    // A row that arms a tool ends the armed one first: what its end step keeps, that tool drew.
+    if (std::string row = actionRunBy(action); !row.empty())
+      return modeArmedBy(row).empty() ? row : modeBefore;
+    const std::string verb = action.substr(0, action.find(' '));
+    const bool inPlan =
+        verb == "click" || verb == "drag" || verb == "down" || verb == "up" || verb == "move";
+    const bool ends = action.rfind("key escape", 0) == 0 || action.rfind("key return", 0) == 0;
+    return inPlan || ends ? modeBefore : std::string();
+  }
+
+  static bool inToolWindow(const std::string& action) {
+    std::istringstream in(action);
+    std::string verb, window;
+    in >> verb >> window;
+    return (verb == "press" || verb == "type" || verb == "pick" || verb == "close") &&
+           window != "main";
+  }
+
+  static std::set<Handle> planObjects() {
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return {};
+    const hg::Handles all = hg::allChildren(ax);
+    return {all.begin(), all.end()};
+  }
+
+  // A tool whose row of the undo entry table says it records an entry: what its action drew and
+  // keeps shown is named by an undo entry, so that Undo takes it back.
+  void checkUndoEntry(const std::string& action, const std::string& drawer,
+                      const std::set<Handle>& before, std::size_t k) {
+    if (drawer.empty() || undoes(action)) return;
+    const auto row = undoEntryTable().find(drawer);
+    if (row == undoEntryTable().end() || !row->second) return;
+    std::vector<std::string> unnamed;
+    for (const auto& [h, what] : keptByHandle())
+      if (!before.count(h)) unnamed.push_back(what);
+    if (unnamed.empty()) return;
+    fault("undo",
+          action + " (" + drawer + ") drew " + std::to_string(unnamed.size()) +
+              " object(s) no undo entry names: " + unnamed[0].substr(0, 160),
+          k, drawer + ": drew " + kindOf(unnamed[0]) + " with no undo entry");
+  }
+
   static bool undoes(const std::string& action) {
     for (const char* row : {"deshacer", "BTNUndo", "key ctrl+z"})
       if (action.find(row) != std::string::npos) return true;
@@ -795,15 +932,9 @@ class Session {
 
   // The shown objects a tool's end step must keep: drawn, visible, not the work under way.
   static std::map<Handle, std::string> keptObjects() {
-    std::map<Handle, std::string> out;
-    const Handle ax = programState().ax;
-    if (!hg::ishandle(ax)) return out;
-    const hg::Handles work = editor::shownUnderWay();
-    const std::set<Handle> underWay(work.begin(), work.end());
-    for (Handle h : hg::allChildren(ax))
-      if (drawnKind(h) && hg::isVisible(h) && !underWay.count(h) && !drawsNothing(h))
-        out.emplace(h, summary(h));
-    return out;
+    ShownWalk w;
+    w.withoutWorkUnderWay = true;
+    return shownByHandle(w);
   }
 
   // A right press, or a row, tool, control or close box that ends the armed tool: what was shown
@@ -1043,12 +1174,17 @@ class Session {
     // Save as, New, Open.
     const hg::Handles work = editor::shownUnderWay();
     const std::set<Handle> underWay(work.begin(), work.end());
-    const auto beforeSave = shownObjects(underWay);
+    const auto beforeSave = shownAsSaved(underWay);
     const std::string modeAtSave = programState().OpEnDibujo;
     closingStep("menu main salvarComo ~0");
     if (!running()) return;
     const fs::path job = home_.path() / "random.tmt";
     if (!fs::exists(job)) return;
+    // A dialog left open that shows something of its own in the plan: the job holds the plan as
+    // the dialog's Cancel leaves it, so that is what Open must give back.
+    for (const auto& [dialog, cancel] : kDialogsShowingInPlan)
+      if (running() && RandomUser::windowNamed(dialog) != 0) closingStep(cancel);
+    if (!running()) return;
     const QImage saved = afresh(programState().fig);
     const auto savedObjects = shownObjects();
     dialogs_.jobToOpen = job.string();
@@ -1078,9 +1214,6 @@ class Session {
     closingStep("menu main guardarDXF2D ~0");
     if (!running() || !fs::exists(dxf)) return;
     const auto exported = dxfEntities(readFile(dxf));
-    std::string drawing = "dxf\n";
-    for (const std::string& e : exported) drawing += e + "\n";
-    result_.account.push_back(std::move(drawing));
     std::size_t hidden = 0;
     for (Handle h : hg::allChildren(programState().ax))
       if (drawnKind(h) && !hg::isVisible(h)) {
@@ -1103,6 +1236,56 @@ class Session {
 };
 
 }  // namespace
+
+const std::map<std::string, bool>& undoEntryTable() {
+  static const std::map<std::string, bool> table = [] {
+    std::map<std::string, bool> out;
+    std::ifstream in(CALVIAN_UNDO_ENTRIES);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> cells;
+      std::istringstream row(line);
+      for (std::string cell; std::getline(row, cell, '|');) {
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+      }
+      if (cells.size() >= 2) out[cells[0]] = cells[1] == "entry";
+    }
+    return out;
+  }();
+  return table;
+}
+
+// What `f` gives in the program as it starts on the empty plan.
+template <class F>
+auto inStartedProgram(const ProgramPlace& where, F f) {
+  ensureGuiApplication();
+  SequenceOptions o;
+  o.actions = 0;
+  o.closingChecks = false;
+  Session session(where, o);
+  session.run({});
+  return f();
+}
+
+std::vector<std::string> programRowActions(const ProgramPlace& where) {
+  return inStartedProgram(where, actionsOfRows);
+}
+
+std::vector<std::string> programTools(const ProgramPlace& where) {
+  return inStartedProgram(where, [] {
+    std::set<std::string> out;
+    for (const std::string& a : actionsOfRows())
+      if (std::string mode = modeArmedBy(a); !mode.empty()) out.insert(std::move(mode));
+    return std::vector<std::string>(out.begin(), out.end());
+  });
+}
+
+std::vector<std::string> programRoutesTo(const ProgramPlace& where,
+                                         const std::vector<std::string>& actions) {
+  return inStartedProgram(where, [&] { return routesTo(actions); });
+}
 
 SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
                             const std::vector<std::string>& given) {

@@ -13,8 +13,10 @@
 //   cancel    a cancel by the user is never answered by an error box
 //   undo      Undo back to the last Save or Open gives the objects and the picture saved or
 //             opened, Undo back to the start the objects of the start, Redo to the end those of
-//             the end
-//   save      Save as, New, Open give back the same picture and the same objects
+//             the end; a tool whose row of the undo entry table says it records an entry draws
+//             nothing kept that no entry names
+//   save      Save as, New, Open give back the same picture and the same objects; a shape whose
+//             dialog is open at Save as comes back as the dialog's Cancel leaves it
 //   end step  what was shown as drawn before a tool's end step (a right press, another tool)
 //             is still shown after it, and what was shown before Save as is in the job Open
 //             gives back
@@ -92,6 +94,9 @@ struct Breakage {
   bool switchEmptiesData = false;
   // The undo entries an action records name no objects: Undo leaves what it drew.
   bool undoEntryVoid = false;
+  // The tool (its program action, "dibujarSegmento") that records no undo entry for what it
+  // draws: the entries its actions record are taken off the lists again.
+  std::string forgetsEntry;
 };
 
 struct SequenceOptions {
@@ -108,6 +113,25 @@ struct SequenceOptions {
 // actions (a row of the corpus). The result lists the first fault of each oracle.
 SequenceResult playSequence(const ProgramPlace& where, const SequenceOptions& options,
                             const std::vector<std::string>& given = {});
+
+// The program's own routes to the given actions (random_user.h's routesTo), in its main window
+// as it starts.
+std::vector<std::string> programRoutesTo(const ProgramPlace& where,
+                                         const std::vector<std::string>& actions);
+
+// The kept table beside the random user's test (tests/app/undo_entries.txt): for each tool (by
+// its mode) and each row that draws by itself (by its program action), whether it records an
+// undo entry for what it draws (true) or records none by design (false). The undo oracle flags a
+// drawing by a tool whose row says it records one, when what it drew is named by no entry.
+const std::map<std::string, bool>& undoEntryTable();
+
+// The program's tools: the modes of the drawing editor that the main window's rows, tools and
+// buttons arm (by the arming tables, or by the mode's own name), sorted.
+std::vector<std::string> programTools(const ProgramPlace& where);
+
+// The actions every row, tool and button of the main window runs (random_user.h's
+// actionsOfRows), in the program as it starts.
+std::vector<std::string> programRowActions(const ProgramPlace& where);
 
 // The fewest actions of `actions` that still trip `oracle` (delta debugging); given a whole
 // signature ("oracle / kind"), that still meet that one fault.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "app/calculation_launchers.h"
@@ -291,6 +292,69 @@ Handle RandomUser::windowNamed(const std::string& name) {
   return 0;
 }
 
+std::vector<std::string> routesTo(const std::vector<std::string>& actions) {
+  std::vector<std::string> out;
+  const Handle fig = programState().fig;
+  if (!hg::ishandle(fig)) return out;
+  for (Handle h : hg::findall(
+           fig, hg::Query().anyType({Type::Uimenu, Type::Uipushtool, Type::Uitoggletool}))) {
+    const std::string c = callbackOf(h);
+    if (!leafRow(h) || !hg::whyUnreachable(h).empty() ||
+        std::none_of(actions.begin(), actions.end(),
+                     [&](const std::string& a) { return c == "k72('" + a + "')"; }))
+      continue;
+    out.push_back("menu main " + nameInWindow(h));
+    const std::string key = hg::typeOf(h) == Type::Uimenu ? textOf(h, "Accelerator") : "";
+    if (key.size() == 1)
+      out.push_back("key ctrl+" + std::string(1, static_cast<char>(std::tolower(
+                                                     static_cast<unsigned char>(key[0])))));
+  }
+  // The buttons of the toolbars and the tool column.
+  for (Handle h : hg::findall(fig, hg::Query().type(Type::Uicontrol))) {
+    const std::string c = callbackOf(h);
+    if (hg::whyUnreachable(h).empty() &&
+        std::any_of(actions.begin(), actions.end(),
+                    [&](const std::string& a) { return c == "k72('" + a + "')"; }))
+      out.push_back("press main " + nameInWindow(h));
+  }
+  return out;
+}
+
+namespace {
+
+// The program action of a k72('name') callback; empty for any other.
+std::string k72Action(const std::string& callback) {
+  constexpr std::string_view head = "k72('", tail = "')";
+  if (callback.size() <= head.size() + tail.size() || callback.rfind(head, 0) != 0 ||
+      callback.compare(callback.size() - tail.size(), tail.size(), tail) != 0)
+    return {};
+  const std::string name = callback.substr(head.size(), callback.size() - head.size() - 2);
+  return name.find('\'') == std::string::npos ? name : std::string();
+}
+
+}  // namespace
+
+std::string actionRunBy(const std::string& action) {
+  std::istringstream in(action);
+  std::string verb, window, name;
+  in >> verb >> window >> name;
+  if (verb != "menu" && verb != "press") return {};
+  const Handle f = RandomUser::windowNamed(window);
+  const Handle h = f == 0 ? 0 : objectNamed(f, name, verb == "menu");
+  return h == 0 ? std::string() : k72Action(callbackOf(h));
+}
+
+std::vector<std::string> actionsOfRows() {
+  std::set<std::string> out;
+  const Handle fig = programState().fig;
+  if (!hg::ishandle(fig)) return {};
+  for (Handle h : hg::findall(fig, hg::Query().anyType({Type::Uimenu, Type::Uipushtool,
+                                                        Type::Uitoggletool, Type::Uicontrol})))
+    if (leafRow(h))
+      if (std::string a = k72Action(callbackOf(h)); !a.empty()) out.insert(std::move(a));
+  return {out.begin(), out.end()};
+}
+
 std::array<double, 2> placeInPlan(std::mt19937& rng) {
   const Handle ax = mainAxes();
   std::uniform_real_distribution<double> u(0, 1);
@@ -362,6 +426,13 @@ std::string RandomUser::draw(std::mt19937& rng) {
     return f != programState().fig && isProgramWindow(f);
   });
   const int habit = std::uniform_int_distribution<int>(0, 99)(rng);
+  // While a shape's property dialog is open, a tenth of the actions write the job or export the
+  // drawing by one of the program's routes to it, so that what is written then is met.
+  if (habit >= 60 && habit < 70 && windowNamed("box:proprectangle") != 0) {
+    const std::vector<std::string> writes =
+        routesTo({"salvar", "salvarComo", "guardarDXF2D", "guardarDXF3D"});
+    if (!writes.empty()) return any(rng, writes) + salt;
+  }
   for (int attempt = 0; attempt < 20; ++attempt) {
     int kind = std::uniform_int_distribution<int>(0, 99)(rng);
     if (attempt == 0 && armed && habit < 50) kind = 60;

@@ -97,6 +97,20 @@ class RandomUser : public hg::ScriptedUser {
   void noteErrorBoxes();
 };
 
+// The action lines that play, in the main window as it is shown now, every menu row, tool and
+// button whose callback runs one of `actions` (k72('salvar')), and the key of each such row's
+// accelerator ("key ctrl+s"): the program's own routes to them.
+std::vector<std::string> routesTo(const std::vector<std::string>& actions);
+
+// The program action a row, tool or control action runs ("menu main dibujarSpline ~3" runs
+// "dibujarSpline": its callback is k72('dibujarSpline')); empty for any other action, or when
+// what it names is not shown now.
+std::string actionRunBy(const std::string& action);
+
+// The program's actions that every menu row, tool and button of the main window as it is shown
+// now runs (k72('...')), sorted, once each.
+std::vector<std::string> actionsOfRows();
+
 // A place in the plan, weighted toward what is drawn there: vertices, points along edges,
 // texts, a few pixels beside a vertex (within the snap tolerance), beside the last corner of
 // the line under way, anywhere in the view.

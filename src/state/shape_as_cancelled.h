@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/graphics/handle.h"
+#include "platform/graphics/object_api.h"
+#include "state/job_changes.h"
+
+// The plan as the open property dialogs' Cancel would leave it: what writes the job or exports
+// the drawing reads it so. A shape's dialog shows the shape's frame in place of its line
+// (shape_in_dialog.h); a line's dialog marks the vertex it edits.
+namespace calvian {
+
+// The tag of a mark a property dialog shows in the plan while it is open (the vertex a line's
+// dialog edits): no object of the job, never written to its file (Serializable off), never a
+// change of the job.
+inline constexpr const char* kDialogMarkTag = "marcaDeDialogo";
+
+// The frame's properties when its dialog opened, which the dialog's Cancel puts back; kept with
+// the shape the dialog names.
+void keepFrameAsOpened(hg::Handle frame, hg::PropList properties);
+
+// While one lives, the plan is as the open dialogs' Cancel would leave it: a shape's frame
+// hidden with the properties it had when its dialog opened, its line shown unless it is taken
+// away or its layer is hidden, and the dialogs' marks hidden. Whatever writes the job or exports
+// the drawing reads the plan so, never a frame in place of its line nor a mark; at the end the
+// frame gets back what the dialog made of it and the plan is shown as the dialogs show it. None
+// of it is a change of the job, and the dialogs are left as they were.
+class PlanAsCancelLeavesIt {
+ public:
+  PlanAsCancelLeavesIt();
+  ~PlanAsCancelLeavesIt();
+  PlanAsCancelLeavesIt(const PlanAsCancelLeavesIt&) = delete;
+  PlanAsCancelLeavesIt& operator=(const PlanAsCancelLeavesIt&) = delete;
+
+ private:
+  const NotAJobChange quiet_;
+  hg::Handle frame_ = hg::kRoot, line_ = hg::kRoot;
+  // The frame as the dialog has it, shown, and whether the line was shown.
+  hg::PropList frameInDialog_;
+  bool lineShown_ = false;
+  // The marks hidden here.
+  hg::Handles marks_;
+};
+
+}  // namespace calvian
