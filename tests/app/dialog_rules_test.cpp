@@ -34,6 +34,7 @@
 #include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
 #include "app/preferences.h"
+#include "dialogs/dialog_names.h"
 #include "dialogs/gui_dialog.h"
 #include "dialogs/messages.h"
 #include "gui_application.h"
@@ -89,12 +90,17 @@ struct Seen {
   std::vector<std::string> faults;
 };
 
-// The row of the table of messages a window shows, "message <name>"; else the name of the dialog
-// builder that made it, else the window's tag.
+// The row of the table of messages a window shows, "message <name>"; else the row of the table of
+// dialogs built by hand (a list, an export); else the name of the dialog builder that made it,
+// else the window's tag.
 std::string kindOf(hg::Handle h) {
   if (hg::isappdata(h, "MessageId")) {
     const Value id = hg::getappdata(h, "MessageId");
     if (id.isChar() && !id.str().empty()) return "message " + id.str();
+  }
+  if (hg::isappdata(h, "DialogName")) {
+    const Value id = hg::getappdata(h, "DialogName");
+    if (id.isChar() && !id.str().empty()) return id.str();
   }
   const Value options = hg::getappdata(h, "GUIDEOptions");
   const Value* name = options.isStruct() ? options.findField("name") : nullptr;
@@ -336,6 +342,7 @@ class DialogProbe : public hg::EventLoop {
         if (!line.empty()) s.says += (s.says.empty() ? "" : " / ") + line;
     look(d, s, looked_.insert(d).second);
     checkMessage(d, s);
+    if (s.kind.empty()) s.faults.push_back("no builder names it");
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
     const bool first = answeredInRoute_ == 0;
@@ -1615,9 +1622,12 @@ TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTab
   std::set<std::string> defined;
   for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
     if (g->opensAsDialog()) defined.insert(g->name());
-  // Every message box, question and input the program shows is a row of the table of messages.
+  // Every message box, question and input the program shows is a row of the table of messages;
+  // every list and export dialog built by hand a row of the table of dialogs.
   for (const dialogs::MessageDef& m : dialogs::everyMessage())
     defined.insert("message " + std::string(m.id));
+  for (const dialogs::NamedDialogDef& d : dialogs::everyNamedDialog())
+    defined.insert(std::string(d.id));
   ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
   for (const std::string& name : defined)
     EXPECT_TRUE(held.count(name) || unreached.count(name))
