@@ -39,6 +39,7 @@
 #include "dialogs/messages.h"
 #include "gui_application.h"
 #include "mainwin/cargo_imagenes.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/axes_picture.h"
 #include "platform/graphics/callback_runner.h"
@@ -468,17 +469,17 @@ void compareWithTable(const std::map<std::string, std::string>& seen, const char
   EXPECT_TRUE(wrong.empty()) << "dialogs differ from the table:" << wrong;
 }
 
-class DialogRulesTest : public test::UserProgramTest {
+class DialogRulesTest : public test::PlanUserTest {
  protected:
   // As the program's window system does, the pictures some dialogs draw of an axes (the marker
   // chooser's buttons) are made by the renderer, which needs a GUI application.
   void SetUp() override {
     test::makeGuiApplication();
     hg::installAxesPictureMaker(&pictures_);
-    test::UserProgramTest::SetUp();
+    test::PlanUserTest::SetUp();
   }
   void TearDown() override {
-    test::UserProgramTest::TearDown();
+    test::PlanUserTest::TearDown();
     hg::installAxesPictureMaker(nullptr);
   }
   render::RenderedAxesPictures pictures_;
@@ -1359,6 +1360,251 @@ TEST_F(CalculationDialogRulesTest, ReturnInEveryDialogOfTheCalculationWindowsPre
   report(found.seen, "calc return");
   expectTheCalculationQuestions(found.seen);
   for (const std::string& s : found.notes) std::cout << "[ calc return ] found: " << s << "\n";
+}
+
+// The messages that only a tool's refusal, an answer the user types or the data the user gives
+// bring, each reached by a route of its own: the ground the user prepares first (in a new job,
+// outside the dialog step), then, watched by the probe, the menu row, tool or control that opens
+// the route and what the user does after it: presses in the plan, an answer typed into the first
+// dialog (given by Return), a control of the first dialog pressed, a file given to the file
+// dialog. Each route names what it must open; the kept table holds every dialog seen on the way.
+class MessageRoutesTest : public DialogRulesTest {
+ protected:
+  enum class Ground {
+    Plain,          // the new job
+    ParallelLines,  // two parallel 3-D lines imported from a DXF file
+    ThreeDView,     // a second layer current, survey points on it, the 3-D view drawn shaded
+  };
+  struct Route {
+    const char* name;     // as the kept table names it
+    const char* reaches;  // the dialog it must open: "message <row>" or a named dialog
+    Ground ground;
+    bool inTerrainWindow;  // the opener is a control of the terrain window, else of the main window
+    const char* opener;    // the tag of the menu row, tool or control pressed first
+    double entry = 0;      // the pop-up entry picked (0: a press)
+    std::function<void(MessageRoutesTest&)> then = {};  // what the user does after the opener
+    const char* typed = nullptr;         // typed into the first dialog's first edit box
+    const char* pressInFirst = nullptr;  // a control of the first dialog, pressed
+    const char* fileName = nullptr;      // the file the file dialog gives, and its bytes
+    const char* fileBytes = nullptr;
+  };
+
+  // The two lines of the parallel ground, each picked on its middle.
+  static constexpr double kA[2] = {5037.4, 7215.65}, kB[2] = {5038.6, 7213.45};
+  void plan(double x, double y, hg::MouseButton b = hg::MouseButton::Left) { pressAt(x, y, b); }
+  // A press on each line with the tool armed by the opener, then a right press ends the tool.
+  static void pickBothLines(MessageRoutesTest& t) {
+    t.plan(kA[0], kA[1]);
+    t.plan(kB[0], kB[1]);
+    t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+  }
+
+  static const std::vector<Route>& routeTable();
+
+  void prepare(Ground g) {
+    newJob();
+    if (g == Ground::ParallelLines) {
+      importLine3d({5033.1, 5041.7}, {7213.4, 7217.9}, {101.2, 102.6});
+      importLine3d({5034.3, 5042.9}, {7211.2, 7215.7}, {99.8, 100.9});
+      setView(5030.2, 5050.7, 7210.1, 7226.5);
+      snapTolerance(5040.0, 7218.0, 0.2, 0.1);
+    }
+    if (g == Ground::ThreeDView) {
+      user.in(hg::kRoot).menu("agregarLayer").type("Edit1", "Kerbs").press("OK").run();
+      terrainModel(5031.7, 7208.3, 41.2, 29.6);
+      menu("menumdt");
+      // Drawn, then the next style chosen and drawn again until the axes take grid values (the
+      // contour style takes none), and the reference surface switched on.
+      const hg::Handle w = toolWindows().mdt_fig;
+      press(w, "pushbutton14");
+      const hg::Handle ticks = hg::findall(w, hg::Query().tag("pushbutton9")).front();
+      for (int k = 0; k < 6 && !hg::whyUnreachable(ticks).empty(); ++k) {
+        press(w, "pushbutton13");
+        press(w, "pushbutton14");
+      }
+      press(w, "radiobutton1");
+      ASSERT_TRUE(shownFigure(viewerState().DEMfig)) << "Draw did not show the 3-D view";
+    }
+  }
+
+  Found playRoutes(bool useReturn) {
+    Found found;
+    for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::ThreeDView}) {
+      prepare(g);
+      for (const Route& r : routeTable()) {
+        if (r.ground != g) continue;
+        SCOPED_TRACE(r.name);
+        if (r.fileName) {
+          const std::filesystem::path file = home / r.fileName;
+          std::filesystem::create_directories(file.parent_path());
+          fileToGive_ = home.write(r.fileName, r.fileBytes).string();
+        }
+        const std::size_t before = found.seen.size();
+        std::function<void(hg::Handle)> inFirst;
+        if (r.typed)
+          inFirst = [this, text = r.typed](hg::Handle d) {
+            user.in(d).type("Edit1", text).in(hg::kRoot).run();
+          };
+        if (r.pressInFirst)
+          inFirst = [this, tag = r.pressInFirst](hg::Handle d) {
+            user.in(d).press(tag).in(hg::kRoot).run();
+          };
+        auto opener = [&r] {
+          const hg::Handle w = r.inTerrainWindow ? toolWindows().mdt_fig : fig();
+          if (!shownFigure(w)) return hg::kRoot;
+          const hg::Handles c = hg::findall(w, hg::Query().tag(r.opener));
+          return c.empty() ? hg::kRoot : c.front();
+        };
+        const std::string why = opener() == hg::kRoot ? "not there" : hg::whyUnreachable(opener());
+        const bool played = playOne(
+            r.name, opener,
+            [this, &r](hg::Handle opener) {
+              user.in(r.inTerrainWindow ? toolWindows().mdt_fig : hg::kRoot);
+              if (r.entry > 0)
+                user.pick(r.opener, r.entry);
+              else if (hg::typeOf(opener) == hg::Type::Uicontrol)
+                user.press(r.opener);
+              else
+                user.menu(r.opener);
+              user.in(hg::kRoot).run();
+              if (r.then) r.then(*this);
+            },
+            useReturn, found, inFirst);
+        fileToGive_.clear();
+        EXPECT_TRUE(played) << "the user cannot press the route's opener: " << why;
+        // An answer typed is given by Return: with Escape the route ends at its first dialog.
+        if (r.typed && !useReturn) continue;
+        bool reached = false;
+        for (std::size_t i = before; i < found.seen.size(); ++i)
+          reached = reached || found.seen[i].kind == r.reaches;
+        EXPECT_TRUE(reached) << "the route did not open " << r.reaches;
+      }
+    }
+    return found;
+  }
+};
+
+const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
+  using G = Ground;
+  // Survey points with one easting mistyped by a digit, and a drawing whose hatch the DXF import
+  // does not draw.
+  static const char* const kMistyped =
+      "2001,512096.836,6183420.127,822.81\n2002,512101.25,6183433.904,823.06\n"
+      "2003,512088.412,6183441.5,821.7\n2004,512110.07,6183428.33,824.115\n"
+      "2005,512104.71,6183419.2,822.94\n2006,5120993.18,6183437.61,823.4\n"
+      "2007,512092.3,6183429.85,822.05\n2008,512107.66,6183440.02,823.77\n";
+  static const char* const kHatched =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n5033.7\n20\n7214.2\n11\n5041.9\n21\n7219.6\n"
+      "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n0\nENDSEC\n0\nEOF\n";
+  static const std::vector<Route> table = {
+      // The data the user gives.
+      {"menu importarDatos given survey points with an easting mistyped",
+       "message PointsFarApart",
+       G::Plain,
+       false,
+       "importarDatos",
+       0,
+       {},
+       nullptr,
+       nullptr,
+       "mistyped.csv",
+       kMistyped},
+      {"menu importarDXF given a drawing with a hatch",
+       "message WARNDXFNoDibujadas",
+       G::Plain,
+       false,
+       "importarDXF",
+       0,
+       {},
+       nullptr,
+       nullptr,
+       "hatched.dxf",
+       kHatched},
+      // Answers typed.
+      {"menu setearDirectorioDefectoT typed a folder that is not there",
+       "message ERRORElDirectorioNoExiste",
+       G::Plain,
+       false,
+       "setearDirectorioDefectoT",
+       0,
+       {},
+       "/nowhere/jobs"},
+      {"menu setearDirectorioAyuda › radiobutton1 given a folder of no help",
+       "message ERRORHelpDirIsNotThere",
+       G::Plain,
+       false,
+       "setearDirectorioAyuda",
+       0,
+       {},
+       nullptr,
+       "radiobutton1",
+       "no help/index.htm",
+       "<html><title>Index</title></html>\n"},
+      // The line tools' refusals: two parallel lines.
+      {"tool acordamientoConCirculo on two parallel lines, radius 2.5",
+       "message ERRORLineasParalelas", G::ParallelLines, false, "acordamientoConCirculo", 0,
+       [](MessageRoutesTest& t) {
+         t.plan(kA[0], kA[1]);
+         t.plan(kB[0], kB[1]);
+         t.plan(5045.0, 7222.0);
+         t.user.in(fig()).type("especificarDistancia", "2.5").in(hg::kRoot).run();
+         t.plan(5047.0, 7212.0);
+         t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+       }},
+      {"tool extenderLineas from one parallel line to the other",
+       "message ERRORLasLineasNoSeCortan", G::ParallelLines, false, "extenderLineas", 0,
+       pickBothLines},
+      {"tool intersectarLineas on two parallel lines", "message ERRORNoEsPosibleCortar",
+       G::ParallelLines, false, "intersectarLineas", 0, pickBothLines},
+      {"tool unirPoligonales on two lines of no common end", "message WARNNoHayPuntosComunes",
+       G::ParallelLines, false, "unirPoligonales", 0, pickBothLines},
+      // The 3-D view's axes, numbers typed that do not make an axis.
+      {"Terrain model › pushbutton9 typed one value",
+       "message ERRORDeberianHaberDosValoresAlMenos",
+       G::ThreeDView,
+       true,
+       "pushbutton9",
+       0,
+       {},
+       "5037"},
+      {"Terrain model › pushbutton9 typed values going back",
+       "message WARNValoresDeberianSerMonotonos",
+       G::ThreeDView,
+       true,
+       "pushbutton9",
+       0,
+       {},
+       "5035 5045 5040"},
+      {"Terrain model › pushbutton6 typed three values",
+       "message ERRORDeberianSerExactamenteDosValores",
+       G::ThreeDView,
+       true,
+       "pushbutton6",
+       0,
+       {},
+       "5032 5040 5048"},
+      {"Terrain model › pushbutton6 typed the highest first",
+       "message ERRORSegundoMayorPrimero",
+       G::ThreeDView,
+       true,
+       "pushbutton6",
+       0,
+       {},
+       "5070 5031"},
+      // The reference surface taken from a layer other than the data's.
+      {"Terrain model › popupmenu3 entry 3 with a layer besides the data's", "reference_layer",
+       G::ThreeDView, true, "popupmenu3", 3},
+  };
+  return table;
+}
+
+TEST_F(MessageRoutesTest, EveryRouteToARefusalATypedAnswerOrGivenDataOpensItsMessage) {
+  for (const bool useReturn : {false, true}) {
+    const char* pass = useReturn ? "routes return" : "routes escape";
+    const Found found = playRoutes(useReturn);
+    std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
+    checkPass(found, pass);
+  }
 }
 
 // The pointer over the toolbars and the plan, and F1 as the user asks for help.
