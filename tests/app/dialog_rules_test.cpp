@@ -26,6 +26,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -508,7 +509,7 @@ class DialogRulesTest : public test::PlanUserTest {
   // false when the route cannot be played now (its control gone, hidden or disabled).
   bool playOne(const std::string& name, const std::function<hg::Handle()>& find,
                const std::function<void(hg::Handle)>& act, bool useReturn, Found& found,
-               std::function<void(hg::Handle)> inFirstDialog = {}) {
+               std::function<void(hg::Handle)> inFirstDialog = {}, hg::Handle asker = hg::kRoot) {
     if (!hg::ishandle(fig())) start();
     const hg::Handle target = find();
     if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
@@ -525,7 +526,8 @@ class DialogRulesTest : public test::PlanUserTest {
     hg::Handle window = target;
     while (window != hg::kRoot && hg::typeOf(window) != hg::Type::Figure)
       window = hg::get(window, "Parent").scalarValue();
-    probe.beginRoute(name, window);
+    // The window the route's dialogs are asked for by: the opener's, unless the route says.
+    probe.beginRoute(name, asker != hg::kRoot ? asker : window);
     try {
       act(target);
       probe.endRoute();
@@ -1374,19 +1376,23 @@ class MessageRoutesTest : public DialogRulesTest {
     Plain,          // the new job
     ParallelLines,  // two parallel 3-D lines imported from a DXF file
     ThreeDView,     // a second layer current, survey points on it, the 3-D view drawn shaded
+    Volumes,        // survey shots, the volume window with all of them chosen as its data
   };
   struct Route {
     const char* name;     // as the kept table names it
     const char* reaches;  // the dialog it must open: "message <row>" or a named dialog
     Ground ground;
-    bool inTerrainWindow;  // the opener is a control of the terrain window, else of the main window
-    const char* opener;    // the tag of the menu row, tool or control pressed first
-    double entry = 0;      // the pop-up entry picked (0: a press)
+    bool inToolWindow;   // the opener is a control of the ground's tool window, else of the main
+                         // window
+    const char* opener;  // the tag of the menu row, tool or control pressed first
+    double entry = 0;    // the pop-up entry picked (0: a press)
     std::function<void(MessageRoutesTest&)> then = {};  // what the user does after the opener
     const char* typed = nullptr;         // typed into the first dialog's first edit box
     const char* pressInFirst = nullptr;  // a control of the first dialog, pressed
     const char* fileName = nullptr;      // the file the file dialog gives, and its bytes
     const char* fileBytes = nullptr;
+    // The dialogs come of a press in the plan after the opener: the main window asks for them.
+    bool askedByThePlan = false;
   };
 
   // The two lines of the parallel ground, each picked on its middle.
@@ -1397,6 +1403,34 @@ class MessageRoutesTest : public DialogRulesTest {
     t.plan(kA[0], kA[1]);
     t.plan(kB[0], kB[1]);
     t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+  }
+
+  // The middle of the plan as it is shown.
+  void pressInTheMiddle(hg::MouseButton b = hg::MouseButton::Left) {
+    const std::array<double, 4> v = view();
+    plan(0.53 * v[0] + 0.47 * v[1], 0.44 * v[2] + 0.56 * v[3], b);
+  }
+  // The volume ground: shots at irregular places, x in [3, 37] and y in [2, 28] from (kX, kY).
+  static constexpr double kX = 512874.63, kY = 4389217.28;
+  using Ring = std::vector<std::array<double, 2>>;
+  // The corners clicked, the last one with a right press.
+  void corners(const Ring& ring) {
+    for (std::size_t i = 0; i < ring.size(); ++i)
+      plan(kX + ring[i][0], kY + ring[i][1],
+           i + 1 < ring.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+  }
+  static inline const Ring kRound{{-3.1, -2.9}, {43.2, -2.4}, {42.7, 33.1}, {-2.6, 32.4}};
+  void volumeShots() {
+    std::mt19937 rng(3307);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<test::SurveyPoint> pts;
+    for (int i = 0; i < 64; ++i) {
+      const double x = 3 + 34 * u(rng), y = 2 + 26 * u(rng);
+      pts.push_back({kX + x, kY + y, 112.4 + 0.31 * x - 0.17 * y + 0.004 * (x - 20) * (x - 20)});
+    }
+    pts.push_back(pts[17]);
+    importPoints(pts, "shots.csv");
+    setView(kX - 6, kX + 46, kY - 6, kY + 40);
   }
 
   static const std::vector<Route>& routeTable();
@@ -1425,11 +1459,31 @@ class MessageRoutesTest : public DialogRulesTest {
       press(w, "radiobutton1");
       ASSERT_TRUE(shownFigure(viewerState().DEMfig)) << "Draw did not show the 3-D view";
     }
+    if (g == Ground::Volumes) {
+      volumeShots();
+      menu("menuVolumenes");
+      const hg::Handle w = toolWindows().vol_fig;
+      user.in(w).press("pushbutton1").in(hg::kRoot);
+      for (std::size_t i = 0; i < kRound.size(); ++i)
+        user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
+                   i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+      // The summary of the chosen shots, closed.
+      user.press("OKButton").run();
+      user.in(w).pick("popupmenu1", 3).in(hg::kRoot).run();
+    }
+  }
+
+  // The window whose control opens the route: the terrain window or the volume window by the
+  // route's ground, else the main window.
+  static hg::Handle windowOf(const Route& r) {
+    if (!r.inToolWindow) return fig();
+    return r.ground == Ground::Volumes ? toolWindows().vol_fig : toolWindows().mdt_fig;
   }
 
   Found playRoutes(bool useReturn) {
     Found found;
-    for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::ThreeDView}) {
+    for (const Ground g :
+         {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::ThreeDView}) {
       prepare(g);
       for (const Route& r : routeTable()) {
         if (r.ground != g) continue;
@@ -1450,7 +1504,7 @@ class MessageRoutesTest : public DialogRulesTest {
             user.in(d).press(tag).in(hg::kRoot).run();
           };
         auto opener = [&r] {
-          const hg::Handle w = r.inTerrainWindow ? toolWindows().mdt_fig : fig();
+          const hg::Handle w = windowOf(r);
           if (!shownFigure(w)) return hg::kRoot;
           const hg::Handles c = hg::findall(w, hg::Query().tag(r.opener));
           return c.empty() ? hg::kRoot : c.front();
@@ -1459,7 +1513,7 @@ class MessageRoutesTest : public DialogRulesTest {
         const bool played = playOne(
             r.name, opener,
             [this, &r](hg::Handle opener) {
-              user.in(r.inTerrainWindow ? toolWindows().mdt_fig : hg::kRoot);
+              user.in(windowOf(r) == fig() ? hg::kRoot : windowOf(r));
               if (r.entry > 0)
                 user.pick(r.opener, r.entry);
               else if (hg::typeOf(opener) == hg::Type::Uicontrol)
@@ -1469,7 +1523,7 @@ class MessageRoutesTest : public DialogRulesTest {
               user.in(hg::kRoot).run();
               if (r.then) r.then(*this);
             },
-            useReturn, found, inFirst);
+            useReturn, found, inFirst, r.askedByThePlan ? fig() : hg::kRoot);
         fileToGive_.clear();
         EXPECT_TRUE(played) << "the user cannot press the route's opener: " << why;
         // An answer typed is given by Return: with Escape the route ends at its first dialog.
@@ -1558,6 +1612,43 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        G::ParallelLines, false, "intersectarLineas", 0, pickBothLines},
       {"tool unirPoligonales on two lines of no common end", "message WARNNoHayPuntosComunes",
        G::ParallelLines, false, "unirPoligonales", 0, pickBothLines},
+      {"menu setearRegresionTipo3 with no point chosen", "message ERRORREGRESIONNOPUNTOS", G::Plain,
+       false, "setearRegresionTipo3"},
+      {"tool BTNmenuDibujarAcotaciones in sequence, a text of no []",
+       "message WARNComoUsarSecuencias", G::Plain, false, "BTNmenuDibujarAcotaciones", 0,
+       [](MessageRoutesTest& t) {
+         // In the dimension window the tool opens: Sequence ticked, unless it is already.
+         const hg::Handle w = toolWindows().acot_fig;
+         if (hg::get(hg::findall(w, hg::Query().tag("checkbox1")).front(), "Value").number(0) != 1)
+           t.user.in(w).press("checkbox1");
+         t.user.in(w).type("textoingresado", "Kerb").in(hg::kRoot).run();
+         t.pressInTheMiddle();
+         t.pressInTheMiddle(hg::MouseButton::Right);
+       }},
+      // The volume window's data and border, chosen in the plan.
+      {"Volumes › pushbutton1 a polygon round the shots", "message INFOElValorMinimoEs", G::Volumes,
+       true, "pushbutton1", 0, [](MessageRoutesTest& t) { t.corners(kRound); }, nullptr, nullptr,
+       nullptr, nullptr, true},
+      {"Volumes › pushbutton1 a polygon round no shot", "message ERRORCNIVELNOPUNTOS", G::Volumes,
+       true, "pushbutton1", 0,
+       [](MessageRoutesTest& t) {
+         t.corners({{5.2, 30.1}, {35.3, 30.6}, {34.6, 38.2}, {5.4, 37.6}});
+       },
+       nullptr, nullptr, nullptr, nullptr, true},
+      {"Volumes › pushbutton2 a bow tie", "message ERRORLaRegionDeIntegracionEstaMalDefinida",
+       G::Volumes, true, "pushbutton2", 0,
+       [](MessageRoutesTest& t) {
+         t.corners({{12.0, 6.0}, {27.0, 7.0}, {13.0, 20.0}, {26.0, 21.0}});
+         t.menu("deshacer");
+       },
+       nullptr, nullptr, nullptr, nullptr, true},
+      {"Volumes › pushbutton2 a corner beyond the shots",
+       "message ERRORRegionDeIntegracionFueraPoligonoConvexo", G::Volumes, true, "pushbutton2", 0,
+       [](MessageRoutesTest& t) {
+         t.corners({{12.3, 6.1}, {27.4, 7.2}, {41.5, 36.2}, {13.1, 20.4}});
+         t.menu("deshacer");
+       },
+       nullptr, nullptr, nullptr, nullptr, true},
       // The 3-D view's axes, numbers typed that do not make an axis.
       {"Terrain model › pushbutton9 typed one value",
        "message ERRORDeberianHaberDosValoresAlMenos",
