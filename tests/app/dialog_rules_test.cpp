@@ -1377,16 +1377,20 @@ class MessageRoutesTest : public DialogRulesTest {
     ParallelLines,  // two parallel 3-D lines imported from a DXF file
     ThreeDView,     // a second layer current, survey points on it, the 3-D view drawn shaded
     Volumes,        // survey shots, the volume window with all of them chosen as its data
+    Contours,       // survey shots, the contour window with none of them chosen yet
   };
   struct Route {
     const char* name;     // as the kept table names it
     const char* reaches;  // the dialog it must open: "message <row>" or a named dialog
     Ground ground;
-    bool inToolWindow;   // the opener is a control of the ground's tool window, else of the main
-                         // window
-    const char* opener;  // the tag of the menu row, tool or control pressed first
-    double entry = 0;    // the pop-up entry picked (0: a press)
-    std::function<void(MessageRoutesTest&)> then = {};  // what the user does after the opener
+    // The tag of the menu row, tool or control pressed first; a control of the ground's tool
+    // window when `inToolWindow`, else of the main window.
+    const char* opener;
+    bool inToolWindow = false;
+    double entry = 0;  // the pop-up entry picked (0: a press)
+    // What the user does before the route (typed into the tool window, outside the dialog step)
+    // and after the opener.
+    std::function<void(MessageRoutesTest&)> before = {}, then = {};
     const char* typed = nullptr;         // typed into the first dialog's first edit box
     const char* pressInFirst = nullptr;  // a control of the first dialog, pressed
     const char* fileName = nullptr;      // the file the file dialog gives, and its bytes
@@ -1459,6 +1463,10 @@ class MessageRoutesTest : public DialogRulesTest {
       press(w, "radiobutton1");
       ASSERT_TRUE(shownFigure(viewerState().DEMfig)) << "Draw did not show the 3-D view";
     }
+    if (g == Ground::Contours) {
+      volumeShots();
+      menu("menucnivel");
+    }
     if (g == Ground::Volumes) {
       volumeShots();
       menu("menuVolumenes");
@@ -1477,13 +1485,20 @@ class MessageRoutesTest : public DialogRulesTest {
   // route's ground, else the main window.
   static hg::Handle windowOf(const Route& r) {
     if (!r.inToolWindow) return fig();
-    return r.ground == Ground::Volumes ? toolWindows().vol_fig : toolWindows().mdt_fig;
+    if (r.ground == Ground::Volumes) return toolWindows().vol_fig;
+    if (r.ground == Ground::Contours) return toolWindows().cniv_fig;
+    return toolWindows().mdt_fig;
+  }
+  // The contour window's levels: from, step, to.
+  void levels(const char* from, const char* step, const char* to) {
+    user.in(toolWindows().cniv_fig).type("edit1", from).type("edit2", step).type("edit3", to);
+    user.in(hg::kRoot).run();
   }
 
   Found playRoutes(bool useReturn) {
     Found found;
-    for (const Ground g :
-         {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::ThreeDView}) {
+    for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::Contours,
+                           Ground::ThreeDView}) {
       prepare(g);
       for (const Route& r : routeTable()) {
         if (r.ground != g) continue;
@@ -1493,6 +1508,7 @@ class MessageRoutesTest : public DialogRulesTest {
           std::filesystem::create_directories(file.parent_path());
           fileToGive_ = home.write(r.fileName, r.fileBytes).string();
         }
+        if (r.before) r.before(*this);
         const std::size_t before = found.seen.size();
         std::function<void(hg::Handle)> inFirst;
         if (r.typed)
@@ -1552,139 +1568,197 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
       "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n0\nENDSEC\n0\nEOF\n";
   static const std::vector<Route> table = {
       // The data the user gives.
-      {"menu importarDatos given survey points with an easting mistyped",
-       "message PointsFarApart",
-       G::Plain,
-       false,
-       "importarDatos",
-       0,
-       {},
-       nullptr,
-       nullptr,
-       "mistyped.csv",
-       kMistyped},
-      {"menu importarDXF given a drawing with a hatch",
-       "message WARNDXFNoDibujadas",
-       G::Plain,
-       false,
-       "importarDXF",
-       0,
-       {},
-       nullptr,
-       nullptr,
-       "hatched.dxf",
-       kHatched},
-      // Answers typed.
-      {"menu setearDirectorioDefectoT typed a folder that is not there",
-       "message ERRORElDirectorioNoExiste",
-       G::Plain,
-       false,
-       "setearDirectorioDefectoT",
-       0,
-       {},
-       "/nowhere/jobs"},
-      {"menu setearDirectorioAyuda › radiobutton1 given a folder of no help",
-       "message ERRORHelpDirIsNotThere",
-       G::Plain,
-       false,
-       "setearDirectorioAyuda",
-       0,
-       {},
-       nullptr,
-       "radiobutton1",
-       "no help/index.htm",
-       "<html><title>Index</title></html>\n"},
+      {.name = "menu importarDatos given survey points with an easting mistyped",
+       .reaches = "message PointsFarApart",
+       .ground = G::Plain,
+       .opener = "importarDatos",
+       .fileName = "mistyped.csv",
+       .fileBytes = kMistyped},
+      {.name = "menu importarDXF given a drawing with a hatch",
+       .reaches = "message WARNDXFNoDibujadas",
+       .ground = G::Plain,
+       .opener = "importarDXF",
+       .fileName = "hatched.dxf",
+       .fileBytes = kHatched},
+      // Answers typed, and choices made in the dialogs of the menus.
+      {.name = "menu setearDirectorioDefectoT typed a folder that is not there",
+       .reaches = "message ERRORElDirectorioNoExiste",
+       .ground = G::Plain,
+       .opener = "setearDirectorioDefectoT",
+       .typed = "/nowhere/jobs"},
+      {.name = "menu setearDirectorioAyuda › radiobutton1 given a folder of no help",
+       .reaches = "message ERRORHelpDirIsNotThere",
+       .ground = G::Plain,
+       .opener = "setearDirectorioAyuda",
+       .pressInFirst = "radiobutton1",
+       .fileName = "no help/index.htm",
+       .fileBytes = "<html><title>Index</title></html>\n"},
+      {.name = "menu setearRegresionTipo3 with no point chosen",
+       .reaches = "message ERRORREGRESIONNOPUNTOS",
+       .ground = G::Plain,
+       .opener = "setearRegresionTipo3"},
+      {.name = "tool BTNmenuDibujarAcotaciones in sequence, a text of no []",
+       .reaches = "message WARNComoUsarSecuencias",
+       .ground = G::Plain,
+       .opener = "BTNmenuDibujarAcotaciones",
+       .then =
+           [](MessageRoutesTest& t) {
+             // In the dimension window the tool opens: Sequence ticked, unless it is already.
+             const hg::Handle w = toolWindows().acot_fig;
+             const hg::Handle sequence = hg::findall(w, hg::Query().tag("checkbox1")).front();
+             if (hg::get(sequence, "Value").number(0) != 1) t.user.in(w).press("checkbox1");
+             t.user.in(w).type("textoingresado", "Kerb").in(hg::kRoot).run();
+             t.pressInTheMiddle();
+             t.pressInTheMiddle(hg::MouseButton::Right);
+           }},
       // The line tools' refusals: two parallel lines.
-      {"tool acordamientoConCirculo on two parallel lines, radius 2.5",
-       "message ERRORLineasParalelas", G::ParallelLines, false, "acordamientoConCirculo", 0,
-       [](MessageRoutesTest& t) {
-         t.plan(kA[0], kA[1]);
-         t.plan(kB[0], kB[1]);
-         t.plan(5045.0, 7222.0);
-         t.user.in(fig()).type("especificarDistancia", "2.5").in(hg::kRoot).run();
-         t.plan(5047.0, 7212.0);
-         t.plan(5046.2, 7223.1, hg::MouseButton::Right);
-       }},
-      {"tool extenderLineas from one parallel line to the other",
-       "message ERRORLasLineasNoSeCortan", G::ParallelLines, false, "extenderLineas", 0,
-       pickBothLines},
-      {"tool intersectarLineas on two parallel lines", "message ERRORNoEsPosibleCortar",
-       G::ParallelLines, false, "intersectarLineas", 0, pickBothLines},
-      {"tool unirPoligonales on two lines of no common end", "message WARNNoHayPuntosComunes",
-       G::ParallelLines, false, "unirPoligonales", 0, pickBothLines},
-      {"menu setearRegresionTipo3 with no point chosen", "message ERRORREGRESIONNOPUNTOS", G::Plain,
-       false, "setearRegresionTipo3"},
-      {"tool BTNmenuDibujarAcotaciones in sequence, a text of no []",
-       "message WARNComoUsarSecuencias", G::Plain, false, "BTNmenuDibujarAcotaciones", 0,
-       [](MessageRoutesTest& t) {
-         // In the dimension window the tool opens: Sequence ticked, unless it is already.
-         const hg::Handle w = toolWindows().acot_fig;
-         if (hg::get(hg::findall(w, hg::Query().tag("checkbox1")).front(), "Value").number(0) != 1)
-           t.user.in(w).press("checkbox1");
-         t.user.in(w).type("textoingresado", "Kerb").in(hg::kRoot).run();
-         t.pressInTheMiddle();
-         t.pressInTheMiddle(hg::MouseButton::Right);
-       }},
+      {.name = "tool acordamientoConCirculo on two parallel lines, radius 2.5",
+       .reaches = "message ERRORLineasParalelas",
+       .ground = G::ParallelLines,
+       .opener = "acordamientoConCirculo",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(kA[0], kA[1]);
+             t.plan(kB[0], kB[1]);
+             t.plan(5045.0, 7222.0);
+             t.user.in(fig()).type("especificarDistancia", "2.5").in(hg::kRoot).run();
+             t.plan(5047.0, 7212.0);
+             t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+           }},
+      {.name = "tool extenderLineas from one parallel line to the other",
+       .reaches = "message ERRORLasLineasNoSeCortan",
+       .ground = G::ParallelLines,
+       .opener = "extenderLineas",
+       .then = pickBothLines},
+      {.name = "tool intersectarLineas on two parallel lines",
+       .reaches = "message ERRORNoEsPosibleCortar",
+       .ground = G::ParallelLines,
+       .opener = "intersectarLineas",
+       .then = pickBothLines},
+      {.name = "tool unirPoligonales on two lines of no common end",
+       .reaches = "message WARNNoHayPuntosComunes",
+       .ground = G::ParallelLines,
+       .opener = "unirPoligonales",
+       .then = pickBothLines},
       // The volume window's data and border, chosen in the plan.
-      {"Volumes › pushbutton1 a polygon round the shots", "message INFOElValorMinimoEs", G::Volumes,
-       true, "pushbutton1", 0, [](MessageRoutesTest& t) { t.corners(kRound); }, nullptr, nullptr,
-       nullptr, nullptr, true},
-      {"Volumes › pushbutton1 a polygon round no shot", "message ERRORCNIVELNOPUNTOS", G::Volumes,
-       true, "pushbutton1", 0,
-       [](MessageRoutesTest& t) {
-         t.corners({{5.2, 30.1}, {35.3, 30.6}, {34.6, 38.2}, {5.4, 37.6}});
-       },
-       nullptr, nullptr, nullptr, nullptr, true},
-      {"Volumes › pushbutton2 a bow tie", "message ERRORLaRegionDeIntegracionEstaMalDefinida",
-       G::Volumes, true, "pushbutton2", 0,
-       [](MessageRoutesTest& t) {
-         t.corners({{12.0, 6.0}, {27.0, 7.0}, {13.0, 20.0}, {26.0, 21.0}});
-         t.menu("deshacer");
-       },
-       nullptr, nullptr, nullptr, nullptr, true},
-      {"Volumes › pushbutton2 a corner beyond the shots",
-       "message ERRORRegionDeIntegracionFueraPoligonoConvexo", G::Volumes, true, "pushbutton2", 0,
-       [](MessageRoutesTest& t) {
-         t.corners({{12.3, 6.1}, {27.4, 7.2}, {41.5, 36.2}, {13.1, 20.4}});
-         t.menu("deshacer");
-       },
-       nullptr, nullptr, nullptr, nullptr, true},
+      {.name = "Volumes › pushbutton1 a polygon round the shots",
+       .reaches = "message INFOElValorMinimoEs",
+       .ground = G::Volumes,
+       .opener = "pushbutton1",
+       .inToolWindow = true,
+       .then = [](MessageRoutesTest& t) { t.corners(kRound); },
+       .askedByThePlan = true},
+      {.name = "Volumes › pushbutton1 a polygon round no shot",
+       .reaches = "message ERRORCNIVELNOPUNTOS",
+       .ground = G::Volumes,
+       .opener = "pushbutton1",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{5.2, 30.1}, {35.3, 30.6}, {34.6, 38.2}, {5.4, 37.6}});
+           },
+       .askedByThePlan = true},
+      {.name = "Volumes › pushbutton2 a bow tie",
+       .reaches = "message ERRORLaRegionDeIntegracionEstaMalDefinida",
+       .ground = G::Volumes,
+       .opener = "pushbutton2",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{12.0, 6.0}, {27.0, 7.0}, {13.0, 20.0}, {26.0, 21.0}});
+             t.menu("deshacer");
+           },
+       .askedByThePlan = true},
+      {.name = "Volumes › pushbutton2 a corner beyond the shots",
+       .reaches = "message ERRORRegionDeIntegracionFueraPoligonoConvexo",
+       .ground = G::Volumes,
+       .opener = "pushbutton2",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{12.3, 6.1}, {27.4, 7.2}, {41.5, 36.2}, {13.1, 20.4}});
+             t.menu("deshacer");
+           },
+       .askedByThePlan = true},
+      {.name = "Volumes › popupmenu4 entry 2 typed a level that is no number",
+       .reaches = "message ERRORNivelNoNumerico",
+       .ground = G::Volumes,
+       .opener = "popupmenu4",
+       .inToolWindow = true,
+       .entry = 2,
+       .before =
+           [](MessageRoutesTest& t) {
+             // Its switch on, unless it is already.
+             const hg::Handle w = toolWindows().vol_fig;
+             if (!hg::whyUnreachable(hg::findall(w, hg::Query().tag("popupmenu4")).front()).empty())
+               t.press(w, "radiobutton3");
+           },
+       .typed = "ninety"},
+      // The contour window's levels, once the data are chosen (the levels and Draw wait for them).
+      {.name = "Contour lines › pushbutton10 a polygon round the shots",
+       .reaches = "message INFOElValorMinimoEs",
+       .ground = G::Contours,
+       .opener = "pushbutton10",
+       .inToolWindow = true,
+       .then = [](MessageRoutesTest& t) { t.corners(kRound); },
+       .askedByThePlan = true},
+      {.name = "Contour lines › pushbutton4 with a step of 0",
+       .reaches = "message CNdatosIncorrectos",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = [](MessageRoutesTest& t) { t.levels("110", "0", "124"); }},
+      {.name = "Contour lines › pushbutton4 with a step of a tenth of a millimetre",
+       .reaches = "message CNdemasiadosNiveles",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = [](MessageRoutesTest& t) { t.levels("110", "0.0001", "124"); }},
+      {.name = "Contour lines › pushbutton4 with levels above every shot",
+       .reaches = "message WARNNivelesYDatosFueraDeRango",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = [](MessageRoutesTest& t) { t.levels("900", "10", "950"); }},
       // The 3-D view's axes, numbers typed that do not make an axis.
-      {"Terrain model › pushbutton9 typed one value",
-       "message ERRORDeberianHaberDosValoresAlMenos",
-       G::ThreeDView,
-       true,
-       "pushbutton9",
-       0,
-       {},
-       "5037"},
-      {"Terrain model › pushbutton9 typed values going back",
-       "message WARNValoresDeberianSerMonotonos",
-       G::ThreeDView,
-       true,
-       "pushbutton9",
-       0,
-       {},
-       "5035 5045 5040"},
-      {"Terrain model › pushbutton6 typed three values",
-       "message ERRORDeberianSerExactamenteDosValores",
-       G::ThreeDView,
-       true,
-       "pushbutton6",
-       0,
-       {},
-       "5032 5040 5048"},
-      {"Terrain model › pushbutton6 typed the highest first",
-       "message ERRORSegundoMayorPrimero",
-       G::ThreeDView,
-       true,
-       "pushbutton6",
-       0,
-       {},
-       "5070 5031"},
-      // The reference surface taken from a layer other than the data's.
-      {"Terrain model › popupmenu3 entry 3 with a layer besides the data's", "reference_layer",
-       G::ThreeDView, true, "popupmenu3", 3},
+      {.name = "Terrain model › pushbutton9 typed one value",
+       .reaches = "message ERRORDeberianHaberDosValoresAlMenos",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton9",
+       .inToolWindow = true,
+       .typed = "5037"},
+      {.name = "Terrain model › pushbutton9 typed values going back",
+       .reaches = "message WARNValoresDeberianSerMonotonos",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton9",
+       .inToolWindow = true,
+       .typed = "5035 5045 5040"},
+      {.name = "Terrain model › pushbutton6 typed three values",
+       .reaches = "message ERRORDeberianSerExactamenteDosValores",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton6",
+       .inToolWindow = true,
+       .typed = "5032 5040 5048"},
+      {.name = "Terrain model › pushbutton6 typed the highest first",
+       .reaches = "message ERRORSegundoMayorPrimero",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton6",
+       .inToolWindow = true,
+       .typed = "5070 5031"},
+      // The reference surface: a level that is no number, a layer other than the data's.
+      {.name = "Terrain model › popupmenu3 entry 2 typed a level that is no number",
+       .reaches = "message ERRORMDTNivelNoNumerico",
+       .ground = G::ThreeDView,
+       .opener = "popupmenu3",
+       .inToolWindow = true,
+       .entry = 2,
+       .typed = "ninety"},
+      {.name = "Terrain model › popupmenu3 entry 3 with a layer besides the data's",
+       .reaches = "reference_layer",
+       .ground = G::ThreeDView,
+       .opener = "popupmenu3",
+       .inToolWindow = true,
+       .entry = 3},
   };
   return table;
 }
