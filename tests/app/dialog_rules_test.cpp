@@ -1378,6 +1378,7 @@ class MessageRoutesTest : public DialogRulesTest {
     ThreeDView,     // a second layer current, survey points on it, the 3-D view drawn shaded
     Volumes,        // survey shots, the volume window with all of them chosen as its data
     Contours,       // survey shots, the contour window with none of them chosen yet
+    Profile,        // survey shots, the profile window with all of them chosen, a profile drawn
   };
   struct Route {
     const char* name;     // as the kept table names it
@@ -1463,6 +1464,29 @@ class MessageRoutesTest : public DialogRulesTest {
       press(w, "radiobutton1");
       ASSERT_TRUE(shownFigure(viewerState().DEMfig)) << "Draw did not show the 3-D view";
     }
+    if (g == Ground::Profile) {
+      volumeShots();
+      menu("menuPerfiles");
+      const hg::Handle w = toolWindows().perf_fig;
+      user.in(w).press("pushbutton1").in(hg::kRoot);
+      for (std::size_t i = 0; i < kRound.size(); ++i)
+        user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
+                   i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+      user.press("OKButton").run();
+      // The trace: an open polyline across the shots; the frame above them; the trace picked;
+      // the profile drawn.
+      menu("dibujarPoligonoAbierto");
+      plan(kX + 8.3, kY + 9.2);
+      plan(kX + 19.8, kY + 15.6);
+      plan(kX + 31.2, kY + 21.9, hg::MouseButton::Right);
+      press(w, "pushbutton2");
+      plan(kX - 4.5, kY + 29.6);
+      plan(kX + 24.1, kY + 38.7);
+      press(w, "pushbutton5");
+      plan(kX + 14.05, kY + 12.4);
+      press(w, "pushbutton3");
+      ASSERT_FALSE(editorState().p_handle.empty()) << "no profile was drawn";
+    }
     if (g == Ground::Contours) {
       volumeShots();
       menu("menucnivel");
@@ -1487,6 +1511,7 @@ class MessageRoutesTest : public DialogRulesTest {
     if (!r.inToolWindow) return fig();
     if (r.ground == Ground::Volumes) return toolWindows().vol_fig;
     if (r.ground == Ground::Contours) return toolWindows().cniv_fig;
+    if (r.ground == Ground::Profile) return toolWindows().perf_fig;
     return toolWindows().mdt_fig;
   }
   // The contour window's levels: from, step, to.
@@ -1498,7 +1523,7 @@ class MessageRoutesTest : public DialogRulesTest {
   Found playRoutes(bool useReturn) {
     Found found;
     for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::Contours,
-                           Ground::ThreeDView}) {
+                           Ground::Profile, Ground::ThreeDView}) {
       prepare(g);
       for (const Route& r : routeTable()) {
         if (r.ground != g) continue;
@@ -1720,6 +1745,47 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .opener = "pushbutton4",
        .inToolWindow = true,
        .before = [](MessageRoutesTest& t) { t.levels("900", "10", "950"); }},
+      // A drawn profile's letters and axes.
+      {.name = "Profiles › pushbutton12 typed five letters for three vertices",
+       .reaches = "message ERRORDeberianSerExactamenteXYZValores",
+       .ground = G::Profile,
+       .opener = "pushbutton12",
+       .inToolWindow = true,
+       .typed = "P Q R S T"},
+      {.name = "Profiles › pushbutton12 typed a letter and a sign",
+       .reaches = "message ERRORSolSeAdmitenLetrasNumerosOBlancos",
+       .ground = G::Profile,
+       .opener = "pushbutton12",
+       .inToolWindow = true,
+       .typed = "A-1 B?"},
+      {.name = "Profiles › pushbutton7 typed values going back",
+       .reaches = "message WARNValoresDeberianSerMonotonos",
+       .ground = G::Profile,
+       .opener = "pushbutton7",
+       .inToolWindow = true,
+       .typed = "0 20 10"},
+      {.name = "Profiles › pushbutton10 typed the highest first",
+       .reaches = "message ERRORSegundoMayorPrimero",
+       .ground = G::Profile,
+       .opener = "pushbutton10",
+       .inToolWindow = true,
+       .typed = "30 4"},
+      {.name = "Profiles › pushbutton14",
+       .reaches = "message ProfileAxisLabel",
+       .ground = G::Profile,
+       .opener = "pushbutton14",
+       .inToolWindow = true},
+      {.name = "Profiles › pushbutton17 on a second profile framed, not drawn",
+       .reaches = "message ERRORPerfilNoDibujado",
+       .ground = G::Profile,
+       .opener = "pushbutton17",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.press(toolWindows().perf_fig, "pushbutton2");
+             t.plan(kX + 25.3, kY + 29.8);
+             t.plan(kX + 45.1, kY + 38.9);
+           }},
       // The 3-D view's axes, numbers typed that do not make an axis.
       {.name = "Terrain model › pushbutton9 typed one value",
        .reaches = "message ERRORDeberianHaberDosValoresAlMenos",
