@@ -47,8 +47,10 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
+#include "platform/graphics/figure_output.h"
 #include "platform/graphics/units.h"
 #include "platform/render/axes_picture_maker.h"
+#include "platform/render/figure_painter.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
@@ -473,14 +475,17 @@ void compareWithTable(const std::map<std::string, std::string>& seen, const char
 class DialogRulesTest : public test::PlanUserTest {
  protected:
   // As the program's window system does, the pictures some dialogs draw of an axes (the marker
-  // chooser's buttons) are made by the renderer, which needs a GUI application.
+  // chooser's buttons) are made by the renderer, which needs a GUI application; as the program's
+  // main does, the renderer writes the pictures the 3-D view exports.
   void SetUp() override {
     test::makeGuiApplication();
     hg::installAxesPictureMaker(&pictures_);
+    hg::installFigureWriter(render::exportFigure);
     test::PlanUserTest::SetUp();
   }
   void TearDown() override {
     test::PlanUserTest::TearDown();
+    hg::installFigureWriter(nullptr);
     hg::installAxesPictureMaker(nullptr);
   }
   render::RenderedAxesPictures pictures_;
@@ -1385,16 +1390,19 @@ class MessageRoutesTest : public DialogRulesTest {
     const char* reaches;  // the dialog it must open: "message <row>" or a named dialog
     Ground ground;
     // The tag of the menu row, tool or control pressed first; a control of the ground's tool
-    // window when `inToolWindow`, else of the main window.
+    // window when `inToolWindow`, a tool of the 3-D view when `inThreeDView`, else of the main
+    // window. Here and in what is typed and given, "{home}" stands for the user's folder.
     const char* opener;
-    bool inToolWindow = false;
+    bool inToolWindow = false, inThreeDView = false;
     double entry = 0;  // the pop-up entry picked (0: a press)
     // What the user does before the route (typed into the tool window, outside the dialog step)
     // and after the opener.
     std::function<void(MessageRoutesTest&)> before = {}, then = {};
-    const char* typed = nullptr;         // typed into the first dialog's first edit box
+    const char* typed = nullptr;  // typed into the first dialog's edit box of this tag
+    const char* typedInto = "Edit1";
     const char* pressInFirst = nullptr;  // a control of the first dialog, pressed
-    const char* fileName = nullptr;      // the file the file dialog gives, and its bytes
+    // The file the file dialog gives, and its bytes; a name ending in "/" is a folder.
+    const char* fileName = nullptr;
     const char* fileBytes = nullptr;
     // The dialogs come of a press in the plan after the opener: the main window asks for them.
     bool askedByThePlan = false;
@@ -1508,11 +1516,19 @@ class MessageRoutesTest : public DialogRulesTest {
   // The window whose control opens the route: the terrain window or the volume window by the
   // route's ground, else the main window.
   static hg::Handle windowOf(const Route& r) {
+    if (r.inThreeDView) return viewerState().DEMfig;
     if (!r.inToolWindow) return fig();
     if (r.ground == Ground::Volumes) return toolWindows().vol_fig;
     if (r.ground == Ground::Contours) return toolWindows().cniv_fig;
     if (r.ground == Ground::Profile) return toolWindows().perf_fig;
     return toolWindows().mdt_fig;
+  }
+  // The text with "{home}" standing for the user's folder.
+  std::string inHome(const char* text) const {
+    std::string t = text;
+    if (const auto at = t.find("{home}"); at != std::string::npos)
+      t.replace(at, 6, home.path().string());
+    return t;
   }
   // The contour window's levels: from, step, to.
   void levels(const char* from, const char* step, const char* to) {
@@ -1529,38 +1545,41 @@ class MessageRoutesTest : public DialogRulesTest {
         if (r.ground != g) continue;
         SCOPED_TRACE(r.name);
         if (r.fileName) {
-          const std::filesystem::path file = home / r.fileName;
+          const std::string name = r.fileName;
+          const std::filesystem::path file = home / name;
           std::filesystem::create_directories(file.parent_path());
-          fileToGive_ = home.write(r.fileName, r.fileBytes).string();
+          fileToGive_ = name.ends_with('/') ? file.parent_path().string()
+                                            : home.write(name, r.fileBytes).string();
         }
         if (r.before) r.before(*this);
+        const std::string openerTag = inHome(r.opener);
         const std::size_t before = found.seen.size();
         std::function<void(hg::Handle)> inFirst;
         if (r.typed)
-          inFirst = [this, text = r.typed](hg::Handle d) {
-            user.in(d).type("Edit1", text).in(hg::kRoot).run();
+          inFirst = [this, text = inHome(r.typed), box = r.typedInto](hg::Handle d) {
+            user.in(d).type(box, text).in(hg::kRoot).run();
           };
         if (r.pressInFirst)
           inFirst = [this, tag = r.pressInFirst](hg::Handle d) {
             user.in(d).press(tag).in(hg::kRoot).run();
           };
-        auto opener = [&r] {
+        auto opener = [&r, &openerTag] {
           const hg::Handle w = windowOf(r);
           if (!shownFigure(w)) return hg::kRoot;
-          const hg::Handles c = hg::findall(w, hg::Query().tag(r.opener));
+          const hg::Handles c = hg::findall(w, hg::Query().tag(openerTag));
           return c.empty() ? hg::kRoot : c.front();
         };
         const std::string why = opener() == hg::kRoot ? "not there" : hg::whyUnreachable(opener());
         const bool played = playOne(
             r.name, opener,
-            [this, &r](hg::Handle opener) {
+            [this, &r, &openerTag](hg::Handle opener) {
               user.in(windowOf(r) == fig() ? hg::kRoot : windowOf(r));
               if (r.entry > 0)
-                user.pick(r.opener, r.entry);
+                user.pick(openerTag, r.entry);
               else if (hg::typeOf(opener) == hg::Type::Uicontrol)
-                user.press(r.opener);
+                user.press(openerTag);
               else
-                user.menu(r.opener);
+                user.menu(openerTag);
               user.in(hg::kRoot).run();
               if (r.then) r.then(*this);
             },
@@ -1618,6 +1637,25 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .pressInFirst = "radiobutton1",
        .fileName = "no help/index.htm",
        .fileBytes = "<html><title>Index</title></html>\n"},
+      {.name = "menu salvarComo given a folder of the job's name",
+       .reaches = "message ERRORNoSePudoGrabar",
+       .ground = G::Plain,
+       .opener = "salvarComo",
+       .fileName = "site.tmt/"},
+      {.name = "a recent job's row once its file is gone",
+       .reaches = "message ERRORalLocalizarArchivo",
+       .ground = G::Plain,
+       .opener = "{home}/gone.tmt",
+       .before =
+           [](MessageRoutesTest& t) {
+             // Saved, opened again (a job that opened enters the list), then its file deleted.
+             const std::string job = t.inHome("{home}/gone.tmt");
+             t.saveJobAs(job);
+             t.newJob();
+             t.openJob(job);
+             t.newJob();
+             std::filesystem::remove(job);
+           }},
       {.name = "menu setearRegresionTipo3 with no point chosen",
        .reaches = "message ERRORREGRESIONNOPUNTOS",
        .ground = G::Plain,
@@ -1811,6 +1849,17 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .opener = "pushbutton6",
        .inToolWindow = true,
        .typed = "5070 5031"},
+      {.name = "3-D tool fileexport typed the name of a folder",
+       .reaches = "message ERRORGuardandoFigura",
+       .ground = G::ThreeDView,
+       .opener = "fileexport",
+       .inThreeDView = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             std::filesystem::create_directories(t.inHome("{home}/view.png"));
+           },
+       .typed = "{home}/view.png",
+       .typedInto = "filenameeditbox"},
       // The reference surface: a level that is no number, a layer other than the data's.
       {.name = "Terrain model › popupmenu3 entry 2 typed a level that is no number",
        .reaches = "message ERRORMDTNivelNoNumerico",
