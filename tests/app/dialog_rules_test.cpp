@@ -59,6 +59,7 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/viewer_state.h"
+#include "state/volumes_state.h"
 #include "user_program.h"
 
 namespace calvian {
@@ -1656,6 +1657,11 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.newJob();
              std::filesystem::remove(job);
            }},
+      {.name = "menu guardarDXF2D given a folder of the drawing's name",
+       .reaches = "message ConverterFailed",
+       .ground = G::Plain,
+       .opener = "guardarDXF2D",
+       .fileName = "plan.dxf/"},
       {.name = "menu setearRegresionTipo3 with no point chosen",
        .reaches = "message ERRORREGRESIONNOPUNTOS",
        .ground = G::Plain,
@@ -1813,6 +1819,13 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::Profile,
        .opener = "pushbutton14",
        .inToolWindow = true},
+      {.name = "Profiles › pushbutton16 typed a folder that is not there",
+       .reaches = "message INFONoSeGeneroCalvian",
+       .ground = G::Profile,
+       .opener = "pushbutton16",
+       .inToolWindow = true,
+       .typed = "/nowhere/tables",
+       .typedInto = "Edit2"},
       {.name = "Profiles › pushbutton17 on a second profile framed, not drawn",
        .reaches = "message ERRORPerfilNoDibujado",
        .ground = G::Profile,
@@ -1823,6 +1836,20 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.press(toolWindows().perf_fig, "pushbutton2");
              t.plan(kX + 25.3, kY + 29.8);
              t.plan(kX + 45.1, kY + 38.9);
+           }},
+      {.name = "Profiles › pushbutton3 on that profile, traced outside the shots",
+       .reaches = "message ERRORElPerfilNoPasaEntreLosDatos",
+       .ground = G::Profile,
+       .opener = "pushbutton3",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.menu("dibujarPoligonoAbierto");
+             t.plan(kX + 39.6, kY - 4.7);
+             t.plan(kX + 42.2, kY - 3.1);
+             t.plan(kX + 45.1, kY - 1.4, hg::MouseButton::Right);
+             t.press(toolWindows().perf_fig, "pushbutton5");
+             t.plan(kX + 40.9, kY - 3.9);
            }},
       // The 3-D view's axes, numbers typed that do not make an axis.
       {.name = "Terrain model › pushbutton9 typed one value",
