@@ -168,6 +168,23 @@ class DialogProbe : public hg::EventLoop {
   // typed); the dialogs that opens are looked at and answered as the others.
   void inFirstDialog(std::function<void(hg::Handle)> act) { inFirst_ = std::move(act); }
 
+  // From now on the row's dialogs are asked for by this window (one the user types into).
+  void askedBy(hg::Handle window) { asker_ = routeAsker_ = window; }
+
+  // The user looks at the dialogs the row has shown without waiting on them (a property dialog a
+  // right press opens), before acting in them: their place and focus are as they opened.
+  void lookAtTheShown() {
+    for (hg::Handle h : hg::allChildren(hg::kRoot)) {
+      if (!shownFigure(h) || h == main_ || before_.count(h) || looked_.count(h)) continue;
+      if (!hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
+        continue;
+      Seen s;
+      look(h, s, true);
+      looked_.insert(h);
+      early_[h] = std::move(s);
+    }
+  }
+
   const std::vector<Seen>& seen() const { return seen_; }
   const std::vector<std::string>& stuck() const { return stuck_; }
   const std::vector<std::string>& notes() const { return notes_; }
@@ -345,7 +362,14 @@ class DialogProbe : public hg::EventLoop {
     for (hg::Handle t : hg::findall(d, hg::Query().type(hg::Type::Text).tag("MessageBox")))
       for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
         if (!line.empty()) s.says += (s.says.empty() ? "" : " / ") + line;
-    look(d, s, looked_.insert(d).second);
+    if (const auto early = early_.find(d); early != early_.end()) {
+      s.place = early->second.place;
+      s.focus = early->second.focus;
+      s.faults = early->second.faults;
+      early_.erase(early);
+    } else {
+      look(d, s, looked_.insert(d).second);
+    }
     checkMessage(d, s);
     if (s.kind.empty()) s.faults.push_back("no builder names it");
     // A question that must be answered (the language) comes back after Escape: the third time
@@ -402,6 +426,7 @@ class DialogProbe : public hg::EventLoop {
   std::set<hg::Handle> before_, answered_, looked_;
   std::vector<std::pair<hg::Handle, std::size_t>> escaped_;  // a dialog and its entry in seen_
   std::function<void(hg::Handle)> inFirst_;
+  std::map<hg::Handle, Seen> early_;  // what lookAtTheShown saw, by dialog
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
 };
@@ -525,6 +550,7 @@ class DialogRulesTest : public test::PlanUserTest {
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
     probe.inFirstDialog(std::move(inFirstDialog));
+    probe_ = &probe;
     hg::installEventLoop(&probe);
     std::set<hg::Handle> shownBefore;
     for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -544,6 +570,7 @@ class DialogRulesTest : public test::PlanUserTest {
       if (shownFigure(h) && !shownBefore.count(h) && !hg::isappdata(h, "DialogKeys"))
         found.outside[name].push_back(hg::get(h, "Name").str() + " (" + kindOf(h) + ")");
     hg::installEventLoop(&user);
+    probe_ = nullptr;
     asked_ = desktop.asked();
     found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
     found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
@@ -708,6 +735,7 @@ class DialogRulesTest : public test::PlanUserTest {
                        [](const std::string& a) { return a.rfind("open file:", 0) == 0; });
   }
   std::string fileToGive_;          // the file the next row's first file dialog gives
+  DialogProbe* probe_ = nullptr;    // the user at the screen while a row plays
   std::vector<std::string> asked_;  // what the last row asked the desktop's dialogs
 
   // A control of a window by its tag, with the list entry picked (0 for a press).
@@ -1405,8 +1433,9 @@ class MessageRoutesTest : public DialogRulesTest {
     // The file the file dialog gives, and its bytes; a name ending in "/" is a folder.
     const char* fileName = nullptr;
     const char* fileBytes = nullptr;
-    // The dialogs come of a press in the plan after the opener: the main window asks for them.
-    bool askedByThePlan = false;
+    // The window that asks for the route's dialogs, when it is not the opener's: the main window
+    // for a press in the plan after the opener.
+    hg::Handle (*askedBy)() = nullptr;
   };
 
   // The two lines of the parallel ground, each picked on its middle.
@@ -1584,7 +1613,7 @@ class MessageRoutesTest : public DialogRulesTest {
               user.in(hg::kRoot).run();
               if (r.then) r.then(*this);
             },
-            useReturn, found, inFirst, r.askedByThePlan ? fig() : hg::kRoot);
+            useReturn, found, inFirst, r.askedBy ? r.askedBy() : hg::kRoot);
         fileToGive_.clear();
         EXPECT_TRUE(played) << "the user cannot press the route's opener: " << why;
         // An answer typed is given by Return: with Escape the route ends at its first dialog.
@@ -1662,6 +1691,16 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::Plain,
        .opener = "guardarDXF2D",
        .fileName = "plan.dxf/"},
+      {.name = "menu dibujarRectanguloc, a curvature of 1.7 typed in its window",
+       .reaches = "message ERRORCurvatura",
+       .ground = G::Plain,
+       .opener = "dibujarRectanguloc",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.probe_->askedBy(toolWindows().redond_fig);
+             t.user.in(toolWindows().redond_fig).type("edit1", "1.7").in(hg::kRoot).run();
+             t.pressInTheMiddle(hg::MouseButton::Right);
+           }},
       {.name = "menu setearRegresionTipo3 with no point chosen",
        .reaches = "message ERRORREGRESIONNOPUNTOS",
        .ground = G::Plain,
@@ -1709,6 +1748,20 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::ParallelLines,
        .opener = "unirPoligonales",
        .then = pickBothLines},
+      {.name = "tool BTNseleccionPorPicado, a right press on a line, its pushbutton16 typed a "
+               "step of 0",
+       .reaches = "message ERRORparametroObligatorio",
+       .ground = G::ParallelLines,
+       .opener = "BTNseleccionPorPicado",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.click(kPlan, kA[0], kA[1]).run();
+             t.user.click(kPlan, 5046.2, 7223.1, hg::MouseButton::Right).run();
+             t.probe_->lookAtTheShown();
+             // In the line's dialog, the segment split at a step.
+             t.user.in(hg::kRoot).press("pushbutton16").run();
+           },
+       .typed = "0"},
       // The volume window's data and border, chosen in the plan.
       {.name = "Volumes › pushbutton1 a polygon round the shots",
        .reaches = "message INFOElValorMinimoEs",
@@ -1716,7 +1769,7 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .opener = "pushbutton1",
        .inToolWindow = true,
        .then = [](MessageRoutesTest& t) { t.corners(kRound); },
-       .askedByThePlan = true},
+       .askedBy = fig},
       {.name = "Volumes › pushbutton1 a polygon round no shot",
        .reaches = "message ERRORCNIVELNOPUNTOS",
        .ground = G::Volumes,
@@ -1726,7 +1779,7 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
            [](MessageRoutesTest& t) {
              t.corners({{5.2, 30.1}, {35.3, 30.6}, {34.6, 38.2}, {5.4, 37.6}});
            },
-       .askedByThePlan = true},
+       .askedBy = fig},
       {.name = "Volumes › pushbutton2 a bow tie",
        .reaches = "message ERRORLaRegionDeIntegracionEstaMalDefinida",
        .ground = G::Volumes,
@@ -1737,7 +1790,7 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.corners({{12.0, 6.0}, {27.0, 7.0}, {13.0, 20.0}, {26.0, 21.0}});
              t.menu("deshacer");
            },
-       .askedByThePlan = true},
+       .askedBy = fig},
       {.name = "Volumes › pushbutton2 a corner beyond the shots",
        .reaches = "message ERRORRegionDeIntegracionFueraPoligonoConvexo",
        .ground = G::Volumes,
@@ -1748,7 +1801,7 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.corners({{12.3, 6.1}, {27.4, 7.2}, {41.5, 36.2}, {13.1, 20.4}});
              t.menu("deshacer");
            },
-       .askedByThePlan = true},
+       .askedBy = fig},
       {.name = "Volumes › popupmenu4 entry 2 typed a level that is no number",
        .reaches = "message ERRORNivelNoNumerico",
        .ground = G::Volumes,
@@ -1770,7 +1823,7 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .opener = "pushbutton10",
        .inToolWindow = true,
        .then = [](MessageRoutesTest& t) { t.corners(kRound); },
-       .askedByThePlan = true},
+       .askedBy = fig},
       {.name = "Contour lines › pushbutton4 with a step of 0",
        .reaches = "message CNdatosIncorrectos",
        .ground = G::Contours,
