@@ -1407,12 +1407,13 @@ TEST_F(CalculationDialogRulesTest, ReturnInEveryDialogOfTheCalculationWindowsPre
 class MessageRoutesTest : public DialogRulesTest {
  protected:
   enum class Ground {
-    Plain,          // the new job
-    ParallelLines,  // two parallel 3-D lines imported from a DXF file
-    ThreeDView,     // a second layer current, survey points on it, the 3-D view drawn shaded
-    Volumes,        // survey shots, the volume window with all of them chosen as its data
-    Contours,       // survey shots, the contour window with none of them chosen yet
-    Profile,        // survey shots, the profile window with all of them chosen, a profile drawn
+    Plain,  // the new job
+    // Two parallel 3-D lines imported from a DXF file, a line of three segments above them.
+    ParallelLines,
+    ThreeDView,  // a second layer current, survey points on it, the 3-D view drawn shaded
+    Volumes,     // survey shots, the volume window with all of them chosen as its data
+    Contours,    // survey shots, the contour window with none of them chosen yet
+    Profile,     // survey shots, the profile window with all of them chosen, a profile drawn
   };
   struct Route {
     const char* name;     // as the kept table names it
@@ -1483,6 +1484,8 @@ class MessageRoutesTest : public DialogRulesTest {
     if (g == Ground::ParallelLines) {
       importLine3d({5033.1, 5041.7}, {7213.4, 7217.9}, {101.2, 102.6});
       importLine3d({5034.3, 5042.9}, {7211.2, 7215.7}, {99.8, 100.9});
+      importLine3d({5031.5, 5034.5, 5038.5, 5042.5}, {7222.0, 7225.0, 7222.0, 7226.0},
+                   {104.0, 104.6, 105.1, 104.8});
       setView(5030.2, 5050.7, 7210.1, 7226.5);
       snapTolerance(5040.0, 7218.0, 0.2, 0.1);
     }
@@ -1701,6 +1704,15 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.user.in(toolWindows().redond_fig).type("edit1", "1.7").in(hg::kRoot).run();
              t.pressInTheMiddle(hg::MouseButton::Right);
            }},
+      {.name = "menu dibujarSpline, one point and the right press",
+       .reaches = "message ERRORSPLINE",
+       .ground = G::Plain,
+       .opener = "dibujarSpline",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.pressInTheMiddle();
+             t.pressInTheMiddle(hg::MouseButton::Right);
+           }},
       {.name = "menu setearRegresionTipo3 with no point chosen",
        .reaches = "message ERRORREGRESIONNOPUNTOS",
        .ground = G::Plain,
@@ -1748,6 +1760,25 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::ParallelLines,
        .opener = "unirPoligonales",
        .then = pickBothLines},
+      {.name = "tool ajustarLargo beside the middle segment of three",
+       .reaches = "message ERRORSoloModificamosUn",
+       .ground = G::ParallelLines,
+       .opener = "ajustarLargo",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(5036.5, 7223.6);
+             t.plan(5046.2, 7212.3, hg::MouseButton::Right);
+           }},
+      {.name = "tool dibujarRepresa, an axis drawn with no terrain model",
+       .reaches = "message ERRORDebeDefinirMDT",
+       .ground = G::ParallelLines,
+       .opener = "dibujarRepresa",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(5036.37, 7213.92);
+             t.user.moveTo(kPlan, 5044.81, 7219.46).click(kPlan, 5044.81, 7219.46).run();
+             t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+           }},
       {.name = "tool BTNseleccionPorPicado, a right press on a line, its pushbutton16 typed a "
                "step of 0",
        .reaches = "message ERRORparametroObligatorio",
