@@ -9,12 +9,16 @@
 // defined on a survey of a few thousand shots (the Layers rows again with the current layer
 // hidden), and every row that asks for a file given a file that reads two ways, one of no table,
 // an empty one and a job file of no job, so the questions and messages only data bring are reached
-// too. A dialog is whatever window the program waits on or shows as a message. Every dialog seen,
+// too; and the messages only a tool's refusal, an answer typed or data given bring, each by a
+// route of its own kept in one table. A dialog is whatever window the program waits on or shows as
+// a message; each is named by what made it (a row of the table of messages, a dialog object, a row
+// of the table of dialogs built by hand), and one no builder names is a fault. Every dialog seen,
 // with its place, its focus and its faults, is a row of a kept table (dialog_rules/dialogs.txt);
-// one at the place the program ships is held to the centring rule there; and every dialog object
-// the program defines is held by a row. The placement checked is the one the program asks the
-// window system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over
-// every toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
+// one at the place the program ships is held to the centring rule there; and every dialog the
+// program defines is held by a row, or by a row that says why no route reaches it. The placement
+// checked is the one the program asks the window system for. Beside them: the pointer's toolbar
+// tooltip leaves with the pointer, F1 over every toolbar and palette tool opens that tool's page,
+// and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1428,7 +1432,8 @@ class MessageRoutesTest : public DialogRulesTest {
     // What the user does before the route (typed into the tool window, outside the dialog step)
     // and after the opener.
     std::function<void(MessageRoutesTest&)> before = {}, then = {};
-    const char* typed = nullptr;  // typed into the first dialog's edit box of this tag
+    // Typed into the first dialog's edit box of the tag `typedInto`.
+    const char* typed = nullptr;
     const char* typedInto = "Edit1";
     const char* pressInFirst = nullptr;  // a control of the first dialog, pressed
     // The file the file dialog gives, and its bytes; a name ending in "/" is a folder.
@@ -1454,7 +1459,8 @@ class MessageRoutesTest : public DialogRulesTest {
     const std::array<double, 4> v = view();
     plan(0.53 * v[0] + 0.47 * v[1], 0.44 * v[2] + 0.56 * v[3], b);
   }
-  // The volume ground: shots at irregular places, x in [3, 37] and y in [2, 28] from (kX, kY).
+  // The shots of the volume, contour and profile grounds: at irregular places, x in [3, 37] and
+  // y in [2, 28] from (kX, kY), on a curved slope, one measured twice.
   static constexpr double kX = 512874.63, kY = 4389217.28;
   using Ring = std::vector<std::array<double, 2>>;
   // The corners clicked, the last one with a right press.
@@ -1464,6 +1470,14 @@ class MessageRoutesTest : public DialogRulesTest {
            i + 1 < ring.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
   }
   static inline const Ring kRound{{-3.1, -2.9}, {43.2, -2.4}, {42.7, 33.1}, {-2.6, 32.4}};
+  // The window's data: its define button, a polygon round every shot, the summary closed.
+  void chooseEveryShot(hg::Handle window) {
+    user.in(window).press("pushbutton1").in(hg::kRoot);
+    for (std::size_t i = 0; i < kRound.size(); ++i)
+      user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
+                 i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+    user.press("OKButton").run();
+  }
   void volumeShots() {
     std::mt19937 rng(3307);
     std::uniform_real_distribution<double> u(0, 1);
@@ -1509,11 +1523,7 @@ class MessageRoutesTest : public DialogRulesTest {
       volumeShots();
       menu("menuPerfiles");
       const hg::Handle w = toolWindows().perf_fig;
-      user.in(w).press("pushbutton1").in(hg::kRoot);
-      for (std::size_t i = 0; i < kRound.size(); ++i)
-        user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
-                   i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
-      user.press("OKButton").run();
+      chooseEveryShot(w);
       // The trace: an open polyline across the shots; the frame above them; the trace picked;
       // the profile drawn.
       menu("dibujarPoligonoAbierto");
@@ -1535,19 +1545,13 @@ class MessageRoutesTest : public DialogRulesTest {
     if (g == Ground::Volumes) {
       volumeShots();
       menu("menuVolumenes");
-      const hg::Handle w = toolWindows().vol_fig;
-      user.in(w).press("pushbutton1").in(hg::kRoot);
-      for (std::size_t i = 0; i < kRound.size(); ++i)
-        user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
-                   i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
-      // The summary of the chosen shots, closed.
-      user.press("OKButton").run();
-      user.in(w).pick("popupmenu1", 3).in(hg::kRoot).run();
+      chooseEveryShot(toolWindows().vol_fig);
+      user.in(toolWindows().vol_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
     }
   }
 
-  // The window whose control opens the route: the terrain window or the volume window by the
-  // route's ground, else the main window.
+  // The window whose control opens the route: the 3-D view, the ground's tool window, else the
+  // main window.
   static hg::Handle windowOf(const Route& r) {
     if (r.inThreeDView) return viewerState().DEMfig;
     if (!r.inToolWindow) return fig();
