@@ -1489,6 +1489,23 @@ class MessageRoutesTest : public DialogRulesTest {
     pts.push_back(pts[17]);
     importPoints(pts, "shots.csv");
     setView(kX - 6, kX + 46, kY - 6, kY + 40);
+    shots_ = pts;
+  }
+  std::vector<test::SurveyPoint> shots_;
+  // A small square round the shot farthest from its nearest neighbour, relative to (kX, kY).
+  Ring roundOneShot() const {
+    std::size_t best = 0;
+    double far = 0;
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+      double nearest = 1e9;
+      for (std::size_t j = 0; j < shots_.size(); ++j)
+        if (j != i)
+          nearest =
+              std::min(nearest, std::hypot(shots_[i].x - shots_[j].x, shots_[i].y - shots_[j].y));
+      if (nearest > far) far = nearest, best = i;
+    }
+    const double x = shots_[best].x - kX, y = shots_[best].y - kY, h = std::min(0.35 * far, 1.2);
+    return {{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}};
   }
 
   static const std::vector<Route>& routeTable();
@@ -1834,6 +1851,24 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .then =
            [](MessageRoutesTest& t) {
              t.corners({{12.3, 6.1}, {27.4, 7.2}, {41.5, 36.2}, {13.1, 20.4}});
+             t.menu("deshacer");
+           },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton1 a polygon round one shot",
+       .reaches = "message INFOElValorMinimoEs",
+       .ground = G::Volumes,
+       .opener = "pushbutton1",
+       .inToolWindow = true,
+       .then = [](MessageRoutesTest& t) { t.corners(t.roundOneShot()); },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton2 a border on that one shot",
+       .reaches = "message ERRORDatosSinEnvolvente",
+       .ground = G::Volumes,
+       .opener = "pushbutton2",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{12.3, 6.1}, {27.4, 7.2}, {26.6, 21.3}, {13.1, 20.4}});
              t.menu("deshacer");
            },
        .askedBy = fig},
