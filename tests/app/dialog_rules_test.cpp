@@ -1872,6 +1872,18 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.menu("deshacer");
            },
        .askedBy = fig},
+      {.name = "Volumes › pushbutton5 once the border taken is undone",
+       .reaches = "message ERRORLaRegionDeIntegracionEstaMalDefinida@WARNING",
+       .ground = G::Volumes,
+       .opener = "pushbutton5",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.chooseEveryShot(toolWindows().vol_fig);
+             t.press(toolWindows().vol_fig, "pushbutton2");
+             t.corners({{12.3, 6.1}, {27.4, 7.2}, {26.6, 21.3}, {13.1, 20.4}});
+             t.menu("deshacer");
+           }},
       {.name = "Volumes › popupmenu4 entry 2 typed a level that is no number",
        .reaches = "message ERRORNivelNoNumerico",
        .ground = G::Volumes,
