@@ -109,6 +109,7 @@ void borrarLayer() {
     return;
   }
   dialogs::LayerListOptions o;
+  o.dialog = "layers_to_delete"_dialog;
   o.listString = names;
   o.initialValue.assign(names.size(), 0.0);
   o.encendida = checkBox(true);

@@ -135,8 +135,10 @@ void warnNameTaken() {
                           texto("WARNCreandoCapas"));
 }
 
-dialogs::ListdlgOptions singleChoice(const std::vector<std::string>& names) {
+dialogs::ListdlgOptions singleChoice(dialogs::DialogName dialog,
+                                     const std::vector<std::string>& names) {
   dialogs::ListdlgOptions o;
+  o.dialog = dialog;
   o.listString = names;
   o.selectionMode = "single";
   o.okString = texto("MENUAPROBAR");
@@ -190,7 +192,7 @@ void renombrarLayer() {
   std::vector<std::string> names = layerNames();
   const KeptView view;
   if (noLayers(names)) return;
-  const auto chosen = dialogs::listdlg(singleChoice(names));
+  const auto chosen = dialogs::listdlg(singleChoice("layer_to_rename"_dialog, names));
   if (!chosen.ok() || chosen.selection.empty()) return;
   const auto k = static_cast<std::size_t>(chosen.selection.front() - 1);
   const auto answer =
@@ -216,6 +218,7 @@ void mostrarLayers() {
   ProgramState& s = programState();
   s.layersVisibles.resize(names.size(), 1.0);
   dialogs::LayerListOptions o;
+  o.dialog = "layers_to_show"_dialog;
   o.listString = names;
   o.initialValue = s.layersVisibles;
   o.selectionMode = "multiple";
@@ -239,7 +242,7 @@ void mostrarLayers() {
 void setearLayerPorDefecto() {
   const std::vector<std::string> names = layerNames();
   if (!names.empty()) {
-    const auto chosen = dialogs::listdlg(singleChoice(names));
+    const auto chosen = dialogs::listdlg(singleChoice("current_layer"_dialog, names));
     if (chosen.ok() && !chosen.selection.empty()) {
       const double layer = chosen.selection.front();
       setPreference("layer", layer);

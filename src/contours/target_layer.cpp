@@ -61,7 +61,8 @@ double offeredChoice(const std::vector<std::string>& names) {
       numbers.push_back(static_cast<double>(i + 1));
     }
   if (offered.empty()) return 0;
-  const dialogs::ListdlgResult r = dialogs::listdlg({.listString = offered,
+  const dialogs::ListdlgResult r = dialogs::listdlg({.dialog = "contour_layer"_dialog,
+                                                     .listString = offered,
                                                      .selectionMode = "single",
                                                      .okString = texto("MENUAPROBAR"),
                                                      .cancelString = texto("MENUCANCELAR")});

@@ -8,19 +8,23 @@ namespace calvian::dialogs {
 
 using val::Value;
 
-hg::Handle listDialogWindow(const std::string& name, double width, double height) {
+hg::Handle listDialogWindow(DialogName dialog, const std::string& name, double width,
+                            double height) {
   const Value fp = hg::get(hg::kRoot, "DefaultFigurePosition");
-  return hg::create(hg::Type::Figure, hg::kRoot,
-                    {{"Name", name},
-                     {"Resize", "on"},
-                     {"NumberTitle", "off"},
-                     {"MenuBar", "none"},
-                     {"WindowStyle", "modal"},
-                     {"Visible", "off"},
-                     {"CreateFcn", ""},
-                     {"Position", Value::row({fp.number(0), fp.number(1) + fp.number(3) - height,
-                                              width, height})},
-                     {"CloseRequestFcn", "delete(gcbf)"}});
+  const hg::Handle window =
+      hg::create(hg::Type::Figure, hg::kRoot,
+                 {{"Name", name},
+                  {"Resize", "on"},
+                  {"NumberTitle", "off"},
+                  {"MenuBar", "none"},
+                  {"WindowStyle", "modal"},
+                  {"Visible", "off"},
+                  {"CreateFcn", ""},
+                  {"Position",
+                   Value::row({fp.number(0), fp.number(1) + fp.number(3) - height, width, height})},
+                  {"CloseRequestFcn", "delete(gcbf)"}});
+  nameDialog(window, dialog);
+  return window;
 }
 
 void addListPrompt(hg::Handle window, const std::vector<std::string>& lines,

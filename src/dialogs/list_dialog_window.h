@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_names.h"
 #include "dialogs/list_dialog_result.h"
 #include "platform/graphics/object_api.h"
 
@@ -12,8 +13,10 @@
 namespace calvian::dialogs {
 
 // A hidden, resizable modal window `width` x `height` pixels, titled `name`, whose top-left
-// corner stands where the default figure position has it; the close box deletes it.
-hg::Handle listDialogWindow(const std::string& name, double width, double height);
+// corner stands where the default figure position has it; the close box deletes it. It carries
+// the dialog's name.
+hg::Handle listDialogWindow(DialogName dialog, const std::string& name, double width,
+                            double height);
 
 // The prompt lines above the list, left-aligned, at `position` (x, y, width, height in pixels).
 void addListPrompt(hg::Handle window, const std::vector<std::string>& lines,

@@ -102,7 +102,7 @@ Handle buildWindow(const ListdlgOptions& o, bool multiple) {
   const double btnWid = (w - 2 * (o.ffs + o.fus) - o.fus) / 2;
   std::vector<double> initial = o.initialValue.empty() ? std::vector<double>{1} : o.initialValue;
 
-  const Handle fig = listDialogWindow(o.name, w, h);
+  const Handle fig = listDialogWindow(o.dialog, o.name, w, h);
   auto control = [fig](hg::PropList props) { return hg::create(hg::Type::Uicontrol, fig, props); };
   control({{"Style", "frame"}, {"Position", Value::row({0, 0, w, h})}});
   control({{"Style", "frame"},

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_names.h"
 #include "dialogs/list_dialog_result.h"
 #include "platform/value/value.h"
 
 // The program's modal list dialog: a list of texts to pick one item or several from, with OK and
 // Cancel buttons (and Select all in multiple mode). It waits (the event loop running) and returns
 // the item numbers chosen and whether the user confirmed:
-//   const auto r = dialogs::listdlg({.listString = layers,
+//   const auto r = dialogs::listdlg({.dialog = "current_layer"_dialog,
+//                                    .listString = layers,
 //                                    .selectionMode = "single",
 //                                    .initialValue = {layer},
 //                                    .okString = texto("MENUAPROBAR"),
@@ -20,6 +22,7 @@
 namespace calvian::dialogs {
 
 struct ListdlgOptions {
+  DialogName dialog{};                       // which of the program's list dialogs it is
   std::vector<std::string> listString{};     // the items (required)
   std::string selectionMode = "multiple";    // "single" or "multiple", any case; else unchanged
   std::array<double, 2> listSize{160, 300};  // width and height of the list, pixels

@@ -167,7 +167,7 @@ void addButtons(Handle fig, const LayerListOptions& o, const Layout& L, const hg
 Handle buildWindow(const LayerListOptions& o, const std::vector<double>& flags, bool multiple,
                    const std::array<double, 2>& rc) {
   const Layout L = layoutOf(o, o.listString.size(), multiple, rc);
-  const Handle fig = listDialogWindow(o.name, L.w, L.h);
+  const Handle fig = listDialogWindow(o.dialog, o.name, L.w, L.h);
   auto frame = [fig](double x, double y, double w, double h) {
     return hg::create(hg::Type::Uicontrol, fig,
                       {{"Style", "frame"}, {"Position", Value::row({x, y, w, h})}});

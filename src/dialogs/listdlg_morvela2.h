@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_names.h"
 #include "dialogs/list_dialog_result.h"
 #include "platform/value/value.h"
 
@@ -19,6 +20,7 @@
 namespace calvian::dialogs {
 
 struct LayerListOptions {
+  DialogName dialog{};                     // which of the program's layer lists it is
   std::vector<std::string> listString{};   // one row per name (required)
   std::vector<double> initialValue{};      // 1 = on, 0 = off, one per row; empty: every row on
   std::string selectionMode = "multiple";  // "single" drops the Select band; any case

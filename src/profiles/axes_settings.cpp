@@ -105,9 +105,10 @@ void askLimits(Axis axis) {
       typedNumbers("ProfileAxisLimits"_msg, promptOf(rows),
                    texto("EspecifiqueValoresMaximoMinimoPara") + (axis == Axis::S ? " s" : " Z"));
   if (!numbers) return;
-  // Limits that do not increase are refused like a wrong count, and the axis keeps its own.
-  if (numbers->size() != 2 || !((*numbers)[0] < (*numbers)[1]))
-    return errorBox("ERRORDeberianSerExactamenteDosValores");
+  if (numbers->size() != 2) return errorBox("ERRORDeberianSerExactamenteDosValores");
+  // Limits that do not increase would turn the axis over: refused, saying so, as the 3-D view's
+  // axes refuse them, and the axis keeps its own.
+  if (!((*numbers)[0] < (*numbers)[1])) return errorBox("ERRORSegundoMayorPrimero");
   hg::set(a, prop(axis, "XLim", "YLim"), Value::row(*numbers));
   drawingChanged();
 }

@@ -115,7 +115,8 @@ std::optional<double> chooseAmong(const std::vector<std::string>& names,
                                   const std::vector<double>& offered) {
   std::vector<std::string> rows;
   for (double k : offered) rows.push_back(names[static_cast<std::size_t>(k) - 1]);
-  const dialogs::ListdlgResult r = dialogs::listdlg({.listString = rows,
+  const dialogs::ListdlgResult r = dialogs::listdlg({.dialog = "calculation_layer"_dialog,
+                                                     .listString = rows,
                                                      .selectionMode = "single",
                                                      .okString = texto("MENUAPROBAR"),
                                                      .cancelString = texto("MENUCANCELAR")});

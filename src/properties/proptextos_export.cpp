@@ -282,7 +282,8 @@ void PropTextos::fontName(Handle, GuiHandles&) {
   for (std::size_t i = 0; i < fonts.size(); ++i)
     if (fonts[i] == current) initial.push_back(static_cast<double>(i + 1));
   const Handle sample = sample_;
-  const auto r = dialogs::listdlg({.listString = fonts,
+  const auto r = dialogs::listdlg({.dialog = "text_font"_dialog,
+                                   .listString = fonts,
                                    .selectionMode = "single",
                                    .initialValue = initial,
                                    .okString = texto("MENUAPROBAR"),

@@ -73,7 +73,8 @@ void chooseLayer(const GuiHandles& h) {
     errorAndWait("ERRORRequiereCapaDiferente"_msg);
     return;
   }
-  const dialogs::ListdlgResult r = dialogs::listdlg({.listString = offered,
+  const dialogs::ListdlgResult r = dialogs::listdlg({.dialog = "reference_layer"_dialog,
+                                                     .listString = offered,
                                                      .selectionMode = "single",
                                                      .okString = texto("MENUAPROBAR"),
                                                      .cancelString = texto("MENUCANCELAR")});

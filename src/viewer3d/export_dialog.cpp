@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "dialogs/dialog_names.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/app_data.h"
@@ -81,6 +82,7 @@ Controls build(const std::string& name, double startType, const std::vector<Expo
                          {"Color", hg::get(hg::kRoot, "DefaultUicontrolBackgroundColor")},
                          {"Units", "characters"},
                          {"Visible", "off"}});
+  dialogs::nameDialog(c.window, viewer ? "view_export"_dialog : "window_export"_dialog);
   sizeWindow(c.window);
   std::vector<Value> names;
   for (const ExportType& t : types) names.emplace_back(t.name);

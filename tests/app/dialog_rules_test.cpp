@@ -9,12 +9,16 @@
 // defined on a survey of a few thousand shots (the Layers rows again with the current layer
 // hidden), and every row that asks for a file given a file that reads two ways, one of no table,
 // an empty one and a job file of no job, so the questions and messages only data bring are reached
-// too. A dialog is whatever window the program waits on or shows as a message. Every dialog seen,
+// too; and the messages only a tool's refusal, an answer typed or data given bring, each by a
+// route of its own kept in one table. A dialog is whatever window the program waits on or shows as
+// a message; each is named by what made it (a row of the table of messages, a dialog object, a row
+// of the table of dialogs built by hand), and one no builder names is a fault. Every dialog seen,
 // with its place, its focus and its faults, is a row of a kept table (dialog_rules/dialogs.txt);
-// one at the place the program ships is held to the centring rule there; and every dialog object
-// the program defines is held by a row. The placement checked is the one the program asks the
-// window system for. Beside them: the pointer's toolbar tooltip leaves with the pointer, F1 over
-// every toolbar and palette tool opens that tool's page, and the About box shows the logo as drawn.
+// one at the place the program ships is held to the centring rule there; and every dialog the
+// program defines is held by a row, or by a row that says why no route reaches it. The placement
+// checked is the one the program asks the window system for. Beside them: the pointer's toolbar
+// tooltip leaves with the pointer, F1 over every toolbar and palette tool opens that tool's page,
+// and the About box shows the logo as drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -34,18 +39,22 @@
 #include "app/calculation_launchers.h"
 #include "app/layer_actions.h"
 #include "app/preferences.h"
+#include "dialogs/dialog_names.h"
 #include "dialogs/gui_dialog.h"
 #include "dialogs/messages.h"
 #include "gui_application.h"
 #include "mainwin/cargo_imagenes.h"
+#include "plan_user_fixture.h"
 #include "platform/graphics/app_data.h"
 #include "platform/graphics/axes_picture.h"
 #include "platform/graphics/callback_runner.h"
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/event_loop.h"
 #include "platform/graphics/events.h"
+#include "platform/graphics/figure_output.h"
 #include "platform/graphics/units.h"
 #include "platform/render/axes_picture_maker.h"
+#include "platform/render/figure_painter.h"
 #include "platform/value/mat_file.h"
 #include "platform/value/paths.h"
 #include "settings/help_location.h"
@@ -54,6 +63,7 @@
 #include "state/texts.h"
 #include "state/tool_windows_state.h"
 #include "state/viewer_state.h"
+#include "state/volumes_state.h"
 #include "user_program.h"
 
 namespace calvian {
@@ -89,12 +99,17 @@ struct Seen {
   std::vector<std::string> faults;
 };
 
-// The row of the table of messages a window shows, "message <name>"; else the name of the dialog
-// builder that made it, else the window's tag.
+// The row of the table of messages a window shows, "message <name>"; else the row of the table of
+// dialogs built by hand (a list, an export); else the name of the dialog builder that made it,
+// else the window's tag.
 std::string kindOf(hg::Handle h) {
   if (hg::isappdata(h, "MessageId")) {
     const Value id = hg::getappdata(h, "MessageId");
     if (id.isChar() && !id.str().empty()) return "message " + id.str();
+  }
+  if (hg::isappdata(h, "DialogName")) {
+    const Value id = hg::getappdata(h, "DialogName");
+    if (id.isChar() && !id.str().empty()) return id.str();
   }
   const Value options = hg::getappdata(h, "GUIDEOptions");
   const Value* name = options.isStruct() ? options.findField("name") : nullptr;
@@ -156,6 +171,23 @@ class DialogProbe : public hg::EventLoop {
   // What the user does in the row's first dialog before answering it (a control pressed, a value
   // typed); the dialogs that opens are looked at and answered as the others.
   void inFirstDialog(std::function<void(hg::Handle)> act) { inFirst_ = std::move(act); }
+
+  // From now on the row's dialogs are asked for by this window (one the user types into).
+  void askedBy(hg::Handle window) { asker_ = routeAsker_ = window; }
+
+  // The user looks at the dialogs the row has shown without waiting on them (a property dialog a
+  // right press opens), before acting in them: their place and focus are as they opened.
+  void lookAtTheShown() {
+    for (hg::Handle h : hg::allChildren(hg::kRoot)) {
+      if (!shownFigure(h) || h == main_ || before_.count(h) || looked_.count(h)) continue;
+      if (!hg::isappdata(h, "DefaultButton") && hg::get(h, "WindowStyle").str() != "modal")
+        continue;
+      Seen s;
+      look(h, s, true);
+      looked_.insert(h);
+      early_[h] = std::move(s);
+    }
+  }
 
   const std::vector<Seen>& seen() const { return seen_; }
   const std::vector<std::string>& stuck() const { return stuck_; }
@@ -334,8 +366,16 @@ class DialogProbe : public hg::EventLoop {
     for (hg::Handle t : hg::findall(d, hg::Query().type(hg::Type::Text).tag("MessageBox")))
       for (const std::string& line : hg::textLinesOf(hg::get(t, "String")))
         if (!line.empty()) s.says += (s.says.empty() ? "" : " / ") + line;
-    look(d, s, looked_.insert(d).second);
+    if (const auto early = early_.find(d); early != early_.end()) {
+      s.place = early->second.place;
+      s.focus = early->second.focus;
+      s.faults = early->second.faults;
+      early_.erase(early);
+    } else {
+      look(d, s, looked_.insert(d).second);
+    }
     checkMessage(d, s);
+    if (s.kind.empty()) s.faults.push_back("no builder names it");
     // A question that must be answered (the language) comes back after Escape: the third time
     // the user takes its default.
     const bool first = answeredInRoute_ == 0;
@@ -390,6 +430,7 @@ class DialogProbe : public hg::EventLoop {
   std::set<hg::Handle> before_, answered_, looked_;
   std::vector<std::pair<hg::Handle, std::size_t>> escaped_;  // a dialog and its entry in seen_
   std::function<void(hg::Handle)> inFirst_;
+  std::map<hg::Handle, Seen> early_;  // what lookAtTheShown saw, by dialog
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
 };
@@ -461,17 +502,20 @@ void compareWithTable(const std::map<std::string, std::string>& seen, const char
   EXPECT_TRUE(wrong.empty()) << "dialogs differ from the table:" << wrong;
 }
 
-class DialogRulesTest : public test::UserProgramTest {
+class DialogRulesTest : public test::PlanUserTest {
  protected:
   // As the program's window system does, the pictures some dialogs draw of an axes (the marker
-  // chooser's buttons) are made by the renderer, which needs a GUI application.
+  // chooser's buttons) are made by the renderer, which needs a GUI application; as the program's
+  // main does, the renderer writes the pictures the 3-D view exports.
   void SetUp() override {
     test::makeGuiApplication();
     hg::installAxesPictureMaker(&pictures_);
-    test::UserProgramTest::SetUp();
+    hg::installFigureWriter(render::exportFigure);
+    test::PlanUserTest::SetUp();
   }
   void TearDown() override {
-    test::UserProgramTest::TearDown();
+    test::PlanUserTest::TearDown();
+    hg::installFigureWriter(nullptr);
     hg::installAxesPictureMaker(nullptr);
   }
   render::RenderedAxesPictures pictures_;
@@ -500,7 +544,7 @@ class DialogRulesTest : public test::UserProgramTest {
   // false when the route cannot be played now (its control gone, hidden or disabled).
   bool playOne(const std::string& name, const std::function<hg::Handle()>& find,
                const std::function<void(hg::Handle)>& act, bool useReturn, Found& found,
-               std::function<void(hg::Handle)> inFirstDialog = {}) {
+               std::function<void(hg::Handle)> inFirstDialog = {}, hg::Handle asker = hg::kRoot) {
     if (!hg::ishandle(fig())) start();
     const hg::Handle target = find();
     if (target == hg::kRoot || !hg::whyUnreachable(target).empty()) return false;
@@ -510,6 +554,7 @@ class DialogRulesTest : public test::UserProgramTest {
     for (int i = 0; i < 6; ++i) desktop.cancel();
     DialogProbe probe(fig(), useReturn);
     probe.inFirstDialog(std::move(inFirstDialog));
+    probe_ = &probe;
     hg::installEventLoop(&probe);
     std::set<hg::Handle> shownBefore;
     for (hg::Handle h : hg::allChildren(hg::kRoot))
@@ -517,7 +562,8 @@ class DialogRulesTest : public test::UserProgramTest {
     hg::Handle window = target;
     while (window != hg::kRoot && hg::typeOf(window) != hg::Type::Figure)
       window = hg::get(window, "Parent").scalarValue();
-    probe.beginRoute(name, window);
+    // The window the route's dialogs are asked for by: the opener's, unless the route says.
+    probe.beginRoute(name, asker != hg::kRoot ? asker : window);
     try {
       act(target);
       probe.endRoute();
@@ -528,6 +574,7 @@ class DialogRulesTest : public test::UserProgramTest {
       if (shownFigure(h) && !shownBefore.count(h) && !hg::isappdata(h, "DialogKeys"))
         found.outside[name].push_back(hg::get(h, "Name").str() + " (" + kindOf(h) + ")");
     hg::installEventLoop(&user);
+    probe_ = nullptr;
     asked_ = desktop.asked();
     found.seen.insert(found.seen.end(), probe.seen().begin(), probe.seen().end());
     found.notes.insert(found.notes.end(), probe.stuck().begin(), probe.stuck().end());
@@ -692,6 +739,7 @@ class DialogRulesTest : public test::UserProgramTest {
                        [](const std::string& a) { return a.rfind("open file:", 0) == 0; });
   }
   std::string fileToGive_;          // the file the next row's first file dialog gives
+  DialogProbe* probe_ = nullptr;    // the user at the screen while a row plays
   std::vector<std::string> asked_;  // what the last row asked the desktop's dialogs
 
   // A control of a window by its tag, with the list entry picked (0 for a press).
@@ -1354,6 +1402,653 @@ TEST_F(CalculationDialogRulesTest, ReturnInEveryDialogOfTheCalculationWindowsPre
   for (const std::string& s : found.notes) std::cout << "[ calc return ] found: " << s << "\n";
 }
 
+// The messages that only a tool's refusal, an answer the user types or the data the user gives
+// bring, each reached by a route of its own: the ground the user prepares first (in a new job,
+// outside the dialog step), then, watched by the probe, the menu row, tool or control that opens
+// the route and what the user does after it: presses in the plan, an answer typed into the first
+// dialog (given by Return), a control of the first dialog pressed, a file given to the file
+// dialog. Each route names what it must open; the kept table holds every dialog seen on the way.
+class MessageRoutesTest : public DialogRulesTest {
+ protected:
+  enum class Ground {
+    Plain,  // the new job
+    // Two parallel 3-D lines imported from a DXF file, a line of three segments above them.
+    ParallelLines,
+    ThreeDView,  // a second layer current, survey points on it, the 3-D view drawn shaded
+    Volumes,     // survey shots, the volume window with all of them chosen as its data
+    Contours,    // survey shots, the contour window with none of them chosen yet
+    Profile,     // survey shots, the profile window with all of them chosen, a profile drawn
+  };
+  struct Route {
+    const char* name;     // as the kept table names it
+    const char* reaches;  // the dialog it must open: "message <row>" or a named dialog
+    Ground ground;
+    // The tag of the menu row, tool or control pressed first; a control of the ground's tool
+    // window when `inToolWindow`, a tool of the 3-D view when `inThreeDView`, else of the main
+    // window. Here and in what is typed and given, "{home}" stands for the user's folder.
+    const char* opener;
+    bool inToolWindow = false, inThreeDView = false;
+    double entry = 0;  // the pop-up entry picked (0: a press)
+    // What the user does before the route (typed into the tool window, outside the dialog step)
+    // and after the opener.
+    std::function<void(MessageRoutesTest&)> before = {}, then = {};
+    // Typed into the first dialog's edit box of the tag `typedInto`.
+    const char* typed = nullptr;
+    const char* typedInto = "Edit1";
+    const char* pressInFirst = nullptr;  // a control of the first dialog, pressed
+    // The file the file dialog gives, and its bytes; a name ending in "/" is a folder.
+    const char* fileName = nullptr;
+    const char* fileBytes = nullptr;
+    // The window that asks for the route's dialogs, when it is not the opener's: the main window
+    // for a press in the plan after the opener.
+    hg::Handle (*askedBy)() = nullptr;
+  };
+
+  // The two lines of the parallel ground, each picked on its middle.
+  static constexpr double kA[2] = {5037.4, 7215.65}, kB[2] = {5038.6, 7213.45};
+  void plan(double x, double y, hg::MouseButton b = hg::MouseButton::Left) { pressAt(x, y, b); }
+  // A press on each line with the tool armed by the opener, then a right press ends the tool.
+  static void pickBothLines(MessageRoutesTest& t) {
+    t.plan(kA[0], kA[1]);
+    t.plan(kB[0], kB[1]);
+    t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+  }
+
+  // The middle of the plan as it is shown.
+  void pressInTheMiddle(hg::MouseButton b = hg::MouseButton::Left) {
+    const std::array<double, 4> v = view();
+    plan(0.53 * v[0] + 0.47 * v[1], 0.44 * v[2] + 0.56 * v[3], b);
+  }
+  // The shots of the volume, contour and profile grounds: at irregular places, x in [3, 37] and
+  // y in [2, 28] from (kX, kY), on a curved slope, one measured twice.
+  static constexpr double kX = 512874.63, kY = 4389217.28;
+  using Ring = std::vector<std::array<double, 2>>;
+  // The corners clicked, the last one with a right press.
+  void corners(const Ring& ring) {
+    for (std::size_t i = 0; i < ring.size(); ++i)
+      plan(kX + ring[i][0], kY + ring[i][1],
+           i + 1 < ring.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+  }
+  static inline const Ring kRound{{-3.1, -2.9}, {43.2, -2.4}, {42.7, 33.1}, {-2.6, 32.4}};
+  // The window's data: its define button, a polygon round every shot, the summary closed.
+  void chooseEveryShot(hg::Handle window) {
+    user.in(window).press("pushbutton1").in(hg::kRoot);
+    for (std::size_t i = 0; i < kRound.size(); ++i)
+      user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
+                 i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+    user.press("OKButton").run();
+  }
+  void volumeShots() {
+    std::mt19937 rng(3307);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<test::SurveyPoint> pts;
+    for (int i = 0; i < 64; ++i) {
+      const double x = 3 + 34 * u(rng), y = 2 + 26 * u(rng);
+      pts.push_back({kX + x, kY + y, 112.4 + 0.31 * x - 0.17 * y + 0.004 * (x - 20) * (x - 20)});
+    }
+    pts.push_back(pts[17]);
+    importPoints(pts, "shots.csv");
+    setView(kX - 6, kX + 46, kY - 6, kY + 40);
+    shots_ = pts;
+  }
+  std::vector<test::SurveyPoint> shots_;
+  // A small square round the shot farthest from its nearest neighbour, relative to (kX, kY).
+  Ring roundOneShot() const {
+    std::size_t best = 0;
+    double far = 0;
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+      double nearest = 1e9;
+      for (std::size_t j = 0; j < shots_.size(); ++j)
+        if (j != i)
+          nearest =
+              std::min(nearest, std::hypot(shots_[i].x - shots_[j].x, shots_[i].y - shots_[j].y));
+      if (nearest > far) far = nearest, best = i;
+    }
+    const double x = shots_[best].x - kX, y = shots_[best].y - kY, h = std::min(0.35 * far, 1.2);
+    return {{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}};
+  }
+
+  static const std::vector<Route>& routeTable();
+
+  void prepare(Ground g) {
+    newJob();
+    if (g == Ground::ParallelLines) {
+      importLine3d({5033.1, 5041.7}, {7213.4, 7217.9}, {101.2, 102.6});
+      importLine3d({5034.3, 5042.9}, {7211.2, 7215.7}, {99.8, 100.9});
+      importLine3d({5031.5, 5034.5, 5038.5, 5042.5}, {7222.0, 7225.0, 7222.0, 7226.0},
+                   {104.0, 104.6, 105.1, 104.8});
+      setView(5030.2, 5050.7, 7210.1, 7226.5);
+      snapTolerance(5040.0, 7218.0, 0.2, 0.1);
+    }
+    if (g == Ground::ThreeDView) {
+      user.in(hg::kRoot).menu("agregarLayer").type("Edit1", "Kerbs").press("OK").run();
+      terrainModel(5031.7, 7208.3, 41.2, 29.6);
+      menu("menumdt");
+      // Drawn, then the next style chosen and drawn again until the axes take grid values (the
+      // contour style takes none), and the reference surface switched on.
+      const hg::Handle w = toolWindows().mdt_fig;
+      press(w, "pushbutton14");
+      const hg::Handle ticks = hg::findall(w, hg::Query().tag("pushbutton9")).front();
+      for (int k = 0; k < 6 && !hg::whyUnreachable(ticks).empty(); ++k) {
+        press(w, "pushbutton13");
+        press(w, "pushbutton14");
+      }
+      press(w, "radiobutton1");
+      ASSERT_TRUE(shownFigure(viewerState().DEMfig)) << "Draw did not show the 3-D view";
+    }
+    if (g == Ground::Profile) {
+      volumeShots();
+      menu("menuPerfiles");
+      const hg::Handle w = toolWindows().perf_fig;
+      chooseEveryShot(w);
+      // The trace: an open polyline across the shots; the frame above them; the trace picked;
+      // the profile drawn.
+      menu("dibujarPoligonoAbierto");
+      plan(kX + 8.3, kY + 9.2);
+      plan(kX + 19.8, kY + 15.6);
+      plan(kX + 31.2, kY + 21.9, hg::MouseButton::Right);
+      press(w, "pushbutton2");
+      plan(kX - 4.5, kY + 29.6);
+      plan(kX + 24.1, kY + 38.7);
+      press(w, "pushbutton5");
+      plan(kX + 14.05, kY + 12.4);
+      press(w, "pushbutton3");
+      ASSERT_FALSE(editorState().p_handle.empty()) << "no profile was drawn";
+    }
+    if (g == Ground::Contours) {
+      volumeShots();
+      menu("menucnivel");
+    }
+    if (g == Ground::Volumes) {
+      volumeShots();
+      menu("menuVolumenes");
+      chooseEveryShot(toolWindows().vol_fig);
+      user.in(toolWindows().vol_fig).pick("popupmenu1", 3).in(hg::kRoot).run();
+    }
+  }
+
+  // The window whose control opens the route: the 3-D view, the ground's tool window, else the
+  // main window.
+  static hg::Handle windowOf(const Route& r) {
+    if (r.inThreeDView) return viewerState().DEMfig;
+    if (!r.inToolWindow) return fig();
+    if (r.ground == Ground::Volumes) return toolWindows().vol_fig;
+    if (r.ground == Ground::Contours) return toolWindows().cniv_fig;
+    if (r.ground == Ground::Profile) return toolWindows().perf_fig;
+    return toolWindows().mdt_fig;
+  }
+  // The text with "{home}" standing for the user's folder.
+  std::string inHome(const char* text) const {
+    std::string t = text;
+    if (const auto at = t.find("{home}"); at != std::string::npos)
+      t.replace(at, 6, home.path().string());
+    return t;
+  }
+  // The contour window's levels: from, step, to.
+  void levels(const char* from, const char* step, const char* to) {
+    user.in(toolWindows().cniv_fig).type("edit1", from).type("edit2", step).type("edit3", to);
+    user.in(hg::kRoot).run();
+  }
+
+  Found playRoutes(bool useReturn) {
+    Found found;
+    for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::Contours,
+                           Ground::Profile, Ground::ThreeDView}) {
+      prepare(g);
+      for (const Route& r : routeTable()) {
+        if (r.ground != g) continue;
+        SCOPED_TRACE(r.name);
+        if (r.fileName) {
+          const std::string name = r.fileName;
+          const std::filesystem::path file = home / name;
+          std::filesystem::create_directories(file.parent_path());
+          fileToGive_ = name.ends_with('/') ? file.parent_path().string()
+                                            : home.write(name, r.fileBytes).string();
+        }
+        if (r.before) r.before(*this);
+        const std::string openerTag = inHome(r.opener);
+        const std::size_t before = found.seen.size();
+        std::function<void(hg::Handle)> inFirst;
+        if (r.typed)
+          inFirst = [this, text = inHome(r.typed), box = r.typedInto](hg::Handle d) {
+            user.in(d).type(box, text).in(hg::kRoot).run();
+          };
+        if (r.pressInFirst)
+          inFirst = [this, tag = r.pressInFirst](hg::Handle d) {
+            user.in(d).press(tag).in(hg::kRoot).run();
+          };
+        auto opener = [&r, &openerTag] {
+          const hg::Handle w = windowOf(r);
+          if (!shownFigure(w)) return hg::kRoot;
+          const hg::Handles c = hg::findall(w, hg::Query().tag(openerTag));
+          return c.empty() ? hg::kRoot : c.front();
+        };
+        const std::string why = opener() == hg::kRoot ? "not there" : hg::whyUnreachable(opener());
+        const bool played = playOne(
+            r.name, opener,
+            [this, &r, &openerTag](hg::Handle opener) {
+              user.in(windowOf(r) == fig() ? hg::kRoot : windowOf(r));
+              if (r.entry > 0)
+                user.pick(openerTag, r.entry);
+              else if (hg::typeOf(opener) == hg::Type::Uicontrol)
+                user.press(openerTag);
+              else
+                user.menu(openerTag);
+              user.in(hg::kRoot).run();
+              if (r.then) r.then(*this);
+            },
+            useReturn, found, inFirst, r.askedBy ? r.askedBy() : hg::kRoot);
+        fileToGive_.clear();
+        EXPECT_TRUE(played) << "the user cannot press the route's opener: " << why;
+        // An answer typed is given by Return: with Escape the route ends at its first dialog.
+        if (r.typed && !useReturn) continue;
+        bool reached = false;
+        for (std::size_t i = before; i < found.seen.size(); ++i)
+          reached = reached || found.seen[i].kind == r.reaches;
+        EXPECT_TRUE(reached) << "the route did not open " << r.reaches;
+      }
+    }
+    return found;
+  }
+};
+
+const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
+  using G = Ground;
+  // Survey points with one easting mistyped by a digit, and a drawing whose hatch the DXF import
+  // does not draw.
+  static const char* const kMistyped =
+      "2001,512096.836,6183420.127,822.81\n2002,512101.25,6183433.904,823.06\n"
+      "2003,512088.412,6183441.5,821.7\n2004,512110.07,6183428.33,824.115\n"
+      "2005,512104.71,6183419.2,822.94\n2006,5120993.18,6183437.61,823.4\n"
+      "2007,512092.3,6183429.85,822.05\n2008,512107.66,6183440.02,823.77\n";
+  static const char* const kHatched =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n5033.7\n20\n7214.2\n11\n5041.9\n21\n7219.6\n"
+      "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n0\nENDSEC\n0\nEOF\n";
+  static const std::vector<Route> table = {
+      // The data the user gives.
+      {.name = "menu importarDatos given survey points with an easting mistyped",
+       .reaches = "message PointsFarApart",
+       .ground = G::Plain,
+       .opener = "importarDatos",
+       .fileName = "mistyped.csv",
+       .fileBytes = kMistyped},
+      {.name = "menu importarDXF given a drawing with a hatch",
+       .reaches = "message WARNDXFNoDibujadas",
+       .ground = G::Plain,
+       .opener = "importarDXF",
+       .fileName = "hatched.dxf",
+       .fileBytes = kHatched},
+      // Answers typed, and choices made in the dialogs of the menus.
+      {.name = "menu setearDirectorioDefectoT typed a folder that is not there",
+       .reaches = "message ERRORElDirectorioNoExiste",
+       .ground = G::Plain,
+       .opener = "setearDirectorioDefectoT",
+       .typed = "/nowhere/jobs"},
+      {.name = "menu setearDirectorioAyuda › radiobutton1 given a folder of no help",
+       .reaches = "message ERRORHelpDirIsNotThere",
+       .ground = G::Plain,
+       .opener = "setearDirectorioAyuda",
+       .pressInFirst = "radiobutton1",
+       .fileName = "no help/index.htm",
+       .fileBytes = "<html><title>Index</title></html>\n"},
+      {.name = "menu salvarComo given a folder of the job's name",
+       .reaches = "message ERRORNoSePudoGrabar",
+       .ground = G::Plain,
+       .opener = "salvarComo",
+       .fileName = "site.tmt/"},
+      {.name = "a recent job's row once its file is gone",
+       .reaches = "message ERRORalLocalizarArchivo",
+       .ground = G::Plain,
+       .opener = "{home}/gone.tmt",
+       .before =
+           [](MessageRoutesTest& t) {
+             // Saved, opened again (a job that opened enters the list), then its file deleted.
+             const std::string job = t.inHome("{home}/gone.tmt");
+             t.saveJobAs(job);
+             t.newJob();
+             t.openJob(job);
+             t.newJob();
+             std::filesystem::remove(job);
+           }},
+      {.name = "menu guardarDXF2D given a folder of the drawing's name",
+       .reaches = "message ConverterFailed",
+       .ground = G::Plain,
+       .opener = "guardarDXF2D",
+       .fileName = "plan.dxf/"},
+      {.name = "menu dibujarRectanguloc, a curvature of 1.7 typed in its window",
+       .reaches = "message ERRORCurvatura",
+       .ground = G::Plain,
+       .opener = "dibujarRectanguloc",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.probe_->askedBy(toolWindows().redond_fig);
+             t.user.in(toolWindows().redond_fig).type("edit1", "1.7").in(hg::kRoot).run();
+             t.pressInTheMiddle(hg::MouseButton::Right);
+           }},
+      {.name = "menu dibujarSpline, one point and the right press",
+       .reaches = "message ERRORSPLINE",
+       .ground = G::Plain,
+       .opener = "dibujarSpline",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.pressInTheMiddle();
+             t.pressInTheMiddle(hg::MouseButton::Right);
+           }},
+      {.name = "menu setearRegresionTipo3 with no point chosen",
+       .reaches = "message ERRORREGRESIONNOPUNTOS",
+       .ground = G::Plain,
+       .opener = "setearRegresionTipo3"},
+      {.name = "tool BTNmenuDibujarAcotaciones in sequence, a text of no []",
+       .reaches = "message WARNComoUsarSecuencias",
+       .ground = G::Plain,
+       .opener = "BTNmenuDibujarAcotaciones",
+       .then =
+           [](MessageRoutesTest& t) {
+             // In the dimension window the tool opens: Sequence ticked, unless it is already.
+             const hg::Handle w = toolWindows().acot_fig;
+             const hg::Handle sequence = hg::findall(w, hg::Query().tag("checkbox1")).front();
+             if (hg::get(sequence, "Value").number(0) != 1) t.user.in(w).press("checkbox1");
+             t.user.in(w).type("textoingresado", "Kerb").in(hg::kRoot).run();
+             t.pressInTheMiddle();
+             t.pressInTheMiddle(hg::MouseButton::Right);
+           }},
+      // The line tools' refusals: two parallel lines.
+      {.name = "tool acordamientoConCirculo on two parallel lines, radius 2.5",
+       .reaches = "message ERRORLineasParalelas",
+       .ground = G::ParallelLines,
+       .opener = "acordamientoConCirculo",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(kA[0], kA[1]);
+             t.plan(kB[0], kB[1]);
+             t.plan(5045.0, 7222.0);
+             t.user.in(fig()).type("especificarDistancia", "2.5").in(hg::kRoot).run();
+             t.plan(5047.0, 7212.0);
+             t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+           }},
+      {.name = "tool extenderLineas from one parallel line to the other",
+       .reaches = "message ERRORLasLineasNoSeCortan",
+       .ground = G::ParallelLines,
+       .opener = "extenderLineas",
+       .then = pickBothLines},
+      {.name = "tool intersectarLineas on two parallel lines",
+       .reaches = "message ERRORNoEsPosibleCortar",
+       .ground = G::ParallelLines,
+       .opener = "intersectarLineas",
+       .then = pickBothLines},
+      {.name = "tool unirPoligonales on two lines of no common end",
+       .reaches = "message WARNNoHayPuntosComunes",
+       .ground = G::ParallelLines,
+       .opener = "unirPoligonales",
+       .then = pickBothLines},
+      {.name = "tool ajustarLargo beside the middle segment of three",
+       .reaches = "message ERRORSoloModificamosUn",
+       .ground = G::ParallelLines,
+       .opener = "ajustarLargo",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(5036.5, 7223.6);
+             t.plan(5046.2, 7212.3, hg::MouseButton::Right);
+           }},
+      {.name = "tool dibujarRepresa, an axis drawn with no terrain model",
+       .reaches = "message ERRORDebeDefinirMDT",
+       .ground = G::ParallelLines,
+       .opener = "dibujarRepresa",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(5036.37, 7213.92);
+             t.user.moveTo(kPlan, 5044.81, 7219.46).click(kPlan, 5044.81, 7219.46).run();
+             t.plan(5046.2, 7223.1, hg::MouseButton::Right);
+           }},
+      {.name = "tool BTNseleccionPorPicado, a right press on a line, its pushbutton16 typed a "
+               "step of 0",
+       .reaches = "message ERRORparametroObligatorio",
+       .ground = G::ParallelLines,
+       .opener = "BTNseleccionPorPicado",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.click(kPlan, kA[0], kA[1]).run();
+             t.user.click(kPlan, 5046.2, 7223.1, hg::MouseButton::Right).run();
+             t.probe_->lookAtTheShown();
+             // In the line's dialog, the segment split at a step.
+             t.user.in(hg::kRoot).press("pushbutton16").run();
+           },
+       .typed = "0"},
+      // The volume window's data and border, chosen in the plan.
+      {.name = "Volumes › pushbutton1 a polygon round the shots",
+       .reaches = "message INFOElValorMinimoEs",
+       .ground = G::Volumes,
+       .opener = "pushbutton1",
+       .inToolWindow = true,
+       .then = [](MessageRoutesTest& t) { t.corners(kRound); },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton1 a polygon round no shot",
+       .reaches = "message ERRORCNIVELNOPUNTOS",
+       .ground = G::Volumes,
+       .opener = "pushbutton1",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{5.2, 30.1}, {35.3, 30.6}, {34.6, 38.2}, {5.4, 37.6}});
+           },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton2 a bow tie",
+       .reaches = "message ERRORLaRegionDeIntegracionEstaMalDefinida",
+       .ground = G::Volumes,
+       .opener = "pushbutton2",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{12.0, 6.0}, {27.0, 7.0}, {13.0, 20.0}, {26.0, 21.0}});
+             t.menu("deshacer");
+           },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton2 a corner beyond the shots",
+       .reaches = "message ERRORRegionDeIntegracionFueraPoligonoConvexo",
+       .ground = G::Volumes,
+       .opener = "pushbutton2",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{12.3, 6.1}, {27.4, 7.2}, {41.5, 36.2}, {13.1, 20.4}});
+             t.menu("deshacer");
+           },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton1 a polygon round one shot",
+       .reaches = "message INFOElValorMinimoEs",
+       .ground = G::Volumes,
+       .opener = "pushbutton1",
+       .inToolWindow = true,
+       .then = [](MessageRoutesTest& t) { t.corners(t.roundOneShot()); },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton2 a border on that one shot",
+       .reaches = "message ERRORDatosSinEnvolvente",
+       .ground = G::Volumes,
+       .opener = "pushbutton2",
+       .inToolWindow = true,
+       .then =
+           [](MessageRoutesTest& t) {
+             t.corners({{12.3, 6.1}, {27.4, 7.2}, {26.6, 21.3}, {13.1, 20.4}});
+             t.menu("deshacer");
+           },
+       .askedBy = fig},
+      {.name = "Volumes › pushbutton5 once the border taken is undone",
+       .reaches = "message ERRORLaRegionDeIntegracionEstaMalDefinida@WARNING",
+       .ground = G::Volumes,
+       .opener = "pushbutton5",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.chooseEveryShot(toolWindows().vol_fig);
+             t.press(toolWindows().vol_fig, "pushbutton2");
+             t.corners({{12.3, 6.1}, {27.4, 7.2}, {26.6, 21.3}, {13.1, 20.4}});
+             t.menu("deshacer");
+           }},
+      {.name = "Volumes › popupmenu4 entry 2 typed a level that is no number",
+       .reaches = "message ERRORNivelNoNumerico",
+       .ground = G::Volumes,
+       .opener = "popupmenu4",
+       .inToolWindow = true,
+       .entry = 2,
+       .before =
+           [](MessageRoutesTest& t) {
+             // Its switch on, unless it is already.
+             const hg::Handle w = toolWindows().vol_fig;
+             if (!hg::whyUnreachable(hg::findall(w, hg::Query().tag("popupmenu4")).front()).empty())
+               t.press(w, "radiobutton3");
+           },
+       .typed = "ninety"},
+      // The contour window's levels, once the data are chosen (the levels and Draw wait for them).
+      {.name = "Contour lines › pushbutton10 a polygon round the shots",
+       .reaches = "message INFOElValorMinimoEs",
+       .ground = G::Contours,
+       .opener = "pushbutton10",
+       .inToolWindow = true,
+       .then = [](MessageRoutesTest& t) { t.corners(kRound); },
+       .askedBy = fig},
+      {.name = "Contour lines › pushbutton4 with a step of 0",
+       .reaches = "message CNdatosIncorrectos",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = [](MessageRoutesTest& t) { t.levels("110", "0", "124"); }},
+      {.name = "Contour lines › pushbutton4 with a step of a tenth of a millimetre",
+       .reaches = "message CNdemasiadosNiveles",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = [](MessageRoutesTest& t) { t.levels("110", "0.0001", "124"); }},
+      {.name = "Contour lines › pushbutton4 with levels above every shot",
+       .reaches = "message WARNNivelesYDatosFueraDeRango",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = [](MessageRoutesTest& t) { t.levels("900", "10", "950"); }},
+      // A drawn profile's letters and axes.
+      {.name = "Profiles › pushbutton12 typed five letters for three vertices",
+       .reaches = "message ERRORDeberianSerExactamenteXYZValores",
+       .ground = G::Profile,
+       .opener = "pushbutton12",
+       .inToolWindow = true,
+       .typed = "P Q R S T"},
+      {.name = "Profiles › pushbutton12 typed a letter and a sign",
+       .reaches = "message ERRORSolSeAdmitenLetrasNumerosOBlancos",
+       .ground = G::Profile,
+       .opener = "pushbutton12",
+       .inToolWindow = true,
+       .typed = "A-1 B?"},
+      {.name = "Profiles › pushbutton7 typed values going back",
+       .reaches = "message WARNValoresDeberianSerMonotonos",
+       .ground = G::Profile,
+       .opener = "pushbutton7",
+       .inToolWindow = true,
+       .typed = "0 20 10"},
+      {.name = "Profiles › pushbutton10 typed the highest first",
+       .reaches = "message ERRORSegundoMayorPrimero",
+       .ground = G::Profile,
+       .opener = "pushbutton10",
+       .inToolWindow = true,
+       .typed = "30 4"},
+      {.name = "Profiles › pushbutton14",
+       .reaches = "message ProfileAxisLabel",
+       .ground = G::Profile,
+       .opener = "pushbutton14",
+       .inToolWindow = true},
+      {.name = "Profiles › pushbutton16 typed a folder that is not there",
+       .reaches = "message INFONoSeGeneroCalvian",
+       .ground = G::Profile,
+       .opener = "pushbutton16",
+       .inToolWindow = true,
+       .typed = "/nowhere/tables",
+       .typedInto = "Edit2"},
+      {.name = "Profiles › pushbutton17 on a second profile framed, not drawn",
+       .reaches = "message ERRORPerfilNoDibujado",
+       .ground = G::Profile,
+       .opener = "pushbutton17",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.press(toolWindows().perf_fig, "pushbutton2");
+             t.plan(kX + 25.3, kY + 29.8);
+             t.plan(kX + 45.1, kY + 38.9);
+           }},
+      {.name = "Profiles › pushbutton3 on that profile, traced outside the shots",
+       .reaches = "message ERRORElPerfilNoPasaEntreLosDatos",
+       .ground = G::Profile,
+       .opener = "pushbutton3",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.menu("dibujarPoligonoAbierto");
+             t.plan(kX + 39.6, kY - 4.7);
+             t.plan(kX + 42.2, kY - 3.1);
+             t.plan(kX + 45.1, kY - 1.4, hg::MouseButton::Right);
+             t.press(toolWindows().perf_fig, "pushbutton5");
+             t.plan(kX + 40.9, kY - 3.9);
+           }},
+      // The 3-D view's axes, numbers typed that do not make an axis.
+      {.name = "Terrain model › pushbutton9 typed one value",
+       .reaches = "message ERRORDeberianHaberDosValoresAlMenos",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton9",
+       .inToolWindow = true,
+       .typed = "5037"},
+      {.name = "Terrain model › pushbutton9 typed values going back",
+       .reaches = "message WARNValoresDeberianSerMonotonos",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton9",
+       .inToolWindow = true,
+       .typed = "5035 5045 5040"},
+      {.name = "Terrain model › pushbutton6 typed three values",
+       .reaches = "message ERRORDeberianSerExactamenteDosValores",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton6",
+       .inToolWindow = true,
+       .typed = "5032 5040 5048"},
+      {.name = "Terrain model › pushbutton6 typed the highest first",
+       .reaches = "message ERRORSegundoMayorPrimero",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton6",
+       .inToolWindow = true,
+       .typed = "5070 5031"},
+      {.name = "3-D tool fileexport typed the name of a folder",
+       .reaches = "message ERRORGuardandoFigura",
+       .ground = G::ThreeDView,
+       .opener = "fileexport",
+       .inThreeDView = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             std::filesystem::create_directories(t.inHome("{home}/view.png"));
+           },
+       .typed = "{home}/view.png",
+       .typedInto = "filenameeditbox"},
+      // The reference surface: a level that is no number, a layer other than the data's.
+      {.name = "Terrain model › popupmenu3 entry 2 typed a level that is no number",
+       .reaches = "message ERRORMDTNivelNoNumerico",
+       .ground = G::ThreeDView,
+       .opener = "popupmenu3",
+       .inToolWindow = true,
+       .entry = 2,
+       .typed = "ninety"},
+      {.name = "Terrain model › popupmenu3 entry 3 with a layer besides the data's",
+       .reaches = "reference_layer",
+       .ground = G::ThreeDView,
+       .opener = "popupmenu3",
+       .inToolWindow = true,
+       .entry = 3},
+  };
+  return table;
+}
+
+TEST_F(MessageRoutesTest, EveryRouteToARefusalATypedAnswerOrGivenDataOpensItsMessage) {
+  for (const bool useReturn : {false, true}) {
+    const char* pass = useReturn ? "routes return" : "routes escape";
+    const Found found = playRoutes(useReturn);
+    std::cout << "[ " << pass << " ] " << found.routes << " routes played\n";
+    checkPass(found, pass);
+  }
+}
+
 // The pointer over the toolbars and the plan, and F1 as the user asks for help.
 class PointerHelpTest : public test::UserProgramTest {
  protected:
@@ -1615,9 +2310,12 @@ TEST_F(DialogTableCoverageTest, EveryDialogTheProgramDefinesIsHeldByARowOfTheTab
   std::set<std::string> defined;
   for (const dialogs::GuiDialog* g : dialogs::GuiDialog::everyDialog())
     if (g->opensAsDialog()) defined.insert(g->name());
-  // Every message box, question and input the program shows is a row of the table of messages.
+  // Every message box, question and input the program shows is a row of the table of messages;
+  // every list and export dialog built by hand a row of the table of dialogs.
   for (const dialogs::MessageDef& m : dialogs::everyMessage())
     defined.insert("message " + std::string(m.id));
+  for (const dialogs::NamedDialogDef& d : dialogs::everyNamedDialog())
+    defined.insert(std::string(d.id));
   ASSERT_FALSE(defined.empty()) << "the program defines no dialog object";
   for (const std::string& name : defined)
     EXPECT_TRUE(held.count(name) || unreached.count(name))

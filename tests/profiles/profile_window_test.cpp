@@ -412,7 +412,7 @@ TEST_F(ProfileJourneyTest, AxesSettingsFromTypedAnswers) {
       {"pushbutton7", "abc", "XTick", {}, "ERRORDeberianHaberDosValoresAlMenos"},
       {"pushbutton7", "0, 25, 62.5", "XTick", {0, 25, 62.5}, nullptr},
       {"pushbutton10", "0 100", "XLim", {0, 100}, nullptr},
-      {"pushbutton10", "100 0", "XLim", {}, "ERRORDeberianSerExactamenteDosValores"},
+      {"pushbutton10", "100 0", "XLim", {}, "ERRORSegundoMayorPrimero"},
       {"pushbutton11", "1 2 3", "YLim", {}, "ERRORDeberianSerExactamenteDosValores"},
       {"pushbutton11", nullptr, "YLim", {}, nullptr},
   };
