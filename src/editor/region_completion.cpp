@@ -704,7 +704,7 @@ void selectData() {
   hg::Handles preview = hullPreview(d.seleccionados, poly);
   hg::pause(0.5);
   haySeleccionados();
-  std::string count = texto("INFOSelecciono");
+  std::string count = texto(chosen == 1 ? "INFOSeleccionoUno" : "INFOSelecciono");
   if (const auto at = count.find("XYZ"); at != std::string::npos)
     count.replace(at, 3, val::num2str(static_cast<double>(chosen)));
   const hg::Handle box =
