@@ -622,6 +622,7 @@ class Session {
     const int opensBefore = dialogs_.jobsOpened;
     const std::set<Handle> windowsBefore = shownToolWindows();
     const std::size_t undoBefore = programState().undoList.size();
+    const std::set<Handle> namedBefore = namedByUndo();
     const auto shownBefore = keptByHandle();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
@@ -666,8 +667,10 @@ class Session {
         undoBase_ = keptShown();
       else if (undoBase_)
         // A change no undo entry names (an import, a north arrow, a hatch), made alone or beside
-        // an entry for something else, is one Undo cannot take back: the start holds it too.
-        carry(*undoBase_, notNamedByUndo(shownBefore), keptByHandle());
+        // an entry for something else, is one Undo cannot take back: the start holds it too. An
+        // object named before the action and no longer after it (its entry was on the redo list,
+        // which the action's own record cut) is one the action did not change.
+        carry(*undoBase_, notNamedByUndo(shownBefore), leftOut(keptByHandle(), namedBefore));
     }
     checkRegion(k);
     checkEndStep(action, modeBefore, keptBefore, k);
@@ -758,16 +761,28 @@ class Session {
   // `kept` without what an undo or redo entry names now: an object the action's own entry took
   // away is Undo's to bring back.
   static std::map<Handle, std::string> notNamedByUndo(std::map<Handle, std::string> kept) {
-    const std::set<Handle> named = namedByUndo();
-    std::erase_if(kept, [&](const auto& o) { return named.count(o.first) > 0; });
+    return leftOut(std::move(kept), namedByUndo());
+  }
+
+  static std::map<Handle, std::string> leftOut(std::map<Handle, std::string> kept,
+                                               const std::set<Handle>& out) {
+    std::erase_if(kept, [&](const auto& o) { return out.count(o.first) > 0; });
     return kept;
   }
 
+  // The objects whose summary an undo or redo entry sets back: an entry that only selects or
+  // deselects them (Select all) leaves their data, comment and place as the user made them.
   static std::set<Handle> namedByUndo() {
     std::set<Handle> named;
+    const auto restoresData = [](const val::Value& e) {
+      for (const std::string& f : e.fieldNames())
+        if (f != "handles" && f != "tip" && f != "step" && f != "undoTask" && f != "selected")
+          return true;
+      return false;
+    };
     for (const auto* list : {&programState().undoList, &programState().redoList})
       for (const val::Value& e : *list)
-        if (e.isStruct() && e.hasField("handles"))
+        if (e.isStruct() && e.hasField("handles") && restoresData(e))
           for (std::size_t j = 0; j < e.numel(); ++j)
             for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
     return named;
