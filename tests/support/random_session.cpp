@@ -209,6 +209,19 @@ QImage afresh(Handle fig) {
   return fresh.render();
 }
 
+// The window drawn afresh as a job saved now gives it back: what the job does not keep (a
+// property dialog's marker on the plan) is left out of the picture.
+QImage afreshAsSaved(Handle fig) {
+  hg::Handles shown;
+  if (hg::ishandle(programState().ax))
+    for (Handle h : hg::allChildren(programState().ax))
+      if (hg::isVisible(h) && hg::get(h, "Serializable").isText("off")) shown.push_back(h);
+  for (Handle h : shown) hg::set(h, "Visible", val::Value("off"));
+  QImage out = afresh(fig);
+  for (Handle h : shown) hg::set(h, "Visible", val::Value("on"));
+  return out;
+}
+
 // The pixels that differ, and the box around them.
 struct PixelDiff {
   long count = 0;
@@ -304,9 +317,11 @@ std::string summary(Handle h) {
 
 bool drawnKind(Handle h) {
   const Type t = hg::typeOf(h);
+  // What a job would not keep (a property dialog's marker on the plan) is none of the drawing.
   return (t == Type::Line || t == Type::Patch || t == Type::Text || t == Type::Rectangle ||
           t == Type::Image || t == Type::Surface) &&
-         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault";
+         hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault" &&
+         !hg::get(h, "Serializable").isText("off");
 }
 
 // A line of one vertex and no marker draws nothing (the start of the next edge of a line under
@@ -1064,7 +1079,7 @@ class Session {
     if (!running()) return;
     const fs::path job = home_.path() / "random.tmt";
     if (!fs::exists(job)) return;
-    const QImage saved = afresh(programState().fig);
+    const QImage saved = afreshAsSaved(programState().fig);
     const auto savedObjects = shownObjects();
     dialogs_.jobToOpen = job.string();
     closingStep("menu main nuevo ~0");
