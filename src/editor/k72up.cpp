@@ -6,7 +6,6 @@
 #include "editor/editor_idioms.h"
 #include "editor/move_record.h"
 #include "editor/undo_group.h"
-#include "mainwin/undo_redo.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/current_objects.h"
 #include "platform/graphics/find_objects.h"
@@ -69,7 +68,10 @@ UndoGroup::Pair movePair(hg::Handle h, double dx, double dy) {
   return {u, r};
 }
 
-// Commits the move: every object that still exists is deselected and recorded, as one group.
+// Commits the move: every object that still exists is deselected and recorded, as one group. A
+// move that left everything where it was (a click, a drag back to its start, objects deleted
+// meanwhile) records nothing: an Undo that changes nothing would be a step of its own, and the
+// record would cut the redo list, losing a move the user undid just before.
 void releaseMove() {
   EditorState& e = editorState();
   if (e.objetos) {
@@ -80,12 +82,9 @@ void releaseMove() {
         if (alive(h)) moved.push_back(h);
     if (!moved.empty()) hg::set(moved, "Selected", Value("off"));
     std::vector<UndoGroup::Pair> pairs;
-    if (const auto d = moveDisplacement(m))
+    if (const auto d = moveDisplacement(m); d && ((*d)[0] != 0 || (*d)[1] != 0))
       for (hg::Handle h : moved) pairs.push_back(movePair(h, (*d)[0], (*d)[1]));
-    if (pairs.empty())
-      storeUndoLists(undoListEQUALredoList(programUndoLists()));
-    else
-      UndoGroup().push(pairs);
+    UndoGroup().push(pairs);
   }
   e.objetos.reset();
   idleHandlers();

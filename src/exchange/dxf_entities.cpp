@@ -39,6 +39,8 @@ hg::Handles objectsOf(const DxfScene& scene, hg::Type type, bool withLabels) {
   for (hg::Handle h : hg::findobj(scene.ax, hg::Query().type(type).where("Visible", "on"))) {
     const std::string& tag = hg::tagOf(h);
     if (passingObject(tag) || (labels && tag == kLabelTag)) continue;
+    // What a job would not keep (a property dialog's marker on the plan) is not drawn out.
+    if (hg::get(h, "Serializable").isText("off")) continue;
     out.push_back(h);
   }
   // The search gives the newest first; in the file what is drawn over something on the screen

@@ -171,8 +171,9 @@ void PropLineas::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropL
   snap_.y = hg::get(line, "YData");
   snap_.z = hg::get(line, "ZData");
   snap_.open = true;
+  // The red marker on the current vertex is the dialog's, not the job's: a job saved while the
+  // dialog is open leaves it out.
   try {
-    // The dialog's mark in the plan, not the job's.
     snap_.currentPoint = hg::create(hg::Type::Line, programState().ax,
                                     {{"XData", Value(hg::xdataOf(line)[0])},
                                      {"YData", Value(hg::ydataOf(line)[0])},

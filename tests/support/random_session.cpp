@@ -219,6 +219,19 @@ QImage afresh(Handle fig) {
   return fresh.render();
 }
 
+// The window drawn afresh as a job saved now gives it back: what the job does not keep (a
+// property dialog's marker on the plan) is left out of the picture.
+QImage afreshAsSaved(Handle fig) {
+  hg::Handles shown;
+  if (hg::ishandle(programState().ax))
+    for (Handle h : hg::allChildren(programState().ax))
+      if (hg::isVisible(h) && hg::get(h, "Serializable").isText("off")) shown.push_back(h);
+  for (Handle h : shown) hg::set(h, "Visible", val::Value("off"));
+  QImage out = afresh(fig);
+  for (Handle h : shown) hg::set(h, "Visible", val::Value("on"));
+  return out;
+}
+
 // The pixels that differ, and the box around them.
 struct PixelDiff {
   long count = 0;
@@ -314,10 +327,11 @@ std::string summary(Handle h) {
 
 bool drawnKind(Handle h) {
   const Type t = hg::typeOf(h);
+  // What a job would not keep (a property dialog's marker on the plan) is none of the drawing.
   return (t == Type::Line || t == Type::Patch || t == Type::Text || t == Type::Rectangle ||
           t == Type::Image || t == Type::Surface) &&
          hg::tagOf(h) != "letrerito" && hg::tagOf(h) != "ejesPorDefault" &&
-         hg::tagOf(h) != kDialogMarkTag;
+         hg::tagOf(h) != kDialogMarkTag && !hg::get(h, "Serializable").isText("off");
 }
 
 // A line or patch of one vertex and no marker draws nothing (the start of the next edge of a
@@ -328,12 +342,19 @@ bool drawsNothing(Handle h) {
          hg::get(h, "Marker").str() == "none";
 }
 
-// The objects an undo or redo entry names.
+// The objects whose summary an undo or redo entry sets back: an entry that only selects or
+// deselects them (Select all) leaves their data, comment and place as the user made them.
 std::set<Handle> namedByUndo() {
   std::set<Handle> named;
+  const auto restoresData = [](const val::Value& e) {
+    for (const std::string& f : e.fieldNames())
+      if (f != "handles" && f != "tip" && f != "step" && f != "undoTask" && f != "selected")
+        return true;
+    return false;
+  };
   for (const auto* list : {&programState().undoList, &programState().redoList})
     for (const val::Value& e : *list)
-      if (e.isStruct() && e.hasField("handles"))
+      if (e.isStruct() && e.hasField("handles") && restoresData(e))
         for (std::size_t j = 0; j < e.numel(); ++j)
           for (Handle x : hg::handlesOf(e.field("handles", j))) named.insert(x);
   return named;
@@ -706,6 +727,7 @@ class Session {
     const std::set<Handle> windowsBefore = shownToolWindows();
     const std::size_t undoBefore = programState().undoList.size();
     const std::size_t redoBefore = programState().redoList.size();
+    const std::set<Handle> namedBefore = namedByUndo();
     const auto shownBefore = keptByHandle();
     const std::string drawer = armedInToolWindow_ ? std::string() : drawerOf(action, modeBefore);
     const std::set<Handle> objectsBefore = planObjects();
@@ -765,8 +787,10 @@ class Session {
         undoBase_ = keptShown();
       else if (undoBase_)
         // A change no undo entry names (an import, a north arrow, a hatch), made alone or beside
-        // an entry for something else, is one Undo cannot take back: the start holds it too.
-        carry(*undoBase_, notNamedByUndo(shownBefore), keptByHandle());
+        // an entry for something else, is one Undo cannot take back: the start holds it too. An
+        // object named before the action and no longer after it (its entry was on the redo list,
+        // which the action's own record cut) is one the action did not change.
+        carry(*undoBase_, notNamedByUndo(shownBefore), leftOut(keptByHandle(), namedBefore));
     }
     checkRegion(k);
     checkEndStep(action, modeBefore, keptBefore, k);
@@ -859,8 +883,12 @@ class Session {
   // `kept` without what an undo or redo entry names now: an object the action's own entry took
   // away is Undo's to bring back.
   static std::map<Handle, std::string> notNamedByUndo(std::map<Handle, std::string> kept) {
-    const std::set<Handle> named = namedByUndo();
-    std::erase_if(kept, [&](const auto& o) { return named.count(o.first) > 0; });
+    return leftOut(std::move(kept), namedByUndo());
+  }
+
+  static std::map<Handle, std::string> leftOut(std::map<Handle, std::string> kept,
+                                               const std::set<Handle>& out) {
+    std::erase_if(kept, [&](const auto& o) { return out.count(o.first) > 0; });
     return kept;
   }
 
@@ -1185,7 +1213,7 @@ class Session {
     for (const auto& [dialog, cancel] : kDialogsShowingInPlan)
       if (running() && RandomUser::windowNamed(dialog) != 0) closingStep(cancel);
     if (!running()) return;
-    const QImage saved = afresh(programState().fig);
+    const QImage saved = afreshAsSaved(programState().fig);
     const auto savedObjects = shownObjects();
     dialogs_.jobToOpen = job.string();
     closingStep("menu main nuevo ~0");
