@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "app/tool_windows.h"
+#include "desktop_requests.h"
 #include "dialogs/gui_handles.h"
 #include "platform/qt/qt_standard_dialogs.h"
 #include "platform/qt/window_placement.h"
@@ -262,6 +263,62 @@ TEST_F(WindowStackingProgramTest, UnmaximisingTheThreeDViewRestoresItsSizeAndTha
     EXPECT_NEAR(place.h, placeBefore.h, 2);
     const hg::PixelRect plot = hg::pixelPosition(viewerState().DEMax);
     EXPECT_LE(plot.x + plot.w, w->canvas()->width() + 1) << "the plot is laid out for another size";
+  }
+}
+
+// The main window and the 3-D view maximised and restored by the desktop's own button (the
+// program hears of it only once the desktop has done it) and by the program's request: restored,
+// each comes back to the place it had and keeps it when laid out again, and the model holds that
+// place.
+TEST_F(WindowStackingProgramTest, MaximisedAndRestoredEitherWayEachWindowComesBackToItsPlace) {
+  ASSERT_NE(drawTheThreeDView(), nullptr);
+  const std::pair<const char*, hg::Handle> windows[] = {{"the main window", fig()},
+                                                        {"the 3-D view", viewerState().DEMfig}};
+  for (const auto& [name, figure] : windows) {
+    for (const bool byDesktop : {true, false}) {
+      // Offscreen, there is no desktop to press.
+      if (byDesktop && !qt::onRealWindowSystem()) continue;
+      SCOPED_TRACE(std::string(name) + (byDesktop ? ", by the desktop" : ", by the program"));
+      qt::FigureWindow* w = window(figure);
+      ASSERT_NE(w, nullptr);
+      const QRect before = w->geometry();
+      const hg::PixelRect placeBefore = hg::pixelPosition(figure);
+      const auto maximise = [&](bool maximised) {
+        if (byDesktop) return test::askDesktopToMaximise(w->winId(), maximised);
+        maximised ? w->showMaximized() : w->showNormal();
+        return true;
+      };
+
+      ASSERT_TRUE(maximise(true)) << "the desktop could not be asked";
+      ASSERT_TRUE(qt::waitForDesktopMaximised(*w, true)) << "the desktop did not maximise it";
+      settle();
+      EXPECT_TRUE(w->isMaximized()) << "the program did not hear of the maximise";
+      ASSERT_NE(w->geometry(), before) << "the desktop did not maximise it";
+      EXPECT_NE(hg::pixelPosition(figure).w, placeBefore.w) << "the model keeps the former size";
+
+      ASSERT_TRUE(maximise(false)) << "the desktop could not be asked";
+      ASSERT_TRUE(qt::waitForDesktopMaximised(*w, false)) << "the desktop did not restore it";
+      settle();
+      EXPECT_FALSE(w->isMaximized()) << "the program did not hear of the restore";
+      for (const bool laidOutAgain : {false, true}) {
+        SCOPED_TRACE(laidOutAgain ? "laid out again" : "restored");
+        // The program places the window again when its layout sets the figure's Units.
+        if (laidOutAgain) {
+          hg::set(figure, "Units", hg::get(figure, "Units"));
+          settle();
+        }
+        const QRect g = w->geometry();
+        EXPECT_NEAR(g.x(), before.x(), 2);
+        EXPECT_NEAR(g.y(), before.y(), 2);
+        EXPECT_NEAR(g.width(), before.width(), 2) << "un-maximised, it stays screen-wide";
+        EXPECT_NEAR(g.height(), before.height(), 2);
+        const hg::PixelRect place = hg::pixelPosition(figure);
+        EXPECT_NEAR(place.x, placeBefore.x, 2);
+        EXPECT_NEAR(place.y, placeBefore.y, 2);
+        EXPECT_NEAR(place.w, placeBefore.w, 2);
+        EXPECT_NEAR(place.h, placeBefore.h, 2);
+      }
+    }
   }
 }
 

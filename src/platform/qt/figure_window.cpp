@@ -1,5 +1,6 @@
 #include "platform/qt/figure_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -218,7 +219,25 @@ bool FigureWindow::beingFramed() const {
   return desktop && handle && !handle->isExposed();
 }
 
+// Qt's widgets keep an active window of their own beside the window system's focus window, and
+// drop it when that window is hidden. Shown again before the desktop has told that the focus left
+// it, the window gets the focus back without the focus window changing, and the widgets would
+// never hear of it: no tooltip would show in it and no dialog would know it as its owner until
+// the user went to another window and back. Once the window is on the screen, the active window
+// follows the focus window.
+void FigureWindow::followFocusWindow() {
+  if (!watched_ || QGuiApplication::focusWindow() != watched_ ||
+      QApplication::activeWindow() == this)
+    return;
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  QApplication::setActiveWindow(this);
+  QT_WARNING_POP
+}
+
 bool FigureWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_ && event->type() == QEvent::Expose && watched_->isExposed())
+    followFocusWindow();
   if (watched == watched_ && event->type() == QEvent::Expose && reportWhenShown_ &&
       watched_->isExposed()) {
     reportWhenShown_ = false;

@@ -80,6 +80,7 @@ class FigureWindow : public QWidget {
   // Whether a desktop is framing the window before showing it: the places it passes through
   // meanwhile are no move of the window.
   bool beingFramed() const;
+  void followFocusWindow();
   void reportGeometryOf(const QRect& window);
   // Whether the window was asked to leave the maximised or full-screen state and the desktop
   // has not yet given it its restored place.

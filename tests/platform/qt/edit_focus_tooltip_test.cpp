@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QToolTip>
 
 #include "platform/graphics/delete_objects.h"
@@ -114,20 +113,18 @@ class TooltipTest : public QtBackendTest {
                          {"TooltipString", "Layer that receives the result"},
                          {"Position", Value::row({10, 10, 120, 30})}});
     settle();
+    show();
+  }
+  // The pointer rests on the button once the desktop shows the window and gives it the focus: a
+  // tooltip is shown for the active window only, and the focus coming later takes it away.
+  void show() {
     windowOf(fig).show();
-    settle();
-    // The pointer rests on the button once the desktop shows the window and gives it the focus,
-    // as a tooltip is shown for the active window only.
-    waitForWindows();
-    for (int i = 0; i < 400 && QApplication::activeWindow() != &windowOf(fig); ++i) {
-      windowOf(fig).activateWindow();
-      settle();
-      QThread::msleep(10);
-    }
+    ASSERT_TRUE(waitForDesktopFocus(windowOf(fig))) << "the desktop did not focus the window";
   }
   QWidget* widget() { return windows().controlWidget(button); }
   // The tooltip as the pointer resting on the button brings it up.
   void hover() {
+    ASSERT_EQ(QApplication::activeWindow(), &windowOf(fig)) << "the window lost the focus";
     QWidget* w = widget();
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(w, &help);
@@ -168,8 +165,7 @@ TEST_F(TooltipTest, ATooltipGoesWithThePointerOrWithItsControl) {
   windowOf(fig).hide();
   EXPECT_TRUE(tooltipGoes()) << "the window was hidden";
 
-  windowOf(fig).show();
-  settle();
+  show();
   hover();
   hg::deleteObject(button);
   EXPECT_TRUE(tooltipGoes()) << "the button was deleted";

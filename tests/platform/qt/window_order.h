@@ -153,6 +153,38 @@ inline bool waitForDesktopMaximised(const QWidget& w, bool maximised) {
   return false;
 }
 
+// The window the window manager has given the keyboard focus (_NET_ACTIVE_WINDOW), or nothing
+// while it does not tell.
+inline std::optional<WId> desktopActiveWindow() {
+  const std::optional<std::string> out =
+      test::programOutput("xprop", {"-root", "_NET_ACTIVE_WINDOW"}, 5000);
+  if (!out) return std::nullopt;
+  static const QRegularExpression id("window id # (0x[0-9a-fA-F]+)");
+  const QRegularExpressionMatch m = id.match(QString::fromStdString(*out));
+  if (!m.hasMatch()) return std::nullopt;
+  return static_cast<WId>(m.captured(1).toULongLong(nullptr, 16));
+}
+
+// Waits for the window manager's answer to a window shown or brought forward, as its user does:
+// until the desktop has given the window the focus, the program has heard of it and every window
+// has settled (some seconds at most). The desktop focuses a window it maps by itself; one it has
+// not focused after a while is asked for once more. On the offscreen platform, until the program
+// holds the window active. True when the answer came.
+inline bool waitForDesktopFocus(QWidget& w) {
+  for (int i = 0; i < 800; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QApplication::activeWindow() == &w &&
+        (!onRealWindowSystem() || desktopActiveWindow() == w.winId())) {
+      waitForWindows();
+      if (QApplication::activeWindow() == &w) return true;
+    }
+    if (i % 80 == 0) w.activateWindow();
+    QThread::msleep(10);
+  }
+  return false;
+}
+
 // The top-level windows as the window manager stacks them, bottom first (empty when the window
 // system does not tell).
 inline std::vector<WId> stackingOrder() {

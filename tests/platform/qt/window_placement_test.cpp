@@ -1,7 +1,11 @@
 #include "platform/qt/window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/graphics/units.h"
 #include "qt_fixture.h"
@@ -42,6 +46,18 @@ TEST(KeptInside, TheScreenHoldingMostOfTheWindowIsItsArea) {
   EXPECT_EQ(areaFor(QRect(-5000, -5000, 10, 10), areas), areas[0]);  // lost: the primary
 }
 
+// What a failure shows of a place or a frame.
+std::string describe(const std::optional<QRect>& r) {
+  if (!r) return "(not told)";
+  return std::to_string(r->x()) + "," + std::to_string(r->y()) + " " + std::to_string(r->width()) +
+         "x" + std::to_string(r->height());
+}
+std::string describe(const std::optional<QMargins>& m) {
+  if (!m) return "(not told)";
+  return "left " + std::to_string(m->left()) + " top " + std::to_string(m->top()) + " right " +
+         std::to_string(m->right()) + " bottom " + std::to_string(m->bottom());
+}
+
 TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
   hg::setScreen(1600, 1000, 96);
   const Handle fig = hg::create(hg::Type::Figure, hg::kRoot,
@@ -60,8 +76,10 @@ TEST_F(QtBackendTest, AStoredOffScreenPositionIsMovedInsideWhenTheWindowOpens) {
   // once the window manager has framed and placed it, which a busy machine may take long to do.
   EXPECT_TRUE(
       waitForDesktopFrame(w, [](QRect frame) { return frame.topRight() == QPoint(1599, 0); }))
-      << "the desktop shows the window at " << desktopFrameGeometry(w).value_or(QRect()).x() << ","
-      << desktopFrameGeometry(w).value_or(QRect()).y();
+      << "the desktop shows the window at " << describe(desktopFrameGeometry(w)) << ", its frame "
+      << describe(desktopFrame(w.winId())) << "; the program's frame "
+      << describe(w.windowHandle()->frameMargins()) << ", the free area "
+      << describe(QGuiApplication::primaryScreen()->availableGeometry());
   EXPECT_EQ(frameOf(w).topRight(), QPoint(1599, 0));
   EXPECT_EQ(w.geometry().size(), QSize(420, 310));
   settle();
