@@ -12,6 +12,7 @@
 #include "editor/k72down.h"
 #include "editor/selection_support.h"
 #include "editor/snapping.h"
+#include "editor/undo_group.h"
 #include "mainwin/informacion.h"
 #include "platform/graphics/console.h"
 #include "platform/graphics/copy_object.h"
@@ -310,6 +311,10 @@ void segmentPress(const Press& p) {
                  {"YData", Value::row({s.P[2], s.P[3]})},
                  {"ZData", Value::row({s.P[4], s.P[5]})},
                  {"Selected", Value("off")}});
+  // The segment is a line of its own on the picked line's layer: Undo takes it away.
+  const Value layer = hg::get(copy, "UserData");
+  UndoGroup().push({newObjectPair(copy, "seleccionarPorTramo",
+                                  layer.isNumeric() && layer.numel() == 1 ? layer.number(0) : 1)});
   flashLook(copy, {{"Color", Value::row({1, 0, 0})}}, 0.5);
 }
 

@@ -289,12 +289,12 @@ class ArmedPressesTest : public test::ContourDropsFixture {
 // The elevation labels off the terrain model: the press repeats the tool's hint, which says what
 // to press.
 bool quiet(const std::string& mode, bool onGround, const std::string& status) {
-  for (const char* m : {"medirDinamicamente", "seleccionarTodo"})
+  // A press of the moving tool that does not drag moves nothing, and records nothing.
+  for (const char* m : {"medirDinamicamente", "seleccionarTodo", "moverSeleccion"})
     if (mode == m) return true;
   if (mode == "xplorar" && status == texto("xplorador")) return true;
   if (!onGround) return false;
-  for (const char* m :
-       {"seleccionPorPicado", "seleccionarPorTramo", "unirPoligonales", "moverSeleccion"})
+  for (const char* m : {"seleccionPorPicado", "seleccionarPorTramo", "unirPoligonales"})
     if (mode == m) return true;
   return false;
 }
