@@ -618,9 +618,11 @@ class Session {
   };
   std::optional<SavedJob> saved_;
   QImage lastFresh_;  // the plan drawn afresh after the last action
-  // The armed mode was armed by a control of a tool window or a box (the region of a calculation
-  // window, say): what it draws is that window's, not a tool's of the undo entry table.
-  bool armedInToolWindow_ = false;
+  // The mode a control of a tool window or a box armed (the region of a calculation window, say):
+  // what it draws is that window's, not a tool's of the undo entry table. It stays the window's
+  // while a view tool borrows the plan and gives it back, until a row or key of the main window
+  // arms it anew.
+  std::string toolWindowMode_;
   std::string lastRegion_;
 
   static bool running() {
@@ -729,7 +731,9 @@ class Session {
     const std::size_t redoBefore = programState().redoList.size();
     const std::set<Handle> namedBefore = namedByUndo();
     const auto shownBefore = keptByHandle();
-    const std::string drawer = armedInToolWindow_ ? std::string() : drawerOf(action, modeBefore);
+    const std::string drawer = !toolWindowMode_.empty() && modeBefore == toolWindowMode_
+                                   ? std::string()
+                                   : drawerOf(action, modeBefore);
     const std::set<Handle> objectsBefore = planObjects();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
@@ -781,7 +785,12 @@ class Session {
       if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
     }
     checkUndoEntry(action, drawer, objectsBefore, k);
-    if (programState().OpEnDibujo != modeBefore) armedInToolWindow_ = inToolWindow(action);
+    if (const std::string& mode = programState().OpEnDibujo; mode != modeBefore) {
+      if (inToolWindow(action))
+        toolWindowMode_ = mode;
+      else if (mode == toolWindowMode_ && !actionRunBy(action).empty())
+        toolWindowMode_.clear();
+    }
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
         undoBase_ = keptShown();
