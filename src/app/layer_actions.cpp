@@ -16,6 +16,7 @@
 #include "platform/graphics/waits.h"
 #include "state/drawing_state.h"
 #include "state/k72.h"
+#include "state/passing_objects.h"
 #include "state/program_state.h"
 
 namespace calvian {
@@ -36,13 +37,6 @@ bool flagOn(double layer) {
   const auto& flags = programState().layersVisibles;
   const auto i = static_cast<std::size_t>(layer);
   return layer >= 1 && i <= flags.size() && flags[i - 1] != 0;
-}
-
-// Objects of the drawing that are no drawing of a layer: the pointer's tooltips and the mark of
-// an empty job.
-bool passingObject(hg::Handle h) {
-  const std::string& tag = hg::tagOf(h);
-  return tag == "letrerito" || tag == "xplorador" || tag == "ejesPorDefault";
 }
 
 // The objects the layer switch hid, kept as one list of the run rather than a mark on each

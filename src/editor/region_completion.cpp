@@ -34,6 +34,7 @@
 #include "state/contour_state.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
+#include "state/passing_objects.h"
 #include "state/shell_state.h"
 #include "state/terrain_state.h"
 #include "state/texts.h"
@@ -67,12 +68,13 @@ void enableControls(hg::Handle window, std::initializer_list<const char*> tags) 
         hg::set(c, "Enable", Value("on"));
 }
 
-// Visible lines and patches, patches first, found in one pass over the drawing.
+// Visible lines and patches of the drawing (not the mark of an empty job nor a dialog's mark),
+// patches first, found in one pass over the drawing.
 hg::Handles candidates() {
   hg::Handles patches, lines;
   const hg::Handles found = hg::findobj(mainWindowState().ax, hg::Query().where([](hg::Handle h) {
     const hg::Type t = hg::typeOf(h);
-    return (t == hg::Type::Patch || t == hg::Type::Line) && hg::isVisible(h);
+    return (t == hg::Type::Patch || t == hg::Type::Line) && hg::isVisible(h) && !passingObject(h);
   }));
   lines.reserve(found.size());
   for (hg::Handle h : found) (hg::typeOf(h) == hg::Type::Patch ? patches : lines).push_back(h);

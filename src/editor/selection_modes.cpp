@@ -24,6 +24,7 @@
 #include "platform/graphics/waits.h"
 #include "state/armed_mode.h"
 #include "state/main_window_state.h"
+#include "state/passing_objects.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -210,6 +211,7 @@ void rectanglePress(const Press& p) {
   MoveRecord found;
   hg::Handles chosen;
   for (hg::Handle h : hg::findobj(drawingAxes(), hg::Query().where("Visible", Value("on")))) {
+    if (passingObject(h)) continue;
     const hg::Type t = hg::typeOf(h);
     if (t == hg::Type::Line || t == hg::Type::Patch) {
       const auto xs = hg::xdataOf(h), ys = hg::ydataOf(h);
@@ -266,7 +268,7 @@ void selectAllPress(const Press& p) {
   hg::set(mainWindowState().fig,
           {{"WindowButtonMotionFcn", Value("k72motion")}, {"WindowButtonUpFcn", Value("k72up")}});
   if (p.kind == "extend") {
-    hg::Handles all = hg::findobj(drawingAxes(), hg::Query().where("Visible", Value("on")));
+    const hg::Handles all = visibleDrawnObjects();
     if (!all.empty()) hg::set(all, "Selected", Value("on"));
     recordSelection(all, "seleccionarTodo", "off");
   } else if (p.isRight()) {

@@ -4,6 +4,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "state/main_window_state.h"
+#include "state/passing_objects.h"
 
 namespace calvian::editor {
 
@@ -25,9 +26,9 @@ void deselectAll() {
 hg::Handles visibleDrawnObjects() {
   hg::Handles out;
   for (hg::Type t : {hg::Type::Rectangle, hg::Type::Patch, hg::Type::Line, hg::Type::Text}) {
-    const hg::Handles found =
-        hg::findobj(mainWindowState().ax, hg::Query().type(t).where("Visible", Value("on")));
-    out.insert(out.end(), found.begin(), found.end());
+    for (hg::Handle h :
+         hg::findobj(mainWindowState().ax, hg::Query().type(t).where("Visible", Value("on"))))
+      if (!passingObject(h)) out.push_back(h);
   }
   return out;
 }

@@ -19,7 +19,9 @@ hg::Handles selectedOfType(hg::Type type);
 // Selected "off" on every selected object of the drawing axes.
 void deselectAll();
 
-// The visible rectangles, patches, lines and texts of the drawing axes, in that order.
+// The visible rectangles, patches, lines and texts of the drawing axes, in that order, without
+// the objects that are no part of the drawing (the mark of an empty job, tooltips, a dialog's
+// marks).
 hg::Handles visibleDrawnObjects();
 
 // One undo pair per object that sets Selected: the undo side to `undoValue` with the tip

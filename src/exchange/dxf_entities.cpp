@@ -16,6 +16,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
 #include "platform/value/text_number.h"
+#include "state/passing_objects.h"
 
 namespace calvian::exchange {
 namespace {
@@ -23,13 +24,6 @@ namespace {
 using val::Value;
 
 constexpr const char* kLabelTag = "Borrame";
-constexpr const char* kEmptyJobMark = "ejesPorDefault";
-
-// Objects shown over the drawing that are none of it: the mark of an empty job and the
-// pointer's tooltips.
-bool passingObject(const std::string& tag) {
-  return tag == kEmptyJobMark || tag == "letrerito" || tag == "xplorador";
-}
 
 // The visible objects of one type in the axes (not the passing ones), in drawing order.
 // In a 2-D export the point labels are left out, or put first, hidden or not, when `withLabels`.
@@ -38,7 +32,7 @@ hg::Handles objectsOf(const DxfScene& scene, hg::Type type, bool withLabels) {
   hg::Handles out;
   for (hg::Handle h : hg::findobj(scene.ax, hg::Query().type(type).where("Visible", "on"))) {
     const std::string& tag = hg::tagOf(h);
-    if (passingObject(tag) || (labels && tag == kLabelTag)) continue;
+    if (passingTag(tag) || (labels && tag == kLabelTag)) continue;
     // What a job would not keep (a property dialog's marker on the plan) is not drawn out.
     if (hg::get(h, "Serializable").isText("off")) continue;
     out.push_back(h);
@@ -309,7 +303,7 @@ DxfExtents drawingExtents(const DxfScene& scene) {
     hi[axis] = std::max(hi[axis], v);
   };
   for (hg::Handle h : hg::findobj(scene.ax, hg::Query().where("Visible", "on"))) {
-    if (passingObject(hg::tagOf(h))) continue;
+    if (passingObject(h)) continue;
     switch (hg::typeOf(h)) {
       case hg::Type::Line:
       case hg::Type::Patch:

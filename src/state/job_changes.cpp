@@ -10,19 +10,12 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "state/main_window_state.h"
+#include "state/passing_objects.h"
 #include "state/shape_as_cancelled.h"
 #include "state/shell_state.h"
 
 namespace calvian {
 namespace {
-
-// Objects of the drawing that are never the job's: the pointer's tooltips (deleted before every
-// save), the axis marker of an empty job and the marks of an open dialog.
-bool passingObject(hg::Handle h) {
-  const std::string& tag = hg::tagOf(h);
-  return tag == "letrerito" || tag == "xplorador" || tag == "ejesPorDefault" ||
-         tag == kDialogMarkTag;
-}
 
 // Properties that say how the drawing is shown, not what it holds: the selection, what the
 // pointer may hit, and what the zoom and pan set on texts (a text's size in the job is its Tag).

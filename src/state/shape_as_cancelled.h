@@ -3,16 +3,12 @@
 #include "platform/graphics/handle.h"
 #include "platform/graphics/object_api.h"
 #include "state/job_changes.h"
+#include "state/passing_objects.h"
 
 // The plan as the open property dialogs' Cancel would leave it: what writes the job or exports
 // the drawing reads it so. A shape's dialog shows the shape's frame in place of its line
 // (shape_in_dialog.h); a line's dialog marks the vertex it edits.
 namespace calvian {
-
-// The tag of a mark a property dialog shows in the plan while it is open (the vertex a line's
-// dialog edits): no object of the job, never written to its file (Serializable off), never a
-// change of the job.
-inline constexpr const char* kDialogMarkTag = "marcaDeDialogo";
 
 // The frame's properties when its dialog opened, which the dialog's Cancel puts back; kept with
 // the shape the dialog names.

@@ -785,11 +785,12 @@ class Session {
       if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
     }
     checkUndoEntry(action, drawer, objectsBefore, k);
-    if (const std::string& mode = programState().OpEnDibujo; mode != modeBefore) {
-      if (inToolWindow(action))
-        toolWindowMode_ = mode;
-      else if (mode == toolWindowMode_ && !actionRunBy(action).empty())
-        toolWindowMode_.clear();
+    // A tool window's control may arm the very mode a row armed before (the contour window's
+    // region after Draw › Closed polygons): the mode the window leaves armed is the window's.
+    if (const std::string& mode = programState().OpEnDibujo; inToolWindow(action)) {
+      if (mode != modeBefore || !mode.empty()) toolWindowMode_ = mode;
+    } else if (mode != modeBefore && mode == toolWindowMode_ && !actionRunBy(action).empty()) {
+      toolWindowMode_.clear();
     }
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
