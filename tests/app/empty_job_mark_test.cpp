@@ -3,9 +3,9 @@
 // corners into points of the job.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
+#include "case_names.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "user_program.h"
@@ -61,12 +61,7 @@ TEST_P(EmptyJobMarkTest, IsNeverChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, EmptyJobMarkTest, ::testing::ValuesIn(kRoutes),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char* c = info.param.name; *c; ++c)
-                             n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return n;
-                         });
+                         test::caseName<Route>);
 
 }  // namespace
 }  // namespace calvian

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "platform/graphics/object_api.h"
 #include "state/undo_state.h"
 #include "user_program.h"
@@ -95,12 +95,8 @@ TEST_P(ZeroMovesTest, LeaveTheUndoneMoveToRedo) {
   EXPECT_EQ(xs(points[0]), movedX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, ZeroMovesTest, ::testing::ValuesIn(kRoutes), [](const auto& info) {
-  std::string n;
-  for (const char* c = info.param.name; *c; ++c)
-    n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Routes, ZeroMovesTest, ::testing::ValuesIn(kRoutes),
+                         test::caseName<Route>);
 
 }  // namespace
 }  // namespace calvian
