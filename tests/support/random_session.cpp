@@ -618,11 +618,11 @@ class Session {
   };
   std::optional<SavedJob> saved_;
   QImage lastFresh_;  // the plan drawn afresh after the last action
-  // The mode a control of a tool window or a box armed (the region of a calculation window, say):
-  // what it draws is that window's, not a tool's of the undo entry table. It stays the window's
-  // while a view tool borrows the plan and gives it back, until a row or key of the main window
+  // The modes a control of a tool window or a box left armed (the region of a calculation window,
+  // say): what they draw is that window's, not a tool's of the undo entry table. A mode stays the
+  // window's while a view tool borrows the plan and gives it back, until a row of the main window
   // arms it anew.
-  std::string toolWindowMode_;
+  std::set<std::string> toolWindowModes_;
   std::string lastRegion_;
 
   static bool running() {
@@ -731,9 +731,8 @@ class Session {
     const std::size_t redoBefore = programState().redoList.size();
     const std::set<Handle> namedBefore = namedByUndo();
     const auto shownBefore = keptByHandle();
-    const std::string drawer = !toolWindowMode_.empty() && modeBefore == toolWindowMode_
-                                   ? std::string()
-                                   : drawerOf(action, modeBefore);
+    const std::string drawer =
+        toolWindowModes_.count(modeBefore) ? std::string() : drawerOf(action, modeBefore);
     const std::set<Handle> objectsBefore = planObjects();
     console_.clear();
     const auto t0 = std::chrono::steady_clock::now();
@@ -788,9 +787,10 @@ class Session {
     // A tool window's control may arm the very mode a row armed before (the contour window's
     // region after Draw › Closed polygons): the mode the window leaves armed is the window's.
     if (const std::string& mode = programState().OpEnDibujo; inToolWindow(action)) {
-      if (mode != modeBefore || !mode.empty()) toolWindowMode_ = mode;
-    } else if (mode != modeBefore && mode == toolWindowMode_ && !actionRunBy(action).empty()) {
-      toolWindowMode_.clear();
+      if (!mode.empty()) toolWindowModes_.insert(mode);
+    } else if (const std::string row = actionRunBy(action);
+               !row.empty() && (mode != modeBefore || modeArmedBy(row) == mode)) {
+      toolWindowModes_.erase(mode);
     }
     if (!undoes(action)) {
       if (programState().undoList.size() <= 1)
