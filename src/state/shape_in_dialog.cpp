@@ -8,6 +8,7 @@
 #include "state/drawing_state.h"
 #include "state/job_changes.h"
 #include "state/main_window_state.h"
+#include "state/program_lived.h"
 #include "state/shape_as_cancelled.h"
 
 namespace calvian {
@@ -38,8 +39,7 @@ struct FrameAsOpened {
 };
 
 FrameAsOpened& frameAsOpened() {
-  static FrameAsOpened kept;
-  return kept;
+  return programLived<FrameAsOpened>();
 }
 
 bool hiddenWithLayer(hg::Handle h) {
@@ -62,7 +62,7 @@ bool shapeLineTakenAway(hg::Handle line) {
 void showShapeAsItsDialog() {
   const ShapeInDialog* s = dialogShape();
   if (!s) return;
-  // The job holds the shape as Cancel leaves it (ShapeAsCancelLeavesIt): how the dialog shows it
+  // The job holds the shape as Cancel leaves it (PlanAsCancelLeavesIt): how the dialog shows it
   // is no change of the job.
   const NotAJobChange shownByTheDialog;
   if (shapeLineTakenAway(s->line)) {
