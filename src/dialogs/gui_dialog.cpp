@@ -106,8 +106,9 @@ void GuiDialog::call(std::string_view localFunction, Handle hObject) {
   const auto it = locals_.find(localFunction);
   if (it == locals_.end())
     throw Error(name_ + " has no local function '" + std::string(localFunction) + "'");
-  GuiHandles handles = GuiHandles::of(hObject);
   const Local fn = it->second;  // the function may replace the table entry while it runs
+  if (!acceptsCall(localFunction)) return;
+  GuiHandles handles = GuiHandles::of(hObject);
   fn(hObject, handles);
 }
 

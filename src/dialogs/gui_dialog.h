@@ -129,6 +129,9 @@ class GuiDialog {
   virtual void windowGone() {}
   virtual void openingFcn(hg::Handle hObject, GuiHandles& handles, const hg::PropList& args);
   virtual void outputFcn(hg::Handle hObject, GuiHandles& handles);
+  // Whether a local function may run now: every callback of the dialog's window passes here
+  // first. A dialog that refuses one may close its window before it answers.
+  virtual bool acceptsCall(std::string_view /*localFunction*/) { return true; }
 
   // The dialog window: tag "figure1", the classic grey, no menu bar, no number title, handle
   // visible to callbacks only, then the given pairs.

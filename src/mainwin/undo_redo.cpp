@@ -10,6 +10,7 @@
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
 #include "state/contour_state.h"
+#include "state/dialogs_on_plan.h"
 #include "state/drawing_state.h"
 #include "state/shape_in_dialog.h"
 #include "state/shell_state.h"
@@ -96,6 +97,21 @@ void keepAnnotationsHidden(const hg::Handles& hs) {
     if (layer.isNumeric() && layer.numel() == 1 && layer.number(0) == -1 &&
         hg::get(h, "Visible").isText("on"))
       setOnAll({h}, "Visible", Value("off"));
+  }
+}
+
+// A shape's frame (a rectangle whose UserData names its line) is shown only in its line's place
+// while the shape's dialog is open. Taken away while its dialog showed it, it was recorded as
+// shown: brought back, it hides again, and the line is the shape.
+void keepFramesHidden(const hg::Handles& hs) {
+  const hg::Handle inDialog = shapeInDialog().frame;
+  for (hg::Handle h : hs) {
+    if (!alive(h) || h == inDialog || hg::typeOf(h) != hg::Type::Rectangle || !hg::isVisible(h))
+      continue;
+    const Value& named = hg::userDataOf(h);
+    if (!named.isNumeric() || named.numel() != 1) continue;
+    const hg::Handle line = named.number(0);
+    if (alive(line) && hg::typeOf(line) == hg::Type::Line) setOnAll({h}, "Visible", Value("off"));
   }
 }
 
@@ -250,8 +266,10 @@ bool applyUndoEntry(const Value& entry) {
   }
   keepAnnotationsHidden(h);
   keepHiddenLayersHidden(h);
-  // A shape whose dialog is open stays shown as its frame; taken away, it takes the frame along.
-  showShapeAsItsDialog();
+  keepFramesHidden(h);
+  // A dialog whose object the entry took away closes; a shape whose dialog stays open stays
+  // shown as its frame.
+  keepDialogsWithPlan();
   return !namesObjects || !h.empty();
 }
 

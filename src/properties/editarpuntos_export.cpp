@@ -16,7 +16,7 @@ using dialogs::GuiHandles;
 using hg::Handle;
 using val::Value;
 
-EditarPuntos::EditarPuntos() : GuiDialog("editarpuntos_export") {
+EditarPuntos::EditarPuntos() : PropertyDialog("editarpuntos_export") {
   onCallback("edit1", &EditarPuntos::edit1_Callback);
   onCreate("edit1", &EditarPuntos::edit1_CreateFcn);
   onCallback("pushbutton1", &EditarPuntos::pushbutton1_Callback);
@@ -65,6 +65,13 @@ void EditarPuntos::openingFcn(Handle hObject, GuiHandles& handles, const hg::Pro
   for (const hg::PropPair& p : args)
     if (hg::equalsNoCase(p.first, "pointhandle")) handles.setField("pointhandle", p.second);
   handles.store(hObject);
+}
+
+hg::Handles EditarPuntos::editedObjects() const {
+  const Handle w = window();
+  if (w == hg::kRoot) return {};
+  const Value* objetos = GuiHandles::of(w).field("pointhandle");
+  return objetos && objetos->isNumeric() ? hg::Handles(objetos->toVector()) : hg::Handles{};
 }
 
 void EditarPuntos::edit1_CreateFcn(Handle hObject, GuiHandles&) {

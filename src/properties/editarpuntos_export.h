@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/gui_dialog.h"
+#include "properties/property_dialog.h"
 
 // The point elevation editor: one value typed by the user is added, on OK, to the height of
 // every vertex of the given lines and patches (drawn points are lines of one vertex). Other
@@ -9,9 +9,12 @@
 // POSeditarpuntos, its close box does not.
 namespace calvian::properties {
 
-class EditarPuntos : public dialogs::GuiDialog {
+class EditarPuntos : public PropertyDialog {
  public:
   EditarPuntos();
+
+  // The objects of the open window's option.
+  hg::Handles editedObjects() const override;
 
  protected:
   void layoutFcn() override;

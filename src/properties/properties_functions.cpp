@@ -9,6 +9,7 @@
 #include "properties/proppuntos_export.h"
 #include "properties/proprectangle_export.h"
 #include "properties/proptextos_export.h"
+#include "state/dialogs_on_plan.h"
 
 namespace calvian::properties {
 
@@ -23,6 +24,7 @@ void registerPropertiesFunctions() {
   proptextos();
   proprectangle();
   propnorte();
+  setDialogsOfTakenObjects(&PropertyDialog::closeThoseOfTakenObjects);
 }
 
 }  // namespace calvian::properties

@@ -1,15 +1,18 @@
 #include "properties/property_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/standard_dialogs.h"
 #include "platform/graphics/text_compare.h"
 #include "platform/graphics/waits.h"
 #include "platform/value/text_number.h"
+#include "state/dialogs_on_plan.h"
 #include "state/texts.h"
 
 namespace calvian::properties {
@@ -42,6 +45,26 @@ Handle PropertyDialog::optionHandle(const hg::PropList& args, std::string_view o
     if (hg::equalsNoCase(p.first, option) && p.second.isNumeric() && !p.second.isEmpty())
       return static_cast<Handle>(p.second.number(0));
   return 0;
+}
+
+bool PropertyDialog::editsTakenObject() const {
+  if (window() == hg::kRoot) return false;
+  const hg::Handles edited = editedObjects();
+  return std::any_of(edited.begin(), edited.end(), takenAwayFromPlan);
+}
+
+void PropertyDialog::closeThoseOfTakenObjects() {
+  for (const dialogs::GuiDialog* d : everyDialog())
+    if (const auto* p = dynamic_cast<const PropertyDialog*>(d); p && p->editsTakenObject())
+      hg::deleteObject(p->window());
+}
+
+bool PropertyDialog::acceptsCall(std::string_view localFunction) {
+  // The window's own making and closing run as ever.
+  if (localFunction.ends_with("_CreateFcn") || localFunction.ends_with("_DeleteFcn")) return true;
+  if (!editsTakenObject()) return true;
+  hg::deleteObject(window());
+  return false;
 }
 
 std::string nextLineStyle(const std::string& style) {

@@ -17,7 +17,18 @@ class PropertyDialog : public dialogs::GuiDialog {
  public:
   using GuiDialog::GuiDialog;
 
+  // The drawn objects the dialog edits while its window is open.
+  virtual hg::Handles editedObjects() const = 0;
+  // Whether the window is open on an object taken away from the plan (dialogs_on_plan.h).
+  bool editsTakenObject() const;
+  // Every property dialog open on an object taken away closes as its close box closes it: what
+  // was typed before stays as the object had it when it went, and Undo brings it back so.
+  static void closeThoseOfTakenObjects();
+
  protected:
+  // A control of a window open on an object taken away closes the window and does nothing
+  // else, whatever took the object away and whether or not the window was closed then.
+  bool acceptsCall(std::string_view localFunction) override;
   // Label and tooltip of a control from language keys; an empty key leaves that text alone. A
   // missing key or control keeps the builder's text.
   static void label(const dialogs::GuiHandles& handles, std::string_view tag, std::string_view key,

@@ -18,6 +18,10 @@ class PropLineas : public PropertyDialog {
  public:
   PropLineas();
 
+  hg::Handles editedObjects() const override {
+    return snap_.polyline != 0 ? hg::Handles{snap_.polyline} : hg::Handles{};
+  }
+
   // The sample line in the dialog's axes (0 while the window is closed).
   hg::Handle sample() const { return sample_; }
   // The red marker of the current vertex (0 when there is none).

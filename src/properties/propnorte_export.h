@@ -27,6 +27,11 @@ class PropNorte : public PropertyDialog {
  public:
   PropNorte();
 
+  // The arrow in the plan, which OK replaces by the dialog's copy.
+  hg::Handles editedObjects() const override {
+    return arrow_ != 0 ? hg::Handles{arrow_} : hg::Handles{};
+  }
+
   hg::Handle sample() const { return sample_; }
 
  protected:

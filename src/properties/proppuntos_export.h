@@ -16,6 +16,9 @@ class PropPuntos : public PropertyDialog {
   PropPuntos();
 
   hg::Handle sample() const { return sample_; }
+  hg::Handles editedObjects() const override {
+    return snap_.point != 0 ? hg::Handles{snap_.point} : hg::Handles{};
+  }
 
  protected:
   void layoutFcn() override;

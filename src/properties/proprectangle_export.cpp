@@ -129,6 +129,13 @@ void PropRectangle::layoutFcn() {
                  "edit3", "edit4", "pushbutton12", "pushbutton2"});
 }
 
+hg::Handles PropRectangle::editedObjects() const {
+  hg::Handles edited;
+  for (Handle h : {rect_, polyline_})
+    if (h != 0) edited.push_back(h);
+  return edited;
+}
+
 void PropRectangle::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   if (open_) restore();
   open_ = false;

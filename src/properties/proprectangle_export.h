@@ -15,6 +15,8 @@ class PropRectangle : public PropertyDialog {
   PropRectangle();
 
   hg::Handle sample() const { return sample_; }
+  // The frame and the line of the shape.
+  hg::Handles editedObjects() const override;
 
  protected:
   void layoutFcn() override;

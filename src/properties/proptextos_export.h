@@ -15,6 +15,10 @@ class PropTextos : public PropertyDialog {
  public:
   PropTextos();
 
+  hg::Handles editedObjects() const override {
+    return text_ != 0 ? hg::Handles{text_} : hg::Handles{};
+  }
+
   hg::Handle sample() const { return sample_; }
 
  protected:

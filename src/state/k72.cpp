@@ -6,8 +6,8 @@
 #include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
 #include "platform/value/error.h"
+#include "state/dialogs_on_plan.h"
 #include "state/main_window_state.h"
-#include "state/shape_in_dialog.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
 
@@ -52,12 +52,12 @@ void k72(std::string_view action) {
     hg::consoleLine("En k72 no conozco la accion \"" + std::string(action) + "\"!");
     return;
   }
-  // Whatever the action did to the line of a shape whose dialog is open (Delete, Cut, Undo took
-  // it away, or something showed it again), the shape is shown as its dialog shows it.
-  struct ShapeAsItsDialog {
-    ~ShapeAsItsDialog() {
+  // Whatever the action took away from the plan (Delete, Cut, Undo, a new job) closes the
+  // dialog that edits it, and a shape whose dialog stays open is shown as its dialog shows it.
+  struct DialogsWithPlan {
+    ~DialogsWithPlan() {
       try {
-        showShapeAsItsDialog();
+        keepDialogsWithPlan();
       } catch (const std::exception&) {
       }
     }

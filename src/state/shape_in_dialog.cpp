@@ -5,6 +5,7 @@
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
+#include "state/dialogs_on_plan.h"
 #include "state/drawing_state.h"
 #include "state/job_changes.h"
 #include "state/main_window_state.h"
@@ -54,9 +55,7 @@ ShapeInDialog& shapeInDialog() {
 }
 
 bool shapeLineTakenAway(hg::Handle line) {
-  if (!alive(line)) return true;
-  const val::Value& u = hg::userDataOf(line);
-  return u.isNumeric() && u.numel() == 1 && u.number(0) == -2;
+  return takenAwayFromPlan(line);
 }
 
 void showShapeAsItsDialog() {
