@@ -17,6 +17,7 @@
 #include "platform/graphics/delete_objects.h"
 #include "platform/graphics/object_api.h"
 #include "platform/numeric/freed_memory.h"
+#include "state/dialogs_on_plan.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
 #include "state/texts.h"
@@ -145,6 +146,9 @@ void guarded(const std::function<void()>& action) {
   const Depth outermost;
   try {
     action();
+    // Whatever the action took away from the plan (a press of an editing mode, a tool window's
+    // control, a command) closes the dialog that edits it.
+    keepDialogsWithPlan();
     return;
   } catch (const std::bad_alloc& e) {
     hg::consoleLine(std::string("Out of memory during an action: ") + e.what());

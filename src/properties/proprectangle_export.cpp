@@ -302,8 +302,8 @@ void PropRectangle::editH(Handle, GuiHandles& handles) {
   geometry(handles, "edit4", 3);
 }
 
-// The rectangle gets its snapshot back and hides; the line shows again unless Undo took it away
-// while the dialog was open, and then Redo brings it back. The job holds the shape so while the
+// The rectangle gets its snapshot back and hides; the line shows again unless it was taken away
+// while the dialog was open (which closes the dialog), and then Undo or Redo brings it back. The job holds the shape so while the
 // dialog is open: giving it back is no change of the job.
 void PropRectangle::restore() {
   const NotAJobChange asSaved;
@@ -317,8 +317,8 @@ void PropRectangle::restore() {
 }
 
 // The line is rebuilt in place from the rectangle, so that the undo entries that name it (its
-// drawing, a move) go on acting on the shape. A line that Undo took away while the dialog was
-// open stays taken away, rebuilt: Redo brings back the shape as it was approved.
+// drawing, a move) go on acting on the shape. A shape taken away while the dialog is open closes
+// the dialog (dialogs_on_plan.h), so OK always acts on a shape of the plan.
 void PropRectangle::ok(Handle, GuiHandles&) {
   if (alive(rect_) && alive(sample_)) {
     hg::PropList style;

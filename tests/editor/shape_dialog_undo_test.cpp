@@ -1,11 +1,11 @@
 // A shape's property dialog shows the shape as its frame (the rectangle that keeps its
 // geometry) in place of its line while it is open. Undo, Redo, Edit › Delete and a right press
-// that opens the dialog again, pressed while it is open, then OK, Cancel or the close box, and Undo
-// and Redo again after: the shape is shown as its line or as its frame and never as both, taken
-// away with its frame, and the undo history goes on acting on it. Every shape tool, every history
-// before the close and every way of closing; what each left is the table kept beside this file
-// (shape_dialog_undo.txt), and CALVIAN_REWRITE_TABLES=1 writes it again when a change of
-// behaviour is meant.
+// that opens the dialog again, pressed while it is open, then OK, Cancel or the close box (unless
+// the shape was taken away, which closes its dialog), and Undo and Redo again after: the shape is
+// shown as its line or as its frame and never as both, taken away with its frame, and the undo
+// history goes on acting on it. Every shape tool, every history before the close and every way of
+// closing; what each left is the table kept beside this file (shape_dialog_undo.txt), and
+// CALVIAN_REWRITE_TABLES=1 writes it again when a change of behaviour is meant.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "../properties/drawing_user.h"
 #include "kept_table.h"
 #include "platform/graphics/find_objects.h"
+#include "state/shape_in_dialog.h"
 #include "state/undo_state.h"
 
 namespace calvian {
@@ -148,15 +149,21 @@ TEST_P(ShapeDialogUndoTest, UndoAndRedoWhileItsDialogIsOpenShowTheShapeAsTheDial
           menu(h);
         note(said(h));
       }
+      // A history that took the shape away closed its dialog with it: nothing is left to close.
       w = dialog("proprectangle");
-      ASSERT_NE(w, hg::kRoot) << key;
-      if (std::string(close) == "ok")
-        press(w, "pushbutton12");
-      else if (std::string(close) == "cancel")
-        press(w, "pushbutton2");
-      else
-        user.close("proprectangle").run();
-      ASSERT_FALSE(hg::ishandle(w)) << key;
+      if (w == hg::kRoot) {
+        outcome += "; dialog gone";
+      } else {
+        if (shapeLineTakenAway(line))
+          wrong.push_back(key + ": the dialog stays open on a shape taken away");
+        if (std::string(close) == "ok")
+          press(w, "pushbutton12");
+        else if (std::string(close) == "cancel")
+          press(w, "pushbutton2");
+        else
+          user.close("proprectangle").run();
+        ASSERT_FALSE(hg::ishandle(w)) << key;
+      }
       // The shape's line after the close: the one its frame names, which must be the one drawn,
       // since the drawing's undo entry names that one.
       const Value& named = hg::userDataOf(frame);

@@ -36,6 +36,7 @@
 #include "platform/render/axes_picture_maker.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/value/mat_file.h"
+#include "properties/property_dialog.h"
 #include "random_user.h"
 #include "remote/exchange_folders.h"
 #include "scoped_env.h"
@@ -751,6 +752,13 @@ class Session {
     for (const std::string& l : console_)
       if (!traceLine(l)) {
         fault("console", action + ": " + l, k, masked(l));
+        break;
+      }
+    for (const dialogs::GuiDialog* d : dialogs::GuiDialog::everyDialog())
+      if (const auto* p = dynamic_cast<const properties::PropertyDialog*>(d);
+          p && p->editsTakenObject()) {
+        fault("dialog", action + ": " + d->name() + " is open on an object no longer in the plan",
+              k, d->name());
         break;
       }
     if (!user_.inside().errorBoxes.empty())

@@ -11,6 +11,8 @@
 //             an internal message)
 //   crash     no exception out of an action; hang: every action over within 10 s
 //   cancel    a cancel by the user is never answered by an error box
+//   dialog    no property dialog stays open on an object that left the plan (deleted, cut,
+//             undone, gone with its job or its layer)
 //   undo      Undo back to the last Save or Open gives the objects and the picture saved or
 //             opened, Undo back to the start the objects of the start, Redo to the end those of
 //             the end; a tool whose row of the undo entry table says it records an entry draws
