@@ -70,7 +70,8 @@ void EditarPuntos::openingFcn(Handle hObject, GuiHandles& handles, const hg::Pro
 hg::Handles EditarPuntos::editedObjects() const {
   const Handle w = window();
   if (w == hg::kRoot) return {};
-  const Value* objetos = GuiHandles::of(w).field("pointhandle");
+  const GuiHandles handles = GuiHandles::of(w);
+  const Value* objetos = handles.field("pointhandle");
   return objetos && objetos->isNumeric() ? hg::Handles(objetos->toVector()) : hg::Handles{};
 }
 

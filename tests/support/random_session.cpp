@@ -1176,8 +1176,10 @@ class Session {
   }
 
   void closingChecks() {
-    // Undo back to the last Save or Open, then to the start, and Redo to the end.
-    const auto end = shownObjects();
+    // Undo back to the last Save or Open, then to the start, and Redo to the end. A dialog that
+    // the Undo closed, its object taken away, is not there at the end: the plan is compared as
+    // the job holds it, a shape's frame shown by its dialog as the shape's line.
+    const auto end = shownAsSaved({});
     std::size_t undone = 0;
     bool savedChecked = false;
     const auto checkWhenAtSaved = [&] {
@@ -1210,7 +1212,7 @@ class Session {
     for (std::size_t k = 0; k < undone && running(); ++k) closingStep("menu main rehacer ~0");
     if (!running()) return;
     if (undone > 0) {
-      const auto now = shownObjects();
+      const auto now = shownAsSaved({});
       if (now != end)
         fault("undo",
               "Redo to the end: lacks " + missing(end, now) + "; has besides " + missing(now, end),
