@@ -1,11 +1,12 @@
 // A property dialog open on an object that leaves the plan while it is open: each kind of
 // property dialog (point, line, shape, text, north arrow) opened from the plan, its object taken
 // away by each route the user has (the Delete key, Edit › Delete, Edit › Cut, Undo of its
-// drawing, File › New, File › Open, Layers › Delete layers), then a value typed into the dialog
-// and its OK pressed if it is still open, then Undo (Redo after an Undo) where the route can be
-// taken back. Nothing typed after the object went may reach the plan, and taking the route back
-// gives the plan as it was before it. What each case left is the table kept beside this file
-// (dialog_object_gone.txt); CALVIAN_REWRITE_TABLES=1 writes it again when a change is meant.
+// drawing, a press of Divide polylines, File › New, File › Open, Layers › Delete layers), then a
+// value typed into the dialog and its OK pressed if it is still open, then Undo (Redo after an
+// Undo) where the route can be taken back. Nothing typed after the object went may reach the plan,
+// and taking the route back gives the plan as it was before it. What each case left is the table
+// kept beside this file (dialog_object_gone.txt); CALVIAN_REWRITE_TABLES=1 writes it again when a
+// change is meant.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,6 +53,7 @@ const Route kRoutes[] = {{"delete key", "deshacer"},
                          {"edit delete", "deshacer"},
                          {"edit cut", "deshacer"},
                          {"undo its drawing", "rehacer"},
+                         {"divided at a vertex", "deshacer"},
                          {"new job", ""},
                          {"open job", ""},
                          {"layer deleted", ""}};
@@ -107,9 +109,9 @@ class DialogObjectGoneTest : public test::DrawingUserTest {
     std::string out;
     for (hg::Handle h : hg::allChildren(ax())) {
       if (passingObject(h) || hg::tagOf(h) == "letrerito") continue;
-      // The clipboard's copies (UserData 0) are no part of the plan.
+      // Nor are the clipboard's copies (UserData 0) and what was taken away (UserData -2).
       const Value& u = hg::userDataOf(h);
-      if (u.isNumeric() && u.numel() == 1 && u.number(0) == 0) continue;
+      if (u.isNumeric() && u.numel() == 1 && (u.number(0) == 0 || u.number(0) == -2)) continue;
       out += std::string(hg::typeName(hg::typeOf(h)));
       std::vector<const char*> props{"Visible", "UserData", "Tag"};
       if (hg::typeOf(h) == hg::Type::Line || hg::typeOf(h) == hg::Type::Patch)
@@ -128,6 +130,8 @@ class DialogObjectGoneTest : public test::DrawingUserTest {
   struct Drawn {
     hg::Handle object = hg::kRoot;
     double x = 0, y = 0;
+    // A vertex of the object between its ends, where one exists.
+    double vx = 0, vy = 0;
   };
   Drawn drawObject(const Kind& k) {
     view(X0, X0 + 21.5, Y0, Y0 + 16.3);
@@ -143,6 +147,8 @@ class DialogObjectGoneTest : public test::DrawingUserTest {
           drawPolyline({{X0 + 2.13, Y0 + 3.08}, {X0 + 8.71, Y0 + 9.62}, {X0 + 16.4, Y0 + 6.17}});
       d.x = (X0 + 8.71 + X0 + 16.4) / 2;
       d.y = (Y0 + 9.62 + Y0 + 6.17) / 2;
+      d.vx = X0 + 8.71;
+      d.vy = Y0 + 9.62;
     } else if (name == "shape") {
       const hg::Handles before = drawing();
       menu("dibujarRectangulo");
@@ -173,6 +179,7 @@ class DialogObjectGoneTest : public test::DrawingUserTest {
         if (hg::tagOf(h).rfind("NorteNorteNorte", 0) == 0) d.object = h;
       if (d.object != hg::kRoot) d = {d.object, hg::xdataOf(d.object)[1], hg::ydataOf(d.object)[1]};
     }
+    if (name != "line") d.vx = d.x, d.vy = d.y;
     return d;
   }
 
@@ -191,7 +198,10 @@ class DialogObjectGoneTest : public test::DrawingUserTest {
       menu("cortar");
     else if (name == "undo its drawing")
       menu("deshacer");
-    else if (name == "new job")
+    else if (name == "divided at a vertex") {
+      menu("dividirPoligonales");
+      click(d.vx, d.vy);
+    } else if (name == "new job")
       drawingNeedsSaving() ? newJobWithoutSaving() : newJob();
     else if (name == "open job") {
       dialogs.chooseFile(other);
@@ -220,9 +230,10 @@ TEST_F(DialogObjectGoneTest, NothingTypedAfterItsObjectLeftThePlanReachesIt) {
       ASSERT_NE(dialog(k.window), hg::kRoot) << key;
       const std::string before = plan();
       takeAway(r, k, d);
-      // Some objects record no undo entry for their drawing: Undo leaves them in the plan, and
-      // their dialog goes on editing them.
-      if (!takenAwayFromPlan(d.object) && std::string(r.name) == "undo its drawing") {
+      // Some objects record no undo entry for their drawing, and only a line with a vertex
+      // between its ends divides: such a route leaves the object in the plan, and its dialog
+      // goes on editing it.
+      if (!takenAwayFromPlan(d.object) && dialog(k.window) != hg::kRoot) {
         seen[key] = "stays in the plan";
         if (!rewrite && expected.count(key) && expected.at(key) != seen[key])
           wrong.push_back(key + ": left in the plan, the table says " + expected.at(key));
