@@ -377,11 +377,11 @@ TEST(RandomUserOracles, EveryKindOpensItsPropertyDialogAndNoProgramInheritsOne) 
 }
 
 // Every shape tool's shape, its dialog opened by a right press: left open, or closed by OK, Cancel
-// or its close box after Undo, Undo and Redo, or Undo, Redo and Undo pressed while it is open, or
-// left open after Edit › Delete took the shape away (its frame shown on, once). The
-// picture is a fresh drawing of the plan after every action, Undo to the start and Redo to the end
-// give the plan back, and Save, New and Open keep it: a shape is shown as its line or, while its
-// dialog is open, as its frame, never as both.
+// or its close box before Undo and Redo, or taken away while it is open by Undo (then Redo, then
+// Undo again) or by Edit › Delete, which closes the dialog with it. The picture is a fresh drawing
+// of the plan after every action, Undo to the start and Redo to the end give the plan back, and
+// Save, New and Open keep it: a shape is shown as its line or, while its dialog is open, as its
+// frame, never as both, and no dialog stays open on a shape taken away.
 TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
   const std::vector<std::pair<std::string, std::string>> shapes = {
       {"dibujarRectangulo", "drag 1 7 3 8 ~1 ; menu main seleccionPorPicado ~1 ; click L 2 7 ~1"},
@@ -393,11 +393,14 @@ TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
   const std::string undo = " ; menu main deshacer ~1", redo = " ; menu main rehacer ~1";
   const std::vector<std::string> endings = {
       "",
-      undo + " ; press box:proprectangle pushbutton12 ~1",
-      undo + redo + " ; press box:proprectangle pushbutton2 ~1",
-      undo + redo + undo + " ; close box:proprectangle ~1",
-      undo + redo + " ; press box:proprectangle pushbutton12 ~1" + undo,
-      " ; menu main menuEliminar ~1"};
+      " ; press box:proprectangle pushbutton12 ~1" + undo,
+      " ; press box:proprectangle pushbutton2 ~1" + undo + redo,
+      " ; close box:proprectangle ~1" + undo + redo + undo,
+      undo,
+      undo + redo,
+      undo + redo + undo,
+      " ; menu main menuEliminar ~1",
+      " ; menu main menuEliminar ~1" + undo};
   test::SequenceOptions o;
   o.plan = test::StartPlan::Empty;
   for (const auto& [tool, drawnAndPicked] : shapes)
