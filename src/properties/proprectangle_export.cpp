@@ -303,8 +303,8 @@ void PropRectangle::editH(Handle, GuiHandles& handles) {
 }
 
 // The rectangle gets its snapshot back and hides; the line shows again unless it was taken away
-// while the dialog was open (which closes the dialog), and then Undo or Redo brings it back. The job holds the shape so while the
-// dialog is open: giving it back is no change of the job.
+// while the dialog was open (which closes the dialog), and then Undo or Redo brings it back. The
+// job holds the shape so while the dialog is open: giving it back is no change of the job.
 void PropRectangle::restore() {
   const NotAJobChange asSaved;
   if (alive(rect_)) {
