@@ -122,6 +122,18 @@ void keepHiddenLayersHidden(const hg::Handles& hs) {
   }
 }
 
+// An object an entry takes away (hidden as deleted) leaves the selection, as Delete deselects
+// what it deletes: what acts on the selection afterwards (Delete, Move, Cut) never reaches it.
+void deselectTakenAway(const hg::Handles& hs) {
+  for (hg::Handle h : hs) {
+    if (!alive(h)) continue;
+    const Value& layer = hg::userDataOf(h);
+    if (layer.isDouble() && layer.numel() == 1 && layer.number(0) == -2 &&
+        hg::get(h, "Selected").isText("on"))
+      setOnAll({h}, "Selected", Value("off"));
+  }
+}
+
 bool onlyFloor(const UndoLists& l) {
   return l.undoList.size() <= 1;
 }
@@ -250,6 +262,7 @@ bool applyUndoEntry(const Value& entry) {
   }
   keepAnnotationsHidden(h);
   keepHiddenLayersHidden(h);
+  deselectTakenAway(h);
   // A shape whose dialog is open stays shown as its frame; taken away, it takes the frame along.
   showShapeAsItsDialog();
   return !namesObjects || !h.empty();

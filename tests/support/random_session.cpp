@@ -790,6 +790,7 @@ class Session {
       if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
     }
     checkUndoEntry(action, drawer, objectsBefore, k);
+    checkSelection(action, k);
     // A tool window's control may arm the very mode a row armed before (the contour window's
     // region after Draw › Closed polygons): the mode the window leaves armed is the window's.
     if (const std::string& mode = programState().OpEnDibujo; inToolWindow(action)) {
@@ -1047,6 +1048,22 @@ class Session {
   }
 
   // A calculation window that shows its data chosen ("Redefine" on its define button) reads
+  // Nothing taken away from the plan (hidden as deleted) stays selected: Delete, Move or Cut
+  // would reach it, and the Undo of that would bring it back.
+  void checkSelection(const std::string& action, std::size_t k) {
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return;
+    for (Handle h : hg::findobj(ax, hg::Query().where("Selected", val::Value("on")))) {
+      const val::Value& layer = hg::userDataOf(h);
+      if (!layer.isDouble() || layer.numel() != 1 || layer.number(0) != -2) continue;
+      fault("selection",
+            action + ": a " + hg::get(h, "Type").str() +
+                " taken away from the plan is still selected",
+            k, "taken away, still selected");
+      return;
+    }
+  }
+
   // them from the record its Drops and Calculate use: that record holds them, the same as the
   // chosen ones.
   void checkData(std::size_t k) {
