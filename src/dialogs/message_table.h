@@ -52,6 +52,7 @@ inline constexpr MessageDef kMessages[] = {
     {"ERRORPerfilNoDibujado", MessageKind::Error, "ERROR", "ERRORPerfilNoDibujado"},
     {"ERRORREGRESIONNOPUNTOS", MessageKind::Error, "ERROR", "ERRORREGRESIONNOPUNTOS"},
     {"ERRORRangoDebeSerPositiva", MessageKind::Error, "ERROR", "ERRORRangoDebeSerPositiva"},
+    {"ERRORRayadoDemasiadoDenso", MessageKind::Error, "ERROR", "ERRORRayadoDemasiadoDenso"},
     {"ERRORRegionDeIntegracionFueraPoligonoConvexo", MessageKind::Error, "ERROR", "ERRORRegionDeIntegracionFueraPoligonoConvexo"},
     {"ERRORRequiereCapaDiferente", MessageKind::Error, "ERROR", "ERRORRequiereCapaDiferente"},
     {"ERRORSPLINE", MessageKind::Error, "ERROR", "ERRORSPLINE"},

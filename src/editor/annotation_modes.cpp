@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "editor/annotation_tools.h"
@@ -7,6 +8,7 @@
 #include "editor/editor_modes.h"
 #include "editor/estilos_norte.h"
 #include "editor/hatch_morvela.h"
+#include "editor/hatch_strokes.h"
 #include "editor/k72motion.h"
 #include "editor/preview_support.h"
 #include "editor/snapping.h"
@@ -124,21 +126,26 @@ void pressHatch(const Press& p) {
     const Value* v = prefs.findField(name);
     return v && !v->isEmpty() ? *v : fallback;
   };
-  bool made = false;
+  bool made = false, tooDense = false;
   for (hg::Handle h : outlines) {
-    const auto hatch =
-        hatchMorvela({h}, field("hatchAngulo", 30.0), field("hatchColor", Value::row({1, 0, 0})),
-                     field("hatchEstilo", "-").str(), field("hatchPaso", 3.0).number(0),
-                     field("hatchAncho", 2.0).number(0));
+    std::optional<hg::Handle> hatch;
+    try {
+      hatch =
+          hatchMorvela({h}, field("hatchAngulo", 30.0), field("hatchColor", Value::row({1, 0, 0})),
+                       field("hatchEstilo", "-").str(), field("hatchPaso", 3.0).number(0),
+                       field("hatchAncho", 2.0).number(0));
+    } catch (const HatchTooDense&) {
+      tooDense = true;
+    }
     if (!hatch) continue;
     hg::set(*hatch, "UserData", Value(currentLayer()));
     made = true;
   }
-  if (made) {
-    drawingChanged();
-  } else {
+  if (made) drawingChanged();
+  if (tooDense)
+    errorBox("ERRORRayadoDemasiadoDenso");
+  else if (!made)
     informacion(texto("AVISOPulseDentroDeUnContorno"));
-  }
 }
 
 // The centre of the radial set being drawn.

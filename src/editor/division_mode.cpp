@@ -65,7 +65,7 @@ void divide(hg::Handle line, const LineVertices& v, std::size_t q) {
   setLists(b, second);
   hg::set(a, "Selected", "off");
   hg::set(b, "Selected", "off");
-  hg::set(line, {{"UserData", Value(-2.0)}, {"Visible", "off"}});
+  hg::set(line, {{"UserData", Value(-2.0)}, {"Visible", "off"}, {"Selected", "off"}});
   UndoGroup group;
   group.push({hiddenLinePair(line, userdata), newObjectPair(a, kOp, userdata),
               newObjectPair(b, kOp, userdata)});

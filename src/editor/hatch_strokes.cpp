@@ -86,9 +86,16 @@ XYData hatchStrokes(const std::vector<XYData>& outlines, double angleDegrees, do
     r[i] = std::ceil(q[i]);
   }
 
+  // Every crossing pairs with another into a segment: counted before any is made.
+  double count = 0;
+  for (std::size_t k = 0; k + 1 < n; ++k)
+    if (std::isfinite(r[k]) && std::isfinite(r[k + 1])) count += std::abs(r[k + 1] - r[k]);
+  if (count / 2 > static_cast<double>(kMostHatchStrokes)) throw HatchTooDense(count / 2);
+
   // Edge k crosses line j when min(q) <= j < max(q): a vertex on a line counts for the edge of
   // which it is the lower end only.
   std::vector<Crossing> crossings;
+  crossings.reserve(static_cast<std::size_t>(count) + 1);
   for (std::size_t k = 0; k + 1 < n; ++k) {
     if (!std::isfinite(r[k]) || !std::isfinite(r[k + 1])) continue;
     const double slope = (p[k + 1] - p[k]) / (q[k + 1] - q[k]);

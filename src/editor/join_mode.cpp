@@ -85,7 +85,7 @@ void join(hg::Handle first, hg::Handle second) {
   group.push({listsPair(first, kOp, a, j.line), hiddenPair(second, hg::get(second, "UserData"))});
   setLists(first, j.line);
   flashLook(first, {{"LineWidth", Value(3.0)}}, 0.5);
-  hg::set(second, {{"UserData", Value(-2.0)}, {"Visible", "off"}});
+  hg::set(second, {{"UserData", Value(-2.0)}, {"Visible", "off"}, {"Selected", "off"}});
 }
 
 // One line picked, or the reason none is taken.

@@ -138,6 +138,15 @@ void keepHiddenLayersHidden(const hg::Handles& hs) {
   }
 }
 
+// An object an entry takes away (hidden as deleted) leaves the selection, as Delete deselects
+// what it deletes: what acts on the selection afterwards (Delete, Move, Cut) never reaches it.
+void deselectTakenAway(const hg::Handles& hs) {
+  for (hg::Handle h : hs) {
+    if (alive(h) && takenAwayFromPlan(h) && hg::get(h, "Selected").isText("on"))
+      setOnAll({h}, "Selected", Value("off"));
+  }
+}
+
 bool onlyFloor(const UndoLists& l) {
   return l.undoList.size() <= 1;
 }
@@ -267,6 +276,7 @@ bool applyUndoEntry(const Value& entry) {
   keepAnnotationsHidden(h);
   keepHiddenLayersHidden(h);
   keepFramesHidden(h);
+  deselectTakenAway(h);
   // A dialog whose object the entry took away closes; a shape whose dialog stays open stays
   // shown as its frame.
   keepDialogsWithPlan();

@@ -5,9 +5,11 @@
 #include "state/job_changes.h"
 #include "state/passing_objects.h"
 
-// The plan as the open property dialogs' Cancel would leave it: what writes the job or exports
-// the drawing reads it so. A shape's dialog shows the shape's frame in place of its line
-// (shape_in_dialog.h); a line's dialog marks the vertex it edits.
+// The plan as the open property dialogs' Cancel would leave what they show of their own: what
+// writes the job or exports the drawing reads it so. A shape's dialog shows the shape's frame in
+// place of its line (shape_in_dialog.h), and the job holds the shape as Cancel leaves it. A
+// line's dialog edits the line itself and marks the vertex it edits: the job holds the line as
+// edited so far (what the plan shows, and what its close box keeps), without the mark.
 namespace calvian {
 
 // The frame's properties when its dialog opened, which the dialog's Cancel puts back; kept with

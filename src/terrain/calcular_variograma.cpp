@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "dialogs/message_dialogs.h"
 #include "dialogs/questdlg_morvela.h"
 #include "mainwin/informacion.h"
 #include "mainwin/tool_window_controls.h"
-#include "platform/graphics/console.h"
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/waits.h"
@@ -64,7 +64,11 @@ bool calcularVariograma(const dialogs::GuiHandles& h) {
   setIf(h, "radiobutton8", "Value", Value(0.0));
   const DataRows& d = drawingState().puntosDatoMDT;
   if (d.empty()) {
-    hg::consoleLine("aqui no deberia llegar nunca");
+    // The window's data were taken away while it stayed open (their points deleted, the job
+    // closed): nothing to fit, and its user is told what to do rather than left with a ticked
+    // choice that did nothing.
+    hg::uiwait(dialogs::errordlgMorvela("ERRORDebeDefinirMDT"_msg, texto("ERRORDebeDefinirMDT"),
+                                        texto("ERROR"), "modal"));
     return false;
   }
   std::vector<double> x, y, z;

@@ -11,6 +11,7 @@
 
 #include "contour_window_fixture.h"
 #include "contours/contour_window_state.h"
+#include "platform/graphics/console.h"
 #include "platform/value/text_number.h"
 
 namespace calvian::contours {
@@ -318,6 +319,36 @@ TEST_F(KrigingControlsTest, HiddenSetsStayHiddenThroughCerrar) {
   EXPECT_EQ(count(arrows, "on"), 0) << "slope arrows shown by Cerrar";
   EXPECT_EQ(count(heights, "on"), std::ptrdiff_t(heights.size()));
   for (hg::Handle h : heights) EXPECT_EQ(hg::tagOf(h), "Hkrigeado");
+}
+
+// The window's data deleted while it stays open: ticking the estimate says what to do, asks
+// nothing, writes nothing to the console, and leaves the choices as the press found them.
+TEST_F(KrigingControlsTest, AnEstimateWithTheDataDeletedSaysSo) {
+  survey(30);
+  openWindow();
+  choosePolygon(kWhole);
+  chooseMethod(2);
+  ASSERT_FALSE(drawingState().puntosDatoMDT.empty());
+  menu("seleccionarTodo");
+  menu("menuEliminar");
+  // Another calculation window opened finds the chosen points gone and ends the choice.
+  menu("menuVolumenes");
+  ASSERT_TRUE(drawingState().puntosDatoMDT.empty());
+  std::vector<std::string> console;
+  const hg::ConsoleSink before =
+      hg::setConsoleSink([&](std::string_view line) { console.emplace_back(line); });
+  const double specified = valueOf("radiobutton8");
+  ASSERT_TRUE(enabled("radiobutton7"));
+  std::string seen;
+  user.in(window()).press("radiobutton7").in(hg::kRoot);
+  user.then("the error", [&] { seen = test::shownTexts(); }).press("OKButton").run();
+  hg::setConsoleSink(before);
+  EXPECT_EQ(user.pending(), 0u);
+  EXPECT_NE(seen.find(texto("ERRORDebeDefinirMDT")), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(texto("EsteCalculoPuedeDemorar")), std::string::npos) << seen;
+  EXPECT_TRUE(console.empty()) << console.front();
+  EXPECT_EQ(valueOf("radiobutton7"), 0);
+  EXPECT_EQ(valueOf("radiobutton8"), specified);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/graphics/find_objects.h"
+#include "shown_texts.h"
 #include "state/undo_state.h"
 #include "survey_plan_fixture.h"
 
@@ -116,6 +119,35 @@ TEST_F(AnnotationModesTest, HatchFillsVisibleOutlinesAroundThePressOnTheCurrentL
   }
   (void)outer, (void)inner, (void)hidden;
   EXPECT_EQ(programState().OpEnDibujo, "rellenar");
+}
+
+// Zoomed in about forty times on a parcel, the hatch spacing of three points on the screen
+// would need millions of lines: the press is refused with a message and draws nothing; zoomed
+// out again, the same press hatches.
+TEST_F(AnnotationModesTest, AHatchTooDenseAtThisZoomIsRefusedWithAMessage) {
+  line2d({5031.6, 5049.1, 5048.3, 5032.2, 5031.6}, {7211.2, 7212.0, 7225.1, 7224.6, 7211.2});
+  menu("zoomplus");
+  for (int i = 0; i < 45; ++i) left(5039.7, 7218.2);
+  menu("menuRellenar");
+  const std::size_t entries = undoState().undoList.size();
+  hg::Handles before = drawing();
+  std::string shown;
+  user.click(kPlan, 5039.7, 7218.2)
+      .then("read", [&] { shown = test::shownTexts(); })
+      .press("OKButton")
+      .run();
+  EXPECT_EQ(user.pending(), 0u);
+  std::replace(shown.begin(), shown.end(), '\n', ' ');  // the box wraps its lines
+  EXPECT_NE(shown.find(texto("ERRORRayadoDemasiadoDenso")), std::string::npos) << shown;
+  EXPECT_TRUE(madeSince(before, hg::Type::Line).empty());
+  EXPECT_EQ(undoState().undoList.size(), entries);
+  EXPECT_EQ(programState().OpEnDibujo, "rellenar");
+
+  menu("zoomextent");
+  menu("menuRellenar");
+  before = drawing();
+  left(5039.7, 7218.2);
+  EXPECT_EQ(madeSince(before, hg::Type::Line).size(), 1u);
 }
 
 TEST_F(AnnotationModesTest, ARightPressStartsANewRadialCentreInTheSameMode) {

@@ -93,6 +93,31 @@ TEST(HatchStrokes, LogarithmicAxesGiveEvenlySpacedStraightLinesInTheDisplay) {
   }
 }
 
+TEST(HatchStrokes, AHatchOfMoreStrokesThanTheMostIsRefusedBeforeAnyIsMade) {
+  // The square is 100 points high on the screen: a step of 100 / N points makes about N strokes.
+  const double most = static_cast<double>(kMostHatchStrokes);
+  EXPECT_NEAR(strokesOf(hatchStrokes({kClockwise}, 0, 100 / (0.9 * most), squareView())).size(),
+              0.9 * most, 2);
+  struct Case {
+    const char* what;
+    double step;
+    HatchView view;
+  } cases[] = {
+      {"a tenth more than the most", 100 / (1.1 * most), squareView()},
+      {"a step of no width", 1e-300, squareView()},
+      // A parcel 10 units wide seen through a view of a micrometre at the default step.
+      {"a deep zoom", 3, {600, 400, {5, 5 + 1e-6}, {5, 5 + 1e-6}, false, false}},
+  };
+  for (const Case& c : cases) {
+    try {
+      (void)hatchStrokes({kCounterClockwise}, 30, c.step, c.view);
+      ADD_FAILURE() << c.what << ": made";
+    } catch (const HatchTooDense& e) {
+      EXPECT_GT(e.strokes(), most) << c.what;
+    }
+  }
+}
+
 TEST(SplitColorText, ColourLettersAndLineStyles) {
   struct Case {
     const char* text;

@@ -90,13 +90,19 @@ namespace {
 
 constexpr double X0 = 438215.37, Y0 = 4281937.62;
 
-// A shape's property dialog as the random user names it, and its Cancel.
-// The property dialogs that show something of their own in the plan while they are open (a
-// shape's frame in place of its line, the vertex a line's dialog edits), as the random user
-// names them, and their Cancel.
-constexpr std::pair<const char*, const char*> kDialogsShowingInPlan[] = {
-    {"box:proprectangle", "press box:proprectangle pushbutton2 ~0"},
-    {"box:proplineas", "press box:proplineas pushbutton13 ~0"}};
+// The property dialogs that show something of their own in the plan while they are open, as the
+// random user names them, and their Cancel. A shape's dialog shows the shape's frame in place of
+// its line: the job holds the shape as Cancel leaves it. A line's dialog edits the line itself
+// (its vertices, the points it makes) and marks the vertex it edits: the job holds the line as
+// edited so far, without the mark, and Cancel afterwards changes the plan, not the file.
+struct DialogInPlan {
+  const char* name;
+  const char* cancel;
+  bool savedAsCancelled;
+};
+constexpr DialogInPlan kDialogsShowingInPlan[] = {
+    {"box:proprectangle", "press box:proprectangle pushbutton2 ~0", true},
+    {"box:proplineas", "press box:proplineas pushbutton13 ~0", false}};
 
 // A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
 // radius, the crater's rim and its floor, a few shots measured twice.
@@ -792,6 +798,7 @@ class Session {
       if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
     }
     checkUndoEntry(action, drawer, objectsBefore, k);
+    checkSelection(action, k);
     // A tool window's control may arm the very mode a row armed before (the contour window's
     // region after Draw › Closed polygons): the mode the window leaves armed is the window's.
     if (const std::string& mode = programState().OpEnDibujo; inToolWindow(action)) {
@@ -1049,6 +1056,22 @@ class Session {
   }
 
   // A calculation window that shows its data chosen ("Redefine" on its define button) reads
+  // Nothing taken away from the plan (hidden as deleted) stays selected: Delete, Move or Cut
+  // would reach it, and the Undo of that would bring it back.
+  void checkSelection(const std::string& action, std::size_t k) {
+    const Handle ax = programState().ax;
+    if (!hg::ishandle(ax)) return;
+    for (Handle h : hg::findobj(ax, hg::Query().where("Selected", val::Value("on")))) {
+      const val::Value& layer = hg::userDataOf(h);
+      if (!layer.isDouble() || layer.numel() != 1 || layer.number(0) != -2) continue;
+      fault("selection",
+            action + ": a " + hg::get(h, "Type").str() +
+                " taken away from the plan is still selected",
+            k, "taken away, still selected");
+      return;
+    }
+  }
+
   // them from the record its Drops and Calculate use: that record holds them, the same as the
   // chosen ones.
   void checkData(std::size_t k) {
@@ -1229,12 +1252,17 @@ class Session {
     const fs::path job = home_.path() / "random.tmt";
     if (!fs::exists(job)) return;
     // A dialog left open that shows something of its own in the plan: the job holds the plan as
-    // the dialog's Cancel leaves it, so that is what Open must give back.
-    for (const auto& [dialog, cancel] : kDialogsShowingInPlan)
-      if (running() && RandomUser::windowNamed(dialog) != 0) closingStep(cancel);
+    // the table above says, so that is what Open must give back; every such dialog is cancelled
+    // before New.
+    for (const DialogInPlan& d : kDialogsShowingInPlan)
+      if (d.savedAsCancelled && running() && RandomUser::windowNamed(d.name) != 0)
+        closingStep(d.cancel);
     if (!running()) return;
     const QImage saved = afreshAsSaved(programState().fig);
     const auto savedObjects = shownObjects();
+    for (const DialogInPlan& d : kDialogsShowingInPlan)
+      if (running() && RandomUser::windowNamed(d.name) != 0) closingStep(d.cancel);
+    if (!running()) return;
     dialogs_.jobToOpen = job.string();
     closingStep("menu main nuevo ~0");
     closingStep("menu main abrir ~0");
