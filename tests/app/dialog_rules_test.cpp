@@ -1440,7 +1440,7 @@ class MessageRoutesTest : public DialogRulesTest {
     Profile,     // survey shots, the profile window with all of them chosen, a profile drawn
   };
   struct Route {
-    const char* name;     // as the kept table names it
+    const char* name;  // as the kept table names it
     // The dialog it must open: "message <row>" or a named dialog; "nothing" for a route that
     // must open none.
     const char* reaches;
@@ -2049,18 +2049,22 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.user.in(hg::kRoot).run();
            }},
       // The drops of the kriging surface, started where no drop can start.
-      {.name = "Contour lines › pushbutton19 a start outside the data",
-       .reaches = "message ERRORDebeSerPtoInterior",
-       .ground = G::Contours,
-       .opener = "pushbutton19",
-       .inToolWindow = true,
-       .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(-4.6, 13.8); },},
-      {.name = "Contour lines › pushbutton26 a start outside the data",
-       .reaches = "message ERRORDebeSerPtoInterior",
-       .ground = G::Contours,
-       .opener = "pushbutton26",
-       .inToolWindow = true,
-       .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(41.3, 30.9); },},
+      {
+          .name = "Contour lines › pushbutton19 a start outside the data",
+          .reaches = "message ERRORDebeSerPtoInterior",
+          .ground = G::Contours,
+          .opener = "pushbutton19",
+          .inToolWindow = true,
+          .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(-4.6, 13.8); },
+      },
+      {
+          .name = "Contour lines › pushbutton26 a start outside the data",
+          .reaches = "message ERRORDebeSerPtoInterior",
+          .ground = G::Contours,
+          .opener = "pushbutton26",
+          .inToolWindow = true,
+          .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(41.3, 30.9); },
+      },
       {.name = "Contour lines › pushbutton19 a start inside the data",
        .reaches = "nothing",
        .ground = G::Contours,
