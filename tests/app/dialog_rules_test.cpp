@@ -1990,6 +1990,44 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
                                {{1.2, 34.1}, {40.3, 34.2}, {40.1, 39.6}, {1.1, 39.5}});
            },
        .pressInFirst = "cancel_btn"},
+      // The five shots of the second layer as the data, a border inside them: Advanced, then
+      // cut areas asked for above the ground and then below it, and their export.
+      {.name = "Volumes › pushbutton6 on five shots",
+       .reaches = "message WARNNoHuboSuficientesPuntos",
+       .ground = G::Volumes,
+       .opener = "pushbutton6",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.press(toolWindows().vol_fig, "pushbutton2");
+             t.corners({{10.0, 36.35}, {26.0, 35.9}, {22.0, 38.5}, {14.0, 37.2}});
+           }},
+      {.name = "Volumes › pushbutton5 with cut areas over level 0",
+       .reaches = "outputmenuvol_export",
+       .ground = G::Volumes,
+       .opener = "pushbutton5",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().vol_fig;
+             const hg::Handle cuts = hg::findall(w, hg::Query().tag("radiobutton1")).front();
+             if (hg::get(cuts, "Value").number(0) != 1) t.press(w, "radiobutton1");
+           }},
+      {.name = "Volumes › pushbutton5 with cut areas under level 900",
+       .reaches = "outputmenuvol_export",
+       .ground = G::Volumes,
+       .opener = "pushbutton5",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().vol_fig).pick("popupmenu4", 2).in(hg::kRoot);
+             t.user.type("Edit1", "900").press("OK").run();
+           }},
+      {.name = "Volumes › pushbutton9 once the last calculation drew no cut area",
+       .reaches = "message WARNNoHayDesmontesQueExportar",
+       .ground = G::Volumes,
+       .opener = "pushbutton9",
+       .inToolWindow = true},
       // The contour window's levels, once the data are chosen (the levels and Draw wait for them).
       {.name = "Contour lines › pushbutton10 a polygon round the shots",
        .reaches = "message INFOElValorMinimoEs",
@@ -2236,6 +2274,27 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
            [](MessageRoutesTest& t) {
              t.dam({"1.5", "200", "-90", "-90"});
            }},
+      // The reference surface on the first layer, which holds three shots in a line.
+      {.name = "Terrain model › pushbutton31 with the reference on three shots in a line",
+       .reaches = "message ERRORMDTCapaReferencia",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton31",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.user.in(fig()).pick("PopUpDeCapas", 1).in(hg::kRoot).run();
+             t.importPoints(
+                 {{5036.0, 7212.0, 231.2}, {5044.0, 7216.0, 232.05}, {5056.0, 7222.0, 233.3}},
+                 "line.csv");
+             t.setView(5031.7, 5072.9, 7208.3, 7237.9);
+             t.user.in(toolWindows().mdt_fig).pick("popupmenu3", 3).in(hg::kRoot);
+             t.user.press("ok_btn").run();
+           }},
+      {.name = "Terrain model › pushbutton14 with the reference on three shots in a line",
+       .reaches = "message MdtProblem",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton14",
+       .inToolWindow = true},
   };
   return table;
 }
