@@ -1438,6 +1438,9 @@ class MessageRoutesTest : public DialogRulesTest {
     Volumes,     // survey shots, the volume window with all of them chosen as its data
     Contours,    // survey shots, the contour window with none of them chosen yet
     Profile,     // survey shots, the profile window with all of them chosen, a profile drawn
+    // Over 6000 shots, chosen as the data of the terrain and the contour window, the dimension
+    // window's explorer armed.
+    ManyShots,
   };
   struct Route {
     const char* name;  // as the kept table names it
@@ -1450,7 +1453,8 @@ class MessageRoutesTest : public DialogRulesTest {
     // window. Here and in what is typed and given, "{home}" stands for the user's folder.
     const char* opener;
     bool inToolWindow = false, inThreeDView = false;
-    double entry = 0;  // the pop-up entry picked (0: a press)
+    bool inTerrainWindow = false;  // a control of the terrain window, whatever the ground
+    double entry = 0;              // the pop-up entry picked (0: a press)
     // What the user does before the route (typed into the tool window, outside the dialog step)
     // and after the opener.
     std::function<void(MessageRoutesTest&)> before = {}, then = {};
@@ -1537,6 +1541,12 @@ class MessageRoutesTest : public DialogRulesTest {
     const hg::Handle text = hg::findall(w, hg::Query().tag("checkbox3")).front();
     if (hg::get(text, "Value").number(0) != 1) press(w, "checkbox3");
     press(w, "checkbox3");
+  }
+  // Levels a kriging can draw, and a variogram typed right.
+  static void krigingReady(MessageRoutesTest& t) {
+    t.levels("110", "2", "124");
+    t.user.in(toolWindows().cniv_fig).type("edit4", "14").type("edit5", "3");
+    t.user.in(hg::kRoot).run();
   }
   // A press in the plan while the program waits for points there, then Return, which ends the
   // picking.
@@ -1625,6 +1635,27 @@ class MessageRoutesTest : public DialogRulesTest {
       volumeShots();
       menu("menucnivel");
     }
+    if (g == Ground::ManyShots) {
+      // A jittered grid of 78 by 78 shots over the slope of the other grounds.
+      std::mt19937 rng(8821);
+      std::uniform_real_distribution<double> u(-0.18, 0.18);
+      std::vector<test::SurveyPoint> pts;
+      for (int i = 0; i < 78; ++i)
+        for (int j = 0; j < 78; ++j) {
+          const double x = 3 + 34 * i / 77.0 + u(rng), y = 2 + 26 * j / 77.0 + u(rng);
+          pts.push_back(
+              {kX + x, kY + y, 112.4 + 0.31 * x - 0.17 * y + 0.004 * (x - 20) * (x - 20)});
+        }
+      importPoints(pts, "many shots.csv");
+      setView(kX - 6, kX + 46, kY - 6, kY + 40);
+      // Each window's data chosen by a polygon, which ends any tool armed before: the explorer
+      // last.
+      menu("menumdt");
+      chooseEveryShot(toolWindows().mdt_fig);
+      menu("menucnivel");
+      chooseEveryShot(toolWindows().cniv_fig, "pushbutton10");
+      explorer();
+    }
     if (g == Ground::Volumes) {
       volumeShots();
       menu("menuVolumenes");
@@ -1639,7 +1670,9 @@ class MessageRoutesTest : public DialogRulesTest {
     if (r.inThreeDView) return viewerState().DEMfig;
     if (!r.inToolWindow) return fig();
     if (r.ground == Ground::Volumes) return toolWindows().vol_fig;
-    if (r.ground == Ground::Contours) return toolWindows().cniv_fig;
+    if (r.inTerrainWindow) return toolWindows().mdt_fig;
+    if (r.ground == Ground::Contours || r.ground == Ground::ManyShots)
+      return toolWindows().cniv_fig;
     if (r.ground == Ground::Profile) return toolWindows().perf_fig;
     return toolWindows().mdt_fig;
   }
@@ -1659,7 +1692,7 @@ class MessageRoutesTest : public DialogRulesTest {
   Found playRoutes(bool useReturn) {
     Found found;
     for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::Contours,
-                           Ground::Profile, Ground::ThreeDView}) {
+                           Ground::Profile, Ground::ThreeDView, Ground::ManyShots}) {
       prepare(g);
       for (const Route& r : routeTable()) {
         if (r.ground != g) continue;
@@ -2080,12 +2113,7 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::Contours,
        .opener = "pushbutton4",
        .inToolWindow = true,
-       .before =
-           [](MessageRoutesTest& t) {
-             t.levels("110", "2", "124");
-             t.user.in(toolWindows().cniv_fig).type("edit4", "14").type("edit5", "3");
-             t.user.in(hg::kRoot).run();
-           }},
+       .before = krigingReady},
       // The drops of the kriging surface, started where no drop can start.
       {
           .name = "Contour lines › pushbutton19 a start outside the data",
@@ -2295,6 +2323,41 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::ThreeDView,
        .opener = "pushbutton14",
        .inToolWindow = true},
+      // Kriging on more shots than a kriging system takes: the explorer as the pointer moves,
+      // the terrain model drawn, and its reference added to a model drawn by the cubic method.
+      {.name = "Contour lines › popupmenu1 entry 2 under the explorer, over 6000 shots",
+       .reaches = "message ERRORDemasiadosPuntosKrigeado",
+       .ground = G::ManyShots,
+       .opener = "popupmenu1",
+       .inToolWindow = true,
+       .entry = 2,
+       .then = [](MessageRoutesTest& t) { t.user.moveTo(kPlan, kX + 17.3, kY + 11.6).run(); },
+       .askedBy = fig},
+      {.name = "Terrain model › pushbutton14 by kriging, over 6000 shots",
+       .reaches = "message MdtProblem",
+       .ground = G::ManyShots,
+       .opener = "pushbutton14",
+       .inToolWindow = true,
+       .inTerrainWindow = true},
+      {.name = "Terrain model › pushbutton31 by kriging on a cubic model, over 6000 shots",
+       .reaches = "message ERRORMDTDemasiadosPuntosKrigeado",
+       .ground = G::ManyShots,
+       .opener = "pushbutton31",
+       .inToolWindow = true,
+       .inTerrainWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().mdt_fig;
+             t.user.in(w).pick("popupmenu1", 1).press("pushbutton14").in(hg::kRoot).run();
+             const hg::Handle on = hg::findall(w, hg::Query().tag("radiobutton1")).front();
+             if (hg::get(on, "Value").number(0) != 1) t.press(w, "radiobutton1");
+             t.user.in(w).pick("popupmenu1", 2).in(hg::kRoot).run();
+           },
+       // The method back to cubic for whatever comes next.
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 1).in(hg::kRoot).run();
+           }},
   };
   return table;
 }
