@@ -2235,6 +2235,18 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.press(w, "pushbutton5");
              t.plan(kX + 14.05, kY + 12.4);
            }},
+      {.name = "Profiles › pushbutton3 once the chosen shots are deleted",
+       .reaches = "message ERRORPERFILNOPUNTOSSELECCIONADOS",
+       .ground = G::Profile,
+       .opener = "pushbutton3",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.menu("seleccionarTodo");
+             t.menu("menuEliminar");
+             // The picking tool back in the tool column, where the routes after it find it.
+             t.menu("seleccionPorPicado");
+           }},
       // The 3-D view's axes, numbers typed that do not make an axis.
       {.name = "Terrain model › pushbutton9 typed one value",
        .reaches = "message ERRORDeberianHaberDosValoresAlMenos",
@@ -2323,6 +2335,25 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .ground = G::ThreeDView,
        .opener = "pushbutton14",
        .inToolWindow = true},
+      // The reference switched off, another method, and the plan shown away from the data: the
+      // model has nothing inside the view.
+      {.name = "Terrain model › pushbutton14 by the linear method, the plan away from the data",
+       .reaches = "message WARNMDTVistaSinDatos",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton14",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().mdt_fig;
+             t.user.in(w).press("radiobutton1").pick("popupmenu1", 3).in(hg::kRoot).run();
+             t.setView(5212.4, 5253.6, 7391.8, 7421.4);
+           },
+       // The method and the view back for whatever comes next.
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 1).in(hg::kRoot).run();
+             t.setView(5031.7, 5072.9, 7208.3, 7237.9);
+           }},
       // Kriging on more shots than a kriging system takes: the explorer as the pointer moves,
       // the terrain model drawn, and its reference added to a model drawn by the cubic method.
       {.name = "Contour lines › popupmenu1 entry 2 under the explorer, over 6000 shots",
