@@ -94,8 +94,8 @@ constexpr double X0 = 438215.37, Y0 = 4281937.62;
 // shape's frame in place of its line, the vertex a line's dialog edits), as the random user
 // names them, and their Cancel.
 constexpr std::pair<const char*, const char*> kDialogsShowingInPlan[] = {
-    {"box:proprectangle", "press box:proprectangle pushbutton2 ~0"},
-    {"box:proplineas", "press box:proplineas pushbutton13 ~0"}};
+    {"box:Shape_properties", "press box:Shape_properties pushbutton2 ~0"},
+    {"box:Line_properties", "press box:Line_properties pushbutton13 ~0"}};
 
 // A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
 // radius, the crater's rim and its floor, a few shots measured twice.
