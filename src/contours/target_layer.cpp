@@ -77,9 +77,7 @@ double newLayer(const std::vector<std::string>& names) {
   if (answer.empty()) return 0;
   const auto at = std::find(names.begin(), names.end(), answer.front());
   if (at == names.end()) return appendLayer(names, answer.front());
-  hg::uiwait(dialogs::warndlgMorvela("ERRORRequiereCapaDiferente@layer"_msg,
-                                     texto("ERRORRequiereCapaDiferente"), texto("WARNCreandoCapas"),
-                                     "modal"));
+  dialogs::warnAndWait("ERRORRequiereCapaDiferente@layer"_msg);
   return static_cast<double>(at - names.begin()) + 1;
 }
 

@@ -88,7 +88,7 @@ inline constexpr MessageDef kMessages[] = {
     {"ERRORDeberianSerAlMenosDosLineas@WARN", MessageKind::Warning, "WARN", "ERRORDeberianSerAlMenosDosLineas"},
     {"ERRORLaRegionDeIntegracionEstaMalDefinida@WARNING", MessageKind::Warning, "ERROR", "ERRORLaRegionDeIntegracionEstaMalDefinida"},
     {"ERRORNombreRepetido@layer", MessageKind::Warning, "WARNCreandoCapas", "ERRORNombreRepetido"},
-    {"ERRORRequiereCapaDiferente@layer", MessageKind::Warning, "WARNCreandoCapas", "ERRORRequiereCapaDiferente"},
+    {"ERRORRequiereCapaDiferente@layer", MessageKind::Warning, "WARNCreandoCapas", "ERRORNombreRepetido"},
     {"PointsFarApart", MessageKind::Warning, "WARN", ""},
     {"PrintUnavailable", MessageKind::Warning, "", ""},
     {"WARNComoUsarSecuencias", MessageKind::Warning, "WARN", "WARNComoUsarSecuencias"},

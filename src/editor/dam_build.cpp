@@ -141,8 +141,7 @@ hg::Handles DamBuild::all() const {
 }
 
 bool hasUsableRange(const Value& variograma) {
-  const Value* r = fieldOf(variograma, "Range");
-  return r && r->isNumeric();
+  return terrain::usableVariogram(variograma);
 }
 
 Value defaultDamVariogram(const TerrainData& data) {

@@ -66,7 +66,7 @@ double polynomialCode(const Value& polin) {
 bool ensureVariogram(const std::vector<double>& X, const std::vector<double>& Y,
                      const std::vector<double>& Z) {
   Value& v = terrainState().variograma;
-  if (v.isStruct() && v.findField("Range")) return false;
+  if (terrain::usableVariogram(v)) return false;
   v = terrain::defaultedVariogram(v, X, Y, Z);
   return true;
 }

@@ -196,9 +196,7 @@ void layerEntry(const PickerMember& member, hg::Handle popup, int entry) {
   if (std::find(names.begin(), names.end(), name) == names.end()) {
     setField(member.layerField, appendLayer(names, name));
   } else {
-    hg::uiwait(dialogs::warndlgMorvela(
-        dialogs::MessageId::named(std::string(member.refusedKey) + "@layer"),
-        texto(member.refusedKey), texto("WARNCreandoCapas"), "modal"));
+    dialogs::warnAndWait(dialogs::MessageId::named(std::string(member.refusedKey) + "@layer"));
     if (const auto layer = layerNamed(names, name)) setField(member.layerField, *layer);
   }
   show(popup, "LAYERDonde", name);

@@ -156,14 +156,14 @@ void showResults(VolumeKind kind, const remote::VolumeAnswer& a, double quiereDe
     kind = VolumeKind::Standard;
   }
   if (kind == VolumeKind::Standard)
-    outputmenuvol().open({{"tipo", Value("estandar")},
-                          {"SingleVolEstimate", a.SingleVolEstimate},
-                          {"quiereDesmontes", Value(quiereDesmontes)}});
+    outputmenuvol().openAtStoredPlace({{"tipo", Value("estandar")},
+                                       {"SingleVolEstimate", a.SingleVolEstimate},
+                                       {"quiereDesmontes", Value(quiereDesmontes)}});
   else
-    outputmenuvol().open({{"tipo", Value("avanzado")},
-                          {"VolEstimate", a.VolEstimate},
-                          {"stdVolEstimate", a.stdVolEstimate},
-                          {"quiereDesmontes", Value(quiereDesmontes)}});
+    outputmenuvol().openAtStoredPlace({{"tipo", Value("avanzado")},
+                                       {"VolEstimate", a.VolEstimate},
+                                       {"stdVolEstimate", a.stdVolEstimate},
+                                       {"quiereDesmontes", Value(quiereDesmontes)}});
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ OutputMenuVol::OutputMenuVol() : GuiDialog("outputmenuvol_export") {
   onCallback("pushbutton4", &OutputMenuVol::pushbutton4_Callback);
   onCallback("pushbutton5", &OutputMenuVol::pushbutton5_Callback);
   keepPlaceIn("POSOutputMenuVol");
+  // A modal window the user answers: it opens as every dialog does, centred on the volume
+  // window until the user has left it elsewhere; Return is Aceptar and Escape closes it.
+  answersWith("pushbutton4");
 }
 
 OutputMenuVol& outputmenuvol() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "dialogs/message_dialogs.h"
 #include "platform/graphics/color.h"
@@ -20,6 +21,14 @@ namespace calvian::properties {
 using dialogs::GuiHandles;
 using hg::Handle;
 using val::Value;
+
+PropertyDialog::PropertyDialog(std::string name, std::string_view titleKey)
+    : GuiDialog(std::move(name)), titleKey_(titleKey) {}
+
+void PropertyDialog::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+  hg::set(hObject, "Name", Value(texto(titleKey_)));
+  openProperties(hObject, handles, args);
+}
 
 void PropertyDialog::label(const GuiHandles& handles, std::string_view tag, std::string_view key,
                            std::string_view tipKey) {

@@ -15,7 +15,8 @@ namespace calvian::properties {
 
 class PropertyDialog : public dialogs::GuiDialog {
  public:
-  using GuiDialog::GuiDialog;
+  // `titleKey`: the language key of the window's title, which names what the dialog edits.
+  PropertyDialog(std::string name, std::string_view titleKey);
 
   // The drawn objects the dialog edits while its window is open.
   virtual hg::Handles editedObjects() const = 0;
@@ -29,6 +30,13 @@ class PropertyDialog : public dialogs::GuiDialog {
   // A control of a window open on an object taken away closes the window and does nothing
   // else, whatever took the object away and whether or not the window was closed then.
   bool acceptsCall(std::string_view localFunction) override;
+
+  // Every property dialog opens titled by what it edits, whatever title its opener passed (the
+  // openers pass an empty one), then opens as its own kind says.
+  void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles, const hg::PropList& args) final;
+  virtual void openProperties(hg::Handle hObject, dialogs::GuiHandles& handles,
+                              const hg::PropList& args) = 0;
+
   // Label and tooltip of a control from language keys; an empty key leaves that text alone. A
   // missing key or control keeps the builder's text.
   static void label(const dialogs::GuiHandles& handles, std::string_view tag, std::string_view key,
@@ -38,6 +46,9 @@ class PropertyDialog : public dialogs::GuiDialog {
                              std::string_view cancel);
   // The object named by an option of the opening pairs (any case); 0 when it is missing.
   static hg::Handle optionHandle(const hg::PropList& args, std::string_view option);
+
+ private:
+  std::string titleKey_;
 };
 
 // The next line type: "-" "none" "--" ":" "-." and round again; an unknown style gives "-".

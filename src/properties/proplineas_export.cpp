@@ -54,7 +54,7 @@ double planLength(std::span<const double> x, std::span<const double> y) {
   return total;
 }
 
-PropLineas::PropLineas() : PropertyDialog("proplineas_export") {
+PropLineas::PropLineas() : PropertyDialog("proplineas_export", "PROPTituloLinea") {
   onCallback("pushbutton1", &PropLineas::lineType);
   onCallback("pushbutton2", &PropLineas::widthDown);
   onCallback("pushbutton3", &PropLineas::widthUp);
@@ -147,7 +147,7 @@ void PropLineas::editCreate(Handle hObject, GuiHandles&) {
   dialogs::editFieldBackground(hObject);
 }
 
-void PropLineas::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+void PropLineas::openProperties(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   // A second opening while the window is open ends the first edit as Cancel would.
   if (snap_.open) {
     restore();

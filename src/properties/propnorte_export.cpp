@@ -89,7 +89,7 @@ void setNorthArrowStyles(NorthArrowStyles styles) {
   stylesSlot() = std::move(styles);
 }
 
-PropNorte::PropNorte() : PropertyDialog("propnorte_export") {
+PropNorte::PropNorte() : PropertyDialog("propnorte_export", "PROPTituloNorte") {
   onCallback("pushbutton1", &PropNorte::ok);
   onCallback("pushbutton2", &PropNorte::cancel);
   onCallback("pushbutton3", &PropNorte::smaller);
@@ -139,7 +139,7 @@ void PropNorte::layoutFcn() {
 
 // A second opening while the window is open drops the first sample: the first arrow was never
 // touched, so there is nothing to give back.
-void PropNorte::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+void PropNorte::openProperties(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   if (alive(sample_)) hg::deleteObject(sample_);
   sample_ = 0;
   handles.setField("output", Value(hObject));

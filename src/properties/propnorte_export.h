@@ -37,8 +37,8 @@ class PropNorte : public PropertyDialog {
  protected:
   void layoutFcn() override;
   void windowGone() override;
-  void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
-                  const hg::PropList& args) override;
+  void openProperties(hg::Handle hObject, dialogs::GuiHandles& handles,
+                      const hg::PropList& args) override;
 
  private:
   void smaller(hg::Handle, dialogs::GuiHandles&);

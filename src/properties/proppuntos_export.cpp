@@ -60,7 +60,7 @@ Value markerChooserPlace(const Value& dialog, const Value& last) {
   return Value::row({x, y, w, h});
 }
 
-PropPuntos::PropPuntos() : PropertyDialog("proppuntos_export") {
+PropPuntos::PropPuntos() : PropertyDialog("proppuntos_export", "LEYENDAPROPIEDADESPUNTOS") {
   onCallback("pushbutton1", &PropPuntos::edgeColour);
   onCallback("pushbutton13", &PropPuntos::faceColour);
   onCallback("pushbutton4", &PropPuntos::pointColour);
@@ -139,7 +139,7 @@ void PropPuntos::editCreate(Handle hObject, GuiHandles&) {
   dialogs::editFieldBackground(hObject);
 }
 
-void PropPuntos::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+void PropPuntos::openProperties(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   if (snap_.open) restore();
   snap_ = Snapshot();
   if (alive(sample_)) hg::deleteObject(sample_);

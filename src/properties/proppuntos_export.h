@@ -23,8 +23,8 @@ class PropPuntos : public PropertyDialog {
  protected:
   void layoutFcn() override;
   void windowGone() override;
-  void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
-                  const hg::PropList& args) override;
+  void openProperties(hg::Handle hObject, dialogs::GuiHandles& handles,
+                      const hg::PropList& args) override;
 
  private:
   struct Snapshot {

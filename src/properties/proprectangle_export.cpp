@@ -54,7 +54,7 @@ Value prefOr(const char* field, Value fallback) {
 
 }  // namespace
 
-PropRectangle::PropRectangle() : PropertyDialog("proprectangle_export") {
+PropRectangle::PropRectangle() : PropertyDialog("proprectangle_export", "PROPTituloForma") {
   onCallback("pushbutton15", &PropRectangle::lineType);
   onCallback("pushbutton17", &PropRectangle::thinner);
   onCallback("pushbutton18", &PropRectangle::thicker);
@@ -136,7 +136,7 @@ hg::Handles PropRectangle::editedObjects() const {
   return edited;
 }
 
-void PropRectangle::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+void PropRectangle::openProperties(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   if (open_) restore();
   open_ = false;
   if (alive(sample_)) hg::deleteObject(sample_);

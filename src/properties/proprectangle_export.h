@@ -21,8 +21,8 @@ class PropRectangle : public PropertyDialog {
  protected:
   void layoutFcn() override;
   void windowGone() override;
-  void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
-                  const hg::PropList& args) override;
+  void openProperties(hg::Handle hObject, dialogs::GuiHandles& handles,
+                      const hg::PropList& args) override;
 
  private:
   void lineType(hg::Handle, dialogs::GuiHandles&);

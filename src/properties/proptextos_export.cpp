@@ -93,7 +93,7 @@ std::pair<std::string, double> horizontalBand(double v) {
   return {"left", 1};
 }
 
-PropTextos::PropTextos() : PropertyDialog("proptextos_export") {
+PropTextos::PropTextos() : PropertyDialog("proptextos_export", "PROPTituloTexto") {
   onCallback("pushbutton2", &PropTextos::bodyColour);
   onCallback("pushbutton1", &PropTextos::background);
   onCallback("pushbutton3", &PropTextos::edge);
@@ -189,7 +189,7 @@ void PropTextos::sliderCreate(Handle hObject, GuiHandles&) {
   dialogs::sliderBackground(hObject);
 }
 
-void PropTextos::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+void PropTextos::openProperties(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   if (open_) restore();
   open_ = false;
   if (alive(sample_)) hg::deleteObject(sample_);

@@ -24,8 +24,8 @@ class PropTextos : public PropertyDialog {
  protected:
   void layoutFcn() override;
   void windowGone() override;
-  void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
-                  const hg::PropList& args) override;
+  void openProperties(hg::Handle hObject, dialogs::GuiHandles& handles,
+                      const hg::PropList& args) override;
 
  private:
   void bodyColour(hg::Handle, dialogs::GuiHandles&);

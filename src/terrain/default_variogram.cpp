@@ -36,9 +36,20 @@ Value estimatedVariogram(double sill, double range) {
   return v;
 }
 
+bool usableVariogram(const Value& variograma) {
+  if (!variograma.isStruct() || variograma.numel() != 1) return false;
+  for (const char* name : {"Sill", "Range"}) {
+    const Value* f = variograma.findField(name);
+    if (!f || !f->isNumeric() || f->numel() != 1 || !std::isfinite(f->number(0)) ||
+        !(f->number(0) > 0))
+      return false;
+  }
+  return true;
+}
+
 Value defaultedVariogram(const Value& variograma, val::StridedColumn x, val::StridedColumn y,
                          val::StridedColumn z) {
-  if (variograma.isStruct() && variograma.findField("Range")) return variograma;
+  if (usableVariogram(variograma)) return variograma;
   const double sx = extentOf(x), sy = extentOf(y);
   double range = std::min(sx, sy) / 3;
   if (range <= 0) range = std::max(sx, sy) / 3;

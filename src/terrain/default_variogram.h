@@ -7,7 +7,12 @@
 // terrain window, the explorer and the drop paths all take it from here.
 namespace calvian::terrain {
 
-// The variogram when the record has a Range, else the default one of the data: Sill half the
+// Whether a variogram record can be kriged with: a Sill and a Range, each one finite number
+// above 0. A sill or range typed as 0 or below in the contour window is kept in the record the
+// fields edit, but no calculation takes it.
+bool usableVariogram(const val::Value& variograma);
+
+// The variogram when it is usable, else the default one of the data: Sill half the
 // standard deviation of the heights (1 when 0), Range a third of the shorter side of the data
 // extent (the longer side when that is 0, 1 when both are), model 4, linaje "estimated".
 val::Value defaultedVariogram(const val::Value& variograma, val::StridedColumn x,

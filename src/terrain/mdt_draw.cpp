@@ -145,9 +145,10 @@ void settleDams(const GuiHandles& h) {
 }  // namespace
 
 void dibujar(const GuiHandles& h) {
-  prepareControls(h);
   const int method = metodo();
   const bool referenceOn = valueOf(h, "radiobutton1") == 1;
+  // A model that cannot be calculated is refused before the 3-D view and its controls come up:
+  // a refusal leaves no empty view behind.
   if (needsRecompute(storedRecord(), method, referenceOn, mdtOrigin(method))) {
     if (modelDataPoints().X.empty()) {
       errorAndWait("ERRORCNIVELNOPUNTOS"_msg);
@@ -155,6 +156,7 @@ void dibujar(const GuiHandles& h) {
     }
     if (!computeModel(h)) return;
   }
+  prepareControls(h);
   desplegarZI(h);
   settleDams(h);
   informacion(texto("INFOListo"));

@@ -65,7 +65,7 @@ std::string label(std::size_t k) {
 }
 
 bool hasSillAndRange(const Value& v) {
-  return variogramRecordOf(v).has_value();
+  return usableVariogram(v);
 }
 
 // A kriging variogram for this move: the one in force, else the one typed in the contour window,

@@ -135,6 +135,12 @@ class DialogProbe : public hg::EventLoop {
   void waitUntil(const std::function<bool()>& done, std::string_view what) override {
     for (int round = 0; !done(); ++round) {
       const hg::Handle d = newestDialog();
+      // No dialog waits: the program waits on the plan (points picked one by one), and the user
+      // does there what the route queued for it.
+      if (d == hg::kRoot && planUser_ && planUser_->pending() > 0) {
+        planUser_->waitUntil(done, what);
+        return;
+      }
       if (d == hg::kRoot || round > 1) {
         stuck_.push_back(route_ + ": " + std::string(what));
         throw hg::WaitNotScripted("the probe cannot end the " + std::string(what));
@@ -171,6 +177,9 @@ class DialogProbe : public hg::EventLoop {
   // What the user does in the row's first dialog before answering it (a control pressed, a value
   // typed); the dialogs that opens are looked at and answered as the others.
   void inFirstDialog(std::function<void(hg::Handle)> act) { inFirst_ = std::move(act); }
+
+  // Waits on the plan with no dialog shown run what this user has queued.
+  void planWaitsBy(hg::ScriptedUser* user) { planUser_ = user; }
 
   // From now on the row's dialogs are asked for by this window (one the user types into).
   void askedBy(hg::Handle window) { asker_ = routeAsker_ = window; }
@@ -430,6 +439,7 @@ class DialogProbe : public hg::EventLoop {
   std::set<hg::Handle> before_, answered_, looked_;
   std::vector<std::pair<hg::Handle, std::size_t>> escaped_;  // a dialog and its entry in seen_
   std::function<void(hg::Handle)> inFirst_;
+  hg::ScriptedUser* planUser_ = nullptr;
   std::map<hg::Handle, Seen> early_;  // what lookAtTheShown saw, by dialog
   std::vector<Seen> seen_;
   std::vector<std::string> stuck_, notes_;
@@ -994,16 +1004,23 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
   importPoints(points_);
   menu("zoomextent");
   drawOneOfEachKind();
-  // The dialog each kind of picked object opens, by the builder that makes it.
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"point", "proppuntos_export"},      {"polyline", "proplineas_export"},
-      {"north arrow", "propnorte_export"}, {"rounded rectangle", "proprectangle_export"},
-      {"text", "proptextos_export"},       {"two points", "editarpuntos_export"},
+  // The dialog each kind of picked object opens, by the builder that makes it, and its title:
+  // a property dialog names what it edits (the editor of several objects has none).
+  struct Expected {
+    std::string kind, dialog, titleKey;
+  };
+  const std::vector<Expected> expected = {
+      {"point", "proppuntos_export", "LEYENDAPROPIEDADESPUNTOS"},
+      {"polyline", "proplineas_export", "PROPTituloLinea"},
+      {"north arrow", "propnorte_export", "PROPTituloNorte"},
+      {"rounded rectangle", "proprectangle_export", "PROPTituloForma"},
+      {"text", "proptextos_export", "PROPTituloTexto"},
+      {"two points", "editarpuntos_export", ""},
   };
   for (const bool useReturn : {false, true}) {
     const char* pass = useReturn ? "objects return" : "objects escape";
     Found found;
-    for (const auto& [kind, dialog] : expected) {
+    for (const auto& [kind, dialog, titleKey] : expected) {
       SCOPED_TRACE(std::string(pass) + ": " + kind);
       const std::size_t before = found.seen.size();
       const bool played = playOne(
@@ -1014,6 +1031,9 @@ TEST_F(ObjectDialogRulesTest, ARightPressOnEveryKindOfObjectOpensItsDialogThroug
       for (std::size_t i = before; i < found.seen.size(); ++i) kinds.push_back(found.seen[i].kind);
       EXPECT_EQ(kinds, std::vector<std::string>{dialog})
           << "the right press did not open its dialog through the dialog step";
+      if (found.seen.size() > before) {
+        EXPECT_EQ(found.seen[before].title, titleKey.empty() ? "" : texto(titleKey));
+      }
       // A non-modal dialog Escape or Return left open is closed as the user would.
       for (hg::Handle h : hg::allChildren(hg::kRoot))
         if (h != fig() && shownFigure(h) && kindOf(h) == dialog) hg::closeRequest(h);
@@ -1418,20 +1438,29 @@ class MessageRoutesTest : public DialogRulesTest {
     Volumes,     // survey shots, the volume window with all of them chosen as its data
     Contours,    // survey shots, the contour window with none of them chosen yet
     Profile,     // survey shots, the profile window with all of them chosen, a profile drawn
+    // Over 6000 shots, chosen as the data of the terrain and the contour window, the dimension
+    // window's explorer armed.
+    ManyShots,
   };
   struct Route {
-    const char* name;     // as the kept table names it
-    const char* reaches;  // the dialog it must open: "message <row>" or a named dialog
+    const char* name;  // as the kept table names it
+    // The dialog it must open: "message <row>" or a named dialog; "nothing" for a route that
+    // must open none.
+    const char* reaches;
     Ground ground;
     // The tag of the menu row, tool or control pressed first; a control of the ground's tool
     // window when `inToolWindow`, a tool of the 3-D view when `inThreeDView`, else of the main
     // window. Here and in what is typed and given, "{home}" stands for the user's folder.
     const char* opener;
     bool inToolWindow = false, inThreeDView = false;
-    double entry = 0;  // the pop-up entry picked (0: a press)
+    bool inTerrainWindow = false;  // a control of the terrain window, whatever the ground
+    double entry = 0;              // the pop-up entry picked (0: a press)
     // What the user does before the route (typed into the tool window, outside the dialog step)
     // and after the opener.
     std::function<void(MessageRoutesTest&)> before = {}, then = {};
+    // What the user does while the opener waits on the plan for points (queued on the user
+    // before the opener is pressed, played as the program waits).
+    std::function<void(MessageRoutesTest&)> whileWaiting = {};
     // Typed into the first dialog's edit box of the tag `typedInto`.
     const char* typed = nullptr;
     const char* typedInto = "Edit1";
@@ -1470,13 +1499,60 @@ class MessageRoutesTest : public DialogRulesTest {
            i + 1 < ring.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
   }
   static inline const Ring kRound{{-3.1, -2.9}, {43.2, -2.4}, {42.7, 33.1}, {-2.6, 32.4}};
-  // The window's data: its define button, a polygon round every shot, the summary closed.
-  void chooseEveryShot(hg::Handle window) {
-    user.in(window).press("pushbutton1").in(hg::kRoot);
-    for (std::size_t i = 0; i < kRound.size(); ++i)
-      user.click(kPlan, kX + kRound[i][0], kY + kRound[i][1],
-                 i + 1 < kRound.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
+  // The window's data: its define button, a polygon round every shot (or round those of
+  // `ring`), the summary closed.
+  void chooseEveryShot(hg::Handle window, const char* define = "pushbutton1",
+                       const Ring& ring = kRound) {
+    user.in(window).press(define).in(hg::kRoot);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+      user.click(kPlan, kX + ring[i][0], kY + ring[i][1],
+                 i + 1 < ring.size() ? hg::MouseButton::Left : hg::MouseButton::Right);
     user.press("OKButton").run();
+  }
+  // A layer "Kerbs" added (it becomes the current layer) and shots imported on it at these
+  // places, relative to (kX, kY); then the first layer is the current one again.
+  void kerbs(const Ring& at) {
+    user.in(hg::kRoot).menu("agregarLayer").type("Edit1", "Kerbs").press("OK").run();
+    std::vector<test::SurveyPoint> pts;
+    for (const auto& [x, y] : at) pts.push_back({kX + x, kY + y, 118.3 + 0.21 * x - 0.09 * y});
+    importPoints(pts, "kerbs.csv");
+    setView(kX - 6, kX + 46, kY - 6, kY + 40);
+    user.in(fig()).pick("PopUpDeCapas", 1).in(hg::kRoot).run();
+  }
+  // The dam tool's axis across the terrain model of the 3-D ground, the values typed in its
+  // panel (width, crest height, inner and outer slope), then the press on the reservoir side.
+  void dam(const std::array<const char*, 4>& values) {
+    plan(5041.2, 7216.4);
+    user.moveTo(kPlan, 5058.7, 7229.1).click(kPlan, 5058.7, 7229.1).run();
+    user.in(fig())
+        .type("especificarAncho", values[0])
+        .type("especificarCota", values[1])
+        .type("especificarTaludInterior", values[2])
+        .type("especificarTaludExterior", values[3])
+        .in(hg::kRoot)
+        .run();
+    plan(5053.8, 7217.9);
+  }
+  // The cursor explorer of the dimension window: the window from its toolbar button, its
+  // elevation labels chosen (the text mode left).
+  void explorer() {
+    press(fig(), "BTNmenuDibujarAcotaciones");
+    const hg::Handle w = toolWindows().acot_fig;
+    const hg::Handle text = hg::findall(w, hg::Query().tag("checkbox3")).front();
+    if (hg::get(text, "Value").number(0) != 1) press(w, "checkbox3");
+    press(w, "checkbox3");
+  }
+  // Levels a kriging can draw, and a variogram typed right.
+  static void krigingReady(MessageRoutesTest& t) {
+    t.levels("110", "2", "124");
+    t.user.in(toolWindows().cniv_fig).type("edit4", "14").type("edit5", "3");
+    t.user.in(hg::kRoot).run();
+  }
+  // A press in the plan while the program waits for points there, then Return, which ends the
+  // picking.
+  void pickThenReturn(double x, double y) {
+    user.in(hg::kRoot).click(kPlan, kX + x, kY + y);
+    user.in(fig()).key("\r", "return").in(hg::kRoot);
   }
   void volumeShots() {
     std::mt19937 rng(3307);
@@ -1559,6 +1635,27 @@ class MessageRoutesTest : public DialogRulesTest {
       volumeShots();
       menu("menucnivel");
     }
+    if (g == Ground::ManyShots) {
+      // A jittered grid of 78 by 78 shots over the slope of the other grounds.
+      std::mt19937 rng(8821);
+      std::uniform_real_distribution<double> u(-0.18, 0.18);
+      std::vector<test::SurveyPoint> pts;
+      for (int i = 0; i < 78; ++i)
+        for (int j = 0; j < 78; ++j) {
+          const double x = 3 + 34 * i / 77.0 + u(rng), y = 2 + 26 * j / 77.0 + u(rng);
+          pts.push_back(
+              {kX + x, kY + y, 112.4 + 0.31 * x - 0.17 * y + 0.004 * (x - 20) * (x - 20)});
+        }
+      importPoints(pts, "many shots.csv");
+      setView(kX - 6, kX + 46, kY - 6, kY + 40);
+      // Each window's data chosen by a polygon, which ends any tool armed before: the explorer
+      // last.
+      menu("menumdt");
+      chooseEveryShot(toolWindows().mdt_fig);
+      menu("menucnivel");
+      chooseEveryShot(toolWindows().cniv_fig, "pushbutton10");
+      explorer();
+    }
     if (g == Ground::Volumes) {
       volumeShots();
       menu("menuVolumenes");
@@ -1573,7 +1670,9 @@ class MessageRoutesTest : public DialogRulesTest {
     if (r.inThreeDView) return viewerState().DEMfig;
     if (!r.inToolWindow) return fig();
     if (r.ground == Ground::Volumes) return toolWindows().vol_fig;
-    if (r.ground == Ground::Contours) return toolWindows().cniv_fig;
+    if (r.inTerrainWindow) return toolWindows().mdt_fig;
+    if (r.ground == Ground::Contours || r.ground == Ground::ManyShots)
+      return toolWindows().cniv_fig;
     if (r.ground == Ground::Profile) return toolWindows().perf_fig;
     return toolWindows().mdt_fig;
   }
@@ -1593,7 +1692,7 @@ class MessageRoutesTest : public DialogRulesTest {
   Found playRoutes(bool useReturn) {
     Found found;
     for (const Ground g : {Ground::Plain, Ground::ParallelLines, Ground::Volumes, Ground::Contours,
-                           Ground::Profile, Ground::ThreeDView}) {
+                           Ground::Profile, Ground::ThreeDView, Ground::ManyShots}) {
       prepare(g);
       for (const Route& r : routeTable()) {
         if (r.ground != g) continue;
@@ -1634,6 +1733,10 @@ class MessageRoutesTest : public DialogRulesTest {
                 user.press(openerTag);
               else
                 user.menu(openerTag);
+              if (r.whileWaiting) {
+                probe_->planWaitsBy(&user);
+                r.whileWaiting(*this);
+              }
               user.in(hg::kRoot).run();
               if (r.then) r.then(*this);
             },
@@ -1642,6 +1745,11 @@ class MessageRoutesTest : public DialogRulesTest {
         EXPECT_TRUE(played) << "the user cannot press the route's opener: " << why;
         // An answer typed is given by Return: with Escape the route ends at its first dialog.
         if (r.typed && !useReturn) continue;
+        // A route that opens nothing (a valid input taken) shows no dialog at all.
+        if (std::string(r.reaches) == "nothing") {
+          EXPECT_EQ(found.seen.size(), before) << "the route opened " << found.seen[before].kind;
+          continue;
+        }
         bool reached = false;
         for (std::size_t i = before; i < found.seen.size(); ++i)
           reached = reached || found.seen[i].kind == r.reaches;
@@ -1898,6 +2006,61 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
                t.press(w, "radiobutton3");
            },
        .typed = "ninety"},
+      // The reference surface taken from a second layer, then that layer's shots chosen as the
+      // data: the surface is the data's own layer once the next choice is cancelled.
+      {.name = "Volumes › popupmenu4 entry 3 cancelled, the data chosen on the reference layer",
+       .reaches = "message ERRORmismaCapa",
+       .ground = G::Volumes,
+       .opener = "popupmenu4",
+       .inToolWindow = true,
+       .entry = 3,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.kerbs({{3.4, 35.2}, {14.9, 36.8}, {27.3, 35.6}, {38.1, 38.4}, {21.6, 38.9}});
+             const hg::Handle w = toolWindows().vol_fig;
+             t.user.in(w).pick("popupmenu4", 3).in(hg::kRoot).press("ok_btn").run();
+             t.chooseEveryShot(w, "pushbutton1",
+                               {{1.2, 34.1}, {40.3, 34.2}, {40.1, 39.6}, {1.1, 39.5}});
+           },
+       .pressInFirst = "cancel_btn"},
+      // The five shots of the second layer as the data, a border inside them: Advanced, then
+      // cut areas asked for above the ground and then below it, and their export.
+      {.name = "Volumes › pushbutton6 on five shots",
+       .reaches = "message WARNNoHuboSuficientesPuntos",
+       .ground = G::Volumes,
+       .opener = "pushbutton6",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.press(toolWindows().vol_fig, "pushbutton2");
+             t.corners({{10.0, 36.35}, {26.0, 35.9}, {22.0, 38.5}, {14.0, 37.2}});
+           }},
+      {.name = "Volumes › pushbutton5 with cut areas over level 0",
+       .reaches = "outputmenuvol_export",
+       .ground = G::Volumes,
+       .opener = "pushbutton5",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().vol_fig;
+             const hg::Handle cuts = hg::findall(w, hg::Query().tag("radiobutton1")).front();
+             if (hg::get(cuts, "Value").number(0) != 1) t.press(w, "radiobutton1");
+           }},
+      {.name = "Volumes › pushbutton5 with cut areas under level 900",
+       .reaches = "outputmenuvol_export",
+       .ground = G::Volumes,
+       .opener = "pushbutton5",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().vol_fig).pick("popupmenu4", 2).in(hg::kRoot);
+             t.user.type("Edit1", "900").press("OK").run();
+           }},
+      {.name = "Volumes › pushbutton9 once the last calculation drew no cut area",
+       .reaches = "message WARNNoHayDesmontesQueExportar",
+       .ground = G::Volumes,
+       .opener = "pushbutton9",
+       .inToolWindow = true},
       // The contour window's levels, once the data are chosen (the levels and Draw wait for them).
       {.name = "Contour lines › pushbutton10 a polygon round the shots",
        .reaches = "message INFOElValorMinimoEs",
@@ -1924,6 +2087,76 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .opener = "pushbutton4",
        .inToolWindow = true,
        .before = [](MessageRoutesTest& t) { t.levels("900", "10", "950"); }},
+      // Kriging. Draw waits for a variogram typed right, but the cursor explorer of the
+      // dimension window, armed while the method was cubic, krigs as the pointer moves: a
+      // typed sill and range that make no variogram are refused there, and the program's own
+      // variogram is used instead.
+      {.name = "Contour lines › popupmenu1 entry 2 under the explorer, typed a sill below 0 and "
+               "a range of 0",
+       .reaches = "message ERRORSillDebeSerPositiva",
+       .ground = G::Contours,
+       .opener = "popupmenu1",
+       .inToolWindow = true,
+       .entry = 2,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().cniv_fig;
+             t.user.in(w).pick("popupmenu1", 2).press("radiobutton8");
+             t.user.type("edit4", "0").type("edit5", "-3").pick("popupmenu1", 1).in(hg::kRoot);
+             t.user.run();
+             t.explorer();
+           },
+       .then = [](MessageRoutesTest& t) { t.user.moveTo(kPlan, kX + 17.3, kY + 11.6).run(); },
+       .askedBy = fig},
+      {.name = "Contour lines › pushbutton4 by kriging, a variogram typed",
+       .reaches = "nothing",
+       .ground = G::Contours,
+       .opener = "pushbutton4",
+       .inToolWindow = true,
+       .before = krigingReady},
+      // The drops of the kriging surface, started where no drop can start.
+      {
+          .name = "Contour lines › pushbutton19 a start outside the data",
+          .reaches = "message ERRORDebeSerPtoInterior",
+          .ground = G::Contours,
+          .opener = "pushbutton19",
+          .inToolWindow = true,
+          .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(-4.6, 13.8); },
+      },
+      {
+          .name = "Contour lines › pushbutton26 a start outside the data",
+          .reaches = "message ERRORDebeSerPtoInterior",
+          .ground = G::Contours,
+          .opener = "pushbutton26",
+          .inToolWindow = true,
+          .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(41.3, 30.9); },
+      },
+      {.name = "Contour lines › pushbutton19 a start inside the data",
+       .reaches = "nothing",
+       .ground = G::Contours,
+       .opener = "pushbutton19",
+       .inToolWindow = true,
+       .whileWaiting = [](MessageRoutesTest& t) { t.pickThenReturn(17.3, 11.6); }},
+      {.name = "Contour lines › pushbutton20 given a folder of the grid's name",
+       .reaches = "message ERRORNoPuedeEscribirseEnElArchivo",
+       .ground = G::Contours,
+       .opener = "pushbutton20",
+       .inToolWindow = true,
+       .fileName = "grid.wk1/"},
+      {.name = "Contour lines › pushbutton19 with one shot chosen",
+       .reaches = "message ERRORGotasPocosPuntos",
+       .ground = G::Contours,
+       .opener = "pushbutton19",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.chooseEveryShot(toolWindows().cniv_fig, "pushbutton10", t.roundOneShot());
+           },
+       // The method back to cubic, which the next grounds calculate with.
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().cniv_fig).pick("popupmenu1", 1).in(hg::kRoot).run();
+           }},
       // A drawn profile's letters and axes.
       {.name = "Profiles › pushbutton12 typed five letters for three vertices",
        .reaches = "message ERRORDeberianSerExactamenteXYZValores",
@@ -1986,6 +2219,34 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.press(toolWindows().perf_fig, "pushbutton5");
              t.plan(kX + 40.9, kY - 3.9);
            }},
+      {.name = "Profiles › pushbutton3 with the reference on a layer of two shots",
+       .reaches = "message ERRORVOLsuperficieDeReferencia",
+       .ground = G::Profile,
+       .opener = "pushbutton3",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.kerbs({{6.2, 36.1}, {12.8, 38.3}});
+             const hg::Handle w = toolWindows().perf_fig;
+             const hg::Handle on = hg::findall(w, hg::Query().tag("radiobutton4")).front();
+             if (hg::get(on, "Value").number(0) != 1) t.press(w, "radiobutton4");
+             t.user.in(w).pick("popupmenu2", 3).in(hg::kRoot).press("ok_btn").run();
+             // The first trace picked again.
+             t.press(w, "pushbutton5");
+             t.plan(kX + 14.05, kY + 12.4);
+           }},
+      {.name = "Profiles › pushbutton3 once the chosen shots are deleted",
+       .reaches = "message ERRORPERFILNOPUNTOSSELECCIONADOS",
+       .ground = G::Profile,
+       .opener = "pushbutton3",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.menu("seleccionarTodo");
+             t.menu("menuEliminar");
+             // The picking tool back in the tool column, where the routes after it find it.
+             t.menu("seleccionPorPicado");
+           }},
       // The 3-D view's axes, numbers typed that do not make an axis.
       {.name = "Terrain model › pushbutton9 typed one value",
        .reaches = "message ERRORDeberianHaberDosValoresAlMenos",
@@ -2036,6 +2297,98 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
        .opener = "popupmenu3",
        .inToolWindow = true,
        .entry = 3},
+      // A dam on the terrain model: its axis, its four values, a press on the reservoir side.
+      {.name = "tool dibujarRepresa on the terrain model, its crest above the ground",
+       .reaches = "message VolumenMuroRepresa",
+       .ground = G::ThreeDView,
+       .opener = "dibujarRepresa",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.dam({"1.5", "234.6", "-40", "-35"});
+           }},
+      {.name = "tool dibujarRepresa on the terrain model, its crest below the ground",
+       .reaches = "message DamFailure",
+       .ground = G::ThreeDView,
+       .opener = "dibujarRepresa",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.dam({"1.5", "200", "-90", "-90"});
+           }},
+      // The reference surface on the first layer, which holds three shots in a line.
+      {.name = "Terrain model › pushbutton31 with the reference on three shots in a line",
+       .reaches = "message ERRORMDTCapaReferencia",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton31",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             t.user.in(fig()).pick("PopUpDeCapas", 1).in(hg::kRoot).run();
+             t.importPoints(
+                 {{5036.0, 7212.0, 231.2}, {5044.0, 7216.0, 232.05}, {5056.0, 7222.0, 233.3}},
+                 "line.csv");
+             t.setView(5031.7, 5072.9, 7208.3, 7237.9);
+             t.user.in(toolWindows().mdt_fig).pick("popupmenu3", 3).in(hg::kRoot);
+             t.user.press("ok_btn").run();
+           }},
+      {.name = "Terrain model › pushbutton14 with the reference on three shots in a line",
+       .reaches = "message MdtProblem",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton14",
+       .inToolWindow = true},
+      // The reference switched off, another method, and the plan shown away from the data: the
+      // model has nothing inside the view.
+      {.name = "Terrain model › pushbutton14 by the linear method, the plan away from the data",
+       .reaches = "message WARNMDTVistaSinDatos",
+       .ground = G::ThreeDView,
+       .opener = "pushbutton14",
+       .inToolWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().mdt_fig;
+             t.user.in(w).press("radiobutton1").pick("popupmenu1", 3).in(hg::kRoot).run();
+             t.setView(5212.4, 5253.6, 7391.8, 7421.4);
+           },
+       // The method and the view back for whatever comes next.
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 1).in(hg::kRoot).run();
+             t.setView(5031.7, 5072.9, 7208.3, 7237.9);
+           }},
+      // Kriging on more shots than a kriging system takes: the explorer as the pointer moves,
+      // the terrain model drawn, and its reference added to a model drawn by the cubic method.
+      {.name = "Contour lines › popupmenu1 entry 2 under the explorer, over 6000 shots",
+       .reaches = "message ERRORDemasiadosPuntosKrigeado",
+       .ground = G::ManyShots,
+       .opener = "popupmenu1",
+       .inToolWindow = true,
+       .entry = 2,
+       .then = [](MessageRoutesTest& t) { t.user.moveTo(kPlan, kX + 17.3, kY + 11.6).run(); },
+       .askedBy = fig},
+      {.name = "Terrain model › pushbutton14 by kriging, over 6000 shots",
+       .reaches = "message MdtProblem",
+       .ground = G::ManyShots,
+       .opener = "pushbutton14",
+       .inToolWindow = true,
+       .inTerrainWindow = true},
+      {.name = "Terrain model › pushbutton31 by kriging on a cubic model, over 6000 shots",
+       .reaches = "message ERRORMDTDemasiadosPuntosKrigeado",
+       .ground = G::ManyShots,
+       .opener = "pushbutton31",
+       .inToolWindow = true,
+       .inTerrainWindow = true,
+       .before =
+           [](MessageRoutesTest& t) {
+             const hg::Handle w = toolWindows().mdt_fig;
+             t.user.in(w).pick("popupmenu1", 1).press("pushbutton14").in(hg::kRoot).run();
+             const hg::Handle on = hg::findall(w, hg::Query().tag("radiobutton1")).front();
+             if (hg::get(on, "Value").number(0) != 1) t.press(w, "radiobutton1");
+             t.user.in(w).pick("popupmenu1", 2).in(hg::kRoot).run();
+           },
+       // The method back to cubic for whatever comes next.
+       .then =
+           [](MessageRoutesTest& t) {
+             t.user.in(toolWindows().mdt_fig).pick("popupmenu1", 1).in(hg::kRoot).run();
+           }},
   };
   return table;
 }

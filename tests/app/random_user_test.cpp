@@ -393,9 +393,9 @@ TEST(RandomUserOracles, EveryShapeThroughUndoRedoAndItsDialog) {
   const std::string undo = " ; menu main deshacer ~1", redo = " ; menu main rehacer ~1";
   const std::vector<std::string> endings = {
       "",
-      " ; press box:proprectangle pushbutton12 ~1" + undo,
-      " ; press box:proprectangle pushbutton2 ~1" + undo + redo,
-      " ; close box:proprectangle ~1" + undo + redo + undo,
+      " ; press box:Shape_properties pushbutton12 ~1" + undo,
+      " ; press box:Shape_properties pushbutton2 ~1" + undo + redo,
+      " ; close box:Shape_properties ~1" + undo + redo + undo,
       undo,
       undo + redo,
       undo + redo + undo,
@@ -456,11 +456,11 @@ TEST(RandomUserOracles, EveryWritingRouteWritesAShapeAsItsDialogsCancelLeavesIt)
                                              {"dibujarCirculo", "drag 6 6 8 8", "8 6"},
                                              {"dibujarElipse", "drag 6 6 8 7", "8 6"}})
     kinds.push_back({tool, std::string("menu main ") + tool + " ~1 ; " + drawn + " ~1", outline,
-                     "proprectangle", "pushbutton2", "edit1 4.5"});
+                     "Shape_properties", "pushbutton2", "edit1 4.5"});
   kinds.push_back({"polyline",
                    "menu main dibujarPoligonoAbierto ~1 ; click L 2 2 ~1 ; click L 6 5 ~1 ; "
                    "click R 8 2 ~1",
-                   "4 3.5", "proplineas", "pushbutton13", ""});
+                   "4 3.5", "Line_properties", "pushbutton13", ""});
   test::SequenceOptions o;
   o.closingChecks = false;
   const auto play = [&](const std::string& actions) {
@@ -518,7 +518,7 @@ TEST(RandomUserOracles, TheSaveQuestionIsNotFooledByAShapesDialog) {
   const std::string opened =
       "menu main dibujarRectanguloc ~1 ; drag 1 7 3 8 ~1 ; menu main salvarComo ~1 ; "
       "menu main seleccionPorPicado ~1 ; click L 2 7 ~1 ; click R 2 9 ~1 ; ";
-  const std::string typed = "type box:proprectangle edit1 4.5 ~1 ; ";
+  const std::string typed = "type box:Shape_properties edit1 4.5 ~1 ; ";
   const struct {
     const char* state;
     std::string actions;
@@ -528,8 +528,9 @@ TEST(RandomUserOracles, TheSaveQuestionIsNotFooledByAShapesDialog) {
       {"its dialog open, saved after a typed centre", opened + typed + "menu main salvar ~1 ; ",
        false},
       {"saved with its dialog open, then cancelled",
-       opened + typed + "menu main salvar ~1 ; press box:proprectangle pushbutton2 ~1 ; ", false},
-      {"a typed centre approved", opened + typed + "press box:proprectangle pushbutton12 ~1 ; ",
+       opened + typed + "menu main salvar ~1 ; press box:Shape_properties pushbutton2 ~1 ; ",
+       false},
+      {"a typed centre approved", opened + typed + "press box:Shape_properties pushbutton12 ~1 ; ",
        true},
   };
   test::SequenceOptions o;

@@ -42,7 +42,7 @@ TEST_F(PropertyDialogsTest, ARightPressOnAPolylineOpensItsDialogAndOkAppliesTheS
   pickAndRightPress(5.6, 6.725);
   const hg::Handle w = dialog("proplineas");
   ASSERT_NE(w, hg::kRoot);
-  EXPECT_EQ(hg::get(w, "Name").str(), "");
+  EXPECT_EQ(hg::get(w, "Name").str(), texto("PROPTituloLinea"));
   EXPECT_EQ(hg::get(w, "Resize").str(), "on");
   EXPECT_EQ(hg::get(w, "Position"), prefs().field("POSPropLineas"));
   EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");

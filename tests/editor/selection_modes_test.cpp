@@ -99,11 +99,13 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
     hg::Handles picked;
     const char* tag;
     const char* position;
+    const char* titleKey;  // each dialog is titled by what it edits
   };
-  const Case cases[] = {{"a point", {atPoint}, {pt}, "proppuntos", "POSPropPuntos"},
-                        {"a north arrow", {atNorth}, {north}, "proplineas", "POSPropNorte"},
-                        {"a line", {atOther}, {other}, "proplineas", "POSPropLineas"},
-                        {"a shape", {atShape}, {shape}, "proprectangle", "POSPropRectangle"}};
+  const Case cases[] = {
+      {"a point", {atPoint}, {pt}, "proppuntos", "POSPropPuntos", "LEYENDAPROPIEDADESPUNTOS"},
+      {"a north arrow", {atNorth}, {north}, "proplineas", "POSPropNorte", "PROPTituloNorte"},
+      {"a line", {atOther}, {other}, "proplineas", "POSPropLineas", "PROPTituloLinea"},
+      {"a shape", {atShape}, {shape}, "proprectangle", "POSPropRectangle", "PROPTituloForma"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pick(c.at);
@@ -113,7 +115,7 @@ TEST_F(SelectionModesTest, TheRightPressRoutesTheSelectionToItsDialog) {
     ASSERT_EQ(windows(), shown + 1);
     const hg::Handle w = dialog(c.tag);
     ASSERT_NE(w, hg::kRoot);
-    EXPECT_EQ(hg::get(w, "Name").str(), "");
+    EXPECT_EQ(hg::get(w, "Name").str(), texto(c.titleKey));
     EXPECT_EQ(hg::get(w, "Units").str(), "normalized");
     EXPECT_EQ(hg::get(w, "Position"), prefs().field(c.position));
     EXPECT_EQ(programState().OpEnDibujo, "seleccionPorPicado");

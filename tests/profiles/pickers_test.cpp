@@ -279,7 +279,9 @@ TEST_F(PickersTest, NewLayerIsAppendedVisibleOrAnExistingOneIsTakenWithAWarning)
       named("Ground")(u);
       look(shown)(u);
     });
-    EXPECT_NE(shown.find(texto(p.member->refusedKey)), std::string::npos) << p.member->refusedKey;
+    // Both windows say what happened: the name is taken (and that layer is taken instead).
+    EXPECT_NE(shown.find(texto("ERRORNombreRepetido")), std::string::npos) << p.member->refusedKey;
+    EXPECT_EQ(shown.find(texto("ERRORRequiereCapaDiferente")), std::string::npos);
     EXPECT_EQ(field(p.member->layerField), 3);
     EXPECT_EQ(first(p), "Ground");
     EXPECT_EQ(layers().size(), 5u);
@@ -368,7 +370,9 @@ TEST_F(PickersTest, SurfaceWithEveryLayerInTheDataShowsTheErrorInsteadOfAnEmptyL
   ASSERT_EQ(layers().size(), 1u);
   shown.clear();
   use(kProfileLayer, 2, look(shown));
+  // The refusal says that no other layer is there, not that a name is taken.
   EXPECT_NE(shown.find(texto("ERRORRequiereCapaDiferente")), std::string::npos);
+  EXPECT_EQ(shown.find(texto("ERRORNombreRepetido")), std::string::npos);
   EXPECT_EQ(value(kProfileLayer), 1);
   EXPECT_EQ(field("layerPerfiles"), 1);
 }
@@ -482,7 +486,12 @@ TEST_F(PickerRoutineTest, ANameTwoLayersBearLeavesTheLayerField) {
 TEST_F(PickerRoutineTest, DataWithoutALayerNumberLeaveNothingOutAndTheSurfaceIsRefused) {
   for (hg::Handle h : drawingState().puntosDatoMDT.owners()) hg::set(h, "UserData", Value("x"));
   std::string shown;
-  user.then("look", [&] { shown = test::shownTexts(); }).press("OKButton");
+  user.then("look",
+            [&] {
+              shown = test::shownTexts();
+              std::replace(shown.begin(), shown.end(), '\n', ' ');
+            })
+      .press("OKButton");
   choose(kProfileReferencePicker, 3);
   EXPECT_NE(shown.find(texto("ERRORRequiereCapaDiferente")), std::string::npos);
   EXPECT_EQ(hg::get(handles()["popupmenu2"], "Value").number(0), 3);

@@ -101,8 +101,8 @@ struct DialogInPlan {
   bool savedAsCancelled;
 };
 constexpr DialogInPlan kDialogsShowingInPlan[] = {
-    {"box:proprectangle", "press box:proprectangle pushbutton2 ~0", true},
-    {"box:proplineas", "press box:proplineas pushbutton13 ~0", false}};
+    {"box:Shape_properties", "press box:Shape_properties pushbutton2 ~0", true},
+    {"box:Line_properties", "press box:Line_properties pushbutton13 ~0", false}};
 
 // A volcano as a survey crew brings it: shots along rings of the cone, irregular in angle and
 // radius, the crater's rim and its floor, a few shots measured twice.

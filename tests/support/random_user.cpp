@@ -282,6 +282,7 @@ std::string RandomUser::windowName(Handle f) {
   if (f == programState().fig) return "main";
   for (const NamedWindow& w : kToolWindows)
     if (toolWindows().*w.member == f) return w.name;
+  // By its title as the user reads it (a property dialog's names what it edits), else its tag.
   const std::string name = textOf(f, "Name");
   return "box:" + spaced(name.empty() ? hg::tagOf(f) : name, ' ', '_');
 }
@@ -428,7 +429,7 @@ std::string RandomUser::draw(std::mt19937& rng) {
   const int habit = std::uniform_int_distribution<int>(0, 99)(rng);
   // While a shape's property dialog is open, a tenth of the actions write the job or export the
   // drawing by one of the program's routes to it, so that what is written then is met.
-  if (habit >= 60 && habit < 70 && windowNamed("box:proprectangle") != 0) {
+  if (habit >= 60 && habit < 70 && windowNamed("box:Shape_properties") != 0) {
     const std::vector<std::string> writes =
         routesTo({"salvar", "salvarComo", "guardarDXF2D", "guardarDXF3D"});
     if (!writes.empty()) return any(rng, writes) + salt;
