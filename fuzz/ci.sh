@@ -10,7 +10,7 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
   -DCALVIAN_BUILD_FUZZ=ON -DCALVIAN_BUILD_TESTS=OFF -DCALVIAN_BUILD_BENCH=OFF "${launcher[@]}"
-cmake --build "$build" --target calvian_fuzzers
+cmake --build "$build" -j "$(nproc)" --target calvian_fuzzers
 bash fuzz/run_all.sh "$build" "$runs" | tee "$build/fuzz/ci.log"
 if grep -qE ': exit [1-9]|stopped before the end|^ +(==[0-9]+==ERROR|SUMMARY|artifact_prefix)' \
   "$build/fuzz/ci.log"; then
