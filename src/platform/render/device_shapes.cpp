@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 
 #include "platform/render/drawn_item.h"
@@ -33,6 +34,25 @@ QRectF guardOf(const PaintContext& ctx) {
 
 }  // namespace
 
+namespace {
+
+// A wide dashed stroke, outlined here and filled: the painter's own dashing keeps state from
+// stroke to stroke, and the dashes it draws in a part of the window can differ from those of a
+// whole drawing.
+void drawStroke(QPainter& painter, const QPen& pen, const QPointF* pts, int count) {
+  if (pen.style() == Qt::SolidLine || pen.widthF() <= 0) {
+    painter.setPen(pen);
+    painter.drawPolyline(pts, count);
+    return;
+  }
+  QPainterPath path;
+  path.addPolygon(QPolygonF(pts, pts + count));
+  const QPainterPathStroker stroker(pen);
+  painter.fillPath(stroker.createStroke(path), pen.color());
+}
+
+}  // namespace
+
 void strokePolyline(PaintContext& ctx, const QPointF* pts, int count, const LineStroke& stroke) {
   if (!stroke.visible || count < 2) return;
   if (ctx.raster && stroke.isThin()) {
@@ -42,16 +62,14 @@ void strokePolyline(PaintContext& ctx, const QPointF* pts, int count, const Line
   }
   QPen pen = stroke.pen();
   if (!needsGuard(pointBounds(pts, count), ctx.frame.plotRect())) {
-    ctx.painter.setPen(pen);
-    ctx.painter.drawPolyline(pts, count);
+    drawStroke(ctx.painter, pen, pts, count);
     return;
   }
   // Each piece's pattern starts where it would have.
   const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
   clipPolyline(pts, count, guardOf(ctx), [&](const QPointF* piece, int n, double start) {
     if (!stroke.dashes.empty()) pen.setDashOffset(start / unit);
-    ctx.painter.setPen(pen);
-    ctx.painter.drawPolyline(piece, n);
+    drawStroke(ctx.painter, pen, piece, n);
   });
 }
 

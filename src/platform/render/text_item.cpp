@@ -1,6 +1,7 @@
 #include "platform/render/text_item.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
@@ -68,7 +69,8 @@ QRectF TextItem::boxAround() const {
 QRectF TextItem::boundsAt(QPointF anchor) const {
   if (block_.isEmpty()) return {};
   const double r = (highlighted_ ? kHighlightReach : 0) + edgeWidthPoints_ * 2 + 2;
-  return placement(anchor).mapRect(boxAround()).adjusted(-r, -r, r, r);
+  const QRectF drawn = boxAround() | block_.inkBox(QPointF(left_, top_), halign_);
+  return placement(anchor).mapRect(drawn).adjusted(-r, -r, r, r);
 }
 
 QRectF TextItem::bounds(const AxesFrame& frame) {
@@ -91,7 +93,13 @@ void TextItem::paintAt(PaintContext& ctx, QPointF anchor) {
   const QTransform base = p.worldTransform();
   p.setWorldTransform(placement(anchor) * base);
   const QRectF box = boxAround();
-  if (background_.isValid()) p.fillRect(box, background_);
+  if (background_.isValid()) {
+    // As a path: a turned rectangle filled as one takes or leaves a pixel at the edge of the
+    // part being painted that a whole drawing does not.
+    QPainterPath path;
+    path.addRect(box);
+    p.fillPath(path, background_);
+  }
   if (edge_.isValid() && edgeStyle_ != "none") {
     const LineStroke s =
         lineStroke(edgeStyle_, edgeWidthPoints_, ctx.frame.pixelsPerPoint(), edge_);
