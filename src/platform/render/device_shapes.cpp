@@ -34,24 +34,27 @@ QRectF guardOf(const PaintContext& ctx) {
 
 }  // namespace
 
-namespace {
-
-// A wide dashed stroke, outlined here and filled: the painter's own dashing keeps state from
-// stroke to stroke, and the dashes it draws in a part of the window can differ from those of a
-// whole drawing.
-void drawStroke(QPainter& painter, const QPen& pen, const QPointF* pts, int count) {
-  if (pen.style() == Qt::SolidLine || pen.widthF() <= 0) {
+void strokeWithPen(QPainter& painter, const QPolygonF& line, bool closed, const QPen& pen) {
+  if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen) {
+    // Drawn as a polyline or polygon, never as a path: the painter strokes a path otherwise
+    // where the part painted ends.
     painter.setPen(pen);
-    painter.drawPolyline(pts, count);
+    if (closed) {
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPolygon(line);
+    } else {
+      painter.drawPolyline(line);
+    }
     return;
   }
+  // A one-pixel (cosmetic) pen is outlined one pixel wide; its pattern is in pixels already.
+  QPen wide = pen;
+  if (wide.widthF() <= 0) wide.setWidthF(1.0);
   QPainterPath path;
-  path.addPolygon(QPolygonF(pts, pts + count));
-  const QPainterPathStroker stroker(pen);
-  painter.fillPath(stroker.createStroke(path), pen.color());
+  path.addPolygon(line);
+  if (closed) path.closeSubpath();
+  painter.fillPath(QPainterPathStroker(wide).createStroke(path), pen.color());
 }
-
-}  // namespace
 
 void strokePolyline(PaintContext& ctx, const QPointF* pts, int count, const LineStroke& stroke) {
   if (!stroke.visible || count < 2) return;
@@ -62,14 +65,14 @@ void strokePolyline(PaintContext& ctx, const QPointF* pts, int count, const Line
   }
   QPen pen = stroke.pen();
   if (!needsGuard(pointBounds(pts, count), ctx.frame.plotRect())) {
-    drawStroke(ctx.painter, pen, pts, count);
+    strokeWithPen(ctx.painter, QPolygonF(pts, pts + count), false, pen);
     return;
   }
   // Each piece's pattern starts where it would have.
   const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
   clipPolyline(pts, count, guardOf(ctx), [&](const QPointF* piece, int n, double start) {
     if (!stroke.dashes.empty()) pen.setDashOffset(start / unit);
-    drawStroke(ctx.painter, pen, piece, n);
+    strokeWithPen(ctx.painter, QPolygonF(piece, piece + n), false, pen);
   });
 }
 

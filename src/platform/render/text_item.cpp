@@ -6,6 +6,7 @@
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "platform/render/device_shapes.h"
 #include "platform/render/selection_highlight.h"
 
 namespace calvian::render {
@@ -103,9 +104,7 @@ void TextItem::paintAt(PaintContext& ctx, QPointF anchor) {
   if (edge_.isValid() && edgeStyle_ != "none") {
     const LineStroke s =
         lineStroke(edgeStyle_, edgeWidthPoints_, ctx.frame.pixelsPerPoint(), edge_);
-    p.setPen(s.pen());
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box);
+    strokeWithPen(p, QPolygonF(box), true, s.pen());
   }
   if (color_.isValid()) {
     p.setPen(color_);

@@ -755,8 +755,8 @@ TEST_P(EveryKindTest, EveryKindChangedRepaintsAsAWholeDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryKindTest,
-                         ::testing::Values(3u, 11u, 96u, 4242u, 8361u, 27u, 110u, 132u, 197u, 214u,
-                                           217u, 105u, 171u));
+                         ::testing::Values(3u, 11u, 96u, 105u, 110u, 132u, 197u, 317u, 330u, 590u,
+                                           754u, 4242u, 8361u));
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
                          ::testing::Values(1u, 7u, 42u, 2024u, 90210u, 31337u, 5u, 777u));
