@@ -48,8 +48,10 @@ void paintParts(QImage& image, qreal ratio, const QRect& full, const std::vector
   std::unique_ptr<ThinLineRaster> raster;
   if (ratio == 1) raster = std::make_unique<ThinLineRaster>(image);
   QPainter p(&image);
+  // A margin is put back pixel for pixel only where logical pixels are whole device pixels.
+  const int m = ratio == std::floor(ratio) ? kPartMargin : 0;
   for (const QRect& part : parts) {
-    const QRect wide = part.adjusted(-kPartMargin, -kPartMargin, kPartMargin, kPartMargin) & full;
+    const QRect wide = part.adjusted(-m, -m, m, m) & full;
     const QImage margin = wide == part ? QImage() : image.copy(physical(wide).toAlignedRect());
     paint(p, raster.get(), wide);
     if (margin.isNull()) continue;
