@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 
 #include "platform/render/drawn_item.h"
@@ -33,6 +34,28 @@ QRectF guardOf(const PaintContext& ctx) {
 
 }  // namespace
 
+void strokeWithPen(QPainter& painter, const QPolygonF& line, bool closed, const QPen& pen) {
+  if (pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen) {
+    // Drawn as a polyline or polygon, never as a path: the painter strokes a path otherwise
+    // where the part painted ends.
+    painter.setPen(pen);
+    if (closed) {
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPolygon(line);
+    } else {
+      painter.drawPolyline(line);
+    }
+    return;
+  }
+  // A one-pixel (cosmetic) pen is outlined one pixel wide; its pattern is in pixels already.
+  QPen wide = pen;
+  if (wide.widthF() <= 0) wide.setWidthF(1.0);
+  QPainterPath path;
+  path.addPolygon(line);
+  if (closed) path.closeSubpath();
+  painter.fillPath(QPainterPathStroker(wide).createStroke(path), pen.color());
+}
+
 void strokePolyline(PaintContext& ctx, const QPointF* pts, int count, const LineStroke& stroke) {
   if (!stroke.visible || count < 2) return;
   if (ctx.raster && stroke.isThin()) {
@@ -42,16 +65,14 @@ void strokePolyline(PaintContext& ctx, const QPointF* pts, int count, const Line
   }
   QPen pen = stroke.pen();
   if (!needsGuard(pointBounds(pts, count), ctx.frame.plotRect())) {
-    ctx.painter.setPen(pen);
-    ctx.painter.drawPolyline(pts, count);
+    strokeWithPen(ctx.painter, QPolygonF(pts, pts + count), false, pen);
     return;
   }
   // Each piece's pattern starts where it would have.
   const double unit = pen.widthF() > 0 ? pen.widthF() : 1.0;
   clipPolyline(pts, count, guardOf(ctx), [&](const QPointF* piece, int n, double start) {
     if (!stroke.dashes.empty()) pen.setDashOffset(start / unit);
-    ctx.painter.setPen(pen);
-    ctx.painter.drawPolyline(piece, n);
+    strokeWithPen(ctx.painter, QPolygonF(piece, piece + n), false, pen);
   });
 }
 

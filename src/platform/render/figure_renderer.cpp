@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/object_api.h"
@@ -26,6 +28,38 @@ std::vector<hg::Handle> axesOldestFirst(hg::Handle figure) {
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (hg::typeOf(*it) == hg::Type::Axes) out.push_back(*it);
   return out;
+}
+
+// The painter's rasteriser decides a pixel in the last row or column of its clip otherwise than
+// the same pixel inside a wider clip: a stroke's or a fill's pixel there can be left out. Each
+// part of a kept image is therefore painted with a margin of this many pixels around it, and the
+// margin's pixels are put back as they were, so that every pixel kept was painted well inside
+// the clip, as a whole drawing paints it.
+constexpr int kPartMargin = 2;
+
+// Paints `parts` of `image` (device-independent pixels within `full`) with `paint`, each with the
+// margin above around it; only the parts' own pixels change.
+void paintParts(QImage& image, qreal ratio, const QRect& full, const std::vector<QRect>& parts,
+                const std::function<void(QPainter&, ThinLineRaster*, const QRect&)>& paint) {
+  auto physical = [&](const QRect& r) {
+    return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+  };
+  // The rasteriser writes the image's pixels between the painter's own strokes.
+  std::unique_ptr<ThinLineRaster> raster;
+  if (ratio == 1) raster = std::make_unique<ThinLineRaster>(image);
+  QPainter p(&image);
+  // A margin is put back pixel for pixel only where logical pixels are whole device pixels.
+  const int m = ratio == std::floor(ratio) ? kPartMargin : 0;
+  for (const QRect& part : parts) {
+    const QRect wide = part.adjusted(-m, -m, m, m) & full;
+    const QImage margin = wide == part ? QImage() : image.copy(physical(wide).toAlignedRect());
+    paint(p, raster.get(), wide);
+    if (margin.isNull()) continue;
+    p.setClipRegion(QRegion(wide) - part);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(wide), margin);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
 }
 
 }  // namespace
@@ -123,12 +157,9 @@ void FigureRenderer::updateUnderBand(qreal ratio, const QRect& full) {
   if (todo.isEmpty()) return;
   std::vector<QRect> rects(todo.begin(), todo.end());
   if (rects.size() > 4) rects = {todo.boundingRect()};
-  {
-    std::unique_ptr<ThinLineRaster> raster;
-    if (ratio == 1) raster = std::make_unique<ThinLineRaster>(under_);
-    QPainter p(&under_);
-    for (const QRect& r : rects) renderArea(p, raster.get(), true, r, Pass::UnderBand);
-  }
+  paintParts(under_, ratio, full, rects, [&](QPainter& p, ThinLineRaster* raster, const QRect& r) {
+    renderArea(p, raster, true, r, Pass::UnderBand);
+  });
   underAllInvalid_ = false;
   underInvalid_ = QRegion();
 }
@@ -153,24 +184,18 @@ void FigureRenderer::updateLayer(QSize size, qreal ratio, const QRect& want) {
   if (rects.size() > 4) rects = {todo.boundingRect()};
   const bool overKept = bandUsable();
   if (overKept) updateUnderBand(ratio, full);
-  {
-    // The rasteriser writes the layer's pixels between the painter's own strokes.
-    std::unique_ptr<ThinLineRaster> raster;
-    if (ratio == 1) raster = std::make_unique<ThinLineRaster>(layer_);
-    QPainter p(&layer_);
-    for (const QRect& r : rects) {
-      if (!overKept) {
-        renderArea(p, raster.get(), true, r);
-        continue;
-      }
-      p.setClipRect(r);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(QRectF(r), under_,
-                  QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      renderArea(p, raster.get(), true, r, Pass::Band);
+  paintParts(layer_, ratio, full, rects, [&](QPainter& p, ThinLineRaster* raster, const QRect& r) {
+    if (!overKept) {
+      renderArea(p, raster, true, r);
+      return;
     }
-  }
+    p.setClipRect(r);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(r), under_,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    renderArea(p, raster, true, r, Pass::Band);
+  });
   if (allInvalid_) {
     invalid_ = QRegion(full);
     allInvalid_ = false;

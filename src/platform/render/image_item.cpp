@@ -85,11 +85,37 @@ void ImageItem::paint(PaintContext& ctx) {
   const QTransform toDevice((p10.x() - p00.x()) / cols_, (p10.y() - p00.y()) / cols_,
                             (p01.x() - p00.x()) / rows_, (p01.y() - p00.y()) / rows_, p00.x(),
                             p00.y());
-  QPainter& p = ctx.painter;
-  const QTransform base = p.worldTransform();
-  p.setWorldTransform(toDevice * base);
-  p.drawImage(QPointF(0, 0), img);
-  p.setWorldTransform(base);
+  bool invertible = false;
+  const QTransform toCell = toDevice.inverted(&invertible);
+  const QRectF placed = toDevice.mapRect(QRectF(0, 0, cols_, rows_));
+  if (invertible &&
+      std::isfinite(placed.left() + placed.right() + placed.top() + placed.bottom())) {
+    // Each pixel shows the cell under its centre, found from that pixel alone: the painter's
+    // own scaling steps across the part being painted from its edge, so a part that begins
+    // elsewhere would move a cell's edge by a pixel.
+    const QRectF reach = placed & QRectF(ctx.clip);
+    const QRect target = QRect(QPoint(static_cast<int>(std::floor(reach.left())),
+                                      static_cast<int>(std::floor(reach.top()))),
+                               QPoint(static_cast<int>(std::ceil(reach.right())),
+                                      static_cast<int>(std::ceil(reach.bottom())))) &
+                         ctx.clip;
+    if (!target.isEmpty()) {
+      QImage shown(target.size(), QImage::Format_ARGB32);
+      for (int y = 0; y < target.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        const double cy = target.top() + y + 0.5;
+        for (int x = 0; x < target.width(); ++x) {
+          const QPointF at = toCell.map(QPointF(target.left() + x + 0.5, cy));
+          const double u = std::floor(at.x()), v = std::floor(at.y());
+          line[x] = u >= 0 && u < cols_ && v >= 0 && v < rows_
+                        ? reinterpret_cast<const QRgb*>(
+                              img.constScanLine(static_cast<int>(v)))[static_cast<int>(u)]
+                        : qRgba(0, 0, 0, 0);
+        }
+      }
+      ctx.painter.drawImage(target.topLeft(), shown);
+    }
+  }
   if (highlighted_) paintBoxHandles(ctx, bounds(ctx.frame).adjusted(5, 5, -5, -5));
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/render/device_shapes.h"
+
 namespace calvian::render {
 
 namespace {
@@ -142,7 +144,10 @@ void paintMarker(QPainter& painter, const MarkerStyle& s, QPointF centre) {
     QPen pen(s.edge);
     pen.setWidthF(std::max(1.0, s.edgeWidth));
     pen.setJoinStyle(Qt::MiterJoin);
-    painter.strokePath(path, pen);
+    // Stroked as lines, as every drawn line is: the painter strokes a path otherwise near the
+    // edge of the part being painted (a marker too large for a sprite is painted this way).
+    for (const QPolygonF& piece : path.toSubpathPolygons())
+      strokeWithPen(painter, piece, piece.isClosed(), pen);
   }
 }
 

@@ -36,14 +36,12 @@ void findRuns(MarkerSprites::Sprite& sp) {
 
 }  // namespace
 
-bool MarkerSprites::hasSprite(const MarkerStyle& s, QSize window) {
-  const double side = 2 * std::ceil(s.reach()) + 1;
-  const double windowSide = 2.0 * std::max(window.width(), window.height()) + 1;
-  return side <= std::min<double>(kLargestSprite, windowSide);  // NaN is no sprite
+bool MarkerSprites::hasSprite(const MarkerStyle& s) {
+  return 2 * std::ceil(s.reach()) + 1 <= kLargestSprite;  // NaN is no sprite
 }
 
-const MarkerSprites::Sprite* MarkerSprites::spriteOf(const MarkerStyle& s, QSize window) {
-  if (!hasSprite(s, window)) return nullptr;
+const MarkerSprites::Sprite* MarkerSprites::spriteOf(const MarkerStyle& s) {
+  if (!hasSprite(s)) return nullptr;
   const Key key{static_cast<int>(s.marker), std::lround(s.sizePixels * 16), colorKey(s.edge),
                 colorKey(s.face), std::lround(s.edgeWidth * 16)};
   const std::lock_guard<std::mutex> hold(lock_);
@@ -64,8 +62,7 @@ const MarkerSprites::Sprite* MarkerSprites::spriteOf(const MarkerStyle& s, QSize
 }
 
 void MarkerSprites::stamp(QPainter& painter, const MarkerStyle& style, QPointF centre) {
-  const QPaintDevice* device = painter.device();
-  const Sprite* sp = spriteOf(style, device ? QSize(device->width(), device->height()) : QSize());
+  const Sprite* sp = spriteOf(style);
   if (!sp) {
     paintMarker(painter, style, centre);
     return;

@@ -34,17 +34,19 @@ class MarkerSprites {
     std::vector<Run> runs;
   };
 
-  // The longest side of a sprite: a marker larger than this, or than twice the painted window,
-  // is painted as a path, which the painter clips to the window, instead of as an image of its
-  // whole size (a marker of a million pixels would otherwise ask for terabytes).
+  // The longest side of a sprite: a marker larger than this is painted as a path, which the
+  // painter clips to the window, instead of as an image of its whole size (a marker of a million
+  // pixels would otherwise ask for terabytes). The choice rests on the marker alone: a marker
+  // stamped in one part of the window and painted as a path in another would differ by a pixel
+  // where the parts meet, so the size of the part being painted must not sway it.
   static constexpr int kLargestSprite = 1025;
-  static bool hasSprite(const MarkerStyle& style, QSize window);
+  static bool hasSprite(const MarkerStyle& style);
 
   // Stamps the marker at a device point (no transform on the painter).
   void stamp(QPainter& painter, const MarkerStyle& style, QPointF centre);
-  // The sprite of a style, or nullptr when it has none in a window of this size (hasSprite).
+  // The sprite of a style, or nullptr when it has none (hasSprite).
   // Safe to call from several painting threads at once; a sprite once made never moves.
-  const Sprite* spriteOf(const MarkerStyle& style, QSize window);
+  const Sprite* spriteOf(const MarkerStyle& style);
   void clear() { sprites_.clear(); }
 
  private:

@@ -460,7 +460,7 @@ void PointGroup::paint(PaintContext& ctx, std::uint32_t from, std::uint32_t to) 
       d.left = std::max(d.left, plot.left()), d.top = std::max(d.top, plot.top());
       d.right = std::min(d.right, plot.right()), d.bottom = std::min(d.bottom, plot.bottom());
     }
-    if (ctx.sprites) d.sprite = ctx.sprites->spriteOf(d.style, ctx.area.size());
+    if (ctx.sprites) d.sprite = ctx.sprites->spriteOf(d.style);
     if (d.sprite) most = std::max(most, d.sprite->offset + 3);
   }
   const bool widen = ctx.clip != ctx.area;

@@ -32,19 +32,33 @@ TextBlock::TextBlock(const std::vector<std::string>& lines, const QFont& font) :
     st.prepare(QTransform(), font_);
     lines_.push_back(std::move(st));
     widths_.push_back(fm.horizontalAdvance(text));
+    inks_.push_back(fm.boundingRect(text));
     width_ = std::max(width_, widths_.back());
   }
   height_ = lineSpacing_ * static_cast<double>(std::max<std::size_t>(lines.size(), 1));
 }
 
+QPointF TextBlock::lineAt(std::size_t i, QPointF topLeft, int align) const {
+  const double slack = width_ - widths_[i];
+  return {topLeft.x() + (align < 0    ? 0
+                         : align == 0 ? slack / 2
+                                      : slack),
+          topLeft.y() + static_cast<double>(i) * lineSpacing_};
+}
+
 void TextBlock::draw(QPainter& painter, QPointF topLeft, int align) const {
   painter.setFont(font_);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    painter.drawStaticText(lineAt(i, topLeft, align), lines_[i]);
+}
+
+QRectF TextBlock::inkBox(QPointF topLeft, int align) const {
+  QRectF box;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const double slack = width_ - widths_[i];
-    const double x = topLeft.x() + (align < 0 ? 0 : align == 0 ? slack / 2 : slack);
-    painter.drawStaticText(QPointF(x, topLeft.y() + static_cast<double>(i) * lineSpacing_),
-                           lines_[i]);
+    if (inks_[i].isEmpty()) continue;
+    box |= inks_[i].translated(lineAt(i, topLeft, align) + QPointF(0, ascent_));
   }
+  return box;
 }
 
 }  // namespace calvian::render

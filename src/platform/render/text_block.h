@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QStaticText>
 #include <string>
 #include <vector>
@@ -33,11 +34,19 @@ class TextBlock {
   // Draws the lines top-down from the block's top-left corner, each aligned within the block's
   // width: -1 left, 0 centre, 1 right.
   void draw(QPainter& painter, QPointF topLeft, int align) const;
+  // What draw paints may reach past the block's box: a glyph's ink passes its advance or the
+  // line's height (an overhang, a tall descender). The box around the glyphs' outlines drawn by
+  // draw(painter, topLeft, align); their smoothed edges reach a pixel further.
+  QRectF inkBox(QPointF topLeft, int align) const;
 
  private:
   QFont font_;
   std::vector<QStaticText> lines_;
   std::vector<double> widths_;
+  std::vector<QRectF> inks_;  // each line's glyphs, from its start on the baseline
+
+  // Where line i is drawn from (its top-left corner).
+  QPointF lineAt(std::size_t i, QPointF topLeft, int align) const;
   double width_ = 0, height_ = 0, ascent_ = 0, lineSpacing_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/render/text_item.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include "platform/graphics/text_extent.h"
 #include "platform/graphics/typed_access.h"
 #include "platform/graphics/units.h"
+#include "platform/render/device_shapes.h"
 #include "platform/render/selection_highlight.h"
 
 namespace calvian::render {
@@ -68,7 +70,8 @@ QRectF TextItem::boxAround() const {
 QRectF TextItem::boundsAt(QPointF anchor) const {
   if (block_.isEmpty()) return {};
   const double r = (highlighted_ ? kHighlightReach : 0) + edgeWidthPoints_ * 2 + 2;
-  return placement(anchor).mapRect(boxAround()).adjusted(-r, -r, r, r);
+  const QRectF drawn = boxAround() | block_.inkBox(QPointF(left_, top_), halign_);
+  return placement(anchor).mapRect(drawn).adjusted(-r, -r, r, r);
 }
 
 QRectF TextItem::bounds(const AxesFrame& frame) {
@@ -91,13 +94,17 @@ void TextItem::paintAt(PaintContext& ctx, QPointF anchor) {
   const QTransform base = p.worldTransform();
   p.setWorldTransform(placement(anchor) * base);
   const QRectF box = boxAround();
-  if (background_.isValid()) p.fillRect(box, background_);
+  if (background_.isValid()) {
+    // As a path: a turned rectangle filled as one takes or leaves a pixel at the edge of the
+    // part being painted that a whole drawing does not.
+    QPainterPath path;
+    path.addRect(box);
+    p.fillPath(path, background_);
+  }
   if (edge_.isValid() && edgeStyle_ != "none") {
     const LineStroke s =
         lineStroke(edgeStyle_, edgeWidthPoints_, ctx.frame.pixelsPerPoint(), edge_);
-    p.setPen(s.pen());
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box);
+    strokeWithPen(p, QPolygonF(box), true, s.pen());
   }
   if (color_.isValid()) {
     p.setPen(color_);

@@ -19,8 +19,7 @@ void paintMarkers(PaintContext& ctx, const MarkerStyle& style, const QPointF* pt
       clipped ? QRectF(ctx.frame.plotClip()) : QRectF(QPointF(-inf, -inf), QPointF(inf, inf));
   const bool widen = ctx.clip != ctx.area;
   if (widen) ctx.painter.setClipRect(ctx.area);
-  const MarkerSprites::Sprite* sprite =
-      ctx.sprites ? ctx.sprites->spriteOf(style, ctx.area.size()) : nullptr;
+  const MarkerSprites::Sprite* sprite = ctx.sprites ? ctx.sprites->spriteOf(style) : nullptr;
   for (int i = 0; i < count; ++i) {
     const QPointF p = pts[i];
     // QRectF::contains takes a NaN coordinate as inside: left out first.

@@ -101,9 +101,9 @@ TEST_F(PointItemTest, AMarkerLargerThanTheWindowIsPaintedWithoutASprite) {
   huge.sizePixels = 5900;
   huge.edge = Qt::blue;
   MarkerSprites sprites;
-  EXPECT_EQ(sprites.spriteOf(huge, QSize(400, 300)), nullptr);
+  EXPECT_EQ(sprites.spriteOf(huge), nullptr);
   huge.sizePixels = 12;
-  EXPECT_NE(sprites.spriteOf(huge, QSize(400, 300)), nullptr);
+  EXPECT_NE(sprites.spriteOf(huge), nullptr);
 
   // Its centre 2 950 pixels left of x = 200: the right edge of the circle crosses the window.
   const hg::Handle line = hg::create(Type::Line, ax,

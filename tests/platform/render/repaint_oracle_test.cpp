@@ -487,6 +487,277 @@ TEST_P(SeededRepaintTest, TheShownPictureIsAWholeDrawingWhereTheLimitsFollowTheD
   EXPECT_EQ(play(GetParam() + 1000, 80), "");
 }
 
+// Objects of every kind a plan draws, in every look the style dialogs give, at irregular places
+// a fraction of a pixel apart: a few reach past the axes box, a few lie a hair inside its edge.
+class EveryKind {
+ public:
+  EveryKind(std::mt19937& g, Handle ax) : g_(g), ax_(ax) {}
+
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(g_); }
+  double real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(g_); }
+  double x() { return pick(8) == 0 ? real(-2.5, 32.5) : real(0.05, 29.95); }
+  double y() { return pick(8) == 0 ? real(-1.2, 11.2) : real(0.02, 9.98); }
+  Value colour() {
+    const char* named[] = {"k", "r", "g", "b", "m"};
+    return pick(3) ? row({real(0, 1), real(0, 1), real(0, 1)}) : Value(named[pick(5)]);
+  }
+  Value colourOr(const char* word) { return pick(3) ? colour() : Value(word); }
+  Value width() {
+    const double widths[] = {0.5, 1, 1.5, 2.25, 4, 7.5};
+    return Value(pick(3) ? widths[pick(6)] : real(0.1, 9));
+  }
+  const char* lineStyle() {
+    const char* styles[] = {"-", "--", ":", "-.", "none"};
+    return styles[pick(5)];
+  }
+  Value markerSize() { return Value(pick(6) ? real(0.5, 24) : real(24, 90)); }
+  hg::PropList lineLook() {
+    const char* markers[] = {"+", "o", "*",         ".", "x", "square",   "diamond",
+                             "v", "^", "pentagram", ">", "<", "hexagram", "none"};
+    return {{"Marker", markers[pick(14)]},
+            {"MarkerSize", markerSize()},
+            {"LineWidth", width()},
+            {"LineStyle", lineStyle()},
+            {"Color", colour()},
+            {"MarkerEdgeColor", colourOr("auto")},
+            {"MarkerFaceColor", pick(2) ? colourOr("auto") : Value("none")}};
+  }
+  // What every kind shares: chosen (its handles drawn) and clipped to the axes box or not.
+  hg::PropList common() {
+    return {{"Selected", pick(5) == 0 ? "on" : "off"}, {"Clipping", pick(4) == 0 ? "off" : "on"}};
+  }
+  std::vector<double> coords(int n, bool xs) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(xs ? x() : y());
+    return v;
+  }
+
+  Handle make() {
+    switch (pick(6)) {
+      case 0:
+      case 1: {  // a polyline, or a point alone (a marker on one vertex)
+        const int n = pick(2) ? 1 : 2 + pick(6);
+        hg::PropList props = lineLook();
+        if (n == 1 && pick(4)) props.push_back({"LineStyle", "none"});
+        props.push_back({"XData", Value::row(coords(n, true))});
+        props.push_back({"YData", Value::row(coords(n, false))});
+        return withCommon(Type::Line, props);
+      }
+      case 2: {  // a patch, its edge styled as a line's
+        const int n = 3 + pick(3);
+        hg::PropList props = {{"XData", Value::column(coords(n, true))},
+                              {"YData", Value::column(coords(n, false))},
+                              {"FaceColor", colourOr("none")},
+                              {"EdgeColor", colourOr("none")},
+                              {"LineWidth", width()},
+                              {"LineStyle", lineStyle()}};
+        if (pick(3) == 0) props.push_back(lineLook()[0]), props.push_back(lineLook()[1]);
+        return withCommon(Type::Patch, props);
+      }
+      case 3: {  // a text, turned, boxed and aligned in every way
+        const char* strings[] = {"Cota 812.40", "P-17", "Eje", "x", "Borde de camino (revisado)"};
+        const char* h[] = {"left", "center", "right"};
+        const char* v[] = {"top", "cap", "middle", "baseline", "bottom"};
+        const double turns[] = {0, 90, -90, 180};
+        return withCommon(Type::Text,
+                          {{"Position", row({x(), y()})},
+                           {"String", strings[pick(5)]},
+                           {"FontSize", Value(real(4, 26))},
+                           {"Rotation", Value(pick(2) ? turns[pick(4)] : real(-180, 180))},
+                           {"HorizontalAlignment", h[pick(3)]},
+                           {"VerticalAlignment", v[pick(5)]},
+                           {"Color", colour()},
+                           {"BackgroundColor", pick(3) ? Value("none") : colour()},
+                           {"EdgeColor", pick(2) ? Value("none") : colour()},
+                           {"LineWidth", width()},
+                           {"LineStyle", lineStyle()},
+                           {"FontWeight", pick(3) ? "normal" : "bold"},
+                           {"FontAngle", pick(3) ? "normal" : "italic"}});
+      }
+      case 4: {  // a rectangle, square or rounded
+        return withCommon(Type::Rectangle,
+                          {{"Position", row({x(), y(), real(0.05, 7), real(0.05, 3)})},
+                           {"Curvature", pick(2) ? row({0, 0}) : row({real(0, 1), real(0, 1)})},
+                           {"FaceColor", colourOr("none")},
+                           {"EdgeColor", colourOr("none")},
+                           {"LineWidth", width()},
+                           {"LineStyle", lineStyle()}});
+      }
+      default: {  // an image of a few cells
+        const int w = 1 + pick(4), h = 1 + pick(4);
+        std::vector<double> cells;
+        for (int i = 0; i < w * h; ++i) cells.push_back(1 + pick(60));
+        const double x0 = x(), y0 = y();
+        return withCommon(Type::Image, {{"XData", row({x0, x0 + real(0.1, 4)})},
+                                        {"YData", row({y0, y0 + real(0.1, 2)})},
+                                        {"CData", Value::matrix(h, w, cells)}});
+      }
+    }
+  }
+
+  // Its look changed as a style dialog changes it, its place as a move does.
+  void restyle(Handle h) {
+    switch (hg::typeOf(h)) {
+      case Type::Line:
+        hg::set(h, lineLook());
+        break;
+      case Type::Patch:
+        hg::set(h, {{"FaceColor", colourOr("none")}, {"LineWidth", width()}});
+        break;
+      case Type::Text:
+        hg::set(h, {{"FontSize", Value(real(4, 26))}, {"Rotation", Value(real(-180, 180))}});
+        break;
+      case Type::Rectangle:
+        hg::set(h, {{"LineWidth", width()}, {"Curvature", row({real(0, 1), real(0, 1)})}});
+        break;
+      default:
+        break;
+    }
+    if (pick(3) == 0) hg::set(h, common());
+  }
+  void move(Handle h) {
+    const double dx = pick(2) ? real(-0.08, 0.08) : real(-6, 6);
+    const double dy = pick(2) ? real(-0.04, 0.04) : real(-3, 3);
+    auto shifted = [&](const char* name, double by) {
+      Value v = hg::get(h, name);
+      for (double& n : v.numbers()) n += by;
+      return v;
+    };
+    switch (hg::typeOf(h)) {
+      case Type::Text:
+      case Type::Rectangle: {
+        Value p = hg::get(h, "Position");
+        p.numbers()[0] += dx;
+        p.numbers()[1] += dy;
+        hg::set(h, "Position", p);
+        break;
+      }
+      default:
+        hg::set(h, {{"XData", shifted("XData", dx)}, {"YData", shifted("YData", dy)}});
+    }
+  }
+
+ private:
+  Handle withCommon(Type t, hg::PropList props) {
+    for (auto& p : common()) props.push_back(std::move(p));
+    return hg::create(t, ax_, props);
+  }
+  std::mt19937& g_;
+  Handle ax_;
+};
+
+// A plan of every kind drawn at a screen resolution of the seed's: the points of an import too,
+// in looks of their own.
+class EveryKindTest : public RepaintOracleTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  hg::Handles drawEveryKind(std::mt19937& g, int count) {
+    const double resolutions[] = {72, 96, 113.7, 61.3};
+    hg::set(hg::kRoot, "ScreenPixelsPerInch", resolutions[GetParam() % 4]);
+    EveryKind kinds(g, ax);
+    const char* markers[] = {"o", "square", "x", "^", "."};
+    for (int i = 0; i < 4; ++i) {
+      const auto first = points.begin() + i * 40;
+      hg::setMany(hg::Handles(first, first + 30),
+                  {{"Marker", markers[kinds.pick(5)]}, {"MarkerSize", kinds.markerSize()}});
+    }
+    hg::Handles made;
+    for (int i = 0; i < count; ++i) made.push_back(kinds.make());
+    return made;
+  }
+};
+
+// Whatever part of the window is painted, alone, it holds the pixels a whole drawing holds there:
+// small parts around the edges of the marks, where a mark drawn another way for a small part
+// shows, and larger ones anywhere.
+TEST_P(EveryKindTest, AnyPartPaintedAloneIsTheWholeDrawingThere) {
+  std::mt19937 g(GetParam());
+  drawEveryKind(g, 70);
+  const QSize size = ShownWindow::kSize;
+  const QImage whole = FigureRenderer::rebuilt(fig, size).convertToFormat(QImage::Format_RGB32);
+  std::vector<QPoint> ink;
+  for (int r = 0; r < size.height(); ++r)
+    for (int c = 0; c < size.width(); ++c)
+      if ((whole.pixel(c, r) & 0xFFFFFF) != kWhite) ink.emplace_back(c, r);
+  ASSERT_FALSE(ink.empty());
+  FigureRenderer renderer(fig);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); };
+  for (int k = 0; k < 400; ++k) {
+    QRect part;
+    if (k % 4 == 3) {
+      part = QRect(pick(size.width()), pick(size.height()), 1 + pick(120), 1 + pick(90));
+    } else {
+      // A pixel of a mark, on any side or corner of a part a few pixels wide.
+      const QPoint at = ink[static_cast<std::size_t>(pick(static_cast<int>(ink.size())))];
+      const int w = 1 + pick(7), h = 1 + pick(7);
+      part = QRect(at.x() - pick(2) * (w - 1), at.y() - pick(2) * (h - 1), w, h);
+    }
+    part &= QRect(QPoint(0, 0), size);
+    QImage alone(size, QImage::Format_RGB32);
+    alone.fill(Qt::magenta);
+    renderer.invalidateAll();
+    {
+      QPainter p(&alone);
+      renderer.paint(p, size, part);
+    }
+    const Difference d = differ(alone.copy(part), whole.copy(part));
+    ASSERT_EQ(d.pixels, 0) << "part " << part.x() << "," << part.y() << " " << part.width() << "x"
+                           << part.height() << ": " << d.text();
+  }
+}
+
+// Objects of every kind moved by a hair or far, restyled, chosen, hidden, deleted and made: after
+// each change the window, repainted where the renderer asked, shows a whole drawing.
+TEST_P(EveryKindTest, EveryKindChangedRepaintsAsAWholeDrawing) {
+  std::mt19937 g(GetParam() + 500);
+  hg::Handles made = drawEveryKind(g, 40);
+  EveryKind kinds(g, ax);
+  ShownWindow window(fig);
+  std::set<std::string> routes;
+  for (int step = 0; step < 120; ++step) {
+    const QImage before = window.shown();
+    std::string what;
+    const std::size_t k = static_cast<std::size_t>(kinds.pick(static_cast<int>(made.size())));
+    const std::string kind = hg::typeName(hg::typeOf(made[k]));
+    switch (kinds.pick(6)) {
+      case 0:
+        kinds.move(made[k]);
+        what = "move";
+        break;
+      case 1:
+        kinds.restyle(made[k]);
+        what = "restyle";
+        break;
+      case 2:
+        hg::set(made[k], "Selected", hg::get(made[k], "Selected").isText("on") ? "off" : "on");
+        what = "select";
+        break;
+      case 3:
+        hg::set(made[k], "Visible", hg::get(made[k], "Visible").isText("on") ? "off" : "on");
+        what = "visible";
+        break;
+      case 4:
+        hg::deleteObject(made[k]);
+        made[k] = kinds.make();
+        what = "delete and make";
+        break;
+      default: {  // a point of the import restyled alone
+        const Handle h = anyPoint(g);
+        hg::set(h, {{"Marker", kinds.lineLook()[0].second}, {"MarkerSize", kinds.markerSize()}});
+        what = "restyle a point";
+      }
+    }
+    routes.insert(what);
+    if (what != "restyle a point") what += " of a " + kind;
+    ASSERT_EQ(checked(window, fig, before, "step " + std::to_string(step) + " (" + what + "): "),
+              "");
+  }
+  EXPECT_EQ(routes.size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryKindTest,
+                         ::testing::Values(3u, 11u, 96u, 105u, 110u, 132u, 197u, 317u, 330u, 590u,
+                                           754u, 4242u, 8361u));
+
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededRepaintTest,
                          ::testing::Values(1u, 7u, 42u, 2024u, 90210u, 31337u, 5u, 777u));
 
