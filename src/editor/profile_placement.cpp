@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace calvian::editor {
 namespace {
 
 using val::Value;
+
+// How many view widths (or heights) away a hidden row's axes still follow their frame.
+constexpr double kFarthestViews = 100;
 
 // What the rule shows of a row: its profile axes, its frame, or neither.
 enum class ProfileLook { Axes, Frame, Neither };
@@ -116,12 +120,19 @@ void placeProfileAxes(ProfilePlacement how) {
     if (!alive(row.axes) || !alive(row.frame) || hg::xdataOf(row.frame).empty()) continue;
     const std::array<double, 4> r = frameBox(row.frame);
     const double fx = (r[0] - v[0]) / (v[1] - v[0]), fy = (r[1] - v[2]) / (v[3] - v[2]);
-    hg::set(row.axes, "Units", units);
-    hg::set(
-        row.axes, "Position",
-        Value::row({fx * pos.number(2) + pos.number(0), fy * pos.number(3) + pos.number(1),
-                    r[2] / (v[1] - v[0]) * pos.number(2), r[3] / (v[3] - v[2]) * pos.number(3)}));
-    show(row, lookOf(row, i + 1, v, copied));
+    const double fw = r[2] / (v[1] - v[0]), fh = r[3] / (v[3] - v[2]);
+    const ProfileLook look = lookOf(row, i + 1, v, copied);
+    // A row's axes follow its frame wherever the view goes, up to a hundred views away: farther
+    // (a deep zoom elsewhere), the hidden axes wait where they were, since an axes placed
+    // millions of pixels off is no place a window can draw, nor one a job opened again keeps.
+    const auto near = [](double a) { return std::abs(a) <= kFarthestViews; };
+    if (look == ProfileLook::Axes || (near(fx) && near(fy) && near(fx + fw) && near(fy + fh))) {
+      hg::set(row.axes, "Units", units);
+      hg::set(row.axes, "Position",
+              Value::row({fx * pos.number(2) + pos.number(0), fy * pos.number(3) + pos.number(1),
+                          fw * pos.number(2), fh * pos.number(3)}));
+    }
+    show(row, look);
     if (how.letterSize) copyLetterSize(row.axes, row.frame);
   }
 }

@@ -9,6 +9,7 @@
 #include "editor/text_rescale.h"
 #include "plan_user_fixture.h"
 #include "platform/graphics/axes_view.h"
+#include "platform/graphics/console.h"
 #include "platform/graphics/find_objects.h"
 #include "platform/graphics/typed_access.h"
 #include "state/tool_windows_state.h"
@@ -236,6 +237,28 @@ TEST_F(ViewToolsTest, ProfileAxesFollowTheirFramesAndOnlyADrawnProfileShowsInThe
   const auto q = positionOf(rows[1].axes);
   const auto w = view();
   EXPECT_NEAR(q[0], axPos[0] + (X0 + 6 - w[0]) / (w[1] - w[0]) * axPos[2], 1e-9);
+
+  // Zoomed into a millimetre beside the site, thousands of views from both frames: the hidden
+  // axes wait where they were, so the job saved there opens again with every axes where it was
+  // saved, and no axes is put back to its default place.
+  menu("zoomon");
+  pressAt(X0 + 8, Y0 + 9);
+  moveTo(X0 + 8.001, Y0 + 9.001);
+  releaseAt(X0 + 8.001, Y0 + 9.001);
+  ASSERT_LT(view()[1] - view()[0], 0.01);
+  EXPECT_FALSE(hg::isVisible(rows[0].axes));
+  EXPECT_EQ(positionOf(rows[1].axes), q);
+  std::vector<std::string> console;
+  const hg::ConsoleSink before =
+      hg::setConsoleSink([&](std::string_view line) { console.emplace_back(line); });
+  const std::string job = (home / "deep.tmt").string();
+  saveJobAs(job);
+  newJob();
+  openJob(job);
+  hg::setConsoleSink(before);
+  for (const std::string& line : console) ADD_FAILURE() << line;
+  ASSERT_EQ(editorState().p_handle.size(), 2u);
+  EXPECT_EQ(positionOf(editorState().p_handle[1].axes), q);
 }
 
 TEST(ViewPointers, TheFourPointersFromTheirPixelLists) {
