@@ -16,7 +16,7 @@ using dialogs::GuiHandles;
 using hg::Handle;
 using val::Value;
 
-EditarPuntos::EditarPuntos() : PropertyDialog("editarpuntos_export") {
+EditarPuntos::EditarPuntos() : PropertyDialog("editarpuntos_export", {}) {
   onCallback("edit1", &EditarPuntos::edit1_Callback);
   onCreate("edit1", &EditarPuntos::edit1_CreateFcn);
   onCallback("pushbutton1", &EditarPuntos::pushbutton1_Callback);
@@ -54,7 +54,7 @@ void EditarPuntos::layoutFcn() {
           {{"String", "Cancelar"}, {"Position", Value::row({0.55, 0.1, 0.35, 0.3})}});
 }
 
-void EditarPuntos::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
+void EditarPuntos::openProperties(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
   hg::set(handles["text1"], "String", Value(texto("Agregar")));
   hg::set(handles["text2"], "String", Value(texto("TodosLosValores")));
   hg::set(handles["edit1"], "String", Value("0.0"));

@@ -18,8 +18,8 @@ class EditarPuntos : public PropertyDialog {
 
  protected:
   void layoutFcn() override;
-  void openingFcn(hg::Handle hObject, dialogs::GuiHandles& handles,
-                  const hg::PropList& args) override;
+  void openProperties(hg::Handle hObject, dialogs::GuiHandles& handles,
+                      const hg::PropList& args) override;
 
  private:
   void edit1_Callback(hg::Handle, dialogs::GuiHandles&) {}

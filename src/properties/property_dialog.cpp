@@ -26,7 +26,7 @@ PropertyDialog::PropertyDialog(std::string name, std::string_view titleKey)
     : GuiDialog(std::move(name)), titleKey_(titleKey) {}
 
 void PropertyDialog::openingFcn(Handle hObject, GuiHandles& handles, const hg::PropList& args) {
-  hg::set(hObject, "Name", Value(texto(titleKey_)));
+  if (!titleKey_.empty()) hg::set(hObject, "Name", Value(texto(titleKey_)));
   openProperties(hObject, handles, args);
 }
 

@@ -15,7 +15,8 @@ namespace calvian::properties {
 
 class PropertyDialog : public dialogs::GuiDialog {
  public:
-  // `titleKey`: the language key of the window's title, which names what the dialog edits.
+  // `titleKey`: the language key of the window's title, which names what the dialog edits; an
+  // empty key leaves the title its opener gave.
   PropertyDialog(std::string name, std::string_view titleKey);
 
   // The drawn objects the dialog edits while its window is open.
