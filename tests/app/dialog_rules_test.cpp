@@ -1908,6 +1908,24 @@ const std::vector<MessageRoutesTest::Route>& MessageRoutesTest::routeTable() {
              t.user.moveTo(kPlan, 5044.81, 7219.46).click(kPlan, 5044.81, 7219.46).run();
              t.plan(5046.2, 7223.1, hg::MouseButton::Right);
            }},
+      {.name = "tool menuRellenar pressed inside a closed polygon forty-five zoom presses deep",
+       .reaches = "message ERRORRayadoDemasiadoDenso",
+       .ground = G::ParallelLines,
+       .opener = "dibujarPoligonoCerrado",
+       .then =
+           [](MessageRoutesTest& t) {
+             t.plan(5032.0, 7219.0);
+             t.user.moveTo(kPlan, 5046.0, 7219.0).run();
+             t.plan(5046.0, 7219.0);
+             t.user.moveTo(kPlan, 5046.0, 7221.0).run();
+             t.plan(5046.0, 7221.0);
+             t.user.moveTo(kPlan, 5032.0, 7221.0).run();
+             t.plan(5032.0, 7221.0, hg::MouseButton::Right);
+             t.menu("zoomplus");
+             for (int i = 0; i < 45; ++i) t.plan(5040.0, 7220.0);
+             t.menu("menuRellenar");
+             t.plan(5040.0, 7220.0);
+           }},
       {.name = "tool BTNseleccionPorPicado, a right press on a line, its pushbutton16 typed a "
                "step of 0",
        .reaches = "message ERRORparametroObligatorio",
