@@ -38,6 +38,13 @@ struct Split {
   double x, y;
 };
 
+// A half-edge around a node, with the key of its direction.
+struct Around {
+  double key;
+  Id h;
+  std::uint8_t axis;  // level or upright: the key is exact
+};
+
 // A ring of the result in the lists of their vertices, closed.
 struct RingSpan {
   std::size_t first, count;
@@ -136,6 +143,7 @@ class SweepPass {
   // Half-edge 2p runs u -> v of piece p, 2p + 1 back. Around each node its half-edges in
   // counter-clockwise order: adj_[start_[n] .. start_[n] + degree_[n]).
   LargeList<Id> start_, degree_, adj_, pos_;
+  std::vector<Around> around_;
   LargeList<Id> next_;  // the next half-edge of the face on the left
   LargeList<Id> face_;
   LargeList<Id> faceFirst_;
@@ -151,6 +159,7 @@ class SweepPass {
     Box box;
     std::int32_t cx, cy;
     Id edge;
+    std::uint8_t code;  // for the test of plain corners (sweep_meetings.cpp)
   };
   LargeList<Span> spans_;
   LargeList<FiledBox> here_;
@@ -211,6 +220,10 @@ class SweepPass {
   // Edges filed in square cells by their boxes (widened by the tolerance); every pair of edges
   // whose boxes overlap is met once, in the cell of the lower-left corner of the overlap.
   bool findSplits();
+
+  // The same pairs, met in order of the left sides of their boxes: for sets whose boxes overlap
+  // across x with few others each.
+  bool findSplitsAlongX();
 
   // Nodes, pieces and the faces they bound (sweep_pieces.cpp).
   [[gnu::always_inline]] inline Id nodeAt(double x, double y);

@@ -25,6 +25,23 @@ std::uint64_t hashOf(double x, double y) {
   return h ^ (h >> 33);
 }
 
+// A key of the direction from (ox, oy) to (x, y) that grows counter-clockwise from the east, in
+// [0, 4): its half (halfOf) told exactly by the signs of the differences, and within it a
+// quantity that grows with the angle, computed to within a few units of the last place. Level
+// and upright directions (most of parcel maps) take the whole keys 0 to 3, exactly.
+Around aroundOf(double ox, double oy, double x, double y, Id h) {
+  const double dx = x - ox, dy = y - oy;
+  if (dy == 0) return {dx > 0 ? 0.0 : 2.0, h, 1};
+  if (dx == 0) return {dy > 0 ? 1.0 : 3.0, h, 1};
+  const double p = dy / (std::fabs(dx) + std::fabs(dy));
+  if (dy > 0) return {dx > 0 ? p : 2 - p, h, 0};
+  return {dx < 0 ? 2 - p : 4 + p, h, 0};
+}
+
+// Keys of two directions further apart than this are in the order of the directions; nearer
+// ones are compared exactly.
+constexpr double kKeyApart = 1e-12;
+
 }  // namespace
 
 Id SweepPass::nodeAt(double x, double y) {
@@ -138,61 +155,83 @@ bool SweepPass::buildAdjacency() {
     adj_[start_[q.v] + degree_[q.v]++] = static_cast<Id>(2 * p + 1);
   }
   alive_.assign(pieces_.size(), 1);
-  // Pieces between the same two nodes are one: their weights add up, in the direction of the
-  // first. A piece whose weights cancel (between two polygons of one set) bounds nothing, but
-  // stays: it joins what meets at its ends, so that a point of one part of the arrangement never
-  // lies on a ring of another.
+  pos_.resize(adj_.size());
+  // Each node's half-edges in counter-clockwise order from the east (those of one direction by
+  // the node they reach), their keys beside them.
+  auto& around = around_;
+  bool fine = true;
   for (Id n = 0; n < nodes; ++n) {
-    if (degree_[n] <= 2 &&
-        !(degree_[n] == 2 && other(adj_[start_[n]]) == other(adj_[start_[n] + 1]))) {
+    Id* list = adj_.data() + start_[n];
+    const Id degree = degree_[n];
+    // Pieces between the same two nodes are one: their weights add up, in the direction of the
+    // first. A piece whose weights cancel (between two polygons of one set) bounds nothing, but
+    // stays: it joins what meets at its ends, so that a point of one part of the arrangement
+    // never lies on a ring of another. They are merged at the lower of their nodes, before the
+    // higher one comes to compact its list.
+    if (degree <= 2 && !(degree == 2 && other(list[0]) == other(list[1]))) {
+      for (Id k = 0; k < degree; ++k) pos_[list[k]] = k;
       continue;
     }
-    Id* list = adj_.data() + start_[n];
-    std::sort(list, list + degree_[n], [&](Id a, Id b) { return other(a) < other(b); });
-    for (Id k = 0; k < degree_[n];) {
+    const double ox = nx_[n], oy = ny_[n];
+    around.resize(degree);
+    for (Id k = 0; k < degree; ++k) {
+      const Id t = other(list[k]);
+      around[k] = aroundOf(ox, oy, nx_[t], ny_[t], list[k]);
+    }
+    const auto before = [&](const Around& a, const Around& b) {
+      if (b.key - a.key > kKeyApart) return true;
+      if (a.key - b.key > kKeyApart) return false;
+      const Id ta = other(a.h), tb = other(b.h);
+      if (a.axis && b.axis) return ta < tb;  // one direction
+      const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
+      if (ha != hb) return ha < hb;
+      const int s = sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]);
+      return s != 0 ? s > 0 : ta < tb;
+    };
+    if (degree <= 16) {
+      for (Id k = 1; k < degree; ++k) {
+        const Around a = around[k];
+        Id j = k;
+        for (; j > 0 && before(a, around[j - 1]); --j) around[j] = around[j - 1];
+        around[j] = a;
+      }
+    } else {
+      std::sort(around.begin(), around.end(), before);
+    }
+    for (Id k = 0; k < degree;) {
       Id e = k + 1;
-      const Id to = other(list[k]);
-      while (e < degree_[n] && other(list[e]) == to) ++e;
+      const Id to = other(around[k].h);
+      while (e < degree && other(around[e].h) == to) ++e;
       if (e - k > 1 && n < to) {
-        Piece& keep = pieces_[list[k] >> 1];
-        const int sign = (list[k] & 1) ? -1 : 1;  // the kept piece's direction from n
+        Piece& keep = pieces_[around[k].h >> 1];
+        const int sign = (around[k].h & 1) ? -1 : 1;  // the kept piece's direction from n
         for (Id m = k + 1; m < e; ++m) {
-          const Piece& q = pieces_[list[m] >> 1];
-          const int s = ((list[m] & 1) ? -1 : 1) * sign;
+          const Piece& q = pieces_[around[m].h >> 1];
+          const int s = ((around[m].h & 1) ? -1 : 1) * sign;
           keep.w[0] += s * q.w[0], keep.w[1] += s * q.w[1];
-          alive_[list[m] >> 1] = 0;
+          alive_[around[m].h >> 1] = 0;
         }
       }
       k = e;
     }
-  }
-  // Around each node the living half-edges in counter-clockwise order from the east.
-  pos_.assign(adj_.size(), kNone);
-  bool fine = true;
-  for (Id n = 0; n < nodes; ++n) {
-    Id* list = adj_.data() + start_[n];
     Id d = 0;
-    for (Id k = 0; k < degree_[n]; ++k) {
-      if (alive_[list[k] >> 1]) list[d++] = list[k];
+    for (Id k = 0; k < degree; ++k) {
+      if (alive_[around[k].h >> 1]) around[d++] = around[k];
     }
     degree_[n] = d;
-    if (d > 2) {
-      const double ox = nx_[n], oy = ny_[n];
-      std::sort(list, list + d, [&](Id a, Id b) {
-        const Id ta = other(a), tb = other(b);
-        const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
-        if (ha != hb) return ha < hb;
-        return sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) > 0;
-      });
-      for (Id k = 0; k < d; ++k) {
-        const Id ta = other(list[k]), tb = other(list[k + 1 == d ? 0 : k + 1]);
+    for (Id k = 0; k < d; ++k) {
+      list[k] = around[k].h;
+      pos_[list[k]] = k;
+      // Two pieces along one another that do not share their ends.
+      if (d > 2 && k + 1 < d && !(around[k + 1].key - around[k].key > kKeyApart) &&
+          !(around[k].axis && around[k + 1].axis && around[k].key != around[k + 1].key)) {
+        const Id ta = other(around[k].h), tb = other(around[k + 1].h);
         if (halfOf(ox, oy, nx_[ta], ny_[ta]) == halfOf(ox, oy, nx_[tb], ny_[tb]) &&
             sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) == 0) {
-          fine = false;  // two pieces along one another that do not share their ends
+          fine = false;
         }
       }
     }
-    for (Id k = 0; k < d; ++k) pos_[list[k]] = k;
   }
   return fine || decline(SweepDecline::Inconsistent);
 }
