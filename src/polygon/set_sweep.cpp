@@ -83,6 +83,20 @@ void SweepPass::addRing(const std::vector<double>& x, const std::vector<double>&
 
 }  // namespace sweep
 
+namespace {
+thread_local PairFinding tPairFinding = PairFinding::Chosen;
+}  // namespace
+
+PairFindingScope::PairFindingScope(PairFinding how) : outer_(tPairFinding) {
+  tPairFinding = how;
+}
+PairFindingScope::~PairFindingScope() {
+  tPairFinding = outer_;
+}
+PairFinding pairFinding() {
+  return tPairFinding;
+}
+
 SweepOutcome sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b, double tol,
                             double ox, double oy) {
   // The pass of this thread, kept from call to call with the room of its lists; made anew, with

@@ -170,7 +170,10 @@ bool SweepPass::findSplits() {
   // The pairs whose boxes overlap across x, about: when there are few of them for each edge (a
   // few polygons, or polygons in a row), one sweep across x meets them at less cost than the
   // cells would file the edges.
-  if (n * (widths + 2 * tol_ * n) <= kAlongXPairs * n * (xhi - xlo + 2 * tol_)) {
+  const PairFinding how = pairFinding();
+  if (how == PairFinding::AlongX ||
+      (how == PairFinding::Chosen &&
+       n * (widths + 2 * tol_ * n) <= kAlongXPairs * n * (xhi - xlo + 2 * tol_))) {
     return findSplitsAlongX();
   }
   // About a third of an edge across, and at most a few edges to a cell where they are dense:
