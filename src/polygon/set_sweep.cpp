@@ -28,7 +28,8 @@ void SweepPass::roomForSets(const PolygonSet& a, const PolygonSet& b) {
 }
 
 bool SweepPass::readSet(const PolygonSet& set, int s) {
-  std::vector<double> x, y;
+  auto& x = loopX_;
+  auto& y = loopY_;
   for (const Contour& p : set) {
     int ringInPolygon = 0;
     std::size_t k = 0;

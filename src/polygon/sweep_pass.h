@@ -243,7 +243,8 @@ class SweepPass {
   bool windFaces();
 
   // The count of each set's polygons around a point of part `id` from the rings of other parts.
-  bool windAround(const BoxCells& ringCells, double px, double py, Id id, const LargeList<Id>& part,
+  // The rings are those filed in `ringCells` around the point, or all of them without it.
+  bool windAround(const BoxCells* ringCells, double px, double py, Id id, const LargeList<Id>& part,
                   int w[2]);
 
   // The result's rings (sweep_rings.cpp).

@@ -1,5 +1,6 @@
 // How many polygons of each set cover every face of the one pass's arrangement.
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "polygon/ring_winding.h"
@@ -10,6 +11,10 @@ namespace {
 
 // A face whose count is not known yet.
 constexpr int kUnset = std::numeric_limits<int>::min();
+
+// Rings up to which the winding around a point looks at every ring rather than at those filed
+// in its cell.
+constexpr std::size_t kFewRings = 64;
 
 }  // namespace
 
@@ -35,7 +40,9 @@ bool SweepPass::windFaces() {
       if (degree_[edgeNode_[k]] > 0) r.node = edgeNode_[k];
     }
   }
-  ringCells_.build(ringBoxes);
+  // A few rings are looked at one by one: filing them would cost more than the looks it saves.
+  const bool fewRings = rings_.size() <= kFewRings;
+  if (!fewRings) ringCells_.build(ringBoxes);
   const BoxCells& ringCells = ringCells_;
   Id parts = 0;
   for (Id f0 = 0; f0 < faces; ++f0) {
@@ -85,7 +92,9 @@ bool SweepPass::windFaces() {
       if (later(west, list[k])) west = list[k];
     }
     int w[2] = {0, 0};
-    if (!windAround(ringCells, nx_[lowest], ny_[lowest], id, part, w)) return false;
+    if (!windAround(fewRings ? nullptr : &ringCells, nx_[lowest], ny_[lowest], id, part, w)) {
+      return false;
+    }
     // Every face of the part counted from there.
     const Id outer = face_[west];
     const int d0 = w[0] - wind_[0][outer], d1 = w[1] - wind_[1][outer];
@@ -98,11 +107,15 @@ bool SweepPass::windFaces() {
   return true;
 }
 
-bool SweepPass::windAround(const BoxCells& ringCells, double px, double py, Id id,
+bool SweepPass::windAround(const BoxCells* ringCells, double px, double py, Id id,
                            const LargeList<Id>& part, int w[2]) {
-  const auto [first, last] = ringCells.at(px, py);
-  for (const Id* it = first; it != last; ++it) {
-    const Ring& r = rings_[*it];
+  const Id* first = nullptr;
+  const Id* last = nullptr;
+  if (ringCells != nullptr) std::tie(first, last) = ringCells->at(px, py);
+  const Id count =
+      ringCells != nullptr ? static_cast<Id>(last - first) : static_cast<Id>(rings_.size());
+  for (Id k = 0; k < count; ++k) {
+    const Ring& r = rings_[ringCells != nullptr ? first[k] : k];
     if (r.node != kNone && part[r.node] == id) continue;
     if (px < r.xlo || px > r.xhi || py < r.ylo || py > r.yhi) continue;
     bool on = false;
