@@ -64,6 +64,12 @@ bool SweepPass::near(const Edge& e, const Box& b, double px, double py, int o) c
 
 bool SweepPass::nearSlanted(const Edge& e, double px, double py, int o) const {
   const double dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+  // Off the line by more than the tolerance times the sum of the sides, which is no less than
+  // the length (with a margin for rounding): not near, without the root and the divisions.
+  if (o != 0 && std::fabs((px - e.x0) * dy - (py - e.y0) * dx) >=
+                    tol_ * (std::fabs(dx) + std::fabs(dy)) * (1 + 1e-9)) {
+    return false;
+  }
   const double len = std::sqrt(dx * dx + dy * dy);
   const double along = ((px - e.x0) * dx + (py - e.y0) * dy) / len;
   if (along < -tol_ || along > len + tol_) return false;
@@ -208,7 +214,8 @@ bool SweepPass::findSplits() {
          std::max(e.y0, e.y1) + tol_};
     Span& sp = spans[k];
     sp = {static_cast<std::int32_t>(cellX(b.xlo)), static_cast<std::int32_t>(cellX(b.xhi)),
-          static_cast<std::int32_t>(cellY(b.ylo)), static_cast<std::int32_t>(cellY(b.yhi))};
+          static_cast<std::int32_t>(cellY(b.ylo)), static_cast<std::int32_t>(cellY(b.yhi)),
+          cornerCode(e, tol_)};
     filed += static_cast<std::size_t>((sp.x1 - sp.x0 + 1) * (sp.y1 - sp.y0 + 1));
   }
   if (filed > 32 * edges_.size() + 4096) return decline(SweepDecline::Spread);
@@ -235,7 +242,7 @@ bool SweepPass::findSplits() {
       here.clear();
       for (Id s = s0; s < s1; ++s) {
         const Id i = cellItems_[s];
-        here.push_back({boxes[i], spans[i].x0, spans[i].y0, i, cornerCode(edges_[i], tol_)});
+        here.push_back({boxes[i], spans[i].x0, spans[i].y0, i, spans[i].code});
       }
       for (std::size_t s = 0; s < here.size(); ++s) {
         const FiledBox& fi = here[s];

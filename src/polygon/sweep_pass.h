@@ -154,6 +154,7 @@ class SweepPass {
   // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
   struct Span {
     std::int32_t x0, x1, y0, y1;
+    std::uint8_t code;  // for the test of plain corners (sweep_meetings.cpp)
   };
   struct FiledBox {
     Box box;
