@@ -41,7 +41,7 @@ struct Split {
 // A half-edge around a node, with the key of its direction.
 struct Around {
   double key;
-  Id h;
+  Id h, to;           // the half-edge and the node it reaches
   std::uint8_t axis;  // level or upright: the key is exact
 };
 

@@ -29,13 +29,13 @@ std::uint64_t hashOf(double x, double y) {
 // [0, 4): its half (halfOf) told exactly by the signs of the differences, and within it a
 // quantity that grows with the angle, computed to within a few units of the last place. Level
 // and upright directions (most of parcel maps) take the whole keys 0 to 3, exactly.
-Around aroundOf(double ox, double oy, double x, double y, Id h) {
+Around aroundOf(double ox, double oy, double x, double y, Id h, Id to) {
   const double dx = x - ox, dy = y - oy;
-  if (dy == 0) return {dx > 0 ? 0.0 : 2.0, h, 1};
-  if (dx == 0) return {dy > 0 ? 1.0 : 3.0, h, 1};
+  if (dy == 0) return {dx > 0 ? 0.0 : 2.0, h, to, 1};
+  if (dx == 0) return {dy > 0 ? 1.0 : 3.0, h, to, 1};
   const double p = dy / (std::fabs(dx) + std::fabs(dy));
-  if (dy > 0) return {dx > 0 ? p : 2 - p, h, 0};
-  return {dx < 0 ? 2 - p : 4 + p, h, 0};
+  if (dy > 0) return {dx > 0 ? p : 2 - p, h, to, 0};
+  return {dx < 0 ? 2 - p : 4 + p, h, to, 0};
 }
 
 // Keys of two directions further apart than this are in the order of the directions; nearer
@@ -174,21 +174,36 @@ bool SweepPass::buildAdjacency() {
     }
     const double ox = nx_[n], oy = ny_[n];
     around.resize(degree);
+    bool level = true;  // every direction level or upright
     for (Id k = 0; k < degree; ++k) {
       const Id t = other(list[k]);
-      around[k] = aroundOf(ox, oy, nx_[t], ny_[t], list[k]);
+      around[k] = aroundOf(ox, oy, nx_[t], ny_[t], list[k], t);
+      level &= around[k].axis != 0;
     }
     const auto before = [&](const Around& a, const Around& b) {
       if (b.key - a.key > kKeyApart) return true;
       if (a.key - b.key > kKeyApart) return false;
-      const Id ta = other(a.h), tb = other(b.h);
+      const Id ta = a.to, tb = b.to;
       if (a.axis && b.axis) return ta < tb;  // one direction
       const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
       if (ha != hb) return ha < hb;
       const int s = sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]);
       return s != 0 ? s > 0 : ta < tb;
     };
-    if (degree <= 16) {
+    if (level && degree <= 16) {
+      // Nodes of parcel maps: four directions at most, each key exact; in order of the key and
+      // then of the node reached, told by one whole number.
+      const auto order = [&](const Around& a) {
+        return (static_cast<std::uint64_t>(a.key) << 32) | a.to;
+      };
+      for (Id k = 1; k < degree; ++k) {
+        const Around a = around[k];
+        const std::uint64_t ka = order(a);
+        Id j = k;
+        for (; j > 0 && ka < order(around[j - 1]); --j) around[j] = around[j - 1];
+        around[j] = a;
+      }
+    } else if (degree <= 16) {
       for (Id k = 1; k < degree; ++k) {
         const Around a = around[k];
         Id j = k;
@@ -200,8 +215,8 @@ bool SweepPass::buildAdjacency() {
     }
     for (Id k = 0; k < degree;) {
       Id e = k + 1;
-      const Id to = other(around[k].h);
-      while (e < degree && other(around[e].h) == to) ++e;
+      const Id to = around[k].to;
+      while (e < degree && around[e].to == to) ++e;
       if (e - k > 1 && n < to) {
         Piece& keep = pieces_[around[k].h >> 1];
         const int sign = (around[k].h & 1) ? -1 : 1;  // the kept piece's direction from n
@@ -225,7 +240,7 @@ bool SweepPass::buildAdjacency() {
       // Two pieces along one another that do not share their ends.
       if (d > 2 && k + 1 < d && !(around[k + 1].key - around[k].key > kKeyApart) &&
           !(around[k].axis && around[k + 1].axis && around[k].key != around[k + 1].key)) {
-        const Id ta = other(around[k].h), tb = other(around[k + 1].h);
+        const Id ta = around[k].to, tb = around[k + 1].to;
         if (halfOf(ox, oy, nx_[ta], ny_[ta]) == halfOf(ox, oy, nx_[tb], ny_[tb]) &&
             sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) == 0) {
           fine = false;
