@@ -33,14 +33,13 @@ std::uint8_t cornerCode(const Edge& e, double tol) {
 
 // Two level or upright edges, each longer than twice the tolerance, that share one end and go on
 // from it at a right angle or straight on (not back along each other): neither splits the other
-// nor comes near it. Most meetings of edges in parcel maps are such. Told without a branch on
-// which ends they share: the direction in which e leaves its second end is the opposite of its
-// code's, as f's from its second.
-[[gnu::always_inline]] inline bool plainCorner(const Edge& e, const Edge& f, std::uint8_t ce,
-                                               std::uint8_t cf) {
-  const unsigned de = ce & 3u, df = cf & 3u;
-  const bool ef = (e.x1 == f.x0) & (e.y1 == f.y0), fe = (e.x0 == f.x1) & (e.y0 == f.y1);
-  const bool first = (e.x0 == f.x0) & (e.y0 == f.y0), second = (e.x1 == f.x1) & (e.y1 == f.y1);
+// nor comes near it. Most meetings of edges in parcel maps are such. Told from the nodes of their
+// ends without a branch on which ends they share: the direction in which an edge leaves its
+// second end is the opposite of its code's.
+template <class Filed>
+[[gnu::always_inline]] inline bool plainCorner(const Filed& e, const Filed& f) {
+  const unsigned de = e.code & 3u, df = f.code & 3u;
+  const bool ef = e.v == f.u, fe = e.u == f.v, first = e.u == f.u, second = e.v == f.v;
   return ((ef | fe) & (de != (df ^ 2u))) | ((first | second) & (de != df));
 }
 
@@ -138,6 +137,8 @@ bool SweepPass::findSplitsAlongX() {
                 0,
                 0,
                 static_cast<Id>(k),
+                edgeNode_[k],
+                edgeNodeTo_[k],
                 cornerCode(e, tol_)};
   }
   std::sort(filed.begin(), filed.end(),
@@ -149,8 +150,7 @@ bool SweepPass::findSplitsAlongX() {
       const FiledBox& fj = filed[t];
       const Box& bj = fj.box;
       if (bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
-      if ((fi.code & fj.code & kAxisLong) &&
-          plainCorner(edges_[fi.edge], edges_[fj.edge], fi.code, fj.code)) {
+      if ((fi.code & fj.code & kAxisLong) && plainCorner(fi, fj)) {
         continue;
       }
       // Each pair in the order of its edges, as the cells meet them.
@@ -165,6 +165,7 @@ bool SweepPass::findSplitsAlongX() {
 }
 
 bool SweepPass::findSplits() {
+  numberVertices();
   double xlo = edges_[0].x0, xhi = xlo, ylo = edges_[0].y0, yhi = ylo, extent = 0, widths = 0;
   for (const Edge& e : edges_) {
     xlo = std::min({xlo, e.x0, e.x1}), xhi = std::max({xhi, e.x0, e.x1});
@@ -242,7 +243,8 @@ bool SweepPass::findSplits() {
       here.clear();
       for (Id s = s0; s < s1; ++s) {
         const Id i = cellItems_[s];
-        here.push_back({boxes[i], spans[i].x0, spans[i].y0, i, spans[i].code});
+        here.push_back(
+            {boxes[i], spans[i].x0, spans[i].y0, i, edgeNode_[i], edgeNodeTo_[i], spans[i].code});
       }
       for (std::size_t s = 0; s < here.size(); ++s) {
         const FiledBox& fi = here[s];
@@ -251,8 +253,7 @@ bool SweepPass::findSplits() {
           if (std::max(fi.cx, fj.cx) != cx || std::max(fi.cy, fj.cy) != cy) continue;
           const Box &bi = fi.box, &bj = fj.box;
           if (bi.xlo > bj.xhi || bj.xlo > bi.xhi || bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
-          if ((fi.code & fj.code & kAxisLong) &&
-              plainCorner(edges_[fi.edge], edges_[fj.edge], fi.code, fj.code)) {
+          if ((fi.code & fj.code & kAxisLong) && plainCorner(fi, fj)) {
             continue;
           }
           if (!meet(fi.edge, fj.edge, bi, bj)) return false;

@@ -133,7 +133,8 @@ class SweepPass {
   LargeList<Edge> edges_;
   LargeList<Ring> rings_;
   LargeList<Split> splits_;
-  LargeList<Id> edgeNode_;  // the node of each edge's first vertex
+  LargeList<Id> edgeNode_;    // the node of each edge's first vertex
+  LargeList<Id> edgeNodeTo_;  // and of its second
   // Nodes: coordinates, and a table of their hashes.
   LargeList<double> nx_, ny_;
   LargeList<Id> table_;
@@ -160,6 +161,7 @@ class SweepPass {
     Box box;
     std::int32_t cx, cy;
     Id edge;
+    Id u, v;            // the nodes of its ends
     std::uint8_t code;  // for the test of plain corners (sweep_meetings.cpp)
   };
   LargeList<Span> spans_;
@@ -230,6 +232,12 @@ class SweepPass {
   [[gnu::always_inline]] inline Id nodeAt(double x, double y);
 
   [[gnu::always_inline]] inline void addPiece(Id u, Id v, const Edge& e);
+
+  // The nodes of the vertices (edgeNode_, edgeNodeTo_), before the edges meet.
+  void numberVertices();
+
+  // A table of nodes with room for `points` of them, those made so far filed in it.
+  void tableFor(std::size_t points);
 
   bool buildPieces();
 

@@ -67,13 +67,43 @@ void SweepPass::addPiece(Id u, Id v, const Edge& e) {
   pieces_.push_back(p);
 }
 
-bool SweepPass::buildPieces() {
-  const std::size_t points = edges_.size() + splits_.size();
+void SweepPass::tableFor(std::size_t points) {
   std::size_t size = 16;
   while (size < 2 * points) size *= 2;
+  if (size <= table_.size()) return;
   roomFor(table_, size);
   table_.assign(size, kNone);
   mask_ = size - 1;
+  // The nodes so far, filed anew.
+  for (Id n = 0; n < nx_.size(); ++n) {
+    std::uint64_t k = hashOf(nx_[n], ny_[n]) & mask_;
+    while (table_[k] != kNone) k = (k + 1) & mask_;
+    table_[k] = n;
+  }
+}
+
+void SweepPass::numberVertices() {
+  // Room in the table for two splits a vertex before it is made larger.
+  table_.clear();
+  tableFor(3 * edges_.size());
+  roomFor(nx_, 2 * edges_.size());
+  roomFor(ny_, 2 * edges_.size());
+  roomFor(edgeNode_, edges_.size());
+  roomFor(edgeNodeTo_, edges_.size());
+  edgeNode_.resize(edges_.size());
+  edgeNodeTo_.resize(edges_.size());
+  for (const Ring& r : rings_) {
+    for (Id k = r.first; k < r.first + r.count; ++k) {
+      edgeNode_[k] = nodeAt(edges_[k].x0, edges_[k].y0);
+      if (k > r.first) edgeNodeTo_[k - 1] = edgeNode_[k];
+    }
+    edgeNodeTo_[r.first + r.count - 1] = edgeNode_[r.first];
+  }
+}
+
+bool SweepPass::buildPieces() {
+  const std::size_t points = nx_.size() + splits_.size();
+  tableFor(points);
   roomFor(nx_, points);
   roomFor(ny_, points);
   // The splits of each edge together, in order along it.
@@ -92,16 +122,13 @@ bool SweepPass::buildPieces() {
     for (const Split& s : splits_) sorted[fill[s.edge]++] = s;
   }
   roomFor(pieces_, edges_.size() + splits_.size());
-  roomFor(edgeNode_, edges_.size());
-  edgeNode_.assign(edges_.size(), kNone);
   for (Ring& r : rings_) {
-    const Id firstNode = nodeAt(edges_[r.first].x0, edges_[r.first].y0);
+    const Id firstNode = edgeNode_[r.first];
     r.firstNode = firstNode;
     Id from = firstNode;
     for (Id k = r.first; k < r.first + r.count; ++k) {
       const Edge& e = edges_[k];
-      edgeNode_[k] = from;
-      const Id to = k + 1 == r.first + r.count ? firstNode : nodeAt(e.x1, e.y1);
+      const Id to = k + 1 == r.first + r.count ? firstNode : edgeNode_[k + 1];
       const Id s0 = splitStart[k], s1 = splitStart[k + 1];
       if (s0 == s1) {
         addPiece(from, to, e);
@@ -133,7 +160,7 @@ bool SweepPass::buildPieces() {
       from = to;
     }
   }
-  release(splits_, sortedSplits_, splitStart_, fill_, table_);
+  release(splits_, sortedSplits_, splitStart_, fill_, table_, edgeNodeTo_);
   return true;
 }
 
