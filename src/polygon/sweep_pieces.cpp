@@ -62,9 +62,9 @@ Id SweepPass::nodeAt(double x, double y) {
 
 void SweepPass::addPiece(Id u, Id v, const Edge& e) {
   if (u == v) return;
-  Piece p{u, v, {0, 0}};
-  p.w[e.set] = e.weight;
-  pieces_.push_back(p);
+  // Both weights made whole before the piece is written: a weight written into a piece on the
+  // stack at an index read from the edge, then the piece copied, would wait for the one write.
+  pieces_.push_back({u, v, {e.set == 0 ? e.weight : 0, e.set == 1 ? e.weight : 0}});
 }
 
 void SweepPass::tableFor(std::size_t points) {

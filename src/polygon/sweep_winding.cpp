@@ -53,16 +53,15 @@ bool SweepPass::windFaces() {
     queue.assign(1, f0);
     wind_[0][f0] = 0, wind_[1][f0] = 0;
     Id lowest = kNone;
+    double lx = 0, ly = 0;  // its coordinates
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const Id f = queue[q];
       Id h = faceFirst_[f];
       do {
         const Id n = other(h ^ 1u);
         part[n] = id;
-        if (lowest == kNone || nx_[n] < nx_[lowest] ||
-            (nx_[n] == nx_[lowest] && ny_[n] < ny_[lowest])) {
-          lowest = n;
-        }
+        const double x = nx_[n], y = ny_[n];
+        if (lowest == kNone || x < lx || (x == lx && y < ly)) lowest = n, lx = x, ly = y;
         const Piece& p = pieces_[h >> 1];
         const int s = (h & 1) ? -1 : 1;
         // From the face on the left of h to the one on its right, the weights of h go off.
