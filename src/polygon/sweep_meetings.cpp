@@ -127,27 +127,25 @@ constexpr double kAlongXPairs = 16;
 
 bool SweepPass::findSplitsAlongX() {
   const std::size_t n = edges_.size();
-  auto& filed = here_;
+  auto& filed = swept_;
   roomFor(filed, n);
   filed.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
     const Edge& e = edges_[k];
     filed[k] = {{std::min(e.x0, e.x1) - tol_, std::max(e.x0, e.x1) + tol_,
                  std::min(e.y0, e.y1) - tol_, std::max(e.y0, e.y1) + tol_},
-                0,
-                0,
                 static_cast<Id>(k),
                 edgeNode_[k],
                 edgeNodeTo_[k],
                 cornerCode(e, tol_)};
   }
   std::sort(filed.begin(), filed.end(),
-            [](const FiledBox& a, const FiledBox& b) { return a.box.xlo < b.box.xlo; });
+            [](const SweptBox& a, const SweptBox& b) { return a.box.xlo < b.box.xlo; });
   for (std::size_t s = 0; s < n; ++s) {
-    const FiledBox& fi = filed[s];
+    const SweptBox& fi = filed[s];
     const Box& bi = fi.box;
     for (std::size_t t = s + 1; t < n && filed[t].box.xlo <= bi.xhi; ++t) {
-      const FiledBox& fj = filed[t];
+      const SweptBox& fj = filed[t];
       const Box& bj = fj.box;
       if (bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
       if ((fi.code & fj.code & kAxisLong) && plainCorner(fi, fj)) {
@@ -160,7 +158,7 @@ bool SweepPass::findSplitsAlongX() {
       }
     }
   }
-  release(here_);
+  release(swept_);
   return true;
 }
 

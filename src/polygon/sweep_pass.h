@@ -164,6 +164,13 @@ class SweepPass {
     Id u, v;            // the nodes of its ends
     std::uint8_t code;  // for the test of plain corners (sweep_meetings.cpp)
   };
+  // An edge's box in the sweep across x, with what the test of plain corners needs.
+  struct SweptBox {
+    Box box;
+    Id edge, u, v;
+    std::uint8_t code;
+  };
+  LargeList<SweptBox> swept_;
   LargeList<Span> spans_;
   LargeList<FiledBox> here_;
   LargeList<Split> sortedSplits_;

@@ -86,8 +86,10 @@ void SweepPass::numberVertices() {
   // Room in the table for two splits a vertex before it is made larger.
   table_.clear();
   tableFor(3 * edges_.size());
-  roomFor(nx_, 2 * edges_.size());
-  roomFor(ny_, 2 * edges_.size());
+  // The nodes' coordinates: room for the splits too where the lists take an arena, which would
+  // not take back room outgrown; on the heap, for the vertices alone until the splits are known.
+  roomFor(nx_, (arena_.size() != 0 ? 3 : 1) * edges_.size());
+  roomFor(ny_, (arena_.size() != 0 ? 3 : 1) * edges_.size());
   roomFor(edgeNode_, edges_.size());
   roomFor(edgeNodeTo_, edges_.size());
   edgeNode_.resize(edges_.size());
