@@ -5,7 +5,7 @@ shapely, side by side in one run, every process on the same core when --pin is g
 
     /usr/bin/python3 bench/polygon/compare_sets.py [--bench build/bench/polygon_bench]
         [--pin] [--core N] [--families GridParcels,HoledGrid,Corridors] [--before BENCH]
-        [--no-pairs] [--cold [--runs N]]
+        [--no-pairs] [--min-time SECONDS] [--cold [--runs N]]
 
 Families beside the default three: GridParcels12, Corridors20, HoledGrid10, HoledGrid100,
 HoledGrid10000 (polygon_bench's list).
@@ -88,6 +88,9 @@ def main():
     p.add_argument("--cold", action="store_true")
     p.add_argument("--no-pairs", action="store_true", help="leave out ours pair by pair")
     p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--min-time", default="0.3",
+                   help="polygon_bench's --benchmark_min_time: longer for the sets of 10 000, whose "
+                        "first call alone may pass 0.3 s on fresh memory and be the only one timed")
     p.add_argument("--geos", nargs=3, help=argparse.SUPPRESS)
     p.add_argument("--geos-cold", nargs=3, help=argparse.SUPPRESS)
     args = p.parse_args()
@@ -112,7 +115,8 @@ def main():
             libs = ("Ours", "Clipper") if args.no_pairs else ("Ours", "Pairwise", "Clipper")
             names = ["BM_%s_%s_%s" % (lib, family, op) for lib in libs]
             out = subprocess.run(pin + [args.bench, "--benchmark_filter=^(%s)$" % "|".join(names),
-                                        "--benchmark_format=json", "--benchmark_min_time=0.3"],
+                                        "--benchmark_format=json",
+                                        "--benchmark_min_time=" + args.min_time],
                                  check=True, capture_output=True, text=True).stdout
             figures = {}
             for b in json.loads(out)["benchmarks"]:
@@ -121,7 +125,7 @@ def main():
             if args.before:
                 out = subprocess.run(pin + [args.before, "--benchmark_filter=^%s$" % names[0],
                                             "--benchmark_format=json",
-                                            "--benchmark_min_time=0.3"],
+                                            "--benchmark_min_time=" + args.min_time],
                                      check=True, capture_output=True, text=True).stdout
                 for b in json.loads(out)["benchmarks"]:
                     figures["Before"] = (b["cpu_time"], b.get("area_m2", float("nan")))

@@ -28,7 +28,8 @@ void SweepPass::roomForSets(const PolygonSet& a, const PolygonSet& b) {
 }
 
 bool SweepPass::readSet(const PolygonSet& set, int s) {
-  std::vector<double> x, y;
+  auto& x = loopX_;
+  auto& y = loopY_;
   for (const Contour& p : set) {
     int ringInPolygon = 0;
     std::size_t k = 0;
@@ -60,28 +61,36 @@ bool SweepPass::readSet(const PolygonSet& set, int s) {
 
 void SweepPass::addRing(const std::vector<double>& x, const std::vector<double>& y, int s,
                         int weight) {
-  Ring r{static_cast<Id>(edges_.size()),
-         static_cast<Id>(x.size()),
-         kNone,
-         kNone,
-         static_cast<std::int8_t>(s),
-         static_cast<std::int8_t>(weight),
-         x[0],
-         x[0],
-         y[0],
-         y[0]};
-  const Id ring = static_cast<Id>(rings_.size());
+  // The box in values of their own and the ring written whole at the end: fields of a ring on
+  // the stack written one by one in the loop, then the ring copied, would wait for those writes.
+  double xlo = x[0], xhi = x[0], ylo = y[0], yhi = y[0];
+  const Id ring = static_cast<Id>(rings_.size()), first = static_cast<Id>(edges_.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
     const std::size_t j = i + 1 == x.size() ? 0 : i + 1;
     edges_.push_back({x[i], y[i], x[j], y[j], ring, static_cast<std::int8_t>(s),
                       static_cast<std::int8_t>(weight)});
-    r.xlo = std::min(r.xlo, x[i]), r.xhi = std::max(r.xhi, x[i]);
-    r.ylo = std::min(r.ylo, y[i]), r.yhi = std::max(r.yhi, y[i]);
+    xlo = std::min(xlo, x[i]), xhi = std::max(xhi, x[i]);
+    ylo = std::min(ylo, y[i]), yhi = std::max(yhi, y[i]);
   }
-  rings_.push_back(r);
+  rings_.push_back({first, static_cast<Id>(x.size()), kNone, kNone, static_cast<std::int8_t>(s),
+                    static_cast<std::int8_t>(weight), xlo, xhi, ylo, yhi});
 }
 
 }  // namespace sweep
+
+namespace {
+thread_local PairFinding tPairFinding = PairFinding::Chosen;
+}  // namespace
+
+PairFindingScope::PairFindingScope(PairFinding how) : outer_(tPairFinding) {
+  tPairFinding = how;
+}
+PairFindingScope::~PairFindingScope() {
+  tPairFinding = outer_;
+}
+PairFinding pairFinding() {
+  return tPairFinding;
+}
 
 SweepOutcome sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b, double tol,
                             double ox, double oy) {

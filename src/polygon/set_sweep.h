@@ -47,6 +47,26 @@ struct SweepOutcome {
 SweepOutcome sweepOperation(BooleanOp op, const PolygonSet& a, const PolygonSet& b, double tol,
                             double ox = 0, double oy = 0);
 
+// How the pass finds the pairs of edges that may meet: chosen from the sets (few boxes overlapping
+// across x: one sweep across x; otherwise square cells), or always one way. Both ways meet the
+// same pairs and give the same result; the tests hold one against the other.
+enum class PairFinding : int { Chosen, Cells, AlongX };
+
+// While it lives, the pass on this thread finds its pairs the given way.
+class PairFindingScope {
+ public:
+  explicit PairFindingScope(PairFinding how);
+  ~PairFindingScope();
+  PairFindingScope(const PairFindingScope&) = delete;
+  PairFindingScope& operator=(const PairFindingScope&) = delete;
+
+ private:
+  PairFinding outer_;
+};
+
+// The way of the innermost PairFindingScope of this thread (Chosen without one).
+PairFinding pairFinding();
+
 // A short name of a decline, for reports.
 const char* declineName(SweepDecline why);
 

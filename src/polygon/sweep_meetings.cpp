@@ -19,32 +19,28 @@ namespace {
   return std::min(e.y0, e.y1) < py && py < std::max(e.y0, e.y1);
 }
 
-// Two level or upright edges that share one end and go on from it at a right angle or straight
-// on (not back along each other), each longer than twice the tolerance: neither splits the other
-// nor comes near it. Most meetings of edges in parcel maps are such.
-[[gnu::always_inline]] inline bool plainCorner(const Edge& e, const Edge& f, double tol) {
-  const bool eLevel = e.y0 == e.y1, fLevel = f.y0 == f.y1;
-  if (!(eLevel || e.x0 == e.x1) || !(fLevel || f.x0 == f.x1)) return false;
-  // The shared end v, and the other ends p of e and q of f.
-  double vx, vy, px, py, qx, qy;
-  if (e.x1 == f.x0 && e.y1 == f.y0) {
-    vx = e.x1, vy = e.y1, px = e.x0, py = e.y0, qx = f.x1, qy = f.y1;
-  } else if (e.x0 == f.x1 && e.y0 == f.y1) {
-    vx = e.x0, vy = e.y0, px = e.x1, py = e.y1, qx = f.x0, qy = f.y0;
-  } else if (e.x0 == f.x0 && e.y0 == f.y0) {
-    vx = e.x0, vy = e.y0, px = e.x1, py = e.y1, qx = f.x1, qy = f.y1;
-  } else if (e.x1 == f.x1 && e.y1 == f.y1) {
-    vx = e.x1, vy = e.y1, px = e.x0, py = e.y0, qx = f.x0, qy = f.y0;
-  } else {
-    return false;
-  }
-  if (px == qx && py == qy) return false;  // one edge twice
-  const double le = std::fabs(px - vx) + std::fabs(py - vy);
-  const double lf = std::fabs(qx - vx) + std::fabs(qy - vy);
-  if (!(le > 2 * tol && lf > 2 * tol)) return false;
-  // Along one line: p and q must lie on either side of v.
-  if (eLevel == fLevel) return eLevel ? (px > vx) != (qx > vx) : (py > vy) != (qy > vy);
-  return true;
+// What the test of plain corners needs of an edge: whether it is level or upright and longer
+// than twice the tolerance (kAxisLong), and then its direction from its first end to its second
+// (east 0, north 1, west 2, south 3: the opposite direction differs in bit 1).
+constexpr std::uint8_t kAxisLong = 4;
+
+std::uint8_t cornerCode(const Edge& e, double tol) {
+  if (!(std::fabs(e.x1 - e.x0) + std::fabs(e.y1 - e.y0) > 2 * tol)) return 0;
+  if (e.y0 == e.y1) return e.x1 > e.x0 ? kAxisLong | 0 : kAxisLong | 2;
+  if (e.x0 == e.x1) return e.y1 > e.y0 ? kAxisLong | 1 : kAxisLong | 3;
+  return 0;
+}
+
+// Two level or upright edges, each longer than twice the tolerance, that share one end and go on
+// from it at a right angle or straight on (not back along each other): neither splits the other
+// nor comes near it. Most meetings of edges in parcel maps are such. Told from the nodes of their
+// ends without a branch on which ends they share: the direction in which an edge leaves its
+// second end is the opposite of its code's.
+template <class Filed>
+[[gnu::always_inline]] inline bool plainCorner(const Filed& e, const Filed& f) {
+  const unsigned de = e.code & 3u, df = f.code & 3u;
+  const bool ef = e.v == f.u, fe = e.u == f.v, first = e.u == f.u, second = e.v == f.v;
+  return ((ef | fe) & (de != (df ^ 2u))) | ((first | second) & (de != df));
 }
 
 }  // namespace
@@ -67,6 +63,12 @@ bool SweepPass::near(const Edge& e, const Box& b, double px, double py, int o) c
 
 bool SweepPass::nearSlanted(const Edge& e, double px, double py, int o) const {
   const double dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+  // Off the line by more than the tolerance times the sum of the sides, which is no less than
+  // the length (with a margin for rounding): not near, without the root and the divisions.
+  if (o != 0 && std::fabs((px - e.x0) * dy - (py - e.y0) * dx) >=
+                    tol_ * (std::fabs(dx) + std::fabs(dy)) * (1 + 1e-9)) {
+    return false;
+  }
   const double len = std::sqrt(dx * dx + dy * dy);
   const double along = ((px - e.x0) * dx + (py - e.y0) * dy) / len;
   if (along < -tol_ || along > len + tol_) return false;
@@ -79,7 +81,6 @@ bool SweepPass::nearSlanted(const Edge& e, double px, double py, int o) const {
 
 bool SweepPass::meet(Id i, Id j, const Box& be, const Box& bf) {
   const Edge &e = edges_[i], &f = edges_[j];
-  if (plainCorner(e, f, tol_)) return true;
   if (e.ring == f.ring) {
     // One edge after the other on a ring, p -> q -> r, not along one line: they meet at q alone,
     // and neither splits the other; one exact side tells both where the far ends lie.
@@ -120,14 +121,66 @@ bool SweepPass::meet(Id i, Id j, const Box& be, const Box& bf) {
   return true;
 }
 
+// Edges whose boxes overlap across x, about, for each edge, below which one sweep across x finds
+// the pairs at less cost than the cells.
+constexpr double kAlongXPairs = 16;
+
+bool SweepPass::findSplitsAlongX() {
+  const std::size_t n = edges_.size();
+  auto& filed = swept_;
+  roomFor(filed, n);
+  filed.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const Edge& e = edges_[k];
+    filed[k] = {{std::min(e.x0, e.x1) - tol_, std::max(e.x0, e.x1) + tol_,
+                 std::min(e.y0, e.y1) - tol_, std::max(e.y0, e.y1) + tol_},
+                static_cast<Id>(k),
+                edgeNode_[k],
+                edgeNodeTo_[k],
+                cornerCode(e, tol_)};
+  }
+  std::sort(filed.begin(), filed.end(),
+            [](const SweptBox& a, const SweptBox& b) { return a.box.xlo < b.box.xlo; });
+  for (std::size_t s = 0; s < n; ++s) {
+    const SweptBox& fi = filed[s];
+    const Box& bi = fi.box;
+    for (std::size_t t = s + 1; t < n && filed[t].box.xlo <= bi.xhi; ++t) {
+      const SweptBox& fj = filed[t];
+      const Box& bj = fj.box;
+      if (bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
+      if ((fi.code & fj.code & kAxisLong) && plainCorner(fi, fj)) {
+        continue;
+      }
+      // Each pair in the order of its edges, as the cells meet them.
+      const bool order = fi.edge < fj.edge;
+      if (!(order ? meet(fi.edge, fj.edge, bi, bj) : meet(fj.edge, fi.edge, bj, bi))) {
+        return false;
+      }
+    }
+  }
+  release(swept_);
+  return true;
+}
+
 bool SweepPass::findSplits() {
-  double xlo = edges_[0].x0, xhi = xlo, ylo = edges_[0].y0, yhi = ylo, extent = 0;
+  numberVertices();
+  double xlo = edges_[0].x0, xhi = xlo, ylo = edges_[0].y0, yhi = ylo, extent = 0, widths = 0;
   for (const Edge& e : edges_) {
     xlo = std::min({xlo, e.x0, e.x1}), xhi = std::max({xhi, e.x0, e.x1});
     ylo = std::min({ylo, e.y0, e.y1}), yhi = std::max({yhi, e.y0, e.y1});
     extent += std::max(std::fabs(e.x1 - e.x0), std::fabs(e.y1 - e.y0));
+    widths += std::fabs(e.x1 - e.x0);
   }
   const double n = static_cast<double>(edges_.size());
+  // The pairs whose boxes overlap across x, about: when there are few of them for each edge (a
+  // few polygons, or polygons in a row), one sweep across x meets them at less cost than the
+  // cells would file the edges.
+  const PairFinding how = pairFinding();
+  if (how == PairFinding::AlongX ||
+      (how == PairFinding::Chosen &&
+       n * (widths + 2 * tol_ * n) <= kAlongXPairs * n * (xhi - xlo + 2 * tol_))) {
+    return findSplitsAlongX();
+  }
   // About a third of an edge across, and at most a few edges to a cell where they are dense:
   // long runs of edges along one line (the parcels' sides on one grid) meet few in each cell.
   double cell = std::max(0.35 * extent / n, 0.5 * std::sqrt((xhi - xlo) * (yhi - ylo) / n));
@@ -160,7 +213,8 @@ bool SweepPass::findSplits() {
          std::max(e.y0, e.y1) + tol_};
     Span& sp = spans[k];
     sp = {static_cast<std::int32_t>(cellX(b.xlo)), static_cast<std::int32_t>(cellX(b.xhi)),
-          static_cast<std::int32_t>(cellY(b.ylo)), static_cast<std::int32_t>(cellY(b.yhi))};
+          static_cast<std::int32_t>(cellY(b.ylo)), static_cast<std::int32_t>(cellY(b.yhi)),
+          cornerCode(e, tol_)};
     filed += static_cast<std::size_t>((sp.x1 - sp.x0 + 1) * (sp.y1 - sp.y0 + 1));
   }
   if (filed > 32 * edges_.size() + 4096) return decline(SweepDecline::Spread);
@@ -187,7 +241,8 @@ bool SweepPass::findSplits() {
       here.clear();
       for (Id s = s0; s < s1; ++s) {
         const Id i = cellItems_[s];
-        here.push_back({boxes[i], spans[i].x0, spans[i].y0, i});
+        here.push_back(
+            {boxes[i], spans[i].x0, spans[i].y0, i, edgeNode_[i], edgeNodeTo_[i], spans[i].code});
       }
       for (std::size_t s = 0; s < here.size(); ++s) {
         const FiledBox& fi = here[s];
@@ -196,6 +251,9 @@ bool SweepPass::findSplits() {
           if (std::max(fi.cx, fj.cx) != cx || std::max(fi.cy, fj.cy) != cy) continue;
           const Box &bi = fi.box, &bj = fj.box;
           if (bi.xlo > bj.xhi || bj.xlo > bi.xhi || bi.ylo > bj.yhi || bj.ylo > bi.yhi) continue;
+          if ((fi.code & fj.code & kAxisLong) && plainCorner(fi, fj)) {
+            continue;
+          }
           if (!meet(fi.edge, fj.edge, bi, bj)) return false;
         }
       }

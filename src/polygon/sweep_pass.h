@@ -38,6 +38,13 @@ struct Split {
   double x, y;
 };
 
+// A half-edge around a node, with the key of its direction.
+struct Around {
+  double key;
+  Id h, to;           // the half-edge and the node it reaches
+  std::uint8_t axis;  // level or upright: the key is exact
+};
+
 // A ring of the result in the lists of their vertices, closed.
 struct RingSpan {
   std::size_t first, count;
@@ -126,7 +133,8 @@ class SweepPass {
   LargeList<Edge> edges_;
   LargeList<Ring> rings_;
   LargeList<Split> splits_;
-  LargeList<Id> edgeNode_;  // the node of each edge's first vertex
+  LargeList<Id> edgeNode_;    // the node of each edge's first vertex
+  LargeList<Id> edgeNodeTo_;  // and of its second
   // Nodes: coordinates, and a table of their hashes.
   LargeList<double> nx_, ny_;
   LargeList<Id> table_;
@@ -136,6 +144,7 @@ class SweepPass {
   // Half-edge 2p runs u -> v of piece p, 2p + 1 back. Around each node its half-edges in
   // counter-clockwise order: adj_[start_[n] .. start_[n] + degree_[n]).
   LargeList<Id> start_, degree_, adj_, pos_;
+  std::vector<Around> around_;
   LargeList<Id> next_;  // the next half-edge of the face on the left
   LargeList<Id> face_;
   LargeList<Id> faceFirst_;
@@ -146,12 +155,22 @@ class SweepPass {
   // The cells an edge's widened box reaches, and a box filed in a cell with its lower-left cell.
   struct Span {
     std::int32_t x0, x1, y0, y1;
+    std::uint8_t code;  // for the test of plain corners (sweep_meetings.cpp)
   };
   struct FiledBox {
     Box box;
     std::int32_t cx, cy;
     Id edge;
+    Id u, v;            // the nodes of its ends
+    std::uint8_t code;  // for the test of plain corners (sweep_meetings.cpp)
   };
+  // An edge's box in the sweep across x, with what the test of plain corners needs.
+  struct SweptBox {
+    Box box;
+    Id edge, u, v;
+    std::uint8_t code;
+  };
+  LargeList<SweptBox> swept_;
   LargeList<Span> spans_;
   LargeList<FiledBox> here_;
   LargeList<Split> sortedSplits_;
@@ -212,10 +231,20 @@ class SweepPass {
   // whose boxes overlap is met once, in the cell of the lower-left corner of the overlap.
   bool findSplits();
 
+  // The same pairs, met in order of the left sides of their boxes: for sets whose boxes overlap
+  // across x with few others each.
+  bool findSplitsAlongX();
+
   // Nodes, pieces and the faces they bound (sweep_pieces.cpp).
   [[gnu::always_inline]] inline Id nodeAt(double x, double y);
 
   [[gnu::always_inline]] inline void addPiece(Id u, Id v, const Edge& e);
+
+  // The nodes of the vertices (edgeNode_, edgeNodeTo_), before the edges meet.
+  void numberVertices();
+
+  // A table of nodes with room for `points` of them, those made so far filed in it.
+  void tableFor(std::size_t points);
 
   bool buildPieces();
 
@@ -230,7 +259,8 @@ class SweepPass {
   bool windFaces();
 
   // The count of each set's polygons around a point of part `id` from the rings of other parts.
-  bool windAround(const BoxCells& ringCells, double px, double py, Id id, const LargeList<Id>& part,
+  // The rings are those filed in `ringCells` around the point, or all of them without it.
+  bool windAround(const BoxCells* ringCells, double px, double py, Id id, const LargeList<Id>& part,
                   int w[2]);
 
   // The result's rings (sweep_rings.cpp).

@@ -25,6 +25,23 @@ std::uint64_t hashOf(double x, double y) {
   return h ^ (h >> 33);
 }
 
+// A key of the direction from (ox, oy) to (x, y) that grows counter-clockwise from the east, in
+// [0, 4): its half (halfOf) told exactly by the signs of the differences, and within it a
+// quantity that grows with the angle, computed to within a few units of the last place. Level
+// and upright directions (most of parcel maps) take the whole keys 0 to 3, exactly.
+Around aroundOf(double ox, double oy, double x, double y, Id h, Id to) {
+  const double dx = x - ox, dy = y - oy;
+  if (dy == 0) return {dx > 0 ? 0.0 : 2.0, h, to, 1};
+  if (dx == 0) return {dy > 0 ? 1.0 : 3.0, h, to, 1};
+  const double p = dy / (std::fabs(dx) + std::fabs(dy));
+  if (dy > 0) return {dx > 0 ? p : 2 - p, h, to, 0};
+  return {dx < 0 ? 2 - p : 4 + p, h, to, 0};
+}
+
+// Keys of two directions further apart than this are in the order of the directions; nearer
+// ones are compared exactly.
+constexpr double kKeyApart = 1e-12;
+
 }  // namespace
 
 Id SweepPass::nodeAt(double x, double y) {
@@ -45,18 +62,50 @@ Id SweepPass::nodeAt(double x, double y) {
 
 void SweepPass::addPiece(Id u, Id v, const Edge& e) {
   if (u == v) return;
-  Piece p{u, v, {0, 0}};
-  p.w[e.set] = e.weight;
-  pieces_.push_back(p);
+  // Both weights made whole before the piece is written: a weight written into a piece on the
+  // stack at an index read from the edge, then the piece copied, would wait for the one write.
+  pieces_.push_back({u, v, {e.set == 0 ? e.weight : 0, e.set == 1 ? e.weight : 0}});
 }
 
-bool SweepPass::buildPieces() {
-  const std::size_t points = edges_.size() + splits_.size();
+void SweepPass::tableFor(std::size_t points) {
   std::size_t size = 16;
   while (size < 2 * points) size *= 2;
+  if (size <= table_.size()) return;
   roomFor(table_, size);
   table_.assign(size, kNone);
   mask_ = size - 1;
+  // The nodes so far, filed anew.
+  for (Id n = 0; n < nx_.size(); ++n) {
+    std::uint64_t k = hashOf(nx_[n], ny_[n]) & mask_;
+    while (table_[k] != kNone) k = (k + 1) & mask_;
+    table_[k] = n;
+  }
+}
+
+void SweepPass::numberVertices() {
+  // Room in the table for two splits a vertex before it is made larger.
+  table_.clear();
+  tableFor(3 * edges_.size());
+  // The nodes' coordinates: room for the splits too where the lists take an arena, which would
+  // not take back room outgrown; on the heap, for the vertices alone until the splits are known.
+  roomFor(nx_, (arena_.size() != 0 ? 3 : 1) * edges_.size());
+  roomFor(ny_, (arena_.size() != 0 ? 3 : 1) * edges_.size());
+  roomFor(edgeNode_, edges_.size());
+  roomFor(edgeNodeTo_, edges_.size());
+  edgeNode_.resize(edges_.size());
+  edgeNodeTo_.resize(edges_.size());
+  for (const Ring& r : rings_) {
+    for (Id k = r.first; k < r.first + r.count; ++k) {
+      edgeNode_[k] = nodeAt(edges_[k].x0, edges_[k].y0);
+      if (k > r.first) edgeNodeTo_[k - 1] = edgeNode_[k];
+    }
+    edgeNodeTo_[r.first + r.count - 1] = edgeNode_[r.first];
+  }
+}
+
+bool SweepPass::buildPieces() {
+  const std::size_t points = nx_.size() + splits_.size();
+  tableFor(points);
   roomFor(nx_, points);
   roomFor(ny_, points);
   // The splits of each edge together, in order along it.
@@ -75,16 +124,13 @@ bool SweepPass::buildPieces() {
     for (const Split& s : splits_) sorted[fill[s.edge]++] = s;
   }
   roomFor(pieces_, edges_.size() + splits_.size());
-  roomFor(edgeNode_, edges_.size());
-  edgeNode_.assign(edges_.size(), kNone);
   for (Ring& r : rings_) {
-    const Id firstNode = nodeAt(edges_[r.first].x0, edges_[r.first].y0);
+    const Id firstNode = edgeNode_[r.first];
     r.firstNode = firstNode;
     Id from = firstNode;
     for (Id k = r.first; k < r.first + r.count; ++k) {
       const Edge& e = edges_[k];
-      edgeNode_[k] = from;
-      const Id to = k + 1 == r.first + r.count ? firstNode : nodeAt(e.x1, e.y1);
+      const Id to = k + 1 == r.first + r.count ? firstNode : edgeNode_[k + 1];
       const Id s0 = splitStart[k], s1 = splitStart[k + 1];
       if (s0 == s1) {
         addPiece(from, to, e);
@@ -116,7 +162,7 @@ bool SweepPass::buildPieces() {
       from = to;
     }
   }
-  release(splits_, sortedSplits_, splitStart_, fill_, table_);
+  release(splits_, sortedSplits_, splitStart_, fill_, table_, edgeNodeTo_);
   return true;
 }
 
@@ -138,61 +184,98 @@ bool SweepPass::buildAdjacency() {
     adj_[start_[q.v] + degree_[q.v]++] = static_cast<Id>(2 * p + 1);
   }
   alive_.assign(pieces_.size(), 1);
-  // Pieces between the same two nodes are one: their weights add up, in the direction of the
-  // first. A piece whose weights cancel (between two polygons of one set) bounds nothing, but
-  // stays: it joins what meets at its ends, so that a point of one part of the arrangement never
-  // lies on a ring of another.
+  pos_.resize(adj_.size());
+  // Each node's half-edges in counter-clockwise order from the east (those of one direction by
+  // the node they reach), their keys beside them.
+  auto& around = around_;
+  bool fine = true;
   for (Id n = 0; n < nodes; ++n) {
-    if (degree_[n] <= 2 &&
-        !(degree_[n] == 2 && other(adj_[start_[n]]) == other(adj_[start_[n] + 1]))) {
+    Id* list = adj_.data() + start_[n];
+    const Id degree = degree_[n];
+    // Pieces between the same two nodes are one: their weights add up, in the direction of the
+    // first. A piece whose weights cancel (between two polygons of one set) bounds nothing, but
+    // stays: it joins what meets at its ends, so that a point of one part of the arrangement
+    // never lies on a ring of another. They are merged at the lower of their nodes, before the
+    // higher one comes to compact its list.
+    if (degree <= 2 && !(degree == 2 && other(list[0]) == other(list[1]))) {
+      for (Id k = 0; k < degree; ++k) pos_[list[k]] = k;
       continue;
     }
-    Id* list = adj_.data() + start_[n];
-    std::sort(list, list + degree_[n], [&](Id a, Id b) { return other(a) < other(b); });
-    for (Id k = 0; k < degree_[n];) {
+    const double ox = nx_[n], oy = ny_[n];
+    around.resize(degree);
+    bool level = true;  // every direction level or upright
+    for (Id k = 0; k < degree; ++k) {
+      const Id t = other(list[k]);
+      around[k] = aroundOf(ox, oy, nx_[t], ny_[t], list[k], t);
+      level &= around[k].axis != 0;
+    }
+    const auto before = [&](const Around& a, const Around& b) {
+      if (b.key - a.key > kKeyApart) return true;
+      if (a.key - b.key > kKeyApart) return false;
+      const Id ta = a.to, tb = b.to;
+      if (a.axis && b.axis) return ta < tb;  // one direction
+      const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
+      if (ha != hb) return ha < hb;
+      const int s = sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]);
+      return s != 0 ? s > 0 : ta < tb;
+    };
+    if (level && degree <= 16) {
+      // Nodes of parcel maps: four directions at most, each key exact; in order of the key and
+      // then of the node reached, told by one whole number.
+      const auto order = [&](const Around& a) {
+        return (static_cast<std::uint64_t>(a.key) << 32) | a.to;
+      };
+      for (Id k = 1; k < degree; ++k) {
+        const Around a = around[k];
+        const std::uint64_t ka = order(a);
+        Id j = k;
+        for (; j > 0 && ka < order(around[j - 1]); --j) around[j] = around[j - 1];
+        around[j] = a;
+      }
+    } else if (degree <= 16) {
+      for (Id k = 1; k < degree; ++k) {
+        const Around a = around[k];
+        Id j = k;
+        for (; j > 0 && before(a, around[j - 1]); --j) around[j] = around[j - 1];
+        around[j] = a;
+      }
+    } else {
+      std::sort(around.begin(), around.end(), before);
+    }
+    for (Id k = 0; k < degree;) {
       Id e = k + 1;
-      const Id to = other(list[k]);
-      while (e < degree_[n] && other(list[e]) == to) ++e;
+      const Id to = around[k].to;
+      while (e < degree && around[e].to == to) ++e;
       if (e - k > 1 && n < to) {
-        Piece& keep = pieces_[list[k] >> 1];
-        const int sign = (list[k] & 1) ? -1 : 1;  // the kept piece's direction from n
+        Piece& keep = pieces_[around[k].h >> 1];
+        const int sign = (around[k].h & 1) ? -1 : 1;  // the kept piece's direction from n
         for (Id m = k + 1; m < e; ++m) {
-          const Piece& q = pieces_[list[m] >> 1];
-          const int s = ((list[m] & 1) ? -1 : 1) * sign;
+          const Piece& q = pieces_[around[m].h >> 1];
+          const int s = ((around[m].h & 1) ? -1 : 1) * sign;
           keep.w[0] += s * q.w[0], keep.w[1] += s * q.w[1];
-          alive_[list[m] >> 1] = 0;
+          alive_[around[m].h >> 1] = 0;
         }
       }
       k = e;
     }
-  }
-  // Around each node the living half-edges in counter-clockwise order from the east.
-  pos_.assign(adj_.size(), kNone);
-  bool fine = true;
-  for (Id n = 0; n < nodes; ++n) {
-    Id* list = adj_.data() + start_[n];
     Id d = 0;
-    for (Id k = 0; k < degree_[n]; ++k) {
-      if (alive_[list[k] >> 1]) list[d++] = list[k];
+    for (Id k = 0; k < degree; ++k) {
+      if (alive_[around[k].h >> 1]) around[d++] = around[k];
     }
     degree_[n] = d;
-    if (d > 2) {
-      const double ox = nx_[n], oy = ny_[n];
-      std::sort(list, list + d, [&](Id a, Id b) {
-        const Id ta = other(a), tb = other(b);
-        const int ha = halfOf(ox, oy, nx_[ta], ny_[ta]), hb = halfOf(ox, oy, nx_[tb], ny_[tb]);
-        if (ha != hb) return ha < hb;
-        return sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) > 0;
-      });
-      for (Id k = 0; k < d; ++k) {
-        const Id ta = other(list[k]), tb = other(list[k + 1 == d ? 0 : k + 1]);
+    for (Id k = 0; k < d; ++k) {
+      list[k] = around[k].h;
+      pos_[list[k]] = k;
+      // Two pieces along one another that do not share their ends.
+      if (d > 2 && k + 1 < d && !(around[k + 1].key - around[k].key > kKeyApart) &&
+          !(around[k].axis && around[k + 1].axis && around[k].key != around[k + 1].key)) {
+        const Id ta = around[k].to, tb = around[k + 1].to;
         if (halfOf(ox, oy, nx_[ta], ny_[ta]) == halfOf(ox, oy, nx_[tb], ny_[tb]) &&
             sideOf(ox, oy, nx_[ta], ny_[ta], nx_[tb], ny_[tb]) == 0) {
-          fine = false;  // two pieces along one another that do not share their ends
+          fine = false;
         }
       }
     }
-    for (Id k = 0; k < d; ++k) pos_[list[k]] = k;
   }
   return fine || decline(SweepDecline::Inconsistent);
 }

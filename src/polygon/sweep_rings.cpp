@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,15 +12,24 @@
 namespace calvian::polygon::sweep {
 namespace {
 
+// Outer rings up to which a hole looks for its own among all of them rather than among those
+// filed in its cell.
+constexpr std::size_t kFewOuters = 32;
+
 // Each hole with the smallest outer ring around it; none when a hole has every vertex on an
 // outer ring that might hold it. The rings lie one after another in (x, y), closed.
 std::optional<PolygonSet> assemble(const LargeList<double>& x, const LargeList<double>& y,
                                    const LargeList<RingSpan>& outers,
                                    const LargeList<RingSpan>& holes) {
-  std::vector<std::size_t> ownerOf(holes.size());
+  // Scratch of this thread, kept from call to call.
+  thread_local std::vector<std::size_t> ownerOf;
+  thread_local std::vector<double> area;
+  thread_local std::vector<Box> boxes;
+  thread_local BoxCells cells;
+  ownerOf.resize(holes.size());
   if (!holes.empty()) {
-    std::vector<double> area(outers.size());
-    std::vector<Box> boxes(outers.size());
+    area.resize(outers.size());
+    boxes.resize(outers.size());
     for (std::size_t o = 0; o < outers.size(); ++o) {
       const std::size_t f = outers[o].first, n = outers[o].count;
       double s = 0;
@@ -32,7 +42,9 @@ std::optional<PolygonSet> assemble(const LargeList<double>& x, const LargeList<d
       area[o] = s;
       boxes[o] = b;
     }
-    const BoxCells cells(boxes);
+    // A few outer rings are looked at one by one, without filing them.
+    const bool few = outers.size() <= kFewOuters;
+    if (!few) cells.build(boxes);
     // Outer rings of many vertices get their edges filed in bands when a hole first asks.
     constexpr std::size_t kBandsFrom = 64;
     std::vector<std::unique_ptr<Contour>> copies(outers.size());
@@ -45,8 +57,13 @@ std::optional<PolygonSet> assemble(const LargeList<double>& x, const LargeList<d
         const double px = x[v], py = y[v];
         decided = true;
         best = outers.size();
-        const auto [first, last] = cells.at(px, py);
-        for (const Id* it = first; it != last; ++it) {
+        const Id* first = nullptr;
+        const Id* last = nullptr;
+        if (!few) std::tie(first, last) = cells.at(px, py);
+        const std::size_t count = few ? outers.size() : static_cast<std::size_t>(last - first);
+        for (std::size_t k = 0; k < count; ++k) {
+          const Id o = few ? static_cast<Id>(k) : first[k];
+          const Id* it = &o;
           const Box& b = boxes[*it];
           if (px < b.xlo || px > b.xhi || py < b.ylo || py > b.yhi) continue;
           const RingSpan& c = outers[*it];
@@ -79,7 +96,8 @@ std::optional<PolygonSet> assemble(const LargeList<double>& x, const LargeList<d
     }
   }
   // Each polygon's room at once: its outer ring, then a NaN and the ring of each hole.
-  std::vector<std::size_t> size(outers.size());
+  thread_local std::vector<std::size_t> size;
+  size.resize(outers.size());
   for (std::size_t o = 0; o < outers.size(); ++o) size[o] = outers[o].count;
   for (std::size_t h = 0; h < holes.size(); ++h) size[ownerOf[h]] += 1 + holes[h].count;
   PolygonSet out(outers.size());
@@ -96,6 +114,10 @@ std::optional<PolygonSet> assemble(const LargeList<double>& x, const LargeList<d
     Contour& to = out[ownerOf[h]];
     appendVertex(to, std::nan(""), std::nan(""));
     append(to, holes[h]);
+  }
+  // The scratch of many polygons goes back: a thread keeps only what sets of a few need.
+  if (size.capacity() + ownerOf.capacity() > (std::size_t{1} << 14)) {
+    ownerOf = {}, area = {}, boxes = {}, size = {}, cells = BoxCells();
   }
   return out;
 }

@@ -1,5 +1,6 @@
 // How many polygons of each set cover every face of the one pass's arrangement.
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "polygon/ring_winding.h"
@@ -10,6 +11,10 @@ namespace {
 
 // A face whose count is not known yet.
 constexpr int kUnset = std::numeric_limits<int>::min();
+
+// Rings up to which the winding around a point looks at every ring rather than at those filed
+// in its cell.
+constexpr std::size_t kFewRings = 64;
 
 }  // namespace
 
@@ -35,7 +40,9 @@ bool SweepPass::windFaces() {
       if (degree_[edgeNode_[k]] > 0) r.node = edgeNode_[k];
     }
   }
-  ringCells_.build(ringBoxes);
+  // A few rings are looked at one by one: filing them would cost more than the looks it saves.
+  const bool fewRings = rings_.size() <= kFewRings;
+  if (!fewRings) ringCells_.build(ringBoxes);
   const BoxCells& ringCells = ringCells_;
   Id parts = 0;
   for (Id f0 = 0; f0 < faces; ++f0) {
@@ -46,16 +53,15 @@ bool SweepPass::windFaces() {
     queue.assign(1, f0);
     wind_[0][f0] = 0, wind_[1][f0] = 0;
     Id lowest = kNone;
+    double lx = 0, ly = 0;  // its coordinates
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const Id f = queue[q];
       Id h = faceFirst_[f];
       do {
         const Id n = other(h ^ 1u);
         part[n] = id;
-        if (lowest == kNone || nx_[n] < nx_[lowest] ||
-            (nx_[n] == nx_[lowest] && ny_[n] < ny_[lowest])) {
-          lowest = n;
-        }
+        const double x = nx_[n], y = ny_[n];
+        if (lowest == kNone || x < lx || (x == lx && y < ly)) lowest = n, lx = x, ly = y;
         const Piece& p = pieces_[h >> 1];
         const int s = (h & 1) ? -1 : 1;
         // From the face on the left of h to the one on its right, the weights of h go off.
@@ -85,7 +91,9 @@ bool SweepPass::windFaces() {
       if (later(west, list[k])) west = list[k];
     }
     int w[2] = {0, 0};
-    if (!windAround(ringCells, nx_[lowest], ny_[lowest], id, part, w)) return false;
+    if (!windAround(fewRings ? nullptr : &ringCells, nx_[lowest], ny_[lowest], id, part, w)) {
+      return false;
+    }
     // Every face of the part counted from there.
     const Id outer = face_[west];
     const int d0 = w[0] - wind_[0][outer], d1 = w[1] - wind_[1][outer];
@@ -98,11 +106,15 @@ bool SweepPass::windFaces() {
   return true;
 }
 
-bool SweepPass::windAround(const BoxCells& ringCells, double px, double py, Id id,
+bool SweepPass::windAround(const BoxCells* ringCells, double px, double py, Id id,
                            const LargeList<Id>& part, int w[2]) {
-  const auto [first, last] = ringCells.at(px, py);
-  for (const Id* it = first; it != last; ++it) {
-    const Ring& r = rings_[*it];
+  const Id* first = nullptr;
+  const Id* last = nullptr;
+  if (ringCells != nullptr) std::tie(first, last) = ringCells->at(px, py);
+  const Id count =
+      ringCells != nullptr ? static_cast<Id>(last - first) : static_cast<Id>(rings_.size());
+  for (Id k = 0; k < count; ++k) {
+    const Ring& r = rings_[ringCells != nullptr ? first[k] : k];
     if (r.node != kNone && part[r.node] == id) continue;
     if (px < r.xlo || px > r.xhi || py < r.ylo || py > r.yhi) continue;
     bool on = false;

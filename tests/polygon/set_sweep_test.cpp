@@ -86,6 +86,45 @@ TEST(SetSweep, ParcelMapsHoledSquaresAndCorridorsInOnePass) {
   }
 }
 
+// The two ways of finding the pairs of edges that may meet (one sweep across x, square cells)
+// give the same rings in the same order, or both decline: on the families at sizes where either
+// would be chosen and on the drawn pairs in every kind of contact.
+TEST(SetSweep, BothWaysOfFindingPairsGiveTheSameRings) {
+  std::vector<std::pair<std::string, test::SetPair>> cases = {
+      {"a few parcels", test::gridParcelSets(1, 4, 3)},
+      {"grid parcels", test::gridParcelSets(2, 9, 7)},
+      {"ten holed squares", test::holedSquareSets(5, 2)},
+      {"holed squares", test::holedSquareSets(10, 10)},
+      {"a few parcels and a road", test::parcelsAndCorridors(3, 5, 4, 1)},
+      {"parcels and corridors", test::parcelsAndCorridors(3, 10, 8, 2)},
+      {"squares within squares", squaresWithin()},
+  };
+  for (int seed = 1; seed <= 6; ++seed) {
+    test::DrawnPairs make(static_cast<std::uint64_t>(seed) * 7919 + 11, 431287.61, 4472183.27);
+    for (int kind = 0; kind < test::DrawnPairs::kindCount(); ++kind) {
+      test::DrawnCase c = make.make(kind);
+      cases.emplace_back(c.kind + ", seed " + std::to_string(seed), test::SetPair{c.a, c.b});
+    }
+  }
+  int taken = 0;
+  for (const auto& [name, sets] : cases) {
+    for (BooleanOp op : kOps) {
+      std::optional<PolygonSet> byCells, alongX;
+      {
+        const PairFindingScope how(PairFinding::Cells);
+        byCells = sweptOperation(op, sets.a, sets.b);
+      }
+      {
+        const PairFindingScope how(PairFinding::AlongX);
+        alongX = sweptOperation(op, sets.a, sets.b);
+      }
+      EXPECT_EQ(byCells, alongX) << name << ", " << test::operationName(op);
+      taken += byCells.has_value() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(taken, 100);
+}
+
 // The drawn pairs in every kind of contact, each set taken in one pass where the pass takes it.
 TEST(SetSweep, DrawnPairsGiveTheExactAreaInOnePass) {
   std::vector<std::string> faults;
