@@ -798,6 +798,7 @@ class Session {
       if (programState().redoList.size() > redoBefore) programState().redoList.resize(redoBefore);
     }
     checkUndoEntry(action, drawer, objectsBefore, k);
+    checkCost(action, objectsBefore, k);
     checkSelection(action, k);
     // A tool window's control may arm the very mode a row armed before (the contour window's
     // region after Draw › Closed polygons): the mode the window leaves armed is the window's.
@@ -958,6 +959,19 @@ class Session {
     if (!hg::ishandle(ax)) return {};
     const hg::Handles all = hg::allChildren(ax);
     return {all.begin(), all.end()};
+  }
+
+  // One action makes no more than a million vertices: a plan's drawing, however the view stands,
+  // is a survey's size, and more makes every later repaint, Save and export take minutes.
+  void checkCost(const std::string& action, const std::set<Handle>& before, std::size_t k) {
+    constexpr std::size_t kMostVerticesMade = 1'000'000;
+    std::size_t made = 0;
+    for (Handle h : planObjects())
+      if (!before.count(h) && (hg::typeOf(h) == Type::Line || hg::typeOf(h) == Type::Patch))
+        made += hg::get(h, "XData").numel();
+    if (made > kMostVerticesMade)
+      fault("cost", action + ": " + std::to_string(made) + " vertices made by one action", k,
+            "more than a million vertices made by one action");
   }
 
   // A tool whose row of the undo entry table says it records an entry: what its action drew and
