@@ -68,15 +68,17 @@ void leftPress(const PointRows& pick) {
     setMotion("k72motion");
     return;
   }
-  const double d = std::hypot(v[0] - picks.xx.back(), v[1] - picks.yy.back());
-  if (!(d > 0)) {
+  // The curve's parameter is the length along the picks: a pick that does not lengthen it (the
+  // same vertex again, or one so near that the sum rounds to the same length) adds nothing.
+  const double next = picks.s.back() + std::hypot(v[0] - picks.xx.back(), v[1] - picks.yy.back());
+  if (!(next > picks.s.back())) {
     hg::deleteObject(marker);
     return;
   }
   picks.xx.push_back(v[0]);
   picks.yy.push_back(v[1]);
   picks.zz.push_back(v[2]);
-  picks.s.push_back(picks.s.back() + d);
+  picks.s.push_back(next);
   picks.handles.push_back(marker);
 }
 
@@ -200,7 +202,7 @@ void finishCurve(const PointRows& pick) {
   if (!pick.empty()) {
     const auto v = pick[0];
     const double next = s.back() + std::hypot(v[0] - x.back(), v[1] - y.back());
-    if (next != s.back()) {
+    if (next > s.back()) {
       x.push_back(v[0]), y.push_back(v[1]), z.push_back(v[2]), s.push_back(next);
     }
   }
