@@ -8,6 +8,7 @@
 #include "platform/graphics/object_api.h"
 #include "platform/graphics/object_batch.h"
 #include "platform/value/text_number.h"
+#include "state/dialogs_on_plan.h"
 #include "state/drawing_state.h"
 #include "state/main_window_state.h"
 #include "state/shell_state.h"
@@ -95,8 +96,9 @@ void prendoApago(const GuiHandles& handles) {
   if (!handles.has("togglebutton1")) return;
   const bool highlight = hg::get(handles["togglebutton1"], "Value").number(0) == 0;
   hg::Handles live;
+  // A chosen point taken away from the plan since (cut, deleted) is no point to highlight.
   for (hg::Handle p : drawingState().puntosDatoMDT.owners())
-    if (hg::ishandle(p)) live.push_back(p);
+    if (hg::ishandle(p) && !takenAwayFromPlan(p)) live.push_back(p);
   // The window hears of them all at once.
   hg::setMany(live, {{"Selected", Value(highlight ? "on" : "off")}});
   const Value& images = mainWindowState().IMAGENES;
